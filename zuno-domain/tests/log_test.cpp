@@ -41,7 +41,8 @@ TEST(Log, FieldValuesKeepTheirKind) {
           {"literal", "text"},
           {"view", std::string_view("view")},
           {"string", owned}});
-    const auto& f = sink->records().at(0).fields;
+    const auto records = sink->records();
+    const auto& f = records.at(0).fields;
     EXPECT_EQ(std::get<std::int64_t>(f[0].value), -3);
     EXPECT_EQ(std::get<std::uint64_t>(f[1].value), 7u);
     EXPECT_EQ(std::get<std::uint64_t>(f[2].value), 18'446'744'073'709'551'615u);

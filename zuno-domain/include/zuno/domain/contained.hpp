@@ -57,9 +57,12 @@ auto run_contained(F&& body, std::source_location where = std::source_location::
         } else {
             return std::forward<F>(body)();
         }
-    } catch (abi::__forced_unwind&) {
-        throw;  // thread cancellation must keep unwinding
     } catch (...) {
+        // Thread cancellation unwinds with an exception that is not a C++ one (as does a
+        // foreign exception): it must keep unwinding, or the process aborts.
+        if (abi::__cxa_current_exception_type() == nullptr) {
+            throw;
+        }
         return std::unexpected(report_contained(std::current_exception(), where));
     }
 }
