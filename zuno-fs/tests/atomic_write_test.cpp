@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <regex>
+#include <thread>
 
 #include "fs_test_support.hpp"
 #include "zuno/fs/atomic_write.hpp"
@@ -184,6 +187,40 @@ TEST(WriteJsonFileAtomic, RefusesNamesAndLinksThatLeaveTheRoot) {
         EXPECT_EQ(written.error().kind(), c.kind) << c.reason;
     }
     EXPECT_TRUE(stdfs::is_empty(temp / "outside")) << "nothing was written outside the root";
+}
+
+}  // namespace
+}  // namespace zuno::fs
+
+namespace zuno::fs {
+namespace {
+
+TEST(AtomicWrite, ConcurrentWritersEachRenameACompleteFile) {
+    testing::TempFolder temp;
+    const auto target = temp / "shared.json";
+    std::vector<std::string> contents;
+    for (int i = 0; i < 4; ++i) {
+        contents.push_back(testing::patterned_bytes(30'000, static_cast<unsigned>(i + 1)));
+    }
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (const auto& bytes : contents) {
+        writers.emplace_back([&, bytes] {
+            for (int round = 0; round < 10; ++round) {
+                if (!write_via_temp_file(target, std::string_view(bytes))) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(failures.load(), 0) << "temporary names never collide";
+    const auto final_bytes = testing::read_file(target);
+    EXPECT_NE(std::find(contents.begin(), contents.end(), final_bytes), contents.end())
+        << "the target is one writer's complete file";
+    EXPECT_EQ(testing::folder_names(temp.path()), std::vector<std::string>{"shared.json"});
 }
 
 }  // namespace
