@@ -1,0 +1,26 @@
+#pragma once
+// The staged bootstrap: opens the library, loads the settings, decides safe mode, picks up the
+// previous run's crash marker, then runs the services stage, which ends with the hidden main
+// window and the finished application state.
+#include <expected>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/app/app_state.hpp"
+#include "zuno/core/app/environment.hpp"
+#include "zuno/core/app/startup_error.hpp"
+
+namespace zuno::core::app {
+
+struct BootstrapInput {
+    AppFolders folders;
+    std::vector<std::string> args;  // the program path first
+    EnvLookup env;
+};
+
+// Runs off the main thread; what must happen on the main thread (the window) is handed to it.
+std::expected<std::shared_ptr<AppState>, StartupError> run_bootstrap(BootstrapInput input);
+
+}  // namespace zuno::core::app

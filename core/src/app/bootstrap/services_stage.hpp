@@ -1,0 +1,22 @@
+#pragma once
+// The services stage: builds the long-lived services, starts the audio engine and the
+// background tasks, creates the hidden main window, and assembles the application state.
+#include <atomic>
+#include <expected>
+#include <memory>
+
+#include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/app/app_state.hpp"
+#include "zuno/core/app/startup_error.hpp"
+
+namespace zuno::core::app {
+
+struct ServicesInput {
+    std::shared_ptr<const AppFolders> folders;
+    std::shared_ptr<std::atomic<bool>> safe_mode;
+};
+
+std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
+    ServicesInput input);
+
+}  // namespace zuno::core::app
