@@ -1,0 +1,231 @@
+#!/usr/bin/python3
+"""End-to-end start-up and shutdown checks of the real program.
+
+Usage: startup_e2e.py <zuno_player_e2e> <case>
+
+Each case runs the program with a temporary HOME under a D-Bus session of its own (so parallel
+cases never see each other as a running instance), on the X display of the test run and the
+PulseAudio null sink when there is one. The e2e build of the program serves test pages: with
+ZUNO_E2E_PAGE=ready the page calls app_ready at once, with ZUNO_E2E_PAGE=silent it never does.
+"""
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+STEPS = ["session", "volume", "syncer", "engine", "history", "database"]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def base_env(home):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
+    env["HOME"] = home
+    env["LANG"] = "C.UTF-8"
+    env.pop("ZUNO_SAFE_MODE", None)
+    return env
+
+
+def log_lines(home):
+    folder = os.path.join(home, ".local/state/zuno/logs")
+    lines = []
+    if not os.path.isdir(folder):
+        return lines
+    for name in sorted(os.listdir(folder)):
+        if name.startswith("zuno.") and name.endswith(".log"):
+            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                for raw in f:
+                    try:
+                        lines.append(json.loads(raw))
+                    except ValueError:
+                        pass
+    return lines
+
+
+def messages(home):
+    return [line.get("fields", {}).get("message") for line in log_lines(home)]
+
+
+def wait_for(predicate, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def window_viewable(env):
+    probe = subprocess.run(["xwininfo", "-name", "Zuno"], env=env, capture_output=True, text=True)
+    return probe.returncode == 0 and "IsViewable" in probe.stdout
+
+
+def start(program, env, *args):
+    return subprocess.Popen([program, *args], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+
+
+def stop(proc, timeout=30):
+    proc.send_signal(signal.SIGTERM)
+    try:
+        return proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        fail("the program did not end after SIGTERM")
+
+
+def expect_shutdown_lines(home, timed_out_step=None):
+    lines = log_lines(home)
+    seen = [(l["fields"].get("message"), l["fields"].get("step")) for l in lines
+            if l.get("target") == "zuno_lib::app::shutdown"]
+    expected = []
+    for step in STEPS:
+        message = "shutdown step timed out; moving on" if step == timed_out_step else "shutdown step done"
+        expected.append((message, step))
+    expected.append(("shutdown complete", None))
+    if seen != expected:
+        fail("shutdown lines %r, expected %r" % (seen, expected))
+    if messages(home).count("Zuno application cleanly terminated") != 1:
+        fail("no single final line")
+    return lines
+
+
+def case_ready(program):
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env["ZUNO_E2E_PAGE"] = "ready"
+        proc = start(program, env)
+        wait_for(lambda: "bootstrap complete" in messages(home), 30, "bootstrap complete")
+        for folder in [".config/zuno/themes", ".config/zuno/backgrounds", ".config/zuno/css/themes",
+                       ".config/zuno/backups", ".local/share/zuno/covers", ".local/state/zuno/logs"]:
+            if not os.path.isdir(os.path.join(home, folder)):
+                fail("missing folder " + folder)
+        done = [l["fields"].get("stage") for l in log_lines(home)
+                if l["fields"].get("message") == "bootstrap stage done"]
+        if done != ["database", "audio_engine", "services", "window"]:
+            fail("stage lines %r" % done)
+        complete = [l for l in log_lines(home) if l["fields"].get("message") == "bootstrap complete"][0]
+        if "has_audio_output" not in complete["fields"]:
+            fail("bootstrap complete without has_audio_output")
+        db = os.path.join(home, ".config/zuno/library.db")
+        if not os.path.isfile(db):
+            fail("no library.db")
+        check_migrations(db)
+        # Shown by app_ready, well before the 10-second fall-back.
+        wait_for(lambda: window_viewable(env), 8, "the window to be shown after app_ready")
+        if "Frontend never reported ready; showing the window anyway" in messages(home):
+            fail("the fall-back showed the window")
+
+        second = subprocess.run([program, "one.flac", "two.flac"], env=env, capture_output=True,
+                                timeout=30)
+        if second.returncode != 0:
+            fail("second launch ended with %d" % second.returncode)
+        wait_for(lambda: any(l["fields"].get("message") ==
+                             "Second launch intercepted; focusing the running instance" and
+                             l["fields"].get("arg_count") == 3 for l in log_lines(home)),
+                 10, "the second-launch line with arg_count 3")
+        if proc.poll() is not None:
+            fail("the first instance ended")
+        code = stop(proc)
+        if code != 0:
+            fail("exit code %d after SIGTERM" % code)
+        expect_shutdown_lines(home)
+
+
+def check_migrations(db):
+    import sqlite3
+    connection = sqlite3.connect("file:%s?mode=ro" % db, uri=True)
+    try:
+        tables = [r[0] for r in connection.execute("select name from sqlite_master where type='table'")]
+        if "schema_migrations" in tables:
+            count = connection.execute("select count(*) from schema_migrations").fetchone()[0]
+        else:
+            count = connection.execute("pragma user_version").fetchone()[0]
+    finally:
+        connection.close()
+    if count != 19:
+        fail("library.db has %d migrations" % count)
+
+
+def case_silent(program):
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env["ZUNO_E2E_PAGE"] = "silent"
+        proc = start(program, env)
+        wait_for(lambda: "bootstrap complete" in messages(home), 30, "bootstrap complete")
+        started = time.monotonic()
+        wait_for(lambda: window_viewable(env), 20, "the window to be shown by the ready time-out")
+        if time.monotonic() - started < 8:
+            fail("the window was shown before the ready time-out")
+        if "Frontend never reported ready; showing the window anyway" not in messages(home):
+            fail("no fall-back line")
+        if stop(proc) != 0:
+            fail("bad exit code")
+        expect_shutdown_lines(home)
+
+
+def case_hung_engine(program):
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env["ZUNO_E2E_PAGE"] = "ready"
+        env["ZUNO_E2E_HANG_ENGINE_STOP"] = "1"
+        proc = start(program, env)
+        wait_for(lambda: "bootstrap complete" in messages(home), 30, "bootstrap complete")
+        stop(proc)
+        lines = expect_shutdown_lines(home, timed_out_step="engine")
+        timed_out = [l for l in lines if l["fields"].get("message") == "shutdown step timed out; moving on"][0]
+        if timed_out["fields"].get("elapsed_ms", 0) < 3000:
+            fail("the engine step timed out after %r ms" % timed_out["fields"].get("elapsed_ms"))
+
+
+def case_corrupt_db(program):
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        config = os.path.join(home, ".config/zuno")
+        os.makedirs(config)
+        junk = bytes(random.Random(20).getrandbits(8) for _ in range(64 * 1024))
+        db = os.path.join(config, "library.db")
+        with open(db, "wb") as f:
+            f.write(junk)
+        run = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+        if run.returncode != 1:
+            fail("exit code %d, expected 1" % run.returncode)
+        if "Zuno could not open its library database." not in run.stderr:
+            fail("no database text on stderr: %r" % run.stderr)
+        if "could not open the library database: " not in run.stderr:
+            fail("no summary on stderr")
+        with open(db, "rb") as f:
+            if f.read() != junk:
+                fail("library.db was changed")
+        if "Zuno failed to start" not in messages(home):
+            fail("the failure line was not flushed to the log")
+
+
+CASES = {"ready": case_ready, "silent": case_silent, "hung_engine": case_hung_engine,
+         "corrupt_db": case_corrupt_db}
+
+
+def main():
+    program, case = sys.argv[1], sys.argv[2]
+    if case != "corrupt_db" and not os.environ.get("DISPLAY"):
+        print("no X display: skipped")
+        sys.exit(SKIP)
+    if os.environ.get("ZUNO_E2E_OWN_BUS") != "1":
+        env = dict(os.environ, ZUNO_E2E_OWN_BUS="1")
+        sys.exit(subprocess.call(["dbus-run-session", "--", sys.executable, *sys.argv], env=env))
+    CASES[case](program)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
