@@ -115,7 +115,7 @@ int run(int argc, char** argv) {
     platform::gtk::ApplicationCallbacks callbacks;
     callbacks.on_ready = [&run] { app_setup(run); };
     callbacks.on_second_launch = [&run](platform::gtk::LaunchRequest request) {
-        app::on_second_launch(run.state, request);
+        app::on_second_launch(app::SecondLaunchContext{run.state, nullptr, {}}, request);
     };
     callbacks.on_exit_requested = [&run] { on_exit_requested(run); };
     platform::gtk::Application application(std::string(kApplicationId), std::move(callbacks));

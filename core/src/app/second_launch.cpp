@@ -4,17 +4,45 @@
 #include "zuno/domain/log.hpp"
 
 namespace zuno::core::app {
+namespace {
 
-void on_second_launch(const std::shared_ptr<AppState>& state,
-                      const platform::gtk::LaunchRequest& request) {
-    if (state && has_safe_mode_argument(request.args)) {
-        // appearance:changed on a switch from off comes with the typed events.
-        state->safe_mode->exchange(true);
+namespace log = domain::log;
+
+void bring_forward(MainWindow& window) {
+    auto visible = window.is_visible();
+    if (!visible.has_value() || !*visible) {
+        // A window hidden at start stays hidden until the page is ready; the tray's hidden
+        // window comes back through the tray, which comes with desktop integration.
+        return;
     }
-    domain::log::info(kWindowTarget, "Second launch intercepted; focusing the running instance",
-                      {{"arg_count", request.args.size()}});
-    // Bringing the main window forward comes with the shell; handing the arguments to the
-    // open-files pipeline comes with opening files from outside.
+    auto minimized = window.is_minimized();
+    if (minimized.has_value() && *minimized) {
+        if (auto restored = window.unminimize(); !restored) {
+            log::warn(kWindowTarget, "Could not restore the minimized window",
+                      {{"error", restored.error()}});
+        }
+    }
+    if (auto focused = window.focus(); !focused) {
+        log::warn(kWindowTarget, "Could not focus the main window", {{"error", focused.error()}});
+    }
+}
+
+}  // namespace
+
+void on_second_launch(const SecondLaunchContext& context,
+                      const platform::gtk::LaunchRequest& request) {
+    if (context.state && has_safe_mode_argument(request.args)) {
+        const bool was_on = context.state->safe_mode->exchange(true);
+        if (!was_on && context.appearance_changed) {
+            context.appearance_changed();
+        }
+    }
+    log::info(kWindowTarget, "Second launch intercepted; focusing the running instance",
+              {{"arg_count", request.args.size()}});
+    if (context.window) {
+        bring_forward(*context.window);
+    }
+    // Handing the arguments to the open-files pipeline comes with opening files from outside.
 }
 
 }  // namespace zuno::core::app

@@ -1,16 +1,24 @@
 #pragma once
 // A later start of the program, handed over by the running instance's single-instance facility.
+#include <functional>
 #include <memory>
 
 #include "platform/gtk/application.hpp"
 #include "zuno/core/app/app_state.hpp"
+#include "zuno/core/app/main_window.hpp"
 
 namespace zuno::core::app {
 
 inline constexpr std::string_view kWindowTarget = "zuno_lib::app::window";
 
-// `state` is null until the bootstrap has finished.
-void on_second_launch(const std::shared_ptr<AppState>& state,
+struct SecondLaunchContext {
+    std::shared_ptr<AppState> state;     // null until the bootstrap has finished
+    std::shared_ptr<MainWindow> window;  // null until the main window exists
+    std::function<void()> appearance_changed;
+};
+
+// Main thread, once per intercepted start.
+void on_second_launch(const SecondLaunchContext& context,
                       const platform::gtk::LaunchRequest& request);
 
 }  // namespace zuno::core::app

@@ -1,0 +1,52 @@
+#include "zuno/core/app/window_reveal.hpp"
+
+#include "zuno/core/app/run_stage.hpp"
+#include "zuno/domain/log.hpp"
+
+namespace zuno::core::app {
+namespace {
+
+constexpr std::string_view kIpcAppTarget = "zuno_lib::ipc::app";
+
+bool visible(const MainWindow& window) {
+    auto answer = window.is_visible();
+    return answer.has_value() && *answer;  // a failed query counts as hidden
+}
+
+}  // namespace
+
+bool keep_hidden_for_tray(const std::shared_ptr<AppState>& state) {
+    if (!state) {
+        return false;
+    }
+    // Without a tray state the window is never kept hidden; the tray and its start-minimized
+    // rule come with desktop integration.
+    return false;
+}
+
+void reveal_on_app_ready(MainWindow& window, const std::shared_ptr<AppState>& state) {
+    if (!state || visible(window) || keep_hidden_for_tray(state)) {
+        return;
+    }
+    if (auto shown = window.show(); !shown) {
+        domain::log::error(kIpcAppTarget, "Could not show the main window",
+                           {{"error", shown.error()}});
+    }
+}
+
+void reveal_after_ready_timeout(MainWindow& window, const std::shared_ptr<AppState>& state) {
+    namespace log = domain::log;
+    if (visible(window) || keep_hidden_for_tray(state)) {
+        return;
+    }
+    log::warn(kBootstrapTarget, "Frontend never reported ready; showing the window anyway");
+    if (auto framed = window.set_decorations(true); !framed) {
+        log::warn(kBootstrapTarget, "Could not restore the window frame",
+                  {{"error", framed.error()}});
+    }
+    if (auto shown = window.show(); !shown) {
+        log::error(kBootstrapTarget, "Could not show the main window", {{"error", shown.error()}});
+    }
+}
+
+}  // namespace zuno::core::app

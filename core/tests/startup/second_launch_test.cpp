@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "app/second_launch.hpp"
+#include "fake_window.hpp"
+#include "zuno/testing/recording_sink.hpp"
+
+namespace zuno::core::app {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+TEST(SecondLaunch, WindowHandling) {
+    struct Row {
+        const char* why;
+        bool visible;
+        bool minimized;
+        bool fail_unminimize;
+        bool fail_focus;
+        Calls calls;
+        const char* warning;  // nullptr: none
+    };
+    const Row rows[] = {
+        {"visible window is focused", true, false, false, false, {"focus"}, nullptr},
+        {"minimized window is restored, then focused",
+         true,
+         true,
+         false,
+         false,
+         {"unminimize", "focus"},
+         nullptr},
+        {"still hidden during start-up: left untouched", false, false, false, false, {}, nullptr},
+        {"a failed restore still focuses",
+         true,
+         true,
+         true,
+         false,
+         {"unminimize", "focus"},
+         "Could not restore the minimized window"},
+        {"a failed focus is only logged",
+         true,
+         false,
+         false,
+         true,
+         {"focus"},
+         "Could not focus the main window"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        testing::ScopedRecordingSink sink;
+        auto window = std::make_shared<FakeWindow>();
+        window->visible = row.visible;
+        window->minimized = row.minimized;
+        window->fail_unminimize = row.fail_unminimize;
+        window->fail_focus = row.fail_focus;
+        on_second_launch({std::make_shared<AppState>(), window, {}}, {{"zuno"}, "/"});
+        EXPECT_EQ(window->calls, row.calls);
+        if (row.warning != nullptr) {
+            EXPECT_TRUE(sink->has_message(row.warning));
+        }
+    }
+}
+
+TEST(SecondLaunch, LogsTheArgumentCount) {
+    testing::ScopedRecordingSink sink;
+    on_second_launch({}, {{"zuno", "a.flac", "b.flac"}, std::nullopt});
+    auto records = sink->records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].message, "Second launch intercepted; focusing the running instance");
+    EXPECT_EQ(records[0].target, kWindowTarget);
+    ASSERT_EQ(records[0].fields.size(), 1u);
+    EXPECT_EQ(records[0].fields[0].name, "arg_count");
+    EXPECT_EQ(std::get<std::uint64_t>(records[0].fields[0].value), 3u);
+}
+
+TEST(SecondLaunch, SafeModeArgumentSwitchesOnceAndOnlyWithState) {
+    int appearance_events = 0;
+    auto state = std::make_shared<AppState>();
+    SecondLaunchContext context{state, nullptr, [&] { ++appearance_events; }};
+    on_second_launch(context, {{"zuno", "--safe-mode"}, std::nullopt});
+    EXPECT_TRUE(state->safe_mode->load());
+    EXPECT_EQ(appearance_events, 1);
+    on_second_launch(context, {{"zuno", "--safe-mode"}, std::nullopt});
+    EXPECT_EQ(appearance_events, 1);  // already on: nothing sent
+
+    SecondLaunchContext early{nullptr, nullptr, [&] { ++appearance_events; }};
+    on_second_launch(early, {{"zuno", "--safe-mode"}, std::nullopt});
+    EXPECT_EQ(appearance_events, 1);  // no state yet: no effect
+}
+
+}  // namespace
+}  // namespace zuno::core::app
