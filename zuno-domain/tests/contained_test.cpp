@@ -18,7 +18,8 @@ TEST(Contained, ThrowBecomesFailureAndLogLine) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].level, log::Level::Error);
     EXPECT_EQ(records[0].target, "zuno_lib::app::panic");
-    EXPECT_EQ(records[0].message, "A parser or decoder panicked on a file; the panic was contained");
+    EXPECT_EQ(records[0].message,
+              "A parser or decoder panicked on a file; the panic was contained");
     ASSERT_EQ(records[0].fields.size(), 4u);
     EXPECT_EQ(records[0].fields[0].name, "message");
     EXPECT_EQ(std::get<std::string>(records[0].fields[0].value), "bad atom size");
