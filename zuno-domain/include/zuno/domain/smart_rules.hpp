@@ -321,13 +321,22 @@ struct Declare<SortBy> {
     }
 };
 
+// The description of a two-way sort direction (`Asc` "asc", `Desc` "desc", snake case), shared
+// by every direction type of the program.
+template <class E>
+ChoiceDesc<E> sort_direction_description(std::string_view name, std::string_view module_path,
+                                         std::initializer_list<std::string_view> docs = {}) {
+    return choice<E>(name, module_path)
+        .doc(docs)
+        .rename_all(Rename::SnakeCase)
+        .variants({variant(E::Asc, "Asc"), variant(E::Desc, "Desc")});
+}
+
 template <>
 struct Declare<SortDirection> {
     static const auto& get() {
-        static const auto d = choice<SortDirection>("SortDirection", "zuno_domain::smart_rules")
-                                  .rename_all(Rename::Lowercase)
-                                  .variants({variant(SortDirection::Asc, "Asc"),
-                                             variant(SortDirection::Desc, "Desc")});
+        static const auto d =
+            sort_direction_description<SortDirection>("SortDirection", "zuno_domain::smart_rules");
         return d;
     }
 };
