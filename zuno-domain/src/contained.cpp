@@ -1,13 +1,10 @@
 #include "zuno/domain/contained.hpp"
 
-#include <execinfo.h>
-
-#include <cstdlib>
 #include <limits>
-#include <memory>
 
 #include <fmt/format.h>
 
+#include "zuno/domain/backtrace.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/thread_name.hpp"
 
@@ -16,21 +13,11 @@ namespace {
 
 thread_local std::uint32_t depth = 0;
 
-std::string render_backtrace() {
-    void* frames[64];
-    int count = ::backtrace(frames, 64);
-    std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, count),
-                                                         &std::free);
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += fmt::format("{:>4}: {}\n", i, symbols ? symbols.get()[i] : "?");
-    }
-    return text;
-}
-
 }  // namespace
 
-std::uint32_t contained_depth() noexcept { return depth; }
+std::uint32_t contained_depth() noexcept {
+    return depth;
+}
 
 ContainedScope::ContainedScope() noexcept {
     if (depth != std::numeric_limits<std::uint32_t>::max()) {
@@ -59,15 +46,15 @@ std::string exception_payload_message(std::exception_ptr error) {
 }
 
 ContainedFailure report_contained(std::exception_ptr error, const std::source_location& where) {
-    ContainedFailure failure{exception_payload_message(std::move(error)),
-                             fmt::format("{}:{}:{}", where.file_name(), where.line(),
-                                         where.column())};
+    ContainedFailure failure{
+        exception_payload_message(std::move(error)),
+        fmt::format("{}:{}:{}", where.file_name(), where.line(), where.column())};
     log::error("zuno_lib::app::panic",
                "A parser or decoder panicked on a file; the panic was contained",
                {{"message", failure.message},
                 {"location", failure.location},
                 {"thread", current_thread_name()},
-                {"backtrace", render_backtrace()}});
+                {"backtrace", capture_backtrace(1)}});
     return failure;
 }
 

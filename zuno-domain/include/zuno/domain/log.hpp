@@ -3,6 +3,7 @@
 // ordered fields. The core installs the real sink at start-up; until then records go nowhere.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,8 +29,8 @@ struct Field {
     Field(std::string n, bool v) : name(std::move(n)), value(v) {}
     Field(std::string n, double v) : name(std::move(n)), value(v) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    Field(std::string n, I v) : name(std::move(n)) {
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) Field(std::string n, I v)
+        : name(std::move(n)) {
         if constexpr (std::is_signed_v<I>) {
             value = static_cast<std::int64_t>(v);
         } else {
@@ -47,7 +48,7 @@ struct Record {
 
 // The receiver of records. `enabled` is asked first so that disabled calls cost little.
 class Sink {
-public:
+  public:
     virtual ~Sink() = default;
     virtual bool enabled(Level level, std::string_view target) const = 0;
     virtual void write(Record record) = 0;
@@ -57,8 +58,14 @@ public:
 std::shared_ptr<Sink> install_sink(std::shared_ptr<Sink> sink);
 std::shared_ptr<Sink> current_sink();
 
+// A fast gate in front of the sink: calls more verbose than this level return at once, before
+// the sink is asked or even loaded. install_sink opens the gate fully (Trace); a sink that knows
+// its filter narrows it afterwards. nullopt closes it for every level.
+void set_max_level(std::optional<Level> level);
+
 bool enabled(Level level, std::string_view target);
-void write(Level level, std::string_view target, std::string message, std::vector<Field> fields = {});
+void write(Level level, std::string_view target, std::string message,
+           std::vector<Field> fields = {});
 
 inline void error(std::string_view target, std::string message, std::vector<Field> fields = {}) {
     write(Level::Error, target, std::move(message), std::move(fields));
