@@ -1,5 +1,7 @@
 #include "logger/line_queue.hpp"
 
+#include <algorithm>
+
 #include "zuno/domain/thread_name.hpp"
 
 namespace zuno::core::logger {
@@ -15,8 +17,8 @@ bool LineQueue::offer(std::string line) {
             dropped_.fetch_add(1, std::memory_order_relaxed);
             return false;
         }
-        wake = pending_.empty();
         pending_.push_back(std::move(line));
+        wake = pending_.size() == std::min(kWakeBacklog, capacity_);
         ++offered_;
     }
     if (wake) {
@@ -28,6 +30,8 @@ bool LineQueue::offer(std::string line) {
 bool LineQueue::flush(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     auto target = offered_;
+    flush_requested_ = true;
+    wake_writer_.notify_one();
     return progress_.wait_for(lock, timeout, [&] { return written_ >= target || finished_; });
 }
 
@@ -50,15 +54,33 @@ bool LineQueue::stop(std::chrono::milliseconds timeout) {
 void LineQueue::run_writer() {
     std::vector<std::string> batch;
     std::unique_lock lock(mutex_);
+    std::string chunk;
     for (;;) {
-        wake_writer_.wait(lock, [&] { return stopping_ || (!held_ && !pending_.empty()); });
+        wake_writer_.wait_for(lock, kWriterPeriod, [&] {
+            return stopping_ || (!held_ && (flush_requested_ || pending_.size() >= kWakeBacklog));
+        });
         if (pending_.empty() && stopping_) {
             break;
         }
+        if (held_ || pending_.empty()) {
+            continue;
+        }
+        flush_requested_ = false;
         batch.swap(pending_);
         lock.unlock();
+        // Consecutive lines of one day go to the file in one write.
+        auto now = clock_();
         for (const auto& line : batch) {
-            file_.write(line, clock_());
+            chunk += line;
+            if (chunk.size() >= 64 * 1024) {
+                file_.write(chunk, now);
+                chunk.clear();
+                now = clock_();
+            }
+        }
+        if (!chunk.empty()) {
+            file_.write(chunk, now);
+            chunk.clear();
         }
         auto count = batch.size();
         batch.clear();

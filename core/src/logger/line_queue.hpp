@@ -1,7 +1,8 @@
 #pragma once
 // The bounded, lossy queue between every logging thread and the one writer thread. Producers
 // hold its lock only to append one line; when the queue is full the new line is dropped and
-// counted, and the producer goes on. The writer takes the whole backlog at once.
+// counted, and the producer goes on. The writer takes the whole backlog at once, every few
+// milliseconds or sooner when the backlog grows, so that producers rarely need to wake it.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +19,9 @@
 namespace zuno::core::logger {
 
 inline constexpr std::size_t kQueueCapacity = 128'000;
+// How long queued lines may wait for the writer, and the backlog that wakes it at once.
+inline constexpr std::chrono::milliseconds kWriterPeriod{10};
+inline constexpr std::size_t kWakeBacklog = 1024;
 
 class LineQueue {
   public:
@@ -52,6 +56,7 @@ class LineQueue {
     bool stopping_ = false;
     bool finished_ = false;
     bool held_ = false;
+    bool flush_requested_ = false;
     std::atomic<std::uint64_t> dropped_{0};
     DailyFile file_;
     Clock clock_;
