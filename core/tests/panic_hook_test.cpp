@@ -1,6 +1,7 @@
 // Each crash runs in a forked child with the hook installed; the parent then reads what the
 // child left behind through the start-up check, as the next start would.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <csignal>
 #include <stdexcept>
@@ -25,6 +26,12 @@ namespace fs = std::filesystem;
 
 void throw_through_noexcept() noexcept {
     throw_uncaught();
+}
+
+// A real fault, without undefined behaviour that a sanitizer would stop first.
+void write_to_protected_page() {
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
 }
 
 int recurse_forever(int depth) {
@@ -62,12 +69,8 @@ TEST(PanicHook, EveryUncontainedCrashLeavesOneMarkerThatTheNextStartReports) {
          SIGABRT, "boom", "zuno-blocking-12", "<unknown>"},
         {"SIGSEGV raised", [] { std::raise(SIGSEGV); }, SIGSEGV, "fatal signal SIGSEGV", "main",
          "<unknown>"},
-        {"a write through a null pointer",
-         [] {
-             volatile int* nowhere = nullptr;
-             *nowhere = 1;
-         },
-         SIGSEGV, "fatal signal SIGSEGV", "main", "<unknown>"},
+        {"a write to a page that may not be written", [] { write_to_protected_page(); }, SIGSEGV,
+         "fatal signal SIGSEGV", "main", "<unknown>"},
         {"a stack overflow, handled on the alternate stack", [] { recurse_forever(0); }, SIGSEGV,
          "fatal signal SIGSEGV", "main", "<unknown>"},
         {"abort", [] { std::abort(); }, SIGABRT, "fatal signal SIGABRT", "main", "<unknown>"},
