@@ -13,6 +13,7 @@
 #include "zuno/core/crash/crash_marker_check.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/domain/contained.hpp"
+#include "zuno/domain/panic.hpp"
 #include "zuno/domain/thread_name.hpp"
 
 namespace zuno::core::app {
@@ -67,6 +68,9 @@ TEST(PanicHook, EveryUncontainedCrashLeavesOneMarkerThatTheNextStartReports) {
              }).join();
          },
          SIGABRT, "boom", "zuno-blocking-12", "<unknown>"},
+        {"an uncaught Panic keeps the place where it was raised",
+         [] { std::thread([] { domain::panic("the queue index is out of range"); }).join(); },
+         SIGABRT, "the queue index is out of range", "<unnamed>", "panic_hook_test.cpp:"},
         {"SIGSEGV raised", [] { std::raise(SIGSEGV); }, SIGSEGV, "fatal signal SIGSEGV", "main",
          "<unknown>"},
         {"a write to a page that may not be written", [] { write_to_protected_page(); }, SIGSEGV,

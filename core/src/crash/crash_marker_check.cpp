@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include "crash/crash_marker_reader.hpp"
-#include "files/app_path.hpp"
-#include "files/read_capped.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/strip_invisible_chars.hpp"
 #include "zuno/domain/utf8.hpp"
+#include "zuno/fs/checked_read.hpp"
+#include "zuno/fs/roots.hpp"
 
 namespace zuno::core::crash {
 namespace {
@@ -20,25 +20,28 @@ std::string logged_detail(std::string_view text) {
     return domain::strip_invisible_chars(domain::utf8::first_chars(text, kCrashDetailLogChars));
 }
 
-std::expected<void, files::FileError> archive_marker(const std::filesystem::path& folder) {
-    auto source = files::join_app_path(folder, kMarkerName);
+fs::FsResult<void> archive_marker(const std::filesystem::path& folder) {
+    auto source = fs::join_checked_path(folder, kMarkerName);
     if (!source) {
         return std::unexpected(source.error());
     }
-    auto destination = files::join_app_path(folder, kArchiveName);
+    auto destination = fs::join_checked_path(folder, kArchiveName);
     if (!destination) {
         return std::unexpected(destination.error());
+    }
+    if (auto inside = fs::ensure_folder_inside_root(folder, destination->parent_path()); !inside) {
+        return std::unexpected(inside.error());
     }
     std::error_code ec;
     std::filesystem::rename(*source, *destination, ec);
     if (ec) {
-        return std::unexpected(files::FileError::io(*source, ec));
+        return std::unexpected(fs::FileSafetyError::io(*source, ec));
     }
     return {};
 }
 
 void remove_marker(const std::filesystem::path& folder) {
-    auto marker = files::join_app_path(folder, kMarkerName);
+    auto marker = fs::join_app_path(folder, kMarkerName);
     if (!marker) {
         domain::log::warn(kTarget, "Could not remove the crash marker",
                           {{"error", marker.error().display()}});
@@ -50,7 +53,7 @@ void remove_marker(const std::filesystem::path& folder) {
             ec = std::make_error_code(std::errc::no_such_file_or_directory);
         }
         domain::log::warn(kTarget, "Could not remove the crash marker",
-                          {{"error", files::FileError::io(*marker, ec).display()}});
+                          {{"error", fs::FileSafetyError::io(*marker, ec).display()}});
     }
 }
 
@@ -70,7 +73,7 @@ CrashCheck check_crash_marker(const std::filesystem::path& crash_folder) {
     }
 
     CrashReport report;
-    auto bytes = files::read_file_capped(marker, kCrashMarkerMaxBytes);
+    auto bytes = fs::read_file_capped(marker, kCrashMarkerMaxBytes);
     if (!bytes) {
         domain::log::warn(kTarget, "The crash marker could not be read",
                           {{"error", bytes.error().display()}});

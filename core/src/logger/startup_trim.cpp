@@ -1,8 +1,8 @@
 #include "logger/startup_trim.hpp"
 
-#include "files/app_path.hpp"
 #include "zuno/core/logger/log_files.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/fs/roots.hpp"
 
 namespace zuno::core::logger {
 namespace {
@@ -27,9 +27,9 @@ void trim_log_folder(const std::filesystem::path& folder) {
             break;
         }
         const auto& entry = entries[i];
-        auto joined = files::join_app_path(folder, entry.path.filename().string());
+        auto joined = fs::join_app_path(folder, entry.path.filename().string());
         if (!joined) {
-            warn_not_deleted(entry.path, joined.error().display_with_cause());
+            warn_not_deleted(entry.path, joined.error().display());
             continue;
         }
         std::error_code ec;
@@ -37,7 +37,7 @@ void trim_log_folder(const std::filesystem::path& folder) {
             if (!ec) {
                 ec = std::make_error_code(std::errc::no_such_file_or_directory);
             }
-            warn_not_deleted(*joined, ec.message());
+            warn_not_deleted(*joined, fs::FileSafetyError::io(*joined, ec).display());
             continue;
         }
         count -= 1;

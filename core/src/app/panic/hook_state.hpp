@@ -6,11 +6,17 @@
 
 #include <atomic>
 #include <exception>
+#include <string_view>
+
+#include "app/panic/fixed_text.hpp"
 
 namespace zuno::core::app::panic {
 
 inline constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 inline constexpr int kFatalSignalCount = sizeof(kFatalSignals) / sizeof(kFatalSignals[0]);
+inline constexpr const char* kMarkerName = "crash-marker.json";
+// Room for a marker whose texts are cut as build_marker_now cuts them, fully escaped.
+inline constexpr std::size_t kMarkerBufferSize = 255 * 1024;
 
 struct HookState {
     char crash_folder[4096] = {};
@@ -31,11 +37,10 @@ HookState& hook_state() noexcept;
 // Ends the process now: SIGABRT with its default action, no unwinding and no clean-up.
 [[noreturn]] void fast_fail() noexcept;
 
-// Writes `crash-marker.json` from the details (the timestamp is taken here); the signal-safe
-// part shared by every crash path. Returns errno of a failed write, 0 on success.
-int write_marker_now(std::string_view backtrace, std::string_view location,
-                     std::string_view message, std::string_view thread, char* failed_path,
-                     std::size_t failed_path_size) noexcept;
+// The marker document for these details and the current time. The texts are cut (backtrace
+// 32 KiB, message 4 KiB, location 1 KiB, thread 64 bytes) so that the document always fits.
+void build_marker_now(FixedText& out, std::string_view backtrace, std::string_view location,
+                      std::string_view message, std::string_view thread) noexcept;
 
 // For a crash path that lost the claim: waits (up to 2 s) for the claiming one to finish its
 // marker, so that a second crashing thread does not end the process half-way through it.

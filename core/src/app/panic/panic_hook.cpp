@@ -17,7 +17,9 @@
 #include "zuno/domain/backtrace.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/domain/panic.hpp"
 #include "zuno/domain/thread_name.hpp"
+#include "zuno/fs/atomic_write.hpp"
 
 namespace zuno::core::app {
 namespace {
@@ -31,21 +33,22 @@ void copy_text(char* out, std::size_t size, std::string_view text) {
 }
 
 // The ordinary (not signal) crash path: log, write the marker, let the log reach its file.
-void report_panic(std::string_view message, std::string_view location) {
+void report_panic(std::string_view message, std::string_view location, std::string_view trace) {
     auto& state = panic::hook_state();
     auto thread = domain::current_thread_name();
-    auto trace = domain::capture_backtrace(2);
     domain::log::error(
         kTarget, "Zuno panicked",
         {{"message", message}, {"location", location}, {"thread", thread}, {"backtrace", trace}});
     if (state.installed.load() && !state.marker_claimed.test_and_set()) {
-        char failed_path[4200];
-        int error = panic::write_marker_now(trace, location, message, thread, failed_path,
-                                            sizeof failed_path);
-        if (error != 0) {
-            domain::log::error(
-                kTarget, "Could not write the crash marker",
-                {{"error", fmt::format("file operation failed for '{}'", failed_path)}});
+        std::string buffer(panic::kMarkerBufferSize, '\0');
+        panic::FixedText marker(buffer.data(), buffer.size());
+        panic::build_marker_now(marker, trace, location, message, thread);
+        auto written =
+            fs::write_json_file_atomic(state.crash_folder, panic::kMarkerName, marker.view());
+        state.marker_done.store(true);
+        if (!written) {
+            domain::log::error(kTarget, "Could not write the crash marker",
+                               {{"error", written.error().display()}});
         }
     } else if (state.installed.load()) {
         panic::wait_for_marker();
@@ -55,10 +58,23 @@ void report_panic(std::string_view message, std::string_view location) {
 
 void on_terminate() {
     std::string message = "std::terminate called without an active exception";
+    std::string location = "<unknown>";
+    std::string trace;
     if (auto current = std::current_exception()) {
-        message = domain::exception_payload_message(current);
+        message = domain::panic_payload_message(current);
+        // A Panic knows where it was raised and the stack at that moment.
+        try {
+            std::rethrow_exception(current);
+        } catch (const domain::Panic& panic) {
+            location = domain::location_text(panic.where());
+            trace = panic.backtrace();
+        } catch (...) {
+        }
     }
-    report_panic(message, "<unknown>");
+    if (trace.empty()) {
+        trace = domain::capture_backtrace(1);
+    }
+    report_panic(message, location, trace);
     if (auto previous = panic::hook_state().previous_terminate) {
         previous();  // the default one reports the exception on stderr and aborts
     }
@@ -121,7 +137,7 @@ void install_panic_hook(const std::filesystem::path& crash_folder, std::string_v
 }
 
 void fatal(std::string_view message, std::source_location where) {
-    report_panic(message, fmt::format("{}:{}:{}", where.file_name(), where.line(), where.column()));
+    report_panic(message, domain::location_text(where), domain::capture_backtrace(1));
     panic::fast_fail();
 }
 

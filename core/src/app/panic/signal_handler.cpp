@@ -6,12 +6,15 @@
 
 #include "app/panic/fixed_text.hpp"
 #include "app/panic/hook_state.hpp"
+#include "app/panic/signal_safe_write.hpp"
 #include "zuno/domain/thread_name.hpp"
 
 namespace zuno::core::app::panic {
 namespace {
 
 char trace_text[32 * 1024];
+// One marker at a time (guarded by marker_claimed), so one static buffer serves.
+char marker_buffer[kMarkerBufferSize];
 
 const char* signal_name(int signal) {
     switch (signal) {
@@ -113,10 +116,13 @@ void on_fatal_signal(int signal, siginfo_t* info, void*) {
         message.append("fatal signal ");
         message.append(signal_name(signal));
         auto trace = render_trace();
-        char failed_path[512];
-        int error = write_marker_now(trace, "<unknown>", message.view(),
-                                     domain::current_thread_name_signal_safe(), failed_path,
-                                     sizeof failed_path);
+        FixedText marker(marker_buffer, sizeof marker_buffer);
+        build_marker_now(marker, trace, "<unknown>", message.view(),
+                         domain::current_thread_name_signal_safe());
+        int error =
+            write_file_atomic_raw(state.crash_folder, kMarkerName, marker.c_str(), marker.size())
+                .error;
+        state.marker_done.store(true);
         write_stderr("zuno: ");
         write_stderr(message.view());
         write_stderr(error == 0 ? "; crash marker written\n"

@@ -1,12 +1,11 @@
 #pragma once
-// The calling thread's backtrace as text: numbered frames with their (demangled) symbol names,
-// each followed by the module it lives in. Symbol names of the program itself need it to be
-// linked with -rdynamic.
+// A backtrace of the calling thread, rendered as text: numbered frames with their demangled
+// symbol names, each followed by its source location where the debug information knows it.
 #include <string>
 
 namespace zuno::domain {
 
-// `skip` leaves out that many innermost frames besides this function's own.
-std::string capture_backtrace(int skip = 0);
+// Captures now; the frames of the capture itself and `skip` more of its callers are left out.
+std::string capture_backtrace(unsigned skip = 0);
 
 }  // namespace zuno::domain
