@@ -68,6 +68,33 @@ TEST(LoggerProcess, WithoutTheVariableTheSettingApplies) {
     EXPECT_TRUE(any_contains(lines, "core debug"));
 }
 
+TEST(LoggerProcess, NoColorTurnsTheConsoleColoursOff) {
+    const std::pair<const char*, bool> cases[] = {
+        {"1", false},     // set: plain text
+        {"", true},       // set but empty: colours stay
+        {nullptr, true},  // absent: colours
+    };
+    for (const auto& [value, coloured] : cases) {
+        testing::TempFolder temp;
+        auto console = temp / "console.txt";
+        auto end = testing::run_in_child([&] {
+            std::freopen(console.c_str(), "w", stdout);
+            if (value) {
+                ::setenv("NO_COLOR", value, 1);
+            } else {
+                ::unsetenv("NO_COLOR");
+            }
+            auto guard = init_logger(temp / "logs");
+            log::info("zuno_lib::app", "to the console");
+            std::fflush(stdout);
+        });
+        EXPECT_TRUE(end.exited && end.exit_code == 0);
+        auto text = testing::read_file(console);
+        EXPECT_NE(text.find("to the console"), std::string::npos);
+        EXPECT_EQ(text.find('\x1b') != std::string::npos, coloured) << (value ? value : "absent");
+    }
+}
+
 TEST(LoggerProcess, ApplyingALevelBeforeTheLoggerExistsDoesNothing) {
     auto end = testing::run_in_child([] {
         testing::ScopedRecordingSink sink;
