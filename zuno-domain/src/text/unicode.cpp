@@ -1,0 +1,96 @@
+#include "zuno/domain/text/unicode.hpp"
+
+#include <unicode/uchar.h>
+
+#include "lib/icu/icu_case.hpp"
+#include "lib/icu/icu_utf8.hpp"
+
+namespace zuno::domain::text {
+
+bool is_white_space(char32_t c) noexcept {
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+bool is_valid_utf8(std::string_view bytes) noexcept {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (lib::icu::next_utf8(bytes, pos) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Utf8Step read_code_point(std::string_view text, std::size_t pos) noexcept {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+        return {byte, 1};
+    }
+    std::size_t next = pos;
+    const std::int32_t c = lib::icu::next_utf8(text, next);
+    return {c < 0 ? kReplacementCharacter : static_cast<char32_t>(c), next - pos};
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+        return;
+    }
+    lib::icu::append_utf8(out, c);
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) {
+        return std::string(bytes);
+    }
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Utf8Step step = read_code_point(bytes, pos);
+        append_utf8(out, step.code_point);
+        pos += step.length;
+    }
+    return out;
+}
+
+std::size_t count_code_points(std::string_view text) noexcept {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += read_code_point(text, pos).length) {
+        ++count;
+    }
+    return count;
+}
+
+std::string_view first_code_points(std::string_view text, std::size_t limit) noexcept {
+    std::size_t pos = 0;
+    for (std::size_t count = 0; pos < text.size() && count < limit; ++count) {
+        pos += read_code_point(text, pos).length;
+    }
+    return text.substr(0, pos);
+}
+
+std::string_view trim_white_space(std::string_view text) noexcept {
+    std::size_t begin = text.size();
+    std::size_t end = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Step step = read_code_point(text, pos);
+        if (!is_white_space(step.code_point)) {
+            if (begin == text.size()) {
+                begin = pos;
+            }
+            end = pos + step.length;
+        }
+        pos += step.length;
+    }
+    return begin < end ? text.substr(begin, end - begin) : std::string_view{};
+}
+
+std::string lowercase_full(std::string_view text) {
+    return lib::icu::to_lower_root(utf8_lossy(text));
+}
+
+}  // namespace zuno::domain::text
