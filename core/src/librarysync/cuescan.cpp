@@ -1,0 +1,210 @@
+#include "zuno/core/librarysync/cuescan.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#include "librarysync/cuescan_seam.hpp"
+#include "librarysync/sheet_file.hpp"
+#include "zuno/domain/contained.hpp"
+#include "zuno/domain/cue/cue_bounds.hpp"
+#include "zuno/domain/cue/cue_path.hpp"
+#include "zuno/domain/text/unicode.hpp"
+
+namespace zuno::core::librarysync {
+namespace {
+
+namespace fs = std::filesystem;
+namespace cue = domain::cue;
+
+// A file in a folder: the folder compared as a path (component by component, exactly), the
+// name already lower-cased.
+struct FolderKey {
+    fs::path folder;
+    std::string name;
+
+    bool operator==(const FolderKey&) const = default;
+};
+
+struct FolderKeyHash {
+    std::size_t operator()(const FolderKey& key) const noexcept {
+        const std::size_t folder = fs::hash_value(key.folder);
+        return folder ^ (std::hash<std::string>{}(key.name) + 0x9E3779B97F4A7C15ULL +
+                         (folder << 6) + (folder >> 2));
+    }
+};
+
+// The name before its last "."; a name without one, with only a leading one, and ".." are
+// their own stem.
+std::string_view stem_of(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name == "..") {
+        return name;
+    }
+    return name.substr(0, dot);
+}
+
+class EntryIndex {
+  public:
+    explicit EntryIndex(const std::vector<ScannedFile>& files) {
+        by_name_.reserve(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const fs::path& path = files[i].path;
+            if (!path.has_parent_path() || !path.has_filename()) {
+                continue;
+            }
+            const std::string name = domain::text::lowercase_full(path.filename().native());
+            fs::path folder = path.parent_path();
+            by_stem_[{folder, std::string(stem_of(name))}].push_back(i);
+            by_name_.insert_or_assign({std::move(folder), name}, i);
+        }
+    }
+
+    std::optional<std::size_t> by_name(const fs::path& folder, const std::string& name) const {
+        const auto found = by_name_.find({folder, name});
+        return found == by_name_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    // The one entry of that stem, or nothing when there are none or several.
+    std::optional<std::size_t> only_by_stem(const fs::path& folder, std::string_view stem) const {
+        const auto found = by_stem_.find({folder, std::string(stem)});
+        if (found == by_stem_.end() || found->second.size() != 1) {
+            return std::nullopt;
+        }
+        return found->second.front();
+    }
+
+  private:
+    std::unordered_map<FolderKey, std::size_t, FolderKeyHash> by_name_;
+    std::unordered_map<FolderKey, std::vector<std::size_t>, FolderKeyHash> by_stem_;
+};
+
+std::optional<cue::CueSheet> read_and_parse(const CueSheetRef& sheet, const CueScanParts& parts) {
+    const auto bytes = read_sheet_file(sheet.path, kMaxCueSheetBytes);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    auto parsed = domain::run_contained([&] { return parts.parse(*bytes); });
+    if (!parsed) {
+        return std::nullopt;  // the guard has logged the contained throw
+    }
+    return std::move(*parsed);
+}
+
+class Divider {
+  public:
+    Divider(std::vector<ScannedFile>& files, const CueScanParts& parts)
+        : files_(files)
+        , given_(files.size())
+        , divided_(files.size(), false)
+        , index_(files)
+        , parts_(parts) {}
+
+    void apply(const CueSheetRef& sheet) {
+        const auto parsed = read_and_parse(sheet, parts_);
+        if (!parsed) {
+            return;
+        }
+        const fs::path folder = sheet.path.parent_path();
+        for (const cue::CueFile& file : parsed->files) {
+            divide(*parsed, file, folder, sheet);
+        }
+    }
+
+    void finish() {
+        if (divided_count_ == 0) {
+            return;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if (!divided_[i]) {
+                if (kept != i) {
+                    files_[kept] = std::move(files_[i]);
+                }
+                ++kept;
+            }
+        }
+        files_.resize(kept);
+        files_.insert(files_.end(), std::make_move_iterator(made_.begin()),
+                      std::make_move_iterator(made_.end()));
+    }
+
+  private:
+    std::optional<std::size_t> find_audio(const cue::CueSheet& sheet, const cue::CueFile& file,
+                                          const fs::path& folder, const CueSheetRef& ref) const {
+        if (auto named = index_.by_name(folder, domain::text::lowercase_full(file.name))) {
+            return named;
+        }
+        if (sheet.files.size() != 1 || !ref.path.has_filename()) {
+            return std::nullopt;
+        }
+        const std::string sheet_name = domain::text::lowercase_full(ref.path.filename().native());
+        return index_.only_by_stem(folder, stem_of(sheet_name));
+    }
+
+    void divide(const cue::CueSheet& sheet, const cue::CueFile& file, const fs::path& folder,
+                const CueSheetRef& ref) {
+        const std::vector<cue::CueBound> bounds = cue::cue_track_bounds(file.tracks);
+        if (bounds.size() < 2) {
+            return;
+        }
+        const auto position = find_audio(sheet, file, folder, ref);
+        if (!position) {
+            return;
+        }
+        const ScannedFile& audio = files_[*position];
+        if (audio.size_bytes == 0 || !cue::is_cue_safe_path(audio.path_text) ||
+            divided_[*position] ||
+            !division_fits(given_, divided_count_, made_.size(), bounds.size(),
+                           parts_.max_entries)) {
+            return;
+        }
+        divided_[*position] = true;
+        ++divided_count_;
+        const auto album = std::make_shared<const CueAlbumInfo>(
+            CueAlbumInfo{sheet.title, sheet.performer, sheet.date, sheet.genre});
+        for (const cue::CueBound& bound : bounds) {
+            const cue::CueTrack& track = file.tracks[bound.track_index];
+            ScannedFile entry;
+            entry.cue = CueTrackInfo{bound.end_ms,     track.title,   track.performer,
+                                     track.songwriter, track.isrc,    album,
+                                     bound.start_ms,   bounds.size(), bound.number};
+            entry.path = audio.path;
+            entry.path_text = cue::virtual_path(audio.path_text, bound.number);
+            entry.size_bytes = audio.size_bytes;
+            entry.mtime_ms = std::max(audio.mtime_ms, ref.mtime_ms);
+            made_.push_back(std::move(entry));
+        }
+    }
+
+    std::vector<ScannedFile>& files_;
+    const std::size_t given_;
+    std::vector<bool> divided_;
+    std::size_t divided_count_ = 0;
+    std::vector<ScannedFile> made_;
+    EntryIndex index_;
+    const CueScanParts& parts_;
+};
+
+}  // namespace
+
+void apply_cue_sheets_with(std::vector<ScannedFile>& files, std::span<const CueSheetRef> sheets,
+                           const CueScanParts& parts) {
+    std::vector<std::size_t> order(sheets.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return sheets[a].path.compare(sheets[b].path) < 0;
+    });
+    Divider divider(files, parts);
+    for (const std::size_t i : order) {
+        divider.apply(sheets[i]);
+    }
+    divider.finish();
+}
+
+void apply_cue_sheets(std::vector<ScannedFile>& files, std::span<const CueSheetRef> sheets) {
+    apply_cue_sheets_with(files, sheets, CueScanParts{});
+}
+
+}  // namespace zuno::core::librarysync
