@@ -18,10 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace cue = domain::cue;
 
-// A file in a folder: the folder compared as a path (component by component, exactly), the
-// name already lower-cased.
+// A file in a folder: the folder by its number in the index's folder table, the name already
+// lower-cased.
 struct FolderKey {
-    fs::path folder;
+    std::size_t folder;
     std::string name;
 
     bool operator==(const FolderKey&) const = default;
@@ -29,11 +29,42 @@ struct FolderKey {
 
 struct FolderKeyHash {
     std::size_t operator()(const FolderKey& key) const noexcept {
-        const std::size_t folder = fs::hash_value(key.folder);
-        return folder ^ (std::hash<std::string>{}(key.name) + 0x9E3779B97F4A7C15ULL +
-                         (folder << 6) + (folder >> 2));
+        const std::size_t name = std::hash<std::string>{}(key.name);
+        return name ^ (key.folder + 0x9E3779B97F4A7C15ULL + (name << 6) + (name >> 2));
     }
 };
+
+struct FolderAndName {
+    std::string folder;
+    std::string_view name;
+};
+
+// The parent folder and file name of a path, or nothing when it lacks either. The folder is
+// its text with runs of "/" made one, so that folders compare as paths, component by
+// component, exactly.
+std::optional<FolderAndName> split_folder(const fs::path& path) {
+    const std::string_view text = path.native();
+    const std::size_t slash = text.rfind('/');
+    if (slash == std::string_view::npos || slash + 1 == text.size()) {
+        return std::nullopt;
+    }
+    std::string_view parent = text.substr(0, slash);
+    while (!parent.empty() && parent.back() == '/') {
+        parent.remove_suffix(1);
+    }
+    FolderAndName out{{}, text.substr(slash + 1)};
+    if (parent.empty()) {
+        out.folder = "/";
+        return out;
+    }
+    out.folder.reserve(parent.size());
+    for (const char c : parent) {
+        if (c != '/' || out.folder.empty() || out.folder.back() != '/') {
+            out.folder.push_back(c);
+        }
+    }
+    return out;
+}
 
 // The name before its last "."; a name without one, with only a leading one, and ".." are
 // their own stem.
@@ -49,35 +80,55 @@ class EntryIndex {
   public:
     explicit EntryIndex(const std::vector<ScannedFile>& files) {
         by_name_.reserve(files.size());
+        by_stem_.reserve(files.size());
+        std::optional<std::size_t> last_folder;  // listings keep a folder's files together
+        std::string last_folder_text;
         for (std::size_t i = 0; i < files.size(); ++i) {
-            const fs::path& path = files[i].path;
-            if (!path.has_parent_path() || !path.has_filename()) {
+            auto split = split_folder(files[i].path);
+            if (!split) {
                 continue;
             }
-            const std::string name = domain::text::lowercase_full(path.filename().native());
-            fs::path folder = path.parent_path();
-            by_stem_[{folder, std::string(stem_of(name))}].push_back(i);
-            by_name_.insert_or_assign({std::move(folder), name}, i);
+            if (!last_folder || split->folder != last_folder_text) {
+                last_folder = folders_.try_emplace(split->folder, folders_.size()).first->second;
+                last_folder_text = std::move(split->folder);
+            }
+            std::string name = domain::text::lowercase_full(split->name);
+            auto [stem, added] =
+                by_stem_.try_emplace({*last_folder, std::string(stem_of(name))}, StemEntries{i, 0});
+            ++stem->second.count;
+            by_name_.insert_or_assign({*last_folder, std::move(name)}, i);
         }
     }
 
-    std::optional<std::size_t> by_name(const fs::path& folder, const std::string& name) const {
-        const auto found = by_name_.find({folder, name});
+    std::optional<std::size_t> folder(const std::string& text) const {
+        const auto found = folders_.find(text);
+        return found == folders_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    std::optional<std::size_t> by_name(const FolderKey& key) const {
+        const auto found = by_name_.find(key);
         return found == by_name_.end() ? std::nullopt : std::optional(found->second);
     }
 
     // The one entry of that stem, or nothing when there are none or several.
-    std::optional<std::size_t> only_by_stem(const fs::path& folder, std::string_view stem) const {
-        const auto found = by_stem_.find({folder, std::string(stem)});
-        if (found == by_stem_.end() || found->second.size() != 1) {
+    std::optional<std::size_t> only_by_stem(const FolderKey& key) const {
+        const auto found = by_stem_.find(key);
+        if (found == by_stem_.end() || found->second.count != 1) {
             return std::nullopt;
         }
-        return found->second.front();
+        return found->second.first;
     }
 
   private:
+    // The positions of one stem: only whether there is exactly one matters, so the first
+    // position and the count stand for the list.
+    struct StemEntries {
+        std::size_t first;
+        std::size_t count;
+    };
+    std::unordered_map<std::string, std::size_t> folders_;
     std::unordered_map<FolderKey, std::size_t, FolderKeyHash> by_name_;
-    std::unordered_map<FolderKey, std::vector<std::size_t>, FolderKeyHash> by_stem_;
+    std::unordered_map<FolderKey, StemEntries, FolderKeyHash> by_stem_;
 };
 
 std::optional<cue::CueSheet> read_and_parse(const CueSheetRef& sheet, const CueScanParts& parts) {
@@ -106,9 +157,12 @@ class Divider {
         if (!parsed) {
             return;
         }
-        const fs::path folder = sheet.path.parent_path();
+        const auto split = split_folder(sheet.path);
+        if (!split) {
+            return;
+        }
         for (const cue::CueFile& file : parsed->files) {
-            divide(*parsed, file, folder, sheet);
+            divide(*parsed, file, *split, sheet);
         }
     }
 
@@ -132,24 +186,28 @@ class Divider {
 
   private:
     std::optional<std::size_t> find_audio(const cue::CueSheet& sheet, const cue::CueFile& file,
-                                          const fs::path& folder, const CueSheetRef& ref) const {
-        if (auto named = index_.by_name(folder, domain::text::lowercase_full(file.name))) {
+                                          const FolderAndName& sheet_place) const {
+        const auto folder = index_.folder(sheet_place.folder);
+        if (!folder) {
+            return std::nullopt;  // no listed file lies beside the sheet
+        }
+        if (auto named = index_.by_name({*folder, domain::text::lowercase_full(file.name)})) {
             return named;
         }
-        if (sheet.files.size() != 1 || !ref.path.has_filename()) {
+        if (sheet.files.size() != 1) {
             return std::nullopt;
         }
-        const std::string sheet_name = domain::text::lowercase_full(ref.path.filename().native());
-        return index_.only_by_stem(folder, stem_of(sheet_name));
+        const std::string sheet_name = domain::text::lowercase_full(sheet_place.name);
+        return index_.only_by_stem({*folder, std::string(stem_of(sheet_name))});
     }
 
-    void divide(const cue::CueSheet& sheet, const cue::CueFile& file, const fs::path& folder,
-                const CueSheetRef& ref) {
+    void divide(const cue::CueSheet& sheet, const cue::CueFile& file,
+                const FolderAndName& sheet_place, const CueSheetRef& ref) {
         const std::vector<cue::CueBound> bounds = cue::cue_track_bounds(file.tracks);
         if (bounds.size() < 2) {
             return;
         }
-        const auto position = find_audio(sheet, file, folder, ref);
+        const auto position = find_audio(sheet, file, sheet_place);
         if (!position) {
             return;
         }

@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 #include "lib/icu/icu_case.hpp"
 #include "lib/icu/icu_utf8.hpp"
 
@@ -90,6 +92,17 @@ std::string_view trim_white_space(std::string_view text) noexcept {
 }
 
 std::string lowercase_full(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // The full mapping of ASCII is the ASCII mapping.
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return out;
+    }
     return lib::icu::to_lower_root(utf8_lossy(text));
 }
 
