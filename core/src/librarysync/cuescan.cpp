@@ -6,11 +6,11 @@
 #include <unordered_map>
 
 #include "librarysync/cuescan_seam.hpp"
-#include "librarysync/sheet_file.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/domain/cue/cue_bounds.hpp"
 #include "zuno/domain/cue/cue_path.hpp"
 #include "zuno/domain/text/unicode.hpp"
+#include "zuno/fs/checked_read.hpp"
 
 namespace zuno::core::librarysync {
 namespace {
@@ -132,7 +132,8 @@ class EntryIndex {
 };
 
 std::optional<cue::CueSheet> read_and_parse(const CueSheetRef& sheet, const CueScanParts& parts) {
-    const auto bytes = read_sheet_file(sheet.path, kMaxCueSheetBytes);
+    // A regular file only (no folder, no symbolic link), at most 1 MiB, also if it grows.
+    const auto bytes = ::zuno::fs::read_file_capped(sheet.path, kMaxCueSheetBytes);
     if (!bytes) {
         return std::nullopt;
     }
