@@ -10,6 +10,9 @@
 namespace zuno::domain::text {
 
 bool is_white_space(char32_t c) noexcept {
+    if (c < 0x80) {
+        return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    }
     return u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
@@ -76,19 +79,29 @@ std::string_view first_code_points(std::string_view text, std::size_t limit) noe
 }
 
 std::string_view trim_white_space(std::string_view text) noexcept {
-    std::size_t begin = text.size();
-    std::size_t end = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Step step = read_code_point(text, pos);
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const Utf8Step step = read_code_point(text, begin);
         if (!is_white_space(step.code_point)) {
-            if (begin == text.size()) {
-                begin = pos;
-            }
-            end = pos + step.length;
+            break;
         }
-        pos += step.length;
+        begin += step.length;
     }
-    return begin < end ? text.substr(begin, end - begin) : std::string_view{};
+    std::size_t end = text.size();
+    while (end > begin) {
+        // Back to the first byte of the last code point (at most four bytes back).
+        std::size_t start = end - 1;
+        while (start > begin && end - start < 4 &&
+               (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+        const Utf8Step step = read_code_point(text, start);
+        if (start + step.length != end || !is_white_space(step.code_point)) {
+            break;  // an ill-formed tail is no white space
+        }
+        end = start;
+    }
+    return text.substr(begin, end - begin);
 }
 
 std::string lowercase_full(std::string_view text) {
