@@ -124,6 +124,11 @@ TEST(Unicode, FullLowercaseMapping) {
 TEST(Unicode, TrimAndCountWorkOnCodePoints) {
     EXPECT_EQ(trim_white_space("\u3000 a b\u00A0\r\n"), "a b");
     EXPECT_EQ(trim_white_space(" \t "), "");
+    // Multi-byte characters at the end: white space goes, everything else stays whole.
+    EXPECT_EQ(trim_white_space("x\u3000"), "x");
+    EXPECT_EQ(trim_white_space("\u00E9\u2003"), "\u00E9");
+    EXPECT_EQ(trim_white_space("\U0001F3B5 "), "\U0001F3B5");
+    EXPECT_EQ(trim_white_space("\u3000\u3000"), "");
     EXPECT_EQ(count_code_points("a\u00E9\u97F3\U0001F3B5"), 4u);
     EXPECT_EQ(first_code_points("\u00E9\u00E9\u00E9", 2), "\u00E9\u00E9");
     EXPECT_EQ(utf8_lossy("a\xC0\xAFz"), "a\uFFFD\uFFFDz");
