@@ -10,23 +10,32 @@
 #include <fmt/format.h>
 
 #include "text/lossy_utf8.hpp"
+#include "zuno/fs/roots.hpp"
 
 namespace zuno::store::startup {
 namespace {
+
+namespace fs = zuno::fs;
 
 FileError system_error(std::string what, const std::filesystem::path& path, int error) {
     std::error_code code(error, std::generic_category());
     return FileError{fmt::format("{} {}: {}", what, text::quoted_path(path), code.message()), code};
 }
 
+// One name, never a path of several: the shared joins accept relative paths, the moves here
+// stay in one folder.
 bool portable_name(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name.size() > 255)
-        return false;
-    for (unsigned char c : name) {
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
-            return false;
-    }
-    return true;
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+FileError refused_name(const std::string& name) {
+    return FileError{fmt::format("not a single file name: {:?}", text::lossy_utf8(name)),
+                     std::make_error_code(std::errc::invalid_argument)};
+}
+
+FileError from_safety_error(const fs::FileSafetyError& error) {
+    return FileError{error.debug(), error.source()};
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -58,23 +67,22 @@ std::expected<void, FileError> sync_path(const std::filesystem::path& path, int 
 
 std::expected<std::filesystem::path, FileError> join_checked_path(
     const std::filesystem::path& folder, const std::string& name) {
-    if (!portable_name(name)) {
-        return std::unexpected(
-            FileError{fmt::format("not a portable file name: {:?}", text::lossy_utf8(name)),
-                      std::make_error_code(std::errc::invalid_argument)});
-    }
-    std::error_code ec;
-    auto base =
-        std::filesystem::weakly_canonical(folder.empty() ? std::filesystem::path(".") : folder, ec);
-    if (ec)
-        return std::unexpected(system_error("cannot resolve", folder, ec.value()));
-    auto joined = base / name;
-    if (joined.parent_path() != base) {
-        return std::unexpected(FileError{
-            fmt::format("{} lies outside {}", text::quoted_path(joined), text::quoted_path(base)),
-            std::make_error_code(std::errc::invalid_argument)});
-    }
-    return joined;
+    if (!portable_name(name))
+        return std::unexpected(refused_name(name));
+    auto joined = fs::join_checked_path(folder, name);
+    if (!joined)
+        return std::unexpected(from_safety_error(joined.error()));
+    return *joined;
+}
+
+std::expected<std::filesystem::path, FileError> join_app_path(const std::filesystem::path& folder,
+                                                              const std::string& name) {
+    if (!portable_name(name))
+        return std::unexpected(refused_name(name));
+    auto joined = fs::join_app_path(folder, name);
+    if (!joined)
+        return std::unexpected(from_safety_error(joined.error()));
+    return *joined;
 }
 
 std::expected<Presence, FileError> probe(const std::filesystem::path& path) {

@@ -1,7 +1,6 @@
 #pragma once
-// The file operations of opening the database: checked joins under a folder, presence probes,
-// renames that never replace, removal and flushing. Kept behind this one header until the shared
-// file-safety helpers are available to the store.
+// The file operations of opening the database: checked joins under a folder (the shared
+// file-safety joins), presence probes, renames that never replace, removal and flushing.
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -14,15 +13,13 @@ struct FileError {
     std::error_code code;
 };
 
-// Joins a single portable file name under `folder`, refusing empty names, "." and "..",
-// separators, NUL and control characters, and any result outside the folder.
+// A single file name joined under `folder`, refused when it would lie outside the folder: the
+// file that is moved and its new name.
 std::expected<std::filesystem::path, FileError> join_checked_path(
     const std::filesystem::path& folder, const std::string& name);
-// The same check, used for the files the program deletes in its own folders.
-inline std::expected<std::filesystem::path, FileError> join_app_path(
-    const std::filesystem::path& folder, const std::string& name) {
-    return join_checked_path(folder, name);
-}
+// The same for a file that is deleted (only the folder is resolved).
+std::expected<std::filesystem::path, FileError> join_app_path(const std::filesystem::path& folder,
+                                                              const std::string& name);
 
 enum class Presence { Absent, Present };
 
