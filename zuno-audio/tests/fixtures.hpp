@@ -43,7 +43,7 @@ class FixtureDir {
 // FFmpeg's decoding as interleaved float32 with the file's own channels.
 inline std::vector<float> ffmpeg_f32(const std::filesystem::path& file,
                                      const std::string& input_options = "") {
-    const std::string command = "ffmpeg -v error -threads 1 " + input_options + " -i '" +
+    const std::string command = "ffmpeg -nostdin -v error -threads 1 " + input_options + " -i '" +
                                 file.string() + "' -f f32le - 2>/dev/null";
     std::vector<float> out;
     FILE* pipe = ::popen(command.c_str(), "r");

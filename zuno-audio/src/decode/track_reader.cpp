@@ -257,6 +257,11 @@ RawStep TrackReader::step_raw() {
 }
 
 std::optional<std::uint64_t> TrackReader::seek(double seconds) {
+    // Past a known end the reader refuses; with an unknown length the track just ends there.
+    if (frame_limit > 0 &&
+        std::max(0.0, seconds) * source_rate > static_cast<double>(frame_limit)) {
+        return std::nullopt;
+    }
     const AVRational tb = stream->time_base;
     const double units = seconds / av_q2d(tb);
     const auto target = units >= 9.2e18 ? std::numeric_limits<std::int64_t>::max()
