@@ -50,7 +50,7 @@ TEST_F(TrackOpen, RecognisedByContentAndStreamRules) {
         {"head -c 3000 /dev/urandom > noise.bin", "noise.bin", 8, 0,
          "no container recognised: Probe"},
         {"mkdir folder.flac", "folder.flac", 7, 0, "a folder is refused by the checked open"},
-        {"ln -s src.wav link.wav", "link.wav", 7, 0, "a symbolic link is refused"},
+        {"mkfifo pipe.wav", "pipe.wav", 7, 0, "a FIFO is refused without blocking"},
         {"true", "missing.flac", 7, 0, "a missing file: OpenFile"},
     };
     for (const auto& c : cases) {

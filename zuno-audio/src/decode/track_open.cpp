@@ -2,7 +2,6 @@
 #include <cmath>
 #include <limits>
 
-#include "decode/checked_open.hpp"
 #include "decode/formats.hpp"
 #include "decode/mp3_gapless.hpp"
 #include "decode/track_reader.hpp"
@@ -12,6 +11,7 @@
 #include "zuno/audio/decode/track_decoder.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/fs/checked_read.hpp"
 
 namespace zuno::audio::decode {
 namespace {
@@ -88,11 +88,13 @@ struct Probed {
 
 std::expected<Probed, AudioError> open_reader(const TrackSpec& spec) {
     ffmpeg::install_log_bridge();
-    auto file = open_file_checked(spec.path);
+    auto file = fs::open_file_checked(spec.path);
     if (!file) {
+        const auto& e = file.error();
         return std::unexpected(audio_errors::OpenFile{
             spec.path.string(),
-            SourceError{"io", file.error().os_error, file.error().message, nullptr}});
+            SourceError{"io", e.source().value(), e.display(),
+                        std::make_shared<const domain::ErrorCause>(e.debug())}});
     }
     auto reader = std::make_unique<TrackReader>();
     reader->io = ffmpeg::IoContext::over(std::move(*file));

@@ -16,7 +16,7 @@ namespace {
 constexpr int kBufferSize = 64 * 1024;
 }
 
-std::unique_ptr<IoContext> IoContext::over(decode::OpenedFile file) {
+std::unique_ptr<IoContext> IoContext::over(fs::OpenFile file) {
     std::unique_ptr<IoContext> io(new IoContext(std::move(file)));  // private constructor
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
     if (!buffer) {

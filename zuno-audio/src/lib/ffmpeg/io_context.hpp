@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "decode/checked_open.hpp"
+#include "zuno/fs/open_file.hpp"
 
 struct AVIOContext;
 
@@ -13,7 +13,7 @@ namespace zuno::audio::ffmpeg {
 class IoContext {
   public:
     // Null when FFmpeg cannot allocate the context.
-    static std::unique_ptr<IoContext> over(decode::OpenedFile file);
+    static std::unique_ptr<IoContext> over(fs::OpenFile file);
     ~IoContext();
     IoContext(const IoContext&) = delete;
     IoContext& operator=(const IoContext&) = delete;
@@ -23,11 +23,11 @@ class IoContext {
     std::vector<std::uint8_t> read_head(std::size_t size) const;
 
   private:
-    explicit IoContext(decode::OpenedFile file) : file_(std::move(file)) {}
+    explicit IoContext(fs::OpenFile file) : file_(std::move(file)) {}
     static int read(void* opaque, std::uint8_t* buffer, int size);
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
 
-    decode::OpenedFile file_;
+    fs::OpenFile file_;
     AVIOContext* context_ = nullptr;
 };
 
