@@ -8,6 +8,10 @@
 #include "app/second_launch.hpp"
 #include "platform/gtk/application.hpp"
 #include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/app/panic.hpp"
+#include "zuno/core/app/version.hpp"
+#include "zuno/core/logger/logger.hpp"
+#include "zuno/store/store.hpp"
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/app/startup_dialog.hpp"
 #include "zuno/core/run.hpp"
@@ -29,13 +33,14 @@ constexpr std::string_view kAppTarget = "zuno_lib::app";
 struct RunContext {
     std::vector<std::string> args;
     std::optional<AppFolders> folders;
+    std::optional<logger::LogGuard> log_guard;
     std::shared_ptr<AppState> state;  // registered once the bootstrap has succeeded
     bool exit_handled = false;
 
     // Last work before the process ends on a failure path.
     void before_failure_exit() {
-        // Stopping the audio threads and flushing the log writer come with the engine and the
-        // logger.
+        // Stopping the audio threads comes with the engine.
+        log_guard.reset();  // the writer writes out its queue, so the failure's lines are kept
     }
 };
 
@@ -60,8 +65,9 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating
 
 void app_setup(RunContext& run) {
     // Mounting the typed events comes with the event registry.
+    // The main window comes with the shell.
     auto outcome = bootstrap_while_iterating(
-        app::BootstrapInput{*run.folders, run.args, app::process_environment()});
+        app::BootstrapInput{*run.folders, run.args, app::process_environment(), {}});
     if (!outcome) {
         app::startup_error_dialog(outcome.error(), run.folders->logs,
                                   [&run] { run.before_failure_exit(); });
@@ -71,22 +77,36 @@ void app_setup(RunContext& run) {
     // track notifications and the command line's open request come with desktop integration.
 }
 
-app::ShutdownWorks shutdown_works_of(const AppState& /*state*/) {
-    // Each step's work comes with its member: the session and volume savers, the library sync
-    // service, the engine, the play history and the store. Absent members are done at once.
-    return {};
+app::ShutdownWorks shutdown_works_of(const AppState& state) {
+    app::ShutdownWorks works;
+    // The session and volume savers, the library sync service, the engine and the play history
+    // come with their modules; their steps are done at once.
+    if (auto store = state.store) {
+        works.database = [store] { store::close_store_pools(*store); };
+    }
+    return works;
 }
 
 void on_exit_requested(RunContext& run) {
-    if (run.state) {
-        app::shutdown_steps(*run.state->shutdown_started, shutdown_works_of(*run.state));
+    if (!run.state) {
+        return;
     }
+    // The steps wait off the main thread, which keeps iterating meanwhile.
+    std::atomic<bool> done{false};
+    std::thread steps([&] {
+        domain::set_current_thread_name("zuno-shutdown");
+        app::shutdown_steps(*run.state->shutdown_started, shutdown_works_of(*run.state));
+        done.store(true);
+        platform::gtk::wake_main_context();
+    });
+    platform::gtk::iterate_main_until([&] { return done.load(); });
+    steps.join();
 }
 
 void on_exit(RunContext& run) {
     on_exit_requested(run);
     domain::log::info(kAppTarget, "Zuno application cleanly terminated");
-    // Releasing the logging handle comes with the logger.
+    run.log_guard.reset();
 }
 
 }  // namespace
@@ -109,8 +129,14 @@ int run(int argc, char** argv) {
     }
     run.folders = std::move(*folders);
 
-    // Logging, the panic hook, the typed events and the command registry come with their
-    // modules.
+    auto guard = logger::init_logger(run.folders->logs);
+    if (!guard) {
+        app::startup_error_dialog(StartupError(StartupErrorKind::Logging, guard.error()),
+                                  std::nullopt, [&run] { run.before_failure_exit(); });
+    }
+    run.log_guard.emplace(std::move(*guard));
+    app::install_panic_hook(run.folders->logs, app::kVersion);
+    // The typed events and the command registry come with the IPC layer.
 
     platform::gtk::ApplicationCallbacks callbacks;
     callbacks.on_ready = [&run] { app_setup(run); };
@@ -121,7 +147,11 @@ int run(int argc, char** argv) {
     platform::gtk::Application application(std::string(kApplicationId), std::move(callbacks));
     const int status = application.run(run.args);
 
-    on_exit(run);
+    if (application.is_primary()) {
+        on_exit(run);
+    } else {
+        run.log_guard.reset();  // a start that handed its command line over ends quietly
+    }
     // Abandoned shutdown work may still be running: end without unwinding the process's
     // static objects under it.
     std::fflush(nullptr);

@@ -1,6 +1,7 @@
 #include "app/bootstrap/bootstrap.hpp"
 
 #include "app/bootstrap/services_stage.hpp"
+#include "zuno/store/store.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/safe_mode.hpp"
 #include "zuno/domain/log.hpp"
@@ -11,7 +12,23 @@ std::expected<std::shared_ptr<AppState>, StartupError> run_bootstrap(BootstrapIn
     ServicesInput services;
     services.folders = std::make_shared<const AppFolders>(std::move(input.folders));
 
-    // The "database" stage and the settings load come with the store and the settings service.
+    auto opened = run_stage("database", [&]() -> std::expected<store::OpenedStore, StartupError> {
+        auto store = store::open_store(services.folders->library_db());
+        if (!store) {
+            const store::StoreError& error = store.error();
+            return std::unexpected(StartupError(
+                StartupErrorKind::Database,
+                std::make_shared<const domain::ErrorCause>(error.display(), error.source())));
+        }
+        return std::move(*store);
+    });
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    services.store = std::make_shared<const store::Store>(std::move(opened->store));
+
+    // Loading the stored settings (and applying their log level) comes with the settings
+    // service; the themes written out at start come with the theme files.
 
     const bool safe_mode = safe_mode_at_start(input.env, input.args);
     services.safe_mode = std::make_shared<std::atomic<bool>>(safe_mode);
@@ -20,7 +37,11 @@ std::expected<std::shared_ptr<AppState>, StartupError> run_bootstrap(BootstrapIn
                           "Safe mode: the custom theme and the user CSS are off for this session");
     }
 
-    // The crash marker check comes with the crash marker module.
+    auto crash = crash::check_crash_marker(services.folders->logs);
+    services.crash_notice = std::make_shared<CrashNotice>();
+    services.crash_notice->report = std::move(crash.report);
+    services.crash_notice->offered.store(crash.pending);
+    services.create_window = std::move(input.create_window);
 
     return bootstrap_services_stage(std::move(services));
 }

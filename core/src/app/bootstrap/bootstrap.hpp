@@ -3,6 +3,7 @@
 // previous run's crash marker, then runs the services stage, which ends with the hidden main
 // window and the finished application state.
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct BootstrapInput {
     AppFolders folders;
     std::vector<std::string> args;  // the program path first
     EnvLookup env;
+    // The "window" stage's body, run on the main thread by the caller.
+    std::function<std::expected<void, StartupError>()> create_window;
 };
 
 // Runs off the main thread; what must happen on the main thread (the window) is handed to it.

@@ -4,6 +4,7 @@
 
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/store/store.hpp"
 
 namespace zuno::core::app {
 
@@ -12,15 +13,27 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     const auto t0 = std::chrono::steady_clock::now();
     bool has_audio_output = false;
 
-    // The "audio_engine", "services" and "window" stages come with the engine, the playback
-    // session and the shell.
+    // The "audio_engine" and "services" stages come with the engine and the playback session.
+
+    // Window block: the window layout, the active theme and the user stylesheets come with
+    // their modules; the window opens with the defaults and without the theme background.
+    if (input.create_window) {
+        auto window = run_stage("window", [&] { return input.create_window(); });
+        if (!window) {
+            store::close_store_pools(*input.store);
+            return std::unexpected(window.error());
+        }
+    }
+    // The user stylesheet folder watcher comes with the user stylesheet module.
 
     domain::log::info(kBootstrapTarget, "bootstrap complete",
                       {{"elapsed_ms", elapsed_ms(t0, std::chrono::steady_clock::now())},
                        {"has_audio_output", has_audio_output}});
     auto state = std::make_shared<AppState>();
     state->folders = std::move(input.folders);
+    state->store = std::move(input.store);
     state->safe_mode = std::move(input.safe_mode);
+    state->crash_notice = std::move(input.crash_notice);
     return state;
 }
 

@@ -3,6 +3,7 @@
 // background tasks, creates the hidden main window, and assembles the application state.
 #include <atomic>
 #include <expected>
+#include <functional>
 #include <memory>
 
 #include "zuno/core/app/app_folders.hpp"
@@ -13,7 +14,10 @@ namespace zuno::core::app {
 
 struct ServicesInput {
     std::shared_ptr<const AppFolders> folders;
+    std::shared_ptr<const store::Store> store;
     std::shared_ptr<std::atomic<bool>> safe_mode;
+    std::shared_ptr<CrashNotice> crash_notice;
+    std::function<std::expected<void, StartupError>()> create_window;
 };
 
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(

@@ -123,6 +123,10 @@ void Application::request_exit(int status) {
     g_application_quit(state_->app);
 }
 
+bool Application::is_primary() const {
+    return state_->ready_sent;
+}
+
 void iterate_main_until(const std::function<bool()>& done) {
     while (!done()) {
         g_main_context_iteration(nullptr, TRUE);

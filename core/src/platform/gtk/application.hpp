@@ -39,6 +39,10 @@ class Application {
     // requests while one is under way are ignored.
     void request_exit(int status);
 
+    // Whether this process became the running instance (false for a start that handed its
+    // command line over).
+    bool is_primary() const;
+
     struct State;
 
   private:

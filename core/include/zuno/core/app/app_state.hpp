@@ -4,16 +4,28 @@
 // built; each member carries its own synchronisation.
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/crash/crash_marker_check.hpp"
+#include "zuno/store/store.hpp"
 
 namespace zuno::core::app {
 
+// What the previous run's crash marker said, and whether the crash prompt is still offered.
+struct CrashNotice {
+    std::optional<crash::CrashReport> report;
+    std::atomic<bool> offered{false};
+};
+
 struct AppState {
     std::shared_ptr<const AppFolders> folders;
+    std::shared_ptr<const store::Store> store;  // the two pools of library.db
     // Safe mode for this run: decided at start, switched by the safe-mode commands and by a
     // second launch with "--safe-mode"; never stored.
     std::shared_ptr<std::atomic<bool>> safe_mode = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<CrashNotice> crash_notice = std::make_shared<CrashNotice>();
+    // The settings handle, the services, the engine and its event sink come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =
         std::make_shared<std::atomic<bool>>(false);
