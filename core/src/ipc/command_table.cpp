@@ -237,6 +237,10 @@ std::span<const CommandSpec> all_commands() {
     return kCommands;
 }
 
+std::size_t command_index(const CommandSpec* spec) {
+    return static_cast<std::size_t>(spec - kByLength.data());
+}
+
 const CommandSpec* find_command(std::string_view name) {
     // Names of the table are 6 to 24 bytes long, or 29; anything else is unknown at once.
     if (name.size() < 6 || (name.size() > 24 && name.size() != 29)) {

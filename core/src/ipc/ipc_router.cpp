@@ -7,10 +7,6 @@
 namespace zuno::core::ipc {
 namespace {
 
-std::size_t index_of(const CommandSpec* spec) {
-    return static_cast<std::size_t>(spec - all_commands().data());
-}
-
 std::string json_string(std::string_view text) {
     return nlohmann::json(std::string(text))
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -54,7 +50,7 @@ bool IpcRouter::register_command(std::string_view name, CommandBody body) {
     if (spec == nullptr || !body) {
         return false;
     }
-    auto& slot = bodies_[index_of(spec)];
+    auto& slot = bodies_[command_index(spec)];
     if (slot) {
         return false;
     }
@@ -89,7 +85,7 @@ bool IpcRouter::invoke_handler(InvokeRequest& request) {
     if (spec == nullptr) {
         return false;
     }
-    const auto& body = bodies_[index_of(spec)];
+    const auto& body = bodies_[command_index(spec)];
     if (!body) {
         return false;
     }
