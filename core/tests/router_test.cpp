@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "zuno/core/app/events/emitters.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/domain/thread_name.hpp"
@@ -223,6 +224,22 @@ TEST_F(RouterTest, ChannelArguments) {
                                          json{{"onFrame", "__CHANNEL__:1"}, {"fps", 256}})),
               "invalid args `fps` for command `analysis_subscribe`: invalid value: integer `256`, "
               "expected u8");
+}
+
+TEST(RouterOrdering, AnEventEmittedByATaskReachesThePageBeforeItsReply) {
+    HeadlessHost host;
+    std::vector<std::string> seen;
+    host.router().register_command("clear_queue", [&](CommandCall& call) -> CommandResult {
+        app::events::emit_library_changed(call.app());
+        return json_null();
+    });
+    host.router().invoke({"clear_queue", json::object(), {}, [&](ReplyKind, std::string) {
+                              seen.push_back("reply:" + std::to_string(host.events().size()) +
+                                             " events");
+                          }});
+    host.main_thread().run_until([&] { return !seen.empty(); }, std::chrono::seconds(10));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "reply:1 events") << "one FIFO main-thread queue for events and replies";
 }
 
 TEST(RouterRegistration, OnlyTableNamesAndOneBodyEach) {
