@@ -26,6 +26,10 @@ constexpr std::array<std::string_view, 17> kMiniCommands = {
 };
 
 bool glob_matches(const std::string& pattern, std::string_view label) {
+    // A pattern without glob characters matches the whole label only, without fnmatch's copy.
+    if (pattern.find_first_of("*?[\\") == std::string::npos) {
+        return pattern == label;
+    }
     std::string subject(label);
     return ::fnmatch(pattern.c_str(), subject.c_str(), 0) == 0;
 }
