@@ -252,3 +252,44 @@ TEST(RouterRegistration, OnlyTableNamesAndOneBodyEach) {
 
 }  // namespace
 }  // namespace zuno::core::ipc
+
+namespace zuno::core::ipc {
+namespace {
+
+enum class Mode { Alpha, Beta, Gamma };
+constexpr std::string_view kModeNames[] = {"alpha", "beta", "gamma"};
+constexpr Mode kModes[] = {Mode::Alpha, Mode::Beta, Mode::Gamma};
+
+TEST(DecodeUnitVariant, NamesAndRefusals) {
+    auto decode = [](const nlohmann::json& value, std::size_t count = 3) {
+        auto result = decode_unit_variant<Mode>(value, std::span(kModeNames, count),
+                                                std::span(kModes, count));
+        return result ? std::string("ok:") + std::string(kModeNames[static_cast<int>(*result)])
+                      : result.error();
+    };
+    struct Case {
+        const char* reason;
+        nlohmann::json value;
+        std::size_t names;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the wire name", "beta", 3, "ok:beta"},
+        {"an object with the one key and null", nlohmann::json{{"gamma", nullptr}}, 3, "ok:gamma"},
+        {"letter case matters; three names follow one of", "Beta", 3,
+         "unknown variant `Beta`, expected one of `alpha`, `beta`, `gamma`"},
+        {"two names are joined by or", "x", 2, "unknown variant `x`, expected `alpha` or `beta`"},
+        {"a single name stands alone", "x", 1, "unknown variant `x`, expected `alpha`"},
+        {"a number", 3, 3, "invalid type: integer `3`, expected string or map"},
+        {"two keys", nlohmann::json{{"alpha", nullptr}, {"beta", nullptr}}, 3,
+         "invalid value: map, expected map with a single key"},
+        {"a value under the key", nlohmann::json{{"alpha", 1}}, 3,
+         "invalid type: integer `1`, expected unit"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decode(c.value, c.names), c.expected) << c.reason;
+    }
+}
+
+}  // namespace
+}  // namespace zuno::core::ipc

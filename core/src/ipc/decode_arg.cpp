@@ -43,6 +43,21 @@ std::string invalid_value(const nlohmann::json& value, std::string_view expected
     return fmt::format("invalid value: {}, expected {}", found_text(value), expected);
 }
 
+std::string unknown_variant(std::string_view received, std::span<const std::string_view> names) {
+    std::string allowed;
+    if (names.size() == 1) {
+        allowed = fmt::format("`{}`", names[0]);
+    } else if (names.size() == 2) {
+        allowed = fmt::format("`{}` or `{}`", names[0], names[1]);
+    } else {
+        allowed = "one of ";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            allowed += fmt::format("{}`{}`", i == 0 ? "" : ", ", names[i]);
+        }
+    }
+    return fmt::format("unknown variant `{}`, expected {}", received, allowed);
+}
+
 std::expected<ChannelRef, std::string> ArgDecoder<ChannelRef>::decode(const nlohmann::json& value) {
     auto refuse = [&] {
         auto shown = value.is_string() ? value.get<std::string>() : dump(value);

@@ -6,6 +6,7 @@
 #include <expected>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,38 @@ inline constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
 
 template <class T>
 struct ArgDecoder;
+
+// "unknown variant `x`, expected `a`", "… `a` or `b`", "… one of `a`, `b`, `c`".
+std::string unknown_variant(std::string_view received, std::span<const std::string_view> names);
+
+// Reads an enumeration of unit values from its wire name, or from an object with exactly that
+// one key and a null value. `names[i]` is the wire name of `values[i]`.
+template <class E>
+std::expected<E, std::string> decode_unit_variant(const nlohmann::json& value,
+                                                  std::span<const std::string_view> names,
+                                                  std::span<const E> values) {
+    const std::string* key = nullptr;
+    if (value.is_string()) {
+        key = &value.get_ref<const std::string&>();
+    } else if (value.is_object()) {
+        if (value.size() != 1) {
+            return std::unexpected(
+                std::string("invalid value: map, expected map with a single key"));
+        }
+        key = &value.begin().key();
+    } else {
+        return std::unexpected(invalid_type(value, "string or map"));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (*key == names[i]) {
+            if (value.is_object() && !value.begin().value().is_null()) {
+                return std::unexpected(invalid_type(value.begin().value(), "unit"));
+            }
+            return values[i];
+        }
+    }
+    return std::unexpected(unknown_variant(*key, names));
+}
 
 namespace detail {
 template <class T>
