@@ -203,3 +203,25 @@ TEST(Emitters, AFailedDeliveryIsLoggedOnlyAtDebugAndNeverReachesTheCaller) {
 
 }  // namespace
 }  // namespace zuno::core::app::events
+
+#include "zuno/domain/wire/wire.hpp"
+
+namespace zuno::core::app::events {
+namespace {
+
+TEST(EventPayloads, EnumNamesMatchTheDomainWireForms) {
+    using domain::wire::write_json;
+    for (auto phase : {ScanPhase::Walking, ScanPhase::Reading, ScanPhase::Saving}) {
+        EXPECT_EQ(write_json(phase), "\"" + std::string(scan_phase_wire_name(phase)) + "\"");
+    }
+    for (int g = 0; g < 9; ++g) {
+        auto group = static_cast<SettingsGroup>(g);
+        EXPECT_EQ(write_json(group), "\"" + std::string(settings_group_wire_name(group)) + "\"");
+    }
+    for (auto status : {PlaybackStatus::Stopped, PlaybackStatus::Playing, PlaybackStatus::Paused}) {
+        EXPECT_EQ(write_json(status), "\"" + std::string(playback_status_wire_name(status)) + "\"");
+    }
+}
+
+}  // namespace
+}  // namespace zuno::core::app::events

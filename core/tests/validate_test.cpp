@@ -170,3 +170,32 @@ TEST(Validate, ErrorSiteIsTheCheckModule) {
 
 }  // namespace
 }  // namespace zuno::core::ipc
+
+namespace zuno::core::ipc {
+namespace {
+
+TEST(Validate, SmartRulesUseTheRulesErrorTextUnprefixed) {
+    domain::SmartRules ok;
+    EXPECT_TRUE(validate_smart_rules(ok).has_value()) << "version 1 without rules or limit";
+
+    domain::SmartRules newer;
+    newer.version = 2;
+    domain::SmartRules no_limit;
+    no_limit.sort.limit = 0;
+    const std::pair<domain::SmartRules, const char*> refused[] = {
+        {newer, "unsupported rules version 2"},
+        {no_limit, "the limit must be between 1 and 100000"},
+    };
+    for (const auto& [rules, text] : refused) {
+        auto result = validate_smart_rules(rules);
+        ASSERT_FALSE(result.has_value()) << text;
+        EXPECT_EQ(result.error().code(), "SMART_RULES_INVALID");
+        EXPECT_EQ(result.error().severity(), domain::Severity::Warning);
+        EXPECT_EQ(result.error().message(), text);
+        EXPECT_FALSE(result.error().context().has_value());
+        EXPECT_NE(result.error().site_text().find("validate.cpp:"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace zuno::core::ipc

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "zuno/domain/text/clean_display_text.hpp"
-#include "zuno/domain/text/utf8.hpp"
+#include "zuno/domain/utf8.hpp"
 
 namespace zuno::core::ipc {
 namespace {
@@ -28,8 +28,8 @@ struct Decoded {
     std::size_t length;
 };
 Decoded decode_at(std::string_view text, std::size_t at) {
-    auto cp = domain::next_code_point(text, at);
-    return {cp.value, cp.length};
+    auto decoded = domain::utf8::decode_one(text, at);
+    return {decoded.valid ? static_cast<std::int32_t>(decoded.code_point) : -1, decoded.length};
 }
 
 bool is_invisible(std::int32_t cp) {
@@ -174,6 +174,15 @@ std::expected<void, domain::AppError> validate_track_ids(std::span<const std::in
         if (id < 1) {
             return std::unexpected(invalid_argument("track id"));
         }
+    }
+    return {};
+}
+
+std::expected<void, domain::AppError> validate_smart_rules(const domain::SmartRules& rules) {
+    auto checked = domain::validate_rules(rules);
+    if (!checked) {
+        return std::unexpected(domain::AppError("SMART_RULES_INVALID", domain::Severity::Warning,
+                                                checked.error().display()));
     }
     return {};
 }

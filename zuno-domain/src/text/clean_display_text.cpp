@@ -1,11 +1,21 @@
 #include "zuno/domain/text/clean_display_text.hpp"
 
-#include "lib/utf8proc/code_points.hpp"
+#include <cstdint>
+
+#include "zuno/domain/utf8.hpp"
 
 namespace zuno::domain {
 namespace {
 
-using lib::utf8proc::next_code_point;
+// The code point at `at` (-1 for a malformed byte) and its length.
+struct Step {
+    std::int32_t value;
+    std::size_t length;
+};
+Step next_code_point(std::string_view text, std::size_t at) {
+    auto decoded = utf8::decode_one(text, at);
+    return {decoded.valid ? static_cast<std::int32_t>(decoded.code_point) : -1, decoded.length};
+}
 
 constexpr std::string_view kEllipsis = "\u2026";
 

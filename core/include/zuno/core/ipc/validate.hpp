@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "zuno/domain/app_error.hpp"
+#include "zuno/domain/smart_rules.hpp"
 
 namespace zuno::core::ipc {
 
@@ -45,5 +46,9 @@ std::expected<void, domain::AppError> validate_genre_year_args(
 std::expected<void, domain::AppError> validate_id_list(std::span<const std::int64_t> ids);
 // At most 250,000 ids ("too many track ids"), each at least 1 ("track id"); empty passes.
 std::expected<void, domain::AppError> validate_track_ids(std::span<const std::int64_t> ids);
+
+// The rules document's own check; a failure is SMART_RULES_INVALID (warning) with the rules
+// error's text as the message, no "Invalid argument: " prefix.
+std::expected<void, domain::AppError> validate_smart_rules(const domain::SmartRules& rules);
 
 }  // namespace zuno::core::ipc
