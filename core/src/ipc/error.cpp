@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "zuno/domain/app_error_wire.hpp"
+#include "zuno/domain/wire/wire.hpp"
+
 namespace zuno::core::ipc {
 
 domain::log::Level log_level_for(domain::Severity severity) {
@@ -17,7 +20,7 @@ domain::log::Level log_level_for(domain::Severity severity) {
     return domain::log::Level::Error;
 }
 
-nlohmann::json to_ipc_error(domain::AppError error) {
+nlohmann::ordered_json to_ipc_error(domain::AppError error) {
     auto level = log_level_for(error.severity());
     // The record's message is the line's first field; the other four follow it.
     if (domain::log::enabled(level, kErrorTarget)) {
@@ -27,16 +30,7 @@ nlohmann::json to_ipc_error(domain::AppError error) {
                             {"site", error.site_text()},
                             {"source", error.source_chain_text()}});
     }
-    // nlohmann::json keeps keys in byte order, which is the wire order: code, context, message,
-    // severity.
-    nlohmann::json wire = nlohmann::json::object();
-    wire["code"] = std::string(error.code());
-    if (error.context()) {
-        wire["context"] = *error.context();
-    }
-    wire["message"] = error.message();
-    wire["severity"] = std::string(domain::severity_wire_name(error.severity()));
-    return wire;
+    return domain::wire::to_json(domain::to_wire(error));
 }
 
 }  // namespace zuno::core::ipc

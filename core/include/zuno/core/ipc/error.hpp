@@ -14,6 +14,6 @@ domain::log::Level log_level_for(domain::Severity severity);
 
 // Logs the error (target `zuno_lib::error`; the message, then code, severity, site, source) and
 // returns the wire object {code, context (only when present), message, severity}.
-nlohmann::json to_ipc_error(domain::AppError error);
+nlohmann::ordered_json to_ipc_error(domain::AppError error);
 
 }  // namespace zuno::core::ipc
