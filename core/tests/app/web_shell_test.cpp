@@ -1,0 +1,280 @@
+// The shell under a real web view: a test page served through the asset scheme talks to a
+// small test core through `invoke`, events, a channel and the `zuno` scheme.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "app/gtk_fixture.hpp"
+#include "app/web_shell.hpp"
+#include "zuno/testing/recording_sink.hpp"
+
+const zuno::core::assets::AssetTable& zuno_test_page_assets();
+
+namespace {
+
+using nlohmann::json;
+namespace app = zuno::core::app;
+namespace core = zuno::core;
+
+constexpr const char* background_id = "0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9";
+constexpr const char* cover_hash = "0123456789abcdef0123456789abcdef";
+
+// The core side of the test page: a handler per command, reports kept for the test to read.
+class TestCore {
+  public:
+    using Handler = std::function<void(const json& args, app::InvokeReply reply)>;
+
+    void on(const std::string& command, Handler handler) {
+        handlers_[command] = std::move(handler);
+    }
+
+    app::InvokeTransport transport() {
+        return [this](std::string command, json args, std::string label, app::InvokeReply reply) {
+            {
+                std::lock_guard lock(mutex_);
+                calls_.push_back(command);
+                labels_.push_back(label);
+            }
+            auto found = handlers_.find(command);
+            if (found == handlers_.end()) {
+                reply({false, "Command " + command + " not found"});
+                return;
+            }
+            found->second(args, std::move(reply));
+        };
+    }
+    void report(const std::string& key, const json& value) {
+        std::lock_guard lock(mutex_);
+        reports_[key] = value;
+    }
+    bool has(const std::string& key) const {
+        std::lock_guard lock(mutex_);
+        return reports_.contains(key);
+    }
+    json get(const std::string& key) const {
+        std::lock_guard lock(mutex_);
+        return reports_.at(key);
+    }
+    std::vector<std::string> calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    std::vector<std::string> labels() const {
+        std::lock_guard lock(mutex_);
+        return labels_;
+    }
+
+  private:
+    std::map<std::string, Handler> handlers_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
+    std::vector<std::string> labels_;
+    std::map<std::string, json> reports_;
+};
+
+class WebShellTest : public zuno::testing::GtkTest {
+  protected:
+    std::unique_ptr<core::app::WebShell> make_shell(core::app::ShellOptions options) {
+        options.assets = &zuno_test_page_assets();
+        options.transport = core_.transport();
+        options.zuno_scheme.folders = {root_ / "config", root_ / "cache", root_ / "local"};
+        auto shell = core::app::WebShell::create(*main_, std::move(options));
+        EXPECT_TRUE(shell.has_value());
+        return shell ? std::move(*shell) : nullptr;
+    }
+    void scenario(json value) {
+        core_.on("scenario", [value](const json&, app::InvokeReply reply) {
+            reply({true, value});
+        });
+        core_.on("report", [this](const json& args, app::InvokeReply reply) {
+            core_.report("report", args);
+            reply({true, nullptr});
+        });
+    }
+
+    TestCore core_;
+    std::vector<std::jthread> threads_;
+};
+
+TEST_F(WebShellTest, PageInvokesGetsEventsLoadsImagesAndCannotLeave) {
+    zuno::testing::ScopedRecordingSink sink;
+    write_file(root_ / "config" / "backgrounds" / (std::string(background_id) + ".png"),
+               image_bytes("png", 7, 5));
+    write_file(root_ / "cache" / "covers" / (std::string(cover_hash) + ".jpg"),
+               image_bytes("jpeg", 9, 9));
+    scenario({{"name", "basics"},
+              {"background", std::string("zuno://localhost/background/") + background_id + ".png"},
+              {"cover", std::string("zuno://localhost/cover/") + cover_hash + ".jpg?s=256"},
+              {"missingCover", "zuno://localhost/cover/ffffffffffffffffffffffffffffffff.jpg"}});
+    core_.on("echo", [this](const json& args, app::InvokeReply reply) {
+        // Answered from another thread, as asynchronous commands are.
+        threads_.emplace_back([args, reply] {
+            reply({true, {{"doubled", args.at("value").get<int>() * 2}}});
+        });
+    });
+    core_.on("fail", [](const json&, app::InvokeReply reply) {
+        reply(
+            {false,
+             {{"code", "TRACK_NOT_FOUND"}, {"message", "Track not found"}, {"severity", "high"}}});
+    });
+    core::app::WebShell* shell_ptr = nullptr;
+    core_.on("emit_events", [&](const json& args, app::InvokeReply reply) {
+        reply({true, nullptr});
+        for (int i = 0; i < args.at("count").get<int>(); ++i)
+            shell_ptr->emit("test:event", {{"n", i}});
+    });
+    core_.on("report_after_navigation", [this](const json& args, app::InvokeReply reply) {
+        core_.report("after", args);
+        reply({true, nullptr});
+    });
+
+    auto shell = make_shell({});
+    ASSERT_TRUE(shell);
+    shell_ptr = shell.get();
+    shell->load("/shell_test.html");
+    ASSERT_TRUE(wait_for([&] { return core_.has("after"); }, 30)) << "page did not finish";
+
+    auto report = core_.get("report");
+    EXPECT_EQ(report["echo"], json({{"doubled", 82}}));
+    EXPECT_EQ(report["failRejected"]["code"], "TRACK_NOT_FOUND");
+    EXPECT_EQ(report["events"], json::parse(R"([{"n":0},{"n":1},{"n":2}])"));
+    EXPECT_EQ(report["background"], json({{"ok", true}, {"width", 7}}));
+    EXPECT_EQ(report["cover"], json({{"ok", true}, {"width", 9}})) << "fall-back cover file";
+    EXPECT_EQ(report["missingCover"], json({{"ok", false}}));
+    EXPECT_EQ(report["prototypeFrozen"], true);
+    EXPECT_EQ(report["bridgeWritable"], false);
+
+    EXPECT_EQ(core_.get("after")["href"], "zuno-app://localhost/shell_test.html");
+    EXPECT_EQ(shell->uri(), "zuno-app://localhost/shell_test.html");
+    std::vector<std::string> blocked;
+    for (const auto& record : sink->records()) {
+        if (record.message == "Blocked a navigation away from the app" ||
+            record.message == "Blocked a new window") {
+            blocked.push_back(std::get<std::string>(record.fields.at(0).value));
+        }
+    }
+    EXPECT_EQ(blocked, (std::vector<std::string>{"https", "zuno"}));
+    EXPECT_EQ(core_.get("after")["opened"], false) << "window.open gives no window";
+    for (const auto& label : core_.labels())
+        EXPECT_EQ(label, "main");
+    threads_.clear();
+}
+
+TEST_F(WebShellTest, ChannelDeliversSixtyFramesASecondForTenSecondsInOrder) {
+    scenario({{"name", "channel"}});
+    core::app::WebShell* shell_ptr = nullptr;
+    core_.on("stream", [&](const json& args, app::InvokeReply reply) {
+        auto id = args.at("channel").at("__zunoChannel").get<std::uint32_t>();
+        constexpr int count = 600;
+        reply({true, {{"count", count}}});
+        threads_.emplace_back([shell_ptr, id] {
+            auto next = std::chrono::steady_clock::now();
+            for (int i = 0; i < count; ++i) {
+                std::vector<std::uint8_t> frame(i % 2 ? 569 : 57, 0xab);
+                frame[0] = static_cast<std::uint8_t>(i & 255);
+                frame[1] = static_cast<std::uint8_t>((i >> 8) & 255);
+                frame[2] = 0;
+                shell_ptr->send_frame(id, std::move(frame));
+                next += std::chrono::microseconds(16'667);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    });
+    auto shell = make_shell({});
+    ASSERT_TRUE(shell);
+    shell_ptr = shell.get();
+    shell->load("/shell_test.html");
+    ASSERT_TRUE(wait_for([&] { return core_.has("report"); }, 30));
+    EXPECT_EQ(core_.get("report"), json({{"received", 600}, {"inOrder", true}}));
+    threads_.clear();
+}
+
+// A page of another origin, served on loopback, that tries the message handler itself.
+class LoopbackPage {
+  public:
+    LoopbackPage() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        ::listen(fd_, 8);
+        thread_ = std::jthread([this] { serve(); });
+    }
+    ~LoopbackPage() {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+
+  private:
+    void serve() {
+        const std::string page = R"(<!doctype html><script>
+const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zuno;
+const attempt = (secret) => handler
+  ? handler.postMessage(JSON.stringify({ secret, command: "probe", args: {} })).then((r) => r, (e) => "rejected")
+  : Promise.resolve("no handler");
+attempt("").then((r) => parent.postMessage({ without: r }, "*"));
+attempt("0".repeat(64)).then((r) => parent.postMessage({ guessed: r }, "*"));
+</script>)";
+        for (;;) {
+            int client = ::accept(fd_, nullptr, nullptr);
+            if (client < 0)
+                return;
+            char buffer[4096];
+            static_cast<void>(::read(client, buffer, sizeof buffer));
+            std::string response =
+                "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+            static_cast<void>(::write(client, response.data(), response.size()));
+            ::close(client);
+        }
+    }
+    int fd_ = -1;
+    int port_ = 0;
+    std::jthread thread_;
+};
+
+TEST_F(WebShellTest, FrameOfAnotherOriginIsRefusedWithoutAndWithAGuessedSecret) {
+    zuno::testing::ScopedRecordingSink sink;
+    LoopbackPage loopback;
+    const std::string origin = "http://127.0.0.1:" + std::to_string(loopback.port());
+    scenario({{"name", "iframe"}, {"frame", origin + "/frame.html"}});
+    core_.on("probe", [](const json&, app::InvokeReply reply) {
+        reply({true, "reached the core"});
+    });
+
+    // Only here: the policy and the guard admit the loopback frame, so that it can try.
+    core::app::ShellOptions options;
+    options.policy.set("frame-src", origin);
+    options.navigation_guard = [origin](std::string_view address) {
+        return address.starts_with(origin + "/") || core::app::navigation_guard(address);
+    };
+    auto shell = make_shell(std::move(options));
+    ASSERT_TRUE(shell);
+    shell->load("/shell_test.html");
+    ASSERT_TRUE(wait_for([&] { return core_.has("report"); }, 30));
+
+    const json refused = json::parse(R"({"ok":false,"error":"Call refused"})");
+    json replies = json::object();
+    const json report = core_.get("report");
+    for (const auto& message : report["frame"])
+        replies.update(message);
+    ASSERT_TRUE(replies.contains("without")) << report.dump();
+    ASSERT_TRUE(replies.contains("guessed")) << replies.dump();
+    EXPECT_EQ(json::parse(replies["without"].get<std::string>()), refused);
+    EXPECT_EQ(json::parse(replies["guessed"].get<std::string>()), refused);
+    auto calls = core_.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "probe"), 0);
+    EXPECT_TRUE(sink->has_message("Refused a call from outside the app's page"));
+}
+
+}  // namespace
