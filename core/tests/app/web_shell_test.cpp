@@ -148,6 +148,7 @@ TEST_F(WebShellTest, PageInvokesGetsEventsLoadsImagesAndCannotLeave) {
     EXPECT_EQ(report["missingCover"], json({{"ok", false}}));
     EXPECT_EQ(report["prototypeFrozen"], true);
     EXPECT_EQ(report["bridgeWritable"], false);
+    EXPECT_EQ(report["inlineBlocked"], true);
 
     EXPECT_EQ(core_.get("after")["href"], "zuno-app://localhost/shell_test.html");
     EXPECT_EQ(shell->uri(), "zuno-app://localhost/shell_test.html");
@@ -191,6 +192,37 @@ TEST_F(WebShellTest, ChannelDeliversSixtyFramesASecondForTenSecondsInOrder) {
     shell->load("/shell_test.html");
     ASSERT_TRUE(wait_for([&] { return core_.has("report"); }, 30));
     EXPECT_EQ(core_.get("report"), json({{"received", 600}, {"inOrder", true}}));
+    threads_.clear();
+}
+
+TEST_F(WebShellTest, BurstOfTenThousandEventsKeepsItsOrderWithTheReply) {
+    constexpr int count = 10'000;
+    constexpr int reply_after = 5'000;
+    scenario({{"name", "burst"}, {"count", count}});
+    core::app::WebShell* shell_ptr = nullptr;
+    core_.on("burst", [&](const json&, app::InvokeReply reply) {
+        threads_.emplace_back([shell_ptr, reply] {
+            for (int i = 0; i < count; ++i) {
+                if (i == reply_after)
+                    reply({true, i});
+                shell_ptr->emit("burst:event", i);
+            }
+        });
+    });
+    auto shell = make_shell({});
+    ASSERT_TRUE(shell);
+    shell_ptr = shell.get();
+    shell->load("/shell_test.html");
+    ASSERT_TRUE(wait_for([&] { return core_.has("report"); }, 60));
+    auto report = core_.get("report");
+    EXPECT_EQ(report["received"], count);
+    EXPECT_EQ(report["inOrder"], true);
+    EXPECT_EQ(report["replyIndex"], reply_after);
+    // Every event sent before the reply reached the page before it. WebKit settles the reply's
+    // promise a task later, so an event sent just after it may already be there too.
+    EXPECT_GE(report["atReply"].get<int>(), reply_after);
+    EXPECT_LT(report["atReply"].get<int>(), count)
+        << "the reply was not held back behind later events";
     threads_.clear();
 }
 

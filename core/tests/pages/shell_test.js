@@ -37,6 +37,11 @@ async function basics(scenario) {
     assignFailed = error instanceof TypeError;
   }
   result.prototypeFrozen = Object.isFrozen(Object.prototype) && assignFailed && ({}).polluted === undefined;
+  // Inline code that no hash admits is refused by the page's policy.
+  const injected = document.createElement("script");
+  injected.textContent = "window.__injected = true;";
+  document.head.appendChild(injected);
+  result.inlineBlocked = window.__injected === undefined;
   result.bridgeWritable = (() => {
     try { window.__ZUNO_IPC__ = null; } catch (e) { /* non-writable */ }
     return window.__ZUNO_IPC__ === null;
@@ -66,6 +71,19 @@ async function channel() {
   await invoke("report", { received: frames.length, inOrder });
 }
 
+async function burst(scenario) {
+  let received = 0;
+  let inOrder = true;
+  await listen("burst:event", (message) => {
+    if (message.payload !== received) inOrder = false;
+    received++;
+  });
+  const reply = await invoke("burst", {});
+  const atReply = received;
+  while (received < scenario.count) await sleep(10);
+  await invoke("report", { atReply, replyIndex: reply, received, inOrder });
+}
+
 async function iframe(scenario) {
   const results = [];
   window.addEventListener("message", (event) => results.push(event.data));
@@ -89,5 +107,6 @@ async function roundTrips(scenario) {
 const scenario = await invoke("scenario", {});
 if (scenario.name === "basics") await basics(scenario);
 if (scenario.name === "channel") await channel();
+if (scenario.name === "burst") await burst(scenario);
 if (scenario.name === "iframe") await iframe(scenario);
 if (scenario.name === "round_trips") await roundTrips(scenario);
