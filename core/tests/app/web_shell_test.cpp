@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <webkit2/webkit2.h>
+
 #include "app/gtk_fixture.hpp"
 #include "app/web_shell.hpp"
 #include "zuno/testing/recording_sink.hpp"
@@ -224,6 +226,68 @@ TEST_F(WebShellTest, BurstOfTenThousandEventsKeepsItsOrderWithTheReply) {
     EXPECT_LT(report["atReply"].get<int>(), count)
         << "the reply was not held back behind later events";
     threads_.clear();
+}
+
+class PageShellTest : public WebShellTest {
+  protected:
+    std::string in_page(core::app::WebShell& shell, const std::string& body) {
+        struct Result {
+            bool done = false;
+            std::string text;
+        } result;
+        webkit_web_view_call_async_javascript_function(
+            shell.web_view(), body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr,
+            nullptr, nullptr,
+            [](GObject* view, GAsyncResult* async, gpointer data) {
+                auto* r = static_cast<Result*>(data);
+                GError* error = nullptr;
+                JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                    WEBKIT_WEB_VIEW(view), async, &error);
+                if (error != nullptr) {
+                    r->text = std::string("error: ") + error->message;
+                    g_error_free(error);
+                } else {
+                    char* json_text = jsc_value_to_json(value, 0);
+                    r->text = json_text != nullptr ? json_text : "undefined";
+                    g_free(json_text);
+                    g_object_unref(value);
+                }
+                r->done = true;
+            },
+            &result);
+        EXPECT_TRUE(wait_for([&] { return result.done; }, 10));
+        return result.text;
+    }
+    bool wait_loaded(core::app::WebShell& shell) {
+        return wait_for([&] { return !webkit_web_view_is_loading(shell.web_view()); }, 10);
+    }
+};
+
+TEST_F(PageShellTest, EmbeddedShellRunsItsInlineScriptAndEachLoadHasItsOwnSecret) {
+    core_.on("noop", [](const json&, app::InvokeReply reply) { reply({true, "pong"}); });
+    core::app::ShellOptions options;
+    auto shell = core::app::WebShell::create(*main_, [&] {
+        options.transport = core_.transport();
+        return std::move(options);
+    }());
+    ASSERT_TRUE(shell);
+    auto& page = **shell;
+    page.load();  // the description's page: the embedded shell
+    ASSERT_TRUE(wait_loaded(page));
+    EXPECT_EQ(page.uri(), "zuno-app://localhost/index.html");
+    EXPECT_EQ(
+        in_page(page,
+                "return [typeof window.__zunoSplashStart, typeof window.__ZUNO_IPC__, "
+                "Object.isFrozen(Object.prototype), document.title, "
+                "!!document.getElementById('splash-screen'), !!document.getElementById('root')];"),
+        R"(["number","object",true,"zuno",true,true])")
+        << "the hashed inline script ran; the bridge and the freeze came first";
+    EXPECT_EQ(in_page(page, "return await window.__ZUNO_IPC__.invoke('noop', {});"), R"("pong")");
+
+    // A page keeps the bridge of its own load: after a reload the new one works.
+    webkit_web_view_reload(page.web_view());
+    ASSERT_TRUE(wait_loaded(page));
+    EXPECT_EQ(in_page(page, "return await window.__ZUNO_IPC__.invoke('noop', {});"), R"("pong")");
 }
 
 // A page of another origin, served on loopback, that tries the message handler itself.
