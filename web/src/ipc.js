@@ -39,8 +39,8 @@ export function unlisten(event, handler) {
 }
 
 /**
- * A stream of binary frames from the core. Pass it as a command argument (it travels as
- * {"__zunoChannel": id}); every frame the core sends arrives in order at `onmessage` as a
+ * A stream of binary frames from the core. Pass it as a command argument (it travels as the
+ * text "__CHANNEL__:<id>"); every frame the core sends arrives in order at `onmessage` as a
  * Uint8Array.
  */
 export class Channel {
@@ -59,6 +59,6 @@ export class Channel {
   }
 
   toJSON() {
-    return { __zunoChannel: this.id };
+    return `__CHANNEL__:${this.id}`;
   }
 }

@@ -11,20 +11,28 @@ namespace zuno::domain {
 
 std::string_view severity_wire_name(Severity severity) {
     switch (severity) {
-        case Severity::Critical: return "critical";
-        case Severity::High: return "high";
-        case Severity::Low: return "low";
-        case Severity::Warning: return "warning";
+        case Severity::Critical:
+            return "critical";
+        case Severity::High:
+            return "high";
+        case Severity::Low:
+            return "low";
+        case Severity::Warning:
+            return "warning";
     }
     return "high";
 }
 
 std::string_view severity_log_name(Severity severity) {
     switch (severity) {
-        case Severity::Critical: return "Critical";
-        case Severity::High: return "High";
-        case Severity::Low: return "Low";
-        case Severity::Warning: return "Warning";
+        case Severity::Critical:
+            return "Critical";
+        case Severity::High:
+            return "High";
+        case Severity::Low:
+            return "Low";
+        case Severity::Warning:
+            return "Warning";
     }
     return "High";
 }
@@ -37,7 +45,9 @@ std::optional<std::string_view> find_error_code(std::string_view code) {
     return *it;
 }
 
-bool is_known_error_code(std::string_view code) { return find_error_code(code).has_value(); }
+bool is_known_error_code(std::string_view code) {
+    return find_error_code(code).has_value();
+}
 
 AppError::AppError(std::string_view code, Severity severity, std::string message,
                    std::source_location site)

@@ -15,11 +15,16 @@ std::atomic<std::shared_ptr<Sink>>& sink_slot() {
 
 std::string_view level_name(Level level) {
     switch (level) {
-        case Level::Error: return "ERROR";
-        case Level::Warn: return "WARN";
-        case Level::Info: return "INFO";
-        case Level::Debug: return "DEBUG";
-        case Level::Trace: return "TRACE";
+        case Level::Error:
+            return "ERROR";
+        case Level::Warn:
+            return "WARN";
+        case Level::Info:
+            return "INFO";
+        case Level::Debug:
+            return "DEBUG";
+        case Level::Trace:
+            return "TRACE";
     }
     return "INFO";
 }
@@ -28,7 +33,9 @@ std::shared_ptr<Sink> install_sink(std::shared_ptr<Sink> sink) {
     return sink_slot().exchange(std::move(sink));
 }
 
-std::shared_ptr<Sink> current_sink() { return sink_slot().load(); }
+std::shared_ptr<Sink> current_sink() {
+    return sink_slot().load();
+}
 
 bool enabled(Level level, std::string_view target) {
     auto sink = sink_slot().load();

@@ -96,8 +96,10 @@ std::vector<std::string> init_scripts(std::string_view secret, std::string_view 
 }
 
 std::string event_dispatch_script(std::string_view event, const std::string& payload_json) {
+    // The payload travels as a string literal read by JSON.parse: whatever its text holds,
+    // it cannot run as code.
     return "window.__ZUNO_IPC__ && window.__ZUNO_IPC__.event(" + json_text(std::string(event)) +
-           ", " + payload_json + ");";
+           ", JSON.parse(" + json_text(payload_json) + "));";
 }
 
 std::string frames_dispatch_script(std::uint32_t channel_id,

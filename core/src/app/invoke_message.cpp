@@ -17,8 +17,11 @@ std::optional<InvokeMessage> parse_invoke_message(std::string_view text) {
 }
 
 std::string reply_text(const InvokeOutcome& outcome) {
-    nlohmann::json reply = {{"ok", outcome.ok}, {outcome.ok ? "value" : "error", outcome.value}};
-    return reply.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    // The page reads this with JSON.parse, never as code, so the value's text goes in as it is.
+    const std::string_view value = outcome.json.empty() ? std::string_view("null") : outcome.json;
+    std::string text = outcome.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)";
+    text.append(value).append("}");
+    return text;
 }
 
 }  // namespace zuno::core::app

@@ -19,7 +19,7 @@ struct InvokeMessage {
 // {"secret": text, "command": text, "args": object}; anything else gives nothing.
 std::optional<InvokeMessage> parse_invoke_message(std::string_view text);
 
-// {"ok": true, "value": …} or {"ok": false, "error": …}, ASCII only.
+// {"ok":true,"value":…} or {"ok":false,"error":…}.
 std::string reply_text(const InvokeOutcome& outcome);
 
 }  // namespace zuno::core::app

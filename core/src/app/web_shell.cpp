@@ -245,11 +245,12 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
         const bool from_app = is_app_page(webkit_web_view_get_uri(self->view));
         if (!message || !from_app || !secrets_match(self->secret, message->secret)) {
             domain::log::warn(log_target, "Refused a call from outside the app's page");
-            answer(InvokeOutcome{false, "Call refused"});
+            answer(InvokeOutcome{false, R"("Call refused")"});
             return TRUE;
         }
         if (!self->options.transport) {
-            answer(InvokeOutcome{false, "Command " + message->command + " not found"});
+            answer(InvokeOutcome{
+                false, nlohmann::json("Command " + message->command + " not found").dump()});
             return TRUE;
         }
         std::weak_ptr<State> weak = self->weak_from_this();
@@ -259,9 +260,13 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
                 if (!weak.expired())
                     answer(outcome);
             };
-            // Through the one queue, even from the main thread, so replies and events keep
-            // the order in which they were sent.
-            main->run_on_main(std::move(deliver));
+            // On the main thread the answer goes out now: queueing it again would put it
+            // behind events sent after it. From elsewhere it takes the one queue.
+            if (main->is_main_thread()) {
+                deliver();
+            } else {
+                main->run_on_main(std::move(deliver));
+            }
         };
         self->options.transport(std::move(message->command), std::move(message->args),
                                 self->description->label, std::move(callback));
@@ -360,9 +365,8 @@ std::string WebShell::uri() const {
     return address != nullptr ? address : "";
 }
 
-void WebShell::emit(std::string_view event, nlohmann::json payload) {
-    auto script = event_dispatch_script(
-        event, payload.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+void WebShell::emit(std::string_view event, std::string payload_json) {
+    auto script = event_dispatch_script(event, payload_json);
     std::weak_ptr<State> weak = state_;
     state_->main->run_on_main([weak, script = std::move(script)] {
         if (auto state = weak.lock())

@@ -51,7 +51,7 @@ class WebShell final : public PageSink {
     void show();
     std::string uri() const;
 
-    void emit(std::string_view event, nlohmann::json payload) override;
+    void emit(std::string_view event, std::string payload_json) override;
     void send_frame(std::uint32_t channel_id, std::vector<std::uint8_t> frame) override;
 
     GtkWidget* window() const;

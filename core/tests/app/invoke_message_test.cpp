@@ -37,13 +37,14 @@ TEST(InvokeMessage, AcceptsOnlyTheCallShape) {
     EXPECT_EQ(call->args, nlohmann::json({{"trackId", 1}}));
 }
 
-TEST(InvokeMessage, ReplyCarriesValueOrErrorAsAscii) {
-    EXPECT_EQ(reply_text({true, {{"a", 1}}}), R"({"ok":true,"value":{"a":1}})");
-    EXPECT_EQ(reply_text({false, "Command x not allowed by ACL"}),
-              R"({"error":"Command x not allowed by ACL","ok":false})");
-    EXPECT_EQ(reply_text({true, "caf\xc3\xa9 \xff"}),
-              "{\"ok\":true,\"value\":\"caf\\u00e9 \\ufffd\"}")
-        << "non-ASCII escaped, invalid bytes replaced";
+TEST(InvokeMessage, ReplyCarriesTheValueOrTheRejection) {
+    EXPECT_EQ(reply_text({true, R"({"a":1})"}), R"({"ok":true,"value":{"a":1}})");
+    EXPECT_EQ(reply_text({true, "null"}), R"({"ok":true,"value":null})");
+    EXPECT_EQ(reply_text({true, ""}), R"({"ok":true,"value":null})") << "no text is null";
+    EXPECT_EQ(reply_text({false, R"("Command x not allowed by ACL")"}),
+              R"({"ok":false,"error":"Command x not allowed by ACL"})");
+    auto parsed = nlohmann::json::parse(reply_text({false, R"({"code":"TRACK_NOT_FOUND"})"}));
+    EXPECT_EQ(parsed["error"]["code"], "TRACK_NOT_FOUND");
 }
 
 TEST(PageSecret, FreshLongAndComparedExactly) {

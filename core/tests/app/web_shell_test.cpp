@@ -44,7 +44,7 @@ class TestCore {
             }
             auto found = handlers_.find(command);
             if (found == handlers_.end()) {
-                reply({false, "Command " + command + " not found"});
+                reply({false, json("Command " + command + " not found").dump()});
                 return;
             }
             found->second(args, std::move(reply));
@@ -91,11 +91,11 @@ class WebShellTest : public zuno::testing::GtkTest {
     }
     void scenario(json value) {
         core_.on("scenario", [value](const json&, app::InvokeReply reply) {
-            reply({true, value});
+            reply({true, value.dump()});
         });
         core_.on("report", [this](const json& args, app::InvokeReply reply) {
             core_.report("report", args);
-            reply({true, nullptr});
+            reply({true, "null"});
         });
     }
 
@@ -116,23 +116,22 @@ TEST_F(WebShellTest, PageInvokesGetsEventsLoadsImagesAndCannotLeave) {
     core_.on("echo", [this](const json& args, app::InvokeReply reply) {
         // Answered from another thread, as asynchronous commands are.
         threads_.emplace_back([args, reply] {
-            reply({true, {{"doubled", args.at("value").get<int>() * 2}}});
+            reply({true, json({{"doubled", args.at("value").get<int>() * 2}}).dump()});
         });
     });
     core_.on("fail", [](const json&, app::InvokeReply reply) {
         reply(
-            {false,
-             {{"code", "TRACK_NOT_FOUND"}, {"message", "Track not found"}, {"severity", "high"}}});
+            {false, R"({"code":"TRACK_NOT_FOUND","message":"Track not found","severity":"high"})"});
     });
     core::app::WebShell* shell_ptr = nullptr;
     core_.on("emit_events", [&](const json& args, app::InvokeReply reply) {
-        reply({true, nullptr});
+        reply({true, "null"});
         for (int i = 0; i < args.at("count").get<int>(); ++i)
-            shell_ptr->emit("test:event", {{"n", i}});
+            shell_ptr->emit("test:event", json({{"n", i}}).dump());
     });
     core_.on("report_after_navigation", [this](const json& args, app::InvokeReply reply) {
         core_.report("after", args);
-        reply({true, nullptr});
+        reply({true, "null"});
     });
 
     auto shell = make_shell({});
@@ -172,9 +171,11 @@ TEST_F(WebShellTest, ChannelDeliversSixtyFramesASecondForTenSecondsInOrder) {
     scenario({{"name", "channel"}});
     core::app::WebShell* shell_ptr = nullptr;
     core_.on("stream", [&](const json& args, app::InvokeReply reply) {
-        auto id = args.at("channel").at("__zunoChannel").get<std::uint32_t>();
+        auto reference = args.at("channel").get<std::string>();
+        ASSERT_TRUE(reference.starts_with("__CHANNEL__:")) << reference;
+        auto id = static_cast<std::uint32_t>(std::stoul(reference.substr(12)));
         constexpr int count = 600;
-        reply({true, {{"count", count}}});
+        reply({true, json({{"count", count}}).dump()});
         threads_.emplace_back([shell_ptr, id] {
             auto next = std::chrono::steady_clock::now();
             for (int i = 0; i < count; ++i) {
@@ -206,8 +207,8 @@ TEST_F(WebShellTest, BurstOfTenThousandEventsKeepsItsOrderWithTheReply) {
         threads_.emplace_back([shell_ptr, reply] {
             for (int i = 0; i < count; ++i) {
                 if (i == reply_after)
-                    reply({true, i});
-                shell_ptr->emit("burst:event", i);
+                    reply({true, std::to_string(i)});
+                shell_ptr->emit("burst:event", std::to_string(i));
             }
         });
     });
@@ -264,7 +265,7 @@ class PageShellTest : public WebShellTest {
 };
 
 TEST_F(PageShellTest, EmbeddedShellRunsItsInlineScriptAndEachLoadHasItsOwnSecret) {
-    core_.on("noop", [](const json&, app::InvokeReply reply) { reply({true, "pong"}); });
+    core_.on("noop", [](const json&, app::InvokeReply reply) { reply({true, R"("pong")"}); });
     core::app::ShellOptions options;
     auto shell = core::app::WebShell::create(*main_, [&] {
         options.transport = core_.transport();
@@ -345,7 +346,7 @@ TEST_F(WebShellTest, FrameOfAnotherOriginIsRefusedWithoutAndWithAGuessedSecret) 
     const std::string origin = "http://127.0.0.1:" + std::to_string(loopback.port());
     scenario({{"name", "iframe"}, {"frame", origin + "/frame.html"}});
     core_.on("probe", [](const json&, app::InvokeReply reply) {
-        reply({true, "reached the core"});
+        reply({true, R"("reached the core")"});
     });
 
     // Only here: the policy and the guard admit the loopback frame, so that it can try.

@@ -15,19 +15,19 @@ namespace zuno::domain {
 
 // A cause in an error's chain: a display text and, optionally, its own cause.
 class ErrorCause {
-public:
+  public:
     explicit ErrorCause(std::string text, std::shared_ptr<const ErrorCause> source = nullptr)
         : text_(std::move(text)), source_(std::move(source)) {}
     const std::string& text() const { return text_; }
     const std::shared_ptr<const ErrorCause>& source() const { return source_; }
 
-private:
+  private:
     std::string text_;
     std::shared_ptr<const ErrorCause> source_;
 };
 
 class AppError {
-public:
+  public:
     // `code` must be one of kErrorCodes; the site is the caller's location.
     AppError(std::string_view code, Severity severity, std::string message,
              std::source_location site = std::source_location::current());
@@ -57,7 +57,7 @@ public:
 
     friend AppError attach_error_source(AppError error, std::shared_ptr<const ErrorCause> cause);
 
-private:
+  private:
     std::string_view code_;
     Severity severity_;
     std::string message_;
@@ -69,7 +69,8 @@ private:
 // Replaces any cause the error holds with `cause`.
 AppError attach_error_source(AppError error, std::shared_ptr<const ErrorCause> cause);
 inline AppError attach_error_source(AppError error, std::string cause_text) {
-    return attach_error_source(std::move(error), std::make_shared<const ErrorCause>(std::move(cause_text)));
+    return attach_error_source(std::move(error),
+                               std::make_shared<const ErrorCause>(std::move(cause_text)));
 }
 
 }  // namespace zuno::domain

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,8 +29,8 @@ struct Field {
     Field(std::string n, bool v) : name(std::move(n)), value(v) {}
     Field(std::string n, double v) : name(std::move(n)), value(v) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    Field(std::string n, I v) : name(std::move(n)) {
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) Field(std::string n, I v)
+        : name(std::move(n)) {
         if constexpr (std::is_signed_v<I>) {
             value = static_cast<std::int64_t>(v);
         } else {
@@ -47,7 +48,7 @@ struct Record {
 
 // The receiver of records. `enabled` is asked first so that disabled calls cost little.
 class Sink {
-public:
+  public:
     virtual ~Sink() = default;
     virtual bool enabled(Level level, std::string_view target) const = 0;
     virtual void write(Record record) = 0;
@@ -58,7 +59,8 @@ std::shared_ptr<Sink> install_sink(std::shared_ptr<Sink> sink);
 std::shared_ptr<Sink> current_sink();
 
 bool enabled(Level level, std::string_view target);
-void write(Level level, std::string_view target, std::string message, std::vector<Field> fields = {});
+void write(Level level, std::string_view target, std::string message,
+           std::vector<Field> fields = {});
 
 inline void error(std::string_view target, std::string message, std::vector<Field> fields = {}) {
     write(Level::Error, target, std::move(message), std::move(fields));
