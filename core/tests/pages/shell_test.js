@@ -94,14 +94,19 @@ async function iframe(scenario) {
   await invoke("report", { frame: results });
 }
 
-async function roundTrips(scenario) {
-  const times = [];
-  for (let i = 0; i < scenario.count; i++) {
-    const start = performance.now();
-    await invoke("noop", {});
-    times.push(performance.now() - start);
+// Benchmarks: calls back to back for as long as the page lives; a channel that counts frames.
+async function roundTrips() {
+  for (;;) await invoke("noop", {});
+}
+
+async function channelSink() {
+  let received = 0;
+  const ch = new Channel(() => received++);
+  await invoke("sink_open", { channel: ch });
+  for (;;) {
+    await sleep(100);
+    await invoke("sink_count", { received });
   }
-  await invoke("report", { times });
 }
 
 const scenario = await invoke("scenario", {});
@@ -109,4 +114,5 @@ if (scenario.name === "basics") await basics(scenario);
 if (scenario.name === "channel") await channel();
 if (scenario.name === "burst") await burst(scenario);
 if (scenario.name === "iframe") await iframe(scenario);
-if (scenario.name === "round_trips") await roundTrips(scenario);
+if (scenario.name === "round_trips") await roundTrips();
+if (scenario.name === "channel_sink") await channelSink();
