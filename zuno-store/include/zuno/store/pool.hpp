@@ -1,0 +1,94 @@
+#pragma once
+// Connection pools over library.db: a fixed largest number of connections, a fair queue of
+// waiting callers with a time-out, idle and lifetime limits, and an ordered close.
+#include <chrono>
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <string>
+
+namespace zuno::store {
+
+namespace sqlite {
+class Connection;
+}
+
+struct PoolLimits {
+    std::chrono::milliseconds acquire_timeout{5'000};
+    std::chrono::milliseconds slow_acquire_warning{2'000};
+    std::chrono::milliseconds max_lifetime{1'800'000};
+    std::chrono::milliseconds idle_timeout{600'000};
+    std::chrono::milliseconds busy_timeout{5'000};
+};
+
+struct PoolError {
+    enum class Kind { TimedOut, Closed, Connect };
+    Kind kind;
+    std::string message;
+};
+
+struct ConnectionOptions {
+    std::string path;  // the database file, as the operating system takes it
+    bool read_only = false;
+    bool create = false;
+    PoolLimits limits;
+};
+
+class ConnectionPool {
+    struct State;
+
+  public:
+    // A borrowed connection, given back (rolled back first if a transaction is left open) when
+    // the lease ends.
+    class Lease {
+      public:
+        Lease(std::shared_ptr<State> state, std::unique_ptr<sqlite::Connection> connection,
+              std::chrono::steady_clock::time_point opened_at);
+        ~Lease();
+        Lease(Lease&&) noexcept;
+        Lease& operator=(Lease&&) = delete;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+        sqlite::Connection& operator*() const { return *connection_; }
+        sqlite::Connection* operator->() const { return connection_.get(); }
+
+      private:
+        std::shared_ptr<State> state_;
+        std::unique_ptr<sqlite::Connection> connection_;
+        std::chrono::steady_clock::time_point opened_at_;
+    };
+
+    // `name` labels the pool in log lines ("writer", "reader"). `max_connections` must not be 0.
+    ConnectionPool(std::string name, ConnectionOptions options, std::size_t max_connections);
+    virtual ~ConnectionPool();
+    ConnectionPool(const ConnectionPool&) = delete;
+    ConnectionPool& operator=(const ConnectionPool&) = delete;
+
+    // Waits in the fair queue for a connection, at most the acquire time-out.
+    std::expected<Lease, PoolError> acquire();
+
+    // Refuses every waiting and later caller, closes the idle connections, then waits until every
+    // lent connection has come back and closes it.
+    void close();
+
+    bool is_closed() const;
+    std::size_t max_connections() const;
+    std::size_t open_connections() const;
+    const std::string& path() const;
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+class WriterPool final : public ConnectionPool {
+  public:
+    using ConnectionPool::ConnectionPool;
+};
+
+class ReaderPool final : public ConnectionPool {
+  public:
+    using ConnectionPool::ConnectionPool;
+};
+
+}  // namespace zuno::store

@@ -1,0 +1,54 @@
+#pragma once
+// The opened library database: one write pool and one read pool, made once by `open_store` and
+// closed once by `close_store_pools`. Store operations are blocking calls.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "zuno/store/pool.hpp"
+#include "zuno/store/store_error.hpp"
+
+namespace zuno::store {
+
+struct Store {
+    std::shared_ptr<WriterPool> writer;  // the one connection every change goes through
+    std::shared_ptr<ReaderPool> reader;  // four read-only connections for queries
+};
+
+struct OpenReport {
+    std::filesystem::path path;
+    std::optional<std::int64_t> from_version;          // present when the database was behind
+    std::optional<std::filesystem::path> moved_aside;  // where an old database was moved to
+    std::optional<std::filesystem::path> backup;       // the copy written by this start
+};
+
+struct OpenedStore {
+    Store store;
+    OpenReport report;
+};
+
+// Points where tests may stop the process to prove that an interruption loses nothing.
+struct OpenHooks {
+    // Called repeatedly while the copy before migrating is being written.
+    std::function<void()> during_copy;
+    // Called after a migration's script and record have been written, before its commit.
+    std::function<void(std::int64_t version)> before_migration_commit;
+};
+
+struct OpenOptions {
+    PoolLimits limits;
+    OpenHooks hooks;
+};
+
+// Opens (creating, moving aside or copying first as needed) and migrates the database at `path`.
+std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& path,
+                                                  const OpenOptions& options = {});
+
+// Closes the read pool and waits, then the write pool and waits.
+void close_store_pools(const Store& store);
+
+}  // namespace zuno::store

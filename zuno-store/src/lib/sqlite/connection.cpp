@@ -1,0 +1,108 @@
+#include "lib/sqlite/connection.hpp"
+
+#include <utility>
+
+#include <sqlite3.h>
+
+namespace zuno::store::sqlite {
+
+std::expected<Connection, Error> Connection::open(const std::string& path, OpenMode mode) {
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    switch (mode) {
+        case OpenMode::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE;
+            break;
+        case OpenMode::ReadWriteCreate:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
+        case OpenMode::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        Error error{rc & 0xff, rc, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+        sqlite3_close_v2(db);
+        return std::unexpected(std::move(error));
+    }
+    return Connection(db);
+}
+
+Connection::~Connection() {
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+}
+
+Connection::Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        if (db_ != nullptr)
+            sqlite3_close_v2(db_);
+        db_ = std::exchange(other.db_, nullptr);
+    }
+    return *this;
+}
+
+Error Connection::last_error(int rc) const {
+    return Error{rc & 0xff, sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)};
+}
+
+std::expected<void, Error> Connection::exec(std::string_view sql) {
+    // Runs statement by statement so that an embedded NUL or a long script needs no copy.
+    const char* tail = sql.data();
+    const char* end = sql.data() + sql.size();
+    while (tail < end) {
+        sqlite3_stmt* raw = nullptr;
+        const char* next = nullptr;
+        int rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &raw, &next);
+        if (rc != SQLITE_OK)
+            return std::unexpected(last_error(rc));
+        tail = next;
+        if (raw == nullptr)
+            continue;  // white space or a comment
+        Statement statement(db_, raw);
+        if (auto done = statement.run(); !done)
+            return done;
+    }
+    return {};
+}
+
+std::expected<Statement, Error> Connection::prepare(std::string_view sql) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    if (rc != SQLITE_OK)
+        return std::unexpected(last_error(rc));
+    if (raw == nullptr)
+        return std::unexpected(Error{SQLITE_MISUSE, SQLITE_MISUSE, "empty statement"});
+    return Statement(db_, raw);
+}
+
+std::expected<void, Error> Connection::set_busy_timeout(std::chrono::milliseconds timeout) {
+    int rc = sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
+    if (rc != SQLITE_OK)
+        return std::unexpected(last_error(rc));
+    return {};
+}
+
+std::expected<void, Error> Connection::keep_wal_on_close() {
+    int rc = sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (rc != SQLITE_OK)
+        return std::unexpected(last_error(rc));
+    return {};
+}
+
+bool Connection::in_transaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+std::int64_t Connection::changes() const {
+    return sqlite3_changes64(db_);
+}
+
+std::int64_t Connection::last_insert_rowid() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+}  // namespace zuno::store::sqlite

@@ -1,0 +1,63 @@
+#pragma once
+// One database connection, closed by its destructor.
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "lib/sqlite/error.hpp"
+#include "lib/sqlite/statement.hpp"
+
+struct sqlite3;
+
+namespace zuno::store::sqlite {
+
+enum class OpenMode {
+    ReadWrite,        // the file must exist
+    ReadWriteCreate,  // created when missing
+    ReadOnly,
+};
+
+class Connection {
+  public:
+    // `path` is the file's path in bytes, as the operating system takes it.
+    static std::expected<Connection, Error> open(const std::string& path, OpenMode mode);
+
+    ~Connection();
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs a script of one or more statements separated by semicolons.
+    std::expected<void, Error> exec(std::string_view sql);
+    std::expected<Statement, Error> prepare(std::string_view sql);
+    // Prepares, binds and runs a statement that returns no rows.
+    template <class... Args>
+    std::expected<void, Error> run(std::string_view sql, const Args&... args) {
+        auto statement = prepare(sql);
+        if (!statement)
+            return std::unexpected(statement.error());
+        if (auto bound = statement->bind_all(args...); !bound)
+            return bound;
+        return statement->run();
+    }
+
+    std::expected<void, Error> set_busy_timeout(std::chrono::milliseconds timeout);
+    // Leaves the write-ahead log as it is when this connection closes, even if it is the last one.
+    std::expected<void, Error> keep_wal_on_close();
+
+    bool in_transaction() const;
+    std::int64_t changes() const;
+    std::int64_t last_insert_rowid() const;
+    sqlite3* handle() const { return db_; }
+
+  private:
+    explicit Connection(sqlite3* db) : db_(db) {}
+    Error last_error(int rc) const;
+
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace zuno::store::sqlite

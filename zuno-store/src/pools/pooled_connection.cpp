@@ -1,0 +1,35 @@
+#include "pools/pooled_connection.hpp"
+
+namespace zuno::store {
+
+std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
+    const ConnectionOptions& options) {
+    auto mode = options.read_only ? sqlite::OpenMode::ReadOnly
+                                  : (options.create ? sqlite::OpenMode::ReadWriteCreate
+                                                    : sqlite::OpenMode::ReadWrite);
+    auto connection = sqlite::Connection::open(options.path, mode);
+    if (!connection)
+        return connection;
+    if (auto set = connection->set_busy_timeout(options.limits.busy_timeout); !set)
+        return std::unexpected(set.error());
+    // A read-only connection cannot switch the journal mode; the write pool has set WAL already.
+    if (!options.read_only) {
+        if (auto wal = connection->exec("PRAGMA journal_mode = WAL"); !wal)
+            return std::unexpected(wal.error());
+    }
+    if (auto sync = connection->exec("PRAGMA synchronous = NORMAL"); !sync)
+        return std::unexpected(sync.error());
+    if (auto fk = connection->exec("PRAGMA foreign_keys = ON"); !fk)
+        return std::unexpected(fk.error());
+    // Reading the schema here makes a file that is no database fail now, not at the first query.
+    if (auto probe = connection->exec("SELECT count(*) FROM sqlite_master"); !probe) {
+        return std::unexpected(probe.error());
+    }
+    return connection;
+}
+
+bool connection_is_usable(sqlite::Connection& connection) {
+    return !connection.in_transaction() && connection.exec("SELECT 1").has_value();
+}
+
+}  // namespace zuno::store

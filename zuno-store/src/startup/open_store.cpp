@@ -1,0 +1,101 @@
+#include "lib/sqlite/connection.hpp"
+#include "migrations/runner.hpp"
+#include "startup/startup_steps.hpp"
+#include "text/lossy_utf8.hpp"
+#include "zuno/domain/log.hpp"
+#include "zuno/store/store.hpp"
+
+namespace zuno::store {
+namespace {
+
+constexpr std::size_t kWriterConnections = 1;
+constexpr std::size_t kReaderConnections = 4;
+
+// Builds a pool and lends one connection through the ordinary path, so that a database that
+// cannot be opened fails here and not at the first query.
+template <class Pool>
+std::expected<std::shared_ptr<Pool>, StoreError> build_pool(const char* name,
+                                                            const std::filesystem::path& path,
+                                                            bool read_only,
+                                                            const PoolLimits& limits,
+                                                            std::size_t max_connections) {
+    auto display = text::display_path(path);
+    if (max_connections == 0) {
+        return std::unexpected(
+            StoreError::open(display, make_cause("a pool needs room for one connection")));
+    }
+    ConnectionOptions options{path.native(), read_only, !read_only, limits};
+    auto pool = std::make_shared<Pool>(name, std::move(options), max_connections);
+    auto first = pool->acquire();
+    if (!first)
+        return std::unexpected(StoreError::open(display, make_cause(first.error().message)));
+    return pool;
+}
+
+}  // namespace
+
+std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& path,
+                                                  const OpenOptions& options) {
+    auto file = startup::DatabaseFile::from(path);
+    OpenReport report;
+    report.path = path;
+
+    auto state = startup::inspect_database(file);
+    if (!state)
+        return std::unexpected(state.error());
+
+    if (std::holds_alternative<startup::PrePlan>(*state)) {
+        auto moved = startup::move_aside(file);
+        if (!moved)
+            return std::unexpected(moved.error());
+        report.moved_aside = *moved;
+    } else if (const auto* planned = std::get_if<startup::Planned>(&*state);
+               planned != nullptr && planned->version < migrations::newest_version()) {
+        report.from_version = planned->version;
+        auto copy =
+            startup::copy_before_migrating(file, planned->version, options.hooks.during_copy);
+        if (!copy)
+            return std::unexpected(copy.error());
+        report.backup = *copy;
+        if (auto pruned = startup::prune_copies(file, planned->version); !pruned) {
+            return std::unexpected(pruned.error());
+        }
+    }
+
+    auto writer = build_pool<WriterPool>("writer", path, false, options.limits, kWriterConnections);
+    if (!writer)
+        return std::unexpected(writer.error());
+    std::expected<std::vector<std::int64_t>, migrations::RunnerError> ran;
+    {
+        auto lease = (*writer)->acquire();
+        if (!lease) {
+            (*writer)->close();
+            return std::unexpected(
+                StoreError::open(text::display_path(path), make_cause(lease.error().message)));
+        }
+        migrations::RunnerHooks hooks{options.hooks.before_migration_commit};
+        ran = migrations::run_migrations(**lease, migrations::all_migrations(), hooks);
+    }
+    if (!ran) {
+        (*writer)->close();
+        return std::unexpected(StoreError::migrate(make_cause(ran.error().text())));
+    }
+
+    auto reader = build_pool<ReaderPool>("reader", path, true, options.limits, kReaderConnections);
+    if (!reader) {
+        (*writer)->close();
+        return std::unexpected(reader.error());
+    }
+
+    domain::log::info(startup::kLogTarget, "Database ready", {{"path", text::quoted_path(path)}});
+    return OpenedStore{Store{std::move(*writer), std::move(*reader)}, std::move(report)};
+}
+
+void close_store_pools(const Store& store) {
+    if (store.reader)
+        store.reader->close();
+    if (store.writer)
+        store.writer->close();
+}
+
+}  // namespace zuno::store

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+
+#include "store_test_support.hpp"
+#include "zuno/store/store.hpp"
+#include "zuno/testing/recording_sink.hpp"
+
+namespace zuno::store {
+namespace {
+
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+std::string hex_sha384(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha384(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i)
+        hex += fmt::format("{:02x}", digest[i]);
+    return hex;
+}
+
+OpenOptions quick() {
+    OpenOptions options;
+    options.limits.acquire_timeout = std::chrono::milliseconds(500);
+    return options;
+}
+
+TEST(OpenStore, AFreshStartCreatesTheDatabaseWithNineteenCheckedMigrations) {
+    TempFolder folder;
+    zuno::testing::ScopedRecordingSink sink;
+    auto path = folder / "library.db";
+    auto opened = open_store(path, quick());
+    ASSERT_TRUE(opened) << opened.error().debug();
+    EXPECT_FALSE(opened->report.from_version);
+    EXPECT_FALSE(opened->report.backup);
+    EXPECT_FALSE(opened->report.moved_aside);
+    EXPECT_TRUE(sink->has_message("Database ready"));
+
+    auto lease = opened->store.writer->acquire();
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(testing::one(**lease, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(testing::one(**lease, "PRAGMA foreign_keys"), "1");
+    EXPECT_EQ(testing::one(**lease, "PRAGMA synchronous"), "1") << "NORMAL";
+
+    // The recorded checksum is the SHA-384 of each shipped file, byte for byte.
+    auto recorded = testing::rows(
+        **lease,
+        "SELECT version, description, success, hex(checksum), execution_time >= 0, "
+        "installed_on LIKE '____-__-__ __:__:__' FROM _schema_migrations ORDER BY version");
+    ASSERT_EQ(recorded.size(), 19u);
+    const char* source = std::getenv("ZUNO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::vector<fs::path> files;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(source) / "zuno-store" / "migrations")) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 19u);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string description = files[i].stem().string().substr(5);
+        std::replace(description.begin(), description.end(), '_', ' ');
+        std::string hex = hex_sha384(testing::read_bytes(files[i]));
+        std::transform(hex.begin(), hex.end(), hex.begin(), ::toupper);
+        EXPECT_EQ(recorded[i], fmt::format("{}|{}|1|{}|1|1", i + 1, description, hex));
+    }
+    EXPECT_EQ(testing::one(**lease, "SELECT value FROM schema_meta WHERE key = 'baseline'"), "0.2");
+}
+
+TEST(OpenStore, ASecondStartMigratesNothingAndCopiesNothing) {
+    TempFolder folder;
+    auto path = folder / "library.db";
+    {
+        auto first = open_store(path, quick());
+        ASSERT_TRUE(first);
+        close_store_pools(first->store);
+    }
+    auto before = testing::content_of(path);
+    auto second = open_store(path, quick());
+    ASSERT_TRUE(second) << second.error().debug();
+    EXPECT_FALSE(second->report.from_version);
+    EXPECT_FALSE(second->report.backup);
+    close_store_pools(second->store);
+    EXPECT_EQ(testing::content_of(path), before);
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".bak"), std::string::npos) << entry.path();
+    }
+}
+
+TEST(OpenStore, AnEmptyFileIsTreatedAsNoDatabase) {
+    TempFolder folder;
+    auto path = folder / "library.db";
+    testing::write_bytes(path, "");
+    auto opened = open_store(path, quick());
+    ASSERT_TRUE(opened) << opened.error().debug();
+    EXPECT_FALSE(opened->report.moved_aside);
+    EXPECT_FALSE(opened->report.backup);
+    auto lease = opened->store.reader->acquire();
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(testing::one(**lease, "SELECT count(*) FROM _schema_migrations"), "19");
+}
+
+TEST(OpenStore, AFileThatIsNoDatabaseFailsTheInspection) {
+    TempFolder folder;
+    auto path = folder / "library.db";
+    testing::write_bytes(path, std::string(4096, 'x'));
+    auto opened = open_store(path, quick());
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind(), StoreErrorKind::Inspect);
+    EXPECT_EQ(store_error_code(opened.error()), "DB_CONNECTION_FAILED");
+    EXPECT_EQ(testing::read_bytes(path), std::string(4096, 'x')) << "nothing changed";
+}
+
+TEST(OpenStore, AFolderWhereTheFileShouldBeFailsToOpen) {
+    TempFolder folder;
+    auto path = folder / "library.db";
+    fs::create_directory(path);
+    testing::write_bytes(path / "keep", "x");
+    auto opened = open_store(path, quick());
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(store_error_code(opened.error()), "DB_CONNECTION_FAILED");
+}
+
+}  // namespace
+}  // namespace zuno::store
