@@ -9,9 +9,9 @@ std::uint64_t analysis_tap_capacity(std::uint32_t sample_rate) {
     return std::bit_ceil(wanted);
 }
 
+// No block until a subscription activates the tap: no memory while nobody listens.
 AnalysisTap::AnalysisTap(std::uint32_t sample_rate)
-    : buffer(std::make_shared<TapBlock>(analysis_tap_capacity(sample_rate)))
-    , capacity(analysis_tap_capacity(sample_rate)) {}
+    : capacity(analysis_tap_capacity(sample_rate)) {}
 
 void push_to_analysis_tap(AnalysisTap& tap, std::uint64_t start, std::span<const float> samples) {
     if (tap.active.load(std::memory_order_relaxed) == 0 || samples.empty()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "zuno/audio/analysis/analyzer.hpp"
 #include "zuno/audio/analysis_records.hpp"
 #include "zuno/audio/output_shared.hpp"
 
@@ -78,6 +79,8 @@ TEST(AnalysisTap, CapacityIsThreeSecondsRoundedUpToAPowerOfTwo) {
         EXPECT_EQ(analysis_tap_capacity(c.rate), c.capacity);
         AnalysisTap tap(c.rate);
         EXPECT_EQ(tap.capacity, c.capacity);
+        EXPECT_EQ(tap.buffer.load(), nullptr) << "no block until a subscription activates it";
+        analysis::set_tap_active(tap, true);
         EXPECT_EQ(tap.buffer.load()->mask, c.capacity - 1);
     }
 }
@@ -87,7 +90,7 @@ TEST(AnalysisTap, WritesRunsAndStartsANewRunOnAGap) {
     const std::vector<float> run = {0.1f, 0.2f, 0.3f, 0.4f};
     push_to_analysis_tap(tap, 0, run);
     EXPECT_EQ(tap.write_end.load(), 0u) << "inactive tap stores nothing";
-    tap.active = 1;
+    analysis::set_tap_active(tap, true);
     push_to_analysis_tap(tap, 10, run);
     EXPECT_EQ(tap.first_index.load(), 10);
     EXPECT_EQ(tap.write_end.load(), 14u);

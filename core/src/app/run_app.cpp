@@ -1,22 +1,34 @@
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "app/bootstrap/bootstrap.hpp"
 #include "app/second_launch.hpp"
+#include "app/window/create_main_window.hpp"
+#include "app/window/page_delivery.hpp"
 #include "platform/gtk/application.hpp"
+#include "platform/gtk/file_manager.hpp"
+#include "platform/gtk/glib_main_thread.hpp"
 #include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/app/app_handle.hpp"
+#include "zuno/core/app/events/emitters.hpp"
+#include "zuno/core/app/events/event_registry.hpp"
 #include "zuno/core/app/panic.hpp"
-#include "zuno/core/app/version.hpp"
-#include "zuno/core/logger/logger.hpp"
-#include "zuno/store/store.hpp"
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/app/startup_dialog.hpp"
+#include "zuno/core/app/version.hpp"
+#include "zuno/core/app/window_reveal.hpp"
+#include "zuno/core/ipc/app_commands.hpp"
+#include "zuno/core/ipc/ipc_router.hpp"
+#include "zuno/core/logger/logger.hpp"
 #include "zuno/core/run.hpp"
+#include "zuno/core/runtime/async_runtime.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/thread_name.hpp"
+#include "zuno/store/store.hpp"
 
 namespace zuno::core {
 namespace {
@@ -28,25 +40,87 @@ using app::StartupErrorKind;
 
 constexpr std::string_view kApplicationId = "app.zuno.Player";
 constexpr std::string_view kAppTarget = "zuno_lib::app";
+constexpr auto kRuntimeStopBudget = std::chrono::seconds(1);
 
 // What the program's run owns from its start to its end.
 struct RunContext {
+    RunOptions options;
     std::vector<std::string> args;
     std::optional<AppFolders> folders;
     std::optional<logger::LogGuard> log_guard;
+    std::shared_ptr<app::ManagedStates> states = std::make_shared<app::ManagedStates>();
+    std::shared_ptr<app::PageDelivery> delivery = std::make_shared<app::PageDelivery>();
+    app::AppHandle handle{states, delivery};
+    app::events::EventRegistrationTable events;
+    std::unique_ptr<platform::gtk::GlibMainThread> main;
+    std::unique_ptr<runtime::AsyncRuntime> runtime;
+    std::unique_ptr<ipc::IpcRouter> router;
+    platform::gtk::Application* application = nullptr;
+    std::shared_ptr<app::WebShell> shell;
+    std::shared_ptr<app::MainWindow> window;
     std::shared_ptr<AppState> state;  // registered once the bootstrap has succeeded
-    bool exit_handled = false;
 
-    // Last work before the process ends on a failure path.
+    // Last work before the process ends on a failure path: the log writer writes out its
+    // queue, so the failure's own lines are kept.
     void before_failure_exit() {
         // Stopping the audio threads comes with the engine.
-        log_guard.reset();  // the writer writes out its queue, so the failure's lines are kept
+        log_guard.reset();
     }
 };
 
+std::expected<void, StartupError> create_window_on_main(RunContext& run) {
+    std::promise<std::expected<void, StartupError>> made;
+    auto answer = made.get_future();
+    const bool queued = run.main->run_on_main([&run, &made] {
+        app::MainWindowRequest request;
+        request.assets = run.options.assets;
+        request.folders = std::make_shared<const AppFolders>(*run.folders);
+        // The default of `nativeTitleBar` (off: frameless) until the settings are loaded.
+        request.native_title_bar = false;
+        ipc::IpcRouter* router = run.router.get();
+        request.transport = [router](std::string command, nlohmann::json args,
+                                     std::string window_label, app::InvokeReply reply) {
+            ipc::CallerInfo caller;
+            caller.window_label = window_label;
+            caller.webview_label = window_label;
+            router->invoke(ipc::InvokeRequest{
+                std::move(command), std::move(args), std::move(caller),
+                [reply = std::move(reply)](ipc::ReplyKind kind, std::string json) {
+                    reply(app::InvokeOutcome{kind == ipc::ReplyKind::Resolve, std::move(json)});
+                }});
+        };
+        request.on_close_request = [&run] {
+            if (run.application != nullptr) {
+                run.application->request_exit(0);
+            }
+        };
+        request.on_ready_timeout = [&run] {
+            if (run.window) {
+                app::reveal_after_ready_timeout(*run.window, run.states->find<AppState>());
+            }
+        };
+        auto parts = app::create_main_window(*run.main, std::move(request));
+        if (!parts) {
+            made.set_value(std::unexpected(parts.error()));
+            return;
+        }
+        run.shell = parts->shell;
+        run.window = parts->window;
+        run.delivery->attach(run.shell);
+        auto slot = run.states->find_or_create<app::MainWindowSlot>();
+        slot->set(run.window);
+        made.set_value({});
+    });
+    if (!queued) {
+        return std::unexpected(StartupError::window());
+    }
+    return answer.get();
+}
+
 // Runs the bootstrap off the main thread while the main context keeps iterating.
-std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating(
-    app::BootstrapInput input) {
+std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating(RunContext& run) {
+    app::BootstrapInput input{*run.folders, run.args, app::process_environment(),
+                              [&run] { return create_window_on_main(run); }};
     struct Shared {
         std::atomic<bool> done{false};
         std::optional<std::expected<std::shared_ptr<AppState>, StartupError>> outcome;
@@ -64,25 +138,27 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating
 }
 
 void app_setup(RunContext& run) {
-    // Mounting the typed events comes with the event registry.
-    // The main window comes with the shell.
-    auto outcome = bootstrap_while_iterating(
-        app::BootstrapInput{*run.folders, run.args, app::process_environment(), {}});
+    app::events::mount_event_registry(run.handle, run.events);
+    auto outcome = bootstrap_while_iterating(run);
     if (!outcome) {
         app::startup_error_dialog(outcome.error(), run.folders->logs,
                                   [&run] { run.before_failure_exit(); });
     }
     run.state = std::move(*outcome);
+    run.states->manage(run.state);
     // The system media controls, global shortcuts, window frame theme, launch at login, tray,
     // track notifications and the command line's open request come with desktop integration.
 }
 
-app::ShutdownWorks shutdown_works_of(const AppState& state) {
+app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
     // The session and volume savers, the library sync service, the engine and the play history
     // come with their modules; their steps are done at once.
-    if (auto store = state.store) {
+    if (auto store = run.state->store) {
         works.database = [store] { store::close_store_pools(*store); };
+    }
+    if (run.options.hang_engine_stop) {
+        works.engine = run.options.hang_engine_stop;
     }
     return works;
 }
@@ -95,7 +171,7 @@ void on_exit_requested(RunContext& run) {
     std::atomic<bool> done{false};
     std::thread steps([&] {
         domain::set_current_thread_name("zuno-shutdown");
-        app::shutdown_steps(*run.state->shutdown_started, shutdown_works_of(*run.state));
+        app::shutdown_steps(*run.state->shutdown_started, shutdown_works_of(run));
         done.store(true);
         platform::gtk::wake_main_context();
     });
@@ -106,13 +182,21 @@ void on_exit_requested(RunContext& run) {
 void on_exit(RunContext& run) {
     on_exit_requested(run);
     domain::log::info(kAppTarget, "Zuno application cleanly terminated");
+    if (run.runtime) {
+        run.runtime->shutdown(kRuntimeStopBudget);  // what does not stop in time is abandoned
+    }
     run.log_guard.reset();
 }
 
 }  // namespace
 
 int run(int argc, char** argv) {
+    return run(argc, argv, RunOptions{});
+}
+
+int run(int argc, char** argv, RunOptions options) {
     RunContext run;
+    run.options = std::move(options);
     for (int i = 0; i < argc; ++i) {
         run.args.emplace_back(argv[i]);
     }
@@ -136,15 +220,26 @@ int run(int argc, char** argv) {
     }
     run.log_guard.emplace(std::move(*guard));
     app::install_panic_hook(run.folders->logs, app::kVersion);
-    // The typed events and the command registry come with the IPC layer.
+    app::events::register_app_events(run.events);
+
+    run.main = std::make_unique<platform::gtk::GlibMainThread>();
+    run.runtime = std::make_unique<runtime::AsyncRuntime>();
+    run.router = std::make_unique<ipc::IpcRouter>(run.handle, *run.main, *run.runtime);
+    ipc::register_app_commands(*run.router,
+                               ipc::AppCommandServices{platform::gtk::webkit_version(),
+                                                       &platform::gtk::reveal_in_file_manager});
 
     platform::gtk::ApplicationCallbacks callbacks;
     callbacks.on_ready = [&run] { app_setup(run); };
     callbacks.on_second_launch = [&run](platform::gtk::LaunchRequest request) {
-        app::on_second_launch(app::SecondLaunchContext{run.state, nullptr, {}}, request);
+        app::on_second_launch(
+            app::SecondLaunchContext{run.state, run.window,
+                                     [&run] { app::events::emit_appearance_changed(run.handle); }},
+            request);
     };
     callbacks.on_exit_requested = [&run] { on_exit_requested(run); };
     platform::gtk::Application application(std::string(kApplicationId), std::move(callbacks));
+    run.application = &application;
     const int status = application.run(run.args);
 
     if (application.is_primary()) {

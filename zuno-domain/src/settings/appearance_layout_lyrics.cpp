@@ -1,6 +1,6 @@
 #include <fmt/format.h>
 
-#include "settings/text_rules.hpp"
+#include "zuno/domain/settings/text_rules.hpp"
 #include "zuno/domain/settings/appearance.hpp"
 #include "zuno/domain/settings/layout.hpp"
 #include "zuno/domain/settings/lyrics.hpp"

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "settings/text_rules.hpp"
+#include "zuno/domain/settings/text_rules.hpp"
 
 namespace zuno::domain {
 

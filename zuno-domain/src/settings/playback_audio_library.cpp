@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "settings/text_rules.hpp"
+#include "zuno/domain/settings/text_rules.hpp"
 #include "zuno/domain/settings/audio.hpp"
 #include "zuno/domain/settings/library.hpp"
 #include "zuno/domain/settings/playback.hpp"

@@ -1,4 +1,4 @@
-#include "settings/text_rules.hpp"
+#include "zuno/domain/settings/text_rules.hpp"
 
 namespace zuno::domain::settings_text {
 

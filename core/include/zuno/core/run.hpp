@@ -1,8 +1,21 @@
 #pragma once
+#include <functional>
 
 namespace zuno::core {
 
-// The program: start-up, the event loop and the ordered shutdown. Returns the exit code.
+namespace assets {
+struct AssetTable;
+}
+
+// Hooks for the end-to-end build of the program; the product leaves them empty.
+struct RunOptions {
+    const assets::AssetTable* assets = nullptr;  // the embedded front end when null
+    std::function<void()> hang_engine_stop;      // replaces the engine step's work
+};
+
+// The program: start-up, the event loop and the ordered shutdown. Never returns: the process
+// ends with the event loop's exit status, or with 1 after the start-up failure dialog.
 int run(int argc, char** argv);
+int run(int argc, char** argv, RunOptions options);
 
 }  // namespace zuno::core

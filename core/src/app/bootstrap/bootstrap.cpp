@@ -1,10 +1,10 @@
 #include "app/bootstrap/bootstrap.hpp"
 
 #include "app/bootstrap/services_stage.hpp"
-#include "zuno/store/store.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/safe_mode.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/store/store.hpp"
 
 namespace zuno::core::app {
 

@@ -60,7 +60,7 @@ class Receiver;
 
 template <class T>
 class Sender {
-public:
+  public:
     Sender() = default;
     Sender(const Sender& other) : core_(other.core_) { attach(); }
     Sender(Sender&& other) noexcept : core_(std::move(other.core_)) {}
@@ -112,7 +112,7 @@ public:
         core_.reset();
     }
 
-private:
+  private:
     template <class U>
     friend std::pair<Sender<U>, Receiver<U>> make_channel();
     explicit Sender(std::shared_ptr<channel_detail::Core<T>> core) : core_(std::move(core)) {
@@ -130,7 +130,7 @@ private:
 
 template <class T>
 class Receiver {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     Receiver() = default;
@@ -168,9 +168,8 @@ public:
             return std::unexpected(RecvError::Disconnected);
         }
         std::unique_lock lock(core_->mutex);
-        if (!core_->cv.wait_until(lock, deadline, [&] {
-                return !core_->queue.empty() || core_->senders == 0;
-            })) {
+        if (!core_->cv.wait_until(lock, deadline,
+                                  [&] { return !core_->queue.empty() || core_->senders == 0; })) {
             return std::unexpected(RecvError::Timeout);
         }
         return take_locked();
@@ -207,7 +206,7 @@ public:
         core_.reset();
     }
 
-private:
+  private:
     template <class U>
     friend std::pair<Sender<U>, Receiver<U>> make_channel();
     template <class A, class B>
@@ -225,7 +224,7 @@ private:
     // With the core's mutex held.
     std::expected<T, RecvError> take_locked() const {
         if (!core_->queue.empty()) {
-            T value = std::move(core_->queue.front());
+            std::expected<T, RecvError> value(std::in_place, std::move(core_->queue.front()));
             core_->queue.pop_front();
             return value;
         }
@@ -250,7 +249,7 @@ using Selected = std::variant<std::expected<A, RecvError>, std::expected<B, Recv
 
 template <class A, class B>
 class Selector {
-public:
+  public:
     Selector(const Receiver<A>& first, const Receiver<B>& second)
         : first_(first), second_(second), waker_(std::make_shared<channel_detail::Waker>()) {
         enlist(first_.core_);
@@ -307,7 +306,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     template <class T>
     void enlist(const std::shared_ptr<channel_detail::Core<T>>& core) {
         if (core) {

@@ -53,7 +53,7 @@ struct SleepTimerSpec : std::variant<SleepDuration, SleepEndOfTrack, SleepEndOfQ
     using variant::variant;
 };
 
-// A spec is acceptable when it is no duration, or a duration within the two bounds.
+// A sleep-timer choice is acceptable when it is no duration, or a duration within the two bounds.
 bool sleep_timer_in_range(const SleepTimerSpec& spec);
 
 struct SleepTimerState {

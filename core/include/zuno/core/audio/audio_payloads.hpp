@@ -1,0 +1,39 @@
+#pragma once
+// Wire records of the audio events and of the audio state commands, written straight through
+// with keys in a fixed order and no key ever left out (absent values are null).
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "zuno/core/app/events/event_vocabulary.hpp"
+
+namespace zuno::core::audio {
+
+inline constexpr std::string_view kAudioModule = "zuno_lib::audio";
+
+// The engine's state as the page sees it; `playlistIndex` (always 0) and `playlistCount`
+// (1 with a loaded track, else 0) are derived when written.
+struct EngineStateDTO {
+    app::events::PlaybackStatus status = app::events::PlaybackStatus::Stopped;
+    std::optional<std::int64_t> current_track_id;
+    std::uint64_t position_ms = 0;
+    std::uint64_t at_monotonic_ms = 0;
+    std::uint64_t duration_ms = 0;
+    double volume = 1.0;
+    bool gapless_enabled = false;
+    std::optional<std::string> output_device;
+    bool output_lost = false;
+};
+
+struct AudioDeviceDto {
+    std::string name;
+    bool is_default = false;
+};
+
+// Appends the JSON object of `state` to `out`.
+void engine_state_to_dto(const EngineStateDTO& state, std::string& out);
+// Appends the JSON array of `devices` to `out` (an empty list is "[]").
+void device_list_to_dto(std::span<const AudioDeviceDto> devices, std::string& out);
+
+}  // namespace zuno::core::audio

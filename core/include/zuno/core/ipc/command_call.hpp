@@ -1,0 +1,121 @@
+#pragma once
+// What a command body receives and returns. A body reads its camelCase arguments through
+// `arg<T>(key)` (or decodes `args()` itself), reaches managed state through `state<T>()`, and
+// returns its JSON answer or a failure: an AppError (sent as the wire error, logged) or a plain
+// rejection text (decoding failures, missing state; not logged).
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "zuno/core/app/app_handle.hpp"
+#include "zuno/core/ipc/decode_arg.hpp"
+#include "zuno/core/ipc/permissions.hpp"
+#include "zuno/domain/app_error.hpp"
+
+namespace zuno::core::ipc {
+
+// The arguments of a call: a JSON object, or a raw byte body.
+using InvokeBytes = std::vector<std::uint8_t>;
+using InvokeArgs = std::variant<nlohmann::json, InvokeBytes>;
+
+// Who made the call: the window and web view labels, the page's origin, and whether the call
+// came from the page's top frame (an embedded frame is never the program's own page).
+struct CallerInfo {
+    std::string window_label = "main";
+    std::string webview_label = "main";
+    PageOrigin origin = PageOrigin::Local;
+    bool top_frame = true;
+};
+
+struct PlainRejection {
+    std::string text;
+};
+
+using CommandFailure = std::variant<domain::AppError, PlainRejection>;
+
+// A command's answer as JSON text.
+struct JsonReply {
+    std::string text;
+};
+inline JsonReply json_null() {
+    return {"null"};
+}
+inline JsonReply json_value(const nlohmann::json& value) {
+    return {value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+}
+inline JsonReply json_value(const nlohmann::ordered_json& value) {
+    return {value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
+}
+
+using CommandResult = std::expected<JsonReply, CommandFailure>;
+
+// The text a command gets when the state it needs is not registered yet.
+std::string missing_state_text(std::string_view field, std::string_view command);
+
+class CommandCall {
+  public:
+    CommandCall(std::string_view command, const InvokeArgs& args, const CallerInfo& caller,
+                const app::AppHandle& app)
+        : command_(command), args_(args), caller_(caller), app_(app) {}
+
+    std::string_view command() const { return command_; }
+    const InvokeArgs& args() const { return args_; }
+    const CallerInfo& caller() const { return caller_; }
+    const app::AppHandle& app() const { return app_; }
+
+    // Decodes the argument under `key` (camelCase) as T, with the framework's texts.
+    template <class T>
+    std::expected<T, CommandFailure> arg(std::string_view key) const {
+        const auto* object = std::get_if<nlohmann::json>(&args_);
+        if (object == nullptr) {
+            return std::unexpected(PlainRejection{fmt::format(
+                "command {} expected a value for key {} but the IPC call used a bytes payload",
+                command_, key)});
+        }
+        const nlohmann::json* value = nullptr;
+        if (object->is_object()) {
+            if (auto it = object->find(key); it != object->end()) {
+                value = &*it;
+            }
+        }
+        if (value == nullptr) {
+            if constexpr (ArgDecoder<T>::kOptional) {
+                return T{};
+            } else {
+                return std::unexpected(PlainRejection{
+                    fmt::format("command {} missing required key {}", command_, key)});
+            }
+        }
+        auto decoded = ArgDecoder<T>::decode(*value);
+        if (!decoded) {
+            return std::unexpected(PlainRejection{fmt::format(
+                "invalid args `{}` for command `{}`: {}", key, command_, decoded.error())});
+        }
+        return std::move(*decoded);
+    }
+
+    // The managed state of type T; `field` names the parameter in the missing-state text.
+    template <class T>
+    std::expected<std::shared_ptr<T>, CommandFailure> state(
+        std::string_view field = "state") const {
+        if (auto found = app_.states().find<T>()) {
+            return found;
+        }
+        return std::unexpected(PlainRejection{missing_state_text(field, command_)});
+    }
+
+  private:
+    std::string_view command_;
+    const InvokeArgs& args_;
+    const CallerInfo& caller_;
+    const app::AppHandle& app_;
+};
+
+}  // namespace zuno::core::ipc

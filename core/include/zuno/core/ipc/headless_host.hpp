@@ -1,0 +1,82 @@
+#pragma once
+// The application without a window: a main-thread loop pumped by the creating thread, the
+// runtime, the router with the permission table, the typed events registered and mounted, and
+// a delivery that records every emitted event. Tests and benchmarks call commands through it
+// as plain function calls.
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "zuno/core/app/app_handle.hpp"
+#include "zuno/core/ipc/ipc_router.hpp"
+#include "zuno/core/runtime/async_runtime.hpp"
+#include "zuno/core/runtime/headless_main_thread.hpp"
+
+namespace zuno::core::ipc {
+
+struct RecordedEvent {
+    std::string name;
+    std::string json;
+};
+
+// Records deliveries on the main thread, in the order they reach it.
+class RecordingDelivery final : public app::EventDelivery {
+  public:
+    explicit RecordingDelivery(runtime::MainThread& main_thread) : main_thread_(main_thread) {}
+    std::expected<void, std::string> deliver(std::string_view event, std::string json) override;
+    std::vector<RecordedEvent> events() const;
+    void clear();
+
+  private:
+    runtime::MainThread& main_thread_;
+    mutable std::mutex mutex_;
+    std::vector<RecordedEvent> events_;
+};
+
+struct InvokeOutcome {
+    bool answered = false;
+    ReplyKind kind = ReplyKind::Reject;
+    std::string json;
+
+    bool resolved() const { return answered && kind == ReplyKind::Resolve; }
+    nlohmann::json value() const { return nlohmann::json::parse(json); }
+};
+
+class HeadlessHost {
+  public:
+    explicit HeadlessHost(runtime::RuntimeOptions options = {.async_threads = 2, .blocking = {}});
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // Invokes a command as the page of `caller` would, pumps the main loop until the answer
+    // arrives (at most `timeout`), and returns it.
+    InvokeOutcome invoke(std::string_view command, InvokeArgs args = nlohmann::json::object(),
+                         CallerInfo caller = {},
+                         std::chrono::steady_clock::duration timeout = std::chrono::seconds(10));
+    InvokeOutcome invoke_from(std::string_view window_label, std::string_view command,
+                              InvokeArgs args = nlohmann::json::object());
+
+    // The events delivered so far (pumping the main loop first).
+    std::vector<RecordedEvent> events();
+    void clear_events();
+
+    const app::AppHandle& app() const { return app_; }
+    IpcRouter& router() { return *router_; }
+    runtime::AsyncRuntime& runtime() { return *runtime_; }
+    runtime::HeadlessMainThread& main_thread() { return main_thread_; }
+
+  private:
+    runtime::HeadlessMainThread main_thread_;
+    std::shared_ptr<RecordingDelivery> delivery_;
+    app::AppHandle app_;
+    std::unique_ptr<runtime::AsyncRuntime> runtime_;
+    std::unique_ptr<IpcRouter> router_;
+};
+
+}  // namespace zuno::core::ipc

@@ -1,0 +1,54 @@
+#pragma once
+// Argument checks that command bodies run right after decoding and before any work. Each one
+// returns the value to use (names: the cleaned text, which is what gets stored) or the argument
+// error: IPC_INVALID_ARGUMENT, severity warning, "Invalid argument: " + a fixed label. Lengths
+// count Unicode scalar values; every "at most" bound is inclusive.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "zuno/domain/app_error.hpp"
+#include "zuno/domain/smart_rules.hpp"
+
+namespace zuno::core::ipc {
+
+// The argument error for `label`; its site is this module, whichever command checks.
+domain::AppError invalid_argument(std::string_view label);
+
+// Fails with "<label> is too long" when `text` (as received) has more than `max_chars`.
+std::expected<void, domain::AppError> ensure_max_chars(std::string_view text, std::size_t max_chars,
+                                                       std::string_view label);
+
+// TAB, LF and CR become spaces; control and direction marks go; invisible characters go.
+// Inner runs of spaces stay; nothing is case-folded. Never fails.
+std::string clean_name_text(std::string_view text);
+
+// Trims characters with the Unicode White_Space property from both ends.
+std::string_view trim_white_space(std::string_view text);
+
+// Raw cap 160, cleaned and trimmed 1 to 40 characters.
+std::expected<std::string, domain::AppError> validate_label_name(std::string_view raw);
+// One of red, orange, amber, green, teal, blue, violet, pink, gray, exactly.
+std::expected<std::string_view, domain::AppError> validate_label_color(std::string_view raw);
+// `label` is "playlist name" or "folder name"; raw cap 400, cleaned and trimmed 1 to 100.
+std::expected<std::string, domain::AppError> validate_playlist_name(std::string_view label,
+                                                                    std::string_view raw);
+// Genre at most 500 characters; each year 0 to 9999; first year not after the last.
+std::expected<void, domain::AppError> validate_genre_year_args(
+    std::optional<std::string_view> genre, std::optional<std::int64_t> first_year,
+    std::optional<std::int64_t> last_year);
+// The metadata override commands' ids: at most 50,000 ("too many ids"), each at least 1 ("id"),
+// 1 to 5,000 of them ("ids").
+std::expected<void, domain::AppError> validate_id_list(std::span<const std::int64_t> ids);
+// At most 250,000 ids ("too many track ids"), each at least 1 ("track id"); empty passes.
+std::expected<void, domain::AppError> validate_track_ids(std::span<const std::int64_t> ids);
+
+// The rules document's own check; a failure is SMART_RULES_INVALID (warning) with the rules
+// error's text as the message, no "Invalid argument: " prefix.
+std::expected<void, domain::AppError> validate_smart_rules(const domain::SmartRules& rules);
+
+}  // namespace zuno::core::ipc

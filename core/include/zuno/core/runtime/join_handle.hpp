@@ -1,0 +1,45 @@
+#pragma once
+// The handle of a spawned task. Dropping it detaches the task; joining waits with a time limit,
+// so a shutdown step can give up on work that runs over and move on.
+#include <chrono>
+#include <expected>
+#include <future>
+#include <utility>
+
+namespace zuno::core::runtime {
+
+struct JoinTimedOut {};
+
+template <class T>
+class JoinHandle {
+  public:
+    JoinHandle() = default;
+    explicit JoinHandle(std::future<T> future) : future_(std::move(future)) {}
+
+    bool valid() const { return future_.valid(); }
+    bool is_finished() const {
+        return future_.valid() &&
+               future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    // The task's result, or JoinTimedOut when it has not finished within `timeout`; the handle
+    // stays joinable after a time-out.
+    std::expected<T, JoinTimedOut> join_for(std::chrono::steady_clock::duration timeout) {
+        if (future_.wait_for(timeout) != std::future_status::ready) {
+            return std::unexpected(JoinTimedOut{});
+        }
+        if constexpr (std::is_void_v<T>) {
+            future_.get();
+            return {};
+        } else {
+            return future_.get();
+        }
+    }
+
+    T join() { return future_.get(); }
+
+  private:
+    std::future<T> future_;
+};
+
+}  // namespace zuno::core::runtime

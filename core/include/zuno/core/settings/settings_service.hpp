@@ -1,0 +1,58 @@
+#pragma once
+// The settings service: the loaded settings as an immutable shared snapshot, the store they are
+// kept in, and the lock that serialises settings writes.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+
+#include "zuno/domain/app_error.hpp"
+#include "zuno/domain/settings/settings.hpp"
+#include "zuno/store/store.hpp"
+
+namespace zuno::core {
+
+class SettingsService {
+  public:
+    SettingsService(store::Store store, domain::Settings settings);
+
+    // The current settings; a reader keeps its copy however the service changes.
+    std::shared_ptr<const domain::Settings> snapshot() const;
+    // Replaces the snapshot as a whole (the write path, holding the write lock).
+    void replace(domain::Settings settings);
+
+    const store::Store& store() const { return store_; }
+    // Held by every settings write, from serialising to publishing.
+    std::mutex& write_lock() { return write_lock_; }
+
+  private:
+    store::Store store_;
+    mutable std::shared_mutex snapshot_lock_;
+    std::shared_ptr<const domain::Settings> snapshot_;
+    std::mutex write_lock_;
+};
+
+// The stored document of one group: compact JSON in the group's wire form.
+std::expected<std::string, domain::AppError> settings_group_to_json(
+    const domain::Settings& settings, domain::SettingsGroup group);
+
+// Serialises the group, then upserts its row in one transaction; nothing is written when
+// serialising fails.
+std::expected<void, domain::AppError> persist_settings_group(const store::Store& store,
+                                                             const domain::Settings& settings,
+                                                             domain::SettingsGroup group);
+
+// Reads every group from its row (missing or broken groups fall back to their defaults with a
+// warning), takes over the older one-row-per-key settings, writes the groups it initialised in
+// one transaction and returns the service. Blocking: run it on the blocking pool.
+std::expected<std::shared_ptr<SettingsService>, domain::AppError> load_settings(
+    const store::Store& store, std::optional<std::string> preferred_language);
+
+// Conversions of the older per-key rows (raw text, never JSON).
+bool legacy_flag(const std::string& text);
+std::uint32_t legacy_fade_duration(const std::string& text);
+std::optional<std::string> legacy_library_path(const std::string& text);
+std::optional<std::string> legacy_theme_id(const std::string& text);
+
+}  // namespace zuno::core

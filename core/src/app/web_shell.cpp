@@ -1,0 +1,400 @@
+#include "app/web_shell.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <mutex>
+
+#include "app/blocking_workers.hpp"
+#include "app/init_scripts.hpp"
+#include "app/invoke_message.hpp"
+#include "app/page_secret.hpp"
+#include "assets/app_protocol.hpp"
+#include "platform/gtk/glib_main_thread.hpp"
+#include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/scheme_response.hpp"
+#include "zuno/domain/log.hpp"
+
+namespace zuno::core::app {
+
+using platform::gtk::adopt;
+using platform::gtk::GCharPtr;
+using platform::gtk::GObjectPtr;
+using platform::gtk::retain;
+
+namespace {
+
+constexpr std::string_view log_target = "zuno_lib::app::window";
+
+struct UriDeleter {
+    void operator()(GUri* uri) const { g_uri_unref(uri); }
+};
+using UriPtr = std::unique_ptr<GUri, UriDeleter>;
+
+// Whether `address` is a page of the app's own origin.
+bool is_app_page(const char* address) {
+    if (address == nullptr)
+        return false;
+    UriPtr uri(g_uri_parse(address, G_URI_FLAGS_NONE, nullptr));
+    if (!uri)
+        return false;
+    const char* scheme = g_uri_get_scheme(uri.get());
+    const char* host = g_uri_get_host(uri.get());
+    return scheme != nullptr && host != nullptr && std::string_view(scheme) == assets::app_scheme &&
+           std::string_view(host) == "localhost";
+}
+
+// Frames queued for one channel, flushed to the page in one evaluation.
+struct PendingFrames {
+    std::vector<std::vector<std::uint8_t>> frames;
+};
+
+}  // namespace
+
+struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
+    platform::gtk::GlibMainThread* main = nullptr;
+    ShellOptions options;
+    const assets::AssetTable* assets = nullptr;
+    const WindowDescription* description = nullptr;
+    std::unique_ptr<BlockingWorkers> workers;
+    std::shared_ptr<assets::ZunoSchemeState> zuno_scheme;
+
+    GObjectPtr<WebKitWebContext> context;
+    GObjectPtr<WebKitUserContentManager> content;
+    GtkWidget* window = nullptr;  // owned: destroyed with the shell
+    WebKitWebView* view = nullptr;
+
+    std::string secret;  // of the page loaded now
+
+    std::mutex frames_mutex;
+    std::map<std::uint32_t, PendingFrames> frames;
+    bool flush_scheduled = false;
+
+    ~State() {
+        if (content)
+            g_signal_handlers_disconnect_by_data(content.get(), this);
+        if (view != nullptr)
+            g_signal_handlers_disconnect_by_data(view, this);
+        if (window != nullptr)
+            gtk_widget_destroy(window);
+        workers.reset();  // joins scheme requests still running
+    }
+
+    void install_scripts() {
+        secret = make_page_secret();
+        webkit_user_content_manager_remove_all_scripts(content.get());
+        const gchar* allow[] = {"zuno-app://localhost/*", nullptr};
+        for (const auto& source : init_scripts(secret, options.bootstrap_script)) {
+            WebKitUserScript* script =
+                webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+            webkit_user_content_manager_add_script(content.get(), script);
+            webkit_user_script_unref(script);
+        }
+    }
+
+    void evaluate(const std::string& script) {
+        if (view == nullptr || !is_app_page(webkit_web_view_get_uri(view)))
+            return;
+        webkit_web_view_evaluate_javascript(view, script.c_str(),
+                                            static_cast<gssize>(script.size()), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr);
+    }
+
+    void flush_frames() {
+        std::map<std::uint32_t, PendingFrames> batch;
+        {
+            std::lock_guard lock(frames_mutex);
+            batch.swap(frames);
+            flush_scheduled = false;
+        }
+        for (auto& [id, pending] : batch) {
+            std::vector<std::string> encoded;
+            encoded.reserve(pending.frames.size());
+            for (const auto& frame : pending.frames) {
+                GCharPtr text(g_base64_encode(frame.data(), frame.size()));
+                encoded.emplace_back(text.get());
+            }
+            evaluate(frames_dispatch_script(id, encoded));
+        }
+    }
+
+    // --- signal handlers (main thread) ---
+
+    static void on_app_scheme(WebKitURISchemeRequest* request, gpointer data) {
+        auto* self = static_cast<State*>(data);
+        platform::gtk::SchemeReply reply;
+        UriPtr uri(
+            g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr));
+        const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
+        std::optional<assets::AppAssetResponse> asset;
+        if (host != nullptr && std::string_view(host) == "localhost") {
+            asset = assets::serve_app_asset(*self->assets, self->options.policy,
+                                            webkit_uri_scheme_request_get_path(request));
+        }
+        if (!asset) {
+            reply.status = 404;
+            platform::gtk::finish_scheme_request(request, std::move(reply));
+            return;
+        }
+        reply.content_type = asset->content_type;
+        reply.headers.emplace_back("Content-Type", asset->content_type);
+        reply.headers.emplace_back("Access-Control-Allow-Origin", std::string(assets::app_origin));
+        if (asset->content_security_policy) {
+            reply.headers.emplace_back("Content-Security-Policy", *asset->content_security_policy);
+        }
+        reply.body = std::move(asset->body);
+        platform::gtk::finish_scheme_request(request, std::move(reply));
+    }
+
+    static void on_zuno_scheme(WebKitURISchemeRequest* request, gpointer data) {
+        auto* self = static_cast<State*>(data);
+        assets::SchemeRequest parsed;
+        const char* method = webkit_uri_scheme_request_get_http_method(request);
+        parsed.method = method != nullptr ? method : "GET";
+        UriPtr uri(
+            g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr));
+        const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
+        if (host == nullptr || std::string_view(host) != "localhost") {
+            platform::gtk::finish_scheme_request(request, {404, {}, {}, std::nullopt});
+            return;
+        }
+        parsed.path = g_uri_get_path(uri.get());
+        if (const char* query = g_uri_get_query(uri.get()))
+            parsed.query = query;
+
+        // Answered from a worker; WebKit's objects are touched again on the main thread only.
+        auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(retain(request));
+        std::weak_ptr<State> weak = self->weak_from_this();
+        auto scheme = self->zuno_scheme;
+        auto* main = self->main;
+        auto work = [held, weak, scheme, main, parsed = std::move(parsed)]() mutable {
+            auto response = assets::handle_asset_request(*scheme, parsed);
+            bool queued = main->run_on_main([held, weak, response = std::move(response)]() mutable {
+                if (weak.expired())
+                    return;
+                platform::gtk::finish_scheme_request(held->get(),
+                                                     {response.status, std::move(response.headers),
+                                                      std::move(response.body), std::nullopt});
+            });
+            // The main loop has ended: the request must not be released off the main thread.
+            if (!queued)
+                static_cast<void>(held->release());
+        };
+        if (self->options.spawn_blocking) {
+            self->options.spawn_blocking(std::move(work));
+        } else {
+            self->workers->spawn(std::move(work));
+        }
+    }
+
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer data) {
+        auto* self = static_cast<State*>(data);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+            return FALSE;
+        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(navigation);
+        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+        const char* target = webkit_uri_request_get_uri(request);
+        std::string_view address = target != nullptr ? target : "";
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            // The program has one window: nothing opens another, whatever its address.
+            domain::log::warn("zuno_lib::app::bootstrap", "Blocked a new window",
+                              {{"scheme", std::string(address.substr(0, address.find(':')))}});
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        if (!self->options.navigation_guard(address)) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        // Every load of the top document gets a secret of its own.
+        if (event == WEBKIT_LOAD_STARTED)
+            static_cast<State*>(data)->install_scripts();
+    }
+
+    static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+        return nullptr;
+    }
+
+    static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
+                               WebKitScriptMessageReply* reply, gpointer data) {
+        auto* self = static_cast<State*>(data);
+        auto context = std::shared_ptr<JSCContext>(
+            static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(value))), g_object_unref);
+        auto held_reply = std::shared_ptr<WebKitScriptMessageReply>(
+            webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref);
+        auto answer = [context, held_reply](const InvokeOutcome& outcome) {
+            auto text = reply_text(outcome);
+            auto result = adopt(jsc_value_new_string(context.get(), text.c_str()));
+            webkit_script_message_reply_return_value(held_reply.get(), result.get());
+        };
+
+        std::optional<InvokeMessage> message;
+        if (jsc_value_is_string(value)) {
+            GCharPtr text(jsc_value_to_string(value));
+            message = parse_invoke_message(text.get());
+        }
+        const bool from_app = is_app_page(webkit_web_view_get_uri(self->view));
+        if (!message || !from_app || !secrets_match(self->secret, message->secret)) {
+            domain::log::warn(log_target, "Refused a call from outside the app's page");
+            answer(InvokeOutcome{false, R"("Call refused")"});
+            return TRUE;
+        }
+        if (!self->options.transport) {
+            answer(InvokeOutcome{
+                false, nlohmann::json("Command " + message->command + " not found").dump()});
+            return TRUE;
+        }
+        std::weak_ptr<State> weak = self->weak_from_this();
+        auto* main = self->main;
+        auto callback = [weak, main, answer](InvokeOutcome outcome) {
+            auto deliver = [weak, answer, outcome = std::move(outcome)]() {
+                if (!weak.expired())
+                    answer(outcome);
+            };
+            // On the main thread the answer goes out now: queueing it again would put it
+            // behind events sent after it. From elsewhere it takes the one queue.
+            if (main->is_main_thread()) {
+                deliver();
+            } else {
+                main->run_on_main(std::move(deliver));
+            }
+        };
+        self->options.transport(std::move(message->command), std::move(message->args),
+                                self->description->label, std::move(callback));
+        return TRUE;
+    }
+};
+
+std::expected<std::unique_ptr<WebShell>, ShellError> WebShell::create(
+    platform::gtk::GlibMainThread& main, ShellOptions options) {
+    const WindowDescription* description = find_window_description("main");
+    if (description == nullptr)
+        return std::unexpected(ShellError::NoMainDescription);
+
+    auto state = std::make_shared<State>();
+    state->main = &main;
+    state->description = description;
+    state->assets = options.assets != nullptr ? options.assets : &assets::embedded_web_assets();
+    state->zuno_scheme = std::make_shared<assets::ZunoSchemeState>(options.zuno_scheme);
+    if (!options.spawn_blocking)
+        state->workers = std::make_unique<BlockingWorkers>();
+    state->options = std::move(options);
+
+    // Both schemes are known, and secure, before the web view exists.
+    state->context = adopt(webkit_web_context_new());
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(state->context.get());
+    const std::string app_scheme(assets::app_scheme);
+    const std::string zuno_scheme(assets::zuno_scheme);
+    for (const auto& scheme : {app_scheme, zuno_scheme}) {
+        webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    }
+    webkit_web_context_register_uri_scheme(state->context.get(), app_scheme.c_str(),
+                                           &State::on_app_scheme, state.get(), nullptr);
+    webkit_web_context_register_uri_scheme(state->context.get(), zuno_scheme.c_str(),
+                                           &State::on_zuno_scheme, state.get(), nullptr);
+
+    state->content = adopt(webkit_user_content_manager_new());
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        state->content.get(), std::string(message_handler_name).c_str(), nullptr);
+    g_signal_connect(
+        state->content.get(),
+        ("script-message-with-reply-received::" + std::string(message_handler_name)).c_str(),
+        G_CALLBACK(&State::on_message), state.get());
+
+    auto settings = adopt(webkit_settings_new());
+    webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+    webkit_settings_set_allow_file_access_from_file_urls(settings.get(), FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings.get(), FALSE);
+
+    GtkWidget* view_widget = GTK_WIDGET(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", state->context.get(), "user-content-manager",
+        state->content.get(), "settings", settings.get(), nullptr));
+    if (view_widget == nullptr)
+        return std::unexpected(ShellError::WebViewFailed);
+    state->view = WEBKIT_WEB_VIEW(view_widget);
+    g_signal_connect(state->view, "decide-policy", G_CALLBACK(&State::on_decide_policy),
+                     state.get());
+    g_signal_connect(state->view, "load-changed", G_CALLBACK(&State::on_load_changed), state.get());
+    g_signal_connect(state->view, "create", G_CALLBACK(&State::on_create), state.get());
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    state->window = window;
+    gtk_window_set_title(GTK_WINDOW(window), description->title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window), static_cast<gint>(description->width),
+                                static_cast<gint>(description->height));
+    if (description->centred)
+        gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+    gtk_window_set_decorated(GTK_WINDOW(window),
+                             description->decorations && state->options.native_title_bar);
+    gtk_window_set_resizable(GTK_WINDOW(window), description->resizable);
+    gtk_window_set_deletable(GTK_WINDOW(window), description->closable);
+    gtk_window_set_focus_on_map(GTK_WINDOW(window), description->focused);
+    gtk_container_add(GTK_CONTAINER(window), view_widget);
+    gtk_widget_show(view_widget);  // the window itself stays hidden until shown
+    gtk_widget_realize(window);
+
+    state->install_scripts();
+    return std::unique_ptr<WebShell>(new WebShell(std::move(state)));
+}
+
+WebShell::~WebShell() = default;
+
+void WebShell::load(std::string_view path) {
+    std::string page(path.empty() ? std::string_view(state_->description->page) : path);
+    std::string address = std::string(assets::app_origin) + page;
+    webkit_web_view_load_uri(state_->view, address.c_str());
+}
+
+void WebShell::show() {
+    gtk_widget_show(state_->window);
+}
+
+std::string WebShell::uri() const {
+    const char* address = webkit_web_view_get_uri(state_->view);
+    return address != nullptr ? address : "";
+}
+
+void WebShell::emit(std::string_view event, std::string payload_json) {
+    auto script = event_dispatch_script(event, payload_json);
+    std::weak_ptr<State> weak = state_;
+    state_->main->run_on_main([weak, script = std::move(script)] {
+        if (auto state = weak.lock())
+            state->evaluate(script);
+    });
+}
+
+void WebShell::send_frame(std::uint32_t channel_id, std::vector<std::uint8_t> frame) {
+    bool schedule = false;
+    {
+        std::lock_guard lock(state_->frames_mutex);
+        state_->frames[channel_id].frames.push_back(std::move(frame));
+        schedule = !std::exchange(state_->flush_scheduled, true);
+    }
+    if (!schedule)
+        return;
+    std::weak_ptr<State> weak = state_;
+    state_->main->run_on_main([weak] {
+        if (auto state = weak.lock())
+            state->flush_frames();
+    });
+}
+
+GtkWidget* WebShell::window() const {
+    return state_->window;
+}
+WebKitWebView* WebShell::web_view() const {
+    return state_->view;
+}
+
+}  // namespace zuno::core::app

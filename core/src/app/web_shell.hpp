@@ -1,0 +1,67 @@
+#pragma once
+// The window and its web view: the asset scheme serving the embedded page, the `zuno` scheme,
+// the init scripts, the navigation and new-window guard, `invoke` from the app's own page,
+// events and channel frames to it.
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/navigation_guard.hpp"
+#include "app/window_description.hpp"
+#include "assets/asset_table.hpp"
+#include "assets/content_security_policy.hpp"
+#include "assets/zuno_scheme/zuno_scheme_handler.hpp"
+#include "zuno/core/app/page_link.hpp"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace zuno::core::platform::gtk {
+class GlibMainThread;
+}
+
+namespace zuno::core::app {
+
+struct ShellOptions {
+    const assets::AssetTable* assets = nullptr;  // the embedded front end when null
+    assets::ContentSecurityPolicy policy = assets::app_content_security_policy();
+    // Asked before every navigation; false cancels it.
+    std::function<bool(std::string_view)> navigation_guard = &app::navigation_guard;
+    InvokeTransport transport;
+    std::string bootstrap_script;  // the bootstrap object's script, when there is one
+    assets::ZunoSchemeState zuno_scheme;
+    // Where `zuno` scheme requests run; a pool of the shell's own when empty.
+    std::function<void(std::function<void()>)> spawn_blocking;
+    bool native_title_bar = true;
+};
+
+enum class ShellError { NoMainDescription, WebViewFailed };
+
+class WebShell final : public PageSink {
+  public:
+    // Builds the window, hidden, with its web view; registers both schemes first.
+    static std::expected<std::unique_ptr<WebShell>, ShellError> create(
+        platform::gtk::GlibMainThread& main, ShellOptions options);
+    ~WebShell() override;
+
+    // Loads `path` of the app's own origin (the description's page by default).
+    void load(std::string_view path = {});
+    void show();
+    std::string uri() const;
+
+    void emit(std::string_view event, std::string payload_json) override;
+    void send_frame(std::uint32_t channel_id, std::vector<std::uint8_t> frame) override;
+
+    GtkWidget* window() const;
+    WebKitWebView* web_view() const;
+
+    struct State;
+
+  private:
+    explicit WebShell(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace zuno::core::app

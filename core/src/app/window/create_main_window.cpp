@@ -1,0 +1,90 @@
+#include "app/window/create_main_window.hpp"
+
+#include <gtk/gtk.h>
+
+#include "platform/gtk/display.hpp"
+#include "platform/gtk/gtk_main_window.hpp"
+#include "zuno/core/app/run_stage.hpp"
+#include "zuno/core/app/window_reveal.hpp"
+#include "zuno/domain/log.hpp"
+
+namespace zuno::core::app {
+namespace {
+
+struct CloseHandler {
+    std::function<void()> on_close;
+};
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* handler = static_cast<CloseHandler*>(data);
+    if (handler->on_close) {
+        handler->on_close();
+    }
+    return TRUE;  // the window stays until the process ends
+}
+
+void free_close_handler(gpointer data, GClosure*) {
+    delete static_cast<CloseHandler*>(data);
+}
+
+gboolean on_timeout(gpointer data) {
+    (*static_cast<std::function<void()>*>(data))();
+    return G_SOURCE_REMOVE;
+}
+
+void free_timeout(gpointer data) {
+    delete static_cast<std::function<void()>*>(data);
+}
+
+std::string_view shell_error_text(ShellError error) {
+    switch (error) {
+        case ShellError::NoMainDescription:
+            return "no window description labelled main";
+        case ShellError::WebViewFailed:
+            return "the web view could not be created";
+    }
+    return "unknown error";
+}
+
+}  // namespace
+
+std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::GlibMainThread& main,
+                                                                MainWindowRequest request) {
+    namespace log = domain::log;
+    if (!platform::gtk::ensure_display()) {
+        log::error(kBootstrapTarget, "Could not create the main window",
+                   {{"error", "no display is available"}});
+        return std::unexpected(StartupError::window());
+    }
+    ShellOptions options;
+    options.assets = request.assets;
+    options.transport = std::move(request.transport);
+    options.native_title_bar = request.native_title_bar;
+    options.zuno_scheme.folders = assets::AssetFolders{
+        request.folders->config, request.folders->local, request.folders->local};
+    auto shell = WebShell::create(main, std::move(options));
+    if (!shell) {
+        if (shell.error() == ShellError::NoMainDescription) {
+            return std::unexpected(StartupError::window());
+        }
+        log::error(kBootstrapTarget, "Could not create the main window",
+                   {{"error", shell_error_text(shell.error())}});
+        return std::unexpected(StartupError::window());
+    }
+    MainWindowParts parts;
+    parts.shell = std::shared_ptr<WebShell>(std::move(*shell));
+    GtkWidget* widget = parts.shell->window();
+    parts.window = std::make_shared<platform::gtk::GtkMainWindow>(widget);
+    g_signal_connect_data(widget, "delete-event", G_CALLBACK(on_delete),
+                          new CloseHandler{std::move(request.on_close_request)}, free_close_handler,
+                          GConnectFlags(0));
+    parts.shell->load();
+    if (request.on_ready_timeout) {
+        g_timeout_add_seconds_full(
+            G_PRIORITY_DEFAULT, static_cast<guint>(kReadyTimeout.count()), on_timeout,
+            new std::function<void()>(std::move(request.on_ready_timeout)), free_timeout);
+    }
+    return parts;
+}
+
+}  // namespace zuno::core::app

@@ -1,0 +1,37 @@
+#pragma once
+// The main window: the shell's window and web view built hidden from the "main" description,
+// the page loaded, the close request turned into an exit request, and the ready time-out.
+#include <expected>
+#include <functional>
+#include <memory>
+
+#include "app/web_shell.hpp"
+#include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/app/main_window.hpp"
+#include "zuno/core/app/startup_error.hpp"
+
+namespace zuno::core::platform::gtk {
+class GlibMainThread;
+}
+
+namespace zuno::core::app {
+
+struct MainWindowRequest {
+    const assets::AssetTable* assets = nullptr;  // the embedded front end when null
+    InvokeTransport transport;
+    std::shared_ptr<const AppFolders> folders;
+    bool native_title_bar = false;
+    std::function<void()> on_close_request;  // the window's close button
+    std::function<void()> on_ready_timeout;  // 10 s after creation
+};
+
+struct MainWindowParts {
+    std::shared_ptr<WebShell> shell;
+    std::shared_ptr<MainWindow> window;
+};
+
+// Main thread only. Failure: kind `window`, logged as "Could not create the main window".
+std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::GlibMainThread& main,
+                                                                MainWindowRequest request);
+
+}  // namespace zuno::core::app

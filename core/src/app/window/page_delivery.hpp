@@ -1,0 +1,36 @@
+#pragma once
+// Event delivery to the page of the main window once it exists; before that an event has
+// nowhere to go and its delivery fails.
+#include <memory>
+#include <mutex>
+
+#include "zuno/core/app/event_delivery.hpp"
+#include "zuno/core/app/page_link.hpp"
+
+namespace zuno::core::app {
+
+class PageDelivery final : public EventDelivery {
+  public:
+    void attach(std::shared_ptr<PageSink> sink) {
+        std::lock_guard lock(mutex_);
+        sink_ = std::move(sink);
+    }
+    std::expected<void, std::string> deliver(std::string_view event, std::string json) override {
+        std::shared_ptr<PageSink> sink;
+        {
+            std::lock_guard lock(mutex_);
+            sink = sink_;
+        }
+        if (!sink) {
+            return std::unexpected(std::string("the main window does not exist yet"));
+        }
+        sink->emit(event, std::move(json));
+        return {};
+    }
+
+  private:
+    std::mutex mutex_;
+    std::shared_ptr<PageSink> sink_;
+};
+
+}  // namespace zuno::core::app

@@ -1,0 +1,105 @@
+#include <system_error>
+
+#include "zuno/core/app/app_state.hpp"
+#include "zuno/core/app/events/emitters.hpp"
+#include "zuno/core/app/main_window.hpp"
+#include "zuno/core/app/window_reveal.hpp"
+#include "zuno/core/ipc/app_commands.hpp"
+
+namespace zuno::core::ipc {
+namespace {
+
+using app::AppState;
+
+#if defined(__x86_64__)
+constexpr std::string_view kArch = "x86_64";
+#elif defined(__aarch64__)
+constexpr std::string_view kArch = "aarch64";
+#else
+constexpr std::string_view kArch = "unknown";
+#endif
+
+#ifdef NDEBUG
+constexpr std::string_view kProfile = "release";
+#else
+constexpr std::string_view kProfile = "debug";
+#endif
+
+constexpr std::string_view kVersion = "0.1.6";
+
+CommandResult app_ready(CommandCall& call) {
+    auto slot = call.app().states().find<app::MainWindowSlot>();
+    auto window = slot ? slot->get() : nullptr;
+    if (window == nullptr || call.caller().window_label != "main") {
+        return std::unexpected(PlainRejection{"the caller is not a webview window"});
+    }
+    app::reveal_on_app_ready(*window, call.app().states().find<AppState>());
+    return json_null();
+}
+
+CommandResult get_app_info(const std::string& framework_version) {
+    nlohmann::ordered_json info;
+    info["version"] = kVersion;
+    info["frameworkVersion"] = framework_version;
+    info["profile"] = kProfile;
+    info["os"] = "linux";
+    info["arch"] = kArch;
+    return json_value(info);
+}
+
+CommandResult switch_safe_mode(CommandCall& call, bool on) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    const bool was = (*state)->safe_mode->exchange(on);
+    if (was != on) {
+        // Waking the online gate and the update service's gate comes with those services.
+        app::events::emit_appearance_changed(call.app());
+    }
+    return json_null();
+}
+
+CommandResult open_ledger_backups_dir(CommandCall& call, const AppCommandServices& services) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    auto failed = [](std::string cause) -> CommandResult {
+        domain::AppError error("LEDGER_FOLDER_OPEN_FAILED", domain::Severity::High,
+                               "Could not open the ledger backups folder");
+        return std::unexpected(attach_error_source(std::move(error), std::move(cause)));
+    };
+    std::error_code ec;
+    const auto folder = std::filesystem::canonical((*state)->folders->backups, ec);
+    if (ec) {
+        return failed(ec.message());
+    }
+    if (!services.reveal_folder) {
+        return failed("no file manager");
+    }
+    if (auto shown = services.reveal_folder(folder); !shown) {
+        return failed(shown.error());
+    }
+    return json_null();
+}
+
+}  // namespace
+
+void register_app_commands(IpcRouter& router, AppCommandServices services) {
+    auto shared = std::make_shared<AppCommandServices>(std::move(services));
+    router.register_command("app_ready", &app_ready);
+    router.register_command(
+        "get_app_info", [shared](CommandCall&) { return get_app_info(shared->framework_version); });
+    router.register_command("safe_mode_enter",
+                            [](CommandCall& call) { return switch_safe_mode(call, true); });
+    router.register_command("safe_mode_exit",
+                            [](CommandCall& call) { return switch_safe_mode(call, false); });
+    router.register_command("open_ledger_backups_dir", [shared](CommandCall& call) {
+        return open_ledger_backups_dir(call, *shared);
+    });
+    // get_settings comes with the settings service, crash_report_dismiss with the crash
+    // report holder, the three discards with their two-step imports.
+}
+
+}  // namespace zuno::core::ipc

@@ -1,0 +1,77 @@
+#include "zuno/core/ipc/headless_host.hpp"
+
+#include "zuno/core/app/events/event_registry.hpp"
+
+namespace zuno::core::ipc {
+
+std::expected<void, std::string> RecordingDelivery::deliver(std::string_view event,
+                                                            std::string json) {
+    bool queued = main_thread_.run_on_main(
+        [this, name = std::string(event), json = std::move(json)]() mutable {
+            std::lock_guard lock(mutex_);
+            events_.push_back({std::move(name), std::move(json)});
+        });
+    if (!queued) {
+        return std::unexpected(std::string("the main loop has stopped"));
+    }
+    return {};
+}
+
+std::vector<RecordedEvent> RecordingDelivery::events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+}
+
+void RecordingDelivery::clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+}
+
+HeadlessHost::HeadlessHost(runtime::RuntimeOptions options)
+    : delivery_(std::make_shared<RecordingDelivery>(main_thread_))
+    , app_(std::make_shared<app::ManagedStates>(), delivery_)
+    , runtime_(std::make_unique<runtime::AsyncRuntime>(options))
+    , router_(std::make_unique<IpcRouter>(app_, main_thread_, *runtime_)) {
+    app::events::EventRegistrationTable table;
+    app::events::register_app_events(table);
+    app::events::mount_event_registry(app_, table);
+}
+
+HeadlessHost::~HeadlessHost() {
+    // Workers first: nothing may post to the loop or touch the router once they are gone.
+    runtime_->shutdown(std::chrono::seconds(3));
+    main_thread_.stop();
+}
+
+InvokeOutcome HeadlessHost::invoke(std::string_view command, InvokeArgs args, CallerInfo caller,
+                                   std::chrono::steady_clock::duration timeout) {
+    auto outcome = std::make_shared<InvokeOutcome>();
+    router_->invoke(InvokeRequest{std::string(command), std::move(args), std::move(caller),
+                                  [outcome](ReplyKind kind, std::string json) {
+                                      outcome->answered = true;
+                                      outcome->kind = kind;
+                                      outcome->json = std::move(json);
+                                  }});
+    main_thread_.run_until([&] { return outcome->answered; }, timeout);
+    return *outcome;
+}
+
+InvokeOutcome HeadlessHost::invoke_from(std::string_view window_label, std::string_view command,
+                                        InvokeArgs args) {
+    CallerInfo caller;
+    caller.window_label = std::string(window_label);
+    caller.webview_label = std::string(window_label);
+    return invoke(command, std::move(args), std::move(caller));
+}
+
+std::vector<RecordedEvent> HeadlessHost::events() {
+    main_thread_.run_pending();
+    return delivery_->events();
+}
+
+void HeadlessHost::clear_events() {
+    main_thread_.run_pending();
+    delivery_->clear();
+}
+
+}  // namespace zuno::core::ipc

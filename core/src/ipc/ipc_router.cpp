@@ -1,0 +1,144 @@
+#include "zuno/core/ipc/ipc_router.hpp"
+
+#include <fmt/format.h>
+
+#include "zuno/core/ipc/error.hpp"
+
+namespace zuno::core::ipc {
+namespace {
+
+std::string json_string(std::string_view text) {
+    return nlohmann::json(std::string(text))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// "plugin:NAME|operation" split into its two parts.
+bool split_plugin_call(std::string_view call, std::string_view& plugin,
+                       std::string_view& operation) {
+    constexpr std::string_view prefix = "plugin:";
+    if (!call.starts_with(prefix)) {
+        return false;
+    }
+    call.remove_prefix(prefix.size());
+    auto bar = call.find('|');
+    if (bar == std::string_view::npos) {
+        return false;
+    }
+    plugin = call.substr(0, bar);
+    operation = call.substr(bar + 1);
+    return true;
+}
+
+}  // namespace
+
+std::string missing_state_text(std::string_view field, std::string_view command) {
+    return fmt::format(
+        "state not managed for field `{}` on command `{}`. Register the state with the "
+        "application before the command is called",
+        field, command);
+}
+
+IpcRouter::IpcRouter(app::AppHandle app, runtime::MainThread& main_thread,
+                     runtime::AsyncRuntime& runtime, PermissionTable permissions)
+    : app_(std::move(app))
+    , main_thread_(main_thread)
+    , runtime_(runtime)
+    , permissions_(std::move(permissions)) {}
+
+bool IpcRouter::register_command(std::string_view name, CommandBody body) {
+    const auto* spec = find_command(name);
+    if (spec == nullptr || !body) {
+        return false;
+    }
+    auto& slot = bodies_[command_index(spec)];
+    if (slot) {
+        return false;
+    }
+    slot = std::move(body);
+    return true;
+}
+
+void IpcRouter::register_plugin(std::string_view plugin, PluginBody body) {
+    plugins_.insert_or_assign(std::string(plugin), std::move(body));
+}
+
+void IpcRouter::invoke(InvokeRequest request) {
+    const auto& caller = request.caller;
+    if (!caller.top_frame || !permissions_.allows(request.command, caller.window_label,
+                                                  caller.webview_label, caller.origin)) {
+        reply(request.reply, ReplyKind::Reject, json_string(not_allowed_text(request.command)));
+        return;
+    }
+    std::string_view plugin;
+    std::string_view operation;
+    if (split_plugin_call(request.command, plugin, operation)) {
+        run_plugin(request);
+        return;
+    }
+    if (!invoke_handler(request)) {
+        reply(request.reply, ReplyKind::Reject, json_string(not_found_text(request.command)));
+    }
+}
+
+bool IpcRouter::invoke_handler(InvokeRequest& request) {
+    const auto* spec = find_command(request.command);
+    if (spec == nullptr) {
+        return false;
+    }
+    const auto& body = bodies_[command_index(spec)];
+    if (!body) {
+        return false;
+    }
+    if (spec->runs != RunsOn::Async) {
+        CommandCall call(spec->name, request.args, request.caller, app_);
+        answer(request.reply, body(call));
+        return true;
+    }
+    // The task owns the whole call; its handle is dropped at once (detached).
+    auto owned = std::make_shared<InvokeRequest>(std::move(request));
+    runtime_.post([this, owned, body, name = spec->name] {
+        CommandCall call(name, owned->args, owned->caller, app_);
+        answer(owned->reply, body(call));
+    });
+    return true;
+}
+
+void IpcRouter::run_plugin(InvokeRequest& request) {
+    std::string_view plugin;
+    std::string_view operation;
+    split_plugin_call(request.command, plugin, operation);
+    auto it = plugins_.find(plugin);
+    if (it == plugins_.end()) {
+        reply(request.reply, ReplyKind::Reject, json_string(plugin_not_found_text(plugin)));
+        return;
+    }
+    CommandCall call(request.command, request.args, request.caller, app_);
+    answer(request.reply, it->second(operation, call));
+}
+
+void IpcRouter::answer(const ReplyFn& reply_fn, CommandResult result) const {
+    if (result) {
+        reply(reply_fn, ReplyKind::Resolve, std::move(result->text));
+        return;
+    }
+    auto& failure = result.error();
+    if (auto* error = std::get_if<domain::AppError>(&failure)) {
+        reply(reply_fn, ReplyKind::Reject, json_value(to_ipc_error(std::move(*error))).text);
+    } else {
+        reply(reply_fn, ReplyKind::Reject, json_string(std::get<PlainRejection>(failure).text));
+    }
+}
+
+void IpcRouter::reply(const ReplyFn& reply_fn, ReplyKind kind, std::string json) const {
+    if (!reply_fn) {
+        return;
+    }
+    if (main_thread_.is_main_thread()) {
+        reply_fn(kind, std::move(json));
+        return;
+    }
+    main_thread_.run_on_main(
+        [reply_fn, kind, json = std::move(json)]() mutable { reply_fn(kind, std::move(json)); });
+}
+
+}  // namespace zuno::core::ipc

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "zuno/core/app/events/emit_event.hpp"
+#include "zuno/core/app/events/emitters.hpp"
+#include "zuno/core/app/events/payloads.hpp"
+#include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/testing/recording_sink.hpp"
+
+namespace zuno::core::app::events {
+namespace {
+
+template <class P>
+std::string json_of(const P& payload) {
+    std::string out;
+    payload.write_json(out);
+    return out;
+}
+
+TEST(EventPayloads, GoldenJson) {
+    audio::EngineStateDTO stopped;
+    stopped.volume = 1.0;
+    audio::EngineStateDTO playing;
+    playing.status = PlaybackStatus::Playing;
+    playing.current_track_id = 42;
+    playing.position_ms = 1500;
+    playing.at_monotonic_ms = 987654;
+    playing.duration_ms = 240000;
+    playing.volume = 0.5;
+    playing.gapless_enabled = true;
+    playing.output_device = "Built-in \"Analog\"";
+
+    struct Case {
+        const char* reason;
+        std::string json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"empty payloads are null, not {}", json_of(LibraryChanged{}), "null"},
+        {"appearance is empty too", json_of(AppearanceChanged{}), "null"},
+        {"track started has its one key", json_of(AudioTrackStarted{7}), R"({"trackId":7})"},
+        {"a fault not about one track keeps trackId as null, before code",
+         json_of(AudioPlaybackError{std::nullopt, "AUDIO_UNPLAYABLE_STREAK"}),
+         R"({"trackId":null,"code":"AUDIO_UNPLAYABLE_STREAK"})"},
+        {"a track fault names the track", json_of(AudioPlaybackError{5, "AUDIO_DECODE_FAILED"}),
+         R"({"trackId":5,"code":"AUDIO_DECODE_FAILED"})"},
+        {"scan progress keys in order phase, processed, total",
+         json_of(LibraryScanProgress{ScanPhase::Reading, 120, 5000}),
+         R"({"phase":"reading","processed":120,"total":5000})"},
+        {"scan complete", json_of(LibraryScanComplete{31}), R"({"total":31})"},
+        {"settings group by its lowercase wire name",
+         json_of(SettingsChanged{SettingsGroup::Appearance}), R"({"group":"appearance"})"},
+        {"a stopped engine: null track and device, count 0, volume as a float",
+         json_of(AudioStateChanged{stopped}),
+         R"({"status":"stopped","currentTrackId":null,"positionMs":0,"atMonotonicMs":0,)"
+         R"("durationMs":0,"volume":1.0,"gaplessEnabled":false,"playlistIndex":0,)"
+         R"("playlistCount":0,"outputDevice":null,"outputLost":false})"},
+        {"a playing engine: count 1, index 0, the device name escaped",
+         json_of(AudioStateChanged{playing}),
+         R"({"status":"playing","currentTrackId":42,"positionMs":1500,"atMonotonicMs":987654,)"
+         R"("durationMs":240000,"volume":0.5,"gaplessEnabled":true,"playlistIndex":0,)"
+         R"("playlistCount":1,"outputDevice":"Built-in \"Analog\"","outputLost":false})"},
+        {"the device list is the array itself; an empty list is []", json_of(AudioDevicesChanged{}),
+         "[]"},
+        {"devices in the engine's order",
+         json_of(AudioDevicesChanged{{{"Speakers", true}, {"USB DAC", false}}}),
+         R"([{"name":"Speakers","isDefault":true},{"name":"USB DAC","isDefault":false}])"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.json, c.expected) << c.reason;
+    }
+}
+
+TEST(EventPayloads, EachCollectionScopeByItsName) {
+    const std::pair<CollectionScope, const char*> scopes[] = {
+        {CollectionScope::Favorites, R"({"scope":"favorites"})"},
+        {CollectionScope::Ratings, R"({"scope":"ratings"})"},
+        {CollectionScope::Playlists, R"({"scope":"playlists"})"},
+        {CollectionScope::Labels, R"({"scope":"labels"})"},
+        {CollectionScope::History, R"({"scope":"history"})"},
+    };
+    for (auto [scope, expected] : scopes) {
+        EXPECT_EQ(json_of(CollectionsChanged{scope}), expected);
+    }
+}
+
+TEST(EventRegistration, EntriesComeOutInNameOrderWithTheirDescriptions) {
+    EventRegistrationTable table;
+    register_app_events(table);
+    std::vector<std::string_view> names;
+    for (const auto& [name, entry] : table.entries()) {
+        names.push_back(name);
+        EXPECT_EQ(entry.description->module_path, "zuno_lib::app::events") << name;
+        EXPECT_FALSE(entry.description->doc.empty()) << name;
+        EXPECT_TRUE(is_valid_event_name(name)) << name;
+    }
+    const std::vector<std::string_view> expected = {
+        "appearance:changed",  "audio:devices-changed", "audio:error",
+        "audio:state-changed", "audio:track-started",   "collections:changed",
+        "library:changed",     "library:scan-complete", "library:scan-progress",
+        "settings:changed",
+    };
+    EXPECT_EQ(names, expected);
+    const auto& error = *table.entries().at("audio:error").description;
+    ASSERT_EQ(error.fields.size(), 2u);
+    EXPECT_EQ(error.fields[0].wire_key, "trackId");
+    EXPECT_TRUE(error.fields[0].nullable) << "the bindings mark trackId nullable";
+    EXPECT_EQ(error.doc.size(), 3u);
+    EXPECT_EQ(error.doc[0],
+              " A track could not be played. `code` is a stable error code the webview");
+}
+
+TEST(EventRegistrationDeathTest, RegisteringOneNameTwiceStopsStartUp) {
+    EXPECT_DEATH(
+        {
+            EventRegistrationTable table;
+            table.add<LibraryChanged>();
+            table.add<LibraryChanged>();
+        },
+        "registered twice");
+}
+
+struct NeverRegistered {
+    static constexpr std::string_view kName = "test:never";
+    static const TypeDescription& description() {
+        static const TypeDescription d{
+            "NeverRegistered", kEventsModule, {}, PayloadShape::Empty, {}, {}, {}};
+        return d;
+    }
+    void write_json(std::string& out) const { out += "null"; }
+};
+
+class NoDelivery : public EventDelivery {
+    std::expected<void, std::string> deliver(std::string_view, std::string) override { return {}; }
+};
+
+AppHandle bare_app() {
+    return AppHandle(std::make_shared<ManagedStates>(), std::make_shared<NoDelivery>());
+}
+
+TEST(EmitEventDeathTest, AnUnregisteredPayloadOrAMissingRegistryIsAProgrammingError) {
+    EXPECT_DEATH(
+        {
+            ipc::HeadlessHost host;
+            emit_event(host.app(), NeverRegistered{});
+        },
+        "not registered");
+    EXPECT_DEATH(emit_library_changed(bare_app()), "before the event registry was mounted");
+}
+
+TEST(Emitters, NamedEmittersAndTheDomainSinkDeliverTheirEvents) {
+    ipc::HeadlessHost host;
+    emit_collections_changed(host.app(), CollectionScope::History);
+    emit_library_changed(host.app());
+    emit_appearance_changed(host.app());
+    emit_audio_error(host.app(), std::nullopt, "AUDIO_UNPLAYABLE_STREAK");
+    auto sink = make_app_event_sink(host.app());
+    sink->emit(DomainScanProgress{ScanPhase::Reading, 120, 5000});
+    sink->emit(DomainLibraryChanged{});
+    sink->emit(DomainScanComplete{5000});
+    sink->emit(DomainSettingsChanged{SettingsGroup::Advanced});
+
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& e : host.events()) {
+        got.emplace_back(e.name, e.json);
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"collections:changed", R"({"scope":"history"})"},
+        {"library:changed", "null"},
+        {"appearance:changed", "null"},
+        {"audio:error", R"({"trackId":null,"code":"AUDIO_UNPLAYABLE_STREAK"})"},
+        {"library:scan-progress", R"({"phase":"reading","processed":120,"total":5000})"},
+        {"library:changed", "null"},
+        {"library:scan-complete", R"({"total":5000})"},
+        {"settings:changed", R"({"group":"advanced"})"},
+    };
+    EXPECT_EQ(got, expected);
+}
+
+TEST(Emitters, AFailedDeliveryIsLoggedOnlyAtDebugAndNeverReachesTheCaller) {
+    ipc::HeadlessHost host;
+    host.main_thread().stop();  // no web view left: every delivery fails
+
+    {
+        testing::ScopedRecordingSink at_info(domain::log::Level::Info);
+        emit_library_changed(host.app());
+        EXPECT_TRUE(at_info->records().empty()) << "at info a failed emission leaves no trace";
+    }
+    testing::ScopedRecordingSink at_debug(domain::log::Level::Debug);
+    emit_library_changed(host.app());
+    auto records = at_debug->records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].level, domain::log::Level::Debug);
+    EXPECT_EQ(records[0].target, "zuno_lib::app::events");
+    EXPECT_EQ(records[0].message, "Could not emit event");
+    ASSERT_EQ(records[0].fields.size(), 2u);
+    EXPECT_EQ(records[0].fields[0].name, "error");
+    EXPECT_EQ(records[0].fields[1].name, "event");
+    EXPECT_EQ(std::get<std::string>(records[0].fields[1].value), "library:changed");
+}
+
+}  // namespace
+}  // namespace zuno::core::app::events
+
+#include "zuno/domain/wire/wire.hpp"
+
+namespace zuno::core::app::events {
+namespace {
+
+TEST(EventPayloads, EnumNamesMatchTheDomainWireForms) {
+    using domain::wire::write_json;
+    for (auto phase : {ScanPhase::Walking, ScanPhase::Reading, ScanPhase::Saving}) {
+        EXPECT_EQ(write_json(phase), "\"" + std::string(scan_phase_wire_name(phase)) + "\"");
+    }
+    for (int g = 0; g < 9; ++g) {
+        auto group = static_cast<SettingsGroup>(g);
+        EXPECT_EQ(write_json(group), "\"" + std::string(settings_group_wire_name(group)) + "\"");
+    }
+    for (auto status : {PlaybackStatus::Stopped, PlaybackStatus::Playing, PlaybackStatus::Paused}) {
+        EXPECT_EQ(write_json(status), "\"" + std::string(playback_status_wire_name(status)) + "\"");
+    }
+}
+
+}  // namespace
+}  // namespace zuno::core::app::events

@@ -1,0 +1,36 @@
+#pragma once
+// The zuno-analysis thread: while somebody is subscribed, one frame per tick from the window
+// around the audible frame, handed to the subscription's sink.
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "zuno/audio/analysis_records.hpp"
+#include "zuno/audio/channel.hpp"
+#include "zuno/audio/output_shared.hpp"
+#include "zuno/audio/worker.hpp"
+
+namespace zuno::audio {
+struct EngineHandle;
+}
+
+namespace zuno::audio::analysis {
+
+// The clock the loop waits on; tests may drive their own.
+using Clock = std::chrono::steady_clock;
+
+// Runs until Shutdown, disconnection of the commands, or a throw (which ends only this thread).
+void analysis_loop(const Receiver<AnalysisCommand>& commands, AnalysisTap& tap,
+                   const OutputShared& output);
+
+// Starts zuno-analysis over the tap and the output record.
+std::expected<AudioWorker, AudioError> start_analysis_thread(
+    Receiver<AnalysisCommand> commands, std::shared_ptr<AnalysisTap> tap,
+    std::shared_ptr<const OutputShared> output);
+
+// Forgets the stored subscription when its id matches, then sends Unsubscribe regardless.
+void unsubscribe_analysis(const EngineHandle& handle, std::uint64_t id);
+// Forgets any stored subscription, then sends UnsubscribeAll.
+void unsubscribe_all_analysis(const EngineHandle& handle);
+
+}  // namespace zuno::audio::analysis

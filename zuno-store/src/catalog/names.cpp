@@ -1,0 +1,206 @@
+#include "catalog/names.hpp"
+
+#include <algorithm>
+
+#include "zuno/domain/unicode_text.hpp"
+
+namespace zuno::store::catalog {
+namespace {
+
+struct Queries {
+    const char* exact;
+    const char* non_ascii;
+    const char* name_of;
+    const char* insert;
+};
+
+const Queries& queries(NameTable table) {
+    static const Queries artists{
+        "SELECT id FROM artists WHERE name = ?1 COLLATE NOCASE",
+        "SELECT id, name FROM artists WHERE length(name) <> length(CAST(name AS BLOB))",
+        "SELECT name FROM artists WHERE id = ?1",
+        "INSERT INTO artists (name) VALUES (?1) RETURNING id",
+    };
+    static const Queries genres{
+        "SELECT id FROM genres WHERE name = ?1 COLLATE NOCASE",
+        "SELECT id, name FROM genres WHERE length(name) <> length(CAST(name AS BLOB))",
+        "SELECT name FROM genres WHERE id = ?1",
+        "INSERT INTO genres (name) VALUES (?1) RETURNING id",
+    };
+    return table == NameTable::Artists ? artists : genres;
+}
+
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::expected<std::optional<std::int64_t>, sqlite::Error> single_id(sqlite::Connection& connection,
+                                                                    const char* sql,
+                                                                    std::string_view name) {
+    auto statement = connection.prepare(sql);
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (auto bound = statement->bind(1, name); !bound)
+        return std::unexpected(bound.error());
+    auto row = statement->step();
+    if (!row)
+        return std::unexpected(row.error());
+    if (!*row)
+        return std::optional<std::int64_t>{};
+    auto id = statement->int64_at(0);
+    if (!id)
+        return std::unexpected(id.error());
+    return std::optional<std::int64_t>(*id);
+}
+
+// Steps 4 and 5 as written: every stored non-ASCII name, lowercased, first equal row wins.
+std::expected<std::optional<std::int64_t>, sqlite::Error> scan_non_ascii(
+    sqlite::Connection& connection, const Queries& q, const std::string& lowered) {
+    auto statement = connection.prepare(q.non_ascii);
+    if (!statement)
+        return std::unexpected(statement.error());
+    while (true) {
+        auto row = statement->step();
+        if (!row)
+            return std::unexpected(row.error());
+        if (!*row)
+            return std::optional<std::int64_t>{};
+        auto id = statement->int64_at(0);
+        if (!id)
+            return std::unexpected(id.error());
+        auto stored = statement->text_at(1);
+        if (!stored)
+            return std::unexpected(stored.error());
+        if (domain::unicode_lowercase(*stored) == lowered)
+            return std::optional<std::int64_t>(*id);
+    }
+}
+
+std::expected<void, sqlite::Error> load(sqlite::Connection& connection, const Queries& q,
+                                        NameCache::Table& table) {
+    auto statement = connection.prepare(q.non_ascii);
+    if (!statement)
+        return std::unexpected(statement.error());
+    table.ids.clear();
+    while (true) {
+        auto row = statement->step();
+        if (!row)
+            return std::unexpected(row.error());
+        if (!*row)
+            break;
+        auto id = statement->int64_at(0);
+        if (!id)
+            return std::unexpected(id.error());
+        auto stored = statement->text_at(1);
+        if (!stored)
+            return std::unexpected(stored.error());
+        auto [it, inserted] = table.ids.emplace(domain::unicode_lowercase(*stored), *id);
+        if (!inserted)
+            it->second = std::min(it->second, *id);
+    }
+    table.loaded = true;
+    return {};
+}
+
+std::expected<bool, sqlite::Error> still_named(sqlite::Connection& connection, const Queries& q,
+                                               std::int64_t id, const std::string& lowered) {
+    auto statement = connection.prepare(q.name_of);
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (auto bound = statement->bind(1, id); !bound)
+        return std::unexpected(bound.error());
+    auto row = statement->step();
+    if (!row)
+        return std::unexpected(row.error());
+    if (!*row)
+        return false;
+    auto stored = statement->text_at(0);
+    if (!stored)
+        return std::unexpected(stored.error());
+    return domain::unicode_lowercase(*stored) == lowered;
+}
+
+// The cached answer. A hit is checked against the row it names, and the cache is read again when
+// that row has changed; a miss relies on the transaction creating names only through interning,
+// which records each new name here.
+std::expected<std::optional<std::int64_t>, sqlite::Error> from_cache(sqlite::Connection& connection,
+                                                                     const Queries& q,
+                                                                     NameCache::Table& table,
+                                                                     const std::string& lowered) {
+    for (bool reloaded : {false, true}) {
+        if (!table.loaded || reloaded) {
+            if (auto loaded = load(connection, q, table); !loaded)
+                return std::unexpected(loaded.error());
+        }
+        auto it = table.ids.find(lowered);
+        if (it == table.ids.end())
+            return std::optional<std::int64_t>{};
+        auto named = still_named(connection, q, it->second, lowered);
+        if (!named)
+            return std::unexpected(named.error());
+        if (*named)
+            return std::optional<std::int64_t>(it->second);
+    }
+    return std::optional<std::int64_t>{};
+}
+
+NameCache::Table* cache_table(NameCache* cache, NameTable table) {
+    if (cache == nullptr)
+        return nullptr;
+    return table == NameTable::Artists ? &cache->artists : &cache->genres;
+}
+
+std::expected<std::int64_t, sqlite::Error> intern(sqlite::Connection& connection, NameTable table,
+                                                  std::string_view name, NameCache* cache) {
+    auto found = find_name_id(connection, table, name, cache);
+    if (!found)
+        return std::unexpected(found.error());
+    if (*found)
+        return **found;
+    auto inserted = single_id(connection, queries(table).insert, name);
+    if (!inserted)
+        return std::unexpected(inserted.error());
+    if (!*inserted)
+        return std::unexpected(sqlite::mismatch_error("the insert returned no id"));
+    if (auto* cached = cache_table(cache, table);
+        cached != nullptr && cached->loaded && !is_ascii(name)) {
+        cached->ids.emplace(domain::unicode_lowercase(name), **inserted);
+    }
+    return **inserted;
+}
+
+}  // namespace
+
+std::expected<std::optional<std::int64_t>, sqlite::Error> find_name_id(
+    sqlite::Connection& connection, NameTable table, std::string_view name, NameCache* cache) {
+    const auto& q = queries(table);
+    auto exact = single_id(connection, q.exact, name);
+    if (!exact || *exact)
+        return exact;
+    if (is_ascii(name))
+        return std::optional<std::int64_t>{};
+    auto lowered = domain::unicode_lowercase(name);
+    if (auto* cached = cache_table(cache, table))
+        return from_cache(connection, q, *cached, lowered);
+    return scan_non_ascii(connection, q, lowered);
+}
+
+std::expected<std::int64_t, sqlite::Error> intern_artist(sqlite::Connection& connection,
+                                                         std::string_view name, NameCache* cache) {
+    return intern(connection, NameTable::Artists, name, cache);
+}
+
+std::expected<std::int64_t, sqlite::Error> intern_genre(sqlite::Connection& connection,
+                                                        std::string_view name, NameCache* cache) {
+    return intern(connection, NameTable::Genres, name, cache);
+}
+
+std::expected<void, sqlite::Error> set_artist_sort_name(sqlite::Connection& connection,
+                                                        std::string_view sort_name,
+                                                        std::int64_t artist_id) {
+    return connection.run("UPDATE artists SET sort_name = ?1 WHERE id = ?2 AND sort_name IS NULL",
+                          sort_name, artist_id);
+}
+
+}  // namespace zuno::store::catalog
