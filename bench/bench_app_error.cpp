@@ -6,7 +6,8 @@
 static void BM_AppErrorWithCause(benchmark::State& state) {
     for (auto _ : state) {
         auto error = zuno::domain::attach_error_source(
-            zuno::domain::AppError("TRACK_NOT_FOUND", zuno::domain::Severity::High, "Track not found"),
+            zuno::domain::AppError("TRACK_NOT_FOUND", zuno::domain::Severity::High,
+                                   "Track not found"),
             std::string("no such row"));
         benchmark::DoNotOptimize(error);
     }

@@ -11,6 +11,13 @@ std::atomic<std::shared_ptr<Sink>>& sink_slot() {
     return slot;
 }
 
+// The gate of set_max_level: 0 closes it, otherwise the most verbose level let through.
+std::atomic<std::uint8_t> max_level_gate{static_cast<std::uint8_t>(Level::Trace)};
+
+bool gate_open(Level level) {
+    return static_cast<std::uint8_t>(level) <= max_level_gate.load(std::memory_order_relaxed);
+}
+
 }  // namespace
 
 std::string_view level_name(Level level) {
@@ -30,7 +37,13 @@ std::string_view level_name(Level level) {
 }
 
 std::shared_ptr<Sink> install_sink(std::shared_ptr<Sink> sink) {
-    return sink_slot().exchange(std::move(sink));
+    auto previous = sink_slot().exchange(std::move(sink));
+    max_level_gate.store(static_cast<std::uint8_t>(Level::Trace), std::memory_order_relaxed);
+    return previous;
+}
+
+void set_max_level(std::optional<Level> level) {
+    max_level_gate.store(level ? static_cast<std::uint8_t>(*level) : 0, std::memory_order_relaxed);
 }
 
 std::shared_ptr<Sink> current_sink() {
@@ -38,11 +51,17 @@ std::shared_ptr<Sink> current_sink() {
 }
 
 bool enabled(Level level, std::string_view target) {
+    if (!gate_open(level)) {
+        return false;
+    }
     auto sink = sink_slot().load();
     return sink && sink->enabled(level, target);
 }
 
 void write(Level level, std::string_view target, std::string message, std::vector<Field> fields) {
+    if (!gate_open(level)) {
+        return;
+    }
     auto sink = sink_slot().load();
     if (!sink || !sink->enabled(level, target)) {
         return;

@@ -3,6 +3,7 @@
 // ordered fields. The core installs the real sink at start-up; until then records go nowhere.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,6 +58,11 @@ class Sink {
 // Installs the process-wide sink (nullptr removes it) and returns the previous one.
 std::shared_ptr<Sink> install_sink(std::shared_ptr<Sink> sink);
 std::shared_ptr<Sink> current_sink();
+
+// A fast gate in front of the sink: calls more verbose than this level return at once, before
+// the sink is asked or even loaded. install_sink opens the gate fully (Trace); a sink that knows
+// its filter narrows it afterwards. nullopt closes it for every level.
+void set_max_level(std::optional<Level> level);
 
 bool enabled(Level level, std::string_view target);
 void write(Level level, std::string_view target, std::string message,

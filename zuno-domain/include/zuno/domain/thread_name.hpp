@@ -13,4 +13,7 @@ void set_current_thread_name(std::string_view name);
 // else "<unnamed>".
 std::string current_thread_name();
 
+// The same name for a signal handler: no allocation, cut to 63 bytes.
+const char* current_thread_name_signal_safe() noexcept;
+
 }  // namespace zuno::domain

@@ -1,0 +1,40 @@
+#pragma once
+// The text of an exported playlist: "#EXTM3U", the "#PLAYLIST:" name, then an "#EXTINF" line
+// and a path line per track, every line ending in one LF. UTF-8 without a byte-order mark.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zuno::core::m3u {
+
+// One track of the playlist, in playlist order.
+struct TrackExportRow {
+    std::string path;  // as stored; a CUE track's virtual path is written as its audio file
+    std::string artist_text;
+    std::string title;
+    std::int64_t duration_ms = 0;
+};
+
+// Whether a track file and the playlist's folder lie on one file system: a relative path is
+// written only then.
+using SameFileSystem =
+    std::function<bool(const std::filesystem::path& file, const std::filesystem::path& folder)>;
+
+// Compares the device ids (st_dev) of the folder and of the file, or, for a file that is not
+// there, of its nearest existing parent folder. False when the folder cannot be examined.
+bool on_same_file_system(const std::filesystem::path& file, const std::filesystem::path& folder);
+
+// "." dropped, ".." removing the last name taken so far (and kept when there is none), root
+// and names kept in order. Never touches the disk.
+std::filesystem::path normalize_path_lexically(const std::filesystem::path& path);
+
+// Builds the file text. With `relative`, a track that shares a leading part of its path with
+// `base_folder` and lies on the same file system is written relative to it, "/"-separated.
+std::string write_playlist_text(std::string_view name, std::span<const TrackExportRow> rows,
+                                const std::filesystem::path& base_folder, bool relative,
+                                const SameFileSystem& same_file_system = on_same_file_system);
+
+}  // namespace zuno::core::m3u

@@ -1,0 +1,36 @@
+#include "zuno/core/librarysync/scanned_file.hpp"
+
+#include <limits>
+
+#include "zuno/domain/text/unicode.hpp"
+
+namespace zuno::core::librarysync {
+
+std::int64_t clamp_size_bytes(std::uintmax_t size) noexcept {
+    constexpr auto kMax = static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max());
+    return static_cast<std::int64_t>(size > kMax ? kMax : size);
+}
+
+std::int64_t mtime_ms_from(std::filesystem::file_time_type time) noexcept {
+    const auto since_epoch = std::chrono::file_clock::to_sys(time).time_since_epoch();
+    if (since_epoch.count() < 0) {
+        return 0;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
+}
+
+std::string path_text_of(const std::filesystem::path& path) {
+    return domain::text::utf8_lossy(path.native());
+}
+
+ScannedFile scanned_file_for(std::filesystem::path path, std::uintmax_t size,
+                             std::filesystem::file_time_type last_write) {
+    ScannedFile file;
+    file.path_text = path_text_of(path);
+    file.path = std::move(path);
+    file.size_bytes = clamp_size_bytes(size);
+    file.mtime_ms = mtime_ms_from(last_write);
+    return file;
+}
+
+}  // namespace zuno::core::librarysync

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "librarysync/fixture_folder.hpp"
+#include "zuno/core/m3u/playlist_writer.hpp"
+#include "zuno/domain/m3u/m3u_playlist.hpp"
+
+namespace zuno::core::m3u {
+namespace {
+
+namespace fs = std::filesystem;
+
+const SameFileSystem kSame = [](const fs::path&, const fs::path&) { return true; };
+const SameFileSystem kOther = [](const fs::path&, const fs::path&) { return false; };
+
+TrackExportRow row(std::string path, std::string artist = "A", std::string title = "T",
+                   std::int64_t ms = 1'000) {
+    return {std::move(path), std::move(artist), std::move(title), ms};
+}
+
+// The second line of one track: its #EXTINF line.
+std::string extinf_of(const TrackExportRow& r) {
+    const std::vector<TrackExportRow> rows{r};
+    const std::string text = write_playlist_text("", rows, {}, false, kSame);
+    const std::size_t start = text.find('\n') + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+std::string path_line_of(const TrackExportRow& r, const fs::path& base, bool relative,
+                         const SameFileSystem& same = kSame) {
+    const std::vector<TrackExportRow> rows{r};
+    const std::string text = write_playlist_text("", rows, base, relative, same);
+    const std::size_t start = text.rfind('\n', text.size() - 2) + 1;
+    return text.substr(start, text.size() - 1 - start);
+}
+
+TEST(PlaylistWriter, HeaderAndName) {
+    EXPECT_EQ(write_playlist_text("", {}, {}, false, kSame), "#EXTM3U\n");
+    EXPECT_EQ(write_playlist_text(" \t\n", {}, {}, false, kSame), "#EXTM3U\n");
+    EXPECT_EQ(write_playlist_text("  Road\nTrip ", {}, {}, false, kSame),
+              "#EXTM3U\n#PLAYLIST:Road Trip\n");
+    const std::vector<TrackExportRow> rows{row("/m/a.mp3", "Band", "Song", 215'000)};
+    EXPECT_EQ(write_playlist_text("Mix", rows, {}, false, kSame),
+              "#EXTM3U\n#PLAYLIST:Mix\n#EXTINF:215,Band - Song\n/m/a.mp3\n");
+}
+
+TEST(PlaylistWriter, ExtinfLines) {
+    const struct {
+        TrackExportRow row;
+        std::string line;
+        const char* reason;
+    } cases[] = {
+        {row("/a", "A", "T", 0), "#EXTINF:-1,A - T", "no duration"},
+        {row("/a", "A", "T", -5), "#EXTINF:-1,A - T", "a negative duration"},
+        {row("/a", "A", "T", 499), "#EXTINF:-1,A - T", "rounds to 0"},
+        {row("/a", "A", "T", 500), "#EXTINF:1,A - T", "halves round up"},
+        {row("/a", "A", "T", 61'499), "#EXTINF:61,A - T", "rounds down below the half"},
+        {row("/a", "A", "T", 4'294'967'295'499), "#EXTINF:4294967295,A - T", "largest"},
+        {row("/a", "A", "T", INT64_MAX), "#EXTINF:4294967295,A - T", "saturates"},
+        {row("/a", "", "Song"), "#EXTINF:1,Song", "no artist"},
+        {row("/a", "Band", ""), "#EXTINF:1,Band", "no title"},
+        {row("/a", "", ""), "#EXTINF:1,", "neither: nothing after the comma"},
+        {row("/a", " \t", "  Song"), "#EXTINF:1,Song", "blank artist, leading spaces"},
+        {row("/a", "A", "Line\nbreak\tand tab"), "#EXTINF:1,A - Line break and tab",
+         "breaks and tabs become spaces"},
+        {row("/a", "A\u00A0B", "T\u3000U"), "#EXTINF:1,A B - T U", "white space in texts"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(extinf_of(c.row), c.line) << c.reason;
+    }
+}
+
+TEST(PlaylistWriter, PathLines) {
+    const fs::path base = "/music/lists";
+    const struct {
+        std::string path;
+        bool relative;
+        const SameFileSystem* same;
+        std::string line;
+        const char* reason;
+    } cases[] = {
+        {"/music/A/b.flac", false, &kSame, "/music/A/b.flac", "stored path"},
+        {"/music/A/b.flac", true, &kSame, "../A/b.flac", "relative, up one folder"},
+        {"/music/lists/sub/c.mp3", true, &kSame, "sub/c.mp3", "below the folder"},
+        {"/music/A/b.flac", true, &kOther, "/music/A/b.flac", "another file system"},
+        {"/other/x.mp3", true, &kSame, "../../other/x.mp3", "only / is shared"},
+        {"/music/lists/#x.mp3", true, &kSame, "./#x.mp3", "would read as a comment"},
+        {"/music/lists/ #1.mp3", true, &kSame, "./ #1.mp3", "leading space kept by ./"},
+        {"/music/lists", true, &kSame, "/music/lists", "nothing left to write"},
+        {"relative/a.mp3", true, &kSame, "relative/a.mp3", "a stored path that is relative"},
+        {"/music/./A/../A/b.flac", true, &kSame, "../A/b.flac", "normalised first"},
+        {"/music/A/b.flac\x1F"
+         "cue=3",
+         false, &kSame, "/music/A/b.flac", "a CUE track"},
+        {"/music/A/b.flac\x1F"
+         "cue=3",
+         true, &kSame, "../A/b.flac", "a CUE track, relative"},
+        {"/m/a\u00A0b\u3000c.flac", false, &kSame, "/m/a\u00A0b\u3000c.flac",
+         "no-break and ideographic spaces name the real file"},
+        {"/m/a\nb\u2028c.flac", false, &kSame, "/m/a b c.flac", "line breaks cannot stay"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(path_line_of(row(c.path), base, c.relative, *c.same), c.line) << c.reason;
+    }
+    EXPECT_EQ(path_line_of(row("/music/A/b.flac"), {}, true), "/music/A/b.flac")
+        << "no base folder";
+    EXPECT_EQ(path_line_of(row("/music/A/b.flac"), "lists", true), "/music/A/b.flac")
+        << "a relative base shares nothing";
+
+    const std::vector<TrackExportRow> cue_rows{row("/m/x.flac\x1F"
+                                                   "cue=1"),
+                                               row("/m/x.flac\x1F"
+                                                   "cue=2")};
+    EXPECT_EQ(write_playlist_text("", cue_rows, {}, false, kSame),
+              "#EXTM3U\n#EXTINF:1,A - T\n/m/x.flac\n#EXTINF:1,A - T\n/m/x.flac\n")
+        << "two tracks of one sheet name the same audio file";
+}
+
+TEST(PlaylistWriter, NormalizePathLexically) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/a/./b/../c", "/a/c"}, {"a/b/..", "a"}, {"../a", "../a"},       {"a/../../b", "../b"},
+        {"/a/b/", "/a/b"},       {"/..", "/.."},  {"../../x", "../../x"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(normalize_path_lexically(c.in), fs::path(c.out)) << c.in;
+    }
+}
+
+TEST(PlaylistWriter, SameFileSystemByDeviceId) {
+    fixtures::FixtureFolder dir;
+    const auto track = dir.write("music/a.flac", "x");
+    fs::create_directories(dir.root() / "lists");
+    EXPECT_TRUE(on_same_file_system(track, dir.root() / "lists"));
+    EXPECT_TRUE(on_same_file_system(dir.root() / "music/gone/b.flac", dir.root() / "lists"))
+        << "a missing file is judged by its nearest existing folder";
+    EXPECT_FALSE(on_same_file_system(track, dir.root() / "no-such-folder"));
+
+    const std::vector<TrackExportRow> rows{row(track.string())};
+    const std::string text = write_playlist_text("", rows, dir.root() / "lists", true);
+    EXPECT_NE(text.find("\n../music/a.flac\n"), std::string::npos) << text;
+
+    struct stat proc_info {
+    }, temp_info{};
+    ASSERT_EQ(::stat("/proc/self", &proc_info), 0);
+    ASSERT_EQ(::stat(dir.root().c_str(), &temp_info), 0);
+    if (proc_info.st_dev == temp_info.st_dev) {
+        GTEST_SKIP() << "no second file system to compare with";
+    }
+    EXPECT_FALSE(on_same_file_system("/proc/self/status", dir.root()));
+    const std::vector<TrackExportRow> far{row("/proc/self/status")};
+    EXPECT_NE(write_playlist_text("", far, dir.root(), true).find("\n/proc/self/status\n"),
+              std::string::npos);
+}
+
+TEST(PlaylistWriter, RoundTripThroughTheReader) {
+    fixtures::FixtureFolder dir;
+    const fs::path base = dir.root() / "lists";
+    fs::create_directories(base);
+    const std::vector<std::string> names = {
+        "Caf\u00E9\u00A0Tacvba/Re\u00A0(1994).flac",
+        "\u5742\u672C\u9F8D\u4E00/\u97F3\u697D\u3000\u56F3\u9451.flac",
+        "\uC544\uC774\uC720/\uBC24\uD3B8\uC9C0.mp3",
+        "plain/My Song.mp3",
+    };
+    std::vector<TrackExportRow> rows;
+    for (const auto& name : names) {
+        const auto path = dir.write("music/" + name, "x");
+        rows.push_back({path.string(), "\u5742\u672C\u00A0\u9F8D\u4E00", "\u97F3\u697D", 200'000});
+    }
+    for (const bool relative : {false, true}) {
+        const auto parsed =
+            domain::m3u::parse_m3u(write_playlist_text("Mix", rows, base, relative));
+        ASSERT_TRUE(parsed.has_value());
+        ASSERT_EQ(parsed->entries.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& entry = parsed->entries[i];
+            ASSERT_EQ(entry.target.kind, domain::m3u::M3uTarget::Kind::Path);
+            const fs::path read_back = relative ? normalize_path_lexically(base / entry.target.text)
+                                                : fs::path(entry.target.text);
+            EXPECT_EQ(read_back, fs::path(rows[i].path)) << entry.target.text;
+            EXPECT_TRUE(fs::exists(read_back)) << "the path names the real file";
+            EXPECT_EQ(entry.artist, "\u5742\u672C \u9F8D\u4E00");
+            EXPECT_EQ(entry.title, "\u97F3\u697D");
+            EXPECT_EQ(entry.duration_secs, 200u);
+        }
+        if (relative) {
+            EXPECT_EQ(parsed->entries[3].target.text, "../music/plain/My Song.mp3");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zuno::core::m3u

@@ -1,0 +1,46 @@
+#pragma once
+// The state shared between the engine, the decode thread, the analysis thread and the output
+// callback. Every field two threads touch is atomic; a gain ramp is handed over by writing
+// its fields first and incrementing `generation` last (release), read generation first
+// (acquire).
+#include <atomic>
+#include <cstdint>
+
+namespace zuno::audio {
+
+struct GainRamp {
+    std::atomic<std::uint32_t> generation{0};
+    std::atomic<std::uint32_t> applied_generation{0};
+    std::atomic<float> start{1.0f};  // NaN = from the callback's current gain
+    std::atomic<float> target{1.0f};
+    std::atomic<std::uint32_t> length_frames{0};  // 0 = jump at once
+    std::atomic<std::uint8_t> pause_at_end{0};
+};
+
+// Writer side of a ramp hand-over.
+void publish_gain_ramp(GainRamp& ramp, float start, float target, std::uint32_t length_frames,
+                       bool pause_at_end);
+
+struct OutputShared {
+    std::atomic<std::uint64_t> frames_played{0};
+    std::atomic<std::uint64_t> underruns{0};
+    std::atomic<std::uint64_t> prev_track_start{0};
+    std::atomic<std::int64_t> track_start{-1};  // -1 = no joined next track
+    std::atomic<std::uint64_t> latency_frames{0};
+    std::atomic<std::uint64_t> position_floor{0};
+    GainRamp fade;
+    GainRamp sleep_fade;
+    std::atomic<float> volume{1.0f};
+    std::atomic<std::uint32_t> sample_rate{0};  // 0 = no output
+    std::atomic<std::uint8_t> paused{0};
+    std::atomic<std::uint8_t> flush{0};
+};
+
+// The audible frame count: frames given to the device less the latency while playing, never
+// below the seek floor (nor above what was played).
+std::uint64_t audible_frames(const OutputShared& output);
+
+// Position in the current track, in milliseconds, rounded to the nearest.
+std::uint64_t audible_position_ms(const OutputShared& output);
+
+}  // namespace zuno::audio

@@ -1,0 +1,347 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "decode/formats.hpp"
+#include "decode/mp3_gapless.hpp"
+#include "decode/track_reader.hpp"
+#include "lib/ffmpeg/error.hpp"
+#include "lib/ffmpeg/log_bridge.hpp"
+#include "zuno/audio/chain/sample_chain.hpp"
+#include "zuno/audio/decode/track_decoder.hpp"
+#include "zuno/domain/contained.hpp"
+#include "zuno/domain/log.hpp"
+#include "zuno/fs/checked_read.hpp"
+
+namespace zuno::audio::decode {
+namespace {
+
+constexpr std::string_view kTarget = "zuno_audio::decode";
+constexpr int kProbeBytes = 1 << 20;
+constexpr std::uint32_t kMinRate = 8000;
+constexpr std::uint32_t kMaxRate = 768000;
+constexpr std::uint32_t kMaxPacketFrames = 65536;
+
+// The extension after the last '.', unless the name starts with it or is "..".
+std::string probe_hint(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    const auto dot = name.rfind('.');
+    if (name == ".." || dot == std::string::npos || dot == 0) {
+        return {};
+    }
+    return name.substr(dot + 1);
+}
+
+std::uint64_t saturating_frames_to_ms(std::uint64_t frames, std::uint32_t rate) {
+    const unsigned __int128 v = static_cast<unsigned __int128>(frames) * 1000 + rate / 2;
+    const unsigned __int128 ms = v / rate;
+    return ms > std::numeric_limits<std::uint64_t>::max()
+               ? std::numeric_limits<std::uint64_t>::max()
+               : static_cast<std::uint64_t>(ms);
+}
+
+std::uint64_t declared_frames(const AVFormatContext& format, const AVStream& stream,
+                              std::uint32_t rate) {
+    if (format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+        return 0;  // an estimate from the bit rate is no frame count
+    }
+    std::int64_t frames = 0;
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
+        frames =
+            av_rescale_q(stream.duration, stream.time_base, AVRational{1, static_cast<int>(rate)});
+    } else if (format.duration != AV_NOPTS_VALUE && format.duration > 0) {
+        frames = av_rescale_q(format.duration, AVRational{1, AV_TIME_BASE},
+                              AVRational{1, static_cast<int>(rate)});
+    }
+    return frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
+}
+
+// FLAC's largest block from STREAMINFO (bytes 2–3 of the 34-byte block).
+std::uint32_t flac_max_block(const AVCodecParameters& par) {
+    if (par.extradata && par.extradata_size >= 34) {
+        return static_cast<std::uint32_t>(par.extradata[2] << 8 | par.extradata[3]);
+    }
+    return 0;
+}
+
+// MPEG audio declares whole frames: the decoder drops the encoder delay (the stream's start
+// time) and, when a LAME tag records it, the padding beyond the decoder's own 529 samples.
+std::uint64_t mp3_frames(const TrackReader& reader, std::uint64_t frames) {
+    const AVStream& s = *reader.stream;
+    std::uint64_t start = 0;
+    if (s.start_time != AV_NOPTS_VALUE && s.start_time > 0) {
+        start = static_cast<std::uint64_t>(av_rescale_q(
+            s.start_time, s.time_base, AVRational{1, static_cast<int>(reader.source_rate)}));
+    }
+    std::uint64_t end = 0;
+    if (auto g = read_mp3_gapless(reader.io->read_head(64 * 1024)); g && g->padding > 529) {
+        end = g->padding - 529;
+    }
+    return frames > start + end ? frames - start - end : 0;
+}
+
+struct Probed {
+    std::unique_ptr<TrackReader> reader;
+    std::uint64_t frames = 0;
+    std::uint32_t max_packet_frames = 4096;
+};
+
+std::expected<Probed, AudioError> open_reader(const TrackSpec& spec) {
+    ffmpeg::install_log_bridge();
+    auto file = fs::open_file_checked(spec.path);
+    if (!file) {
+        const auto& e = file.error();
+        return std::unexpected(audio_errors::OpenFile{
+            spec.path.string(),
+            SourceError{"io", e.source().value(), e.display(),
+                        std::make_shared<const domain::ErrorCause>(e.debug())}});
+    }
+    auto reader = std::make_unique<TrackReader>();
+    reader->io = ffmpeg::IoContext::over(std::move(*file));
+    if (!reader->io) {
+        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(AVERROR(ENOMEM))});
+    }
+    const std::string hint = probe_hint(spec.path);
+    const std::string url = hint.empty() ? std::string("track") : "track." + hint;
+    const AVInputFormat* input = nullptr;
+    if (const int probed =
+            av_probe_input_buffer2(reader->io->get(), &input, url.c_str(), nullptr, 0, kProbeBytes);
+        probed < 0) {
+        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(probed)});
+    }
+    if (!container_allowed(input->name)) {
+        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(
+            AVERROR_DEMUXER_NOT_FOUND, std::string("container not supported: ") + input->name)});
+    }
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) {
+        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(AVERROR(ENOMEM))});
+    }
+    raw->pb = reader->io->get();
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (const int opened = avformat_open_input(&raw, url.c_str(), input, nullptr); opened < 0) {
+        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(opened)});  // raw is freed
+    }
+    reader->format.reset(raw);
+    if (const int info = avformat_find_stream_info(raw, nullptr); info < 0) {
+        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(info)});
+    }
+
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+        AVStream* s = raw->streams[i];
+        // Video, cover pictures and data streams count as the null codec.
+        if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+            !(s->disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+            codec_allowed(s->codecpar->codec_id)) {
+            reader->stream = s;
+            break;
+        }
+    }
+    if (!reader->stream) {
+        return std::unexpected(audio_errors::NoSupportedTrack{});
+    }
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+        if (raw->streams[i] != reader->stream) {
+            raw->streams[i]->discard = AVDISCARD_ALL;
+        }
+    }
+    AVCodecParameters& par = *reader->stream->codecpar;
+    const std::uint32_t rate =
+        par.sample_rate > 0 ? static_cast<std::uint32_t>(par.sample_rate) : 44100;
+    if (rate < kMinRate || rate > kMaxRate) {
+        return std::unexpected(audio_errors::NoSupportedTrack{});
+    }
+    reader->source_rate = rate;
+
+    Probed out;
+    out.frames = declared_frames(*raw, *reader->stream, rate);
+    if (par.codec_id == AV_CODEC_ID_OPUS) {
+        const auto delay = static_cast<std::uint64_t>(std::max(0, par.initial_padding));
+        out.frames = out.frames > delay ? out.frames - delay : 0;
+    }
+    if (out.frames > 0 && (par.codec_id == AV_CODEC_ID_MP3 || par.codec_id == AV_CODEC_ID_MP2 ||
+                           par.codec_id == AV_CODEC_ID_MP1)) {
+        out.frames = mp3_frames(*reader, out.frames);
+    }
+    reader->frame_limit = out.frames;
+
+    if (par.codec_id == AV_CODEC_ID_OPUS) {
+        auto opus = OpusStreamDecoder::try_new(
+            std::span<const std::uint8_t>(
+                par.extradata, static_cast<std::size_t>(std::max(0, par.extradata_size))),
+            static_cast<std::uint64_t>(std::max(0, par.initial_padding)));
+        if (!opus) {
+            const int code = opus.error().kind == OpusErrorKind::Unsupported ? AVERROR_PATCHWELCOME
+                                                                             : AVERROR_INVALIDDATA;
+            return std::unexpected(
+                audio_errors::DecoderInit{ffmpeg::make_error(code, opus.error().message)});
+        }
+        reader->opus = std::move(*opus);
+        reader->channel_mask = reader->opus->channel_mask();
+        out.max_packet_frames = kOpusMaxFrames;
+    } else {
+        const AVCodec* codec = avcodec_find_decoder(par.codec_id);
+        if (!codec) {
+            return std::unexpected(
+                audio_errors::DecoderInit{ffmpeg::make_error(AVERROR_DECODER_NOT_FOUND)});
+        }
+        reader->codec.reset(avcodec_alloc_context3(codec));
+        if (!reader->codec) {
+            return std::unexpected(audio_errors::DecoderInit{ffmpeg::make_error(AVERROR(ENOMEM))});
+        }
+        if (const int e = avcodec_parameters_to_context(reader->codec.get(), &par); e < 0) {
+            return std::unexpected(audio_errors::DecoderInit{ffmpeg::make_error(e)});
+        }
+        reader->codec->thread_count = 1;
+        reader->codec->pkt_timebase = reader->stream->time_base;
+        if (const int e = avcodec_open2(reader->codec.get(), codec, nullptr); e < 0) {
+            return std::unexpected(audio_errors::DecoderInit{ffmpeg::make_error(e)});
+        }
+        std::uint32_t declared = par.codec_id == AV_CODEC_ID_FLAC ? flac_max_block(par) : 0;
+        if (declared == 0 && par.frame_size > 0) {
+            declared = static_cast<std::uint32_t>(par.frame_size);
+        }
+        if (declared == 0 && reader->codec->frame_size > 0) {
+            declared = static_cast<std::uint32_t>(reader->codec->frame_size);
+        }
+        out.max_packet_frames = declared == 0 ? 4096 : std::min(declared, kMaxPacketFrames);
+        const std::uint32_t mask = channel_mask_of(par.ch_layout);
+        reader->channel_mask = mask == 0 ? 3u : mask;
+    }
+    out.reader = std::move(reader);
+    return out;
+}
+
+}  // namespace
+
+TrackDecoder::TrackDecoder() = default;
+TrackDecoder::TrackDecoder(TrackDecoder&&) noexcept = default;
+TrackDecoder& TrackDecoder::operator=(TrackDecoder&&) noexcept = default;
+TrackDecoder::~TrackDecoder() = default;
+
+std::expected<OpenedTrack, AudioError> open_track_decoder(std::uint32_t device_rate,
+                                                          std::uint8_t quality,
+                                                          const dsp::ReplayGainSettings& gain,
+                                                          const TrackSpec& spec,
+                                                          std::uint64_t load_id) {
+    const dsp::ReplayGainValues values{spec.track_gain_db, spec.track_peak, spec.album_gain_db,
+                                       spec.album_peak};
+    auto built = domain::run_contained([&]() -> std::expected<OpenedTrack, AudioError> {
+        auto probed = open_reader(spec);
+        if (!probed) {
+            return std::unexpected(std::move(probed.error()));
+        }
+        OpenedTrack opened;
+        TrackDecoder& track = opened.decoder;
+        const std::uint32_t rate = probed->reader->source_rate;
+        const std::uint64_t frames = probed->frames;
+        opened.duration_ms = frames == 0 ? 0 : saturating_frames_to_ms(frames, rate);
+
+        chain::ChainSetup setup;
+        setup.source_rate = rate;
+        setup.device_rate = device_rate;
+        setup.quality = quality;
+        setup.channel_mask = probed->reader->channel_mask;
+        setup.max_packet_frames = probed->max_packet_frames;
+        if (frames > 0) {
+            const unsigned __int128 e = static_cast<unsigned __int128>(frames) * device_rate / rate;
+            setup.expected_frames = e > std::numeric_limits<std::uint64_t>::max()
+                                        ? std::numeric_limits<std::uint64_t>::max()
+                                        : static_cast<std::uint64_t>(e);
+        }
+        setup.gain_db = dsp::replaygain_db(gain, values, spec.auto_gain_flag);
+        auto chain = chain::make_track_chain(setup);
+        if (!chain) {
+            return std::unexpected(std::move(chain.error()));
+        }
+        track.chain = std::move(*chain);
+        track.replay_gain = values;
+        track.auto_gain_flag = spec.auto_gain_flag;
+        track.load_id = load_id;
+        const AVRational tb = probed->reader->stream->time_base;
+        if (tb.num > 0 && tb.den > 0) {
+            track.time_base =
+                std::pair{static_cast<std::uint32_t>(tb.num), static_cast<std::uint32_t>(tb.den)};
+        }
+        track.container_track_id = static_cast<std::uint32_t>(probed->reader->stream->index);
+        track.source_rate = rate;
+        track.reader = std::move(probed->reader);
+        return opened;
+    });
+    if (!built) {
+        return std::unexpected(audio_errors::Panicked{std::move(built.error().message)});
+    }
+    if (!*built) {
+        return std::unexpected(std::move(built->error()));
+    }
+    OpenedTrack opened = std::move(**built);
+
+    if (spec.range) {
+        TrackDecoder& track = opened.decoder;
+        const auto [start_ms, range_end] = *spec.range;
+        const std::uint64_t end =
+            opened.duration_ms > 0 ? std::min(range_end, opened.duration_ms) : range_end;
+        if (end <= start_ms) {
+            return std::unexpected(audio_errors::SeekFailed{});
+        }
+        opened.duration_ms = end - start_ms;
+        const unsigned __int128 b =
+            static_cast<unsigned __int128>(opened.duration_ms) * device_rate / 1000;
+        const std::uint64_t budget =
+            std::max<std::uint64_t>(1, b > std::numeric_limits<std::uint64_t>::max()
+                                           ? std::numeric_limits<std::uint64_t>::max()
+                                           : static_cast<std::uint64_t>(b));
+        track.chain.range_budget = budget;
+        track.chain.expected_frames = budget;
+        track.range_start_s = static_cast<double>(start_ms) / 1000.0;
+        const auto plan = chain::plan_range_start(track.chain, track.range_start_s);
+        if (plan.seek_target_s > 0.0) {
+            const auto moved = seek_track_decoder(track, plan.seek_target_s);
+            if (moved.outcome == SeekOutcome::Failed) {
+                return std::unexpected(audio_errors::SeekFailed{});
+            }
+            if (moved.outcome == SeekOutcome::Panicked) {
+                return std::unexpected(audio_errors::Panicked{moved.message});
+            }
+        }
+        chain::set_range_discard(track.chain, plan.discard_frames);
+    }
+    return opened;
+}
+
+SeekResult seek_track_decoder(TrackDecoder& track, double target_s) {
+    track.chain.output_discard_frames = 0;
+    const double t = std::max(target_s, 0.0);
+    auto skip = domain::run_contained([&] { return track.reader->seek(t); });
+    if (!skip) {
+        return SeekResult{SeekOutcome::Panicked, std::move(skip.error().message)};
+    }
+    if (!*skip) {
+        return SeekResult{SeekOutcome::Failed, {}};
+    }
+    track.chain.source_skip_frames = **skip;
+    auto reset = domain::run_contained([&] { track.reader->reset_decoder(); });
+    if (!reset) {
+        return SeekResult{SeekOutcome::Panicked, std::move(reset.error().message)};
+    }
+    const std::uint64_t skip_frames = track.chain.source_skip_frames;
+    chain::restart_chain_after_seek(track.chain);
+    track.chain.source_skip_frames = skip_frames;
+    track.end_reported = false;
+    track.counters.reset_after_seek();
+    return SeekResult{};
+}
+
+std::expected<void, AudioError> decode_track_chunk(TrackDecoder& track, std::vector<float>& chunk) {
+    PacketStepper stepper(*track.reader, track.counters, track.chain.source_skip_frames);
+    return chain::decode_chunk_guarded(track.chain, stepper, chunk);
+}
+
+void log_skipped_packets(const TrackDecoder& track) {
+    if (track.counters.skipped_packets > 0) {
+        domain::log::warn(kTarget, "skipped undecodable packets",
+                          {{"skipped", track.counters.skipped_packets}});
+    }
+}
+
+}  // namespace zuno::audio::decode

@@ -1,0 +1,56 @@
+#include <chrono>
+#include <limits>
+
+#include "zuno/audio/engine.hpp"
+#include "zuno/domain/log.hpp"
+
+namespace zuno::audio {
+namespace {
+constexpr std::string_view kTarget = "zuno_audio::engine";
+
+void log_ignored(const AudioError& error) {
+    domain::log::debug(kTarget, "audio command ignored", {{"error", audio_error_debug(error)}});
+}
+}  // namespace
+
+EngineShared::EngineShared()
+    : output(std::make_shared<OutputShared>()), state(EngineState{}), devices({}) {
+    auto [tx, rx] = make_channel<AnalysisCommand>();
+    analysis_tx = std::move(tx);
+    analysis_rx = std::move(rx);
+}
+
+std::uint64_t monotonic_ms() {
+    static const auto origin = std::chrono::steady_clock::now();
+    const auto elapsed = std::chrono::steady_clock::now() - origin;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    if (ms < 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(ms);
+}
+
+void send_engine_command(const EngineHandle& handle, EngineCommand command) {
+    if (const auto* failed = std::get_if<SharedAudioError>(&handle.commands)) {
+        if (!std::holds_alternative<engine_commands::Shutdown>(command)) {
+            log_ignored(unavailable(*failed));
+        }
+        return;
+    }
+    const auto& sender = std::get<Sender<EngineCommand>>(handle.commands);
+    if (!sender.send(std::move(command))) {
+        log_ignored(audio_errors::EngineStopped{});
+    }
+}
+
+EngineState engine_state_snapshot(const EngineHandle& handle) {
+    if (std::holds_alternative<SharedAudioError>(handle.commands) || !handle.shared) {
+        return EngineState{};
+    }
+    EngineState state = *handle.shared->state.load();
+    state.position_ms = audible_position_ms(*handle.shared->output);
+    state.at_monotonic_ms = monotonic_ms();
+    return state;
+}
+
+}  // namespace zuno::audio

@@ -1,0 +1,48 @@
+#include "zuno/audio/output_shared.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace zuno::audio {
+
+void publish_gain_ramp(GainRamp& ramp, float start, float target, std::uint32_t length_frames,
+                       bool pause_at_end) {
+    ramp.start.store(start, std::memory_order_relaxed);
+    ramp.target.store(target, std::memory_order_relaxed);
+    ramp.length_frames.store(length_frames, std::memory_order_relaxed);
+    ramp.pause_at_end.store(pause_at_end ? 1 : 0, std::memory_order_relaxed);
+    ramp.generation.fetch_add(1, std::memory_order_release);
+}
+
+std::uint64_t audible_frames(const OutputShared& output) {
+    std::uint64_t c = output.frames_played.load(std::memory_order_relaxed);
+    if (output.paused.load(std::memory_order_relaxed) == 0) {
+        const std::uint64_t latency = output.latency_frames.load(std::memory_order_relaxed);
+        const std::uint64_t heard = c > latency ? c - latency : 0;
+        const std::uint64_t floor =
+            std::min(c, output.position_floor.load(std::memory_order_relaxed));
+        c = std::max(heard, floor);
+    }
+    return c;
+}
+
+std::uint64_t audible_position_ms(const OutputShared& output) {
+    const std::uint64_t rate = output.sample_rate.load(std::memory_order_relaxed);
+    if (rate == 0) {
+        return 0;
+    }
+    const std::uint64_t c = audible_frames(output);
+    // Unsigned comparison: a track_start of -1 never counts as reached.
+    const auto joined = static_cast<std::uint64_t>(output.track_start.load(std::memory_order_relaxed));
+    const std::uint64_t first =
+        c >= joined ? joined : output.prev_track_start.load(std::memory_order_relaxed);
+    const std::uint64_t frames = c > first ? c - first : 0;
+    const unsigned __int128 ms =
+        (static_cast<unsigned __int128>(frames) * 1000 + rate / 2) / rate;
+    if (ms > std::numeric_limits<std::uint64_t>::max()) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    return static_cast<std::uint64_t>(ms);
+}
+
+}  // namespace zuno::audio

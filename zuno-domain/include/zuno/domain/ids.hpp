@@ -1,0 +1,57 @@
+#pragma once
+// Identifiers of tracks and of play-queue slots.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "zuno/domain/wire/wire.hpp"
+
+namespace zuno::domain {
+
+// The id of a track; albums, artists, playlists and other catalogue entities use signed 64-bit
+// ids as well.
+using TrackId = std::int64_t;
+
+// The identity of one slot of the play queue: a UUID, on the wire its 36-character lowercase
+// hyphenated text.
+class EntryId {
+  public:
+    // The nil UUID; real entries use `generate()`.
+    EntryId() = default;
+    explicit EntryId(const std::array<std::uint8_t, 16>& bytes) : bytes_(bytes) {}
+
+    // A fresh random version-4 UUID from the operating system's random source.
+    static EntryId generate();
+    // Any standard UUID text form: hyphenated, 32 plain hex digits, in braces, or with the
+    // "urn:uuid:" prefix; hex digits in either case.
+    static std::optional<EntryId> parse(std::string_view text);
+
+    // 32 lowercase hex digits in groups of 8-4-4-4-12 joined by hyphens.
+    std::string to_string() const;
+    const std::array<std::uint8_t, 16>& bytes() const { return bytes_; }
+
+    bool operator==(const EntryId&) const = default;
+    auto operator<=>(const EntryId&) const = default;
+
+  private:
+    std::array<std::uint8_t, 16> bytes_{};
+};
+
+}  // namespace zuno::domain
+
+template <>
+struct zuno::domain::wire::Declare<zuno::domain::EntryId> {
+    static const auto& get() {
+        static const auto d =
+            wire::transparent<EntryId, std::string>("EntryId", "zuno_domain::ids")
+                .doc({"Identity of one slot in the play queue.", "",
+                      "Distinct from [`TrackId`] because the same track may appear in the queue",
+                      "more than once and each occurrence must be addressable on its own."})
+                .convert([](const EntryId& id) { return id.to_string(); },
+                         [](const std::string& text) { return EntryId::parse(text); },
+                         "a UUID string");
+        return d;
+    }
+};

@@ -1,0 +1,115 @@
+#pragma once
+// The settings document (nine groups), the update that replaces one group whole, and the
+// operations on them: validation, applying an update, and reading a group's JSON value.
+#include <expected>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "zuno/domain/settings/advanced.hpp"
+#include "zuno/domain/settings/appearance.hpp"
+#include "zuno/domain/settings/audio.hpp"
+#include "zuno/domain/settings/general.hpp"
+#include "zuno/domain/settings/group.hpp"
+#include "zuno/domain/settings/invalid_setting.hpp"
+#include "zuno/domain/settings/layout.hpp"
+#include "zuno/domain/settings/library.hpp"
+#include "zuno/domain/settings/lyrics.hpp"
+#include "zuno/domain/settings/online.hpp"
+#include "zuno/domain/settings/playback.hpp"
+#include "zuno/domain/wire/wire.hpp"
+
+namespace zuno::domain {
+
+struct Settings {
+    GeneralSettings general;
+    PlaybackSettings playback;
+    AudioSettings audio;
+    LibrarySettings library;
+    AppearanceSettings appearance;
+    LayoutSettings layout;
+    LyricsSettings lyrics;
+    OnlineSettings online;
+    AdvancedSettings advanced;
+    bool operator==(const Settings&) const = default;
+};
+
+inline Settings settings_default() {
+    return Settings{};
+}
+
+// One group with its complete new value; alternatives in the order of `SettingsGroup`.
+struct SettingsUpdate : std::variant<GeneralSettings, PlaybackSettings, AudioSettings,
+                                     LibrarySettings, AppearanceSettings, LayoutSettings,
+                                     LyricsSettings, OnlineSettings, AdvancedSettings> {
+    using variant::variant;
+};
+
+SettingsGroup settings_update_group(const SettingsUpdate& update);
+
+// The group validators in their fixed order (online and advanced have none); the first failure.
+SettingsCheck validate_settings(const Settings& settings);
+// Exactly the validator of the update's group.
+SettingsCheck validate_settings_update(const SettingsUpdate& update);
+// The document with the update's group replaced whole; no validation.
+Settings apply_settings_update(Settings settings, SettingsUpdate update);
+
+// Reads `update` from the arguments of update_settings (a JSON object).
+std::expected<SettingsUpdate, std::string> deserialize_settings_update(
+    const nlohmann::json& arguments);
+// Reads one group's JSON value (keys in byte order, as parsed values hold them).
+std::expected<SettingsUpdate, std::string> read_settings_group_value(SettingsGroup group,
+                                                                     const nlohmann::json& value);
+// Reads one group's stored JSON text (text order, repeated keys refused).
+std::expected<SettingsUpdate, std::string> read_settings_group_text(SettingsGroup group,
+                                                                    std::string_view text);
+// Writes one group's record as compact JSON.
+std::string write_settings_group(const SettingsUpdate& update);
+// The group's record inside a document, as an update value.
+SettingsUpdate settings_group_value(const Settings& settings, SettingsGroup group);
+
+}  // namespace zuno::domain
+
+namespace zuno::domain::wire {
+
+template <>
+struct Declare<Settings> {
+    using S = Settings;
+    static const auto& get() {
+        static const auto d =
+            record<S>("Settings", "zuno_domain::settings")
+                .doc({"All settings, as the webview sees them."})
+                .rename_all(Rename::CamelCase)
+                .defaults()
+                .fields(field(&S::general, "general"), field(&S::playback, "playback"),
+                        field(&S::audio, "audio"), field(&S::library, "library"),
+                        field(&S::appearance, "appearance"), field(&S::layout, "layout"),
+                        field(&S::lyrics, "lyrics"), field(&S::online, "online"),
+                        field(&S::advanced, "advanced"));
+        return d;
+    }
+};
+
+template <>
+struct Declare<SettingsUpdate> {
+    static const auto& get() {
+        static const auto d = tagged<SettingsUpdate>("SettingsUpdate", "zuno_domain::settings")
+                                  .doc({"Replace one group with a new value."})
+                                  .rename_all(Rename::CamelCase)
+                                  .adjacent_tag("group", "value")
+                                  .alternatives(newtype_alt<GeneralSettings>("General"),
+                                                newtype_alt<PlaybackSettings>("Playback"),
+                                                newtype_alt<AudioSettings>("Audio"),
+                                                newtype_alt<LibrarySettings>("Library"),
+                                                newtype_alt<AppearanceSettings>("Appearance"),
+                                                newtype_alt<LayoutSettings>("Layout"),
+                                                newtype_alt<LyricsSettings>("Lyrics"),
+                                                newtype_alt<OnlineSettings>("Online"),
+                                                newtype_alt<AdvancedSettings>("Advanced"));
+        return d;
+    }
+};
+
+}  // namespace zuno::domain::wire

@@ -1,0 +1,365 @@
+#pragma once
+// Codec<T>: how one C++ type is written as JSON, read back strictly and described to the type
+// registry. Built-in codecs cover bool, the integer and float kinds, std::string, nlohmann::json
+// (any JSON value), std::optional, std::vector, std::array, std::map from text and
+// std::expected (the result generic). Declared types (records, choices, tagged unions,
+// transparent types) get theirs from their one declaration, see wire.hpp.
+#include <array>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <expected>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "zuno/domain/wire/errors.hpp"
+#include "zuno/domain/wire/type_spec.hpp"
+#include "zuno/domain/wire/value.hpp"
+
+namespace zuno::domain::wire {
+
+using Json = nlohmann::ordered_json;
+
+template <class T, class Enable = void>
+struct Codec;  // no codec: the type is not a wire type
+
+// The one declaration of a wire type: specialise `Declare<T>` with
+// `static const auto& get()` returning a description (record, choice, tagged or transparent).
+template <class T>
+struct Declare;
+
+template <class T>
+concept Declared = requires {
+    Declare<T>::get();
+};
+
+template <class T>
+concept WireType = requires(const T& v, const Value& in, T& out, TypeRegistry& r) {
+    { Codec<T>::write(v) } -> std::same_as<Json>;
+    { Codec<T>::read(in, out) } -> std::same_as<ReadStatus>;
+    { Codec<T>::spec(r) } -> std::same_as<TypeSpec>;
+};
+
+// Whether the type reads JSON null as a value of its own (then an optional of it keeps a present
+// null instead of reading it as absent).
+template <class T>
+inline constexpr bool kReadsNull = false;
+template <>
+inline constexpr bool kReadsNull<nlohmann::json> = true;
+
+template <class T>
+inline constexpr bool kIsOptional = false;
+template <class T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+// ---- declared types ----
+
+template <Declared T>
+struct Codec<T> {
+    static Json write(const T& v) { return Declare<T>::get().write(v); }
+    static ReadStatus read(const Value& in, T& out) { return Declare<T>::get().read(in, out); }
+    static TypeSpec spec(TypeRegistry& r) { return Declare<T>::get().spec(r); }
+};
+
+// ---- primitives ----
+
+template <>
+struct Codec<bool> {
+    static Json write(bool v) { return v; }
+    static ReadStatus read(const Value& in, bool& out) {
+        if (in.kind() != Value::Kind::Bool) {
+            return std::unexpected(invalid_type(in, "a boolean"));
+        }
+        out = in.as_bool();
+        return {};
+    }
+    static TypeSpec spec(TypeRegistry&) { return TypeSpec::of_primitive(Primitive::Bool); }
+};
+
+template <class T>
+requires(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) struct Codec<T> {
+    static constexpr bool kSigned = std::is_signed_v<T>;
+    static constexpr std::string_view name() {
+        constexpr std::size_t bits = sizeof(T) * 8;
+        if constexpr (kSigned) {
+            return bits == 8 ? "i8" : bits == 16 ? "i16" : bits == 32 ? "i32" : "i64";
+        } else {
+            return bits == 8 ? "u8" : bits == 16 ? "u16" : bits == 32 ? "u32" : "u64";
+        }
+    }
+    static Json write(T v) { return v; }
+    static ReadStatus read(const Value& in, T& out) {
+        switch (in.kind()) {
+            case Value::Kind::NegInt: {
+                std::int64_t v = in.as_neg_int();
+                if constexpr (kSigned) {
+                    if (v >= static_cast<std::int64_t>(std::numeric_limits<T>::min())) {
+                        out = static_cast<T>(v);
+                        return {};
+                    }
+                }
+                return std::unexpected(invalid_value(in, name()));
+            }
+            case Value::Kind::UInt: {
+                std::uint64_t v = in.as_uint();
+                if (v <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+                    out = static_cast<T>(v);
+                    return {};
+                }
+                return std::unexpected(invalid_value(in, name()));
+            }
+            default:
+                return std::unexpected(invalid_type(in, name()));
+        }
+    }
+    static TypeSpec spec(TypeRegistry&) {
+        constexpr std::size_t bits = sizeof(T) * 8;
+        if constexpr (kSigned) {
+            return TypeSpec::of_primitive(bits == 8    ? Primitive::I8
+                                          : bits == 16 ? Primitive::I16
+                                          : bits == 32 ? Primitive::I32
+                                                       : Primitive::I64);
+        } else {
+            return TypeSpec::of_primitive(bits == 8    ? Primitive::U8
+                                          : bits == 16 ? Primitive::U16
+                                          : bits == 32 ? Primitive::U32
+                                                       : Primitive::U64);
+        }
+    }
+};
+
+template <std::floating_point T>
+struct Codec<T> {
+    static constexpr std::string_view name() { return sizeof(T) == 4 ? "f32" : "f64"; }
+    // Shortest round-trip decimal, always with a fraction; not finite → null.
+    static Json write(T v) {
+        if (!std::isfinite(v)) {
+            return nullptr;
+        }
+        return static_cast<double>(v);
+    }
+    static ReadStatus read(const Value& in, T& out) {
+        switch (in.kind()) {
+            case Value::Kind::NegInt:
+            case Value::Kind::UInt:
+            case Value::Kind::Float:
+                out = static_cast<T>(in.number_as_double());
+                return {};
+            default:
+                return std::unexpected(invalid_type(in, name()));
+        }
+    }
+    static TypeSpec spec(TypeRegistry&) {
+        return TypeSpec::of_primitive(sizeof(T) == 4 ? Primitive::F32 : Primitive::F64);
+    }
+};
+
+// Registers the built-in text type once and refers to it.
+TypeSpec text_type_spec(TypeRegistry& r);
+// Registers the built-in list type once and refers to it with `T` bound (always inline).
+TypeSpec list_type_spec(TypeRegistry& r, TypeSpec element);
+// Registers the built-in result type once and refers to it with `T` and `E` bound.
+TypeSpec result_type_spec(TypeRegistry& r, TypeSpec ok, TypeSpec err);
+
+template <>
+struct Codec<std::string> {
+    static Json write(const std::string& v) { return v; }
+    static ReadStatus read(const Value& in, std::string& out) {
+        if (in.kind() != Value::Kind::String) {
+            return std::unexpected(invalid_type(in, "a string"));
+        }
+        out = in.as_string();
+        return {};
+    }
+    static TypeSpec spec(TypeRegistry& r) { return text_type_spec(r); }
+};
+
+// Any JSON value, kept as parsed (keys sorted).
+template <>
+struct Codec<nlohmann::json> {
+    static Json write(const nlohmann::json& v) { return Json(v); }
+    static ReadStatus read(const Value& in, nlohmann::json& out) {
+        out = in.to_nlohmann();
+        return {};
+    }
+    static TypeSpec spec(TypeRegistry&) { return TypeSpec::of_primitive(Primitive::Any); }
+};
+
+// ---- generics ----
+
+template <WireType T>
+struct Codec<std::optional<T>> {
+    static Json write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : Json(nullptr); }
+    static ReadStatus read(const Value& in, std::optional<T>& out) {
+        if (in.is_null() && !kReadsNull<T>) {
+            out.reset();
+            return {};
+        }
+        T inner{};
+        auto status = Codec<T>::read(in, inner);
+        if (!status) {
+            return status;
+        }
+        out = std::move(inner);
+        return {};
+    }
+    static TypeSpec spec(TypeRegistry& r) { return TypeSpec::optional(Codec<T>::spec(r)); }
+};
+
+template <WireType T>
+struct Codec<std::vector<T>> {
+    static Json write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const auto& e : v) {
+            out.push_back(Codec<T>::write(e));
+        }
+        return out;
+    }
+    static ReadStatus read(const Value& in, std::vector<T>& out) {
+        if (in.kind() != Value::Kind::Array) {
+            return std::unexpected(invalid_type(in, "a sequence"));
+        }
+        out.clear();
+        out.reserve(in.as_array().size());
+        for (const auto& element : in.as_array()) {
+            T item{};
+            auto status = Codec<T>::read(element, item);
+            if (!status) {
+                return status;
+            }
+            out.push_back(std::move(item));
+        }
+        return {};
+    }
+    static TypeSpec spec(TypeRegistry& r) { return list_type_spec(r, Codec<T>::spec(r)); }
+};
+
+template <WireType T, std::size_t N>
+struct Codec<std::array<T, N>> {
+    static std::string expected() { return "an array of length " + std::to_string(N); }
+    static Json write(const std::array<T, N>& v) {
+        Json out = Json::array();
+        for (const auto& e : v) {
+            out.push_back(Codec<T>::write(e));
+        }
+        return out;
+    }
+    static ReadStatus read(const Value& in, std::array<T, N>& out) {
+        if (in.kind() != Value::Kind::Array) {
+            return std::unexpected(invalid_type(in, expected()));
+        }
+        const Array& elements = in.as_array();
+        for (std::size_t i = 0; i < N; ++i) {
+            if (i >= elements.size()) {
+                return std::unexpected(invalid_length(elements.size(), expected()));
+            }
+            auto status = Codec<T>::read(elements[i], out[i]);
+            if (!status) {
+                return status;
+            }
+        }
+        if (elements.size() > N) {
+            return std::unexpected(invalid_length(elements.size(), kFewerElements));
+        }
+        return {};
+    }
+    static TypeSpec spec(TypeRegistry& r) { return TypeSpec::sequence(Codec<T>::spec(r), N); }
+};
+
+// A map from text: written in ascending byte order of the keys; a repeated key keeps the last.
+template <WireType T>
+struct Codec<std::map<std::string, T>> {
+    static Json write(const std::map<std::string, T>& v) {
+        Json out = Json::object();
+        for (const auto& [k, e] : v) {
+            out[k] = Codec<T>::write(e);
+        }
+        return out;
+    }
+    static ReadStatus read(const Value& in, std::map<std::string, T>& out) {
+        if (in.kind() != Value::Kind::Object) {
+            return std::unexpected(invalid_type(in, "a map"));
+        }
+        out.clear();
+        for (const auto& [k, element] : in.as_object()) {
+            T item{};
+            auto status = Codec<T>::read(element, item);
+            if (!status) {
+                return status;
+            }
+            out.insert_or_assign(k, std::move(item));
+        }
+        return {};
+    }
+    static TypeSpec spec(TypeRegistry& r) { return TypeSpec::map(Codec<T>::spec(r)); }
+};
+
+// The result generic: described as the built-in result type; on the wire {"Ok": v} or
+// {"Err": e}. `std::expected<void, E>` has the empty tuple as its success side.
+template <class T, WireType E>
+requires(std::is_void_v<T> || WireType<T>) struct Codec<std::expected<T, E>> {
+    static Json write(const std::expected<T, E>& v) {
+        Json out = Json::object();
+        if (v) {
+            if constexpr (std::is_void_v<T>) {
+                out["Ok"] = nullptr;
+            } else {
+                out["Ok"] = Codec<T>::write(*v);
+            }
+        } else {
+            out["Err"] = Codec<E>::write(v.error());
+        }
+        return out;
+    }
+    static ReadStatus read(const Value& in, std::expected<T, E>& out) {
+        static constexpr std::array<std::string_view, 2> kNames = {"Ok", "Err"};
+        if (in.kind() != Value::Kind::Object || in.as_object().size() != 1) {
+            return std::unexpected(invalid_type(in, "enum Result"));
+        }
+        const auto& [key, content] = in.as_object().front();
+        if (key == "Ok") {
+            if constexpr (std::is_void_v<T>) {
+                if (!content.is_null()) {
+                    return std::unexpected(invalid_type(content, "unit"));
+                }
+                out = {};
+            } else {
+                T ok{};
+                auto status = Codec<T>::read(content, ok);
+                if (!status) {
+                    return status;
+                }
+                out = std::move(ok);
+            }
+            return {};
+        }
+        if (key == "Err") {
+            E err{};
+            auto status = Codec<E>::read(content, err);
+            if (!status) {
+                return status;
+            }
+            out = std::unexpected(std::move(err));
+            return {};
+        }
+        return std::unexpected(unknown_variant(key, kNames));
+    }
+    static TypeSpec spec(TypeRegistry& r) {
+        TypeSpec ok;
+        if constexpr (std::is_void_v<T>) {
+            ok = TypeSpec::nothing();
+        } else {
+            ok = Codec<T>::spec(r);
+        }
+        TypeSpec err = Codec<E>::spec(r);
+        return result_type_spec(r, std::move(ok), std::move(err));
+    }
+};
+
+}  // namespace zuno::domain::wire

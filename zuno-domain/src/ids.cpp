@@ -1,0 +1,109 @@
+#include "zuno/domain/ids.hpp"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace zuno::domain {
+
+namespace {
+
+void fill_random(std::uint8_t* buffer, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t got = getrandom(buffer + done, length - done, 0);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            // Without the kernel's random source no id can be made safely.
+            std::abort();
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Reads 32 hex digits, with hyphens exactly at the hyphenated positions when `hyphens`.
+std::optional<EntryId> parse_digits(std::string_view text, bool hyphens) {
+    std::array<std::uint8_t, 16> bytes{};
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        if (hyphens && (i == 4 || i == 6 || i == 8 || i == 10)) {
+            if (pos >= text.size() || text[pos] != '-') {
+                return std::nullopt;
+            }
+            ++pos;
+        }
+        if (pos + 2 > text.size()) {
+            return std::nullopt;
+        }
+        int hi = hex_value(text[pos]);
+        int lo = hex_value(text[pos + 1]);
+        if (hi < 0 || lo < 0) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+        pos += 2;
+    }
+    if (pos != text.size()) {
+        return std::nullopt;
+    }
+    return EntryId(bytes);
+}
+
+}  // namespace
+
+EntryId EntryId::generate() {
+    std::array<std::uint8_t, 16> bytes{};
+    fill_random(bytes.data(), bytes.size());
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
+    return EntryId(bytes);
+}
+
+std::optional<EntryId> EntryId::parse(std::string_view text) {
+    constexpr std::string_view kUrn = "urn:uuid:";
+    if (text.size() == 32) {
+        return parse_digits(text, false);
+    }
+    if (text.size() == 36) {
+        return parse_digits(text, true);
+    }
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}') {
+        return parse_digits(text.substr(1, 36), true);
+    }
+    if (text.size() == kUrn.size() + 36 && text.starts_with(kUrn)) {
+        return parse_digits(text.substr(kUrn.size()), true);
+    }
+    return std::nullopt;
+}
+
+std::string EntryId::to_string() const {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(36);
+    for (std::size_t i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            out += '-';
+        }
+        out += kHex[bytes_[i] >> 4];
+        out += kHex[bytes_[i] & 0x0f];
+    }
+    return out;
+}
+
+}  // namespace zuno::domain

@@ -1,0 +1,122 @@
+#include "zuno/domain/text/unicode.hpp"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+#include "lib/icu/icu_case.hpp"
+#include "lib/icu/icu_utf8.hpp"
+
+namespace zuno::domain::text {
+
+bool is_white_space(char32_t c) noexcept {
+    if (c < 0x80) {
+        return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    }
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+bool is_valid_utf8(std::string_view bytes) noexcept {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (lib::icu::next_utf8(bytes, pos) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Utf8Step read_code_point(std::string_view text, std::size_t pos) noexcept {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+        return {byte, 1};
+    }
+    std::size_t next = pos;
+    const std::int32_t c = lib::icu::next_utf8(text, next);
+    return {c < 0 ? kReplacementCharacter : static_cast<char32_t>(c), next - pos};
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+        return;
+    }
+    lib::icu::append_utf8(out, c);
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) {
+        return std::string(bytes);
+    }
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Utf8Step step = read_code_point(bytes, pos);
+        append_utf8(out, step.code_point);
+        pos += step.length;
+    }
+    return out;
+}
+
+std::size_t count_code_points(std::string_view text) noexcept {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += read_code_point(text, pos).length) {
+        ++count;
+    }
+    return count;
+}
+
+std::string_view first_code_points(std::string_view text, std::size_t limit) noexcept {
+    std::size_t pos = 0;
+    for (std::size_t count = 0; pos < text.size() && count < limit; ++count) {
+        pos += read_code_point(text, pos).length;
+    }
+    return text.substr(0, pos);
+}
+
+std::string_view trim_white_space(std::string_view text) noexcept {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const Utf8Step step = read_code_point(text, begin);
+        if (!is_white_space(step.code_point)) {
+            break;
+        }
+        begin += step.length;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        // Back to the first byte of the last code point (at most four bytes back).
+        std::size_t start = end - 1;
+        while (start > begin && end - start < 4 &&
+               (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+        const Utf8Step step = read_code_point(text, start);
+        if (start + step.length != end || !is_white_space(step.code_point)) {
+            break;  // an ill-formed tail is no white space
+        }
+        end = start;
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::string lowercase_full(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // The full mapping of ASCII is the ASCII mapping.
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return out;
+    }
+    return lib::icu::to_lower_root(utf8_lossy(text));
+}
+
+}  // namespace zuno::domain::text

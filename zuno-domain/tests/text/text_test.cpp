@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zuno/domain/text/legacy_text.hpp"
+#include "zuno/domain/text/unicode.hpp"
+
+namespace zuno::domain::text {
+namespace {
+
+struct Utf8Case {
+    const char* reason;
+    std::string bytes;
+    bool valid;
+};
+
+TEST(StrictUtf8, RefusesEveryIllFormedSequence) {
+    const Utf8Case cases[] = {
+        {"plain ASCII", "Hello", true},
+        {"two-byte e acute", "Caf\xC3\xA9", true},
+        {"three-byte euro sign", "\xE2\x82\xAC", true},
+        {"largest code point U+10FFFF", "\xF4\x8F\xBF\xBF", true},
+        {"noncharacter U+FFFF is still a scalar value", "\xEF\xBF\xBF", true},
+        {"overlong two-byte slash", "\xC0\xAF", false},
+        {"overlong three-byte slash", "\xE0\x80\xAF", false},
+        {"overlong four-byte form", "\xF0\x80\x80\xAF", false},
+        {"surrogate U+D800 encoded", "\xED\xA0\x80", false},
+        {"surrogate U+DFFF encoded", "\xED\xBF\xBF", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"lead byte F5 can never start a sequence", "\xF5\x80\x80\x80", false},
+        {"truncated at the end", "ok\xE2\x82", false},
+        {"lone continuation byte", "a\x80z", false},
+        {"a single Windows-1252 e acute", "Caf\xE9", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.reason;
+    }
+}
+
+struct LegacyCase {
+    const char* reason;
+    std::string bytes;
+    UnassignedBytes unassigned;
+    std::string expected_utf8;
+};
+
+TEST(Windows1252, MapsEveryByteRange) {
+    const LegacyCase cases[] = {
+        {"ASCII stays", "Abc", UnassignedBytes::Replacement, "Abc"},
+        {"80 is the euro sign", "\x80", UnassignedBytes::Replacement, "\u20AC"},
+        {"9F is Y diaeresis", "\x9F", UnassignedBytes::Replacement, "\u0178"},
+        {"96 is the en dash", "\x96", UnassignedBytes::SameCodePoint, "\u2013"},
+        {"A0 is the no-break space", "\xA0", UnassignedBytes::Replacement, "\u00A0"},
+        {"E9 is e acute", "Beyonc\xE9", UnassignedBytes::SameCodePoint, "Beyonc\u00E9"},
+        {"FF is y diaeresis", "\xFF", UnassignedBytes::Replacement, "\u00FF"},
+        {"unassigned 81 for sheets", "\x81", UnassignedBytes::Replacement, "\uFFFD"},
+        {"unassigned 81 for playlists", "\x81", UnassignedBytes::SameCodePoint, "\u0081"},
+        {"all five unassigned bytes, sheets", "\x81\x8D\x8F\x90\x9D", UnassignedBytes::Replacement,
+         "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"all five unassigned bytes, playlists", "\x81\x8D\x8F\x90\x9D",
+         UnassignedBytes::SameCodePoint, "\u0081\u008D\u008F\u0090\u009D"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(windows_1252_to_utf8(c.bytes, c.unassigned), c.expected_utf8) << c.reason;
+    }
+}
+
+TEST(UserText, ByteOrderMarkThenUtf8OrWholeLegacy) {
+    const struct {
+        const char* reason;
+        std::string bytes;
+        std::string text;
+        bool legacy;
+    } cases[] = {
+        {"UTF-8 with a byte-order mark loses the mark",
+         "\xEF\xBB\xBF"
+         "Caf\xC3\xA9",
+         "Caf\u00E9", false},
+        {"only a byte-order mark", "\xEF\xBB\xBF", "", false},
+        {"two bytes of a mark are not a mark and not UTF-8", "\xEF\xBB", "\u00EF\u00BB", true},
+        {"one invalid byte sends everything through Windows-1252, no mixing",
+         "Caf\xE9 and \xC3\xA9", "Caf\u00E9 and \u00C3\u00A9", true},
+        {"a mark before legacy bytes is dropped first",
+         "\xEF\xBB\xBF"
+         "\xE9",
+         "\u00E9", true},
+    };
+    for (const auto& c : cases) {
+        const DecodedText decoded = decode_user_text(c.bytes, UnassignedBytes::Replacement);
+        EXPECT_EQ(decoded.text, c.text) << c.reason;
+        EXPECT_EQ(decoded.legacy_encoding, c.legacy) << c.reason;
+    }
+}
+
+TEST(Unicode, WhiteSpaceIsTheUnicodeProperty) {
+    for (char32_t c : {U'\t', U'\n', U'\r', U' ', U'\u0085', U'\u00A0', U'\u1680', U'\u2007',
+                       U'\u2028', U'\u202F', U'\u3000'}) {
+        EXPECT_TRUE(is_white_space(c)) << std::hex << static_cast<unsigned>(c);
+    }
+    // Zero-width space, byte-order mark and the bidirectional marks are not White_Space.
+    for (char32_t c : {U'\u200B', U'\uFEFF', U'\u200E', U'x', U'\u0000'}) {
+        EXPECT_FALSE(is_white_space(c)) << std::hex << static_cast<unsigned>(c);
+    }
+}
+
+TEST(Unicode, FullLowercaseMapping) {
+    const struct {
+        const char* reason;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"dotted capital I expands to i and a combining dot", "\u0130", "i\u0307"},
+        {"ASCII and Latin-1", "\u00C0LBUM", "\u00E0lbum"},
+        {"capital sharp s", "\u1E9E", "\u00DF"},
+        {"final sigma takes its final form", "\u03A3\u0391\u03A3", "\u03C3\u03B1\u03C2"},
+        {"ill-formed bytes are read as U+FFFD first", "A\xFF", "a\uFFFD"},
+        {"CJK has no case", "\u97F3\u697D", "\u97F3\u697D"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lowercase_full(c.in), c.out) << c.reason;
+    }
+}
+
+TEST(Unicode, TrimAndCountWorkOnCodePoints) {
+    EXPECT_EQ(trim_white_space("\u3000 a b\u00A0\r\n"), "a b");
+    EXPECT_EQ(trim_white_space(" \t "), "");
+    // Multi-byte characters at the end: white space goes, everything else stays whole.
+    EXPECT_EQ(trim_white_space("x\u3000"), "x");
+    EXPECT_EQ(trim_white_space("\u00E9\u2003"), "\u00E9");
+    EXPECT_EQ(trim_white_space("\U0001F3B5 "), "\U0001F3B5");
+    EXPECT_EQ(trim_white_space("\u3000\u3000"), "");
+    EXPECT_EQ(count_code_points("a\u00E9\u97F3\U0001F3B5"), 4u);
+    EXPECT_EQ(first_code_points("\u00E9\u00E9\u00E9", 2), "\u00E9\u00E9");
+    EXPECT_EQ(utf8_lossy("a\xC0\xAFz"), "a\uFFFD\uFFFDz");
+}
+
+}  // namespace
+}  // namespace zuno::domain::text
