@@ -225,3 +225,27 @@ TEST(EventPayloads, EnumNamesMatchTheDomainWireForms) {
 
 }  // namespace
 }  // namespace zuno::core::app::events
+
+namespace zuno::core::audio {
+namespace {
+
+TEST(EngineStateDto, CopiesTheEngineStateFieldByField) {
+    zuno::audio::EngineState engine;
+    engine.status = zuno::audio::PlaybackStatus::Paused;
+    engine.track_id = 9;
+    engine.position_ms = 10;
+    engine.at_monotonic_ms = 20;
+    engine.duration_ms = 30;
+    engine.volume = 0.25;
+    engine.gapless = true;
+    engine.crossfade = true;
+    engine.output_device = "Speakers";
+    std::string out;
+    engine_state_to_dto(engine_state_dto(engine), out);
+    EXPECT_EQ(out, R"({"status":"paused","currentTrackId":9,"positionMs":10,"atMonotonicMs":20,)"
+                   R"("durationMs":30,"volume":0.25,"gaplessEnabled":true,"playlistIndex":0,)"
+                   R"("playlistCount":1,"outputDevice":"Speakers","outputLost":false})");
+}
+
+}  // namespace
+}  // namespace zuno::core::audio

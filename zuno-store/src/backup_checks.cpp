@@ -3,7 +3,8 @@
 #include <limits>
 
 #include "zuno/domain/collapse_whitespace.hpp"
-#include "zuno/domain/unicode_text.hpp"
+#include "zuno/domain/text/char_lowercase.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::store {
 namespace {
@@ -43,7 +44,7 @@ std::optional<std::string> clean_text(std::string_view text) {
 std::optional<std::string> clean_short_text(std::string_view text, std::size_t max_chars) {
     if (text.size() > kBackupTextMaxBytes || has_control_character(text))
         return std::nullopt;
-    auto trimmed = domain::trim_white_space(text);
+    auto trimmed = domain::text::trim_white_space(text);
     if (trimmed.empty() || character_count(trimmed) > max_chars)
         return std::nullopt;
     return std::string(trimmed);

@@ -5,7 +5,8 @@
 #include <limits>
 #include <unordered_set>
 
-#include "zuno/domain/unicode_text.hpp"
+#include "zuno/domain/text/char_lowercase.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::store {
 namespace {
@@ -39,7 +40,7 @@ std::vector<std::string> comparison_form(const std::vector<std::string>& values,
     std::vector<std::string> form;
     form.reserve(values.size());
     for (const auto& value : values)
-        form.push_back(domain::unicode_lowercase(value));
+        form.push_back(domain::text::lowercase_each_char(value));
     if (sorted)
         std::sort(form.begin(), form.end());
     form.erase(std::unique(form.begin(), form.end()), form.end());
@@ -132,7 +133,8 @@ bool override_values_equivalent(const OverrideValue& a, const OverrideValue& b,
             return false;
         if (field != OverrideField::Album && field != OverrideField::AlbumArtist)
             return false;
-        return domain::unicode_lowercase(x->value) == domain::unicode_lowercase(y.value);
+        return domain::text::lowercase_each_char(x->value) ==
+               domain::text::lowercase_each_char(y.value);
     }
     if (const auto* x = std::get_if<OverrideList>(&a)) {
         bool sorted = field == OverrideField::Genres;

@@ -4,6 +4,28 @@
 
 namespace zuno::core::audio {
 
+namespace {
+
+app::events::PlaybackStatus status_of(zuno::audio::PlaybackStatus status) {
+    switch (status) {
+        case zuno::audio::PlaybackStatus::Stopped:
+            return app::events::PlaybackStatus::Stopped;
+        case zuno::audio::PlaybackStatus::Playing:
+            return app::events::PlaybackStatus::Playing;
+        case zuno::audio::PlaybackStatus::Paused:
+            return app::events::PlaybackStatus::Paused;
+    }
+    return app::events::PlaybackStatus::Stopped;
+}
+
+}  // namespace
+
+EngineStateDTO engine_state_dto(const zuno::audio::EngineState& state) {
+    return EngineStateDTO{status_of(state.status), state.track_id,      state.position_ms,
+                          state.at_monotonic_ms,   state.duration_ms,   state.volume,
+                          state.gapless,           state.output_device, state.output_lost};
+}
+
 void engine_state_to_dto(const EngineStateDTO& state, std::string& out) {
     using namespace zuno::core::json;
     out += '{';

@@ -1,7 +1,8 @@
 #include <algorithm>
 
 #include "catalog/albums.hpp"
-#include "zuno/domain/unicode_text.hpp"
+#include "zuno/domain/text/char_lowercase.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::store::catalog {
 namespace {
@@ -44,7 +45,7 @@ std::expected<std::int64_t, sqlite::Error> find_or_create_album(
         }
     }
     if (!found && has_non_ascii(title)) {
-        auto lowered = domain::unicode_lowercase(title);
+        auto lowered = domain::text::lowercase_each_char(title);
         auto statement = connection.prepare(
             "SELECT id, title, year FROM albums WHERE album_artist_id = ?1 AND length(title) <> "
             "length(CAST(title AS "
@@ -62,7 +63,7 @@ std::expected<std::int64_t, sqlite::Error> find_or_create_album(
             auto stored = statement->text_at(1);
             if (!stored)
                 return std::unexpected(stored.error());
-            if (domain::unicode_lowercase(*stored) != lowered)
+            if (domain::text::lowercase_each_char(*stored) != lowered)
                 continue;
             auto id = statement->int64_at(0);
             auto stored_year = statement->optional_int64_at(2);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "zuno/domain/unicode_text.hpp"
+#include "zuno/domain/text/char_lowercase.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::store::catalog {
 namespace {
@@ -13,13 +14,13 @@ bool all_digits(std::string_view text) {
 }
 
 std::string_view strip_end(std::string_view text) {
-    return domain::trim_white_space_end(text);
+    return domain::text::trim_white_space(text);
 }
 
 }  // namespace
 
 bool is_disc_marker(std::string_view text) {
-    std::string lowered = domain::unicode_lowercase(domain::trim_white_space(text));
+    std::string lowered = domain::text::lowercase_each_char(domain::text::trim_white_space(text));
     std::string_view rest = lowered;
     if (rest.size() > 3 && (rest.starts_with("disc") || rest.starts_with("disk"))) {
         rest.remove_prefix(4);
@@ -37,7 +38,7 @@ bool is_disc_marker(std::string_view text) {
         ++digits;
     if (digits < 1 || digits > 3)
         return false;
-    rest = domain::trim_white_space(rest.substr(digits));
+    rest = domain::text::trim_white_space(rest.substr(digits));
     if (rest.empty())
         return true;
     if (rest.starts_with("of")) {
@@ -47,14 +48,14 @@ bool is_disc_marker(std::string_view text) {
     } else {
         return false;
     }
-    rest = domain::trim_white_space(rest);
+    rest = domain::text::trim_white_space(rest);
     return rest.size() >= 1 && rest.size() <= 3 && all_digits(rest);
 }
 
 std::string album_group_key(std::string_view title) {
     static constexpr std::array<std::pair<char, char>, 3> kBrackets{
         {{'(', ')'}, {'[', ']'}, {'{', '}'}}};
-    std::string text = domain::join_white_space(title);
+    std::string text = domain::text::join_white_space_runs(title);
     while (true) {
         bool applied = false;
         bool stop = false;
@@ -102,7 +103,7 @@ bool is_various_artists(std::string_view name) {
                                                             "varios artistas",
                                                             "vários artistas",
                                                             "artistas variados"};
-    auto lowered = domain::unicode_lowercase(domain::trim_white_space(name));
+    auto lowered = domain::text::lowercase_each_char(domain::text::trim_white_space(name));
     return std::find(kNames.begin(), kNames.end(), lowered) != kNames.end();
 }
 

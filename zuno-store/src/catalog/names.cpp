@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "zuno/domain/unicode_text.hpp"
+#include "zuno/domain/text/char_lowercase.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::store::catalog {
 namespace {
@@ -72,7 +73,7 @@ std::expected<std::optional<std::int64_t>, sqlite::Error> scan_non_ascii(
         auto stored = statement->text_at(1);
         if (!stored)
             return std::unexpected(stored.error());
-        if (domain::unicode_lowercase(*stored) == lowered)
+        if (domain::text::lowercase_each_char(*stored) == lowered)
             return std::optional<std::int64_t>(*id);
     }
 }
@@ -95,7 +96,7 @@ std::expected<void, sqlite::Error> load(sqlite::Connection& connection, const Qu
         auto stored = statement->text_at(1);
         if (!stored)
             return std::unexpected(stored.error());
-        auto [it, inserted] = table.ids.emplace(domain::unicode_lowercase(*stored), *id);
+        auto [it, inserted] = table.ids.emplace(domain::text::lowercase_each_char(*stored), *id);
         if (!inserted)
             it->second = std::min(it->second, *id);
     }
@@ -118,7 +119,7 @@ std::expected<bool, sqlite::Error> still_named(sqlite::Connection& connection, c
     auto stored = statement->text_at(0);
     if (!stored)
         return std::unexpected(stored.error());
-    return domain::unicode_lowercase(*stored) == lowered;
+    return domain::text::lowercase_each_char(*stored) == lowered;
 }
 
 // The cached answer. A hit is checked against the row it names, and the cache is read again when
@@ -165,7 +166,7 @@ std::expected<std::int64_t, sqlite::Error> intern(sqlite::Connection& connection
         return std::unexpected(sqlite::mismatch_error("the insert returned no id"));
     if (auto* cached = cache_table(cache, table);
         cached != nullptr && cached->loaded && !is_ascii(name)) {
-        cached->ids.emplace(domain::unicode_lowercase(name), **inserted);
+        cached->ids.emplace(domain::text::lowercase_each_char(name), **inserted);
     }
     return **inserted;
 }
@@ -180,7 +181,7 @@ std::expected<std::optional<std::int64_t>, sqlite::Error> find_name_id(
         return exact;
     if (is_ascii(name))
         return std::optional<std::int64_t>{};
-    auto lowered = domain::unicode_lowercase(name);
+    auto lowered = domain::text::lowercase_each_char(name);
     if (auto* cached = cache_table(cache, table))
         return from_cache(connection, q, *cached, lowered);
     return scan_non_ascii(connection, q, lowered);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "zuno/audio/engine_messages.hpp"
 #include "zuno/core/app/events/event_vocabulary.hpp"
 
 namespace zuno::core::audio {
@@ -30,6 +31,9 @@ struct AudioDeviceDto {
     std::string name;
     bool is_default = false;
 };
+
+// The page's view of the engine's published state, field by field.
+EngineStateDTO engine_state_dto(const zuno::audio::EngineState& state);
 
 // Appends the JSON object of `state` to `out`.
 void engine_state_to_dto(const EngineStateDTO& state, std::string& out);

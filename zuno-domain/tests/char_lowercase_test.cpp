@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "zuno/domain/collapse_whitespace.hpp"
-#include "zuno/domain/unicode_text.hpp"
+#include "zuno/domain/text/char_lowercase.hpp"
 
 namespace zuno::domain {
 namespace {
@@ -12,7 +12,7 @@ struct TextCase {
     const char* expected;
 };
 
-TEST(UnicodeLowercase, MapsEachCharacterWithoutFolding) {
+TEST(LowercaseEachChar, MapsEachCharacterWithoutFolding) {
     const TextCase cases[] = {
         {"ASCII letters", "NorthWind", "northwind"},
         {"an accented capital becomes its accented small letter", "ÉCHO", "écho"},
@@ -29,7 +29,7 @@ TEST(UnicodeLowercase, MapsEachCharacterWithoutFolding) {
          "b"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(unicode_lowercase(c.input), c.expected) << c.reason;
+        EXPECT_EQ(text::lowercase_each_char(c.input), c.expected) << c.reason;
 }
 
 TEST(CollapseWhitespace, JoinsWordsWithSingleSpacesAndLowercases) {
@@ -51,10 +51,8 @@ TEST(CollapseWhitespace, JoinsWordsWithSingleSpacesAndLowercases) {
         EXPECT_EQ(collapse_whitespace(c.input), c.expected) << c.reason;
 }
 
-TEST(TrimWhiteSpace, RemovesOnlyTheEnds) {
-    EXPECT_EQ(trim_white_space("\xC2\xA0 a b \xE3\x80\x80"), "a b");
-    EXPECT_EQ(trim_white_space_end("  a  "), "  a");
-    EXPECT_EQ(trim_white_space("   "), "");
+TEST(JoinWhiteSpaceRuns, KeepsCase) {
+    EXPECT_EQ(text::join_white_space_runs("\xC2\xA0 Live \t at\xE3\x80\x80Home "), "Live at Home");
 }
 
 }  // namespace

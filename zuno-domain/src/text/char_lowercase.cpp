@@ -1,0 +1,51 @@
+#include "zuno/domain/text/char_lowercase.hpp"
+
+#include "lib/utf8proc/lowercase.hpp"
+#include "zuno/domain/text/unicode.hpp"
+
+namespace zuno::domain::text {
+
+std::string lowercase_each_char(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t offset = 0; offset < text.size();) {
+        auto step = read_code_point(text, offset);
+        unsigned char byte = static_cast<unsigned char>(text[offset]);
+        if (byte < 0x80) {
+            out += (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a')
+                                                : static_cast<char>(byte);
+        } else if (step.code_point == kReplacementCharacter &&
+                   text.substr(offset, 3) != "\xEF\xBF\xBD") {
+            out.append(text.substr(offset, step.length));  // ill-formed: kept as it is
+        } else if (step.code_point == 0x0130) {
+            out += 'i';
+            append_utf8(out, 0x0307);
+        } else {
+            append_utf8(out, lib::utf8proc::to_lower(step.code_point));
+        }
+        offset += step.length;
+    }
+    return out;
+}
+
+std::string join_white_space_runs(std::string_view text) {
+    std::string joined;
+    joined.reserve(text.size());
+    bool pending_space = false;
+    for (std::size_t offset = 0; offset < text.size();) {
+        auto step = read_code_point(text, offset);
+        bool white = is_white_space(step.code_point) && step.code_point != kReplacementCharacter;
+        if (white) {
+            pending_space = !joined.empty();
+        } else {
+            if (pending_space)
+                joined += ' ';
+            pending_space = false;
+            joined.append(text.substr(offset, step.length));
+        }
+        offset += step.length;
+    }
+    return joined;
+}
+
+}  // namespace zuno::domain::text
