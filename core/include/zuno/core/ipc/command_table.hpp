@@ -32,7 +32,7 @@ std::span<const CommandSpec> all_commands();
 // Exact, case-sensitive lookup of a whole name; allocates nothing. Null for an unknown name.
 const CommandSpec* find_command(std::string_view name);
 
-// A dense index (0 to kCommandCount - 1) of a spec returned by `find_command`.
+// A dense index (0 to kCommandCount - 1) of a command entry returned by `find_command`.
 std::size_t command_index(const CommandSpec* spec);
 
 }  // namespace zuno::core::ipc
