@@ -58,11 +58,8 @@ class AsyncRuntime {
 
     template <class F>
     auto spawn(F task) -> JoinHandle<std::invoke_result_t<F>> {
-        using R = std::invoke_result_t<F>;
-        auto packaged = std::make_shared<std::packaged_task<R()>>(std::move(task));
-        auto future = packaged->get_future();
-        post([packaged] { (*packaged)(); });
-        return JoinHandle<R>(std::move(future));
+        return spawn_through([this](std::function<void()> work) { post(std::move(work)); },
+                             std::move(task));
     }
 
     template <class F>

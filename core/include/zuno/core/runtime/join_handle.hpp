@@ -3,7 +3,10 @@
 // so a shutdown step can give up on work that runs over and move on.
 #include <chrono>
 #include <expected>
+#include <functional>
 #include <future>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace zuno::core::runtime {
@@ -41,5 +44,15 @@ class JoinHandle {
   private:
     std::future<T> future_;
 };
+
+// Wraps `task` so its result can be joined, and hands the wrapper to `post` (a pool's queue).
+template <class Post, class F>
+auto spawn_through(Post&& post, F task) -> JoinHandle<std::invoke_result_t<F>> {
+    using R = std::invoke_result_t<F>;
+    auto packaged = std::make_shared<std::packaged_task<R()>>(std::move(task));
+    auto future = packaged->get_future();
+    std::forward<Post>(post)(std::function<void()>([packaged] { (*packaged)(); }));
+    return JoinHandle<R>(std::move(future));
+}
 
 }  // namespace zuno::core::runtime
