@@ -179,8 +179,9 @@ def case_silent(program):
         wait_for(lambda: window_viewable(env, proc.pid), 20, "the window to be shown by the ready time-out")
         if time.monotonic() - started < 8:
             fail("the window was shown before the ready time-out")
-        if "Frontend never reported ready; showing the window anyway" not in messages(home):
-            fail("no fall-back line")
+        # The log is written by its own thread, so the line can trail the window by a moment.
+        wait_for(lambda: "Frontend never reported ready; showing the window anyway" in messages(home),
+                 5, "the fall-back line")
         if stop(proc) != 0:
             fail("bad exit code")
         expect_shutdown_lines(home)
