@@ -68,15 +68,15 @@ struct RunContext {
     }
 };
 
-std::expected<void, StartupError> create_window_on_main(RunContext& run) {
+std::expected<void, StartupError> create_window_on_main(RunContext& run,
+                                                        const app::MainWindowOptions& options) {
     std::promise<std::expected<void, StartupError>> made;
     auto answer = made.get_future();
-    const bool queued = run.main->run_on_main([&run, &made] {
+    const bool queued = run.main->run_on_main([&run, &made, &options] {
         app::MainWindowRequest request;
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
-        // The default of `nativeTitleBar` (off: frameless) until the settings are loaded.
-        request.native_title_bar = false;
+        request.native_title_bar = options.native_title_bar;
         ipc::IpcRouter* router = run.router.get();
         request.transport = [router](std::string command, nlohmann::json args,
                                      std::string window_label, app::InvokeReply reply) {
@@ -120,7 +120,9 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run) {
 // Runs the bootstrap off the main thread while the main context keeps iterating.
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating(RunContext& run) {
     app::BootstrapInput input{*run.folders, run.args, app::process_environment(),
-                              [&run] { return create_window_on_main(run); }};
+                              [&run](const app::MainWindowOptions& options) {
+                                  return create_window_on_main(run, options);
+                              }};
     struct Shared {
         std::atomic<bool> done{false};
         std::optional<std::expected<std::shared_ptr<AppState>, StartupError>> outcome;

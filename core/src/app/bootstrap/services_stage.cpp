@@ -18,7 +18,9 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     // Window block: the window layout, the active theme and the user stylesheets come with
     // their modules; the window opens with the defaults and without the theme background.
     if (input.create_window) {
-        auto window = run_stage("window", [&] { return input.create_window(); });
+        MainWindowOptions options;
+        options.native_title_bar = input.settings->snapshot()->general.native_title_bar;
+        auto window = run_stage("window", [&] { return input.create_window(options); });
         if (!window) {
             store::close_store_pools(*input.store);
             return std::unexpected(window.error());
@@ -32,6 +34,7 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     auto state = std::make_shared<AppState>();
     state->folders = std::move(input.folders);
     state->store = std::move(input.store);
+    state->settings = std::move(input.settings);
     state->safe_mode = std::move(input.safe_mode);
     state->crash_notice = std::move(input.crash_notice);
     return state;
