@@ -13,6 +13,8 @@ namespace zuno::core::app {
 
 std::expected<std::shared_ptr<AppState>, StartupError> run_bootstrap(BootstrapInput input) {
     ServicesInput services;
+    services.app = std::move(input.app);
+    services.engine_starters = std::move(input.engine_starters);
     services.folders = std::make_shared<const AppFolders>(std::move(input.folders));
 
     auto opened = run_stage("database", [&]() -> std::expected<store::OpenedStore, StartupError> {

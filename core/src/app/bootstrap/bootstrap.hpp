@@ -17,6 +17,8 @@
 namespace zuno::core::app {
 
 struct BootstrapInput {
+    std::optional<AppHandle> app;
+    AudioEngineStarters engine_starters;
     AppFolders folders;
     std::vector<std::string> args;  // the program path first
     EnvLookup env;

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/bootstrap/audio_engine_stage.hpp"
 #include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/app/app_handle.hpp"
 #include "zuno/core/app/app_state.hpp"
 #include "zuno/core/app/startup_error.hpp"
 #include "zuno/core/settings/settings_service.hpp"
@@ -20,6 +22,8 @@ struct MainWindowOptions {
 using CreateMainWindow = std::function<std::expected<void, StartupError>(const MainWindowOptions&)>;
 
 struct ServicesInput {
+    std::optional<AppHandle> app;         // reaches the page's events
+    AudioEngineStarters engine_starters;  // no engine is started without them
     std::shared_ptr<const AppFolders> folders;
     std::shared_ptr<const store::Store> store;
     std::shared_ptr<SettingsService> settings;
