@@ -60,6 +60,7 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     options.assets = request.assets;
     options.transport = std::move(request.transport);
     options.native_title_bar = request.native_title_bar;
+    options.spawn_blocking = std::move(request.spawn_blocking);
     options.zuno_scheme.folders = assets::AssetFolders{
         request.folders->config, request.folders->local, request.folders->local};
     auto shell = WebShell::create(main, std::move(options));

@@ -21,6 +21,8 @@ struct MainWindowRequest {
     InvokeTransport transport;
     std::shared_ptr<const AppFolders> folders;
     bool native_title_bar = false;
+    // Where the `zuno` scheme's requests run (the runtime's blocking pool).
+    std::function<void(std::function<void()>)> spawn_blocking;
     std::function<void()> on_close_request;  // the window's close button
     std::function<void()> on_ready_timeout;  // 10 s after creation
 };
