@@ -4,6 +4,7 @@
 // nothing. Reported as `cpu_ms_per_audio_s`, with and without rate conversion and crossfades.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -63,12 +64,14 @@ double play_once(std::uint32_t rate, std::uint32_t crossfade_ms) {
     std::atomic<bool> stop{false};
     std::thread output([&, consumer = std::move(consumer)]() mutable {
         output::CallbackState callback(std::move(consumer), shared, rate);
-        std::vector<float> buffer(1024);
+        std::vector<float> buffer;
         while (!stop) {
-            if (callback.ring.available() < buffer.size()) {
+            const std::size_t n = std::min<std::size_t>(callback.ring.available(), 1024) & ~1u;
+            if (n == 0) {
                 std::this_thread::yield();
                 continue;
             }
+            buffer.resize(n);
             output::output_data_callback(callback, buffer, std::nullopt);
         }
     });
