@@ -61,6 +61,15 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     options.transport = std::move(request.transport);
     options.native_title_bar = request.native_title_bar;
     options.spawn_blocking = std::move(request.spawn_blocking);
+    if (request.theme) {
+        auto script = build_bootstrap_script(*request.theme, request.settings, request.user_css);
+        if (script) {
+            options.bootstrap_script = std::move(*script);
+        } else {
+            log::warn(kBootstrapTarget, "Could not prepare the theme script",
+                      {{"error", script.error()}});
+        }
+    }
     options.zuno_scheme.folders = assets::AssetFolders{
         request.folders->config, request.folders->local, request.folders->local};
     auto shell = WebShell::create(main, std::move(options));
@@ -74,6 +83,13 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     }
     MainWindowParts parts;
     parts.shell = std::shared_ptr<WebShell>(std::move(*shell));
+    if (request.theme) {
+        auto colour = domain::parse_hex_color(request.theme->colors.player);
+        if (auto set = parts.shell->set_background(colour); !set) {
+            log::warn(kBootstrapTarget, "Could not set the window background",
+                      {{"error", set.error()}});
+        }
+    }
     GtkWidget* widget = parts.shell->window();
     parts.window = std::make_shared<platform::gtk::GtkMainWindow>(widget);
     g_signal_connect_data(widget, "delete-event", G_CALLBACK(on_delete),
