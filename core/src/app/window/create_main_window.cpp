@@ -4,6 +4,7 @@
 
 #include "platform/gtk/display.hpp"
 #include "platform/gtk/gtk_main_window.hpp"
+#include "platform/gtk/gtk_window_geometry.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/window_reveal.hpp"
 #include "zuno/domain/log.hpp"
@@ -91,6 +92,9 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
         }
     }
     GtkWidget* widget = parts.shell->window();
+    platform::gtk::GtkWindowGeometry geometry(widget);
+    restore_full_layout_geometry(geometry, request.full_layout);
+    enforce_full_layout_minimum(geometry);
     parts.window = std::make_shared<platform::gtk::GtkMainWindow>(widget);
     g_signal_connect_data(widget, "delete-event", G_CALLBACK(on_delete),
                           new CloseHandler{std::move(request.on_close_request)}, free_close_handler,

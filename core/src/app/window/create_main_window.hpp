@@ -10,6 +10,7 @@
 #include "zuno/core/app/bootstrap_script.hpp"
 #include "zuno/core/app/main_window.hpp"
 #include "zuno/core/app/startup_error.hpp"
+#include "zuno/core/app/window_geometry.hpp"
 
 namespace zuno::core::platform::gtk {
 class GlibMainThread;
@@ -28,6 +29,8 @@ struct MainWindowRequest {
     std::optional<domain::Theme> theme;
     domain::Settings settings;
     UserCssSnapshot user_css;
+    // The full layout's saved record, copied from the window layout state when it exists.
+    std::optional<FullLayoutRecord> full_layout;
     // Where the `zuno` scheme's requests run (the runtime's blocking pool).
     std::function<void(std::function<void()>)> spawn_blocking;
     std::function<void()> on_close_request;  // the window's close button
