@@ -15,6 +15,7 @@
 #include "platform/gtk/glib_main_thread.hpp"
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/app_handle.hpp"
+#include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/events/emitters.hpp"
 #include "zuno/core/app/events/event_registry.hpp"
 #include "zuno/core/app/panic.hpp"
@@ -69,15 +70,15 @@ struct RunContext {
     }
 };
 
-std::expected<void, StartupError> create_window_on_main(RunContext& run) {
+std::expected<void, StartupError> create_window_on_main(RunContext& run,
+                                                        const app::MainWindowOptions& options) {
     std::promise<std::expected<void, StartupError>> made;
     auto answer = made.get_future();
-    const bool queued = run.main->run_on_main([&run, &made] {
+    const bool queued = run.main->run_on_main([&run, &made, &options] {
         app::MainWindowRequest request;
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
-        // The default of `nativeTitleBar` (off: frameless) until the settings are loaded.
-        request.native_title_bar = false;
+        request.native_title_bar = options.native_title_bar;
         if (auto layout = run.states->find<app::WindowLayoutState>()) {
             request.full_layout = layout->full_layout();
         }
@@ -116,8 +117,15 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run) {
 
 // Runs the bootstrap off the main thread while the main context keeps iterating.
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating(RunContext& run) {
-    app::BootstrapInput input{*run.folders, run.args, app::process_environment(),
-                              [&run] { return create_window_on_main(run); }};
+    app::BootstrapInput input;
+    input.app = run.handle;
+    // The engine thread and the device watcher are started here once the engine lands.
+    input.folders = *run.folders;
+    input.args = run.args;
+    input.env = app::process_environment();
+    input.create_window = [&run](const app::MainWindowOptions& options) {
+        return create_window_on_main(run, options);
+    };
     struct Shared {
         std::atomic<bool> done{false};
         std::optional<std::expected<std::shared_ptr<AppState>, StartupError>> outcome;
@@ -149,8 +157,11 @@ void app_setup(RunContext& run) {
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
-    // The session and volume savers, the library sync service, the engine and the play history
-    // come with their modules; their steps are done at once.
+    // The session and volume savers, the library sync service and the play history come with
+    // their modules; their steps are done at once.
+    if (auto engine = run.state->engine) {
+        works.engine = [engine] { app::shutdown_engine_handle(*engine); };
+    }
     if (auto store = run.state->store) {
         works.database = [store] { store::close_store_pools(*store); };
     }

@@ -13,12 +13,30 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     const auto t0 = std::chrono::steady_clock::now();
     bool has_audio_output = false;
 
-    // The "audio_engine" and "services" stages come with the engine and the playback session.
+    std::shared_ptr<audio::EngineReportHandler> engine_events;
+    if (input.app) {
+        engine_events = std::make_shared<audio::EngineReportHandler>(*input.app);
+    }
+    std::shared_ptr<zuno::audio::EngineHandle> engine;
+    if (input.engine_starters.start_engine) {
+        auto request = engine_start_request(input.settings->snapshot()->audio, engine_events);
+        auto started = run_stage(
+            "audio_engine",
+            [&]() -> std::expected<std::shared_ptr<zuno::audio::EngineHandle>, StartupError> {
+                return start_audio_engine(std::move(request), input.engine_starters);
+            });
+        engine = std::move(*started);
+        has_audio_output = app::has_audio_output(*engine);
+    }
+
+    // The "services" stage (the playback session restore) comes with playback control.
 
     // Window block: the window layout, the active theme and the user stylesheets come with
     // their modules; the window opens with the defaults and without the theme background.
     if (input.create_window) {
-        auto window = run_stage("window", [&] { return input.create_window(); });
+        MainWindowOptions options;
+        options.native_title_bar = input.settings->snapshot()->general.native_title_bar;
+        auto window = run_stage("window", [&] { return input.create_window(options); });
         if (!window) {
             store::close_store_pools(*input.store);
             return std::unexpected(window.error());
@@ -32,6 +50,9 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     auto state = std::make_shared<AppState>();
     state->folders = std::move(input.folders);
     state->store = std::move(input.store);
+    state->settings = std::move(input.settings);
+    state->engine = std::move(engine);
+    state->engine_events = std::move(engine_events);
     state->safe_mode = std::move(input.safe_mode);
     state->crash_notice = std::move(input.crash_notice);
     return state;
