@@ -79,6 +79,9 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
         request.native_title_bar = options.native_title_bar;
+        if (auto layout = run.states->find<app::WindowLayoutState>()) {
+            request.full_layout = layout->full_layout();
+        }
         request.transport = app::router_transport(*run.router);
         runtime::BlockingPool* pool = &run.runtime->blocking();
         request.spawn_blocking = [pool](std::function<void()> work) {

@@ -398,6 +398,25 @@ void WebShell::show() {
     gtk_widget_show(state_->window);
 }
 
+std::expected<void, std::string> WebShell::set_background(domain::Rgba colour) {
+    auto css = adopt(gtk_css_provider_new());
+    const std::string rule = "window { background-color: rgba(" + std::to_string(colour.red) + "," +
+                             std::to_string(colour.green) + "," + std::to_string(colour.blue) +
+                             "," + std::to_string(colour.alpha / 255.0) + "); }";
+    GError* raw_error = nullptr;
+    if (!gtk_css_provider_load_from_data(css.get(), rule.c_str(), -1, &raw_error)) {
+        platform::gtk::GErrorPtr error(raw_error);
+        return std::unexpected(std::string(error ? error->message : "the colour was refused"));
+    }
+    gtk_style_context_add_provider(gtk_widget_get_style_context(state_->window),
+                                   GTK_STYLE_PROVIDER(css.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    const GdkRGBA rgba{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0,
+                       colour.alpha / 255.0};
+    webkit_web_view_set_background_color(state_->view, &rgba);
+    return {};
+}
+
 std::string WebShell::uri() const {
     const char* address = webkit_web_view_get_uri(state_->view);
     return address != nullptr ? address : "";

@@ -2,6 +2,8 @@
 // commands through the IPC router and gets their answers; an event a command emits reaches the
 // page's listener through the application's event delivery.
 #include <mutex>
+
+#include <webkit2/webkit2.h>
 #include <optional>
 
 #include "app/gtk_fixture.hpp"
@@ -9,6 +11,7 @@
 #include "app/window/page_delivery.hpp"
 #include "app/window/router_transport.hpp"
 #include "zuno/core/app/app_state.hpp"
+#include "zuno/core/app/bootstrap_script.hpp"
 #include "zuno/core/app/events/event_registry.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
@@ -51,7 +54,21 @@ TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
     std::mutex mutex;
     std::optional<json> report;
     auto to_router = app::router_transport(router);
+    // The bootstrap script as the window gets it; a line separator in a setting must not
+    // break it.
+    zuno::domain::Theme theme;
+    for (const auto& token : zuno::domain::theme_color_tokens())
+        theme.colors.*token.member = "#161417";
+    theme.colors.player = "#20304080";
+    theme.appearance = zuno::domain::ThemeAppearance::Light;
+    zuno::domain::Settings settings;
+    settings.appearance.active_theme_id = std::string("line\xE2\x80\xA8" "break");
+    auto script = app::build_bootstrap_script(
+        theme, settings, app::UserCssSnapshot{true, false, std::string("a{}"), std::nullopt});
+    ASSERT_TRUE(script);
+
     app::ShellOptions options;
+    options.bootstrap_script = *script;
     options.assets = &zuno_test_page_assets();
     options.zuno_scheme.folders = {root_ / "config", root_ / "cache", root_ / "cache"};
     options.spawn_blocking = [&runtime](std::function<void()> work) {
@@ -72,6 +89,11 @@ TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
     auto made = app::WebShell::create(*main_, std::move(options));
     ASSERT_TRUE(made.has_value());
     std::shared_ptr<app::WebShell> shell(std::move(*made));
+    ASSERT_TRUE(shell->set_background(zuno::domain::parse_hex_color(theme.colors.player)));
+    GdkRGBA background{};
+    webkit_web_view_get_background_color(shell->web_view(), &background);
+    EXPECT_NEAR(background.red, 0x20 / 255.0, 1e-6);
+    EXPECT_NEAR(background.alpha, 0x80 / 255.0, 1e-6);
     delivery->attach(shell);
     shell->load("/shell_test.html");
     ASSERT_TRUE(wait_for(
@@ -96,6 +118,15 @@ TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
     EXPECT_EQ(revealed.size(), 1u);
     EXPECT_EQ(page["noBody"], "Command play_track not found");
     EXPECT_EQ(page["notGranted"], "Command no_such_command not allowed by ACL");
+    EXPECT_EQ(
+        page["bootstrap"],
+        json({{"frozen", true},
+              {"enumerable", false},
+              {"themeId", "line\xE2\x80\xA8" "break"},
+              {"userCss",
+               {{"enabled", true}, {"safeMode", false}, {"global", "a{}"}, {"theme", nullptr}}},
+              {"player", "#20304080"},
+              {"scheme", "light"}}));
 
     delivery->attach(nullptr);
     shell.reset();

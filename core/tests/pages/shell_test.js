@@ -118,6 +118,17 @@ async function router() {
   result.openFailed = await rejection("open_ledger_backups_dir", {});
   result.noBody = await rejection("play_track", { trackId: 1 });
   result.notGranted = await rejection("no_such_command", {});
+  if (document.readyState === "loading")
+    await new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve));
+  const boot = window.__ZUNO_BOOTSTRAP__;
+  result.bootstrap = boot === undefined ? null : {
+    frozen: Object.isFrozen(boot),
+    enumerable: Object.keys(window).includes("__ZUNO_BOOTSTRAP__"),
+    themeId: boot.settings.appearance.activeThemeId,
+    userCss: boot.userCss,
+    player: document.documentElement.style.getPropertyValue("--player"),
+    scheme: document.documentElement.style.getPropertyValue("color-scheme"),
+  };
   await invoke("report", result);
 }
 
