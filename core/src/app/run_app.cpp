@@ -157,8 +157,11 @@ void app_setup(RunContext& run) {
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
-    // The session and volume savers, the library sync service and the play history come with
-    // their modules; their steps are done at once.
+    // The session saver, the library sync service and the play history come with their
+    // modules; their steps are done at once.
+    if (auto saver = run.state->volume_saver) {
+        works.volume = [saver] { volume::flush_volume_on_exit(*saver); };
+    }
     if (auto engine = run.state->engine) {
         works.engine = [engine] { app::shutdown_engine_handle(*engine); };
     }
