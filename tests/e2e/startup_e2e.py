@@ -169,6 +169,72 @@ def check_migrations(db):
         fail("library.db has %d migrations" % count)
 
 
+def descendants(pid):
+    """Process ids of every descendant of `pid` (the web view's helper processes)."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        parents[int(entry)] = int(stat.rsplit(")", 1)[1].split()[1])
+    found, frontier = [], [pid]
+    while frontier:
+        parent = frontier.pop()
+        children = [child for child, ppid in parents.items() if ppid == parent]
+        found.extend(children)
+        frontier.extend(children)
+    return found
+
+
+def environment_of(pid):
+    try:
+        with open("/proc/%d/environ" % pid, "rb") as f:
+            return dict(item.split(b"=", 1) for item in f.read().split(b"\0") if b"=" in item)
+    except OSError:
+        return {}
+
+
+def case_settings(program):
+    """Stored settings reach the start: the log level and the renderer switch."""
+    import sqlite3
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env["ZUNO_E2E_PAGE"] = "ready"
+        env.pop("WEBKIT_DISABLE_DMABUF_RENDERER", None)
+        env.pop("ZUNO_LOG", None)
+        proc = start(program, env)
+        wait_for(lambda: "bootstrap complete" in messages(home), 30, "bootstrap complete")
+        if stop(proc) != 0:
+            fail("bad exit code of the first run")
+        connection = sqlite3.connect(os.path.join(home, ".config/zuno/library.db"))
+        with connection:
+            connection.execute('insert or replace into settings ("group", json, updated_at) '
+                               'values (?, ?, 0)',
+                               ("advanced", '{"logLevel":"debug","webkitDmabufWorkaround":"always"}'))
+        connection.close()
+        first_run = len(log_lines(home))
+
+        proc = start(program, env)
+        wait_for(lambda: "bootstrap complete" in messages(home)[first_run:], 30,
+                 "bootstrap complete of the second run")
+        changed = [l for l in log_lines(home)[first_run:]
+                   if l["fields"].get("message") == "Log level changed"]
+        if not changed or changed[0]["fields"].get("level") != "debug":
+            fail("no log level change to debug: %r" % changed)
+        wait_for(lambda: window_viewable(env, proc.pid), 8, "the window")
+        helpers = [environment_of(child) for child in descendants(proc.pid)]
+        if not helpers:
+            fail("no web view helper process")
+        if not all(h.get(b"WEBKIT_DISABLE_DMABUF_RENDERER") == b"1" for h in helpers):
+            fail("the web view was started without the renderer switch")
+        if stop(proc) != 0:
+            fail("bad exit code")
+
+
 def case_silent(program):
     with tempfile.TemporaryDirectory() as home:
         env = base_env(home)
@@ -227,7 +293,7 @@ def case_corrupt_db(program):
 
 
 CASES = {"ready": case_ready, "silent": case_silent, "hung_engine": case_hung_engine,
-         "corrupt_db": case_corrupt_db}
+         "corrupt_db": case_corrupt_db, "settings": case_settings}
 
 
 def main():

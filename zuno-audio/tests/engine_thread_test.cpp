@@ -2,10 +2,10 @@
 // notifier's one command per error.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
+#include <thread>
 
 #include "engine_rig.hpp"
+#include "waiting_events.hpp"
 #include "zuno/audio/engine/start_engine.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
@@ -16,40 +16,12 @@ using namespace testing;
 using namespace std::chrono_literals;
 namespace de = decode_events;
 
-class WaitingEvents : public EngineEventSink {
-  public:
-    void handle_engine_event(const EngineEvent& event) override {
-        std::lock_guard lock(mutex_);
-        events_.push_back(event);
-        cv_.notify_all();
-    }
-    // Waits until an event of kind T has been reported; returns it.
-    template <class T>
-    std::optional<T> wait_for(std::chrono::milliseconds limit = 5s) {
-        std::unique_lock lock(mutex_);
-        std::optional<T> found;
-        cv_.wait_for(lock, limit, [&] {
-            for (const auto& e : events_) {
-                if (auto* t = std::get_if<T>(&e)) {
-                    found = *t;
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::vector<EngineEvent> events_;
-};
-
 struct ThreadRig {
     std::shared_ptr<EngineShared> shared = std::make_shared<EngineShared>();
     std::shared_ptr<DeviceWorld> world = std::make_shared<DeviceWorld>();
     std::shared_ptr<WaitingEvents> events = std::make_shared<WaitingEvents>();
+    std::shared_ptr<std::function<void()>> stream_errors =
+        std::make_shared<std::function<void()>>();
 
     ThreadRig() {
         world->shared = shared;
@@ -60,7 +32,10 @@ struct ThreadRig {
         EngineStartConfig config;
         config.sink = events;
         config.shared = shared;
-        config.outputs = [w = world](StreamErrorNotifier) {
+        // The handler is kept as a real output keeps it, so its sender is alive while the
+        // engine runs.
+        config.outputs = [w = world, keep = stream_errors](std::function<void()> handler) {
+            *keep = std::move(handler);
             return std::make_unique<FakeOpener>(w);
         };
         return start_engine(std::move(config));
@@ -136,23 +111,22 @@ TEST(EngineThread, EndsWhenTheDecodeThreadIsGone) {
     EXPECT_TRUE(log->has_message("audio command ignored"));
 }
 
-TEST(StreamErrorNotifier, OneCommandUntilTheEngineClearsTheFlag) {
-    auto shared = std::make_shared<EngineShared>();
-    auto [tx, rx] = make_channel<EngineCommand>();
-    StreamErrorNotifier notify(WeakSender<EngineCommand>(tx), shared);
-    notify();
-    notify();
-    EXPECT_TRUE(rx.try_recv().has_value());
-    EXPECT_FALSE(rx.try_recv().has_value());
-    shared->stream_error_reported.store(false);
-    notify();
-    EXPECT_TRUE(rx.try_recv().has_value());
-    // It does not keep the channel open, and sends nothing once the real senders are gone.
-    tx.reset();
-    EXPECT_TRUE(rx.is_disconnected());
-    shared->stream_error_reported.store(false);
-    notify();
-    EXPECT_FALSE(rx.try_recv().has_value());
+TEST(EngineThread, AStreamErrorReachesTheEngineOnceUntilHandled) {
+    ThreadRig rig;
+    auto started = rig.start();
+    ASSERT_TRUE(started.has_value());
+    auto& handle = **started;
+    (*rig.stream_errors)();
+    // Without a device probe the engine only clears the flag; a later error is sent again.
+    for (int i = 0; i < 500 && rig.shared->stream_error_reported.load(); ++i) {
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_FALSE(rig.shared->stream_error_reported.load());
+    send_engine_command(handle, engine_commands::Shutdown{});
+    stop_audio_thread(take_engine_thread(handle), 5);
+    // The ended engine's handler sends nothing and keeps nothing open.
+    (*rig.stream_errors)();
+    EXPECT_TRUE(rig.shared->stream_error_reported.load());
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include "app/second_launch.hpp"
 #include "app/window/create_main_window.hpp"
 #include "app/window/page_delivery.hpp"
+#include "app/window/router_transport.hpp"
 #include "platform/gtk/application.hpp"
 #include "platform/gtk/file_manager.hpp"
 #include "platform/gtk/glib_main_thread.hpp"
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/app_handle.hpp"
+#include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/events/emitters.hpp"
 #include "zuno/core/app/events/event_registry.hpp"
 #include "zuno/core/app/panic.hpp"
@@ -68,26 +70,22 @@ struct RunContext {
     }
 };
 
-std::expected<void, StartupError> create_window_on_main(RunContext& run) {
+std::expected<void, StartupError> create_window_on_main(RunContext& run,
+                                                        const app::MainWindowOptions& options) {
     std::promise<std::expected<void, StartupError>> made;
     auto answer = made.get_future();
-    const bool queued = run.main->run_on_main([&run, &made] {
+    const bool queued = run.main->run_on_main([&run, &made, &options] {
         app::MainWindowRequest request;
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
-        // The default of `nativeTitleBar` (off: frameless) until the settings are loaded.
-        request.native_title_bar = false;
-        ipc::IpcRouter* router = run.router.get();
-        request.transport = [router](std::string command, nlohmann::json args,
-                                     std::string window_label, app::InvokeReply reply) {
-            ipc::CallerInfo caller;
-            caller.window_label = window_label;
-            caller.webview_label = window_label;
-            router->invoke(ipc::InvokeRequest{
-                std::move(command), std::move(args), std::move(caller),
-                [reply = std::move(reply)](ipc::ReplyKind kind, std::string json) {
-                    reply(app::InvokeOutcome{kind == ipc::ReplyKind::Resolve, std::move(json)});
-                }});
+        request.native_title_bar = options.native_title_bar;
+        if (auto layout = run.states->find<app::WindowLayoutState>()) {
+            request.full_layout = layout->full_layout();
+        }
+        request.transport = app::router_transport(*run.router);
+        runtime::BlockingPool* pool = &run.runtime->blocking();
+        request.spawn_blocking = [pool](std::function<void()> work) {
+            pool->post(std::move(work));
         };
         request.on_close_request = [&run] {
             if (run.application != nullptr) {
@@ -119,8 +117,15 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run) {
 
 // Runs the bootstrap off the main thread while the main context keeps iterating.
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating(RunContext& run) {
-    app::BootstrapInput input{*run.folders, run.args, app::process_environment(),
-                              [&run] { return create_window_on_main(run); }};
+    app::BootstrapInput input;
+    input.app = run.handle;
+    // The engine thread and the device watcher are started here once the engine lands.
+    input.folders = *run.folders;
+    input.args = run.args;
+    input.env = app::process_environment();
+    input.create_window = [&run](const app::MainWindowOptions& options) {
+        return create_window_on_main(run, options);
+    };
     struct Shared {
         std::atomic<bool> done{false};
         std::optional<std::expected<std::shared_ptr<AppState>, StartupError>> outcome;
@@ -152,8 +157,14 @@ void app_setup(RunContext& run) {
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
-    // The session and volume savers, the library sync service, the engine and the play history
-    // come with their modules; their steps are done at once.
+    // The session saver, the library sync service and the play history come with their
+    // modules; their steps are done at once.
+    if (auto saver = run.state->volume_saver) {
+        works.volume = [saver] { volume::flush_volume_on_exit(*saver); };
+    }
+    if (auto engine = run.state->engine) {
+        works.engine = [engine] { app::shutdown_engine_handle(*engine); };
+    }
     if (auto store = run.state->store) {
         works.database = [store] { store::close_store_pools(*store); };
     }

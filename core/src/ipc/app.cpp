@@ -60,6 +60,24 @@ CommandResult switch_safe_mode(CommandCall& call, bool on) {
     return json_null();
 }
 
+CommandResult get_settings(CommandCall& call) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    const auto settings = (*state)->settings->snapshot();
+    return JsonReply{serialize_settings(*settings)};
+}
+
+CommandResult crash_report_dismiss(CommandCall& call) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    (*state)->crash_notice->offered.store(false);
+    return json_null();
+}
+
 CommandResult open_ledger_backups_dir(CommandCall& call, const AppCommandServices& services) {
     auto state = call.state<AppState>();
     if (!state) {
@@ -95,11 +113,12 @@ void register_app_commands(IpcRouter& router, AppCommandServices services) {
                             [](CommandCall& call) { return switch_safe_mode(call, true); });
     router.register_command("safe_mode_exit",
                             [](CommandCall& call) { return switch_safe_mode(call, false); });
+    router.register_command("get_settings", &get_settings);
+    router.register_command("crash_report_dismiss", &crash_report_dismiss);
     router.register_command("open_ledger_backups_dir", [shared](CommandCall& call) {
         return open_ledger_backups_dir(call, *shared);
     });
-    // get_settings comes with the settings service, crash_report_dismiss with the crash
-    // report holder, the three discards with their two-step imports.
+    // The three discards come with their two-step imports.
 }
 
 }  // namespace zuno::core::ipc

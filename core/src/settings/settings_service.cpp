@@ -59,6 +59,10 @@ std::expected<std::string, AppError> settings_group_to_json(const Settings& sett
     return text;
 }
 
+std::string serialize_settings(const Settings& settings) {
+    return domain::wire::write_json(settings);
+}
+
 std::expected<void, AppError> persist_settings_group(const store::Store& store,
                                                      const Settings& settings,
                                                      SettingsGroup group) {

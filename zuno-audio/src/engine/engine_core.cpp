@@ -7,16 +7,6 @@
 
 namespace zuno::audio {
 
-StreamErrorNotifier::StreamErrorNotifier(WeakSender<EngineCommand> commands,
-                                         std::shared_ptr<EngineShared> shared)
-    : commands_(std::move(commands)), shared_(std::move(shared)) {}
-
-void StreamErrorNotifier::operator()() const {
-    if (!shared_->stream_error_reported.exchange(true)) {
-        (void)commands_.send(engine_commands::StreamError{});
-    }
-}
-
 EngineCore::EngineCore(EngineCoreConfig config)
     : shared_(std::move(config.shared))
     , sink_(std::move(config.sink))

@@ -1,8 +1,11 @@
 #include "app/bootstrap/bootstrap.hpp"
 
 #include "app/bootstrap/services_stage.hpp"
+#include "zuno/core/app/dmabuf_workaround.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/safe_mode.hpp"
+#include "zuno/core/logger/logger.hpp"
+#include "zuno/core/settings/settings_service.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/store.hpp"
 
@@ -10,6 +13,8 @@ namespace zuno::core::app {
 
 std::expected<std::shared_ptr<AppState>, StartupError> run_bootstrap(BootstrapInput input) {
     ServicesInput services;
+    services.app = std::move(input.app);
+    services.engine_starters = std::move(input.engine_starters);
     services.folders = std::make_shared<const AppFolders>(std::move(input.folders));
 
     auto opened = run_stage("database", [&]() -> std::expected<store::OpenedStore, StartupError> {
@@ -27,8 +32,18 @@ std::expected<std::shared_ptr<AppState>, StartupError> run_bootstrap(BootstrapIn
     }
     services.store = std::make_shared<const store::Store>(std::move(opened->store));
 
-    // Loading the stored settings (and applying their log level) comes with the settings
-    // service; the themes written out at start come with the theme files.
+    auto loaded = load_settings(*services.store, preferred_ui_language(input.env));
+    if (!loaded) {
+        return std::unexpected(StartupError(StartupErrorKind::Settings, loaded.error()));
+    }
+    services.settings = std::move(*loaded);
+    {
+        const auto settings = services.settings->snapshot();
+        logger::apply_log_level(settings->advanced.log_level);
+        // Before the first web view: the renderer is chosen when it is made.
+        apply_dmabuf_workaround(settings->advanced.webkit_dmabuf_workaround, input.env);
+    }
+    // The themes written out at start come with the theme files.
 
     const bool safe_mode = safe_mode_at_start(input.env, input.args);
     services.safe_mode = std::make_shared<std::atomic<bool>>(safe_mode);

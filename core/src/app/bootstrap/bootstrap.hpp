@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bootstrap/services_stage.hpp"
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/app_state.hpp"
 #include "zuno/core/app/environment.hpp"
@@ -16,11 +17,13 @@
 namespace zuno::core::app {
 
 struct BootstrapInput {
+    std::optional<AppHandle> app;
+    AudioEngineStarters engine_starters;
     AppFolders folders;
     std::vector<std::string> args;  // the program path first
     EnvLookup env;
     // The "window" stage's body, run on the main thread by the caller.
-    std::function<std::expected<void, StartupError>()> create_window;
+    CreateMainWindow create_window;
 };
 
 // Runs off the main thread; what must happen on the main thread (the window) is handed to it.

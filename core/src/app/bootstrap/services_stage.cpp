@@ -3,22 +3,67 @@
 #include <chrono>
 
 #include "zuno/core/app/run_stage.hpp"
+#include "zuno/core/audio/engine_settings.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/store.hpp"
 
 namespace zuno::core::app {
+namespace {
+
+// The part of the playback session restore that exists: the settings and the saved volume go
+// to the engine. The queue, the saved session and the library roots come with playback
+// control and library sync.
+std::shared_ptr<volume::VolumeSaver> restore_engine_settings_and_volume(
+    const SettingsService& settings, const store::Store& store,
+    const zuno::audio::EngineHandle& engine) {
+    {
+        const auto current = settings.snapshot();
+        // The queue starts empty, with repeat off and no stop armed.
+        audio::apply_playback_settings_to_engine(engine, current->playback,
+                                                 zuno::audio::RepeatMode::None);
+        audio::apply_audio_settings_to_engine(engine, current->audio);
+    }
+    return volume::restore_saved_volume(store, engine);
+}
+
+}  // namespace
 
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     ServicesInput input) {
     const auto t0 = std::chrono::steady_clock::now();
     bool has_audio_output = false;
 
-    // The "audio_engine" and "services" stages come with the engine and the playback session.
+    std::shared_ptr<audio::EngineReportHandler> engine_events;
+    if (input.app) {
+        engine_events = std::make_shared<audio::EngineReportHandler>(*input.app);
+    }
+    std::shared_ptr<zuno::audio::EngineHandle> engine;
+    if (input.engine_starters.start_engine) {
+        auto request = engine_start_request(input.settings->snapshot()->audio, engine_events);
+        auto started = run_stage(
+            "audio_engine",
+            [&]() -> std::expected<std::shared_ptr<zuno::audio::EngineHandle>, StartupError> {
+                return start_audio_engine(std::move(request), input.engine_starters);
+            });
+        engine = std::move(*started);
+        has_audio_output = app::has_audio_output(*engine);
+    }
+
+    std::shared_ptr<volume::VolumeSaver> volume_saver;
+    if (engine) {
+        auto restored = run_stage(
+            "services", [&]() -> std::expected<std::shared_ptr<volume::VolumeSaver>, StartupError> {
+                return restore_engine_settings_and_volume(*input.settings, *input.store, *engine);
+            });
+        volume_saver = std::move(*restored);
+    }
 
     // Window block: the window layout, the active theme and the user stylesheets come with
     // their modules; the window opens with the defaults and without the theme background.
     if (input.create_window) {
-        auto window = run_stage("window", [&] { return input.create_window(); });
+        MainWindowOptions options;
+        options.native_title_bar = input.settings->snapshot()->general.native_title_bar;
+        auto window = run_stage("window", [&] { return input.create_window(options); });
         if (!window) {
             store::close_store_pools(*input.store);
             return std::unexpected(window.error());
@@ -32,6 +77,10 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     auto state = std::make_shared<AppState>();
     state->folders = std::move(input.folders);
     state->store = std::move(input.store);
+    state->settings = std::move(input.settings);
+    state->engine = std::move(engine);
+    state->engine_events = std::move(engine_events);
+    state->volume_saver = std::move(volume_saver);
     state->safe_mode = std::move(input.safe_mode);
     state->crash_notice = std::move(input.crash_notice);
     return state;

@@ -6,8 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include "zuno/audio/engine.hpp"
 #include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/crash/crash_marker_check.hpp"
+#include "zuno/core/settings/settings_service.hpp"
+#include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/store/store.hpp"
 
 namespace zuno::core::app {
@@ -21,11 +25,16 @@ struct CrashNotice {
 struct AppState {
     std::shared_ptr<const AppFolders> folders;
     std::shared_ptr<const store::Store> store;  // the two pools of library.db
+    std::shared_ptr<SettingsService> settings;  // the loaded settings
     // Safe mode for this run: decided at start, switched by the safe-mode commands and by a
     // second launch with "--safe-mode"; never stored.
     std::shared_ptr<std::atomic<bool>> safe_mode = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<CrashNotice> crash_notice = std::make_shared<CrashNotice>();
-    // The settings handle, the services, the engine and its event sink come with their modules.
+    // The running engine, or the error of its failed start; absent when no engine was started.
+    std::shared_ptr<zuno::audio::EngineHandle> engine;
+    std::shared_ptr<audio::EngineReportHandler> engine_events;  // the engine's sink
+    std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
+    // The other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =
         std::make_shared<std::atomic<bool>>(false);

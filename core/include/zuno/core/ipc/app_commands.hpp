@@ -1,6 +1,7 @@
 #pragma once
-// The application's own commands: the page's ready report, the About information, safe mode
-// switched at run time, the crash prompt's answer and showing the backups folder.
+// The application's own commands: the page's ready report, the About information, all the
+// settings, safe mode switched at run time, the crash prompt's answer and showing the backups
+// folder.
 #include <expected>
 #include <filesystem>
 #include <functional>

@@ -37,6 +37,9 @@ class SettingsService {
 std::expected<std::string, domain::AppError> settings_group_to_json(
     const domain::Settings& settings, domain::SettingsGroup group);
 
+// All nine groups as one JSON object in their wire form, keys in group order.
+std::string serialize_settings(const domain::Settings& settings);
+
 // Serialises the group, then upserts its row in one transaction; nothing is written when
 // serialising fails.
 std::expected<void, domain::AppError> persist_settings_group(const store::Store& store,

@@ -100,9 +100,8 @@ struct PreloadFailed {
 };
 }  // namespace decode_events
 
-using DecodeEvent =
-    std::variant<decode_events::Opened, decode_events::OpenFailed, decode_events::Seeked,
-                 decode_events::Ended, decode_events::Failed, decode_events::NextStarted,
-                 decode_events::PreloadFailed>;
+using DecodeEvent = std::variant<decode_events::Opened, decode_events::OpenFailed,
+                                 decode_events::Seeked, decode_events::Ended, decode_events::Failed,
+                                 decode_events::NextStarted, decode_events::PreloadFailed>;
 
 }  // namespace zuno::audio

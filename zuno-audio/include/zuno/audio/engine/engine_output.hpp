@@ -17,8 +17,6 @@
 
 namespace zuno::audio {
 
-struct EngineShared;
-
 class EngineOutput {
   public:
     virtual ~EngineOutput() = default;
@@ -37,21 +35,11 @@ class EngineOutputOpener {
         const std::optional<std::string>& configured_device, std::uint8_t buffer) = 0;
 };
 
-// Called by the output stream on its render thread when the stream fails: sends one
-// StreamError until the engine has handled it (the reported flag of EngineShared).
-class StreamErrorNotifier {
-  public:
-    // The sender does not keep the engine's command channel open.
-    StreamErrorNotifier(WeakSender<EngineCommand> commands, std::shared_ptr<EngineShared> shared);
-    void operator()() const;
-
-  private:
-    WeakSender<EngineCommand> commands_;
-    std::shared_ptr<EngineShared> shared_;
-};
-
 // Builds the engine's opener with the handler its streams report errors to.
+// `on_stream_error` is what a stream calls on its render thread when it fails: it sends one
+// StreamError until the engine has handled it (the reported flag of EngineShared), and it does
+// not keep the engine's command channel open.
 using EngineOutputFactory =
-    std::function<std::unique_ptr<EngineOutputOpener>(StreamErrorNotifier on_stream_error)>;
+    std::function<std::unique_ptr<EngineOutputOpener>(std::function<void()> on_stream_error)>;
 
 }  // namespace zuno::audio
