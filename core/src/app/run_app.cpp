@@ -9,6 +9,7 @@
 #include "app/second_launch.hpp"
 #include "app/window/create_main_window.hpp"
 #include "app/window/page_delivery.hpp"
+#include "app/window/router_transport.hpp"
 #include "platform/gtk/application.hpp"
 #include "platform/gtk/file_manager.hpp"
 #include "platform/gtk/glib_main_thread.hpp"
@@ -76,17 +77,13 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
         request.native_title_bar = options.native_title_bar;
-        ipc::IpcRouter* router = run.router.get();
-        request.transport = [router](std::string command, nlohmann::json args,
-                                     std::string window_label, app::InvokeReply reply) {
-            ipc::CallerInfo caller;
-            caller.window_label = window_label;
-            caller.webview_label = window_label;
-            router->invoke(ipc::InvokeRequest{
-                std::move(command), std::move(args), std::move(caller),
-                [reply = std::move(reply)](ipc::ReplyKind kind, std::string json) {
-                    reply(app::InvokeOutcome{kind == ipc::ReplyKind::Resolve, std::move(json)});
-                }});
+        if (auto layout = run.states->find<app::WindowLayoutState>()) {
+            request.full_layout = layout->full_layout();
+        }
+        request.transport = app::router_transport(*run.router);
+        runtime::BlockingPool* pool = &run.runtime->blocking();
+        request.spawn_blocking = [pool](std::function<void()> work) {
+            pool->post(std::move(work));
         };
         request.on_close_request = [&run] {
             if (run.application != nullptr) {

@@ -20,13 +20,19 @@ inline std::size_t sample_ring_capacity(std::uint32_t sample_rate) {
 
 class RingProducer {
   public:
-    explicit RingProducer(std::shared_ptr<SampleQueue> queue) : queue_(std::move(queue)) {}
+    // Made while the queue is empty: its free space then is its capacity.
+    explicit RingProducer(std::shared_ptr<SampleQueue> queue)
+        : queue_(std::move(queue)), capacity_(queue_->write_available()) {}
     // Pushes whole frames only; returns the samples taken.
     std::size_t push(std::span<const float> samples);
     std::size_t free_samples() const { return queue_->write_available() & ~std::size_t{1}; }
+    std::size_t capacity() const { return capacity_; }
+    // Everything pushed has been read by the consumer.
+    bool drained() const { return queue_->write_available() >= capacity_; }
 
   private:
     std::shared_ptr<SampleQueue> queue_;
+    std::size_t capacity_;
 };
 
 class RingConsumer {
