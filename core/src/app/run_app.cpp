@@ -77,6 +77,9 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
         request.native_title_bar = options.native_title_bar;
+        if (options.settings) {
+            request.settings = *options.settings;
+        }
         if (auto layout = run.states->find<app::WindowLayoutState>()) {
             request.full_layout = layout->full_layout();
         }
