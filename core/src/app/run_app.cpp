@@ -63,11 +63,9 @@ struct RunContext {
     std::shared_ptr<AppState> state;  // registered once the bootstrap has succeeded
 
     // Last work before the process ends on a failure path: the log writer writes out its
-    // queue, so the failure's own lines are kept.
-    void before_failure_exit() {
-        // Stopping the audio threads comes with the engine.
-        log_guard.reset();
-    }
+    // queue, so the failure's own lines are kept. (A bootstrap that fails after the engine
+    // started has already stopped the audio threads.)
+    void before_failure_exit() { log_guard.reset(); }
 };
 
 std::expected<void, StartupError> create_window_on_main(RunContext& run,

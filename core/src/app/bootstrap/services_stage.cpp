@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/audio/engine_settings.hpp"
 #include "zuno/domain/log.hpp"
@@ -66,6 +67,11 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
         auto window = run_stage("window", [&] { return input.create_window(options); });
         if (!window) {
             store::close_store_pools(*input.store);
+            // The process ends after the failure dialog: the audio threads are stopped and
+            // joined first, so none outlives the exit.
+            if (engine) {
+                shutdown_engine_handle(*engine);
+            }
             return std::unexpected(window.error());
         }
     }
