@@ -12,9 +12,9 @@ constexpr std::string_view kTarget = "zuno_audio::output";
 
 class HostOutputBackend final : public OutputBackend {
   public:
-    HostOutputBackend(std::shared_ptr<AudioHost> host, StreamErrorHandler handler)
+    HostOutputBackend(std::shared_ptr<AudioHost> host, StreamErrorCallback handler)
         : host_(std::move(host))
-        , handler_(std::make_shared<const StreamErrorHandler>(std::move(handler))) {}
+        , handler_(std::make_shared<const StreamErrorCallback>(std::move(handler))) {}
 
     std::expected<OpenedDevice, AudioError> open_output_device(
         const std::optional<std::string>& device_name, std::uint8_t buffer_index,
@@ -72,7 +72,7 @@ class HostOutputBackend final : public OutputBackend {
     }
 
     std::shared_ptr<AudioHost> host_;
-    std::shared_ptr<const StreamErrorHandler> handler_;
+    std::shared_ptr<const StreamErrorCallback> handler_;
 };
 
 }  // namespace
@@ -85,7 +85,7 @@ void StreamErrorHandler::on_output_stream_error() const {
 
 OutputDevice::OutputDevice(std::unique_ptr<HostDevice> device, std::uint32_t sample_rate,
                            std::optional<std::uint32_t> fixed_buffer,
-                           std::shared_ptr<const StreamErrorHandler> error_handler)
+                           std::shared_ptr<const StreamErrorCallback> error_handler)
     : buffer_choice_(fixed_buffer ? BufferChoice::Fixed : BufferChoice::LibraryDefault)
     , fixed_buffer_frames_(fixed_buffer.value_or(0))
     , sample_rate_(sample_rate)
@@ -113,8 +113,8 @@ std::expected<std::optional<StreamHook>, AudioError> OutputDevice::build_stream(
     };
     ErrorCallback error = [handler = error_handler_](const SourceError& e) {
         domain::log::error(kTarget, "audio stream error", {{"error", e.message}});
-        if (handler) {
-            handler->on_output_stream_error();
+        if (handler && *handler) {
+            (*handler)();
         }
     };
     auto stream = device_->build_output_stream(config, std::move(data), std::move(error));
@@ -130,8 +130,8 @@ std::expected<std::optional<StreamHook>, AudioError> OutputDevice::build_stream(
 }
 
 std::unique_ptr<OutputBackend> make_output_backend(std::shared_ptr<AudioHost> host,
-                                                   StreamErrorHandler error_handler) {
-    return std::make_unique<HostOutputBackend>(std::move(host), std::move(error_handler));
+                                                   StreamErrorCallback on_stream_error) {
+    return std::make_unique<HostOutputBackend>(std::move(host), std::move(on_stream_error));
 }
 
 }  // namespace zuno::audio::output

@@ -20,16 +20,21 @@
 
 namespace zuno::audio::output {
 
-// Called by the decode thread after every flush request when the stream supplies one.
-using StreamHook = std::shared_ptr<const std::function<void()>>;
+// Called by the decode thread after every flush request when the stream supplies one (the
+// same type the decode thread takes).
+using StreamHook = std::function<void()>;
 
-// The stream-error handler the engine gives the backend: one StreamError command until the
-// engine clears the flag.
+// What the backend calls, on the render thread, after logging a stream error.
+using StreamErrorCallback = std::function<void()>;
+
+// A stream-error handler: one StreamError command until the engine clears the flag. A failed
+// send (the engine is gone) is ignored.
 struct StreamErrorHandler {
     Sender<EngineCommand> commands;
     std::shared_ptr<std::atomic<bool>> reported;
 
     void on_output_stream_error() const;
+    void operator()() const { on_output_stream_error(); }
 };
 
 enum class BufferChoice : std::uint8_t { LibraryDefault, Fixed };
@@ -53,7 +58,7 @@ class OutputDevice {
   public:
     OutputDevice(std::unique_ptr<HostDevice> device, std::uint32_t sample_rate,
                  std::optional<std::uint32_t> fixed_buffer,
-                 std::shared_ptr<const StreamErrorHandler> error_handler);
+                 std::shared_ptr<const StreamErrorCallback> error_handler);
     OutputDevice(OutputDevice&&) noexcept = default;
     OutputDevice& operator=(OutputDevice&&) noexcept = default;
     ~OutputDevice();
@@ -75,7 +80,7 @@ class OutputDevice {
     std::uint32_t sample_rate_;
     std::uint16_t channels_ = 2;
     std::unique_ptr<HostDevice> device_;
-    std::shared_ptr<const StreamErrorHandler> error_handler_;
+    std::shared_ptr<const StreamErrorCallback> error_handler_;
 };
 
 struct OpenedDevice {
@@ -92,8 +97,9 @@ class OutputBackend {
         std::optional<std::uint32_t> preferred_rate) = 0;
 };
 
-// The backend over an audio host (the sound server, or the test host).
+// The backend over an audio host (the sound server, or the test host); `on_stream_error`
+// is the engine's stream-error handler.
 std::unique_ptr<OutputBackend> make_output_backend(std::shared_ptr<AudioHost> host,
-                                                   StreamErrorHandler error_handler);
+                                                   StreamErrorCallback on_stream_error);
 
 }  // namespace zuno::audio::output
