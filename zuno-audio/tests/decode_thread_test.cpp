@@ -286,6 +286,33 @@ TEST_F(CrossfadeFiles, FailureDuringTheFade) {
     }
 }
 
+// A track of unknown length (an MP3 without its Xing/LAME frame) never crossfades: its next
+// track is opened as soon as it is announced and joined without a gap.
+TEST_F(CrossfadeFiles, UnknownLengthIsJoinedGaplessly) {
+    ASSERT_TRUE(
+        dir_->run("sox -n -r 16000 -c 2 -b 16 long.wav synth 12 sine 440 vol 0.5 && "
+                  "lame --quiet -t long.wav long.mp3"));
+    const auto mp3 = decode_file(file("long.mp3"), kRate16);
+    ASSERT_FALSE(mp3.error);
+    CountingOps counting;
+    DecodeRig rig(kRate16, counting.ops());
+    rig.hold_at(1000);
+    rig.send(cmd::SetFade{0});
+    rig.send(cmd::Load{spec_of(file("long.mp3")), 1});
+    rig.send(cmd::SetNext{spec_of(file("b.flac")), 1, 2, 3000});
+    ASSERT_EQ(rig.expect_event<ev::Opened>().duration_ms, 0u) << "the length must be unknown";
+    for (int i = 0; i < 500 && counting.list().size() < 2; ++i) {
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(counting.list().size(), 2u) << "opened at once, 12 s before it is needed";
+    rig.hold_at(std::nullopt);
+    const auto started = rig.expect_event<ev::NextStarted>();
+    EXPECT_EQ(started.load_id, 2u);
+    EXPECT_EQ(rig.expect_event<ev::Ended>().load_id, 2u);
+    EXPECT_EQ(rig.heard().size(), mp3.samples.size() + 2 * 7 * kRate16) << "no overlap";
+    EXPECT_EQ(rig.shared().prev_track_start.load(), mp3.samples.size() / 2);
+}
+
 class Transitions : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
