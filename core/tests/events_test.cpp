@@ -73,6 +73,74 @@ TEST(EventPayloads, GoldenJson) {
     }
 }
 
+// The whole-state payloads: the wrapped value itself, every key present in its order, a missing
+// value written as null.
+TEST(EventPayloads, WholeStateSnapshotsAreTheWrappedValueItself) {
+    const auto first = *domain::EntryId::parse("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9");
+    const auto second = *domain::EntryId::parse("11111111-2222-4333-8444-555555555555");
+    queue::QueueState playing;
+    playing.entries = {{first, 12, false}, {second, -3, true}};
+    playing.current_index = 0;
+    playing.source = domain::PlaySource{domain::PlaySourceKind::Album, 9, "Blue"};
+    playing.is_shuffle = true;
+    playing.repeat_mode = domain::RepeatMode::All;
+    playing.shuffle_mode = domain::ShuffleMode::DustOff;
+    playing.revision = 4'294'967'295u;
+
+    domain::TimersState duration_timer;
+    duration_timer.sleep = domain::SleepTimerState{domain::SleepDuration{600'000}, 59'000, true};
+    domain::TimersState end_of_track{
+        true, domain::SleepTimerState{domain::SleepEndOfTrack{}, std::nullopt, false}};
+
+    update::UpdateStatusDto idle;
+    idle.current_version = "0.1.6";
+    update::UpdateStatusDto offered = idle;
+    offered.install = update::InstallKind::Deb;
+    offered.enabled = true;
+    offered.can_install = true;
+    offered.phase = update::UpdatePhase::UpToDate;
+    offered.available = update::AvailableUpdateDto{"0.2.0", std::nullopt, "Fixes.", 1024};
+    offered.received = 512;
+    offered.error = "UPDATE_SIGNATURE_INVALID";
+    offered.checked_at = 1'700'000'000'000;
+
+    struct Case {
+        const char* reason;
+        std::string json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an empty queue: no current entry is -1, no source is null", json_of(QueueChanged{}),
+         R"({"entries":[],"currentIndex":-1,"source":null,"isShuffle":false,)"
+         R"("repeatMode":"none","shuffleMode":"standard","revision":0})"},
+        {"entries with their ids as text, a negative track id, the largest revision",
+         json_of(QueueChanged{playing}),
+         R"({"entries":[{"entryId":"0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9","trackId":12,)"
+         R"("nextUp":false},{"entryId":"11111111-2222-4333-8444-555555555555","trackId":-3,)"
+         R"("nextUp":true}],"currentIndex":0,"source":{"kind":"album","id":9,"label":"Blue"},)"
+         R"("isShuffle":true,"repeatMode":"all","shuffleMode":"dust_off","revision":4294967295})"},
+        {"no timers: the flag and a null sleep", json_of(TimersChanged{}),
+         R"({"stopAfterCurrent":false,"sleep":null})"},
+        {"a duration timer in its fade", json_of(TimersChanged{duration_timer}),
+         R"({"stopAfterCurrent":false,"sleep":{"spec":{"kind":"duration","durationMs":600000},)"
+         R"("remainingMs":59000,"fading":true}})"},
+        {"an end-of-track timer has no remaining time", json_of(TimersChanged{end_of_track}),
+         R"({"stopAfterCurrent":true,"sleep":{"spec":{"kind":"end_of_track"},)"
+         R"("remainingMs":null,"fading":false}})"},
+        {"an idle updater writes all nine keys, nulls included", json_of(UpdateChanged{idle}),
+         R"({"currentVersion":"0.1.6","install":"other","enabled":false,"canInstall":false,)"
+         R"("phase":"idle","available":null,"received":0,"error":null,"checkedAt":null})"},
+        {"camelCase phase names, an offer with a null date", json_of(UpdateChanged{offered}),
+         R"({"currentVersion":"0.1.6","install":"deb","enabled":true,"canInstall":true,)"
+         R"("phase":"upToDate","available":{"version":"0.2.0","date":null,"notes":"Fixes.",)"
+         R"("size":1024},"received":512,"error":"UPDATE_SIGNATURE_INVALID",)"
+         R"("checkedAt":1700000000000})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.json, c.expected) << c.reason;
+    }
+}
+
 TEST(EventPayloads, EachCollectionScopeByItsName) {
     const std::pair<CollectionScope, const char*> scopes[] = {
         {CollectionScope::Favorites, R"({"scope":"favorites"})"},
@@ -100,7 +168,8 @@ TEST(EventRegistration, EntriesComeOutInNameOrderWithTheirDescriptions) {
         "appearance:changed",  "audio:devices-changed", "audio:error",
         "audio:state-changed", "audio:track-started",   "collections:changed",
         "library:changed",     "library:scan-complete", "library:scan-progress",
-        "settings:changed",
+        "queue:changed",       "settings:changed",      "timers:changed",
+        "update:changed",
     };
     EXPECT_EQ(names, expected);
     const auto& error = *table.entries().at("audio:error").description;
@@ -156,6 +225,11 @@ TEST(Emitters, NamedEmittersAndTheDomainSinkDeliverTheirEvents) {
     emit_library_changed(host.app());
     emit_appearance_changed(host.app());
     emit_audio_error(host.app(), std::nullopt, "AUDIO_UNPLAYABLE_STREAK");
+    emit_queue_changed(host.app(), queue::QueueState{});
+    update::UpdateStatusDto status;
+    status.current_version = "0.1.6";
+    status.phase = update::UpdatePhase::Checking;
+    update_status_listener(host.app())(status);
     auto sink = make_app_event_sink(host.app());
     sink->emit(DomainScanProgress{ScanPhase::Reading, 120, 5000});
     sink->emit(DomainLibraryChanged{});
@@ -171,6 +245,11 @@ TEST(Emitters, NamedEmittersAndTheDomainSinkDeliverTheirEvents) {
         {"library:changed", "null"},
         {"appearance:changed", "null"},
         {"audio:error", R"({"trackId":null,"code":"AUDIO_UNPLAYABLE_STREAK"})"},
+        {"queue:changed", R"({"entries":[],"currentIndex":-1,"source":null,"isShuffle":false,)"
+                          R"("repeatMode":"none","shuffleMode":"standard","revision":0})"},
+        {"update:changed",
+         R"({"currentVersion":"0.1.6","install":"other","enabled":false,"canInstall":false,)"
+         R"("phase":"checking","available":null,"received":0,"error":null,"checkedAt":null})"},
         {"library:scan-progress", R"({"phase":"reading","processed":120,"total":5000})"},
         {"library:changed", "null"},
         {"library:scan-complete", R"({"total":5000})"},

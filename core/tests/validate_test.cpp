@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/temp_folder.hpp"
 #include "zuno/core/ipc/validate.hpp"
 
 namespace zuno::core::ipc {
@@ -195,6 +196,23 @@ TEST(Validate, SmartRulesUseTheRulesErrorTextUnprefixed) {
         EXPECT_FALSE(result.error().context().has_value());
         EXPECT_NE(result.error().site_text().find("validate.cpp:"), std::string::npos);
     }
+}
+
+// The lookup's matching rules are the store's; here: a free name, and a database failure
+// reaching the command as the labels error.
+TEST(LabelNameTaken, AnswersFromTheStoreAndReportsItsFailureAsTheLabelsError) {
+    testing::TempFolder folder;
+    auto opened = store::open_store(folder.path() / "library.db");
+    ASSERT_TRUE(opened) << opened.error().debug();
+    auto free = label_name_taken(opened->store, "Chill", std::nullopt);
+    ASSERT_TRUE(free);
+    EXPECT_FALSE(*free);
+
+    store::close_store_pools(opened->store);
+    auto failed = label_name_taken(opened->store, "Chill", std::nullopt);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().code(), "DB_LABELS_WRITE_FAILED");
+    EXPECT_EQ(failed.error().severity(), domain::Severity::High);
 }
 
 }  // namespace

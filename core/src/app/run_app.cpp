@@ -9,6 +9,7 @@
 #include "app/second_launch.hpp"
 #include "app/window/create_main_window.hpp"
 #include "app/window/page_delivery.hpp"
+#include "app/window/router_transport.hpp"
 #include "platform/gtk/application.hpp"
 #include "platform/gtk/file_manager.hpp"
 #include "platform/gtk/glib_main_thread.hpp"
@@ -62,11 +63,9 @@ struct RunContext {
     std::shared_ptr<AppState> state;  // registered once the bootstrap has succeeded
 
     // Last work before the process ends on a failure path: the log writer writes out its
-    // queue, so the failure's own lines are kept.
-    void before_failure_exit() {
-        // Stopping the audio threads comes with the engine.
-        log_guard.reset();
-    }
+    // queue, so the failure's own lines are kept. (A bootstrap that fails after the engine
+    // started has already stopped the audio threads.)
+    void before_failure_exit() { log_guard.reset(); }
 };
 
 std::expected<void, StartupError> create_window_on_main(RunContext& run,
@@ -78,17 +77,13 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
         request.native_title_bar = options.native_title_bar;
-        ipc::IpcRouter* router = run.router.get();
-        request.transport = [router](std::string command, nlohmann::json args,
-                                     std::string window_label, app::InvokeReply reply) {
-            ipc::CallerInfo caller;
-            caller.window_label = window_label;
-            caller.webview_label = window_label;
-            router->invoke(ipc::InvokeRequest{
-                std::move(command), std::move(args), std::move(caller),
-                [reply = std::move(reply)](ipc::ReplyKind kind, std::string json) {
-                    reply(app::InvokeOutcome{kind == ipc::ReplyKind::Resolve, std::move(json)});
-                }});
+        if (auto layout = run.states->find<app::WindowLayoutState>()) {
+            request.full_layout = layout->full_layout();
+        }
+        request.transport = app::router_transport(*run.router);
+        runtime::BlockingPool* pool = &run.runtime->blocking();
+        request.spawn_blocking = [pool](std::function<void()> work) {
+            pool->post(std::move(work));
         };
         request.on_close_request = [&run] {
             if (run.application != nullptr) {
@@ -160,8 +155,11 @@ void app_setup(RunContext& run) {
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
-    // The session and volume savers, the library sync service and the play history come with
-    // their modules; their steps are done at once.
+    // The session saver, the library sync service and the play history come with their
+    // modules; their steps are done at once.
+    if (auto saver = run.state->volume_saver) {
+        works.volume = [saver] { volume::flush_volume_on_exit(*saver); };
+    }
     if (auto engine = run.state->engine) {
         works.engine = [engine] { app::shutdown_engine_handle(*engine); };
     }

@@ -2,10 +2,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
-#include "app/blocking_workers.hpp"
 #include "app/init_scripts.hpp"
 #include "app/invoke_message.hpp"
 #include "app/page_secret.hpp"
@@ -13,6 +13,7 @@
 #include "platform/gtk/glib_main_thread.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/scheme_response.hpp"
+#include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::core::app {
@@ -44,6 +45,39 @@ bool is_app_page(const char* address) {
            std::string_view(host) == "localhost";
 }
 
+// The `zuno` scheme's requests still running on a pool. The pool's threads outlive the shell,
+// so the shell waits for its own requests at teardown, as a pool it joined would.
+struct RequestsInFlight {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::size_t count = 0;
+
+    void wait_until_none() {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [&] { return count == 0; });
+    }
+};
+
+// Held by one request's work while it exists, run or dropped.
+class InFlightToken {
+  public:
+    explicit InFlightToken(std::shared_ptr<RequestsInFlight> requests)
+        : requests_(std::move(requests)) {
+        std::lock_guard lock(requests_->mutex);
+        ++requests_->count;
+    }
+    ~InFlightToken() {
+        std::lock_guard lock(requests_->mutex);
+        if (--requests_->count == 0)
+            requests_->ended.notify_all();
+    }
+    InFlightToken(const InFlightToken&) = delete;
+    InFlightToken& operator=(const InFlightToken&) = delete;
+
+  private:
+    std::shared_ptr<RequestsInFlight> requests_;
+};
+
 // Frames queued for one channel, flushed to the page in one evaluation.
 struct PendingFrames {
     std::vector<std::vector<std::uint8_t>> frames;
@@ -56,7 +90,8 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
     ShellOptions options;
     const assets::AssetTable* assets = nullptr;
     const WindowDescription* description = nullptr;
-    std::unique_ptr<BlockingWorkers> workers;
+    std::unique_ptr<runtime::BlockingPool> own_pool;  // when no pool is given
+    std::shared_ptr<RequestsInFlight> requests = std::make_shared<RequestsInFlight>();
     std::shared_ptr<assets::ZunoSchemeState> zuno_scheme;
 
     GObjectPtr<WebKitWebContext> context;
@@ -77,7 +112,8 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
             g_signal_handlers_disconnect_by_data(view, this);
         if (window != nullptr)
             gtk_widget_destroy(window);
-        workers.reset();  // joins scheme requests still running
+        // Scheme requests still running use the main-thread queue: they end first.
+        requests->wait_until_none();
     }
 
     void install_scripts() {
@@ -168,7 +204,8 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
         std::weak_ptr<State> weak = self->weak_from_this();
         auto scheme = self->zuno_scheme;
         auto* main = self->main;
-        auto work = [held, weak, scheme, main, parsed = std::move(parsed)]() mutable {
+        auto token = std::make_shared<InFlightToken>(self->requests);
+        auto work = [held, weak, scheme, main, token, parsed = std::move(parsed)]() mutable {
             auto response = assets::handle_asset_request(*scheme, parsed);
             bool queued = main->run_on_main([held, weak, response = std::move(response)]() mutable {
                 if (weak.expired())
@@ -180,11 +217,12 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
             // The main loop has ended: the request must not be released off the main thread.
             if (!queued)
                 static_cast<void>(held->release());
+            token.reset();
         };
         if (self->options.spawn_blocking) {
             self->options.spawn_blocking(std::move(work));
         } else {
-            self->workers->spawn(std::move(work));
+            self->own_pool->post(std::move(work));
         }
     }
 
@@ -286,7 +324,7 @@ std::expected<std::unique_ptr<WebShell>, ShellError> WebShell::create(
     state->assets = options.assets != nullptr ? options.assets : &assets::embedded_web_assets();
     state->zuno_scheme = std::make_shared<assets::ZunoSchemeState>(options.zuno_scheme);
     if (!options.spawn_blocking)
-        state->workers = std::make_unique<BlockingWorkers>();
+        state->own_pool = std::make_unique<runtime::BlockingPool>();
     state->options = std::move(options);
 
     // Both schemes are known, and secure, before the web view exists.
@@ -358,6 +396,25 @@ void WebShell::load(std::string_view path) {
 
 void WebShell::show() {
     gtk_widget_show(state_->window);
+}
+
+std::expected<void, std::string> WebShell::set_background(domain::Rgba colour) {
+    auto css = adopt(gtk_css_provider_new());
+    const std::string rule = "window { background-color: rgba(" + std::to_string(colour.red) + "," +
+                             std::to_string(colour.green) + "," + std::to_string(colour.blue) +
+                             "," + std::to_string(colour.alpha / 255.0) + "); }";
+    GError* raw_error = nullptr;
+    if (!gtk_css_provider_load_from_data(css.get(), rule.c_str(), -1, &raw_error)) {
+        platform::gtk::GErrorPtr error(raw_error);
+        return std::unexpected(std::string(error ? error->message : "the colour was refused"));
+    }
+    gtk_style_context_add_provider(gtk_widget_get_style_context(state_->window),
+                                   GTK_STYLE_PROVIDER(css.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    const GdkRGBA rgba{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0,
+                       colour.alpha / 255.0};
+    webkit_web_view_set_background_color(state_->view, &rgba);
+    return {};
 }
 
 std::string WebShell::uri() const {

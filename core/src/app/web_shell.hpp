@@ -14,6 +14,7 @@
 #include "assets/content_security_policy.hpp"
 #include "assets/zuno_scheme/zuno_scheme_handler.hpp"
 #include "zuno/core/app/page_link.hpp"
+#include "zuno/domain/theme/theme.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
@@ -49,6 +50,9 @@ class WebShell final : public PageSink {
     // Loads `path` of the app's own origin (the description's page by default).
     void load(std::string_view path = {});
     void show();
+    // The window's background, then the web view's; the first that fails gives its error and
+    // the web view's is then not set.
+    std::expected<void, std::string> set_background(domain::Rgba colour);
     std::string uri() const;
 
     void emit(std::string_view event, std::string payload_json) override;

@@ -94,6 +94,44 @@ async function iframe(scenario) {
   await invoke("report", { frame: results });
 }
 
+// Real commands through the core's router: answers, the wire error, refusals, and an event that
+// a command emits.
+async function router() {
+  const rejection = async (name, args) => {
+    try {
+      await invoke(name, args);
+      return null;
+    } catch (error) {
+      return error;
+    }
+  };
+  const result = {};
+  result.info = await invoke("get_app_info", {});
+  const appearance = [];
+  const stop = await listen("appearance:changed", (message) => appearance.push(message.payload));
+  result.enter = await invoke("safe_mode_enter", {});
+  while (appearance.length < 1) await sleep(10);
+  result.enterAgain = await invoke("safe_mode_enter", {});
+  await sleep(100);
+  stop();
+  result.appearance = appearance;
+  result.openFailed = await rejection("open_ledger_backups_dir", {});
+  result.noBody = await rejection("play_track", { trackId: 1 });
+  result.notGranted = await rejection("no_such_command", {});
+  if (document.readyState === "loading")
+    await new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve));
+  const boot = window.__ZUNO_BOOTSTRAP__;
+  result.bootstrap = boot === undefined ? null : {
+    frozen: Object.isFrozen(boot),
+    enumerable: Object.keys(window).includes("__ZUNO_BOOTSTRAP__"),
+    themeId: boot.settings.appearance.activeThemeId,
+    userCss: boot.userCss,
+    player: document.documentElement.style.getPropertyValue("--player"),
+    scheme: document.documentElement.style.getPropertyValue("color-scheme"),
+  };
+  await invoke("report", result);
+}
+
 // Benchmarks: calls back to back for as long as the page lives; a channel that counts frames.
 async function roundTrips() {
   for (;;) await invoke("noop", {});
@@ -114,5 +152,6 @@ if (scenario.name === "basics") await basics(scenario);
 if (scenario.name === "channel") await channel();
 if (scenario.name === "burst") await burst(scenario);
 if (scenario.name === "iframe") await iframe(scenario);
+if (scenario.name === "router") await router();
 if (scenario.name === "round_trips") await roundTrips();
 if (scenario.name === "channel_sink") await channelSink();

@@ -2,11 +2,32 @@
 
 #include <chrono>
 
+#include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/run_stage.hpp"
+#include "zuno/core/audio/engine_settings.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/store.hpp"
 
 namespace zuno::core::app {
+namespace {
+
+// The part of the playback session restore that exists: the settings and the saved volume go
+// to the engine. The queue, the saved session and the library roots come with playback
+// control and library sync.
+std::shared_ptr<volume::VolumeSaver> restore_engine_settings_and_volume(
+    const SettingsService& settings, const store::Store& store,
+    const zuno::audio::EngineHandle& engine) {
+    {
+        const auto current = settings.snapshot();
+        // The queue starts empty, with repeat off and no stop armed.
+        audio::apply_playback_settings_to_engine(engine, current->playback,
+                                                 zuno::audio::RepeatMode::None);
+        audio::apply_audio_settings_to_engine(engine, current->audio);
+    }
+    return volume::restore_saved_volume(store, engine);
+}
+
+}  // namespace
 
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     ServicesInput input) {
@@ -29,7 +50,14 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
         has_audio_output = app::has_audio_output(*engine);
     }
 
-    // The "services" stage (the playback session restore) comes with playback control.
+    std::shared_ptr<volume::VolumeSaver> volume_saver;
+    if (engine) {
+        auto restored = run_stage(
+            "services", [&]() -> std::expected<std::shared_ptr<volume::VolumeSaver>, StartupError> {
+                return restore_engine_settings_and_volume(*input.settings, *input.store, *engine);
+            });
+        volume_saver = std::move(*restored);
+    }
 
     // Window block: the window layout, the active theme and the user stylesheets come with
     // their modules; the window opens with the defaults and without the theme background.
@@ -39,6 +67,11 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
         auto window = run_stage("window", [&] { return input.create_window(options); });
         if (!window) {
             store::close_store_pools(*input.store);
+            // The process ends after the failure dialog: the audio threads are stopped and
+            // joined first, so none outlives the exit.
+            if (engine) {
+                shutdown_engine_handle(*engine);
+            }
             return std::unexpected(window.error());
         }
     }
@@ -53,6 +86,7 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     state->settings = std::move(input.settings);
     state->engine = std::move(engine);
     state->engine_events = std::move(engine_events);
+    state->volume_saver = std::move(volume_saver);
     state->safe_mode = std::move(input.safe_mode);
     state->crash_notice = std::move(input.crash_notice);
     return state;

@@ -29,6 +29,20 @@ class AppEventSink final : public EventSink {
 
 }  // namespace
 
+void emit_queue_changed(const AppHandle& app, queue::QueueState snapshot) {
+    emit_event(app, QueueChanged{std::move(snapshot)});
+}
+
+void emit_update_changed(const AppHandle& app, update::UpdateStatusDto status) {
+    emit_event(app, UpdateChanged{std::move(status)});
+}
+
+UpdateStatusListener update_status_listener(AppHandle app) {
+    return [app = std::move(app)](update::UpdateStatusDto status) {
+        emit_update_changed(app, std::move(status));
+    };
+}
+
 void emit_collections_changed(const AppHandle& app, CollectionScope scope) {
     emit_event(app, CollectionsChanged{scope});
 }

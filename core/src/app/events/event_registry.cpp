@@ -16,17 +16,20 @@ void EventRegistrationTable::add(std::string_view name, std::type_index identity
 }
 
 void register_app_events(EventRegistrationTable& table) {
-    // Declaration order. The queue, timers and update events join when their payload types do.
+    // Declaration order.
     table.add<AudioStateChanged>();
     table.add<AudioDevicesChanged>();
     table.add<AudioTrackStarted>();
     table.add<AudioPlaybackError>();
+    table.add<QueueChanged>();
+    table.add<TimersChanged>();
     table.add<LibraryChanged>();
     table.add<LibraryScanProgress>();
     table.add<LibraryScanComplete>();
     table.add<SettingsChanged>();
     table.add<CollectionsChanged>();
     table.add<AppearanceChanged>();
+    table.add<UpdateChanged>();
 }
 
 void EventRegistry::mount(const EventRegistrationTable& table) {

@@ -1,6 +1,7 @@
 #include "zuno/core/app/events/payloads.hpp"
 
 #include "zuno/core/json/json_text.hpp"
+#include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::core::app::events {
 namespace {
@@ -112,6 +113,26 @@ void AudioPlaybackError::write_json(std::string& out) const {
     out += '}';
 }
 
+const TypeDescription& QueueChanged::description() {
+    static const TypeDescription d = wrapper(
+        "QueueChanged", {" The queue changed; carries the whole new snapshot."}, "QueueState");
+    return d;
+}
+void QueueChanged::write_json(std::string& out) const {
+    out += domain::wire::write_json(state);
+}
+
+const TypeDescription& TimersChanged::description() {
+    static const TypeDescription d = wrapper("TimersChanged",
+                                             {" The stop-after-current flag or the sleep timer "
+                                              "changed (or the timer entered its fade)."},
+                                             "TimersState");
+    return d;
+}
+void TimersChanged::write_json(std::string& out) const {
+    out += domain::wire::write_json(state);
+}
+
 const TypeDescription& LibraryChanged::description() {
     static const TypeDescription d = empty(
         "LibraryChanged",
@@ -194,6 +215,19 @@ const TypeDescription& AppearanceChanged::description() {
 }
 void AppearanceChanged::write_json(std::string& out) const {
     out += "null";
+}
+
+const TypeDescription& UpdateChanged::description() {
+    static const TypeDescription d = wrapper(
+        "UpdateChanged",
+        {" The updater's state changed: a check answered, a download moved on or finished, an "
+         "install",
+         " started or failed. Carries the whole status."},
+        "UpdateStatusDto");
+    return d;
+}
+void UpdateChanged::write_json(std::string& out) const {
+    out += domain::wire::write_json(status);
 }
 
 }  // namespace zuno::core::app::events

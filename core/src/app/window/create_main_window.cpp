@@ -4,6 +4,7 @@
 
 #include "platform/gtk/display.hpp"
 #include "platform/gtk/gtk_main_window.hpp"
+#include "platform/gtk/gtk_window_geometry.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/window_reveal.hpp"
 #include "zuno/domain/log.hpp"
@@ -60,6 +61,16 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     options.assets = request.assets;
     options.transport = std::move(request.transport);
     options.native_title_bar = request.native_title_bar;
+    options.spawn_blocking = std::move(request.spawn_blocking);
+    if (request.theme) {
+        auto script = build_bootstrap_script(*request.theme, request.settings, request.user_css);
+        if (script) {
+            options.bootstrap_script = std::move(*script);
+        } else {
+            log::warn(kBootstrapTarget, "Could not prepare the theme script",
+                      {{"error", script.error()}});
+        }
+    }
     options.zuno_scheme.folders = assets::AssetFolders{
         request.folders->config, request.folders->local, request.folders->local};
     auto shell = WebShell::create(main, std::move(options));
@@ -73,7 +84,17 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     }
     MainWindowParts parts;
     parts.shell = std::shared_ptr<WebShell>(std::move(*shell));
+    if (request.theme) {
+        auto colour = domain::parse_hex_color(request.theme->colors.player);
+        if (auto set = parts.shell->set_background(colour); !set) {
+            log::warn(kBootstrapTarget, "Could not set the window background",
+                      {{"error", set.error()}});
+        }
+    }
     GtkWidget* widget = parts.shell->window();
+    platform::gtk::GtkWindowGeometry geometry(widget);
+    restore_full_layout_geometry(geometry, request.full_layout);
+    enforce_full_layout_minimum(geometry);
     parts.window = std::make_shared<platform::gtk::GtkMainWindow>(widget);
     g_signal_connect_data(widget, "delete-event", G_CALLBACK(on_delete),
                           new CloseHandler{std::move(request.on_close_request)}, free_close_handler,

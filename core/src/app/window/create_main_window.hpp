@@ -7,8 +7,10 @@
 
 #include "app/web_shell.hpp"
 #include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/app/bootstrap_script.hpp"
 #include "zuno/core/app/main_window.hpp"
 #include "zuno/core/app/startup_error.hpp"
+#include "zuno/core/app/window_geometry.hpp"
 
 namespace zuno::core::platform::gtk {
 class GlibMainThread;
@@ -21,6 +23,16 @@ struct MainWindowRequest {
     InvokeTransport transport;
     std::shared_ptr<const AppFolders> folders;
     bool native_title_bar = false;
+    // The active theme (already resolved), this start's settings and stylesheet state: the
+    // bootstrap script and the window's background come from them. Without a theme the page
+    // gets no bootstrap script and starts from its own defaults.
+    std::optional<domain::Theme> theme;
+    domain::Settings settings;
+    UserCssSnapshot user_css;
+    // The full layout's saved record, copied from the window layout state when it exists.
+    std::optional<FullLayoutRecord> full_layout;
+    // Where the `zuno` scheme's requests run (the runtime's blocking pool).
+    std::function<void(std::function<void()>)> spawn_blocking;
     std::function<void()> on_close_request;  // the window's close button
     std::function<void()> on_ready_timeout;  // 10 s after creation
 };

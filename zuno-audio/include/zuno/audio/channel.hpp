@@ -57,6 +57,8 @@ struct Core {
 
 template <class T>
 class Receiver;
+template <class T>
+class WeakSender;
 
 template <class T>
 class Sender {
@@ -115,6 +117,7 @@ class Sender {
   private:
     template <class U>
     friend std::pair<Sender<U>, Receiver<U>> make_channel();
+    friend class WeakSender<T>;
     explicit Sender(std::shared_ptr<channel_detail::Core<T>> core) : core_(std::move(core)) {
         attach();
     }
@@ -232,6 +235,36 @@ class Receiver {
     }
 
     std::shared_ptr<channel_detail::Core<T>> core_;
+};
+
+// A sending end that does not keep the channel open: receivers see it disconnected once every
+// Sender is gone, and a send then fails. For a thread that reports into a channel whose
+// lifetime others decide.
+template <class T>
+class WeakSender {
+  public:
+    WeakSender() = default;
+    explicit WeakSender(const Sender<T>& sender) : core_(sender.core_) {}
+
+    std::expected<void, T> send(T value) const {
+        auto core = core_.lock();
+        if (!core) {
+            return std::unexpected(std::move(value));
+        }
+        {
+            std::lock_guard lock(core->mutex);
+            if (core->receivers == 0 || core->senders == 0) {
+                return std::unexpected(std::move(value));
+            }
+            core->queue.push_back(std::move(value));
+            core->notify_locked();
+        }
+        core->cv.notify_one();
+        return {};
+    }
+
+  private:
+    std::weak_ptr<channel_detail::Core<T>> core_;
 };
 
 template <class T>

@@ -11,6 +11,7 @@
 #include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/crash/crash_marker_check.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/store/store.hpp"
 
 namespace zuno::core::app {
@@ -32,6 +33,7 @@ struct AppState {
     // The running engine, or the error of its failed start; absent when no engine was started.
     std::shared_ptr<zuno::audio::EngineHandle> engine;
     std::shared_ptr<audio::EngineReportHandler> engine_events;  // the engine's sink
+    std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
     // The other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =

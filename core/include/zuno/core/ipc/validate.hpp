@@ -13,6 +13,7 @@
 
 #include "zuno/domain/app_error.hpp"
 #include "zuno/domain/smart_rules.hpp"
+#include "zuno/store/store.hpp"
 
 namespace zuno::core::ipc {
 
@@ -32,6 +33,12 @@ std::string_view trim_white_space(std::string_view text);
 
 // Raw cap 160, cleaned and trimmed 1 to 40 characters.
 std::expected<std::string, domain::AppError> validate_label_name(std::string_view raw);
+// Whether a label other than `exclude` already has `name` (the cleaned name), ignoring ASCII
+// letter case. A store lookup: blocking, so it runs on the blocking pool. A database failure is
+// the store error with DB_LABELS_WRITE_FAILED.
+std::expected<bool, domain::AppError> label_name_taken(const store::Store& store,
+                                                       std::string_view name,
+                                                       std::optional<std::int64_t> exclude);
 // One of red, orange, amber, green, teal, blue, violet, pink, gray, exactly.
 std::expected<std::string_view, domain::AppError> validate_label_color(std::string_view raw);
 // `label` is "playlist name" or "folder name"; raw cap 400, cleaned and trimmed 1 to 100.

@@ -3,6 +3,7 @@
 // application handle: the event sink of the settings and library sync services, and the thread
 // body that turns stylesheet folder notifications into one appearance event.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,8 @@
 
 namespace zuno::core::app::events {
 
+void emit_queue_changed(const AppHandle& app, queue::QueueState snapshot);
+void emit_update_changed(const AppHandle& app, update::UpdateStatusDto status);
 void emit_collections_changed(const AppHandle& app, CollectionScope scope);
 void emit_appearance_changed(const AppHandle& app);
 void emit_library_changed(const AppHandle& app);
@@ -47,6 +50,11 @@ class EventSink {
 
 // The application's sink (`emit_domain_event`) over a copy of the handle.
 std::shared_ptr<EventSink> make_app_event_sink(AppHandle app);
+
+// What the update client calls with its whole status after each change; emits
+// `update:changed` over a copy of the handle.
+using UpdateStatusListener = std::function<void(update::UpdateStatusDto)>;
+UpdateStatusListener update_status_listener(AppHandle app);
 
 // The stylesheet notification thread's body: one `appearance:changed` 150 ms after the last
 // notification of each burst; returns when the channel closes (after a last pending event).

@@ -11,6 +11,9 @@
 #include "zuno/core/app/events/event_vocabulary.hpp"
 #include "zuno/core/app/events/type_description.hpp"
 #include "zuno/core/audio/audio_payloads.hpp"
+#include "zuno/core/queue/queue_state.hpp"
+#include "zuno/core/update/update_status.hpp"
+#include "zuno/domain/playback.hpp"
 
 namespace zuno::core::app::events {
 
@@ -45,6 +48,20 @@ struct AudioPlaybackError {
     void write_json(std::string& out) const;
     std::optional<std::int64_t> track_id;
     std::string code;
+};
+
+struct QueueChanged {
+    static constexpr std::string_view kName = "queue:changed";
+    static const TypeDescription& description();
+    void write_json(std::string& out) const;
+    queue::QueueState state;
+};
+
+struct TimersChanged {
+    static constexpr std::string_view kName = "timers:changed";
+    static const TypeDescription& description();
+    void write_json(std::string& out) const;
+    domain::TimersState state;
 };
 
 struct LibraryChanged {
@@ -87,6 +104,13 @@ struct AppearanceChanged {
     static constexpr std::string_view kName = "appearance:changed";
     static const TypeDescription& description();
     void write_json(std::string& out) const;
+};
+
+struct UpdateChanged {
+    static constexpr std::string_view kName = "update:changed";
+    static const TypeDescription& description();
+    void write_json(std::string& out) const;
+    update::UpdateStatusDto status;
 };
 
 }  // namespace zuno::core::app::events

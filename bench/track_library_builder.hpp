@@ -1,0 +1,270 @@
+#pragma once
+// A large synthetic library written with plain SQL into the real schema: 100,000 tracks by 8,000
+// artists on 10,000 albums, titles drawn from a Zipf-spread vocabulary of 30,000 words (some
+// accented), 300,000 play events, ratings and likes. Built once and kept in a file, since the
+// triggers that keep the search indexes make the build take a while.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "lib/sqlite/connection.hpp"
+#include "lib/sqlite/transaction.hpp"
+#include "zuno/store/store.hpp"
+
+namespace zuno::bench {
+
+struct LibraryShape {
+    int tracks = 100'000;
+    int artists = 8'000;
+    int albums = 10'000;
+    int words = 30'000;
+    int play_events = 300'000;
+    int genres = 40;
+};
+
+// Ranks 0..n-1 drawn with probability proportional to 1 / (rank + 1).
+class Zipf {
+  public:
+    explicit Zipf(int n) : cumulative_(static_cast<std::size_t>(n)) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            cumulative_[static_cast<std::size_t>(i)] = sum += 1.0 / (i + 1);
+    }
+    int draw(std::mt19937_64& random) const {
+        std::uniform_real_distribution<double> u(0.0, cumulative_.back());
+        const auto it = std::lower_bound(cumulative_.begin(), cumulative_.end(), u(random));
+        return static_cast<int>(
+            std::min<std::ptrdiff_t>(it - cumulative_.begin(), std::ssize(cumulative_) - 1));
+    }
+
+  private:
+    std::vector<double> cumulative_;
+};
+
+struct Vocabulary {
+    std::vector<std::string> words;  // by rank: words[0] is the most frequent
+};
+
+inline Vocabulary make_vocabulary(int count, std::mt19937_64& random) {
+    static const std::vector<std::string> onsets = {"b", "c", "d",  "f",  "g",  "h",  "j",  "k",
+                                                    "l", "m", "n",  "p",  "r",  "s",  "t",  "v",
+                                                    "w", "z", "br", "ch", "st", "tr", "sh", ""};
+    static const std::vector<std::string> vowels = {"a", "e", "i", "o", "u", "ay", "ee", "ou"};
+    static const std::vector<std::string> accented = {"é", "è", "ö", "ü", "ñ", "å", "ç", "á"};
+    static const std::vector<std::string> codas = {"", "", "n", "r", "s", "l", "t", "x"};
+    Vocabulary v;
+    std::unordered_set<std::string> seen;
+    std::uniform_int_distribution<int> syllables(1, 4);
+    std::uniform_int_distribution<int> percent(0, 99);
+    while (std::ssize(v.words) < count) {
+        std::string word;
+        const int n = syllables(random);
+        for (int s = 0; s < n; ++s) {
+            word += onsets[random() % onsets.size()];
+            word += percent(random) < 6 ? accented[random() % accented.size()]
+                                        : vowels[random() % vowels.size()];
+            word += codas[random() % codas.size()];
+        }
+        if (word.size() >= 2 && seen.insert(word).second)
+            v.words.push_back(word);
+    }
+    return v;
+}
+
+inline std::string capitalised(std::string word) {
+    if (!word.empty() && word[0] >= 'a' && word[0] <= 'z')
+        word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    return word;
+}
+
+inline std::string phrase(const Vocabulary& v, const Zipf& zipf, int words,
+                          std::mt19937_64& random) {
+    std::string out;
+    for (int i = 0; i < words; ++i) {
+        if (i > 0)
+            out += ' ';
+        out += capitalised(v.words[static_cast<std::size_t>(zipf.draw(random))]);
+    }
+    return out;
+}
+
+inline void check(const std::expected<void, store::sqlite::Error>& done, const char* what) {
+    if (!done)
+        throw std::runtime_error(std::string(what) + ": " + done.error().text());
+}
+
+// Writes the library into a migrated database at `path` (which must not exist yet).
+inline void build_track_library(const std::filesystem::path& path, const LibraryShape& shape) {
+    auto opened = store::open_store(path);
+    if (!opened)
+        throw std::runtime_error(opened.error().debug());
+    store::close_store_pools(opened->store);
+    auto db = store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWrite);
+    if (!db)
+        throw std::runtime_error(db.error().text());
+    check(db->exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
+                   "PRAGMA synchronous = OFF"),
+          "pragmas");
+
+    std::mt19937_64 random(20261215);
+    const auto vocabulary = make_vocabulary(shape.words, random);
+    const Zipf word_zipf(shape.words);
+    const Zipf artist_zipf(shape.artists);
+    const Zipf track_zipf(shape.tracks);
+    std::uniform_int_distribution<int> percent(0, 99);
+    const std::int64_t now = 1'765'800'000'000;  // December 2025
+    const std::int64_t three_years = 3LL * 365 * 86'400'000;
+
+    auto transaction = store::sqlite::Transaction::begin(*db);
+    if (!transaction)
+        throw std::runtime_error(transaction.error().text());
+    check(db->run("INSERT INTO library_roots (id, path, added_at) VALUES (1, '/music', 1)"),
+          "root");
+    std::vector<std::string> genre_names;
+    for (int g = 0; g < shape.genres; ++g) {
+        genre_names.push_back("Genre " +
+                              capitalised(vocabulary.words[static_cast<std::size_t>(g * 7)]));
+        check(db->run("INSERT INTO genres (name) VALUES (?1)", genre_names.back()), "genre");
+    }
+
+    std::unordered_set<std::string> artist_names;
+    std::vector<std::string> artists;
+    while (std::ssize(artists) < shape.artists) {
+        auto name = phrase(vocabulary, word_zipf, 1 + static_cast<int>(random() % 3), random);
+        std::string key = name;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (artist_names.insert(key).second)
+            artists.push_back(name);
+    }
+    for (const auto& name : artists)
+        check(db->run("INSERT INTO artists (name) VALUES (?1)", name), "artist");
+
+    struct Album {
+        std::int64_t artist;
+        std::int64_t year;
+        std::string title;
+    };
+    std::vector<Album> albums;
+    std::unordered_set<std::string> album_keys;
+    while (std::ssize(albums) < shape.albums) {
+        Album a{artist_zipf.draw(random) + 1, 1950 + static_cast<std::int64_t>(random() % 75),
+                phrase(vocabulary, word_zipf, 1 + static_cast<int>(random() % 4), random)};
+        std::string key = a.title;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (album_keys.insert(key + "|" + std::to_string(a.artist)).second)
+            albums.push_back(a);
+    }
+    for (const auto& a : albums)
+        check(db->run("INSERT INTO albums (title, album_artist_id, year) VALUES (?1, ?2, ?3)",
+                      a.title, a.artist, a.year),
+              "album");
+
+    auto track = db->prepare(
+        "INSERT INTO tracks (root_id, path, rel_path, title, album_id, disc_no, track_no, year, "
+        "genre_text, duration_ms, codec, added_at, updated_at) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, "
+        "?7, ?8, ?9, ?10, ?11, ?11)");
+    auto link = db->prepare(
+        "INSERT INTO track_artists (track_id, artist_id, role, position) VALUES (?1, ?2, 'main', "
+        "?3)");
+    auto genre = db->prepare("INSERT INTO track_genres (track_id, genre_id) VALUES (?1, ?2)");
+    if (!track || !link || !genre)
+        throw std::runtime_error("prepare");
+    static const std::vector<std::string> codecs = {"flac", "flac", "flac", "mp3",  "mp3",
+                                                    "mp3",  "mp3",  "aac",  "opus", "alac"};
+    for (int i = 0; i < shape.tracks; ++i) {
+        const std::size_t album_index = static_cast<std::size_t>(i % shape.albums);
+        const Album& album = albums[album_index];
+        const std::int64_t disc = percent(random) < 10 ? 2 : 1;
+        const std::int64_t number = i / shape.albums + 1;
+        const auto title =
+            phrase(vocabulary, word_zipf, 1 + static_cast<int>(random() % 5), random);
+        const auto genre_id = static_cast<std::int64_t>(random() % shape.genres) + 1;
+        const std::string rel = artists[static_cast<std::size_t>(album.artist - 1)] + "/" +
+                                album.title + "/Disc " + std::to_string(disc) + "/" +
+                                std::to_string(number) + " " + title + ".flac";
+        track->reset();
+        check(track->bind_all("/music/" + rel, rel, title,
+                              static_cast<std::int64_t>(album_index + 1), disc, number, album.year,
+                              genre_names[static_cast<std::size_t>(genre_id - 1)],
+                              static_cast<std::int64_t>(120'000 + random() % 300'000),
+                              codecs[random() % codecs.size()],
+                              now - static_cast<std::int64_t>(random() % three_years)),
+              "bind track");
+        check(track->run(), "track");
+        const auto id = db->last_insert_rowid();
+        link->reset();
+        check(link->bind_all(id, album.artist, std::int64_t{0}), "bind link");
+        check(link->run(), "link");
+        if (percent(random) < 10) {
+            const auto guest = static_cast<std::int64_t>(artist_zipf.draw(random) + 1);
+            if (guest != album.artist) {
+                link->reset();
+                check(link->bind_all(id, guest, std::int64_t{1}), "bind guest");
+                check(link->run(), "guest");
+            }
+        }
+        genre->reset();
+        check(genre->bind_all(id, genre_id), "bind genre");
+        check(genre->run(), "genre link");
+    }
+
+    // Track ids in a shuffled popularity order, so that plays are not bunched by album.
+    std::vector<std::int64_t> popularity(static_cast<std::size_t>(shape.tracks));
+    for (std::size_t i = 0; i < popularity.size(); ++i)
+        popularity[i] = static_cast<std::int64_t>(i + 1);
+    std::shuffle(popularity.begin(), popularity.end(), random);
+    auto play = db->prepare(
+        "INSERT INTO play_events (track_id, started_at, played_ms, completed, counted) VALUES "
+        "(?1, ?2, ?3, ?4, ?4)");
+    if (!play)
+        throw std::runtime_error("prepare play");
+    for (int p = 0; p < shape.play_events; ++p) {
+        const auto id = popularity[static_cast<std::size_t>(track_zipf.draw(random))];
+        play->reset();
+        check(play->bind_all(id, now - static_cast<std::int64_t>(random() % three_years),
+                             std::int64_t{180'000}, std::int64_t{percent(random) < 85 ? 1 : 0}),
+              "bind play");
+        check(play->run(), "play");
+    }
+    for (int r = 0; r < shape.tracks / 7; ++r)
+        check(db->run("INSERT OR REPLACE INTO ratings (track_id, stars, updated_at) VALUES (?1, "
+                      "?2, 1)",
+                      static_cast<std::int64_t>(random() % shape.tracks) + 1,
+                      static_cast<std::int64_t>(random() % 11)),
+              "rating");
+    for (int f = 0; f < shape.tracks / 20; ++f)
+        check(db->run("INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) VALUES "
+                      "('track', ?1, 1)",
+                      static_cast<std::int64_t>(random() % shape.tracks) + 1),
+              "favorite");
+    check(transaction->commit(), "commit");
+    // No ANALYZE: the program never runs it, so the planner works without statistics here too.
+    check(db->exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
+}
+
+// The library file, built on first use beside the other benchmark data.
+inline std::filesystem::path track_library_path() {
+    const char* dir = std::getenv("ZUNO_BENCH_DATA");
+    const std::filesystem::path folder =
+        std::filesystem::path(dir ? dir : "/tmp") / "zuno-bench-track-library-v1";
+    const auto path = folder / "library.db";
+    if (std::filesystem::exists(path))
+        return path;
+    std::filesystem::remove_all(folder);
+    const auto partial = std::filesystem::path(folder.string() + ".partial");
+    std::filesystem::remove_all(partial);
+    std::filesystem::create_directories(partial);
+    build_track_library(partial / "library.db", LibraryShape{});
+    std::filesystem::rename(partial, folder);
+    return path;
+}
+
+}  // namespace zuno::bench

@@ -1,0 +1,148 @@
+#pragma once
+// The updater's whole status as the page sees it: answered by the update commands and carried
+// by `update:changed`. Every key is always written; a missing value is null.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "zuno/domain/wire/wire.hpp"
+
+namespace zuno::core::update {
+
+enum class InstallKind : std::uint8_t { Windows, Deb, Nix, Other };
+
+enum class UpdatePhase : std::uint8_t {
+    Idle,
+    Checking,
+    UpToDate,
+    Available,
+    Downloading,
+    Ready,
+    Installing,
+    Failed,
+};
+
+struct AvailableUpdateDto {
+    std::string version;
+    std::optional<std::string> date;
+    std::string notes;
+    std::optional<std::uint32_t> size;
+    bool operator==(const AvailableUpdateDto&) const = default;
+};
+
+struct UpdateStatusDto {
+    std::string current_version;
+    InstallKind install = InstallKind::Other;
+    bool enabled = false;
+    bool can_install = false;
+    UpdatePhase phase = UpdatePhase::Idle;
+    std::optional<AvailableUpdateDto> available;
+    std::uint32_t received = 0;
+    std::optional<std::string> error;
+    std::optional<std::int64_t> checked_at;  // Unix milliseconds
+    bool operator==(const UpdateStatusDto&) const = default;
+};
+
+}  // namespace zuno::core::update
+
+namespace zuno::domain::wire {
+
+template <>
+struct Declare<core::update::InstallKind> {
+    static const auto& get() {
+        using core::update::InstallKind;
+        static const auto d =
+            choice<InstallKind>("InstallKind", "zuno_lib::update")
+                .doc({"How this copy of Zuno was installed, which decides whether it can update "
+                      "itself."})
+                .rename_all(Rename::CamelCase)
+                .variants({
+                    variant(InstallKind::Windows, "Windows")
+                        .doc({"The Windows NSIS installer (per-user)."}),
+                    variant(InstallKind::Deb, "Deb")
+                        .doc({"The `.deb` package, installed in `/usr/bin`."}),
+                    variant(InstallKind::Nix, "Nix")
+                        .doc({"Nix (the zuno-nix flake, or a build from source): the store is "
+                              "read-only and the system",
+                              "is declared, so the update comes from `nix flake update`."}),
+                    variant(InstallKind::Other, "Other")
+                        .doc({"Anything else: a development build, a binary run from "
+                              "elsewhere."}),
+                });
+        return d;
+    }
+};
+
+template <>
+struct Declare<core::update::UpdatePhase> {
+    static const auto& get() {
+        using core::update::UpdatePhase;
+        static const auto d =
+            choice<UpdatePhase>("UpdatePhase", "zuno_lib::update")
+                .doc({"Where the updater is."})
+                .rename_all(Rename::CamelCase)
+                .variants({
+                    variant(UpdatePhase::Idle, "Idle").doc({"Nothing checked yet in this run."}),
+                    variant(UpdatePhase::Checking, "Checking"),
+                    variant(UpdatePhase::UpToDate, "UpToDate"),
+                    variant(UpdatePhase::Available, "Available")
+                        .doc({"A newer version exists (see `available`)."}),
+                    variant(UpdatePhase::Downloading, "Downloading"),
+                    variant(UpdatePhase::Ready, "Ready")
+                        .doc({"Downloaded and verified: \"Restart to update\"."}),
+                    variant(UpdatePhase::Installing, "Installing")
+                        .doc({"The installer or the package manager is running."}),
+                    variant(UpdatePhase::Failed, "Failed")
+                        .doc({"The last check, download or install failed (see `error`)."}),
+                });
+        return d;
+    }
+};
+
+template <>
+struct Declare<core::update::AvailableUpdateDto> {
+    static const auto& get() {
+        using core::update::AvailableUpdateDto;
+        static const auto d =
+            record<AvailableUpdateDto>("AvailableUpdateDto", "zuno_lib::update")
+                .doc({"A newer version, as the signed manifest describes it."})
+                .rename_all(Rename::CamelCase)
+                .fields(field(&AvailableUpdateDto::version, "version"),
+                        field(&AvailableUpdateDto::date, "date"),
+                        field(&AvailableUpdateDto::notes, "notes")
+                            .doc({"The release notes, plain text (the CHANGELOG section)."}),
+                        field(&AvailableUpdateDto::size, "size")
+                            .doc({"The installer's size in bytes, when this install can download "
+                                  "one."}));
+        return d;
+    }
+};
+
+template <>
+struct Declare<core::update::UpdateStatusDto> {
+    static const auto& get() {
+        using core::update::UpdateStatusDto;
+        static const auto d =
+            record<UpdateStatusDto>("UpdateStatusDto", "zuno_lib::update")
+                .doc({"What Settings → About and the update notice show."})
+                .rename_all(Rename::CamelCase)
+                .fields(field(&UpdateStatusDto::current_version, "current_version"),
+                        field(&UpdateStatusDto::install, "install"),
+                        field(&UpdateStatusDto::enabled, "enabled")
+                            .doc({"Update checks are on (and not suspended by safe mode)."}),
+                        field(&UpdateStatusDto::can_install, "can_install")
+                            .doc({"This install can download and install an update itself."}),
+                        field(&UpdateStatusDto::phase, "phase"),
+                        field(&UpdateStatusDto::available, "available"),
+                        field(&UpdateStatusDto::received, "received")
+                            .doc({"Bytes downloaded so far, while `phase` is `downloading`."}),
+                        field(&UpdateStatusDto::error, "error")
+                            .doc({"The error code of the last failure (`errors.<CODE>`), while "
+                                  "`phase` is `failed`."}),
+                        field(&UpdateStatusDto::checked_at, "checked_at")
+                            .doc({"When the last check answered (Unix milliseconds)."}));
+        return d;
+    }
+};
+
+}  // namespace zuno::domain::wire

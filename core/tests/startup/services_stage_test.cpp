@@ -1,0 +1,154 @@
+// The services stage with a stand-in engine thread: its stage lines, what reaches the engine at
+// start, the finished application state, and the stop of the audio threads when the window
+// cannot be made.
+#include <gtest/gtest.h>
+
+#include "app/bootstrap/services_stage.hpp"
+#include "helpers/temp_folder.hpp"
+#include "zuno/core/app/engine_shutdown.hpp"
+#include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/store/settings_rows.hpp"
+#include "zuno/testing/recording_sink.hpp"
+
+namespace zuno::core::app {
+namespace {
+
+using zuno::audio::AudioError;
+using zuno::audio::EngineCommand;
+using zuno::audio::EngineHandle;
+
+// An engine thread that keeps every command until Shutdown.
+struct StandInEngine {
+    std::mutex mutex;
+    std::vector<std::size_t> received;  // variant indexes, in order
+    bool shut_down = false;
+
+    std::shared_ptr<EngineHandle> start() {
+        auto [tx, rx] = zuno::audio::make_channel<EngineCommand>();
+        auto engine = std::make_shared<EngineHandle>();
+        engine->commands = std::move(tx);
+        engine->shared = std::make_shared<zuno::audio::EngineShared>();
+        auto worker = zuno::audio::spawn_audio_thread("zuno-engine", [rx, this] {
+            while (auto command = rx.recv()) {
+                std::lock_guard lock(mutex);
+                received.push_back(command->index());
+                if (std::holds_alternative<zuno::audio::engine_commands::Shutdown>(*command)) {
+                    shut_down = true;
+                    return;
+                }
+            }
+        });
+        engine->engine_thread.emplace(std::move(*worker));
+        return engine;
+    }
+};
+
+class ServicesStage : public ::testing::Test {
+  protected:
+    ServicesStage() {
+        auto opened = store::open_store(folder / "library.db");
+        EXPECT_TRUE(opened.has_value());
+        db = std::make_shared<const store::Store>(opened->store);
+        const store::SettingsUpsert volume{"volume", "0.3000"};
+        EXPECT_TRUE(store::write_settings_row(*db, std::span(&volume, 1), {}).has_value());
+    }
+    ~ServicesStage() override { store::close_store_pools(*db); }
+
+    ServicesInput input(CreateMainWindow window) {
+        ServicesInput in;
+        in.app = host.app();
+        in.engine_starters.start_engine =
+            [this](EngineStartRequest) -> std::expected<std::shared_ptr<EngineHandle>, AudioError> {
+            return engine.start();
+        };
+        in.folders = std::make_shared<const AppFolders>();
+        in.store = db;
+        domain::Settings settings;
+        settings.general.native_title_bar = true;
+        in.settings = std::make_shared<SettingsService>(*db, settings);
+        in.safe_mode = std::make_shared<std::atomic<bool>>(false);
+        in.crash_notice = std::make_shared<CrashNotice>();
+        in.create_window = std::move(window);
+        return in;
+    }
+    static std::vector<std::string> stage_lines(const testing::ScopedRecordingSink& sink) {
+        std::vector<std::string> out;
+        for (const auto& record : sink->records()) {
+            if (record.message == "bootstrap stage done" ||
+                record.message == "bootstrap stage failed") {
+                out.push_back(record.message.substr(16) + " " +
+                              std::get<std::string>(record.fields[0].value));
+            }
+        }
+        return out;
+    }
+
+    testing::TempFolder folder;
+    ipc::HeadlessHost host;
+    std::shared_ptr<const store::Store> db;
+    StandInEngine engine;
+};
+
+TEST_F(ServicesStage, StartsTheEngineHandsItTheSettingsAndVolumeThenMakesTheWindow) {
+    testing::ScopedRecordingSink sink;
+    std::optional<MainWindowOptions> window_options;
+    auto state = bootstrap_services_stage(
+        input([&](const MainWindowOptions& options) -> std::expected<void, StartupError> {
+            window_options = options;
+            return {};
+        }));
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(stage_lines(sink),
+              (std::vector<std::string>{"done audio_engine", "done services", "done window"}));
+    ASSERT_TRUE(window_options.has_value());
+    EXPECT_TRUE(window_options->native_title_bar) << "the window follows the loaded setting";
+
+    const auto& app = **state;
+    ASSERT_NE(app.engine, nullptr);
+    EXPECT_NE(app.engine_events, nullptr);
+    ASSERT_NE(app.volume_saver, nullptr);
+    EXPECT_NE(app.settings, nullptr);
+    bool reported = false;
+    for (const auto& record : sink->records()) {
+        if (record.message == "bootstrap complete") {
+            reported = true;
+            EXPECT_EQ(record.fields[1].name, "has_audio_output");
+            EXPECT_EQ(std::get<bool>(record.fields[1].value), true);
+        }
+    }
+    EXPECT_TRUE(reported);
+
+    shutdown_engine_handle(*app.engine);
+    using zuno::audio::EngineCommand;
+    auto index = [](auto command) { return EngineCommand(command).index(); };
+    namespace c = zuno::audio::engine_commands;
+    EXPECT_EQ(
+        engine.received,
+        (std::vector<std::size_t>{
+            // playback group, with the repeat mode as gapless is on by default
+            index(c::SetCrossfade{}), index(c::SetGapless{}), index(c::SetPauseFade{}),
+            index(c::SetRepeat{}),
+            // audio group
+            index(c::SetOutputDevice{}), index(c::SetOutputOptions{}),
+            index(c::SetResamplerQuality{}), index(c::SetReplayGain{}), index(c::SetEqualizer{}),
+            // the saved volume, then the shutdown
+            index(c::SetVolume{}), index(c::Shutdown{})}));
+}
+
+TEST_F(ServicesStage, AWindowThatCannotBeMadeStopsTheEngineAndClosesTheStore) {
+    testing::ScopedRecordingSink sink;
+    auto state = bootstrap_services_stage(
+        input([](const MainWindowOptions&) -> std::expected<void, StartupError> {
+            return std::unexpected(StartupError::window());
+        }));
+    ASSERT_FALSE(state.has_value());
+    EXPECT_EQ(state.error().kind(), StartupErrorKind::Window);
+    EXPECT_EQ(stage_lines(sink),
+              (std::vector<std::string>{"done audio_engine", "done services", "failed window"}));
+    EXPECT_FALSE(sink->has_message("bootstrap complete"));
+    std::lock_guard lock(engine.mutex);
+    EXPECT_TRUE(engine.shut_down) << "the engine thread is stopped before the dialog";
+}
+
+}  // namespace
+}  // namespace zuno::core::app

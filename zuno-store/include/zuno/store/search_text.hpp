@@ -1,0 +1,32 @@
+#pragma once
+// Text helpers of the typo-tolerant track search: folding, trigram sets and the score of one
+// indexed text against the search words.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace zuno::store {
+
+// Canonical decomposition, combining marks (Mn, Mc, Me) removed, each character lowercased:
+// "Beyoncé" folds to "beyonce".
+std::string fold_search_text(std::string_view text);
+
+// The distinct runs of three consecutive characters of a word; empty below three characters.
+std::unordered_set<std::string> word_trigrams(std::string_view word);
+
+// Twice the common trigrams over the sum of both set sizes (0 when both are empty).
+double dice_coefficient(const std::unordered_set<std::string>& a,
+                        const std::unordered_set<std::string>& b);
+
+// The score of one trigram hit: each folded query word must reach 0.3 against the words of the
+// folded text, and so must their mean. Nothing when the row fails. `query_words` are folded.
+std::optional<double> trigram_row_score(const std::vector<std::string>& query_words,
+                                        std::string_view row_text);
+
+// The trigram expression of the folded long words: at most 48 distinct trigrams, each quoted,
+// joined by " OR "; empty when there is none.
+std::string trigram_match_expression(const std::vector<std::string>& long_words);
+
+}  // namespace zuno::store

@@ -1,0 +1,296 @@
+#include "zuno/store/radio.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "ops/operation.hpp"
+#include "zuno/domain/text/unicode.hpp"
+
+namespace zuno::store {
+
+namespace {
+
+constexpr std::string_view kRadioFailed = "DB_RADIO_FAILED";
+constexpr std::int64_t kRecentLimit = 50;
+constexpr std::size_t kRecentSeeds = 10;
+constexpr int kArtistCap = 4;
+
+constexpr std::string_view kRecentSql =
+    "SELECT track_id FROM ( SELECT track_id, MAX(started_at) AS last_at FROM ( SELECT track_id, "
+    "started_at FROM play_events ORDER BY started_at DESC LIMIT ?1 * 8 ) GROUP BY track_id ) "
+    "ORDER BY last_at DESC LIMIT ?1";
+
+constexpr std::string_view kCandidateSource =
+    "SELECT t.id AS id,\n"
+    "       (SELECT group_concat(ta.artist_id) FROM track_artists ta\n"
+    "         WHERE ta.track_id = t.id AND ta.role = 'main') AS artist_ids,\n"
+    "       al.album_artist_id AS album_artist_id,\n"
+    "       t.album_id AS album_id,\n"
+    "       (SELECT group_concat(tg.genre_id) FROM track_genres tg\n"
+    "         WHERE tg.track_id = t.id) AS genre_ids,\n"
+    "       t.year AS year,\n"
+    "       COALESCE(h.plays, 0) AS play_count\n"
+    "  FROM tracks t\n"
+    "  LEFT JOIN albums al ON al.id = t.album_id\n"
+    "  LEFT JOIN (SELECT track_id, COUNT(*) AS plays FROM play_events\n"
+    "              WHERE counted = 1 GROUP BY track_id) h ON h.track_id = t.id\n";
+
+constexpr std::string_view kSeedCondition =
+    " WHERE instr(',' || ?1 || ',', ',' || t.id || ',') > 0";
+constexpr std::string_view kPresentCondition =
+    " WHERE t.missing_since IS NULL AND t.root_offline = 0";
+
+std::expected<std::vector<RadioCandidate>, sqlite::Error> read_candidates(
+    sqlite::Statement& statement) {
+    std::vector<RadioCandidate> out;
+    while (true) {
+        auto row = statement.step();
+        if (!row)
+            return std::unexpected(row.error());
+        if (!*row)
+            return out;
+        auto id = statement.int64_at(0);
+        auto artist_ids = statement.optional_text_at(1);
+        auto album_artist = statement.optional_int64_at(2);
+        auto album = statement.optional_int64_at(3);
+        auto genre_ids = statement.optional_text_at(4);
+        auto year = statement.optional_int64_at(5);
+        auto plays = statement.int64_at(6);
+        for (const sqlite::Error* e :
+             {id ? nullptr : &id.error(), artist_ids ? nullptr : &artist_ids.error(),
+              album_artist ? nullptr : &album_artist.error(), album ? nullptr : &album.error(),
+              genre_ids ? nullptr : &genre_ids.error(), year ? nullptr : &year.error(),
+              plays ? nullptr : &plays.error()})
+            if (e)
+                return std::unexpected(*e);
+        RadioCandidate c;
+        c.id = *id;
+        c.artists = parse_id_list(*artist_ids);
+        c.genres = parse_id_list(*genre_ids);
+        c.album_artist = *album_artist;
+        c.album = *album;
+        if (*year && **year > 0)
+            c.decade = **year / 10;
+        c.play_count = *plays;
+        out.push_back(std::move(c));
+    }
+}
+
+std::expected<std::vector<std::int64_t>, sqlite::Error> recent_tracks(sqlite::Connection& db) {
+    auto statement = db.prepare(kRecentSql);
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (auto bound = statement->bind_all(kRecentLimit); !bound)
+        return std::unexpected(bound.error());
+    std::vector<std::int64_t> ids;
+    while (true) {
+        auto row = statement->step();
+        if (!row)
+            return std::unexpected(row.error());
+        if (!*row)
+            return ids;
+        auto id = statement->int64_at(0);
+        if (!id)
+            return std::unexpected(id.error());
+        ids.push_back(*id);
+    }
+}
+
+template <class... Binds>
+std::expected<std::vector<RadioCandidate>, sqlite::Error> candidates(sqlite::Connection& db,
+                                                                     std::string_view condition,
+                                                                     const Binds&... binds) {
+    auto statement = db.prepare(std::string(kCandidateSource) + std::string(condition));
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (auto bound = statement->bind_all(binds...); !bound)
+        return std::unexpected(bound.error());
+    return read_candidates(*statement);
+}
+
+double best_weight(const std::unordered_map<std::int64_t, double>& map,
+                   const std::vector<std::int64_t>& ids) {
+    double best = 0.0;
+    for (auto id : ids)
+        if (auto it = map.find(id); it != map.end())
+            best = std::max(best, it->second);
+    return best;
+}
+
+double weight_of(const std::unordered_map<std::int64_t, double>& map,
+                 const std::optional<std::int64_t>& id) {
+    if (!id)
+        return 0.0;
+    auto it = map.find(*id);
+    return it == map.end() ? 0.0 : it->second;
+}
+
+}  // namespace
+
+bool TasteProfile::empty() const {
+    return artists.empty() && album_artists.empty() && albums.empty() && genres.empty() &&
+           decades.empty();
+}
+
+TasteProfile taste_profile(const std::vector<RadioCandidate>& seeds) {
+    TasteProfile profile;
+    if (seeds.empty())
+        return profile;
+    const double share = 1.0 / static_cast<double>(seeds.size());
+    for (const auto& seed : seeds) {
+        for (auto id : distinct_ids(seed.artists))
+            profile.artists[id] += share;
+        for (auto id : distinct_ids(seed.genres))
+            profile.genres[id] += share;
+        if (seed.album_artist)
+            profile.album_artists[*seed.album_artist] += share;
+        if (seed.album)
+            profile.albums[*seed.album] += share;
+        if (seed.decade)
+            profile.decades[*seed.decade] += share;
+    }
+    return profile;
+}
+
+double radio_similarity(const TasteProfile& profile, const RadioCandidate& candidate) {
+    return 4.0 * best_weight(profile.artists, candidate.artists) +
+           2.0 * best_weight(profile.genres, candidate.genres) +
+           2.0 * weight_of(profile.album_artists, candidate.album_artist) +
+           1.0 * weight_of(profile.albums, candidate.album) +
+           1.0 * weight_of(profile.decades, candidate.decade);
+}
+
+double radio_weight(std::int64_t play_count, double similarity) {
+    const double plays = static_cast<double>(std::max<std::int64_t>(play_count, 0));
+    return (std::log(plays + 1.0) + 1.0) * similarity;
+}
+
+std::vector<std::int64_t> parse_id_list(std::optional<std::string_view> text) {
+    std::vector<std::int64_t> ids;
+    if (!text)
+        return ids;
+    std::string_view rest = *text;
+    while (true) {
+        const auto comma = rest.find(',');
+        auto piece = domain::text::trim_white_space(rest.substr(0, comma));
+        if (piece.size() > 1 && piece.front() == '+' && piece[1] != '-')
+            piece.remove_prefix(1);  // from_chars takes a leading "-" but not "+"
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        if (!piece.empty() && error == std::errc() && end == piece.data() + piece.size())
+            ids.push_back(value);
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    return ids;
+}
+
+std::unordered_set<std::int64_t> distinct_ids(const std::vector<std::int64_t>& ids) {
+    return {ids.begin(), ids.end()};
+}
+
+std::vector<std::int64_t> pick_radio_tracks(const std::vector<WeighedCandidate>& weighed,
+                                            const std::unordered_set<std::int64_t>& recent,
+                                            std::size_t count, RandomSource& random) {
+    std::vector<double> weights;
+    weights.reserve(weighed.size());
+    for (const auto& w : weighed)
+        weights.push_back(w.weight);
+    const auto order = weighted_order(weights, random);
+
+    std::vector<std::int64_t> result;
+    std::unordered_set<std::int64_t> picked;
+    std::unordered_map<std::int64_t, int> per_artist;
+    auto take = [&](const RadioCandidate& c) {
+        picked.insert(c.id);
+        result.push_back(c.id);
+        if (!c.artists.empty())
+            ++per_artist[c.artists.front()];
+    };
+    for (int pass = 1; pass <= 3; ++pass) {
+        for (const auto position : order) {
+            if (result.size() >= count)
+                return result;
+            const RadioCandidate& c = *weighed[position].candidate;
+            if (picked.contains(c.id))
+                continue;
+            if (pass < 3 && recent.contains(c.id))
+                continue;
+            if (pass == 1 && !c.artists.empty()) {
+                auto it = per_artist.find(c.artists.front());
+                if (it != per_artist.end() && it->second >= kArtistCap)
+                    continue;
+            }
+            take(c);
+        }
+    }
+    return result;
+}
+
+std::expected<std::vector<std::int64_t>, domain::AppError> choose_radio_tracks(
+    const Store& store, const RadioRequest& request) {
+    auto random = RandomSource::from_os();
+    return choose_radio_tracks(store, request, random);
+}
+
+std::expected<std::vector<std::int64_t>, domain::AppError> choose_radio_tracks(
+    const Store& store, const RadioRequest& request, RandomSource& random) {
+    struct Read {
+        std::vector<std::int64_t> recent;
+        TasteProfile profile;
+        std::vector<RadioCandidate> candidates;
+    };
+    auto read = ops::read(store, kRadioFailed,
+                          [&](sqlite::Connection& db) -> std::expected<Read, sqlite::Error> {
+                              Read out;
+                              auto recent = recent_tracks(db);
+                              if (!recent)
+                                  return std::unexpected(recent.error());
+                              out.recent = std::move(*recent);
+
+                              std::vector<std::int64_t> seeds = request.seed_ids;
+                              if (request.seed_recent) {
+                                  const auto n = std::min(kRecentSeeds, out.recent.size());
+                                  seeds.insert(seeds.end(), out.recent.begin(),
+                                               out.recent.begin() + static_cast<std::ptrdiff_t>(n));
+                              }
+                              std::sort(seeds.begin(), seeds.end());
+                              seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+                              std::string seed_text;
+                              for (auto id : seeds) {
+                                  if (!seed_text.empty())
+                                      seed_text += ',';
+                                  seed_text += std::to_string(id);
+                              }
+                              auto seed_rows = candidates(db, kSeedCondition, seed_text);
+                              if (!seed_rows)
+                                  return std::unexpected(seed_rows.error());
+                              out.profile = taste_profile(*seed_rows);
+                              if (out.profile.empty())
+                                  return out;
+                              auto all = candidates(db, kPresentCondition);
+                              if (!all)
+                                  return std::unexpected(all.error());
+                              out.candidates = std::move(*all);
+                              return out;
+                          });
+    if (!read)
+        return std::unexpected(store_error_to_app_error(std::move(read.error())));
+
+    const auto excluded = distinct_ids(request.exclude_ids);
+    std::vector<WeighedCandidate> weighed;
+    weighed.reserve(read->candidates.size());
+    for (const auto& c : read->candidates) {
+        if (excluded.contains(c.id))
+            continue;
+        const double weight = radio_weight(c.play_count, radio_similarity(read->profile, c));
+        if (weight > 0.0)
+            weighed.push_back({&c, weight});
+    }
+    return pick_radio_tracks(weighed, distinct_ids(read->recent), request.count, random);
+}
+
+}  // namespace zuno::store

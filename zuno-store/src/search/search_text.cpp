@@ -1,0 +1,150 @@
+#include "zuno/store/search_text.hpp"
+
+#include <algorithm>
+
+#include "lib/icu/alphabetic.hpp"
+#include "lib/utf8proc/decompose.hpp"
+#include "zuno/domain/text/char_lowercase.hpp"
+#include "zuno/domain/text/unicode.hpp"
+
+namespace zuno::store {
+
+namespace {
+
+namespace text = domain::text;
+
+constexpr double kScoreThreshold = 0.3;
+constexpr std::size_t kMaxTrigrams = 48;
+
+// The byte offsets at which each character of the text starts, and the end.
+std::vector<std::size_t> char_offsets(std::string_view s) {
+    std::vector<std::size_t> offsets;
+    for (std::size_t pos = 0; pos < s.size(); pos += text::read_code_point(s, pos).length)
+        offsets.push_back(pos);
+    offsets.push_back(s.size());
+    return offsets;
+}
+
+bool is_alphanumeric(char32_t c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return lib::icu::is_alphabetic(c) || lib::utf8proc::is_numeric(c);
+}
+
+std::vector<std::string> alphanumeric_words(std::string_view s) {
+    std::vector<std::string> words;
+    std::string current;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const auto step = text::read_code_point(s, pos);
+        if (is_alphanumeric(step.code_point)) {
+            current.append(s.substr(pos, step.length));
+        } else if (!current.empty()) {
+            words.push_back(std::move(current));
+            current.clear();
+        }
+        pos += step.length;
+    }
+    if (!current.empty())
+        words.push_back(std::move(current));
+    return words;
+}
+
+}  // namespace
+
+std::string fold_search_text(std::string_view input) {
+    const std::string valid = text::utf8_lossy(input);
+    const std::string decomposed = lib::utf8proc::canonical_decomposition(valid);
+    std::string stripped;
+    stripped.reserve(decomposed.size());
+    for (std::size_t pos = 0; pos < decomposed.size();) {
+        const auto step = text::read_code_point(decomposed, pos);
+        if (!lib::utf8proc::is_combining_mark(step.code_point))
+            stripped.append(decomposed, pos, step.length);
+        pos += step.length;
+    }
+    return text::lowercase_each_char(stripped);
+}
+
+std::unordered_set<std::string> word_trigrams(std::string_view word) {
+    std::unordered_set<std::string> out;
+    const auto offsets = char_offsets(word);
+    for (std::size_t i = 0; i + 3 < offsets.size(); ++i)
+        out.emplace(word.substr(offsets[i], offsets[i + 3] - offsets[i]));
+    return out;
+}
+
+double dice_coefficient(const std::unordered_set<std::string>& a,
+                        const std::unordered_set<std::string>& b) {
+    const std::size_t total = a.size() + b.size();
+    if (total == 0)
+        return 0.0;
+    const auto& small = a.size() <= b.size() ? a : b;
+    const auto& large = a.size() <= b.size() ? b : a;
+    std::size_t common = 0;
+    for (const auto& key : small)
+        common += large.count(key);
+    return 2.0 * static_cast<double>(common) / static_cast<double>(total);
+}
+
+std::optional<double> trigram_row_score(const std::vector<std::string>& query_words,
+                                        std::string_view row_text) {
+    if (query_words.empty())
+        return std::nullopt;
+    const auto text_words = alphanumeric_words(fold_search_text(row_text));
+    std::vector<std::unordered_set<std::string>> text_sets;
+    text_sets.reserve(text_words.size());
+    for (const auto& w : text_words)
+        text_sets.push_back(word_trigrams(w));
+
+    double sum = 0.0;
+    for (const auto& query : query_words) {
+        if (text::count_code_points(query) < 3) {
+            const bool prefix = std::any_of(text_words.begin(), text_words.end(),
+                                            [&](const auto& w) { return w.starts_with(query); });
+            if (!prefix)
+                return std::nullopt;
+            sum += 1.0;
+            continue;
+        }
+        const auto query_set = word_trigrams(query);
+        double best = 0.0;
+        for (std::size_t i = 0; i < text_words.size() && best < 1.0; ++i) {
+            const double score = text_words[i].find(query) != std::string::npos
+                                     ? 1.0
+                                     : dice_coefficient(query_set, text_sets[i]);
+            best = std::max(best, score);
+        }
+        if (best < kScoreThreshold)
+            return std::nullopt;
+        sum += best;
+    }
+    const double score = sum / static_cast<double>(query_words.size());
+    if (score < kScoreThreshold)
+        return std::nullopt;
+    return score;
+}
+
+std::string trigram_match_expression(const std::vector<std::string>& long_words) {
+    std::unordered_set<std::string> seen;
+    std::string expression;
+    for (const auto& word : long_words) {
+        const auto offsets = char_offsets(word);
+        for (std::size_t i = 0; i + 3 < offsets.size() && seen.size() < kMaxTrigrams; ++i) {
+            std::string trigram = word.substr(offsets[i], offsets[i + 3] - offsets[i]);
+            if (trigram.find('\0') != std::string::npos || !seen.insert(trigram).second)
+                continue;
+            if (!expression.empty())
+                expression += " OR ";
+            expression += '"';
+            for (char c : trigram) {
+                expression += c;
+                if (c == '"')
+                    expression += '"';
+            }
+            expression += '"';
+        }
+    }
+    return expression;
+}
+
+}  // namespace zuno::store

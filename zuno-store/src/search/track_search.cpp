@@ -1,0 +1,186 @@
+#include "zuno/store/track_search.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "ops/operation.hpp"
+#include "zuno/domain/text/unicode.hpp"
+#include "zuno/store/search_text.hpp"
+
+namespace zuno::store {
+
+namespace {
+
+constexpr std::string_view kSearchFailed = "DB_SEARCH_FAILED";
+constexpr std::int64_t kProbeSize = 5;
+constexpr std::int64_t kTrigramQuerySize = 300;
+constexpr std::size_t kMaxTrigramHits = 200;
+
+// The tokens of a value split at white space, joined by blanks.
+std::string joined_tokens(std::string_view value) {
+    std::string out;
+    SearchWords pieces(value);
+    while (auto piece = pieces.next()) {
+        if (auto token = fts_prefix_token(*piece)) {
+            if (!out.empty())
+                out += ' ';
+            out += *token;
+        }
+    }
+    return out;
+}
+
+void add_field_clauses(std::vector<std::string>& clauses, std::string_view columns,
+                       const std::vector<std::string>& values) {
+    for (const auto& value : values) {
+        const auto tokens = joined_tokens(value);
+        if (!tokens.empty())
+            clauses.push_back("{" + std::string(columns) + "} : " + tokens);
+    }
+}
+
+struct TrigramHit {
+    std::int64_t id;
+    std::size_t position;
+    double score;
+};
+
+std::expected<std::vector<std::int64_t>, sqlite::Error> probe(sqlite::Connection& connection,
+                                                              const std::string& expression) {
+    auto statement =
+        connection.prepare("SELECT rowid FROM tracks_fts WHERE tracks_fts MATCH ?1 ORDER BY " +
+                           std::string(kTrackFtsRank) + " LIMIT ?2");
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (auto bound = statement->bind_all(expression, kProbeSize); !bound)
+        return std::unexpected(bound.error());
+    std::vector<std::int64_t> ids;
+    while (true) {
+        auto row = statement->step();
+        if (!row)
+            return std::unexpected(row.error());
+        if (!*row)
+            return ids;
+        auto id = statement->int64_at(0);
+        if (!id)
+            return std::unexpected(id.error());
+        ids.push_back(*id);
+    }
+}
+
+std::expected<std::vector<TrigramHit>, sqlite::Error> trigram_hits(
+    sqlite::Connection& connection, const std::string& expression,
+    const std::vector<std::string>& query_words) {
+    auto statement = connection.prepare(
+        "SELECT rowid, text FROM tracks_trigram WHERE tracks_trigram MATCH ?1\n"
+        "             ORDER BY rank LIMIT ?2");
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (auto bound = statement->bind_all(expression, kTrigramQuerySize); !bound)
+        return std::unexpected(bound.error());
+    std::vector<TrigramHit> hits;
+    for (std::size_t position = 0;; ++position) {
+        auto row = statement->step();
+        if (!row)
+            return std::unexpected(row.error());
+        if (!*row)
+            break;
+        auto id = statement->int64_at(0);
+        if (!id)
+            return std::unexpected(id.error());
+        auto text = statement->text_at(1);
+        if (!text)
+            return std::unexpected(text.error());
+        if (auto score = trigram_row_score(query_words, *text))
+            hits.push_back({*id, position, *score});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const TrigramHit& a, const TrigramHit& b) {
+        return a.score != b.score ? a.score > b.score : a.position < b.position;
+    });
+    if (hits.size() > kMaxTrigramHits)
+        hits.resize(kMaxTrigramHits);
+    return hits;
+}
+
+}  // namespace
+
+std::string track_fts_expression(const SearchQuery& terms) {
+    std::vector<std::string> clauses;
+    std::string words;
+    for (const auto& word : terms.terms) {
+        if (auto token = fts_prefix_token(word)) {
+            if (!words.empty())
+                words += ' ';
+            words += *token;
+        }
+    }
+    if (!words.empty())
+        clauses.push_back(std::move(words));
+    add_field_clauses(clauses, "artists album_artist", terms.artists);
+    add_field_clauses(clauses, "album", terms.albums);
+    add_field_clauses(clauses, "genre", terms.genres);
+    std::string expression;
+    for (const auto& clause : clauses) {
+        if (!expression.empty())
+            expression += ' ';
+        expression += clause;
+    }
+    return expression;
+}
+
+std::expected<SearchPlan, StoreError> search_tracks(ConnectionPool& pool,
+                                                    const domain::TrackPageArgs& args) {
+    SearchPlan plan;
+    if (args.filter.text)
+        plan.terms = parse_search_syntax(*args.filter.text);
+    plan.expression = track_fts_expression(plan.terms);
+    if (plan.expression.empty())
+        return plan;
+    plan.kind = SearchPlanKind::Fts;
+    const auto& terms = plan.terms;
+    if (!terms.artists.empty() || !terms.albums.empty() || !terms.genres.empty())
+        return plan;
+
+    std::vector<std::string> long_words;
+    std::vector<std::string> query_words;
+    for (const auto& word : terms.terms) {
+        auto folded = fold_search_text(word);
+        if (folded.empty())
+            continue;
+        if (domain::text::count_code_points(folded) >= 3)
+            long_words.push_back(folded);
+        query_words.push_back(std::move(folded));
+    }
+    const std::string trigrams = trigram_match_expression(long_words);
+    if (trigrams.empty())
+        return plan;
+
+    auto found =
+        ops::on_pool(pool, kSearchFailed,
+                     [&](sqlite::Connection& connection)
+                         -> std::expected<std::optional<std::vector<std::int64_t>>, sqlite::Error> {
+                         auto probed = probe(connection, plan.expression);
+                         if (!probed)
+                             return std::unexpected(probed.error());
+                         if (probed->size() >= static_cast<std::size_t>(kProbeSize))
+                             return std::nullopt;
+                         auto hits = trigram_hits(connection, trigrams, query_words);
+                         if (!hits)
+                             return std::unexpected(hits.error());
+                         std::vector<std::int64_t> ids = std::move(*probed);
+                         std::unordered_set<std::int64_t> listed(ids.begin(), ids.end());
+                         for (const auto& hit : *hits)
+                             if (listed.insert(hit.id).second)
+                                 ids.push_back(hit.id);
+                         return ids;
+                     });
+    if (!found)
+        return std::unexpected(std::move(found.error()));
+    if (*found && !(*found)->empty()) {
+        plan.kind = SearchPlanKind::Ids;
+        plan.ids = std::move(**found);
+    }
+    return plan;
+}
+
+}  // namespace zuno::store
