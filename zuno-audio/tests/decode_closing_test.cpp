@@ -2,11 +2,13 @@
 // the waits end at their limits, and the shared records are left as the next track needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "fixtures.hpp"
 #include "zuno/audio/decode/decoder_state.hpp"
+#include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::audio::decode {
 namespace {
@@ -113,7 +115,9 @@ TEST_F(Closing, FadeOutCases) {
 }
 
 TEST_F(Closing, CloseGivesUpOnAnUnansweredFlushAndResetsThePosition) {
+    zuno::testing::ScopedRecordingSink sink;
     DecoderState state = make_state();
+    state.current->counters.skipped_packets = 2;
     state.shared->frames_played = 777;
     state.shared->track_start = 4096;
     state.shared->prev_track_start = 12;
@@ -131,6 +135,11 @@ TEST_F(Closing, CloseGivesUpOnAnUnansweredFlushAndResetsThePosition) {
     EXPECT_LT(took, 100ms + 400ms);
 
     EXPECT_FALSE(state.current);
+    const auto records = sink->records();
+    EXPECT_EQ(
+        std::count_if(records.begin(), records.end(),
+                      [](const auto& r) { return r.message == "skipped undecodable packets"; }),
+        1);
     EXPECT_FALSE(state.pending_next);
     EXPECT_FALSE(state.notice);
     EXPECT_TRUE(state.chunk.empty());

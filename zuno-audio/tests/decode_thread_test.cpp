@@ -10,6 +10,7 @@
 
 #include "decode_rig.hpp"
 #include "fixtures.hpp"
+#include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::audio::testing {
 namespace {
@@ -133,6 +134,47 @@ TEST_F(GaplessFiles, ResampledJoinsKeepEveryFrame) {
     }
 }
 
+// Opens through the real opener, counting which paths it opened; a path listed in `slow`
+// takes 150 ms so that commands pile up behind it.
+struct CountingOps {
+    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+    std::shared_ptr<std::vector<std::string>> opened = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::atomic<int>> fail_after = std::make_shared<std::atomic<int>>(-1);
+    std::uint64_t failing_load = 0;
+    std::string slow;
+
+    decode::TrackOps ops() const {
+        decode::TrackOps o;
+        o.open = [m = mutex, list = opened, slow = slow](std::uint32_t rate, std::uint8_t q,
+                                                         const dsp::ReplayGainSettings& g,
+                                                         const TrackSpec& spec, std::uint64_t id) {
+            {
+                std::lock_guard lock(*m);
+                list->push_back(spec.path.filename().string());
+            }
+            if (!slow.empty() && spec.path.filename() == slow) {
+                std::this_thread::sleep_for(150ms);
+            }
+            return decode::open_track_decoder(rate, q, g, spec, id);
+        };
+        // Steps of `failing_load` fail once `fail_after` of them succeeded.
+        o.step = [left = fail_after, id = failing_load](
+                     decode::TrackDecoder& track,
+                     std::vector<float>& chunk) -> std::expected<void, AudioError> {
+            if (track.load_id == id && left->load() >= 0 && left->fetch_sub(1) == 0) {
+                return std::unexpected(
+                    audio_errors::Decode{SourceError{"test", 1, "broken", nullptr}});
+            }
+            return decode::decode_track_chunk(track, chunk);
+        };
+        return o;
+    }
+    std::vector<std::string> list() const {
+        std::lock_guard lock(*mutex);
+        return *opened;
+    }
+};
+
 // Two tones of equal RMS: 6 s at 440 Hz and 7 s at 660 Hz, at 16 kHz.
 class CrossfadeFiles : public ::testing::Test {
   protected:
@@ -202,46 +244,74 @@ TEST_F(CrossfadeFiles, SeekDuringCrossfadeCancelsIt) {
     }
 }
 
-// Opens through the real opener, counting which paths it opened; a path listed in `slow`
-// takes 150 ms so that commands pile up behind it.
-struct CountingOps {
-    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
-    std::shared_ptr<std::vector<std::string>> opened = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<std::atomic<int>> fail_after = std::make_shared<std::atomic<int>>(-1);
-    std::uint64_t failing_load = 0;
-    std::string slow;
+// A track failing in the middle of a crossfade, counted in decode steps of about 4096 frames
+// (the fade runs from frame 48000 to 96000 of the outgoing track).
+TEST_F(CrossfadeFiles, FailureDuringTheFade) {
+    struct Row {
+        const char* why;
+        std::uint64_t failing_load;
+        int good_steps;
+        bool failed_event;
+    };
+    const Row rows[] = {
+        {"outgoing fails: a warning, no event, its part turns silent", 1, 13, false},
+        {"incoming fails: it becomes current and fails", 2, 3, true},
+    };
+    for (const Row& row : rows) {
+        zuno::testing::ScopedRecordingSink sink;
+        CountingOps counting;
+        counting.failing_load = row.failing_load;
+        counting.fail_after->store(row.good_steps);
+        DecodeRig rig(kRate16, counting.ops());
+        rig.send(cmd::SetFade{0});
+        rig.send(cmd::Load{spec_of(file("a.flac")), 1});
+        rig.send(cmd::SetNext{spec_of(file("b.flac")), 1, 2, 3000});
+        EXPECT_EQ(rig.expect_event<ev::Opened>().load_id, 1u) << row.why;
+        EXPECT_EQ(rig.expect_event<ev::NextStarted>().load_id, 2u) << row.why;
+        if (row.failed_event) {
+            const auto failed = rig.expect_event<ev::Failed>();
+            EXPECT_EQ(failed.load_id, 2u) << row.why;
+            EXPECT_FALSE(sink->has_message("track ended early during a crossfade")) << row.why;
+            continue;
+        }
+        EXPECT_EQ(rig.expect_event<ev::Ended>().load_id, 2u) << row.why;
+        EXPECT_TRUE(sink->has_message("track ended early during a crossfade")) << row.why;
+        const auto heard = rig.heard();
+        ASSERT_EQ(heard.size() / 2, 10 * kRate16) << "the fade keeps its length";
+        const double tone = mean_square(heard, 0, 2 * kRate16);
+        // After the failure only the incoming track sounds: at frame 70000 its gain is
+        // sin(π/2 × 22000 / 48000), −3.6 dB, where the full mix would stay level.
+        const double late = mean_square(heard, 2 * 70000, 2 * 800);
+        EXPECT_LT(10.0 * std::log10(late / tone), -2.0) << row.why;
+    }
+}
 
-    decode::TrackOps ops() const {
-        decode::TrackOps o;
-        o.open = [m = mutex, list = opened, slow = slow](std::uint32_t rate, std::uint8_t q,
-                                                         const dsp::ReplayGainSettings& g,
-                                                         const TrackSpec& spec, std::uint64_t id) {
-            {
-                std::lock_guard lock(*m);
-                list->push_back(spec.path.filename().string());
-            }
-            if (!slow.empty() && spec.path.filename() == slow) {
-                std::this_thread::sleep_for(150ms);
-            }
-            return decode::open_track_decoder(rate, q, g, spec, id);
-        };
-        // Steps of `failing_load` fail once `fail_after` of them succeeded.
-        o.step = [left = fail_after, id = failing_load](
-                     decode::TrackDecoder& track,
-                     std::vector<float>& chunk) -> std::expected<void, AudioError> {
-            if (track.load_id == id && left->load() >= 0 && left->fetch_sub(1) == 0) {
-                return std::unexpected(
-                    audio_errors::Decode{SourceError{"test", 1, "broken", nullptr}});
-            }
-            return decode::decode_track_chunk(track, chunk);
-        };
-        return o;
+// A track of unknown length (an MP3 without its Xing/LAME frame) never crossfades: its next
+// track is opened as soon as it is announced and joined without a gap.
+TEST_F(CrossfadeFiles, UnknownLengthIsJoinedGaplessly) {
+    ASSERT_TRUE(
+        dir_->run("sox -n -r 16000 -c 2 -b 16 long.wav synth 12 sine 440 vol 0.5 && "
+                  "lame --quiet -t long.wav long.mp3"));
+    const auto mp3 = decode_file(file("long.mp3"), kRate16);
+    ASSERT_FALSE(mp3.error);
+    CountingOps counting;
+    DecodeRig rig(kRate16, counting.ops());
+    rig.hold_at(1000);
+    rig.send(cmd::SetFade{0});
+    rig.send(cmd::Load{spec_of(file("long.mp3")), 1});
+    rig.send(cmd::SetNext{spec_of(file("b.flac")), 1, 2, 3000});
+    ASSERT_EQ(rig.expect_event<ev::Opened>().duration_ms, 0u) << "the length must be unknown";
+    for (int i = 0; i < 500 && counting.list().size() < 2; ++i) {
+        std::this_thread::sleep_for(2ms);
     }
-    std::vector<std::string> list() const {
-        std::lock_guard lock(*mutex);
-        return *opened;
-    }
-};
+    EXPECT_EQ(counting.list().size(), 2u) << "opened at once, 12 s before it is needed";
+    rig.hold_at(std::nullopt);
+    const auto started = rig.expect_event<ev::NextStarted>();
+    EXPECT_EQ(started.load_id, 2u);
+    EXPECT_EQ(rig.expect_event<ev::Ended>().load_id, 2u);
+    EXPECT_EQ(rig.heard().size(), mp3.samples.size() + 2 * 7 * kRate16) << "no overlap";
+    EXPECT_EQ(rig.shared().prev_track_start.load(), mp3.samples.size() / 2);
+}
 
 class Transitions : public ::testing::Test {
   protected:
