@@ -163,8 +163,8 @@ void describe_fields(std::string& out, const std::vector<FieldSpec>& fields,
                      std::string_view indent) {
     for (const auto& f : fields) {
         out += fmt::format("{}{} (wire \"{}\"): {}{}{}\n", indent, f.declared_name, f.wire_name,
-                           describe(f.type), f.nullable ? ", nullable" : "",
-                           attributes_text(f.attributes));
+                           f.has_type ? describe(f.type) : "(no type)",
+                           f.nullable ? ", nullable" : "", attributes_text(f.attributes));
         if (!f.docs.empty()) {
             out += fmt::format("{}  docs {}\n", indent, docs_text(f.docs));
         }

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -49,6 +51,8 @@ struct FieldDesc {
     bool skip_writing = false;
     bool skip_reading = false;
     bool default_when_missing = false;  // a missing key takes the default record's value
+    bool untyped = false;               // described without a type (core-only members)
+    bool omit_when_empty = false;       // an empty list leaves the key out when writing
 
     // Documentation, one entry per source line ("" for an empty line).
     FieldDesc doc(std::initializer_list<std::string_view> lines) && {
@@ -71,8 +75,19 @@ struct FieldDesc {
         omit_when_absent = true;
         return std::move(*this);
     }
+    // Leaves the key out when the list is empty; a missing key reads as the empty list.
+    FieldDesc omit_if_empty() && {
+        omit_when_empty = default_when_missing = true;
+        return std::move(*this);
+    }
     FieldDesc skip() && {
         skip_writing = skip_reading = true;
+        return std::move(*this);
+    }
+    // Never written nor read, and described to the registry without a type: for members that
+    // stay in the core and whose type is no wire type.
+    FieldDesc skip_untyped() && {
+        skip_writing = skip_reading = untyped = true;
         return std::move(*this);
     }
     FieldDesc skip_when_writing() && {
@@ -115,6 +130,14 @@ class RecordDesc {
         : info_(std::move(info)), make_default_(std::move(make_default)), fields_(fields...) {
         std::size_t i = 0;
         for_each([&](const auto& f) {
+            using M = typename std::remove_cvref_t<decltype(f)>::Member;
+            if constexpr (!WireType<M>) {
+                if (!f.untyped) {
+                    // A member whose type has no codec can only be a skipped, untyped one.
+                    std::fputs("wire record member without a codec must be skip_untyped\n", stderr);
+                    std::abort();
+                }
+            }
             wire_[i] = f.explicit_wire.empty() ? apply_to_field(info_.rename, f.declared)
                                                : f.explicit_wire;
             readable_[i] = !f.skip_reading;
@@ -147,14 +170,21 @@ class RecordDesc {
             if (f.skip_writing) {
                 return;
             }
-            const auto& member = v.*(f.member);
-            if constexpr (kIsOptional<std::remove_cvref_t<decltype(member)>>) {
-                if (f.omit_when_absent && !member.has_value()) {
-                    return;
+            using M = typename std::remove_cvref_t<decltype(f)>::Member;
+            if constexpr (WireType<M>) {
+                const auto& member = v.*(f.member);
+                if constexpr (kIsOptional<M>) {
+                    if (f.omit_when_absent && !member.has_value()) {
+                        return;
+                    }
                 }
+                if constexpr (requires { member.empty(); }) {
+                    if (f.omit_when_empty && member.empty()) {
+                        return;
+                    }
+                }
+                members.emplace_back(wire_[index], Codec<M>::write(member));
             }
-            members.emplace_back(wire_[index],
-                                 Codec<std::remove_cvref_t<decltype(member)>>::write(member));
         });
         if (info_.sorted_keys) {
             std::stable_sort(members.begin(), members.end(),
@@ -269,9 +299,14 @@ class RecordDesc {
             FieldSpec spec;
             spec.declared_name = std::string(f.declared);
             spec.wire_name = wire_[i++];
-            spec.type = Codec<M>::spec(r);
+            if constexpr (WireType<M>) {
+                if (!f.untyped) {
+                    spec.type = Codec<M>::spec(r);
+                }
+            }
+            spec.has_type = !f.untyped;
             spec.docs = f.docs;
-            spec.nullable = f.nullable_mark || kIsOptional<M>;
+            spec.nullable = f.nullable_mark || (!f.untyped && kIsOptional<M>);
             if (!f.explicit_wire.empty()) {
                 spec.attributes.push_back({"rename.write", f.explicit_wire});
                 spec.attributes.push_back({"rename.read", f.explicit_wire});
@@ -285,6 +320,9 @@ class RecordDesc {
             }
             if (f.omit_when_absent) {
                 spec.attributes.push_back({"skip_writing_if", "absent"});
+            }
+            if (f.omit_when_empty) {
+                spec.attributes.push_back({"skip_writing_if", "empty"});
             }
             if (f.default_when_missing) {
                 spec.attributes.push_back({"default", ""});
@@ -306,7 +344,9 @@ class RecordDesc {
         for_each([&](const auto& f) {
             if (i++ == index) {
                 using M = typename std::remove_cvref_t<decltype(f)>::Member;
-                status = Codec<M>::read(value, out.*(f.member));
+                if constexpr (WireType<M>) {
+                    status = Codec<M>::read(value, out.*(f.member));
+                }
             }
         });
         return status;

@@ -88,6 +88,7 @@ struct FieldSpec {
     std::string declared_name;  // snake_case, as declared
     std::string wire_name;      // follows from the declared name and the rules (kept for readers)
     TypeSpec type;
+    bool has_type = true;  // false: a skipped core-only member, described without a type
     std::string docs;
     std::optional<Deprecation> deprecation;
     std::vector<Attribute> attributes;

@@ -1,0 +1,213 @@
+// Saving a scan: 10,000 generated new tracks in batches of 500, then the same files rescanned
+// unchanged but touched (new modification times), with every trigger of the schema in place.
+// Prints tracks per second and where the time goes, statement by statement (a statement's time
+// includes the triggers it fires).
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "lib/sqlite/transaction.hpp"
+#include "tracks/track_upsert.hpp"
+#include "zuno/store/save_tracks.hpp"
+#include "zuno/store/store.hpp"
+
+namespace {
+
+using namespace zuno::store;
+
+constexpr int kTracks = 10'000;
+constexpr std::size_t kBatch = 500;
+
+ScannedTrack generated(int n, std::int64_t mtime_shift) {
+    ScannedTrack s;
+    s.root_id = 1;
+    const int album = n / 10;
+    s.rel_path = fmt::format("Artist {:03}/Album {:04}/{:02} Song {}.flac", album % 200, album,
+                             n % 10 + 1, n);
+    s.track.path = "/music/" + s.rel_path;
+    s.track.title = fmt::format("Song {}", n);
+    s.track.artist = fmt::format("Artist {:03}", album % 200);
+    s.track.album = fmt::format("Album {:04}", album);
+    s.track.year = 1970 + album % 50;
+    s.track.track_num = n % 10 + 1;
+    s.track.track_total = 10;
+    s.track.genre = n % 3 == 0 ? "Rock" : "Jazz";
+    s.track.duration_ms = 200'000 + n;
+    s.track.size = 30'000'000 + n;
+    s.track.mtime_ms = 1'700'000'000'000 + n + mtime_shift;
+    s.track.file_key = fmt::format("{:016x}", n * 7919);
+    s.track.cover_hash = fmt::format("{:032x}.jpg", album);
+    auto& x = s.track.extras;
+    x.artists = {s.track.artist};
+    if (n % 5 == 0)
+        x.featured = {fmt::format("Guest {:03}", n % 97)};
+    x.genres = {s.track.genre.value()};
+    x.codec = "flac";
+    x.container = "flac";
+    x.sample_rate_hz = 44'100;
+    x.bit_depth = 16;
+    x.channels = 2;
+    x.bitrate_kbps = 900;
+    x.rg_track_gain_db = -6.5;
+    x.rg_track_peak = 0.98;
+    x.cover = zuno::domain::CoverInfo{
+        s.track.cover_hash, zuno::domain::CoverSource::Embedded, 600, 600, "#336699", "#99ccff"};
+    if (n % 10 == 0)
+        s.track.lyrics = {{zuno::domain::LyricsSource::Sidecar,
+                           "[00:01.00]First line\n[00:05.00]Second line", 1'700'000'000'000}};
+    return s;
+}
+
+struct Profile {
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> by_statement;  // count, ns
+};
+
+int on_profile(unsigned kind, void* context, void* statement, void* elapsed) {
+    if (kind == SQLITE_TRACE_PROFILE) {
+        auto* profile = static_cast<Profile*>(context);
+        std::string sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql.size() > 90)
+            sql = sql.substr(0, 87) + "...";
+        for (auto& c : sql)
+            if (c == '\n')
+                c = ' ';
+        auto& entry = profile->by_statement[sql];
+        entry.first += 1;
+        entry.second += static_cast<std::int64_t>(*static_cast<sqlite3_int64*>(elapsed));
+    }
+    return 0;
+}
+
+struct Library {
+    std::filesystem::path folder;
+    std::optional<sqlite::Connection> connection;
+
+    Library() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zuno-bench-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        auto opened = open_store(folder / "library.db");
+        if (!opened)
+            std::abort();
+        close_store_pools(opened->store);
+        auto open =
+            sqlite::Connection::open((folder / "library.db").string(), sqlite::OpenMode::ReadWrite);
+        if (!open || !open->exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; "
+                                 "INSERT INTO library_roots (id, path, added_at) VALUES (1, "
+                                 "'/music', 1)"))
+            std::abort();
+        connection.emplace(std::move(*open));
+    }
+    ~Library() {
+        connection.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // The save's own path: records built first, then one transaction per batch.
+    void save(const std::vector<ScannedTrack>& tracks) {
+        for (std::size_t i = 0; i < tracks.size(); i += kBatch) {
+            std::vector<tracks::TrackUpsert> upserts;
+            for (std::size_t j = i; j < std::min(tracks.size(), i + kBatch); ++j)
+                upserts.push_back(tracks::to_track_upsert(tracks[j].root_id, tracks[j].rel_path,
+                                                          tracks[j].track));
+            auto transaction =
+                sqlite::Transaction::begin(*connection, sqlite::Transaction::Kind::Immediate);
+            if (!transaction)
+                std::abort();
+            {
+                tracks::SaveContext context(*connection);
+                for (const auto& u : upserts)
+                    if (!tracks::upsert_scanned_track(context, u))
+                        std::abort();
+            }
+            if (!transaction->commit())
+                std::abort();
+        }
+    }
+};
+
+void print_profile(const char* title, const Profile& profile, double seconds) {
+    std::vector<std::pair<std::string, std::pair<std::int64_t, std::int64_t>>> sorted(
+        profile.by_statement.begin(), profile.by_statement.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+    std::int64_t total = 0;
+    for (const auto& [sql, e] : sorted)
+        total += e.second;
+    std::printf("\n%s: %d tracks in %.3f s = %.0f tracks/s; statements %.3f s\n", title, kTracks,
+                seconds, kTracks / seconds, static_cast<double>(total) / 1e9);
+    std::printf("%8s %10s %6s  %s\n", "calls", "ms", "share", "statement");
+    for (std::size_t i = 0; i < sorted.size() && i < 15; ++i) {
+        const auto& [sql, e] = sorted[i];
+        std::printf("%8lld %10.1f %5.1f%%  %s\n", static_cast<long long>(e.first),
+                    static_cast<double>(e.second) / 1e6,
+                    100.0 * static_cast<double>(e.second) / static_cast<double>(total),
+                    sql.c_str());
+    }
+}
+
+std::vector<ScannedTrack> all_tracks(std::int64_t mtime_shift) {
+    std::vector<ScannedTrack> out;
+    out.reserve(kTracks);
+    for (int n = 0; n < kTracks; ++n)
+        out.push_back(generated(n, mtime_shift));
+    return out;
+}
+
+void BM_SaveNewTracks(benchmark::State& state) {
+    const auto tracks = all_tracks(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Library library;
+        Profile profile;
+        sqlite3_trace_v2(library.connection->handle(), SQLITE_TRACE_PROFILE, &on_profile, &profile);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        library.save(tracks);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        print_profile("new tracks", profile, took.count());
+        state.ResumeTiming();
+    }
+    state.counters["tracks_per_s"] =
+        benchmark::Counter(static_cast<double>(kTracks) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
+void BM_RescanTouchedTracks(benchmark::State& state) {
+    const auto first = all_tracks(0);
+    const auto touched = all_tracks(60'000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Library library;
+        library.save(first);
+        Profile profile;
+        sqlite3_trace_v2(library.connection->handle(), SQLITE_TRACE_PROFILE, &on_profile, &profile);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        library.save(touched);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        print_profile("rescan, unchanged but touched", profile, took.count());
+        state.ResumeTiming();
+    }
+    state.counters["tracks_per_s"] =
+        benchmark::Counter(static_cast<double>(kTracks) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_SaveNewTracks)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RescanTouchedTracks)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+}  // namespace

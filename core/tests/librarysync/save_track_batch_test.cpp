@@ -1,0 +1,108 @@
+// The saving step of a scan against a real library database: a batch that saves, and a batch
+// with one bad file that is retried file by file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "helpers/temp_folder.hpp"
+#include "zuno/core/librarysync/save_track_batch.hpp"
+#include "zuno/store/library_roots.hpp"
+#include "zuno/store/store.hpp"
+#include "zuno/store/sync_lookups.hpp"
+#include "zuno/testing/recording_sink.hpp"
+
+namespace zuno::core::librarysync {
+namespace {
+
+class SaveTrackBatch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto opened = store::open_store(folder_.path() / "library.db");
+        ASSERT_TRUE(opened) << opened.error().debug();
+        store_ = opened->store;
+        auto root = store::upsert_library_root(store_, "/music");
+        ASSERT_TRUE(root);
+        root_ = *root;
+        sync_ = store::make_sync_store(store_);
+    }
+    void TearDown() override { store::close_store_pools(store_); }
+
+    std::vector<store::ScannedTrack> batch(int count, std::int64_t root_id_of_third = 0) {
+        std::vector<store::ScannedTrack> out;
+        for (int i = 0; i < count; ++i) {
+            store::ScannedTrack t;
+            t.root_id = (i == 2 && root_id_of_third != 0) ? root_id_of_third : root_;
+            t.rel_path = "f" + std::to_string(i) + ".flac";
+            t.track.path = "/music/" + t.rel_path;
+            t.track.title = "Song " + std::to_string(i);
+            t.track.artist = "Band";
+            t.track.album = "Record";
+            out.push_back(std::move(t));
+        }
+        return out;
+    }
+
+    bool stored(const std::string& path) {
+        auto found = store::find_track_by_path(store_, path);
+        return found && found->has_value();
+    }
+
+    testing::TempFolder folder_;
+    store::Store store_;
+    std::int64_t root_ = 0;
+    std::shared_ptr<store::SyncStore> sync_;
+};
+
+TEST_F(SaveTrackBatch, AnEmptyBatchDoesNothing) {
+    std::vector<store::ScannedTrack> empty;
+    int reports = 0;
+    EXPECT_EQ(save_track_batch(*sync_, empty, [&] { ++reports; }), 0u);
+    EXPECT_EQ(reports, 0) << "no saving phase is reported";
+}
+
+TEST_F(SaveTrackBatch, AWholeBatchSavesInOneGo) {
+    zuno::testing::ScopedRecordingSink sink;
+    auto tracks = batch(5);
+    int reports = 0;
+    EXPECT_EQ(save_track_batch(*sync_, tracks, [&] { ++reports; }), 5u);
+    EXPECT_TRUE(tracks.empty()) << "the batch is taken over";
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(sink->has_message("Saving a batch failed; retrying its files one by one"));
+    EXPECT_TRUE(stored("/music/f4.flac"));
+}
+
+TEST_F(SaveTrackBatch, OneBadFileCostsOnlyItself) {
+    zuno::testing::ScopedRecordingSink sink;
+    // The third file names a library root that does not exist: its row breaks a foreign key.
+    auto tracks = batch(5, 999);
+    EXPECT_EQ(save_track_batch(*sync_, tracks, {}), 4u);
+    EXPECT_TRUE(tracks.empty());
+
+    std::vector<domain::log::Record> warnings;
+    std::vector<domain::log::Record> errors;
+    for (const auto& r : sink->records()) {
+        if (r.message == "Saving a batch failed; retrying its files one by one")
+            warnings.push_back(r);
+        if (r.message == "Failed to save track to the database")
+            errors.push_back(r);
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].level, domain::log::Level::Warn);
+    ASSERT_EQ(warnings[0].fields.size(), 1u);
+    EXPECT_EQ(warnings[0].fields[0].name, "error");
+    ASSERT_EQ(errors.size(), 1u) << "only the bad file fails again";
+    EXPECT_EQ(errors[0].level, domain::log::Level::Error);
+    ASSERT_EQ(errors[0].fields.size(), 2u);
+    EXPECT_EQ(errors[0].fields[0].name, "path");
+    EXPECT_EQ(std::get<std::string>(errors[0].fields[0].value), "/music/f2.flac");
+    EXPECT_EQ(std::get<std::string>(errors[0].fields[1].value),
+              "database operation failed (DB_SAVE_TRACK_FAILED)");
+
+    for (int i : {0, 1, 3, 4})
+        EXPECT_TRUE(stored("/music/f" + std::to_string(i) + ".flac")) << i;
+    EXPECT_FALSE(stored("/music/f2.flac"));
+}
+
+}  // namespace
+}  // namespace zuno::core::librarysync

@@ -1,0 +1,70 @@
+#pragma once
+// Prepared statements kept for the life of one unit of work (a batch transaction), so a
+// statement run once per saved track is compiled once per batch.
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "lib/sqlite/connection.hpp"
+
+namespace zuno::store::sqlite {
+
+class StatementCache {
+  public:
+    explicit StatementCache(Connection& connection) : connection_(connection) {}
+
+    Connection& connection() const { return connection_; }
+
+    // The statement for `sql`, reset and ready for binding.
+    std::expected<Statement*, Error> get(std::string_view sql) {
+        auto found = statements_.find(sql);
+        if (found != statements_.end()) {
+            found->second->reset();
+            return found->second.get();
+        }
+        auto prepared = connection_.prepare(sql);
+        if (!prepared)
+            return std::unexpected(prepared.error());
+        auto [it, inserted] = statements_.emplace(
+            std::string(sql), std::make_unique<Statement>(std::move(*prepared)));
+        return it->second.get();
+    }
+
+    // Binds the arguments to ?1, ?2, ... and runs a statement that returns no rows.
+    template <class... Args>
+    std::expected<void, Error> run(std::string_view sql, const Args&... args) {
+        auto statement = get(sql);
+        if (!statement)
+            return std::unexpected(statement.error());
+        if (auto ok = (*statement)->bind_all(args...); !ok)
+            return ok;
+        auto done = (*statement)->run();
+        (*statement)->reset();
+        return done;
+    }
+
+    // Binds and steps once; the statement stays on its first row (if any) for reading.
+    template <class... Args>
+    std::expected<Statement*, Error> query(std::string_view sql, const Args&... args) {
+        auto statement = get(sql);
+        if (!statement)
+            return std::unexpected(statement.error());
+        if (auto ok = (*statement)->bind_all(args...); !ok)
+            return std::unexpected(ok.error());
+        return *statement;
+    }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    Connection& connection_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>, Hash, std::equal_to<>> statements_;
+};
+
+}  // namespace zuno::store::sqlite

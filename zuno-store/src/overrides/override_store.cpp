@@ -1,0 +1,262 @@
+#include "overrides/override_store.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "catalog/grouping_keys.hpp"
+#include "overrides/query_helpers.hpp"
+#include "zuno/domain/text/unicode.hpp"
+
+namespace zuno::store::overrides {
+
+namespace {
+
+template <class T>
+using Result = std::expected<T, sqlite::Error>;
+
+// A stored value text read back for its field: JSON (white space around it allowed) that fits.
+std::optional<OverrideValue> read_value_text(OverrideField field, const std::string& text) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded())
+        return std::nullopt;
+    return override_value_from_json(field, json);
+}
+
+std::vector<std::string> trimmed_names(const std::vector<std::string>& list,
+                                       const std::optional<std::string>& fallback) {
+    std::vector<std::string> out;
+    auto add = [&](std::string_view name) {
+        auto t = domain::text::trim_white_space(name);
+        if (!t.empty())
+            out.emplace_back(t);
+    };
+    if (list.empty()) {
+        if (fallback)
+            add(*fallback);
+    } else {
+        for (const auto& n : list)
+            add(n);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string_view override_source_text(OverrideSource source) {
+    return source == OverrideSource::User ? "user" : "musicbrainz";
+}
+
+Result<bool> track_exists(sqlite::Connection& connection, std::int64_t track_id) {
+    auto statement =
+        bound(connection, "SELECT EXISTS (SELECT 1 FROM tracks WHERE id = ?1)", track_id);
+    if (!statement)
+        return std::unexpected(statement.error());
+    auto row = statement->step();
+    if (!row)
+        return std::unexpected(row.error());
+    auto exists = statement->int64_at(0);
+    if (!exists)
+        return std::unexpected(exists.error());
+    return *exists != 0;
+}
+
+Result<FieldState> read_field_state(sqlite::Connection& connection, std::int64_t track_id,
+                                    OverrideField field) {
+    auto current = read_field_value(connection, track_id, field, false);
+    if (!current)
+        return std::unexpected(current.error());
+    auto statement = bound(connection,
+                           "SELECT value, tag_value FROM metadata_overrides WHERE track_id = ?1 "
+                           "AND field = ?2",
+                           track_id, override_field_text(field));
+    if (!statement)
+        return std::unexpected(statement.error());
+    auto row = statement->step();
+    if (!row)
+        return std::unexpected(row.error());
+    if (*row) {
+        auto tag_text = statement->text_at(1);
+        if (!tag_text)
+            return std::unexpected(tag_text.error());
+        if (auto tag = read_value_text(field, *tag_text))
+            return FieldState{std::move(*current), std::move(*tag), true};
+    }
+    auto tag = read_field_value(connection, track_id, field, true);
+    if (!tag)
+        return std::unexpected(tag.error());
+    return FieldState{std::move(*current), std::move(*tag), false};
+}
+
+Result<std::optional<std::string>> read_override_tag_aux(sqlite::Connection& connection,
+                                                         std::int64_t track_id,
+                                                         OverrideField field) {
+    auto statement = bound(
+        connection, "SELECT tag_aux FROM metadata_overrides WHERE track_id = ?1 AND field = ?2",
+        track_id, override_field_text(field));
+    if (!statement)
+        return std::unexpected(statement.error());
+    auto row = statement->step();
+    if (!row)
+        return std::unexpected(row.error());
+    if (!*row)
+        return std::optional<std::string>{};
+    return statement->optional_text_at(0);
+}
+
+Result<bool> set_metadata_override(sqlite::Connection& connection, EditBatch& batch,
+                                   std::int64_t track_id,
+                                   std::span<const std::pair<OverrideField, OverrideValue>> values,
+                                   OverrideSource source, std::int64_t now_ms) {
+    auto exists = track_exists(connection, track_id);
+    if (!exists)
+        return std::unexpected(exists.error());
+    if (!*exists)
+        return false;
+    std::vector<FieldEdit> edits;
+    for (const auto& [field, value] : values) {
+        auto state = read_field_state(connection, track_id, field);
+        if (!state)
+            return std::unexpected(state.error());
+        const auto field_text = override_field_text(field);
+        if (state->overridden && override_values_equivalent(value, state->current, field)) {
+            if (auto done = connection.run("UPDATE metadata_overrides SET source = ?1 WHERE "
+                                           "track_id = ?2 AND field = ?3",
+                                           override_source_text(source), track_id, field_text);
+                !done)
+                return std::unexpected(done.error());
+            continue;
+        }
+        if (override_values_equivalent(value, state->tag, field)) {
+            if (state->overridden) {
+                auto sort = read_override_tag_aux(connection, track_id, field);
+                if (!sort)
+                    return std::unexpected(sort.error());
+                if (auto done = connection.run(
+                        "DELETE FROM metadata_overrides WHERE track_id = ?1 AND field = ?2",
+                        track_id, field_text);
+                    !done)
+                    return std::unexpected(done.error());
+                edits.push_back({std::move(*sort), value, field});
+            }
+            continue;
+        }
+        std::optional<std::string> aux;
+        if (state->overridden) {
+            auto stored = read_override_tag_aux(connection, track_id, field);
+            if (!stored)
+                return std::unexpected(stored.error());
+            aux = std::move(*stored);
+        } else if (field == OverrideField::Title) {
+            auto statement =
+                bound(connection, "SELECT sort_title FROM tracks WHERE id = ?1", track_id);
+            if (!statement)
+                return std::unexpected(statement.error());
+            auto row = statement->step();
+            if (!row)
+                return std::unexpected(row.error());
+            if (!*row)
+                return std::unexpected(no_row_error());
+            auto sort = statement->optional_text_at(0);
+            if (!sort)
+                return std::unexpected(sort.error());
+            aux = std::move(*sort);
+        }
+        if (auto done = connection.run(
+                "INSERT INTO metadata_overrides (track_id, field, value, tag_value, tag_aux, "
+                "source, updated_at)\n VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)\n"
+                " ON CONFLICT(track_id, field) DO UPDATE SET value = excluded.value,\n"
+                "  source = excluded.source, updated_at = excluded.updated_at",
+                track_id, field_text, override_value_json_text(value),
+                override_value_json_text(state->tag), aux, override_source_text(source), now_ms);
+            !done)
+            return std::unexpected(done.error());
+        edits.push_back({std::nullopt, value, field});
+    }
+    if (edits.empty())
+        return false;
+    if (auto applied = apply_track_field_edit(connection, batch, track_id, edits); !applied)
+        return std::unexpected(applied.error());
+    return true;
+}
+
+OverrideValue file_field_value(OverrideField field, const FileTags& tags) {
+    namespace text = domain::text;
+    switch (field) {
+        case OverrideField::Title:
+            return OverrideText{std::string(text::trim_white_space(tags.title))};
+        case OverrideField::Artists:
+            return OverrideList{trimmed_names(tags.artists, tags.artist)};
+        case OverrideField::Album:
+            return OverrideText{catalog::album_group_key(tags.album)};
+        case OverrideField::AlbumArtist:
+            return OverrideText{
+                tags.album_artist ? std::string(text::trim_white_space(*tags.album_artist)) : ""};
+        case OverrideField::Year:
+            return OverrideNumber{tags.year};
+        case OverrideField::Genres:
+            return OverrideList{
+                trimmed_names(tags.genres, tags.genre_text.value_or(std::string{}))};
+        case OverrideField::TrackNo:
+            return OverrideNumber{tags.track_no};
+        case OverrideField::DiscNo:
+            return OverrideNumber{tags.disc_no};
+        case OverrideField::Compilation:
+            return OverrideFlag{tags.compilation};
+    }
+    return OverrideFlag{};
+}
+
+Result<bool> reapply(sqlite::Connection& connection, std::int64_t track_id, const FileTags& tags,
+                     catalog::NameCache* names) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    {
+        auto statement =
+            bound(connection, "SELECT field, value FROM metadata_overrides WHERE track_id = ?1",
+                  track_id);
+        if (!statement)
+            return std::unexpected(statement.error());
+        for (;;) {
+            auto more = statement->step();
+            if (!more)
+                return std::unexpected(more.error());
+            if (!*more)
+                break;
+            auto field = statement->text_at(0);
+            if (!field)
+                return std::unexpected(field.error());
+            auto value = statement->text_at(1);
+            if (!value)
+                return std::unexpected(value.error());
+            rows.emplace_back(std::move(*field), std::move(*value));
+        }
+    }
+    if (rows.empty())
+        return false;
+    std::vector<FieldEdit> edits;
+    for (const auto& [field_text, value_text] : rows) {
+        auto field = override_field_from_text(field_text);
+        if (!field)
+            continue;
+        auto value = read_value_text(*field, value_text);
+        if (!value)
+            continue;
+        const OverrideValue tag = file_field_value(*field, tags);
+        std::optional<std::string> aux;
+        if (*field == OverrideField::Title)
+            aux = tags.sort_title;
+        if (auto done = connection.run("UPDATE metadata_overrides SET tag_value = ?1, tag_aux = "
+                                       "?2 WHERE track_id = ?3 AND field = ?4",
+                                       override_value_json_text(tag), aux, track_id, field_text);
+            !done)
+            return std::unexpected(done.error());
+        edits.push_back({std::nullopt, std::move(*value), *field});
+    }
+    EditBatch batch;
+    batch.names = names;
+    if (auto applied = apply_track_field_edit(connection, batch, track_id, edits); !applied)
+        return std::unexpected(applied.error());
+    if (auto regrouped = regroup_edited_album(connection, batch); !regrouped)
+        return std::unexpected(regrouped.error());
+    return true;
+}
+
+}  // namespace zuno::store::overrides

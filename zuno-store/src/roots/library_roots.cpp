@@ -1,0 +1,179 @@
+#include "zuno/store/library_roots.hpp"
+
+#include "ops/clock.hpp"
+#include "ops/operation.hpp"
+#include "tracks/row_columns.hpp"
+
+namespace zuno::store {
+
+namespace {
+
+constexpr std::string_view kListCode = "DB_LIST_ROOTS_FAILED";
+constexpr std::string_view kSaveCode = "DB_SAVE_ROOT_FAILED";
+
+constexpr std::string_view kRootColumns =
+    "SELECT r.id AS id, r.path AS path, r.enabled AS enabled, r.status AS status,\n"
+    " r.added_at AS added_at, r.last_scan_at AS last_scan_at,\n"
+    " (SELECT COUNT(*) FROM tracks t WHERE t.root_id = r.id AND t.missing_since IS NULL)"
+    " AS track_count\n";
+
+const std::string kSelectRoots =
+    std::string(kRootColumns) + " FROM library_roots r WHERE r.status != 'removed' ORDER BY r.id";
+const std::string kLoadRoot = std::string(kRootColumns) + " FROM library_roots r WHERE r.id = ?1";
+
+using tracks::column;
+const std::array<tracks::RowColumn<RootRow>, 7> kRootRowColumns = {
+    column<&RootRow::id>("id"),
+    column<&RootRow::path>("path"),
+    column<&RootRow::enabled>("enabled"),
+    column<&RootRow::status>("status"),
+    column<&RootRow::added_at>("added_at"),
+    column<&RootRow::last_scan_at>("last_scan_at"),
+    column<&RootRow::track_count>("track_count"),
+};
+
+std::expected<std::vector<RootRow>, sqlite::Error> collect_roots(sqlite::Statement& statement) {
+    std::vector<RootRow> rows;
+    std::optional<tracks::RowDecoder<RootRow, 7>> decoder;
+    for (;;) {
+        auto more = statement.step();
+        if (!more)
+            return std::unexpected(more.error());
+        if (!*more)
+            return rows;
+        if (!decoder) {
+            auto made = tracks::RowDecoder<RootRow, 7>::of(statement, kRootRowColumns);
+            if (!made)
+                return std::unexpected(made.error());
+            decoder.emplace(std::move(*made));
+        }
+        auto row = decoder->decode(statement);
+        if (!row)
+            return std::unexpected(row.error());
+        rows.push_back(std::move(*row));
+    }
+}
+
+template <class... Args>
+std::expected<void, StoreError> write_one(const Store& store, std::string_view sql,
+                                          const Args&... args) {
+    return ops::write(store, kSaveCode,
+                      [&](sqlite::Connection& connection) { return connection.run(sql, args...); });
+}
+
+}  // namespace
+
+std::expected<std::vector<RootRow>, StoreError> select_library_roots(const Store& store) {
+    return ops::read(
+        store, kListCode,
+        [&](sqlite::Connection& connection) -> std::expected<std::vector<RootRow>, sqlite::Error> {
+            auto statement = connection.prepare(kSelectRoots);
+            if (!statement)
+                return std::unexpected(statement.error());
+            return collect_roots(*statement);
+        });
+}
+
+std::expected<std::optional<RootRow>, StoreError> load_root_row(const Store& store,
+                                                                std::int64_t root_id) {
+    return ops::read(store, kListCode,
+                     [&](sqlite::Connection& connection)
+                         -> std::expected<std::optional<RootRow>, sqlite::Error> {
+                         auto statement = connection.prepare(kLoadRoot);
+                         if (!statement)
+                             return std::unexpected(statement.error());
+                         if (auto bound = statement->bind(1, root_id); !bound)
+                             return std::unexpected(bound.error());
+                         auto rows = collect_roots(*statement);
+                         if (!rows)
+                             return std::unexpected(rows.error());
+                         if (rows->empty())
+                             return std::optional<RootRow>{};
+                         return std::optional<RootRow>(std::move(rows->front()));
+                     });
+}
+
+std::expected<std::vector<std::string>, StoreError> list_root_excludes(const Store& store,
+                                                                       std::int64_t root_id) {
+    return ops::read(
+        store, kListCode,
+        [&](sqlite::Connection& connection)
+            -> std::expected<std::vector<std::string>, sqlite::Error> {
+            auto statement = connection.prepare(
+                "SELECT rel_path FROM library_excludes WHERE root_id = ?1 ORDER BY rel_path");
+            if (!statement)
+                return std::unexpected(statement.error());
+            if (auto bound = statement->bind(1, root_id); !bound)
+                return std::unexpected(bound.error());
+            std::vector<std::string> out;
+            for (;;) {
+                auto more = statement->step();
+                if (!more)
+                    return std::unexpected(more.error());
+                if (!*more)
+                    return out;
+                auto text = statement->text_at(0);
+                if (!text)
+                    return std::unexpected(text.error());
+                out.push_back(std::move(*text));
+            }
+        });
+}
+
+std::expected<std::int64_t, StoreError> upsert_library_root(const Store& store,
+                                                            std::string_view path) {
+    const std::int64_t now = ops::now_unix_ms();
+    return ops::write(
+        store, kSaveCode,
+        [&](sqlite::Connection& connection) -> std::expected<std::int64_t, sqlite::Error> {
+            auto statement = connection.prepare(
+                "INSERT INTO library_roots (path, added_at) VALUES (?1, ?2)\n"
+                " ON CONFLICT(path) DO UPDATE SET enabled = 1,\n"
+                "  status = CASE WHEN status = 'removed' THEN 'ok' ELSE status END\n"
+                " RETURNING id");
+            if (!statement)
+                return std::unexpected(statement.error());
+            if (auto bound = statement->bind_all(path, now); !bound)
+                return std::unexpected(bound.error());
+            auto row = statement->step();
+            if (!row)
+                return std::unexpected(row.error());
+            if (!*row)
+                return std::unexpected(sqlite::mismatch_error("the root upsert gave no id"));
+            auto id = statement->int64_at(0);
+            if (!id)
+                return std::unexpected(id.error());
+            if (auto done = statement->run(); !done)
+                return std::unexpected(done.error());
+            return *id;
+        });
+}
+
+std::expected<void, StoreError> set_root_enabled(const Store& store, std::int64_t root_id,
+                                                 bool enabled) {
+    return write_one(store, "UPDATE library_roots SET enabled = ?1 WHERE id = ?2",
+                     std::int64_t{enabled ? 1 : 0}, root_id);
+}
+
+std::expected<void, StoreError> set_root_status(const Store& store, std::int64_t root_id,
+                                                std::string_view status) {
+    return write_one(store, "UPDATE library_roots SET status = ?1 WHERE id = ?2", status, root_id);
+}
+
+std::expected<void, StoreError> set_root_offline(const Store& store, std::int64_t root_id,
+                                                 bool offline) {
+    return write_one(
+        store, "UPDATE tracks SET root_offline = ?1 WHERE root_id = ?2 AND root_offline != ?1",
+        std::int64_t{offline ? 1 : 0}, root_id);
+}
+
+std::expected<void, domain::AppError> mark_root_scanned(const Store& store, std::int64_t root_id,
+                                                        std::source_location site) {
+    auto done = write_one(store, "UPDATE library_roots SET last_scan_at = ?1 WHERE id = ?2",
+                          ops::now_unix_ms(), root_id);
+    if (!done)
+        return std::unexpected(store_error_to_app_error(std::move(done.error()), site));
+    return {};
+}
+
+}  // namespace zuno::store

@@ -1,0 +1,62 @@
+#pragma once
+// The record the save of one scanned track writes, and the per-track step itself.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/names.hpp"
+#include "lib/sqlite/statement_cache.hpp"
+#include "lyrics/lyrics_rows.hpp"
+#include "zuno/domain/track.hpp"
+#include "zuno/store/store_error.hpp"
+
+namespace zuno::store::tracks {
+
+struct TrackUpsert {
+    std::int64_t root_id = 0;
+    std::string path;
+    std::string rel_path;
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::optional<std::string> album_artist;
+    std::optional<std::string> composer;
+    std::optional<std::string> genre_text;
+    std::optional<std::string> comment;
+    std::optional<std::string> file_key;
+    std::string cover_hash;
+    std::optional<std::uint32_t> year;
+    std::optional<std::uint32_t> track_no;
+    std::optional<std::uint32_t> track_total;
+    std::optional<std::uint32_t> disc_no;
+    std::optional<std::uint32_t> disc_total;
+    std::int64_t size_bytes = 0;
+    std::int64_t mtime_ms = 0;
+    std::int64_t duration_ms = 0;
+    std::int64_t lyrics_stamp = 0;
+    std::vector<NewLyricsRow> lyrics;  // blank texts left out, kinds found by the parser
+    domain::TrackExtras extras;
+};
+
+// Copies the fields and prepares the lyrics (parsing each text only for its kind).
+TrackUpsert to_track_upsert(std::int64_t root_id, std::string rel_path, const domain::Track& track);
+
+// A tag number as stored: a value above the signed 32-bit range that the rows are read with is
+// saved as absent, so that it cannot break every later read of the row.
+std::optional<std::int64_t> stored_tag_number(std::optional<std::uint32_t> value);
+
+// What a save keeps for one transaction: its prepared statements and its name cache.
+struct SaveContext {
+    explicit SaveContext(sqlite::Connection& connection) : statements(connection) {}
+    sqlite::StatementCache statements;
+    catalog::NameCache names;
+};
+
+// Writes one track on the open transaction; gives its id. Failures carry
+// "DB_SAVE_TRACK_FAILED".
+std::expected<std::int64_t, StoreError> upsert_scanned_track(SaveContext& context,
+                                                             const TrackUpsert& upsert);
+
+}  // namespace zuno::store::tracks

@@ -1,0 +1,229 @@
+// Library roots and excludes: the root rows with their status and present-track count, the
+// upsert that revives removed roots, the offline mark, and why a folder is refused.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "library_fixture.hpp"
+#include "zuno/store/library_roots.hpp"
+#include "zuno/store/sync_store.hpp"
+
+namespace zuno::store {
+namespace {
+
+using testing::exec;
+using testing::one;
+
+class LibraryRoots : public testing::LibraryDatabase {};
+
+TEST_F(LibraryRoots, UpsertKeepsTheIdAndRevivesOnlyRemovedRoots) {
+    auto first = upsert_library_root(store_, "/music");
+    ASSERT_TRUE(first) << first.error().debug();
+    EXPECT_NE(*first, 1) << "a new path gets a new row";
+    EXPECT_EQ(one(db(), "SELECT enabled || status FROM library_roots WHERE path = '/music'"),
+              "1ok");
+    const std::string added_at =
+        one(db(), "SELECT added_at FROM library_roots WHERE path = '/music'");
+
+    struct Row {
+        std::string before;  // status and enabled set before the second add
+        std::string status_after;
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        {"status = 'removed', enabled = 0", "ok", "a removed root comes back as ok, enabled"},
+        {"status = 'offline', enabled = 0", "offline", "an offline status stays until checked"},
+        {"status = 'ok', enabled = 0", "ok", "a disabled root becomes enabled"},
+    };
+    for (const auto& row : rows) {
+        exec(db(), "UPDATE library_roots SET " + row.before + " WHERE path = '/music'");
+        auto again = upsert_library_root(store_, "/music");
+        ASSERT_TRUE(again) << row.reason;
+        EXPECT_EQ(*again, *first) << row.reason;
+        EXPECT_EQ(one(db(),
+                      "SELECT enabled || status || added_at FROM library_roots WHERE path "
+                      "= '/music'"),
+                  "1" + row.status_after + added_at)
+            << row.reason;
+    }
+}
+
+TEST_F(LibraryRoots, ListingLeavesRemovedRootsOutButLoadingFindsThem) {
+    exec(db(),
+         "INSERT INTO library_roots (id, path, added_at, status, enabled, last_scan_at) VALUES "
+         "(2, '/b', 5, 'removed', 0, NULL), (3, '/c', 6, 'offline', 1, 99)");
+    auto listed = select_library_roots(store_);
+    ASSERT_TRUE(listed) << listed.error().debug();
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ((*listed)[0].id, 1);
+    EXPECT_EQ((*listed)[1], (RootRow{3, "/c", true, "offline", 6, 99, 0}));
+
+    auto removed = load_root_row(store_, 2);
+    ASSERT_TRUE(removed);
+    ASSERT_TRUE(removed->has_value());
+    EXPECT_EQ((*removed)->status, "removed");
+    EXPECT_FALSE((*removed)->enabled);
+    EXPECT_FALSE((*removed)->last_scan_at.has_value());
+
+    auto none = load_root_row(store_, 42);
+    ASSERT_TRUE(none) << "no such root is nothing, not an error";
+    EXPECT_FALSE(none->has_value());
+}
+
+TEST_F(LibraryRoots, TrackCountCountsOfflineButNotMissingFiles) {
+    exec(db(),
+         "INSERT INTO tracks (root_id, path, title, added_at, updated_at, missing_since, "
+         "root_offline) VALUES (1, '/m/a', 'a', 1, 1, NULL, 0), (1, '/m/b', 'b', 1, 1, NULL, "
+         "1), (1, '/m/c', 'c', 1, 1, 7, 0)");
+    auto root = load_root_row(store_, 1);
+    ASSERT_TRUE(root && root->has_value());
+    EXPECT_EQ((*root)->track_count, 2);
+}
+
+TEST_F(LibraryRoots, OfflineMarkChangesOnlyWhatDiffers) {
+    exec(db(), "INSERT INTO library_roots (id, path, added_at) VALUES (2, '/other', 1)");
+    exec(db(),
+         "INSERT INTO tracks (root_id, path, title, added_at, updated_at, root_offline) "
+         "VALUES (1, '/m/a', 'a', 1, 1, 0), (1, '/m/b', 'b', 1, 1, 1), "
+         "(2, '/other/c', 'c', 1, 1, 0)");
+    ASSERT_TRUE(set_root_offline(store_, 1, true));
+    EXPECT_EQ(one(db(),
+                  "SELECT group_concat(root_offline, '') FROM (SELECT root_offline FROM "
+                  "tracks ORDER BY path)"),
+              "110")
+        << "only root 1's tracks";
+    // Repeating the mark succeeds and leaves the rows as they are.
+    ASSERT_TRUE(set_root_offline(store_, 1, true));
+    EXPECT_EQ(one(db(), "SELECT SUM(root_offline) FROM tracks"), "2");
+    ASSERT_TRUE(set_root_offline(store_, 1, false));
+    EXPECT_EQ(one(db(), "SELECT SUM(root_offline) FROM tracks"), "0");
+}
+
+TEST_F(LibraryRoots, StatusEnabledExcludesAndScanTime) {
+    ASSERT_TRUE(set_root_enabled(store_, 1, false));
+    ASSERT_TRUE(set_root_status(store_, 1, kRootStatusOffline));
+    EXPECT_EQ(one(db(), "SELECT enabled || status FROM library_roots WHERE id = 1"), "0offline");
+
+    auto empty = list_root_excludes(store_, 1);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+    exec(db(), "INSERT INTO library_excludes (root_id, rel_path) VALUES (1, 'b'), (1, 'a/b')");
+    auto excludes = list_root_excludes(store_, 1);
+    ASSERT_TRUE(excludes);
+    EXPECT_EQ(*excludes, (std::vector<std::string>{"a/b", "b"}));
+
+    ASSERT_TRUE(mark_root_scanned(store_, 1));
+    EXPECT_EQ(one(db(), "SELECT last_scan_at > 1700000000000 FROM library_roots WHERE id = 1"),
+              "1");
+}
+
+TEST_F(LibraryRoots, FailuresCarryTheOperationsCode) {
+    exec(db(), "DROP TABLE library_excludes");
+    auto excludes = list_root_excludes(store_, 1);
+    ASSERT_FALSE(excludes);
+    EXPECT_EQ(excludes.error().code(), "DB_LIST_ROOTS_FAILED");
+
+    exec(db(), "ALTER TABLE library_roots RENAME TO roots_gone");
+    auto scanned = mark_root_scanned(store_, 1);
+    ASSERT_FALSE(scanned);
+    EXPECT_EQ(scanned.error().code(), "DB_SAVE_ROOT_FAILED");
+    EXPECT_EQ(scanned.error().severity(), domain::Severity::High);
+    EXPECT_EQ(scanned.error().message(), "database operation failed (DB_SAVE_ROOT_FAILED)");
+    auto upserted = upsert_library_root(store_, "/x");
+    ASSERT_FALSE(upserted);
+    EXPECT_EQ(upserted.error().code(), "DB_SAVE_ROOT_FAILED");
+}
+
+TEST_F(LibraryRoots, AvailabilityWritesOnlyARealChange) {
+    struct Row {
+        std::string status_before;
+        bool online;
+        std::string status_after;
+        std::string offline_marks;  // root_offline of the root's two tracks afterwards
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        {"ok", false, "offline", "11", "unreachable: offline, tracks marked"},
+        {"offline", true, "ok", "00", "reachable again: ok, tracks back"},
+        {"ok", true, "ok", "01", "already ok: nothing written, not even the marks"},
+        {"removed", true, "removed", "01", "a removed root is left alone"},
+    };
+    for (const auto& row : rows) {
+        exec(db(), "DELETE FROM tracks");
+        exec(db(),
+             "INSERT INTO tracks (root_id, path, title, added_at, updated_at, root_offline) "
+             "VALUES (1, '/m/a', 'a', 1, 1, 0), (1, '/m/b', 'b', 1, 1, 1)");
+        exec(db(), "UPDATE library_roots SET status = '" + row.status_before + "' WHERE id = 1");
+        auto sync = make_sync_store(store_);
+        ASSERT_TRUE(sync->set_root_online(1, row.online)) << row.reason;
+        EXPECT_EQ(one(db(), "SELECT status FROM library_roots WHERE id = 1"), row.status_after)
+            << row.reason;
+        EXPECT_EQ(one(db(),
+                      "SELECT group_concat(root_offline, '') FROM (SELECT root_offline "
+                      "FROM tracks ORDER BY path)"),
+                  row.offline_marks)
+            << row.reason;
+    }
+    EXPECT_TRUE(make_sync_store(store_)->set_root_online(42, false)) << "no such root";
+}
+
+TEST_F(LibraryRoots, SyncInterfaceGivesApplicationErrors) {
+    exec(db(), "DROP TABLE library_excludes");
+    auto excludes = make_sync_store(store_)->list_root_excludes(1);
+    ASSERT_FALSE(excludes);
+    EXPECT_EQ(excludes.error().code(), "DB_LIST_ROOTS_FAILED");
+    EXPECT_EQ(excludes.error().severity(), domain::Severity::High);
+}
+
+TEST(LibraryPathErrors, ConvertToTheApplicationError) {
+    const auto not_found = std::make_error_code(std::errc::no_such_file_or_directory);
+    const auto denied = std::make_error_code(std::errc::permission_denied);
+    const auto io = std::make_error_code(std::errc::io_error);
+    struct Row {
+        LibraryPathError error;
+        std::string code;
+        std::string message;
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        {LibraryPathError::path_empty(), "LIBRARY_PATH_EMPTY", "No folder was provided", ""},
+        {LibraryPathError::path_not_dir(), "LIBRARY_PATH_NOT_DIR",
+         "The selected path is not a folder", ""},
+        {LibraryPathError::access(not_found), "LIBRARY_PATH_NOT_FOUND",
+         "Could not access the selected folder", "access by the cause: not found"},
+        {LibraryPathError::access(denied), "LIBRARY_PATH_PERMISSION_DENIED",
+         "Could not access the selected folder", "access by the cause: permission denied"},
+        {LibraryPathError::access(io), "LIBRARY_PATH_OPEN_FAILED",
+         "Could not access the selected folder", "access by the cause: anything else"},
+        {LibraryPathError::read(denied), "LIBRARY_PATH_PERMISSION_DENIED",
+         "Could not read the contents of the selected folder", "read: permission denied"},
+        {LibraryPathError::read(not_found), "LIBRARY_PATH_UNREADABLE",
+         "Could not read the contents of the selected folder", "read: not found is unreadable"},
+        {LibraryPathError::overlaps(), "LIBRARY_ROOT_OVERLAPS",
+         "The folder overlaps an existing library folder", ""},
+        {LibraryPathError::root_not_found(), "LIBRARY_ROOT_NOT_FOUND",
+         "This library folder does not exist", ""},
+        {LibraryPathError::exclude_invalid(), "LIBRARY_EXCLUDE_INVALID",
+         "An excluded folder must be a plain relative path", ""},
+        {LibraryPathError::outside_root(), "FS_PATH_REJECTED",
+         "The path is not inside this library folder", "not a LIBRARY_ code"},
+    };
+    for (const auto& row : rows) {
+        const auto app = library_path_error_to_app_error(row.error);
+        EXPECT_EQ(app.code(), row.code) << row.reason;
+        EXPECT_EQ(app.message(), row.message) << row.reason;
+        EXPECT_EQ(app.severity(), domain::Severity::Warning);
+        EXPECT_FALSE(app.context().has_value());
+        ASSERT_TRUE(app.source());
+        EXPECT_EQ(app.source()->text(), row.message);
+        EXPECT_EQ(app.source()->source() != nullptr, row.error.source().has_value())
+            << "only access and read keep a file-system cause";
+        EXPECT_NE(std::string(app.site().file_name()).find("library_roots_test"), std::string::npos)
+            << "the conversion records the caller's site";
+    }
+    EXPECT_EQ(LibraryPathError::overlaps().debug(), "Overlaps");
+    EXPECT_EQ(LibraryPathError::read(denied).debug(), "Read(" + denied.message() + ")");
+}
+
+}  // namespace
+}  // namespace zuno::store

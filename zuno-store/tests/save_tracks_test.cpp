@@ -1,0 +1,295 @@
+// Saving scanned tracks on a real database: a whole scan in batches and its rescan, what a rescan
+// keeps of the user's data, lyrics rows per source, and tag numbers beyond the readable range.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/sqlite/transaction.hpp"
+#include "library_fixture.hpp"
+#include "overrides/override_store.hpp"
+#include "tracks/track_upsert.hpp"
+#include "zuno/store/save_tracks.hpp"
+#include "zuno/store/track_rows.hpp"
+
+namespace zuno::store {
+namespace {
+
+using testing::exec;
+using testing::one;
+using testing::rows;
+
+class SaveTracks : public testing::LibraryDatabase {
+  protected:
+    static ScannedTrack scanned(int n, const std::string& title_suffix = "") {
+        ScannedTrack s;
+        s.root_id = 1;
+        s.rel_path = "album" + std::to_string(n / 10) + "/" + std::to_string(n) + ".flac";
+        s.track.path = "/m/" + s.rel_path;
+        s.track.title = "Song " + std::to_string(n) + title_suffix;
+        s.track.artist = "Artist " + std::to_string(n / 50);
+        s.track.album = "Album " + std::to_string(n / 10);
+        s.track.year = 2000 + n % 20;
+        s.track.track_num = n % 10 + 1;
+        s.track.genre = "Rock";
+        s.track.duration_ms = 180'000 + n;
+        s.track.size = 1'000'000 + n;
+        s.track.mtime_ms = 1'700'000'000'000 + n;
+        s.track.file_key = "key-" + std::to_string(n);
+        s.track.extras.codec = "flac";
+        return s;
+    }
+
+    void save_in_batches(const std::vector<ScannedTrack>& all) {
+        for (std::size_t i = 0; i < all.size(); i += 500) {
+            const auto count = std::min<std::size_t>(500, all.size() - i);
+            auto saved = save_tracks(store_, std::span(all).subspan(i, count));
+            ASSERT_TRUE(saved) << saved.error().message();
+        }
+    }
+
+    // Runs the internal per-track step on a direct connection, in a transaction of its own.
+    std::int64_t upsert_direct(const tracks::TrackUpsert& upsert) {
+        auto transaction = sqlite::Transaction::begin(db(), sqlite::Transaction::Kind::Immediate);
+        EXPECT_TRUE(transaction);
+        std::int64_t id = 0;
+        {
+            tracks::SaveContext context(db());
+            auto saved = tracks::upsert_scanned_track(context, upsert);
+            EXPECT_TRUE(saved) << (saved ? "" : saved.error().debug());
+            id = saved ? *saved : 0;
+        }
+        EXPECT_TRUE(transaction->commit());
+        return id;
+    }
+};
+
+TEST_F(SaveTracks, AScanAndItsRescanKeepIdentityAndUserData) {
+    std::vector<ScannedTrack> first;
+    for (int n = 0; n < 1000; ++n)
+        first.push_back(scanned(n));
+    save_in_batches(first);
+    EXPECT_EQ(one(db(), "SELECT COUNT(*) FROM tracks"), "1000");
+    EXPECT_EQ(one(db(), "SELECT COUNT(*) FROM albums"), "100");
+    EXPECT_EQ(one(db(), "SELECT COUNT(*) FROM artists"), "20");
+    EXPECT_EQ(one(db(),
+                  "SELECT artist_text || '|' || album_title FROM tracks WHERE path = "
+                  "'/m/album1/12.flac'"),
+              "Artist 0|Album 1")
+        << "the derived columns follow by trigger";
+
+    const auto before = rows(db(), "SELECT id || '|' || added_at FROM tracks ORDER BY path");
+    // The user's own data between the scans: a rating, a missing file, an offline mark and a
+    // title edit through the override store.
+    const std::string rated = "(SELECT id FROM tracks WHERE path = '/m/album0/5.flac')";
+    exec(db(),
+         "INSERT INTO ratings (track_id, stars, updated_at) SELECT id, 4, 1 FROM tracks "
+         "WHERE path = '/m/album0/5.flac'");
+    exec(db(), "UPDATE tracks SET missing_since = 5 WHERE path = '/m/album0/6.flac'");
+    exec(db(), "UPDATE tracks SET root_offline = 1 WHERE path = '/m/album0/7.flac'");
+    const std::int64_t edited =
+        std::stoll(one(db(), "SELECT id FROM tracks WHERE path = '/m/album0/8.flac'"));
+    {
+        overrides::EditBatch batch;
+        const std::vector<std::pair<OverrideField, OverrideValue>> edit = {
+            {OverrideField::Title, OverrideText{"My Title"}}};
+        auto set = overrides::set_metadata_override(db(), batch, edited, edit,
+                                                    overrides::OverrideSource::User, 1);
+        ASSERT_TRUE(set && *set);
+        ASSERT_TRUE(overrides::regroup_edited_album(db(), batch));
+    }
+
+    std::vector<ScannedTrack> second;
+    for (int n = 0; n < 1000; ++n) {
+        auto s = scanned(n, " (remaster)");
+        if (n == 5)
+            s.track.extras.rating = 8;
+        if (n == 8)
+            s.track.extras.sort_title = "Song Eight";
+        second.push_back(std::move(s));
+    }
+    save_in_batches(second);
+
+    EXPECT_EQ(rows(db(), "SELECT id || '|' || added_at FROM tracks ORDER BY path"), before)
+        << "ids and added dates survive the rescan";
+    EXPECT_EQ(one(db(),
+                  "SELECT COUNT(*) FROM tracks WHERE missing_since IS NOT NULL OR "
+                  "root_offline = 1"),
+              "0")
+        << "missing and offline marks cleared";
+    EXPECT_EQ(one(db(), "SELECT stars FROM ratings WHERE track_id = " + rated), "4")
+        << "the user's rating stays over the tag's";
+    EXPECT_EQ(one(db(), "SELECT title FROM tracks WHERE path = '/m/album0/9.flac'"),
+              "Song 9 (remaster)");
+    EXPECT_EQ(one(db(),
+                  "SELECT title || '|' || COALESCE(sort_title, 'none') FROM tracks WHERE "
+                  "id = " +
+                      std::to_string(edited)),
+              "My Title|none")
+        << "the edited title is put back, without a sort title";
+    EXPECT_EQ(one(db(),
+                  "SELECT tag_value || '|' || tag_aux FROM metadata_overrides WHERE "
+                  "track_id = " +
+                      std::to_string(edited)),
+              "\"Song 8 (remaster)\"|Song Eight")
+        << "the override row records what the file says now";
+}
+
+TEST_F(SaveTracks, RatingsFromTags) {
+    struct Row {
+        std::optional<std::uint8_t> tag;
+        std::optional<int> user;
+        std::string stored;
+        const char* reason;
+    };
+    const std::vector<Row> cases = {
+        {8, std::nullopt, "8", "a tag rating on an unrated track"},
+        {8, 4, "4", "the user's rating is never replaced"},
+        {0, std::nullopt, "none", "0 is not stored"},
+        {11, std::nullopt, "none", "above 10 is not stored"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        auto s = scanned(n++);
+        s.track.extras.rating = c.tag;
+        if (c.user) {
+            ASSERT_TRUE(save_track(store_, s));
+            exec(db(), "UPDATE ratings SET stars = " + std::to_string(*c.user) +
+                           " WHERE track_id = (SELECT id FROM tracks WHERE path = '" +
+                           s.track.path + "')");
+            exec(db(), "INSERT OR IGNORE INTO ratings (track_id, stars, updated_at) SELECT id, " +
+                           std::to_string(*c.user) + ", 1 FROM tracks WHERE path = '" +
+                           s.track.path + "'");
+        }
+        ASSERT_TRUE(save_track(store_, s));
+        EXPECT_EQ(one(db(),
+                      "SELECT COALESCE((SELECT stars FROM ratings r JOIN tracks t ON t.id "
+                      "= r.track_id WHERE t.path = '" +
+                          s.track.path + "'), 'none')"),
+                  c.stored)
+            << c.reason;
+    }
+}
+
+TEST_F(SaveTracks, ArtistLinksPerRole) {
+    auto s = scanned(1);
+    s.track.extras.artists = {"A", "  ", "B"};
+    s.track.extras.featured = {"F"};
+    s.track.extras.composers = {"C1", "C2"};
+    s.track.album_artist = "AA";
+    ASSERT_TRUE(save_track(store_, s));
+    EXPECT_EQ(rows(db(),
+                   "SELECT ta.role || ':' || a.name || ':' || ta.position FROM track_artists "
+                   "ta JOIN artists a ON a.id = ta.artist_id ORDER BY ta.role, ta.position"),
+              (std::vector<std::string>{"album_artist:AA:0", "composer:C1:0", "composer:C2:1",
+                                        "feat:F:0", "main:A:0", "main:B:1"}))
+        << "a blank name takes no position";
+
+    auto fallback = scanned(2);
+    fallback.track.artist = "C";
+    ASSERT_TRUE(save_track(store_, fallback));
+    EXPECT_EQ(one(db(),
+                  "SELECT a.name || ':' || ta.position FROM track_artists ta JOIN artists "
+                  "a ON a.id = ta.artist_id JOIN tracks t ON t.id = ta.track_id WHERE "
+                  "t.path = '/m/album0/2.flac' AND ta.role = 'main'"),
+              "C:0")
+        << "without a list, the artist text";
+}
+
+TEST_F(SaveTracks, FileKeyKeptWhenTheRescanBringsNone) {
+    auto s = scanned(1);
+    ASSERT_TRUE(save_track(store_, s));
+    s.track.file_key.reset();
+    ASSERT_TRUE(save_track(store_, s));
+    EXPECT_EQ(one(db(), "SELECT file_key FROM tracks"), "key-1");
+    s.track.file_key = "new";
+    ASSERT_TRUE(save_track(store_, s));
+    EXPECT_EQ(one(db(), "SELECT file_key FROM tracks"), "new");
+}
+
+TEST_F(SaveTracks, ABatchIsAllOrNothing) {
+    std::vector<ScannedTrack> batch = {scanned(1), scanned(2), scanned(3), scanned(4)};
+    batch[2].root_id = 99;  // no such root: a foreign key fails
+    auto saved = save_tracks(store_, batch);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().code(), "DB_SAVE_TRACK_FAILED");
+    EXPECT_EQ(saved.error().message(), "database operation failed (DB_SAVE_TRACK_FAILED)");
+    EXPECT_EQ(one(db(), "SELECT COUNT(*) FROM tracks"), "0");
+    EXPECT_TRUE(save_tracks(store_, {})) << "an empty batch succeeds";
+}
+
+TEST_F(SaveTracks, LyricsRowsFollowTheFiles) {
+    using domain::LyricsCandidate;
+    using domain::LyricsSource;
+    auto s = scanned(1);
+    s.track.lyrics = {
+        LyricsCandidate{LyricsSource::Sidecar, "first sidecar", 10},
+        LyricsCandidate{LyricsSource::Sidecar, "[00:01.00]last sidecar", 20},
+        LyricsCandidate{LyricsSource::Embedded, "embedded words", std::nullopt},
+        LyricsCandidate{LyricsSource::Embedded, " \n\t", std::nullopt},
+    };
+    s.track.lyrics_stamp = 77;
+    ASSERT_TRUE(save_track(store_, s));
+    const std::string by_source =
+        "SELECT source || '|' || kind || '|' || content || '|' || COALESCE(file_mtime_ms, "
+        "'none') FROM lyrics ORDER BY source";
+    EXPECT_EQ(rows(db(), by_source),
+              (std::vector<std::string>{"embedded|plain|embedded words|none",
+                                        "sidecar|synced|[00:01.00]last sidecar|20"}))
+        << "the last non-blank candidate of each source, with the parser's kind";
+    EXPECT_EQ(one(db(), "SELECT lyrics_stamp FROM tracks"), "77");
+
+    exec(db(),
+         "INSERT INTO lyrics (track_id, source, kind, content) SELECT id, 'user', 'plain', "
+         "'mine' FROM tracks");
+    exec(db(),
+         "INSERT INTO lyrics (track_id, source, kind, content) SELECT id, 'online', "
+         "'plain', 'fetched' FROM tracks");
+    exec(db(), "UPDATE lyrics SET offset_ms = 300 WHERE source = 'embedded'");
+    s.track.lyrics = {LyricsCandidate{LyricsSource::Embedded, "embedded again", std::nullopt}};
+    s.track.lyrics_stamp = 0;
+    ASSERT_TRUE(save_track(store_, s));
+    EXPECT_EQ(rows(db(),
+                   "SELECT source || '|' || content || '|' || offset_ms FROM lyrics ORDER BY "
+                   "source"),
+              (std::vector<std::string>{"embedded|embedded again|300", "online|fetched|0",
+                                        "user|mine|0"}))
+        << "the vanished sidecar takes only its own row; the offset of a rewritten row stays";
+    EXPECT_EQ(one(db(), "SELECT lyrics_stamp FROM tracks"), "0");
+}
+
+TEST_F(SaveTracks, TagNumbersBeyondTheReadableRangeAreStoredAsAbsent) {
+    auto upsert = tracks::to_track_upsert(1, "x.flac", scanned(1).track);
+    upsert.path = "/m/x.flac";
+    upsert.track_no = 3'000'000'000u;
+    upsert.year = 2'147'483'647u;
+    upsert.disc_total = 2'147'483'648u;
+    const auto id = upsert_direct(upsert);
+    EXPECT_EQ(one(db(),
+                  "SELECT COALESCE(track_no, 'NULL') || '|' || year || '|' || "
+                  "COALESCE(disc_total, 'NULL') FROM tracks WHERE id = " +
+                      std::to_string(id)),
+              "NULL|2147483647|NULL");
+    add_track(50, "/m/other.flac");
+    auto page = track_rows_by_ids(store_, std::vector<std::int64_t>{id, 50});
+    ASSERT_TRUE(page) << "every page holding the track still reads";
+    EXPECT_EQ(page->size(), 2u);
+}
+
+TEST_F(SaveTracks, CueTracksAndCovers) {
+    auto s = scanned(1);
+    s.track.path = std::string("/m/disc/whole.flac\x1f") + "cue=2";
+    s.track.extras.cue = domain::CueSlice{60'000, 120'000};
+    s.track.cover_hash = "x.jpg";
+    s.track.extras.cover =
+        domain::CoverInfo{"x.jpg", domain::CoverSource::Embedded, 500, 500, "#111", "#222"};
+    ASSERT_TRUE(save_track(store_, s));
+    EXPECT_EQ(one(db(), "SELECT dir || '|' || cue_start_ms || '|' || cue_end_ms FROM tracks"),
+              "/m/disc/|60000|120000")
+        << "a virtual path's folder is its audio file's";
+    EXPECT_EQ(one(db(), "SELECT cover_hash || '|' || accent_color FROM albums"), "x.jpg|#111");
+    EXPECT_EQ(one(db(), "SELECT source || '|' || width FROM covers"), "embedded|500");
+}
+
+}  // namespace
+}  // namespace zuno::store
