@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "zuno/audio/output/engine_outputs.hpp"
 #include "zuno/audio/output/fake_audio_host.hpp"
 #include "zuno/audio/output/open_output.hpp"
 #include "zuno/testing/recording_sink.hpp"
@@ -226,6 +227,34 @@ TEST(CloseOutput, APanickedAnalysisThreadIsLoggedAndGetsNoStopRequest) {
     EXPECT_EQ(std::get<std::string>(records[0].fields.at(0).value), "zuno-analysis");
     // A stop request left in the shared channel would end the next analysis thread at once.
     EXPECT_FALSE(s.rig.shared->analysis_rx.try_recv().has_value());
+}
+
+}  // namespace
+}  // namespace zuno::audio::output
+
+namespace zuno::audio::output {
+namespace {
+
+TEST(EngineOutputs, OpenAndCloseThroughTheEngineInterface) {
+    testing::ScopedRecordingSink sink;
+    Rig rig;
+    auto errors = std::make_shared<std::atomic<int>>(0);
+    auto opener = make_engine_outputs(rig.host, rig.shared)([errors] { ++*errors; });
+    auto output = opener->open("USB DAC", 0);
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ((*output)->device_name(), "USB DAC");
+    EXPECT_TRUE((*output)->decoder()) << "the decode thread's command channel";
+    auto stream = rig.host->last_stream();
+    ASSERT_TRUE(stream && stream->running());
+
+    stream->fail("unplugged");
+    EXPECT_EQ(errors->load(), 1) << "stream errors reach the engine's handler";
+
+    (*output)->close();
+    EXPECT_TRUE(stream->dropped());
+    (*output)->close();  // a second close does nothing
+    output->reset();
+    EXPECT_EQ(sink->records().size(), 1u) << "only the stream error's line";
 }
 
 }  // namespace

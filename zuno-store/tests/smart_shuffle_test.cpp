@@ -1,10 +1,14 @@
 // Smart shuffle: the weight of a track in each mode, and the TimeMachine window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "radio/smart_shuffle_rows.hpp"
+#include "track_library.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 
 namespace zuno::store {
@@ -53,6 +57,95 @@ TEST(SmartShuffleWeight, TimeMachineWindow) {
     EXPECT_EQ(smart_shuffle_condition(ShuffleMode::Favorites), " AND h.plays > 0");
     EXPECT_EQ(smart_shuffle_condition(ShuffleMode::DustOff), "");
     EXPECT_EQ(smart_shuffle_condition(ShuffleMode::Standard), "");
+}
+
+// The rows each mode draws from, in order, over a real library file (ids stand in for the rows).
+class SmartShuffleOrder : public testing::TrackLibrary {
+  protected:
+    std::vector<std::int64_t> order(ShuffleMode mode, std::uint64_t seed) {
+        auto random = RandomSource::from_seed(seed);
+        auto lease = store().reader->acquire();
+        EXPECT_TRUE(lease);
+        auto ids = radio::smart_shuffle_order<std::int64_t>(
+            **lease, mode, kNow, "t.id AS id", [](sqlite::Statement& s) { return s.int64_at(0); },
+            random);
+        EXPECT_TRUE(ids) << (ids ? "" : ids.error().text());
+        return ids ? *ids : std::vector<std::int64_t>{};
+    }
+    void play(std::int64_t track, std::int64_t at, bool counted = true) {
+        testing::exec(db(), "INSERT INTO play_events (track_id, started_at, counted) VALUES (" +
+                                std::to_string(track) + ", " + std::to_string(at) + ", " +
+                                (counted ? "1" : "0") + ")");
+    }
+};
+
+TEST_F(SmartShuffleOrder, DrawsFromPresentTracksOnly) {
+    EXPECT_TRUE(order(ShuffleMode::Standard, 1).empty()) << "an empty library";
+    const auto a = add({"A"});
+    const auto b = add({"B"});
+    const auto c = add({"C"});
+    add({"Gone", "", "", "", std::nullopt, "", "mp3", true});
+    add({"Offline", "", "", "", std::nullopt, "", "mp3", false, true});
+    std::set<std::vector<std::int64_t>> orders;
+    for (std::uint64_t seed = 0; seed < 60; ++seed) {
+        auto ids = order(ShuffleMode::Standard, seed);
+        orders.insert(ids);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, (std::vector<std::int64_t>{a, b, c}));
+    }
+    EXPECT_EQ(orders.size(), 6u) << "every order of three tracks turns up";
+}
+
+TEST_F(SmartShuffleOrder, FavoritesLeanOnCountedPlays) {
+    const auto often = add({"Often"});
+    const auto once = add({"Once"});
+    const auto never = add({"Never"});
+    const auto uncounted = add({"Uncounted"});
+    for (int i = 0; i < 30; ++i)
+        play(often, kNow - i);
+    play(once, kNow);
+    play(uncounted, kNow, false);
+    int often_first = 0;
+    for (std::uint64_t seed = 0; seed < 200; ++seed) {
+        const auto ids = order(ShuffleMode::Favorites, seed);
+        ASSERT_EQ(std::set<std::int64_t>(ids.begin(), ids.end()),
+                  (std::set<std::int64_t>{often, once}))
+            << "no unplayed track, and uncounted plays are no plays";
+        often_first += ids.front() == often ? 1 : 0;
+    }
+    EXPECT_GT(often_first, 180) << "30 plays against 1 comes first about 97% of the time";
+    (void)never;
+}
+
+TEST_F(SmartShuffleOrder, TimeMachineTakesOnlyTracksNotPlayedForHalfAYear) {
+    const auto old = add({"Old favourite"});
+    const auto recent = add({"Recent"});
+    const auto fresh_uncounted = add({"Old, with an uncounted recent play"});
+    add({"Never played"});
+    for (int i = 0; i < 5; ++i)
+        play(old, kNow - 200 * kDay - i);
+    play(recent, kNow - 182 * kDay);
+    play(recent, kNow - 400 * kDay);
+    play(fresh_uncounted, kNow - 300 * kDay);
+    play(fresh_uncounted, kNow - kDay, false);
+    for (std::uint64_t seed = 0; seed < 10; ++seed) {
+        const auto ids = order(ShuffleMode::TimeMachine, seed);
+        EXPECT_EQ(std::set<std::int64_t>(ids.begin(), ids.end()),
+                  (std::set<std::int64_t>{old, fresh_uncounted}));
+    }
+}
+
+TEST_F(SmartShuffleOrder, DustOffFavoursTracksNotHeardForLong) {
+    const auto never = add({"Never"});
+    const auto today = add({"Today"});
+    play(today, kNow);
+    int never_first = 0;
+    for (std::uint64_t seed = 0; seed < 200; ++seed) {
+        const auto ids = order(ShuffleMode::DustOff, seed);
+        ASSERT_EQ(ids.size(), 2u) << "every present track is drawn from";
+        never_first += ids.front() == never ? 1 : 0;
+    }
+    EXPECT_GT(never_first, 195) << "1826 against 1";
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
         request.native_title_bar = options.native_title_bar;
+        if (options.settings) {
+            request.settings = *options.settings;
+        }
         if (auto layout = run.states->find<app::WindowLayoutState>()) {
             request.full_layout = layout->full_layout();
         }
@@ -117,7 +120,8 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating(RunContext& run) {
     app::BootstrapInput input;
     input.app = run.handle;
-    // The engine thread and the device watcher are started here once the engine lands.
+    // The engine thread and the device watcher are started here (`engine_starters`) once the
+    // engine has an output opener over the sound server.
     input.folders = *run.folders;
     input.args = run.args;
     input.env = app::process_environment();

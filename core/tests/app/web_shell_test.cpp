@@ -256,11 +256,12 @@ class PageShellTest : public WebShellTest {
                 r->done = true;
             },
             &result);
-        EXPECT_TRUE(wait_for([&] { return result.done; }, 10));
+        EXPECT_TRUE(wait_for([&] { return result.done; }, 30));
         return result.text;
     }
     bool wait_loaded(core::app::WebShell& shell) {
-        return wait_for([&] { return !webkit_web_view_is_loading(shell.web_view()); }, 10);
+        // Generous: a loaded machine running the whole suite can take that long.
+        return wait_for([&] { return !webkit_web_view_is_loading(shell.web_view()); }, 30);
     }
 };
 

@@ -63,7 +63,8 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     // their modules; the window opens with the defaults and without the theme background.
     if (input.create_window) {
         MainWindowOptions options;
-        options.native_title_bar = input.settings->snapshot()->general.native_title_bar;
+        options.settings = input.settings->snapshot();
+        options.native_title_bar = options.settings->general.native_title_bar;
         auto window = run_stage("window", [&] { return input.create_window(options); });
         if (!window) {
             store::close_store_pools(*input.store);

@@ -18,6 +18,7 @@ namespace zuno::core::app {
 // What the window is made with, taken from the loaded settings.
 struct MainWindowOptions {
     bool native_title_bar = false;  // general `nativeTitleBar`: off gives a frameless window
+    std::shared_ptr<const domain::Settings> settings;  // this start's settings, for the page
 };
 using CreateMainWindow = std::function<std::expected<void, StartupError>(const MainWindowOptions&)>;
 

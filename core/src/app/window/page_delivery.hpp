@@ -1,6 +1,6 @@
 #pragma once
-// Event delivery to the page of the main window once it exists; before that an event has
-// nowhere to go and its delivery fails.
+// Event delivery to the page of the main window once it exists. Before that (or once it is
+// gone) an event reaches nobody, which is not a failure of the emission.
 #include <memory>
 #include <mutex>
 
@@ -21,10 +21,9 @@ class PageDelivery final : public EventDelivery {
             std::lock_guard lock(mutex_);
             sink = sink_;
         }
-        if (!sink) {
-            return std::unexpected(std::string("the main window does not exist yet"));
+        if (sink) {
+            sink->emit(event, std::move(json));
         }
-        sink->emit(event, std::move(json));
         return {};
     }
 

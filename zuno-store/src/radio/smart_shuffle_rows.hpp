@@ -1,0 +1,89 @@
+#pragma once
+// The statement of smart shuffle and the weighted order of its rows, for any select list and
+// row decoder (the operation reads full track rows; the order does not depend on them).
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/sqlite/connection.hpp"
+#include "zuno/store/smart_shuffle.hpp"
+#include "zuno/store/weighted_order.hpp"
+
+namespace zuno::store::radio {
+
+inline constexpr std::string_view kShuffleSource =
+    ", COALESCE(h.plays, 0) AS play_count, h.last_played AS last_played_at\n"
+    "  FROM tracks t\n"
+    "  LEFT JOIN albums al ON al.id = t.album_id\n"
+    "  LEFT JOIN artists aa ON aa.id = al.album_artist_id\n"
+    "  LEFT JOIN (SELECT track_id, COUNT(*) AS plays, MAX(started_at) AS last_played\n"
+    "               FROM play_events WHERE counted = 1 GROUP BY track_id) h\n"
+    "    ON h.track_id = t.id\n"
+    " WHERE t.missing_since IS NULL AND t.root_offline = 0";
+
+inline std::string smart_shuffle_sql(std::string_view select_list, domain::ShuffleMode mode) {
+    return "SELECT " + std::string(select_list) + std::string(kShuffleSource) +
+           std::string(smart_shuffle_condition(mode));
+}
+
+inline std::expected<int, sqlite::Error> column_named(const sqlite::Statement& statement,
+                                                      std::string_view name) {
+    for (int i = 0; i < statement.column_count(); ++i)
+        if (statement.column_name(i) == name)
+            return i;
+    return std::unexpected(sqlite::mismatch_error("no column " + std::string(name)));
+}
+
+// Every row the mode draws from, decoded by `decode` (Statement& -> expected<Row, Error>), in
+// the weighted random order of the mode's weights.
+template <class Row, class Decode>
+std::expected<std::vector<Row>, sqlite::Error> smart_shuffle_order(
+    sqlite::Connection& db, domain::ShuffleMode mode, std::int64_t now_ms,
+    std::string_view select_list, Decode&& decode, RandomSource& random) {
+    auto statement = db.prepare(smart_shuffle_sql(select_list, mode));
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (mode == domain::ShuffleMode::TimeMachine)
+        if (auto bound = statement->bind(1, time_machine_cutoff(now_ms)); !bound)
+            return std::unexpected(bound.error());
+    std::vector<Row> rows;
+    std::vector<double> weights;
+    std::optional<int> plays_column;
+    std::optional<int> last_column;
+    while (true) {
+        auto more = statement->step();
+        if (!more)
+            return std::unexpected(more.error());
+        if (!*more)
+            break;
+        if (!plays_column) {
+            auto plays = column_named(*statement, "play_count");
+            auto last = column_named(*statement, "last_played_at");
+            if (!plays)
+                return std::unexpected(plays.error());
+            if (!last)
+                return std::unexpected(last.error());
+            plays_column = *plays;
+            last_column = *last;
+        }
+        auto plays = statement->int64_at(*plays_column);
+        if (!plays)
+            return std::unexpected(plays.error());
+        auto last = statement->optional_int64_at(*last_column);
+        if (!last)
+            return std::unexpected(last.error());
+        auto row = decode(*statement);
+        if (!row)
+            return std::unexpected(row.error());
+        rows.push_back(std::move(*row));
+        weights.push_back(smart_shuffle_weight(mode, *plays, *last, now_ms));
+    }
+    std::vector<Row> ordered;
+    ordered.reserve(rows.size());
+    for (const auto position : weighted_order(weights, random))
+        ordered.push_back(std::move(rows[position]));
+    return ordered;
+}
+
+}  // namespace zuno::store::radio
