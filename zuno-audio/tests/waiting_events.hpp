@@ -13,7 +13,7 @@
 namespace zuno::audio::testing {
 
 class WaitingEvents : public EngineEventSink {
-public:
+  public:
     void handle_engine_event(const EngineEvent& event) override {
         std::lock_guard lock(mutex_);
         events_.push_back(event);
@@ -69,7 +69,7 @@ public:
         return events_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<EngineEvent> events_;

@@ -54,8 +54,8 @@ void engine_thread_main(EngineStartConfig config, Receiver<EngineCommand> comman
     core_config.sink = std::move(config.sink);
     core_config.probe = std::move(config.probe);
     core_config.shared = config.shared;
-    core_config.opener = config.outputs(
-        [commands = std::move(stream_error_sender), shared = config.shared] {
+    core_config.opener =
+        config.outputs([commands = std::move(stream_error_sender), shared = config.shared] {
             if (!shared->stream_error_reported.exchange(true)) {
                 (void)commands.send(engine_commands::StreamError{});
             }
