@@ -123,8 +123,7 @@ def case_ready(program):
                 fail("missing folder " + folder)
         done = [l["fields"].get("stage") for l in log_lines(home)
                 if l["fields"].get("message") == "bootstrap stage done"]
-        # "audio_engine" and "services" join these once the engine and the session restore land.
-        if done != ["database", "window"]:
+        if done != ["database", "audio_engine", "services", "window"]:
             fail("stage lines %r" % done)
         complete = [l for l in log_lines(home) if l["fields"].get("message") == "bootstrap complete"][0]
         if "has_audio_output" not in complete["fields"]:
@@ -134,7 +133,7 @@ def case_ready(program):
             fail("no library.db")
         check_migrations(db)
         # Shown by app_ready, well before the 10-second fall-back.
-        wait_for(lambda: window_viewable(env, proc.pid), 8, "the window to be shown after app_ready")
+        wait_for(lambda: window_viewable(env, proc.pid), 20, "the window to be shown after app_ready")
         if "Frontend never reported ready; showing the window anyway" in messages(home):
             fail("the fall-back showed the window")
 

@@ -13,6 +13,8 @@
 #include "platform/gtk/application.hpp"
 #include "platform/gtk/file_manager.hpp"
 #include "platform/gtk/glib_main_thread.hpp"
+#include "zuno/audio/engine/system_engine.hpp"
+#include "zuno/audio/output/pulse_host.hpp"
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/app_handle.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
@@ -120,8 +122,18 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating(RunContext& run) {
     app::BootstrapInput input;
     input.app = run.handle;
-    // The engine thread and the device watcher are started here (`engine_starters`) once the
-    // engine has an output opener over the sound server.
+    // The engine thread on the sound server; it starts its own device watcher.
+    input.engine_starters.start_engine = [](app::EngineStartRequest request)
+        -> std::expected<std::shared_ptr<zuno::audio::EngineHandle>, zuno::audio::AudioError> {
+        auto started = zuno::audio::start_system_engine(
+            zuno::audio::output::make_pulse_host(), std::move(request.sink),
+            zuno::audio::SystemEngineOptions{std::move(request.output_device),
+                                             request.on_device_lost, request.buffer, true});
+        if (!started) {
+            return std::unexpected(std::move(started.error()));
+        }
+        return std::shared_ptr<zuno::audio::EngineHandle>(std::move(*started));
+    };
     input.folders = *run.folders;
     input.args = run.args;
     input.env = app::process_environment();
