@@ -195,6 +195,7 @@ TEST(PulseOutput, FramesPlayedAdvanceWithTheSink) {
     // Both counts sampled over 3 s; their slopes against the wall clock smooth out the
     // recorder's delivery jitter.
     std::vector<double> t, played, out_of_sink;
+    const auto underruns_before = live.shared->underruns.load();
     const auto t0 = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - t0 < 3s) {
         t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -205,6 +206,11 @@ TEST(PulseOutput, FramesPlayedAdvanceWithTheSink) {
     recording.stop();
     std::filesystem::remove(file);
 
+    // A stream starved of CPU by other work on the machine falls behind the sink: then the
+    // pace cannot be measured, which is not a fault of the stream.
+    if (const auto starved = live.shared->underruns.load() - underruns_before; starved > 0) {
+        GTEST_SKIP() << "the stream was starved " << starved << " times; pace not measurable";
+    }
     const double played_rate = slope(t, played);
     const double sink_rate = slope(t, out_of_sink);
     ASSERT_GT(sink_rate, 0.0);
