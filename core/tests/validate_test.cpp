@@ -97,6 +97,31 @@ TEST(Validate, PlaylistAndFolderNames) {
         << "CR and LF each become one space";
 }
 
+TEST(Validate, FolderPaths) {
+    struct Case {
+        const char* reason;
+        std::string path;
+        std::string expected;
+    };
+    const std::string refused = "Invalid argument: folder path";
+    const Case cases[] = {
+        {"a relative path passes", "Music/Rock", "ok"},
+        {"backslashes are separators", "Music\\Rock", "ok"},
+        {"an empty path is the root itself", "", "ok"},
+        {"a colon is an ordinary character on Linux", "Music/AC:DC", "ok"},
+        {"a leading slash is absolute", "/Music", refused},
+        {"a leading backslash is absolute too", "\\Music", refused},
+        {"a dot component", "Music/./Rock", refused},
+        {"a parent component", "Music/../Rock", refused},
+        {"a control character", std::string("Mu\x01sic"), refused},
+        {"4096 characters pass", repeat("\xc3\xa9", 4096), "ok"},
+        {"4097 fail with the plain label", repeat("a", 4097), refused},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(outcome(validate_folder_path(c.path)), c.expected) << c.reason;
+    }
+}
+
 TEST(Validate, GenreAndYears) {
     struct Case {
         const char* reason;

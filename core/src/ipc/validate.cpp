@@ -6,6 +6,7 @@
 
 #include "zuno/domain/text/clean_display_text.hpp"
 #include "zuno/domain/utf8.hpp"
+#include "zuno/store/folder_paths.hpp"
 
 namespace zuno::core::ipc {
 namespace {
@@ -70,6 +71,14 @@ std::expected<void, domain::AppError> ensure_max_chars(std::string_view text, st
                                                        std::string_view label) {
     if (domain::count_chars(text) > max_chars) {
         return std::unexpected(invalid_argument(fmt::format("{} is too long", label)));
+    }
+    return {};
+}
+
+std::expected<void, domain::AppError> validate_folder_path(std::string_view path) {
+    constexpr std::size_t kMaxFolderPathChars = 4096;
+    if (domain::count_chars(path) > kMaxFolderPathChars || !store::normalize_folder_path(path)) {
+        return std::unexpected(invalid_argument("folder path"));
     }
     return {};
 }

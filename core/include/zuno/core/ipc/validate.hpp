@@ -44,6 +44,9 @@ std::expected<std::string_view, domain::AppError> validate_label_color(std::stri
 // `label` is "playlist name" or "folder name"; raw cap 400, cleaned and trimmed 1 to 100.
 std::expected<std::string, domain::AppError> validate_playlist_name(std::string_view label,
                                                                     std::string_view raw);
+// At most 4,096 characters, and a path the store's folder normaliser accepts (relative, no
+// control characters, no "." or ".." component). The path itself is not changed.
+std::expected<void, domain::AppError> validate_folder_path(std::string_view path);
 // Genre at most 500 characters; each year 0 to 9999; first year not after the last.
 std::expected<void, domain::AppError> validate_genre_year_args(
     std::optional<std::string_view> genre, std::optional<std::int64_t> first_year,
