@@ -4,9 +4,9 @@
 
 #include "ops/operation.hpp"
 #include "query/bind_builder.hpp"
-#include "query/id_list.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/folder_paths.hpp"
+#include "zuno/store/track_rows.hpp"
 
 namespace zuno::store {
 
@@ -133,7 +133,7 @@ void push_track_from_clause(SqlBuilder& sql, const SearchPlan& plan, bool fts_jo
             break;
         case SearchPlanKind::Ids:
             sql.push(" FROM json_each(")
-                .push_bind(query::encode_id_list(plan.ids))
+                .push_bind(ids_json_array(plan.ids))
                 .push(") j JOIN tracks t ON t.id = j.value");
             break;
     }

@@ -28,7 +28,8 @@ struct Seek {
 struct Stop {};
 // Close the current track at once and stay paused.
 struct StopNow {};
-// Announce (spec) or withdraw (no spec) the track that follows the load `after_load_id`.
+// Announce (with a track) or withdraw (without one) the track that follows the load
+// `after_load_id`.
 struct SetNext {
     std::optional<TrackSpec> spec;
     std::uint64_t after_load_id = 0;

@@ -13,10 +13,6 @@
 
 namespace zuno::audio {
 
-// Opens outputs with open_output_and_workers over a backend for `host`.
-EngineOutputFactory system_output_factory(std::shared_ptr<output::AudioHost> host,
-                                          std::shared_ptr<EngineShared> shared);
-
 struct SystemEngineOptions {
     std::optional<std::string> configured_device;
     std::uint8_t on_device_lost = 0;
