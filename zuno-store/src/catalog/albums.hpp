@@ -39,6 +39,15 @@ struct AlbumChoice {
 std::expected<std::optional<AlbumChoice>, sqlite::Error> regroup_track_album(
     sqlite::Connection& connection, const AlbumGroupingInput& input, NameCache* cache = nullptr);
 
+// The same two on a unit of work that keeps its prepared statements (a save's batch).
+std::expected<std::int64_t, sqlite::Error> find_or_create_album(
+    sqlite::StatementCache& statements, const std::string& title, std::int64_t album_artist_id,
+    std::optional<std::int32_t> year, const std::optional<std::string>& folder,
+    NameCache* cache = nullptr);
+std::expected<std::optional<AlbumChoice>, sqlite::Error> regroup_track_album(
+    sqlite::StatementCache& statements, const AlbumGroupingInput& input,
+    NameCache* cache = nullptr);
+
 // Likes, the chosen cover and labels of `from` carried over to `into` (keeping what `into` has).
 std::expected<void, sqlite::Error> merge_album_into(sqlite::Connection& connection,
                                                     std::int64_t from, std::int64_t into);

@@ -20,17 +20,18 @@ bool has_non_ascii(const std::string& text) {
 }  // namespace
 
 std::expected<std::int64_t, sqlite::Error> find_or_create_album(
-    sqlite::Connection& connection, const std::string& title, std::int64_t album_artist_id,
+    sqlite::StatementCache& statements, const std::string& title, std::int64_t album_artist_id,
     std::optional<std::int32_t> year, const std::optional<std::string>& folder, NameCache*) {
     std::optional<Found> found;
     {
-        auto statement = connection.prepare(
+        auto query = statements.query(
             "SELECT id, year FROM albums WHERE title = ?1 COLLATE NOCASE AND album_artist_id = ?2 "
-            "AND COALESCE(folder, '') = COALESCE(?3, '') ORDER BY id LIMIT 1");
-        if (!statement)
-            return std::unexpected(statement.error());
-        if (auto bound = statement->bind_all(title, album_artist_id, folder); !bound)
-            return std::unexpected(bound.error());
+            "AND COALESCE(folder, '') = COALESCE(?3, '') ORDER BY id LIMIT 1",
+            title, album_artist_id, folder);
+        if (!query)
+            return std::unexpected(query.error());
+        auto* statement = *query;
+        const sqlite::ResetOnExit reset(*statement);
         auto row = statement->step();
         if (!row)
             return std::unexpected(row.error());
@@ -46,14 +47,15 @@ std::expected<std::int64_t, sqlite::Error> find_or_create_album(
     }
     if (!found && has_non_ascii(title)) {
         auto lowered = domain::text::lowercase_each_char(title);
-        auto statement = connection.prepare(
+        auto query = statements.query(
             "SELECT id, title, year FROM albums WHERE album_artist_id = ?1 AND length(title) <> "
             "length(CAST(title AS "
-            "BLOB)) AND COALESCE(folder, '') = COALESCE(?2, '') ORDER BY id");
-        if (!statement)
-            return std::unexpected(statement.error());
-        if (auto bound = statement->bind_all(album_artist_id, folder); !bound)
-            return std::unexpected(bound.error());
+            "BLOB)) AND COALESCE(folder, '') = COALESCE(?2, '') ORDER BY id",
+            album_artist_id, folder);
+        if (!query)
+            return std::unexpected(query.error());
+        auto* statement = *query;
+        const sqlite::ResetOnExit reset(*statement);
         while (true) {
             auto row = statement->step();
             if (!row)
@@ -77,30 +79,37 @@ std::expected<std::int64_t, sqlite::Error> find_or_create_album(
     }
     if (found) {
         if (!found->year && year) {
-            auto updated = connection.run("UPDATE OR IGNORE albums SET year = ?1 WHERE id = ?2",
+            auto updated = statements.run("UPDATE OR IGNORE albums SET year = ?1 WHERE id = ?2",
                                           std::int64_t{*year}, found->id);
             if (!updated)
                 return std::unexpected(updated.error());
         }
         return found->id;
     }
-    auto statement = connection.prepare(
-        "INSERT INTO albums (title, album_artist_id, year, folder) VALUES (?1, ?2, ?3, ?4) "
-        "RETURNING id");
-    if (!statement)
-        return std::unexpected(statement.error());
     std::optional<std::int64_t> year64;
     if (year)
         year64 = *year;
-    if (auto bound = statement->bind_all(title, album_artist_id, year64, folder); !bound) {
-        return std::unexpected(bound.error());
-    }
+    auto query = statements.query(
+        "INSERT INTO albums (title, album_artist_id, year, folder) VALUES (?1, ?2, ?3, ?4) "
+        "RETURNING id",
+        title, album_artist_id, year64, folder);
+    if (!query)
+        return std::unexpected(query.error());
+    auto* statement = *query;
+    const sqlite::ResetOnExit reset(*statement);
     auto row = statement->step();
     if (!row)
         return std::unexpected(row.error());
     if (!*row)
         return std::unexpected(sqlite::mismatch_error("the insert returned no id"));
     return statement->int64_at(0);
+}
+
+std::expected<std::int64_t, sqlite::Error> find_or_create_album(
+    sqlite::Connection& connection, const std::string& title, std::int64_t album_artist_id,
+    std::optional<std::int32_t> year, const std::optional<std::string>& folder, NameCache* cache) {
+    sqlite::StatementCache statements(connection);
+    return find_or_create_album(statements, title, album_artist_id, year, folder, cache);
 }
 
 }  // namespace zuno::store::catalog

@@ -36,20 +36,18 @@ bool is_ascii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::expected<std::optional<std::int64_t>, sqlite::Error> single_id(sqlite::Connection& connection,
-                                                                    const char* sql,
-                                                                    std::string_view name) {
-    auto statement = connection.prepare(sql);
+std::expected<std::optional<std::int64_t>, sqlite::Error> single_id(
+    sqlite::StatementCache& statements, const char* sql, std::string_view name) {
+    auto statement = statements.query(sql, name);
     if (!statement)
         return std::unexpected(statement.error());
-    if (auto bound = statement->bind(1, name); !bound)
-        return std::unexpected(bound.error());
-    auto row = statement->step();
+    const sqlite::ResetOnExit reset(**statement);
+    auto row = (*statement)->step();
     if (!row)
         return std::unexpected(row.error());
     if (!*row)
         return std::optional<std::int64_t>{};
-    auto id = statement->int64_at(0);
+    auto id = (*statement)->int64_at(0);
     if (!id)
         return std::unexpected(id.error());
     return std::optional<std::int64_t>(*id);
@@ -57,10 +55,12 @@ std::expected<std::optional<std::int64_t>, sqlite::Error> single_id(sqlite::Conn
 
 // Steps 4 and 5 as written: every stored non-ASCII name, lowercased, first equal row wins.
 std::expected<std::optional<std::int64_t>, sqlite::Error> scan_non_ascii(
-    sqlite::Connection& connection, const Queries& q, const std::string& lowered) {
-    auto statement = connection.prepare(q.non_ascii);
-    if (!statement)
-        return std::unexpected(statement.error());
+    sqlite::StatementCache& statements, const Queries& q, const std::string& lowered) {
+    auto found = statements.get(q.non_ascii);
+    if (!found)
+        return std::unexpected(found.error());
+    auto* statement = *found;
+    const sqlite::ResetOnExit reset(*statement);
     while (true) {
         auto row = statement->step();
         if (!row)
@@ -78,11 +78,13 @@ std::expected<std::optional<std::int64_t>, sqlite::Error> scan_non_ascii(
     }
 }
 
-std::expected<void, sqlite::Error> load(sqlite::Connection& connection, const Queries& q,
+std::expected<void, sqlite::Error> load(sqlite::StatementCache& statements, const Queries& q,
                                         NameCache::Table& table) {
-    auto statement = connection.prepare(q.non_ascii);
-    if (!statement)
-        return std::unexpected(statement.error());
+    auto found = statements.get(q.non_ascii);
+    if (!found)
+        return std::unexpected(found.error());
+    auto* statement = *found;
+    const sqlite::ResetOnExit reset(*statement);
     table.ids.clear();
     while (true) {
         auto row = statement->step();
@@ -104,19 +106,18 @@ std::expected<void, sqlite::Error> load(sqlite::Connection& connection, const Qu
     return {};
 }
 
-std::expected<bool, sqlite::Error> still_named(sqlite::Connection& connection, const Queries& q,
+std::expected<bool, sqlite::Error> still_named(sqlite::StatementCache& statements, const Queries& q,
                                                std::int64_t id, const std::string& lowered) {
-    auto statement = connection.prepare(q.name_of);
+    auto statement = statements.query(q.name_of, id);
     if (!statement)
         return std::unexpected(statement.error());
-    if (auto bound = statement->bind(1, id); !bound)
-        return std::unexpected(bound.error());
-    auto row = statement->step();
+    const sqlite::ResetOnExit reset(**statement);
+    auto row = (*statement)->step();
     if (!row)
         return std::unexpected(row.error());
     if (!*row)
         return false;
-    auto stored = statement->text_at(0);
+    auto stored = (*statement)->text_at(0);
     if (!stored)
         return std::unexpected(stored.error());
     return domain::text::lowercase_each_char(*stored) == lowered;
@@ -125,19 +126,18 @@ std::expected<bool, sqlite::Error> still_named(sqlite::Connection& connection, c
 // The cached answer. A hit is checked against the row it names, and the cache is read again when
 // that row has changed; a miss relies on the transaction creating names only through interning,
 // which records each new name here.
-std::expected<std::optional<std::int64_t>, sqlite::Error> from_cache(sqlite::Connection& connection,
-                                                                     const Queries& q,
-                                                                     NameCache::Table& table,
-                                                                     const std::string& lowered) {
+std::expected<std::optional<std::int64_t>, sqlite::Error> from_cache(
+    sqlite::StatementCache& statements, const Queries& q, NameCache::Table& table,
+    const std::string& lowered) {
     for (bool reloaded : {false, true}) {
         if (!table.loaded || reloaded) {
-            if (auto loaded = load(connection, q, table); !loaded)
+            if (auto loaded = load(statements, q, table); !loaded)
                 return std::unexpected(loaded.error());
         }
         auto it = table.ids.find(lowered);
         if (it == table.ids.end())
             return std::optional<std::int64_t>{};
-        auto named = still_named(connection, q, it->second, lowered);
+        auto named = still_named(statements, q, it->second, lowered);
         if (!named)
             return std::unexpected(named.error());
         if (*named)
@@ -152,14 +152,15 @@ NameCache::Table* cache_table(NameCache* cache, NameTable table) {
     return table == NameTable::Artists ? &cache->artists : &cache->genres;
 }
 
-std::expected<std::int64_t, sqlite::Error> intern(sqlite::Connection& connection, NameTable table,
-                                                  std::string_view name, NameCache* cache) {
-    auto found = find_name_id(connection, table, name, cache);
+std::expected<std::int64_t, sqlite::Error> intern(sqlite::StatementCache& statements,
+                                                  NameTable table, std::string_view name,
+                                                  NameCache* cache) {
+    auto found = find_name_id(statements, table, name, cache);
     if (!found)
         return std::unexpected(found.error());
     if (*found)
         return **found;
-    auto inserted = single_id(connection, queries(table).insert, name);
+    auto inserted = single_id(statements, queries(table).insert, name);
     if (!inserted)
         return std::unexpected(inserted.error());
     if (!*inserted)
@@ -174,34 +175,59 @@ std::expected<std::int64_t, sqlite::Error> intern(sqlite::Connection& connection
 }  // namespace
 
 std::expected<std::optional<std::int64_t>, sqlite::Error> find_name_id(
-    sqlite::Connection& connection, NameTable table, std::string_view name, NameCache* cache) {
+    sqlite::StatementCache& statements, NameTable table, std::string_view name, NameCache* cache) {
     const auto& q = queries(table);
-    auto exact = single_id(connection, q.exact, name);
+    auto exact = single_id(statements, q.exact, name);
     if (!exact || *exact)
         return exact;
     if (is_ascii(name))
         return std::optional<std::int64_t>{};
     auto lowered = domain::text::lowercase_each_char(name);
     if (auto* cached = cache_table(cache, table))
-        return from_cache(connection, q, *cached, lowered);
-    return scan_non_ascii(connection, q, lowered);
+        return from_cache(statements, q, *cached, lowered);
+    return scan_non_ascii(statements, q, lowered);
+}
+
+std::expected<std::int64_t, sqlite::Error> intern_artist(sqlite::StatementCache& statements,
+                                                         std::string_view name, NameCache* cache) {
+    return intern(statements, NameTable::Artists, name, cache);
+}
+
+std::expected<std::int64_t, sqlite::Error> intern_genre(sqlite::StatementCache& statements,
+                                                        std::string_view name, NameCache* cache) {
+    return intern(statements, NameTable::Genres, name, cache);
+}
+
+std::expected<void, sqlite::Error> set_artist_sort_name(sqlite::StatementCache& statements,
+                                                        std::string_view sort_name,
+                                                        std::int64_t artist_id) {
+    return statements.run("UPDATE artists SET sort_name = ?1 WHERE id = ?2 AND sort_name IS NULL",
+                          sort_name, artist_id);
+}
+
+std::expected<std::optional<std::int64_t>, sqlite::Error> find_name_id(
+    sqlite::Connection& connection, NameTable table, std::string_view name, NameCache* cache) {
+    sqlite::StatementCache statements(connection);
+    return find_name_id(statements, table, name, cache);
 }
 
 std::expected<std::int64_t, sqlite::Error> intern_artist(sqlite::Connection& connection,
                                                          std::string_view name, NameCache* cache) {
-    return intern(connection, NameTable::Artists, name, cache);
+    sqlite::StatementCache statements(connection);
+    return intern(statements, NameTable::Artists, name, cache);
 }
 
 std::expected<std::int64_t, sqlite::Error> intern_genre(sqlite::Connection& connection,
                                                         std::string_view name, NameCache* cache) {
-    return intern(connection, NameTable::Genres, name, cache);
+    sqlite::StatementCache statements(connection);
+    return intern(statements, NameTable::Genres, name, cache);
 }
 
 std::expected<void, sqlite::Error> set_artist_sort_name(sqlite::Connection& connection,
                                                         std::string_view sort_name,
                                                         std::int64_t artist_id) {
-    return connection.run("UPDATE artists SET sort_name = ?1 WHERE id = ?2 AND sort_name IS NULL",
-                          sort_name, artist_id);
+    sqlite::StatementCache statements(connection);
+    return set_artist_sort_name(statements, sort_name, artist_id);
 }
 
 }  // namespace zuno::store::catalog

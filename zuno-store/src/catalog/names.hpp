@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "lib/sqlite/connection.hpp"
+#include "lib/sqlite/statement_cache.hpp"
 
 namespace zuno::store::catalog {
 
@@ -43,6 +44,21 @@ std::expected<std::int64_t, sqlite::Error> intern_genre(sqlite::Connection& conn
 
 // The first sort name written wins.
 std::expected<void, sqlite::Error> set_artist_sort_name(sqlite::Connection& connection,
+                                                        std::string_view sort_name,
+                                                        std::int64_t artist_id);
+
+// The same, on a unit of work that keeps its prepared statements (a save's batch): the same
+// statements and results, each statement compiled once per unit.
+std::expected<std::optional<std::int64_t>, sqlite::Error> find_name_id(
+    sqlite::StatementCache& statements, NameTable table, std::string_view name,
+    NameCache* cache = nullptr);
+std::expected<std::int64_t, sqlite::Error> intern_artist(sqlite::StatementCache& statements,
+                                                         std::string_view name,
+                                                         NameCache* cache = nullptr);
+std::expected<std::int64_t, sqlite::Error> intern_genre(sqlite::StatementCache& statements,
+                                                        std::string_view name,
+                                                        NameCache* cache = nullptr);
+std::expected<void, sqlite::Error> set_artist_sort_name(sqlite::StatementCache& statements,
                                                         std::string_view sort_name,
                                                         std::int64_t artist_id);
 

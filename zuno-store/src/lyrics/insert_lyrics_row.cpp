@@ -24,10 +24,10 @@ StoredLyricsKind stored_lyrics_kind_of(lyrics::LyricsKind kind) {
 
 namespace lyrics_rows {
 
-std::expected<void, sqlite::Error> insert_lyrics_row(sqlite::Connection& connection,
+std::expected<void, sqlite::Error> insert_lyrics_row(sqlite::StatementCache& statements,
                                                      std::int64_t track_id, const NewLyricsRow& row,
                                                      std::int64_t fetched_at) {
-    return connection.run(
+    return statements.run(
         "INSERT INTO lyrics (track_id, source, kind, content, fetched_at, file_mtime_ms)\n"
         "         VALUES (?1, ?2, ?3, ?4, ?5, ?6)\n"
         "         ON CONFLICT(track_id, source) DO UPDATE SET\n"

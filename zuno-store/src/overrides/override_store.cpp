@@ -205,15 +205,17 @@ OverrideValue file_field_value(OverrideField field, const FileTags& tags) {
     return OverrideFlag{};
 }
 
-Result<bool> reapply(sqlite::Connection& connection, std::int64_t track_id, const FileTags& tags,
-                     catalog::NameCache* names) {
+Result<bool> reapply(sqlite::StatementCache& statements, std::int64_t track_id,
+                     const FileTags& tags, catalog::NameCache* names) {
+    auto& connection = statements.connection();
     std::vector<std::pair<std::string, std::string>> rows;
     {
-        auto statement =
-            bound(connection, "SELECT field, value FROM metadata_overrides WHERE track_id = ?1",
-                  track_id);
-        if (!statement)
-            return std::unexpected(statement.error());
+        auto query = statements.query(
+            "SELECT field, value FROM metadata_overrides WHERE track_id = ?1", track_id);
+        if (!query)
+            return std::unexpected(query.error());
+        auto* statement = *query;
+        const sqlite::ResetOnExit reset(*statement);
         for (;;) {
             auto more = statement->step();
             if (!more)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lib/sqlite/connection.hpp"
+#include "lib/sqlite/statement_cache.hpp"
 #include "overrides/field_edits.hpp"
 
 namespace zuno::store::overrides {
@@ -60,8 +61,9 @@ OverrideValue file_field_value(OverrideField field, const FileTags& tags);
 
 // Records the file's values in the track's override rows and lays the edited values over the
 // catalogue again. True when the track has override rows (skipped ones included).
-std::expected<bool, sqlite::Error> reapply(sqlite::Connection& connection, std::int64_t track_id,
-                                           const FileTags& tags,
+// The rows are read through the unit's kept statements; the edits run on its connection.
+std::expected<bool, sqlite::Error> reapply(sqlite::StatementCache& statements,
+                                           std::int64_t track_id, const FileTags& tags,
                                            catalog::NameCache* names = nullptr);
 
 }  // namespace zuno::store::overrides

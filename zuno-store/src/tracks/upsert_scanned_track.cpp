@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "catalog/albums.hpp"
@@ -120,14 +121,55 @@ struct Role {
     std::vector<std::string> names;
 };
 
-Result<std::vector<std::int64_t>> write_artist_links(SaveContext& context, std::int64_t track_id,
-                                                     const TrackUpsert& u) {
-    auto& s = context.statements;
-    if (auto done = s.run("DELETE FROM track_artists WHERE track_id = ?1 AND role IN ('main', "
-                          "'feat', 'composer', 'album_artist')",
-                          track_id);
-        !done)
-        return std::unexpected(done.error());
+// One row of `track_artists` for the track.
+struct ArtistLink {
+    std::int64_t artist_id = 0;
+    std::string role;
+    std::int64_t position = 0;
+    auto operator<=>(const ArtistLink&) const = default;
+};
+
+// The track's stored links of the four roles, sorted.
+Result<std::vector<ArtistLink>> stored_artist_links(SaveContext& context, std::int64_t track_id) {
+    auto query = context.statements.query(
+        "SELECT artist_id, role, position FROM track_artists WHERE track_id = ?1 AND role IN "
+        "('main', 'feat', 'composer', 'album_artist')",
+        track_id);
+    if (!query)
+        return std::unexpected(query.error());
+    auto* statement = *query;
+    const sqlite::ResetOnExit reset(*statement);
+    std::vector<ArtistLink> links;
+    while (true) {
+        auto row = statement->step();
+        if (!row)
+            return std::unexpected(row.error());
+        if (!*row)
+            break;
+        auto artist = statement->int64_at(0);
+        auto role = statement->text_at(1);
+        auto position = statement->int64_at(2);
+        if (!artist)
+            return std::unexpected(artist.error());
+        if (!role)
+            return std::unexpected(role.error());
+        if (!position)
+            return std::unexpected(position.error());
+        links.push_back({*artist, std::move(*role), *position});
+    }
+    std::sort(links.begin(), links.end());
+    return links;
+}
+
+// The links the names give, in the order they are written. A name given twice in one role keeps
+// its first position (the insert ignores the second), but still counts for the positions after
+// it and is remembered twice among the main artist ids.
+struct WantedLinks {
+    std::vector<ArtistLink> links;
+    std::vector<std::int64_t> main_ids;
+};
+
+Result<WantedLinks> wanted_artist_links(SaveContext& context, const TrackUpsert& u) {
     const auto& x = u.extras;
     const std::vector<Role> roles = {
         {"main", x.artists.empty() ? std::vector<std::string>{u.artist} : x.artists},
@@ -137,46 +179,117 @@ Result<std::vector<std::int64_t>> write_artist_links(SaveContext& context, std::
                              ? std::vector<std::string>{u.album_artist.value_or(std::string{})}
                              : x.album_artists},
     };
-    std::vector<std::int64_t> main_ids;
+    WantedLinks wanted;
     for (const auto& role : roles) {
         std::int64_t position = 0;
         for (const auto& raw : role.names) {
             const auto name = text::trim_white_space(raw);
             if (name.empty())
                 continue;
-            auto artist = catalog::intern_artist(s.connection(), name, &context.names);
+            auto artist = catalog::intern_artist(context.statements, name, &context.names);
             if (!artist)
                 return std::unexpected(artist.error());
             if (role.name == "main")
-                main_ids.push_back(*artist);
-            if (auto done = s.run("INSERT OR IGNORE INTO track_artists (track_id, artist_id, "
-                                  "role, position) VALUES (?1, ?2, ?3, ?4)",
-                                  track_id, *artist, role.name, position);
-                !done)
-                return std::unexpected(done.error());
+                wanted.main_ids.push_back(*artist);
+            const bool linked = std::any_of(
+                wanted.links.begin(), wanted.links.end(),
+                [&](const ArtistLink& l) { return l.artist_id == *artist && l.role == role.name; });
+            if (!linked)
+                wanted.links.push_back({*artist, std::string(role.name), position});
             ++position;
         }
     }
-    return main_ids;
+    return wanted;
 }
 
+// Every link of the four roles is rewritten, unless the stored ones already equal the new ones:
+// then the rows stay as they are and the triggers that follow the links are not fired for
+// nothing. A track without stored links has nothing to delete.
+Result<std::vector<std::int64_t>> write_artist_links(SaveContext& context, std::int64_t track_id,
+                                                     const TrackUpsert& u) {
+    auto& s = context.statements;
+    auto wanted = wanted_artist_links(context, u);
+    if (!wanted)
+        return std::unexpected(wanted.error());
+    auto stored = stored_artist_links(context, track_id);
+    if (!stored)
+        return std::unexpected(stored.error());
+    auto sorted = wanted->links;
+    std::sort(sorted.begin(), sorted.end());
+    if (*stored == sorted)
+        return std::move(wanted->main_ids);
+    if (!stored->empty()) {
+        if (auto done = s.run("DELETE FROM track_artists WHERE track_id = ?1 AND role IN ('main', "
+                              "'feat', 'composer', 'album_artist')",
+                              track_id);
+            !done)
+            return std::unexpected(done.error());
+    }
+    for (const auto& link : wanted->links) {
+        if (auto done = s.run("INSERT OR IGNORE INTO track_artists (track_id, artist_id, role, "
+                              "position) VALUES (?1, ?2, ?3, ?4)",
+                              track_id, link.artist_id, link.role, link.position);
+            !done)
+            return std::unexpected(done.error());
+    }
+    return std::move(wanted->main_ids);
+}
+
+Result<std::vector<std::int64_t>> stored_genre_ids(SaveContext& context, std::int64_t track_id) {
+    auto query =
+        context.statements.query("SELECT genre_id FROM track_genres WHERE track_id = ?1", track_id);
+    if (!query)
+        return std::unexpected(query.error());
+    auto* statement = *query;
+    const sqlite::ResetOnExit reset(*statement);
+    std::vector<std::int64_t> ids;
+    while (true) {
+        auto row = statement->step();
+        if (!row)
+            return std::unexpected(row.error());
+        if (!*row)
+            break;
+        auto id = statement->int64_at(0);
+        if (!id)
+            return std::unexpected(id.error());
+        ids.push_back(*id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// As the artist links: rewritten unless the stored genres are already the new ones.
 Result<void> write_genre_links(SaveContext& context, std::int64_t track_id, const TrackUpsert& u) {
     auto& s = context.statements;
-    if (auto done = s.run("DELETE FROM track_genres WHERE track_id = ?1", track_id); !done)
-        return done;
     const auto names = u.extras.genres.empty()
                            ? std::vector<std::string>{u.genre_text.value_or(std::string{})}
                            : u.extras.genres;
+    std::vector<std::int64_t> wanted;
     for (const auto& raw : names) {
         const auto name = text::trim_white_space(raw);
         if (name.empty())
             continue;
-        auto genre = catalog::intern_genre(s.connection(), name, &context.names);
+        auto genre = catalog::intern_genre(s, name, &context.names);
         if (!genre)
             return std::unexpected(genre.error());
+        if (std::find(wanted.begin(), wanted.end(), *genre) == wanted.end())
+            wanted.push_back(*genre);
+    }
+    auto stored = stored_genre_ids(context, track_id);
+    if (!stored)
+        return std::unexpected(stored.error());
+    auto sorted = wanted;
+    std::sort(sorted.begin(), sorted.end());
+    if (*stored == sorted)
+        return {};
+    if (!stored->empty()) {
+        if (auto done = s.run("DELETE FROM track_genres WHERE track_id = ?1", track_id); !done)
+            return done;
+    }
+    for (const auto genre : wanted) {
         if (auto done = s.run("INSERT OR IGNORE INTO track_genres (track_id, genre_id) VALUES "
                               "(?1, ?2)",
-                              track_id, *genre);
+                              track_id, genre);
             !done)
             return done;
     }
@@ -253,6 +366,26 @@ Result<void> update_album_cover(SaveContext& context, std::int64_t album_id,
         album_id, most);
 }
 
+Result<bool> has_lyrics_row(SaveContext& context, std::int64_t track_id,
+                            lyrics::LyricsSource source) {
+    auto query = context.statements.query(
+        "SELECT EXISTS (SELECT 1 FROM lyrics WHERE track_id = ?1 AND source = ?2)", track_id,
+        lyrics::lyrics_source_name(source));
+    if (!query)
+        return std::unexpected(query.error());
+    auto* statement = *query;
+    const sqlite::ResetOnExit reset(*statement);
+    auto row = statement->step();
+    if (!row)
+        return std::unexpected(row.error());
+    if (!*row)
+        return std::unexpected(sqlite::mismatch_error("the lyrics look-up gave no row"));
+    auto exists = statement->int64_at(0);
+    if (!exists)
+        return std::unexpected(exists.error());
+    return *exists != 0;
+}
+
 Result<void> write_lyrics(SaveContext& context, std::int64_t track_id, const TrackUpsert& u,
                           std::int64_t now) {
     for (auto source : {lyrics::LyricsSource::Sidecar, lyrics::LyricsSource::Embedded}) {
@@ -263,11 +396,17 @@ Result<void> write_lyrics(SaveContext& context, std::int64_t track_id, const Tra
         }
         Result<void> done;
         if (last) {
-            done = lyrics_rows::insert_lyrics_row(context.statements.connection(), track_id, *last,
-                                                  now);
+            done = lyrics_rows::insert_lyrics_row(context.statements, track_id, *last, now);
         } else {
-            done = context.statements.run("DELETE FROM lyrics WHERE track_id = ?1 AND source = ?2",
-                                          track_id, lyrics::lyrics_source_name(source));
+            // Deleting a row that is not there changes nothing; the look-up spares the delete.
+            auto stored = has_lyrics_row(context, track_id, source);
+            if (!stored)
+                return std::unexpected(stored.error());
+            if (*stored) {
+                done =
+                    context.statements.run("DELETE FROM lyrics WHERE track_id = ?1 AND source = ?2",
+                                           track_id, lyrics::lyrics_source_name(source));
+            }
         }
         if (!done)
             return done;
@@ -295,7 +434,6 @@ overrides::FileTags file_tags_of(const TrackUpsert& u) {
 Result<std::int64_t> upsert(SaveContext& context, const TrackUpsert& u) {
     const std::int64_t now = ops::now_unix_ms();
     auto& s = context.statements;
-    auto& connection = s.connection();
     const auto& x = u.extras;
 
     catalog::AlbumGroupingInput grouping;
@@ -307,7 +445,7 @@ Result<std::int64_t> upsert(SaveContext& context, const TrackUpsert& u) {
     grouping.artist_text = trimmed_or_absent(u.artist);
     grouping.compilation = x.compilation;
     grouping.saved_track_path = u.path;
-    auto album = catalog::regroup_track_album(connection, grouping, &context.names);
+    auto album = catalog::regroup_track_album(s, grouping, &context.names);
     if (!album)
         return std::unexpected(album.error());
     std::optional<std::int64_t> album_id;
@@ -334,11 +472,11 @@ Result<std::int64_t> upsert(SaveContext& context, const TrackUpsert& u) {
         return std::unexpected(main_ids.error());
 
     if (auto sort = trimmed_or_absent(x.artist_sort); sort && main_ids->size() == 1) {
-        if (auto done = catalog::set_artist_sort_name(connection, *sort, main_ids->front()); !done)
+        if (auto done = catalog::set_artist_sort_name(s, *sort, main_ids->front()); !done)
             return std::unexpected(done.error());
     }
     if (auto sort = trimmed_or_absent(x.album_artist_sort); sort && album_artist_id) {
-        if (auto done = catalog::set_artist_sort_name(connection, *sort, *album_artist_id); !done)
+        if (auto done = catalog::set_artist_sort_name(s, *sort, *album_artist_id); !done)
             return std::unexpected(done.error());
     }
     if (auto sort = trimmed_or_absent(x.album_sort); sort && album_id) {
@@ -352,7 +490,7 @@ Result<std::int64_t> upsert(SaveContext& context, const TrackUpsert& u) {
     if (auto done = write_genre_links(context, *track_id, u); !done)
         return std::unexpected(done.error());
 
-    auto had_overrides = overrides::reapply(connection, *track_id, file_tags_of(u), &context.names);
+    auto had_overrides = overrides::reapply(s, *track_id, file_tags_of(u), &context.names);
     if (!had_overrides)
         return std::unexpected(had_overrides.error());
     std::optional<std::int64_t> cover_album = album_id;

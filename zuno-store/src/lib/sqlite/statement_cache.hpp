@@ -45,7 +45,7 @@ class StatementCache {
         return done;
     }
 
-    // Binds and steps once; the statement stays on its first row (if any) for reading.
+    // Binds the arguments; the caller steps the statement and reads its rows.
     template <class... Args>
     std::expected<Statement*, Error> query(std::string_view sql, const Args&... args) {
         auto statement = get(sql);
@@ -65,6 +65,19 @@ class StatementCache {
     };
     Connection& connection_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, Hash, std::equal_to<>> statements_;
+};
+
+// Resets a statement when the scope ends, so that a kept statement holds no read cursor open
+// between its uses.
+class ResetOnExit {
+  public:
+    explicit ResetOnExit(Statement& statement) : statement_(statement) {}
+    ~ResetOnExit() { statement_.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+  private:
+    Statement& statement_;
 };
 
 }  // namespace zuno::store::sqlite
