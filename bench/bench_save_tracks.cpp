@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "lib/sqlite/transaction.hpp"
+#include "pools/pooled_connection.hpp"
 #include "tracks/track_upsert.hpp"
 #include "zuno/store/save_tracks.hpp"
 #include "zuno/store/store.hpp"
@@ -101,10 +102,11 @@ struct Library {
         if (!opened)
             std::abort();
         close_store_pools(opened->store);
-        auto open =
-            sqlite::Connection::open((folder / "library.db").string(), sqlite::OpenMode::ReadWrite);
-        if (!open || !open->exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; "
-                                 "INSERT INTO library_roots (id, path, added_at) VALUES (1, "
+        // Opened as the store's writer opens its connection, so the save runs with its settings.
+        ConnectionOptions options;
+        options.path = (folder / "library.db").string();
+        auto open = open_pooled_connection(options);
+        if (!open || !open->exec("INSERT INTO library_roots (id, path, added_at) VALUES (1, "
                                  "'/music', 1)"))
             std::abort();
         connection.emplace(std::move(*open));

@@ -45,6 +45,7 @@ TEST(OpenStore, AFreshStartCreatesTheDatabaseWithNineteenCheckedMigrations) {
     EXPECT_EQ(testing::one(**lease, "PRAGMA journal_mode"), "wal");
     EXPECT_EQ(testing::one(**lease, "PRAGMA foreign_keys"), "1");
     EXPECT_EQ(testing::one(**lease, "PRAGMA synchronous"), "1") << "NORMAL";
+    EXPECT_EQ(testing::one(**lease, "PRAGMA temp_store"), "2") << "MEMORY, for the writer";
 
     // The recorded checksum is the SHA-384 of each shipped file, byte for byte.
     auto recorded = testing::rows(

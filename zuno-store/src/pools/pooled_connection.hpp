@@ -8,7 +8,8 @@
 namespace zuno::store {
 
 // Opens the file (creating it only when the options allow) with journal mode WAL, synchronous
-// NORMAL, foreign keys on and the busy time-out of the options.
+// NORMAL, foreign keys on and the busy time-out of the options; a writable connection keeps its
+// temporary storage in memory.
 std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
     const ConnectionOptions& options);
 
