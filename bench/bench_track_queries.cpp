@@ -7,10 +7,11 @@
 #include <chrono>
 #include <random>
 
-#include "radio/smart_shuffle_rows.hpp"
 #include "track_library_builder.hpp"
 #include "zuno/store/radio.hpp"
+#include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/track_query.hpp"
+#include "zuno/store/track_rows.hpp"
 
 namespace {
 
@@ -83,41 +84,13 @@ std::vector<std::int64_t> ids_or_fail(benchmark::State& state, const TrackPageAr
     return std::move(*ids);
 }
 
-// The list rows of a page, read with the statement of the rows-by-ids lookup (every column
-// read, as its decoder does).
-constexpr std::string_view kListRows =
-    "SELECT t.id AS id, t.title AS title, t.artist_text AS artist, t.album_title AS album, "
-    "aa.name AS album_artist, t.genre_text AS genre, t.year AS year, t.track_no AS track_no, "
-    "t.track_total AS track_total, t.disc_no AS disc_no, t.duration_ms AS duration_ms, "
-    "COALESCE(t.cover_hash, '') AS cover_hash, t.codec AS codec, COALESCE(t.codec IN ('flac', "
-    "'alac', 'ape', 'pcm', 'wavpack'), 0) AS lossless, EXISTS (SELECT 1 FROM favorites f WHERE "
-    "f.entity = 'track' AND f.entity_id = t.id) AS liked, NULLIF(r.stars, 0) AS rating, "
-    "t.added_at AS added_at_ms, (t.missing_since IS NOT NULL OR t.root_offline = 1) AS "
-    "unavailable FROM json_each(?1) j JOIN tracks t ON t.id = j.value LEFT JOIN ratings r ON "
-    "r.track_id = t.id LEFT JOIN albums al ON al.id = t.album_id LEFT JOIN artists aa ON aa.id = "
-    "al.album_artist_id ORDER BY j.key";
-
-std::size_t read_rows(const std::string& sql, const std::vector<std::int64_t>& ids,
-                      benchmark::State& state) {
-    std::string list = "[";
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        list += (i ? "," : "") + std::to_string(ids[i]);
-    list += "]";
-    auto lease = library().store.reader->acquire();
-    auto statement = (*lease)->prepare(sql);
-    if (!statement || !statement->bind_all(list)) {
-        state.SkipWithError("rows statement");
+std::size_t read_rows(const std::vector<std::int64_t>& ids, benchmark::State& state) {
+    auto rows = store::track_rows_by_ids(library().store, ids);
+    if (!rows) {
+        state.SkipWithError(rows.error().debug().c_str());
         return 0;
     }
-    std::size_t bytes = 0;
-    while (auto row = statement->step()) {
-        if (!*row)
-            break;
-        for (int c = 0; c < statement->column_count(); ++c)
-            if (auto text = statement->optional_text_at(c); text && *text)
-                bytes += (*text)->size();
-    }
-    return bytes;
+    return rows->size();
 }
 
 // A page of 500 at a random offset (range 1 = 1) or the first page (range 1 = 0), in each sort.
@@ -131,7 +104,7 @@ void BM_PageIds(benchmark::State& state) {
         const auto offset = anywhere ? static_cast<std::int64_t>(random() % 99'500) : 0;
         p.time([&] {
             const auto ids = ids_or_fail(state, request(sort, offset, 500));
-            benchmark::DoNotOptimize(read_rows(std::string(kListRows), ids, state));
+            benchmark::DoNotOptimize(read_rows(ids, state));
         });
     }
     p.report(state);
@@ -256,18 +229,7 @@ void BM_RadioPick(benchmark::State& state) {
 }
 BENCHMARK(BM_RadioPick)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Every track a mode draws from, with the full track row select list, in weighted order.
-constexpr std::string_view kRecordRow =
-    "t.id AS id, t.path AS path, t.title AS title, COALESCE((SELECT group_concat(name, ', ') "
-    "FROM (SELECT a.name AS name FROM track_artists ta JOIN artists a ON a.id = ta.artist_id "
-    "WHERE ta.track_id = t.id AND ta.role = 'main' ORDER BY ta.position, a.id)), '') AS artist, "
-    "COALESCE(al.title, '') AS album, aa.name AS album_artist, t.composer AS composer, "
-    "t.genre_text AS genre, t.year AS year, t.track_no AS track_no, t.track_total AS "
-    "track_total, t.disc_no AS disc_no, t.disc_total AS disc_total, t.comment AS comment, "
-    "t.duration_ms AS duration_ms, COALESCE(t.cover_hash, '') AS cover_hash, t.added_at AS "
-    "added_at_ms, t.mtime_ms AS mtime_ms, t.size_bytes AS size_bytes, t.missing_since AS "
-    "missing_since_ms, t.file_key AS file_key";
-
+// Every track a mode draws from, as full track records, in weighted order.
 void BM_SmartShuffle(benchmark::State& state) {
     const auto mode = static_cast<zuno::domain::ShuffleMode>(state.range(0));
     library();
@@ -275,14 +237,10 @@ void BM_SmartShuffle(benchmark::State& state) {
     std::size_t drawn = 0;
     for (auto _ : state) {
         p.time([&] {
-            auto random = store::RandomSource::from_os();
-            auto lease = library().store.reader->acquire();
-            auto rows = store::radio::smart_shuffle_order<std::string>(
-                **lease, mode, 1'765'800'000'000, kRecordRow,
-                [](zuno::store::sqlite::Statement& s) { return s.text_at(2); }, random);
-            if (!rows)
-                state.SkipWithError(rows.error().text().c_str());
-            drawn = rows ? rows->size() : 0;
+            auto tracks = store::smart_shuffle_tracks(library().store, mode);
+            if (!tracks)
+                state.SkipWithError(tracks.error().message().c_str());
+            drawn = tracks ? tracks->size() : 0;
         });
     }
     state.counters["tracks"] = static_cast<double>(drawn);

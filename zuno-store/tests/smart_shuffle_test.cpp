@@ -148,5 +148,45 @@ TEST_F(SmartShuffleOrder, DustOffFavoursTracksNotHeardForLong) {
     EXPECT_GT(never_first, 195) << "1826 against 1";
 }
 
+// The store operation: whole track records, in the order the weights give for the generator.
+TEST_F(SmartShuffleOrder, GivesTrackRecordsInTheWeightedOrder) {
+    const auto a = add({"Alpha", "Ann", "First"});
+    add({"Beta", "Bob"});
+    add({"Gamma"});
+    add({"Gone", "", "", "", std::nullopt, "", "mp3", true});
+    for (std::uint64_t seed = 0; seed < 5; ++seed) {
+        auto random = RandomSource::from_seed(seed);
+        auto tracks = smart_shuffle_tracks(store(), ShuffleMode::Standard, kNow, random);
+        ASSERT_TRUE(tracks) << tracks.error().message();
+        std::vector<std::int64_t> ids;
+        for (const auto& t : *tracks)
+            ids.push_back(t.id);
+        EXPECT_EQ(ids, order(ShuffleMode::Standard, seed)) << "same seed, same order";
+        for (const auto& t : *tracks)
+            if (t.id == a) {
+                EXPECT_EQ(t.title, "Alpha");
+                EXPECT_EQ(t.artist, "Ann");
+                EXPECT_EQ(t.album, "First");
+                EXPECT_EQ(t.album_artist, "Ann");
+                EXPECT_EQ(t.path, "/m/t1.flac");
+            }
+    }
+    auto favorites = smart_shuffle_tracks(store(), ShuffleMode::Favorites);
+    ASSERT_TRUE(favorites);
+    EXPECT_TRUE(favorites->empty()) << "nothing played: an empty list, not an error";
+}
+
+TEST_F(SmartShuffleOrder, ADatabaseFailureCarriesItsCode) {
+    add({"A"});
+    testing::exec(db(), "DROP TABLE play_events");
+    auto tracks = smart_shuffle_tracks(store(), ShuffleMode::DustOff);
+    ASSERT_FALSE(tracks);
+    EXPECT_EQ(tracks.error().code(), "DB_SMART_SHUFFLE_FAILED");
+    auto source = make_smart_shuffle_source(store());
+    auto through_source = source->smart_shuffle_tracks(ShuffleMode::Standard);
+    ASSERT_FALSE(through_source);
+    EXPECT_EQ(through_source.error().code(), "DB_SMART_SHUFFLE_FAILED");
+}
+
 }  // namespace
 }  // namespace zuno::store

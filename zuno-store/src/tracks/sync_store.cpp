@@ -1,6 +1,7 @@
 #include "zuno/store/sync_store.hpp"
 
 #include "zuno/store/library_roots.hpp"
+#include "zuno/store/smart_shuffle.hpp"
 
 namespace zuno::store {
 
@@ -31,7 +32,8 @@ SyncResult<T> app(std::expected<T, StoreError> result) {
         return std::move(*result);
 }
 
-class StoreSyncStore final : public SyncStore {
+// The store's one application type behind both interfaces.
+class StoreSyncStore final : public SyncStore, public SmartShuffleSource {
   public:
     explicit StoreSyncStore(Store store) : store_(std::move(store)) {}
 
@@ -78,6 +80,10 @@ class StoreSyncStore final : public SyncStore {
     SyncResult<void> save_tracks(std::span<const ScannedTrack> tracks) override {
         return store::save_tracks(store_, tracks);
     }
+    std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks(
+        domain::ShuffleMode mode) override {
+        return store::smart_shuffle_tracks(store_, mode);
+    }
 
   private:
     Store store_;
@@ -86,6 +92,10 @@ class StoreSyncStore final : public SyncStore {
 }  // namespace
 
 std::shared_ptr<SyncStore> make_sync_store(Store store) {
+    return std::make_shared<StoreSyncStore>(std::move(store));
+}
+
+std::shared_ptr<SmartShuffleSource> make_smart_shuffle_source(Store store) {
     return std::make_shared<StoreSyncStore>(std::move(store));
 }
 

@@ -7,8 +7,8 @@
 
 namespace zuno::store {
 
-const std::string_view kTrackRecordSelect =
-    "SELECT t.id AS id, t.path AS path, t.title AS title,\n"
+const std::string_view kTrackRecordColumns =
+    "t.id AS id, t.path AS path, t.title AS title,\n"
     " COALESCE((\n"
     "  SELECT group_concat(name, ', ') FROM (\n"
     "   SELECT a.name AS name\n"
@@ -26,9 +26,16 @@ const std::string_view kTrackRecordSelect =
     " COALESCE(t.cover_hash, '') AS cover_hash,\n"
     " t.added_at AS added_at_ms, t.mtime_ms AS mtime_ms,\n"
     " t.size_bytes AS size_bytes, t.missing_since AS missing_since_ms,\n"
-    " t.file_key AS file_key FROM tracks t\n"
-    " LEFT JOIN albums al ON al.id = t.album_id\n"
-    " LEFT JOIN artists aa ON aa.id = al.album_artist_id";
+    " t.file_key AS file_key";
+
+namespace {
+const std::string kRecordSelectText = "SELECT " + std::string(kTrackRecordColumns) +
+                                      " FROM tracks t\n"
+                                      " LEFT JOIN albums al ON al.id = t.album_id\n"
+                                      " LEFT JOIN artists aa ON aa.id = al.album_artist_id";
+}  // namespace
+
+const std::string_view kTrackRecordSelect = kRecordSelectText;
 
 const std::string_view kTrackListColumns =
     "t.id AS id, t.title AS title, t.artist_text AS artist, t.album_title AS album,\n"

@@ -64,8 +64,10 @@ struct TrackListRow {
     bool operator==(const TrackListRow&) const = default;
 };
 
-// The select list of the full row. Callers append their own condition to
-// `kTrackRecordSelect` (which ends with the FROM clause naming `t`, `al` and `aa`).
+// The select list of the full row; it needs `tracks` as `t`, `albums` as `al` and the album's
+// artist as `aa`. Callers append their own condition to `kTrackRecordSelect` (the same list,
+// ending with the FROM clause naming them).
+extern const std::string_view kTrackRecordColumns;
 extern const std::string_view kTrackRecordSelect;
 
 // The list-row select list, shared by every query that returns list rows. It needs `tracks` as
