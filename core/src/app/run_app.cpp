@@ -26,6 +26,7 @@
 #include "zuno/core/app/version.hpp"
 #include "zuno/core/app/window_reveal.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
+#include "zuno/core/ipc/bindings_type_collection.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/run.hpp"
@@ -56,6 +57,8 @@ struct RunContext {
     std::shared_ptr<app::PageDelivery> delivery = std::make_shared<app::PageDelivery>();
     app::AppHandle handle{states, delivery};
     app::events::EventRegistrationTable events;
+    // What the front-end bindings are generated from; kept until the setup stage.
+    std::optional<ipc::BindingsTypeCollection> bindings;
     std::unique_ptr<platform::gtk::GlibMainThread> main;
     std::unique_ptr<runtime::AsyncRuntime> runtime;
     std::unique_ptr<ipc::IpcRouter> router;
@@ -158,6 +161,7 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating
 
 void app_setup(RunContext& run) {
     app::events::mount_event_registry(run.handle, run.events);
+    run.bindings.reset();  // kept until setup: the program itself never writes the bindings
     auto outcome = bootstrap_while_iterating(run);
     if (!outcome) {
         app::startup_error_dialog(outcome.error(), run.folders->logs,
@@ -246,6 +250,7 @@ int run(int argc, char** argv, RunOptions options) {
     run.log_guard.emplace(std::move(*guard));
     app::install_panic_hook(run.folders->logs, app::kVersion);
     app::events::register_app_events(run.events);
+    run.bindings.emplace(ipc::build_bindings_types(run.events));
 
     run.main = std::make_unique<platform::gtk::GlibMainThread>();
     run.runtime = std::make_unique<runtime::AsyncRuntime>();

@@ -43,19 +43,17 @@ std::string_view collection_scope_wire_name(CollectionScope scope) {
 }
 
 const TypeDescription& collection_scope_description() {
-    // Only the history value carries documentation: " Plays were removed from the listening
-    // history." (kept with the variant in the registry once it describes enum values).
     static const TypeDescription description{
         "CollectionScope",
         kEventsModule,
         {" Which user collection a [`CollectionsChanged`] is about."},
         PayloadShape::Enum,
         "camelCase",
-        {{"favorites", "favorites", "", false},
-         {"ratings", "ratings", "", false},
-         {"playlists", "playlists", "", false},
-         {"labels", "labels", "", false},
-         {"history", "history", "", false}},
+        {{"Favorites", "favorites", "", false},
+         {"Ratings", "ratings", "", false},
+         {"Playlists", "playlists", "", false},
+         {"Labels", "labels", "", false},
+         {"History", "history", "", false, " Plays were removed from the listening history."}},
         {}};
     return description;
 }

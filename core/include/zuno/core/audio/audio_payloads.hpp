@@ -8,6 +8,7 @@
 
 #include "zuno/audio/engine_messages.hpp"
 #include "zuno/core/app/events/event_vocabulary.hpp"
+#include "zuno/domain/wire/type_spec.hpp"
 
 namespace zuno::core::audio {
 
@@ -39,5 +40,10 @@ EngineStateDTO engine_state_dto(const zuno::audio::EngineState& state);
 void engine_state_to_dto(const EngineStateDTO& state, std::string& out);
 // Appends the JSON array of `devices` to `out` (an empty list is "[]").
 void device_list_to_dto(std::span<const AudioDeviceDto> devices, std::string& out);
+
+// The bindings' descriptions of the two records, keys in the order the writers above write
+// them: each registers its record (and what it refers to) once and returns the reference.
+domain::wire::TypeSpec register_engine_state_type(domain::wire::TypeRegistry& registry);
+domain::wire::TypeSpec register_audio_device_type(domain::wire::TypeRegistry& registry);
 
 }  // namespace zuno::core::audio

@@ -8,11 +8,14 @@ namespace zuno::core::app::events {
 
 enum class PayloadShape { Wrapper, Empty, Record, Enum };
 
+// A field of a record payload, or a value of an enumeration (then `name` is the declared
+// PascalCase name and `type` is empty).
 struct FieldDescription {
-    std::string_view name;      // declared snake_case name
+    std::string_view name;      // declared name
     std::string_view wire_key;  // camelCase key
     std::string_view type;      // the field's type as the bindings name it
     bool nullable = false;
+    std::string_view doc = {};  // one line keeping its leading space; empty when undocumented
 };
 
 struct TypeDescription {

@@ -1,0 +1,38 @@
+#pragma once
+// The type collection the front-end bindings are generated from: the registry of named wire
+// types (the commands' arguments and results, the event payloads and the wire error) and the
+// typed events, each under its name with its payload's type identity, in name order. Built once
+// by the run at start-up and kept until the setup stage; nothing writes it anywhere.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "zuno/core/app/events/event_registry.hpp"
+#include "zuno/domain/wire/type_spec.hpp"
+
+namespace zuno::core::ipc {
+
+class BindingsTypeCollection {
+  public:
+    domain::wire::TypeRegistry& types() { return types_; }
+    const domain::wire::TypeRegistry& types() const { return types_; }
+
+    // Event name → the payload's identity in `types()`, in byte order of the names.
+    const std::map<std::string, std::string, std::less<>>& events() const { return events_; }
+
+    // Describes the payload type of every entry, in the table's (name) order, registering it and
+    // every type it refers to once, and records the event under its name. An event described
+    // twice is a programming error.
+    void add_events(const app::events::EventRegistrationTable& table);
+
+  private:
+    domain::wire::TypeRegistry types_;
+    std::map<std::string, std::string, std::less<>> events_;
+};
+
+// The collection as the run builds it: the typed events of `table`, then the wire error under
+// its exported name `AppError`, the error side of every fallible command result.
+BindingsTypeCollection build_bindings_types(const app::events::EventRegistrationTable& table);
+
+}  // namespace zuno::core::ipc

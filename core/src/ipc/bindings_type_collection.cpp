@@ -1,0 +1,28 @@
+#include "zuno/core/ipc/bindings_type_collection.hpp"
+
+#include <fmt/format.h>
+
+#include "zuno/core/app/events/payload_type_specs.hpp"
+#include "zuno/core/app/fatal.hpp"
+#include "zuno/domain/app_error_wire.hpp"
+
+namespace zuno::core::ipc {
+
+void BindingsTypeCollection::add_events(const app::events::EventRegistrationTable& table) {
+    for (const auto& [name, entry] : table.entries()) {
+        auto reference = app::events::register_payload_type(types_, *entry.description);
+        if (!events_.emplace(std::string(name), std::move(reference.id)).second) {
+            app::programming_error(app::events::kEventsTarget,
+                                   fmt::format("event {} is described twice", name));
+        }
+    }
+}
+
+BindingsTypeCollection build_bindings_types(const app::events::EventRegistrationTable& table) {
+    BindingsTypeCollection collection;
+    collection.add_events(table);
+    domain::wire::register_type<domain::AppErrorWire>(collection.types());
+    return collection;
+}
+
+}  // namespace zuno::core::ipc
