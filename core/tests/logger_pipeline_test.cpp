@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 #include <fmt/format.h>
@@ -102,6 +105,33 @@ TEST(LoggerPipeline, LinesAfterUtcMidnightGoToTheNextDaysFile) {
     EXPECT_NE(day1[0].find("before midnight"), std::string::npos);
     EXPECT_NE(day2[0].find("\"2026-03-02T00:00:00.000001Z\""), std::string::npos);
     EXPECT_NE(day2[0].find("after midnight"), std::string::npos);
+}
+
+// A flush with nothing left to write used to leave the writer spinning with the queue's lock
+// held, so the next line blocked its caller for ever. The steps run on a thread of their own so
+// that a hang fails the test instead of stopping it.
+TEST(LoggerPipeline, AFlushOfAnEmptyQueueLeavesTheQueueUsable) {
+    testing::TempFolder temp;
+    ManualClock clock(march_first(9h));
+    {
+        InstalledPipeline pipeline(options_for(temp.path(), clock));
+        auto steps = std::async(std::launch::async, [&] {
+            log::info("zuno_lib", "first");
+            pipeline.flush();
+            pipeline.flush();                    // nothing pending
+            std::this_thread::sleep_for(100ms);  // the writer sees that flush first
+            log::info("zuno_lib", "second");
+            pipeline.flush();
+        });
+        if (steps.wait_for(10s) != std::future_status::ready) {
+            ADD_FAILURE() << "a line after a flush of an empty queue never got through";
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+    }
+    auto lines = read_lines(temp / "zuno.2026-03-01.log");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("second"), std::string::npos);
 }
 
 TEST(LoggerPipeline, TheCurrentDaysFileIsAppendedTo) {

@@ -62,7 +62,13 @@ void LineQueue::run_writer() {
         if (pending_.empty() && stopping_) {
             break;
         }
-        if (held_ || pending_.empty()) {
+        if (pending_.empty()) {
+            // A flush asked for when everything was already written is answered: left set, the
+            // wake condition would stay true and the writer would spin holding the lock.
+            flush_requested_ = false;
+            continue;
+        }
+        if (held_) {
             continue;
         }
         flush_requested_ = false;
