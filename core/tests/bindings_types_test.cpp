@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "zuno/core/app/events/payload_type_specs.hpp"
+#include "zuno/core/app/events/payload_type_registration.hpp"
 #include "zuno/core/app/events/payloads.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
 #include "zuno/domain/app_error_wire.hpp"

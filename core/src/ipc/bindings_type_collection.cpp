@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "zuno/core/app/events/payload_type_specs.hpp"
+#include "zuno/core/app/events/payload_type_registration.hpp"
 #include "zuno/core/app/fatal.hpp"
 #include "zuno/domain/app_error_wire.hpp"
 

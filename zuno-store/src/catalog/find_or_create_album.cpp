@@ -89,20 +89,11 @@ std::expected<std::int64_t, sqlite::Error> find_or_create_album(
     std::optional<std::int64_t> year64;
     if (year)
         year64 = *year;
-    auto query = statements.query(
+    return statements.first_row(
         "INSERT INTO albums (title, album_artist_id, year, folder) VALUES (?1, ?2, ?3, ?4) "
         "RETURNING id",
+        "the insert returned no id", [](const sqlite::Statement& s) { return s.int64_at(0); },
         title, album_artist_id, year64, folder);
-    if (!query)
-        return std::unexpected(query.error());
-    auto* statement = *query;
-    const sqlite::ResetOnExit reset(*statement);
-    auto row = statement->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (!*row)
-        return std::unexpected(sqlite::mismatch_error("the insert returned no id"));
-    return statement->int64_at(0);
 }
 
 std::expected<std::int64_t, sqlite::Error> find_or_create_album(

@@ -42,35 +42,19 @@ Result<std::optional<std::pair<std::int64_t, std::int64_t>>> folder_album(
 }
 
 Result<std::string> artist_name(sqlite::StatementCache& statements, std::int64_t artist_id) {
-    auto query = statements.query("SELECT name FROM artists WHERE id = ?1", artist_id);
-    if (!query)
-        return std::unexpected(query.error());
-    auto* statement = *query;
-    const sqlite::ResetOnExit reset(*statement);
-    auto row = statement->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (!*row)
-        return std::unexpected(
-            sqlite::mismatch_error("the album artist of a folder album is missing"));
-    return statement->text_at(0);
+    return statements.first_row(
+        "SELECT name FROM artists WHERE id = ?1", "the album artist of a folder album is missing",
+        [](const sqlite::Statement& s) { return s.text_at(0); }, artist_id);
 }
 
 Result<bool> has_album_artist_tag(sqlite::StatementCache& statements, std::int64_t album_id,
                                   const std::optional<std::string>& saved_track_path) {
-    auto query = statements.query(
+    auto exists = statements.first_row(
         "SELECT EXISTS (SELECT 1 FROM tracks t JOIN track_artists ta ON ta.track_id = t.id WHERE "
         "t.album_id = ?1 AND "
         "ta.role = 'album_artist' AND t.path IS NOT ?2)",
-        album_id, saved_track_path);
-    if (!query)
-        return std::unexpected(query.error());
-    auto* statement = *query;
-    const sqlite::ResetOnExit reset(*statement);
-    auto row = statement->step();
-    if (!row)
-        return std::unexpected(row.error());
-    auto exists = statement->int64_at(0);
+        "the album-artist look-up gave no row",
+        [](const sqlite::Statement& s) { return s.int64_at(0); }, album_id, saved_track_path);
     if (!exists)
         return std::unexpected(exists.error());
     return *exists != 0;
@@ -207,18 +191,9 @@ std::expected<std::optional<AlbumChoice>, sqlite::Error> regroup_track_album(
                     return std::unexpected(updated.error());
                 }
             }
-            auto query =
-                statements.query("SELECT album_artist_id FROM albums WHERE id = ?1", album);
-            if (!query)
-                return std::unexpected(query.error());
-            auto* statement = *query;
-            const sqlite::ResetOnExit reset(*statement);
-            auto row = statement->step();
-            if (!row)
-                return std::unexpected(row.error());
-            if (!*row)
-                return std::unexpected(sqlite::mismatch_error("the chosen album is missing"));
-            auto chosen_artist = statement->int64_at(0);
+            auto chosen_artist = statements.first_row(
+                "SELECT album_artist_id FROM albums WHERE id = ?1", "the chosen album is missing",
+                [](const sqlite::Statement& s) { return s.int64_at(0); }, album);
             if (!chosen_artist)
                 return std::unexpected(chosen_artist.error());
             return std::optional(AlbumChoice{album, *chosen_artist});

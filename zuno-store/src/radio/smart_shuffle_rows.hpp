@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/sqlite/connection.hpp"
+#include "tracks/column_lookup.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/weighted_order.hpp"
 
@@ -25,14 +26,6 @@ inline constexpr std::string_view kShuffleSource =
 inline std::string smart_shuffle_sql(std::string_view select_list, domain::ShuffleMode mode) {
     return "SELECT " + std::string(select_list) + std::string(kShuffleSource) +
            std::string(smart_shuffle_condition(mode));
-}
-
-inline std::expected<int, sqlite::Error> column_named(const sqlite::Statement& statement,
-                                                      std::string_view name) {
-    for (int i = 0; i < statement.column_count(); ++i)
-        if (statement.column_name(i) == name)
-            return i;
-    return std::unexpected(sqlite::mismatch_error("no column " + std::string(name)));
 }
 
 // Every row the mode draws from, decoded by `decode` (Statement& -> expected<Row, Error>), in
@@ -58,8 +51,8 @@ std::expected<std::vector<Row>, sqlite::Error> smart_shuffle_order(
         if (!*more)
             break;
         if (!plays_column) {
-            auto plays = column_named(*statement, "play_count");
-            auto last = column_named(*statement, "last_played_at");
+            auto plays = tracks::column_index(*statement, "play_count");
+            auto last = tracks::column_index(*statement, "last_played_at");
             if (!plays)
                 return std::unexpected(plays.error());
             if (!last)

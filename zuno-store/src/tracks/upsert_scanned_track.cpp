@@ -297,18 +297,9 @@ Result<void> write_genre_links(SaveContext& context, std::int64_t track_id, cons
 }
 
 Result<std::optional<std::int64_t>> album_of_track(SaveContext& context, std::int64_t track_id) {
-    auto statement =
-        context.statements.query("SELECT album_id FROM tracks WHERE id = ?1", track_id);
-    if (!statement)
-        return std::unexpected(statement.error());
-    auto row = (*statement)->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (!*row)
-        return std::unexpected(sqlite::mismatch_error("the saved track is missing"));
-    auto album = (*statement)->optional_int64_at(0);
-    (*statement)->reset();
-    return album;
+    return context.statements.first_row(
+        "SELECT album_id FROM tracks WHERE id = ?1", "the saved track is missing",
+        [](const sqlite::Statement& s) { return s.optional_int64_at(0); }, track_id);
 }
 
 Result<void> update_album_cover(SaveContext& context, std::int64_t album_id,
@@ -368,19 +359,10 @@ Result<void> update_album_cover(SaveContext& context, std::int64_t album_id,
 
 Result<bool> has_lyrics_row(SaveContext& context, std::int64_t track_id,
                             lyrics::LyricsSource source) {
-    auto query = context.statements.query(
-        "SELECT EXISTS (SELECT 1 FROM lyrics WHERE track_id = ?1 AND source = ?2)", track_id,
-        lyrics::lyrics_source_name(source));
-    if (!query)
-        return std::unexpected(query.error());
-    auto* statement = *query;
-    const sqlite::ResetOnExit reset(*statement);
-    auto row = statement->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (!*row)
-        return std::unexpected(sqlite::mismatch_error("the lyrics look-up gave no row"));
-    auto exists = statement->int64_at(0);
+    auto exists = context.statements.first_row(
+        "SELECT EXISTS (SELECT 1 FROM lyrics WHERE track_id = ?1 AND source = ?2)",
+        "the lyrics look-up gave no row", [](const sqlite::Statement& s) { return s.int64_at(0); },
+        track_id, lyrics::lyrics_source_name(source));
     if (!exists)
         return std::unexpected(exists.error());
     return *exists != 0;

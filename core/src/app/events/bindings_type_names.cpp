@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "zuno/core/app/events/payload_type_specs.hpp"
+#include "zuno/core/app/events/payload_type_registration.hpp"
 #include "zuno/core/app/events/payloads.hpp"
 #include "zuno/core/audio/audio_payloads.hpp"
 #include "zuno/core/queue/queue_state.hpp"

@@ -5,11 +5,26 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "lib/sqlite/connection.hpp"
 
 namespace zuno::store::sqlite {
+
+// Resets a statement when the scope ends, so that a kept statement holds no read cursor open
+// between its uses.
+class ResetOnExit {
+  public:
+    explicit ResetOnExit(Statement& statement) : statement_(statement) {}
+    ~ResetOnExit() { statement_.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+  private:
+    Statement& statement_;
+};
 
 class StatementCache {
   public:
@@ -56,6 +71,24 @@ class StatementCache {
         return *statement;
     }
 
+    // Binds the arguments, steps to the first row and gives what `read` (Statement& ->
+    // expected<T, Error>) makes of it; a query without a row is a mismatch error saying
+    // `missing`. The statement is reset afterwards, so it holds no read cursor open.
+    template <class Read, class... Args>
+    std::invoke_result_t<Read, Statement&> first_row(std::string_view sql, std::string_view missing,
+                                                     Read&& read, const Args&... args) {
+        auto statement = query(sql, args...);
+        if (!statement)
+            return std::unexpected(statement.error());
+        const ResetOnExit reset(**statement);
+        auto row = (*statement)->step();
+        if (!row)
+            return std::unexpected(row.error());
+        if (!*row)
+            return std::unexpected(mismatch_error(std::string(missing)));
+        return std::forward<Read>(read)(**statement);
+    }
+
   private:
     struct Hash {
         using is_transparent = void;
@@ -65,19 +98,6 @@ class StatementCache {
     };
     Connection& connection_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, Hash, std::equal_to<>> statements_;
-};
-
-// Resets a statement when the scope ends, so that a kept statement holds no read cursor open
-// between its uses.
-class ResetOnExit {
-  public:
-    explicit ResetOnExit(Statement& statement) : statement_(statement) {}
-    ~ResetOnExit() { statement_.reset(); }
-    ResetOnExit(const ResetOnExit&) = delete;
-    ResetOnExit& operator=(const ResetOnExit&) = delete;
-
-  private:
-    Statement& statement_;
 };
 
 }  // namespace zuno::store::sqlite

@@ -1,4 +1,4 @@
-#include "zuno/core/app/events/payload_type_specs.hpp"
+#include "zuno/core/app/events/payload_type_registration.hpp"
 
 #include <fmt/format.h>
 
