@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -65,7 +66,73 @@ struct Codec<T> {
     static Json write(const T& v) { return Declare<T>::get().write(v); }
     static ReadStatus read(const Value& in, T& out) { return Declare<T>::get().read(in, out); }
     static TypeSpec spec(TypeRegistry& r) { return Declare<T>::get().spec(r); }
+    // Records also write and read their members alone (for internally tagged unions).
+    static void write_members(const T& v, Json& out) requires requires {
+        Declare<T>::get().write_members(v, out);
+    }
+    { Declare<T>::get().write_members(v, out); }
+    static ReadStatus read_members(std::span<const Member* const> members,
+                                   T& out) requires requires {
+        Declare<T>::get().read_members(members, out);
+    }
+    { return Declare<T>::get().read_members(members, out); }
 };
+
+// Codec entry points of a type whose declaration (`Declare<T>`) lives in one .cpp file, so that
+// including the type's header costs its declaration, not the instantiation of its codec.
+// In the header, inside namespace zuno::domain::wire:
+//   ZUNO_WIRE_CODEC(T);         any declared type
+//   ZUNO_WIRE_RECORD_CODEC(T);  a record, also usable as a union alternative's members
+//   ZUNO_WIRE_CHOICE_CODEC(E);  a choice, with its `wire_name(E)`
+// In the .cpp, after `Declare<T>`, inside the same namespace, the matching
+//   ZUNO_WIRE_DEFINE_CODEC(T) / ZUNO_WIRE_DEFINE_RECORD_CODEC(T) / ZUNO_WIRE_DEFINE_CHOICE_CODEC(E)
+#define ZUNO_WIRE_CODEC(T)                               \
+    template <>                                          \
+    struct Codec<T> {                                    \
+        static Json write(const T& v);                   \
+        static ReadStatus read(const Value& in, T& out); \
+        static TypeSpec spec(TypeRegistry& r);           \
+    }
+
+#define ZUNO_WIRE_RECORD_CODEC(T)                                                       \
+    template <>                                                                         \
+    struct Codec<T> {                                                                   \
+        static Json write(const T& v);                                                  \
+        static ReadStatus read(const Value& in, T& out);                                \
+        static TypeSpec spec(TypeRegistry& r);                                          \
+        static void write_members(const T& v, Json& out);                               \
+        static ReadStatus read_members(std::span<const Member* const> members, T& out); \
+    }
+
+#define ZUNO_WIRE_CHOICE_CODEC(E) \
+    ZUNO_WIRE_CODEC(E);           \
+    std::string_view wire_name(E value)
+
+#define ZUNO_WIRE_DEFINE_CODEC(T)                        \
+    Json Codec<T>::write(const T& v) {                   \
+        return Declare<T>::get().write(v);               \
+    }                                                    \
+    ReadStatus Codec<T>::read(const Value& in, T& out) { \
+        return Declare<T>::get().read(in, out);          \
+    }                                                    \
+    TypeSpec Codec<T>::spec(TypeRegistry& r) {           \
+        return Declare<T>::get().spec(r);                \
+    }
+
+#define ZUNO_WIRE_DEFINE_RECORD_CODEC(T)                                                \
+    ZUNO_WIRE_DEFINE_CODEC(T)                                                           \
+    void Codec<T>::write_members(const T& v, Json& out) {                               \
+        Declare<T>::get().write_members(v, out);                                        \
+    }                                                                                   \
+    ReadStatus Codec<T>::read_members(std::span<const Member* const> members, T& out) { \
+        return Declare<T>::get().read_members(members, out);                            \
+    }
+
+#define ZUNO_WIRE_DEFINE_CHOICE_CODEC(E)           \
+    ZUNO_WIRE_DEFINE_CODEC(E)                      \
+    std::string_view wire_name(E value) {          \
+        return Declare<E>::get().wire_name(value); \
+    }
 
 // ---- primitives ----
 

@@ -116,19 +116,19 @@ struct NewtypeAlt : AltOptions<NewtypeAlt<A>> {
 
     static constexpr bool kRecordMembers =
         requires(const A& v, Json& j, std::span<const Member* const> m, A& out) {
-        Declare<A>::get().write_members(v, j);
-        Declare<A>::get().read_members(m, out);
+        Codec<A>::write_members(v, j);
+        Codec<A>::read_members(m, out);
     };
 
     void write_members(const A& v, Json& out) const {
         if constexpr (kRecordMembers) {
-            Declare<A>::get().write_members(v, out);
+            Codec<A>::write_members(v, out);
         }
     }
     Json write_content(const A& v) const { return Codec<A>::write(v); }
     ReadStatus read_members(std::span<const Member* const> members, A& out) const {
         if constexpr (kRecordMembers) {
-            return Declare<A>::get().read_members(members, out);
+            return Codec<A>::read_members(members, out);
         } else {
             return std::unexpected(std::string("not a record"));
         }
