@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "zuno/core/app/events/emit_event.hpp"
-#include "zuno/core/app/events/payloads.hpp"
+#include "zuno/core/ipc/events/emit_event.hpp"
+#include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 
 namespace {
@@ -44,7 +44,7 @@ BENCHMARK(BM_RouteAndAnswerAsyncNoOp);
 
 void BM_EmitEvent1KiB(benchmark::State& state) {
     HeadlessHost host;
-    zuno::core::app::events::AudioDevicesChanged payload;
+    zuno::core::ipc::events::AudioDevicesChanged payload;
     std::string written;
     while (written.size() < 1024) {
         payload.devices.push_back(
@@ -55,7 +55,7 @@ void BM_EmitEvent1KiB(benchmark::State& state) {
     }
     state.counters["payload_bytes"] = static_cast<double>(written.size());
     for (auto _ : state) {
-        zuno::core::app::events::emit_event(host.app(), payload);
+        zuno::core::ipc::events::emit_event(host.app(), payload);
         host.clear_events();  // delivers on the loop, then drops the record
     }
 }

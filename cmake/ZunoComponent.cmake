@@ -1,9 +1,13 @@
-# zuno_component(NAME <target> NAMESPACE_DIR <dir> [DEPS ...])
+# zuno_component(NAME <target> [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...]
+#                [EXCLUDE <regex>...] [TEST_EXCLUDE <regex>...])
 # Builds a component library from src/*.cpp with public headers under include/,
 # and, when tests are on, one test program from tests/*.cpp registered with CTest.
+# EXCLUDE and TEST_EXCLUDE drop sources whose path below the component folder matches, for
+# sources that another target of the folder builds.
 function(zuno_component)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE;TEST_EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  zuno_drop_matching(sources "${ARG_EXCLUDE}")
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME}
     PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
@@ -12,16 +16,44 @@ function(zuno_component)
 
   if(ZUNO_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    zuno_drop_matching(test_sources "${ARG_TEST_EXCLUDE}")
     if(test_sources)
-      add_executable(${ARG_NAME}_tests ${test_sources})
-      target_include_directories(${ARG_NAME}_tests PRIVATE
-        ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
-      target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${ARG_TEST_DEPS}
-        zuno_warnings GTest::gtest GTest::gmock GTest::gtest_main)
-      gtest_discover_tests(${ARG_NAME}_tests
-        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ZUNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      zuno_test_program(${ARG_NAME}_tests SOURCES ${test_sources} LIBRARY ${ARG_NAME}
+        DEPS ${ARG_TEST_DEPS})
     endif()
   endif()
+endfunction()
+
+# zuno_test_program(<name> SOURCES ... LIBRARY <target> [DEPS ...]): one GoogleTest program of a
+# component folder, registered with CTest.
+function(zuno_test_program name)
+  cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARY} ${ARG_DEPS}
+    zuno_warnings GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ZUNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Removes from the list variable <var> every path whose part below the current source folder
+# matches one of <regexes>.
+function(zuno_drop_matching var regexes)
+  set(kept)
+  foreach(path ${${var}})
+    file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${path})
+    set(drop FALSE)
+    foreach(regex ${regexes})
+      if(relative MATCHES "${regex}")
+        set(drop TRUE)
+      endif()
+    endforeach()
+    if(NOT drop)
+      list(APPEND kept ${path})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
 endfunction()

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "helpers/temp_folder.hpp"
-#include "zuno/core/app/app_state.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
+#include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/core/settings/settings_service.hpp"
 #include "zuno/domain/settings/settings.hpp"
+#include "zuno/store/store.hpp"
 
 namespace zuno::core::ipc {
 namespace {
@@ -22,8 +24,8 @@ class AppCommands : public ::testing::Test {
     }
     ~AppCommands() override { store::close_store_pools(*store); }
 
-    std::shared_ptr<app::AppState> manage_state(domain::Settings settings = {}) {
-        auto state = std::make_shared<app::AppState>();
+    std::shared_ptr<ipc::AppState> manage_state(domain::Settings settings = {}) {
+        auto state = std::make_shared<ipc::AppState>();
         state->store = store;
         state->settings = std::make_shared<SettingsService>(*store, std::move(settings));
         host.app().states().manage(state);

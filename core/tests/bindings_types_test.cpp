@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "zuno/core/app/events/payload_type_registration.hpp"
-#include "zuno/core/app/events/payloads.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
+#include "zuno/core/ipc/events/payload_type_registration.hpp"
+#include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/domain/app_error_wire.hpp"
 #include "zuno/domain/wire/wire.hpp"
 
@@ -20,7 +20,7 @@ namespace zuno::core::ipc {
 namespace {
 
 namespace wire = domain::wire;
-using namespace app::events;
+using namespace ipc::events;
 
 BindingsTypeCollection app_collection() {
     EventRegistrationTable table;

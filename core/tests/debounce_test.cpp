@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "zuno/core/app/events/emitters.hpp"
+#include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/runtime/debounce.hpp"
 
@@ -105,7 +105,7 @@ TEST(Debounce, StylesheetNotificationsBecomeOneAppearanceEvent) {
     ipc::HeadlessHost host;
     NotificationChannel channel;
     std::thread watcher_thread(
-        [&] { app::events::debounce_user_css_changes(channel, host.app()); });
+        [&] { ipc::events::debounce_user_css_changes(channel, host.app()); });
     for (int i = 0; i < 5; ++i) {
         channel.notify();
     }

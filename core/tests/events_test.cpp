@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "zuno/core/app/events/emit_event.hpp"
-#include "zuno/core/app/events/emitters.hpp"
-#include "zuno/core/app/events/payloads.hpp"
+#include "zuno/core/ipc/events/emit_event.hpp"
+#include "zuno/core/ipc/events/emitters.hpp"
+#include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
-namespace zuno::core::app::events {
+namespace zuno::core::ipc::events {
 namespace {
 
 template <class P>
@@ -281,11 +281,11 @@ TEST(Emitters, AFailedDeliveryIsLoggedOnlyAtDebugAndNeverReachesTheCaller) {
 }
 
 }  // namespace
-}  // namespace zuno::core::app::events
+}  // namespace zuno::core::ipc::events
 
 #include "zuno/domain/wire/wire.hpp"
 
-namespace zuno::core::app::events {
+namespace zuno::core::ipc::events {
 namespace {
 
 TEST(EventPayloads, EnumNamesMatchTheDomainWireForms) {
@@ -303,7 +303,7 @@ TEST(EventPayloads, EnumNamesMatchTheDomainWireForms) {
 }
 
 }  // namespace
-}  // namespace zuno::core::app::events
+}  // namespace zuno::core::ipc::events
 
 namespace zuno::core::audio {
 namespace {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "zuno/core/app/events/emitters.hpp"
+#include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/domain/thread_name.hpp"
@@ -230,7 +230,7 @@ TEST(RouterOrdering, AnEventEmittedByATaskReachesThePageBeforeItsReply) {
     HeadlessHost host;
     std::vector<std::string> seen;
     host.router().register_command("clear_queue", [&](CommandCall& call) -> CommandResult {
-        app::events::emit_library_changed(call.app());
+        ipc::events::emit_library_changed(call.app());
         return json_null();
     });
     host.router().invoke({"clear_queue", json::object(), {}, [&](ReplyKind, std::string) {

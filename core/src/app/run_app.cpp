@@ -16,21 +16,22 @@
 #include "zuno/audio/engine/system_engine.hpp"
 #include "zuno/audio/output/pulse_host.hpp"
 #include "zuno/core/app/app_folders.hpp"
-#include "zuno/core/app/app_handle.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
-#include "zuno/core/app/events/emitters.hpp"
-#include "zuno/core/app/events/event_registry.hpp"
 #include "zuno/core/app/panic.hpp"
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/app/startup_dialog.hpp"
-#include "zuno/core/app/version.hpp"
 #include "zuno/core/app/window_reveal.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
+#include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
+#include "zuno/core/ipc/events/emitters.hpp"
+#include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/run.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
+#include "zuno/core/version.hpp"
+#include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/thread_name.hpp"
 #include "zuno/store/store.hpp"
@@ -38,10 +39,10 @@
 namespace zuno::core {
 namespace {
 
-using app::AppFolders;
-using app::AppState;
 using app::StartupError;
 using app::StartupErrorKind;
+using ipc::AppFolders;
+using ipc::AppState;
 
 constexpr std::string_view kApplicationId = "app.zuno.Player";
 constexpr std::string_view kAppTarget = "zuno_lib::app";
@@ -53,10 +54,10 @@ struct RunContext {
     std::vector<std::string> args;
     std::optional<AppFolders> folders;
     std::optional<logger::LogGuard> log_guard;
-    std::shared_ptr<app::ManagedStates> states = std::make_shared<app::ManagedStates>();
+    std::shared_ptr<ipc::ManagedStates> states = std::make_shared<ipc::ManagedStates>();
     std::shared_ptr<app::PageDelivery> delivery = std::make_shared<app::PageDelivery>();
-    app::AppHandle handle{states, delivery};
-    app::events::EventRegistrationTable events;
+    ipc::AppHandle handle{states, delivery};
+    ipc::events::EventRegistrationTable events;
     // What the front-end bindings are generated from; kept until the setup stage.
     std::optional<ipc::BindingsTypeCollection> bindings;
     std::unique_ptr<platform::gtk::GlibMainThread> main;
@@ -64,7 +65,7 @@ struct RunContext {
     std::unique_ptr<ipc::IpcRouter> router;
     platform::gtk::Application* application = nullptr;
     std::shared_ptr<app::WebShell> shell;
-    std::shared_ptr<app::MainWindow> window;
+    std::shared_ptr<ipc::MainWindow> window;
     std::shared_ptr<AppState> state;  // registered once the bootstrap has succeeded
 
     // Last work before the process ends on a failure path: the log writer writes out its
@@ -111,7 +112,7 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         run.shell = parts->shell;
         run.window = parts->window;
         run.delivery->attach(run.shell);
-        auto slot = run.states->find_or_create<app::MainWindowSlot>();
+        auto slot = run.states->find_or_create<ipc::MainWindowSlot>();
         slot->set(run.window);
         made.set_value({});
     });
@@ -160,7 +161,7 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating
 }
 
 void app_setup(RunContext& run) {
-    app::events::mount_event_registry(run.handle, run.events);
+    ipc::events::mount_event_registry(run.handle, run.events);
     run.bindings.reset();  // kept until setup: the program itself never writes the bindings
     auto outcome = bootstrap_while_iterating(run);
     if (!outcome) {
@@ -248,23 +249,24 @@ int run(int argc, char** argv, RunOptions options) {
                                   std::nullopt, [&run] { run.before_failure_exit(); });
     }
     run.log_guard.emplace(std::move(*guard));
-    app::install_panic_hook(run.folders->logs, app::kVersion);
-    app::events::register_app_events(run.events);
+    app::install_panic_hook(run.folders->logs, core::kVersion);
+    ipc::events::register_app_events(run.events);
     run.bindings.emplace(ipc::build_bindings_types(run.events));
 
     run.main = std::make_unique<platform::gtk::GlibMainThread>();
     run.runtime = std::make_unique<runtime::AsyncRuntime>();
     run.router = std::make_unique<ipc::IpcRouter>(run.handle, *run.main, *run.runtime);
-    ipc::register_app_commands(*run.router,
-                               ipc::AppCommandServices{platform::gtk::webkit_version(),
-                                                       &platform::gtk::reveal_in_file_manager});
+    ipc::register_app_commands(
+        *run.router,
+        ipc::AppCommandServices{platform::gtk::webkit_version(),
+                                &platform::gtk::reveal_in_file_manager, &app::reveal_on_app_ready});
 
     platform::gtk::ApplicationCallbacks callbacks;
     callbacks.on_ready = [&run] { app_setup(run); };
     callbacks.on_second_launch = [&run](platform::gtk::LaunchRequest request) {
         app::on_second_launch(
             app::SecondLaunchContext{run.state, run.window,
-                                     [&run] { app::events::emit_appearance_changed(run.handle); }},
+                                     [&run] { ipc::events::emit_appearance_changed(run.handle); }},
             request);
     };
     callbacks.on_exit_requested = [&run] { on_exit_requested(run); };

@@ -8,7 +8,7 @@ namespace {
 
 namespace log = domain::log;
 
-void bring_forward(MainWindow& window) {
+void bring_forward(ipc::MainWindow& window) {
     auto visible = window.is_visible();
     if (!visible.has_value() || !*visible) {
         // A window hidden at start stays hidden until the page is ready; the tray's hidden

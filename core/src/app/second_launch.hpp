@@ -4,16 +4,16 @@
 #include <memory>
 
 #include "platform/gtk/application.hpp"
-#include "zuno/core/app/app_state.hpp"
-#include "zuno/core/app/main_window.hpp"
+#include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/main_window.hpp"
 
 namespace zuno::core::app {
 
 inline constexpr std::string_view kWindowTarget = "zuno_lib::app::window";
 
 struct SecondLaunchContext {
-    std::shared_ptr<AppState> state;     // null until the bootstrap has finished
-    std::shared_ptr<MainWindow> window;  // null until the main window exists
+    std::shared_ptr<ipc::AppState> state;     // null until the bootstrap has finished
+    std::shared_ptr<ipc::MainWindow> window;  // null until the main window exists
     std::function<void()> appearance_changed;
 };
 

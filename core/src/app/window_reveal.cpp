@@ -8,14 +8,14 @@ namespace {
 
 constexpr std::string_view kIpcAppTarget = "zuno_lib::ipc::app";
 
-bool visible(const MainWindow& window) {
+bool visible(const ipc::MainWindow& window) {
     auto answer = window.is_visible();
     return answer.has_value() && *answer;  // a failed query counts as hidden
 }
 
 }  // namespace
 
-bool keep_hidden_for_tray(const std::shared_ptr<AppState>& state) {
+bool keep_hidden_for_tray(const std::shared_ptr<ipc::AppState>& state) {
     if (!state) {
         return false;
     }
@@ -24,7 +24,7 @@ bool keep_hidden_for_tray(const std::shared_ptr<AppState>& state) {
     return false;
 }
 
-void reveal_on_app_ready(MainWindow& window, const std::shared_ptr<AppState>& state) {
+void reveal_on_app_ready(ipc::MainWindow& window, const std::shared_ptr<ipc::AppState>& state) {
     if (!state || visible(window) || keep_hidden_for_tray(state)) {
         return;
     }
@@ -34,7 +34,8 @@ void reveal_on_app_ready(MainWindow& window, const std::shared_ptr<AppState>& st
     }
 }
 
-void reveal_after_ready_timeout(MainWindow& window, const std::shared_ptr<AppState>& state) {
+void reveal_after_ready_timeout(ipc::MainWindow& window,
+                                const std::shared_ptr<ipc::AppState>& state) {
     namespace log = domain::log;
     if (visible(window) || keep_hidden_for_tray(state)) {
         return;

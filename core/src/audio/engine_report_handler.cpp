@@ -2,9 +2,9 @@
 
 #include <type_traits>
 
-#include "zuno/core/app/events/emit_event.hpp"
-#include "zuno/core/app/events/emitters.hpp"
-#include "zuno/core/app/events/payloads.hpp"
+#include "zuno/core/ipc/events/emit_event.hpp"
+#include "zuno/core/ipc/events/emitters.hpp"
+#include "zuno/core/ipc/events/payloads.hpp"
 
 namespace zuno::core::audio {
 
@@ -15,19 +15,19 @@ void EngineReportHandler::handle_engine_event(const zuno::audio::EngineEvent& ev
         [this](const auto& report) {
             using Report = std::decay_t<decltype(report)>;
             if constexpr (std::is_same_v<Report, engine_events::StateChanged>) {
-                app::events::emit_event(
-                    app_, app::events::AudioStateChanged{engine_state_dto(report.state)});
+                ipc::events::emit_event(
+                    app_, ipc::events::AudioStateChanged{engine_state_dto(report.state)});
             } else if constexpr (std::is_same_v<Report, engine_events::TrackStarted>) {
-                app::events::emit_event(app_, app::events::AudioTrackStarted{report.spec.track_id});
+                ipc::events::emit_event(app_, ipc::events::AudioTrackStarted{report.spec.track_id});
             } else if constexpr (std::is_same_v<Report, engine_events::Error>) {
-                app::events::emit_audio_error(app_, report.track_id, report.code);
+                ipc::events::emit_audio_error(app_, report.track_id, report.code);
             } else if constexpr (std::is_same_v<Report, engine_events::DevicesChanged>) {
-                app::events::AudioDevicesChanged payload;
+                ipc::events::AudioDevicesChanged payload;
                 payload.devices.reserve(report.devices.size());
                 for (const auto& device : report.devices) {
                     payload.devices.push_back(AudioDeviceDto{device.name, device.is_default != 0});
                 }
-                app::events::emit_event(app_, std::move(payload));
+                ipc::events::emit_event(app_, std::move(payload));
             }
         },
         event);

@@ -1,15 +1,14 @@
 #include <system_error>
 
-#include "zuno/core/app/app_state.hpp"
-#include "zuno/core/app/events/emitters.hpp"
-#include "zuno/core/app/main_window.hpp"
-#include "zuno/core/app/window_reveal.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
+#include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/events/emitters.hpp"
+#include "zuno/core/ipc/main_window.hpp"
+#include "zuno/core/settings/settings_service.hpp"
+#include "zuno/core/version.hpp"
 
 namespace zuno::core::ipc {
 namespace {
-
-using app::AppState;
 
 #if defined(__x86_64__)
 constexpr std::string_view kArch = "x86_64";
@@ -25,15 +24,15 @@ constexpr std::string_view kProfile = "release";
 constexpr std::string_view kProfile = "debug";
 #endif
 
-constexpr std::string_view kVersion = "0.1.6";
-
-CommandResult app_ready(CommandCall& call) {
-    auto slot = call.app().states().find<app::MainWindowSlot>();
+CommandResult app_ready(CommandCall& call, const AppCommandServices& services) {
+    auto slot = call.app().states().find<MainWindowSlot>();
     auto window = slot ? slot->get() : nullptr;
     if (window == nullptr || call.caller().window_label != "main") {
         return std::unexpected(PlainRejection{"the caller is not a webview window"});
     }
-    app::reveal_on_app_ready(*window, call.app().states().find<AppState>());
+    if (services.reveal_on_ready) {
+        services.reveal_on_ready(*window, call.app().states().find<AppState>());
+    }
     return json_null();
 }
 
@@ -55,7 +54,7 @@ CommandResult switch_safe_mode(CommandCall& call, bool on) {
     const bool was = (*state)->safe_mode->exchange(on);
     if (was != on) {
         // Waking the online gate and the update service's gate comes with those services.
-        app::events::emit_appearance_changed(call.app());
+        events::emit_appearance_changed(call.app());
     }
     return json_null();
 }
@@ -106,7 +105,8 @@ CommandResult open_ledger_backups_dir(CommandCall& call, const AppCommandService
 
 void register_app_commands(IpcRouter& router, AppCommandServices services) {
     auto shared = std::make_shared<AppCommandServices>(std::move(services));
-    router.register_command("app_ready", &app_ready);
+    router.register_command("app_ready",
+                            [shared](CommandCall& call) { return app_ready(call, *shared); });
     router.register_command(
         "get_app_info", [shared](CommandCall&) { return get_app_info(shared->framework_version); });
     router.register_command("safe_mode_enter",

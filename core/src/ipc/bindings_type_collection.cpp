@@ -2,23 +2,23 @@
 
 #include <fmt/format.h>
 
-#include "zuno/core/app/events/payload_type_registration.hpp"
-#include "zuno/core/app/fatal.hpp"
+#include "zuno/core/ipc/events/payload_type_registration.hpp"
+#include "zuno/core/ipc/programming_error.hpp"
 #include "zuno/domain/app_error_wire.hpp"
 
 namespace zuno::core::ipc {
 
-void BindingsTypeCollection::add_events(const app::events::EventRegistrationTable& table) {
+void BindingsTypeCollection::add_events(const ipc::events::EventRegistrationTable& table) {
     for (const auto& [name, entry] : table.entries()) {
-        auto reference = app::events::register_payload_type(types_, *entry.description);
+        auto reference = ipc::events::register_payload_type(types_, *entry.description);
         if (!events_.emplace(std::string(name), std::move(reference.id)).second) {
-            app::programming_error(app::events::kEventsTarget,
+            ipc::programming_error(ipc::events::kEventsTarget,
                                    fmt::format("event {} is described twice", name));
         }
     }
 }
 
-BindingsTypeCollection build_bindings_types(const app::events::EventRegistrationTable& table) {
+BindingsTypeCollection build_bindings_types(const ipc::events::EventRegistrationTable& table) {
     BindingsTypeCollection collection;
     collection.add_events(table);
     domain::wire::register_type<domain::AppErrorWire>(collection.types());

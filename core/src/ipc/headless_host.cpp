@@ -1,6 +1,6 @@
 #include "zuno/core/ipc/headless_host.hpp"
 
-#include "zuno/core/app/events/event_registry.hpp"
+#include "zuno/core/ipc/events/event_registry.hpp"
 
 namespace zuno::core::ipc {
 
@@ -29,12 +29,12 @@ void RecordingDelivery::clear() {
 
 HeadlessHost::HeadlessHost(runtime::RuntimeOptions options)
     : delivery_(std::make_shared<RecordingDelivery>(main_thread_))
-    , app_(std::make_shared<app::ManagedStates>(), delivery_)
+    , app_(std::make_shared<ipc::ManagedStates>(), delivery_)
     , runtime_(std::make_unique<runtime::AsyncRuntime>(options))
     , router_(std::make_unique<IpcRouter>(app_, main_thread_, *runtime_)) {
-    app::events::EventRegistrationTable table;
-    app::events::register_app_events(table);
-    app::events::mount_event_registry(app_, table);
+    ipc::events::EventRegistrationTable table;
+    ipc::events::register_app_events(table);
+    ipc::events::mount_event_registry(app_, table);
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -38,7 +38,7 @@ std::string missing_state_text(std::string_view field, std::string_view command)
         field, command);
 }
 
-IpcRouter::IpcRouter(app::AppHandle app, runtime::MainThread& main_thread,
+IpcRouter::IpcRouter(ipc::AppHandle app, runtime::MainThread& main_thread,
                      runtime::AsyncRuntime& runtime, PermissionTable permissions)
     : app_(std::move(app))
     , main_thread_(main_thread)

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/window/page_delivery.hpp"
-#include "zuno/core/app/events/emitters.hpp"
-#include "zuno/core/app/events/event_registry.hpp"
+#include "zuno/core/ipc/events/emitters.hpp"
+#include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::app {
 namespace {
+
+namespace events = ipc::events;
 
 struct RecordingPage : PageSink {
     std::vector<std::pair<std::string, std::string>> events;
@@ -21,7 +23,7 @@ struct RecordingPage : PageSink {
 TEST(PageDelivery, NoPageIsNotAFailedEmission) {
     zuno::testing::ScopedRecordingSink log;  // every level, DEBUG included
     auto delivery = std::make_shared<PageDelivery>();
-    AppHandle app{std::make_shared<ManagedStates>(), delivery};
+    ipc::AppHandle app{std::make_shared<ipc::ManagedStates>(), delivery};
     events::EventRegistrationTable table;
     events::register_app_events(table);
     events::mount_event_registry(app, table);

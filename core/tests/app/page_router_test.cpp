@@ -10,10 +10,10 @@
 #include "app/web_shell.hpp"
 #include "app/window/page_delivery.hpp"
 #include "app/window/router_transport.hpp"
-#include "zuno/core/app/app_state.hpp"
 #include "zuno/core/app/bootstrap_script.hpp"
-#include "zuno/core/app/events/event_registry.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
+#include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
 
 const zuno::core::assets::AssetTable& zuno_test_page_assets();
@@ -23,18 +23,19 @@ namespace {
 using nlohmann::json;
 namespace app = zuno::core::app;
 namespace core = zuno::core;
+namespace ipc = zuno::core::ipc;
 
 class PageRouterTest : public zuno::testing::GtkTest {};
 
 TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
-    auto states = std::make_shared<app::ManagedStates>();
+    auto states = std::make_shared<ipc::ManagedStates>();
     auto delivery = std::make_shared<app::PageDelivery>();
-    app::AppHandle handle{states, delivery};
-    app::events::EventRegistrationTable events;
-    app::events::register_app_events(events);
-    app::events::mount_event_registry(handle, events);
-    auto state = std::make_shared<app::AppState>();
-    auto folders = std::make_shared<app::AppFolders>();
+    ipc::AppHandle handle{states, delivery};
+    ipc::events::EventRegistrationTable events;
+    ipc::events::register_app_events(events);
+    ipc::events::mount_event_registry(handle, events);
+    auto state = std::make_shared<ipc::AppState>();
+    auto folders = std::make_shared<ipc::AppFolders>();
     folders->backups = root_ / "config";
     state->folders = folders;
     states->manage(state);
@@ -62,7 +63,9 @@ TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
     theme.colors.player = "#20304080";
     theme.appearance = zuno::domain::ThemeAppearance::Light;
     zuno::domain::Settings settings;
-    settings.appearance.active_theme_id = std::string("line\xE2\x80\xA8" "break");
+    settings.appearance.active_theme_id = std::string(
+        "line\xE2\x80\xA8"
+        "break");
     auto script = app::build_bootstrap_script(
         theme, settings, app::UserCssSnapshot{true, false, std::string("a{}"), std::nullopt});
     ASSERT_TRUE(script);
@@ -122,7 +125,9 @@ TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
         page["bootstrap"],
         json({{"frozen", true},
               {"enumerable", false},
-              {"themeId", "line\xE2\x80\xA8" "break"},
+              {"themeId",
+               "line\xE2\x80\xA8"
+               "break"},
               {"userCss",
                {{"enabled", true}, {"safeMode", false}, {"global", "a{}"}, {"theme", nullptr}}},
               {"player", "#20304080"},

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "zuno/core/app/main_window.hpp"
+#include "zuno/core/ipc/main_window.hpp"
 
 namespace zuno::core::app {
 
-struct FakeWindow : MainWindow {
+struct FakeWindow : ipc::MainWindow {
     bool visible = false;
     bool minimized = false;
     bool fail_visible_query = false;

@@ -52,7 +52,7 @@ TEST(SecondLaunch, WindowHandling) {
         window->minimized = row.minimized;
         window->fail_unminimize = row.fail_unminimize;
         window->fail_focus = row.fail_focus;
-        on_second_launch({std::make_shared<AppState>(), window, {}}, {{"zuno"}, "/"});
+        on_second_launch({std::make_shared<ipc::AppState>(), window, {}}, {{"zuno"}, "/"});
         EXPECT_EQ(window->calls, row.calls);
         if (row.warning != nullptr) {
             EXPECT_TRUE(sink->has_message(row.warning));
@@ -74,7 +74,7 @@ TEST(SecondLaunch, LogsTheArgumentCount) {
 
 TEST(SecondLaunch, SafeModeArgumentSwitchesOnceAndOnlyWithState) {
     int appearance_events = 0;
-    auto state = std::make_shared<AppState>();
+    auto state = std::make_shared<ipc::AppState>();
     SecondLaunchContext context{state, nullptr, [&] { ++appearance_events; }};
     on_second_launch(context, {{"zuno", "--safe-mode"}, std::nullopt});
     EXPECT_TRUE(state->safe_mode->load());

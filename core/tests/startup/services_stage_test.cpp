@@ -61,13 +61,13 @@ class ServicesStage : public ::testing::Test {
             [this](EngineStartRequest) -> std::expected<std::shared_ptr<EngineHandle>, AudioError> {
             return engine.start();
         };
-        in.folders = std::make_shared<const AppFolders>();
+        in.folders = std::make_shared<const ipc::AppFolders>();
         in.store = db;
         domain::Settings settings;
         settings.general.native_title_bar = true;
         in.settings = std::make_shared<SettingsService>(*db, settings);
         in.safe_mode = std::make_shared<std::atomic<bool>>(false);
-        in.crash_notice = std::make_shared<CrashNotice>();
+        in.crash_notice = std::make_shared<ipc::CrashNotice>();
         in.create_window = std::move(window);
         return in;
     }

@@ -66,7 +66,7 @@ const Row kRows[] = {
 TEST(WindowReveal, ReadyReportAndTimeOut) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.why);
-        auto state = row.registered ? std::make_shared<AppState>() : nullptr;
+        auto state = row.registered ? std::make_shared<ipc::AppState>() : nullptr;
         FakeWindow ready_window;
         ready_window.visible = row.visible;
         ready_window.fail_visible_query = row.fail_query;
@@ -87,7 +87,7 @@ TEST(WindowReveal, ReadyReportAndTimeOut) {
 }
 
 TEST(WindowReveal, FailedShowIsOnlyLogged) {
-    auto state = std::make_shared<AppState>();
+    auto state = std::make_shared<ipc::AppState>();
     {
         testing::ScopedRecordingSink sink;
         FakeWindow window;

@@ -4,6 +4,7 @@
 #include "zuno/core/app/dmabuf_workaround.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/safe_mode.hpp"
+#include "zuno/core/crash/crash_marker_check.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/domain/log.hpp"
@@ -11,11 +12,11 @@
 
 namespace zuno::core::app {
 
-std::expected<std::shared_ptr<AppState>, StartupError> run_bootstrap(BootstrapInput input) {
+std::expected<std::shared_ptr<ipc::AppState>, StartupError> run_bootstrap(BootstrapInput input) {
     ServicesInput services;
     services.app = std::move(input.app);
     services.engine_starters = std::move(input.engine_starters);
-    services.folders = std::make_shared<const AppFolders>(std::move(input.folders));
+    services.folders = std::make_shared<const ipc::AppFolders>(std::move(input.folders));
 
     auto opened = run_stage("database", [&]() -> std::expected<store::OpenedStore, StartupError> {
         auto store = store::open_store(services.folders->library_db());
@@ -53,7 +54,7 @@ std::expected<std::shared_ptr<AppState>, StartupError> run_bootstrap(BootstrapIn
     }
 
     auto crash = crash::check_crash_marker(services.folders->logs);
-    services.crash_notice = std::make_shared<CrashNotice>();
+    services.crash_notice = std::make_shared<ipc::CrashNotice>();
     services.crash_notice->report = std::move(crash.report);
     services.crash_notice->offered.store(crash.pending);
     services.create_window = std::move(input.create_window);

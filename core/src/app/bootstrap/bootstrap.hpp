@@ -10,16 +10,16 @@
 
 #include "app/bootstrap/services_stage.hpp"
 #include "zuno/core/app/app_folders.hpp"
-#include "zuno/core/app/app_state.hpp"
 #include "zuno/core/app/environment.hpp"
 #include "zuno/core/app/startup_error.hpp"
+#include "zuno/core/ipc/app_state.hpp"
 
 namespace zuno::core::app {
 
 struct BootstrapInput {
-    std::optional<AppHandle> app;
+    std::optional<ipc::AppHandle> app;
     AudioEngineStarters engine_starters;
-    AppFolders folders;
+    ipc::AppFolders folders;
     std::vector<std::string> args;  // the program path first
     EnvLookup env;
     // The "window" stage's body, run on the main thread by the caller.
@@ -27,6 +27,6 @@ struct BootstrapInput {
 };
 
 // Runs off the main thread; what must happen on the main thread (the window) is handed to it.
-std::expected<std::shared_ptr<AppState>, StartupError> run_bootstrap(BootstrapInput input);
+std::expected<std::shared_ptr<ipc::AppState>, StartupError> run_bootstrap(BootstrapInput input);
 
 }  // namespace zuno::core::app

@@ -4,7 +4,9 @@
 
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/run_stage.hpp"
+#include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/audio/engine_settings.hpp"
+#include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/store.hpp"
 
@@ -29,7 +31,7 @@ std::shared_ptr<volume::VolumeSaver> restore_engine_settings_and_volume(
 
 }  // namespace
 
-std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
+std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_stage(
     ServicesInput input) {
     const auto t0 = std::chrono::steady_clock::now();
     bool has_audio_output = false;
@@ -81,7 +83,7 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
     domain::log::info(kBootstrapTarget, "bootstrap complete",
                       {{"elapsed_ms", elapsed_ms(t0, std::chrono::steady_clock::now())},
                        {"has_audio_output", has_audio_output}});
-    auto state = std::make_shared<AppState>();
+    auto state = std::make_shared<ipc::AppState>();
     state->folders = std::move(input.folders);
     state->store = std::move(input.store);
     state->settings = std::move(input.settings);

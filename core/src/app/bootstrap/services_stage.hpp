@@ -8,9 +8,9 @@
 
 #include "app/bootstrap/audio_engine_stage.hpp"
 #include "zuno/core/app/app_folders.hpp"
-#include "zuno/core/app/app_handle.hpp"
-#include "zuno/core/app/app_state.hpp"
 #include "zuno/core/app/startup_error.hpp"
+#include "zuno/core/ipc/app_handle.hpp"
+#include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 
 namespace zuno::core::app {
@@ -23,17 +23,17 @@ struct MainWindowOptions {
 using CreateMainWindow = std::function<std::expected<void, StartupError>(const MainWindowOptions&)>;
 
 struct ServicesInput {
-    std::optional<AppHandle> app;         // reaches the page's events
+    std::optional<ipc::AppHandle> app;    // reaches the page's events
     AudioEngineStarters engine_starters;  // no engine is started without them
-    std::shared_ptr<const AppFolders> folders;
+    std::shared_ptr<const ipc::AppFolders> folders;
     std::shared_ptr<const store::Store> store;
     std::shared_ptr<SettingsService> settings;
     std::shared_ptr<std::atomic<bool>> safe_mode;
-    std::shared_ptr<CrashNotice> crash_notice;
+    std::shared_ptr<ipc::CrashNotice> crash_notice;
     CreateMainWindow create_window;
 };
 
-std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_services_stage(
+std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_stage(
     ServicesInput input);
 
 }  // namespace zuno::core::app

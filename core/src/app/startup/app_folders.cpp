@@ -68,7 +68,7 @@ std::expected<void, AppError> create_sub(const stdfs::path& root, std::string_vi
 
 }  // namespace
 
-std::expected<AppFolders, AppError> resolve_app_folders(const EnvLookup& env) {
+std::expected<ipc::AppFolders, AppError> resolve_app_folders(const EnvLookup& env) {
     auto config_base = xdg_base(env, "XDG_CONFIG_HOME", ".config");
     if (!config_base) {
         return std::unexpected(AppError("USER_CONFIG_DIR_GRASP", Severity::Critical,
@@ -84,7 +84,7 @@ std::expected<AppFolders, AppError> resolve_app_folders(const EnvLookup& env) {
         return std::unexpected(AppError("LOG_DIR_GRASP", Severity::Critical,
                                         "Could not obtain cache directory for logs"));
     }
-    AppFolders folders;
+    ipc::AppFolders folders;
     folders.config = *config_base / "zuno";
     folders.local = *data_base / "zuno";
     folders.logs = *state_base / "zuno" / "logs";
@@ -92,12 +92,12 @@ std::expected<AppFolders, AppError> resolve_app_folders(const EnvLookup& env) {
     folders.backgrounds = folders.config / "backgrounds";
     folders.covers = folders.local / "covers";
     folders.backups = folders.config / "backups";
-    folders.roots = FolderRoots{folders.config, folders.local, folders.logs};
-    folders.shared_roots = std::make_shared<const FolderRoots>(folders.roots);
+    folders.roots = ipc::FolderRoots{folders.config, folders.local, folders.logs};
+    folders.shared_roots = std::make_shared<const ipc::FolderRoots>(folders.roots);
     return folders;
 }
 
-std::expected<void, AppError> create_app_folders(const AppFolders& folders) {
+std::expected<void, AppError> create_app_folders(const ipc::AppFolders& folders) {
     for (const auto* root : {&folders.config, &folders.local, &folders.logs}) {
         if (auto made = create_root(*root); !made) {
             return made;

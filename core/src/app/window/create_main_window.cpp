@@ -2,9 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include "app/window/gtk_main_window.hpp"
+#include "app/window/gtk_window_geometry.hpp"
 #include "platform/gtk/display.hpp"
-#include "platform/gtk/gtk_main_window.hpp"
-#include "platform/gtk/gtk_window_geometry.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/window_reveal.hpp"
 #include "zuno/domain/log.hpp"

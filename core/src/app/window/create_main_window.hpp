@@ -8,9 +8,9 @@
 #include "app/web_shell.hpp"
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/bootstrap_script.hpp"
-#include "zuno/core/app/main_window.hpp"
 #include "zuno/core/app/startup_error.hpp"
 #include "zuno/core/app/window_geometry.hpp"
+#include "zuno/core/ipc/main_window.hpp"
 
 namespace zuno::core::platform::gtk {
 class GlibMainThread;
@@ -21,7 +21,7 @@ namespace zuno::core::app {
 struct MainWindowRequest {
     const assets::AssetTable* assets = nullptr;  // the embedded front end when null
     InvokeTransport transport;
-    std::shared_ptr<const AppFolders> folders;
+    std::shared_ptr<const ipc::AppFolders> folders;
     bool native_title_bar = false;
     // The active theme (already resolved), this start's settings and stylesheet state: the
     // bootstrap script and the window's background come from them. Without a theme the page
@@ -39,7 +39,7 @@ struct MainWindowRequest {
 
 struct MainWindowParts {
     std::shared_ptr<WebShell> shell;
-    std::shared_ptr<MainWindow> window;
+    std::shared_ptr<ipc::MainWindow> window;
 };
 
 // Main thread only. Failure: kind `window`, logged as "Could not create the main window".

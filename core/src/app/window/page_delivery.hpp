@@ -4,12 +4,12 @@
 #include <memory>
 #include <mutex>
 
-#include "zuno/core/app/event_delivery.hpp"
 #include "zuno/core/app/page_link.hpp"
+#include "zuno/core/ipc/event_delivery.hpp"
 
 namespace zuno::core::app {
 
-class PageDelivery final : public EventDelivery {
+class PageDelivery final : public ipc::EventDelivery {
   public:
     void attach(std::shared_ptr<PageSink> sink) {
         std::lock_guard lock(mutex_);

@@ -3,19 +3,19 @@
 // playback errors and device changes. Called on the engine thread, once per report; it only
 // writes the payload and hands it to the delivery, so it returns promptly.
 #include "zuno/audio/engine.hpp"
-#include "zuno/core/app/app_handle.hpp"
+#include "zuno/core/ipc/app_handle.hpp"
 
 namespace zuno::core::audio {
 
 class EngineReportHandler final : public zuno::audio::EngineEventSink {
   public:
-    explicit EngineReportHandler(app::AppHandle app) : app_(std::move(app)) {}
+    explicit EngineReportHandler(ipc::AppHandle app) : app_(std::move(app)) {}
 
     // A track's end moves the queue and records the play; both come with playback control.
     void handle_engine_event(const zuno::audio::EngineEvent& event) override;
 
   private:
-    app::AppHandle app_;
+    ipc::AppHandle app_;
 };
 
 }  // namespace zuno::core::audio

@@ -8,18 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "zuno/core/ipc/crash_report.hpp"
+
 namespace zuno::core::crash {
-
-struct CrashReport {
-    std::string version;
-    std::string timestamp;
-    std::string message;
-    std::string location;
-    std::string thread;
-    std::string backtrace;
-
-    bool operator==(const CrashReport&) const = default;
-};
 
 inline constexpr std::uint64_t kCrashMarkerMaxBytes = 262'144;
 inline constexpr std::size_t kCrashDetailLogChars = 300;

@@ -5,9 +5,12 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
+#include "zuno/core/ipc/main_window.hpp"
 
 namespace zuno::core::ipc {
 
@@ -16,6 +19,8 @@ struct AppCommandServices {
     // Shows `folder` selected in the system file manager; an error text on failure.
     std::function<std::expected<void, std::string>(const std::filesystem::path& folder)>
         reveal_folder;
+    // Shows the main window at the page's ready report (the start-up's reveal rule).
+    std::function<void(MainWindow& window, const std::shared_ptr<AppState>& state)> reveal_on_ready;
 };
 
 void register_app_commands(IpcRouter& router, AppCommandServices services);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "zuno/core/app/events/event_registry.hpp"
+#include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/domain/wire/type_spec.hpp"
 
 namespace zuno::core::ipc {
@@ -24,7 +24,7 @@ class BindingsTypeCollection {
     // Describes the payload type of every entry, in the table's (name) order, registering it and
     // every type it refers to once, and records the event under its name. An event described
     // twice is a programming error.
-    void add_events(const app::events::EventRegistrationTable& table);
+    void add_events(const ipc::events::EventRegistrationTable& table);
 
   private:
     domain::wire::TypeRegistry types_;
@@ -33,6 +33,6 @@ class BindingsTypeCollection {
 
 // The collection as the run builds it: the typed events of `table`, then the wire error under
 // its exported name `AppError`, the error side of every fallible command result.
-BindingsTypeCollection build_bindings_types(const app::events::EventRegistrationTable& table);
+BindingsTypeCollection build_bindings_types(const ipc::events::EventRegistrationTable& table);
 
 }  // namespace zuno::core::ipc

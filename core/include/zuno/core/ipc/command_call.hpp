@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "zuno/core/app/app_handle.hpp"
+#include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/decode_arg.hpp"
 #include "zuno/core/ipc/permissions.hpp"
 #include "zuno/domain/app_error.hpp"
@@ -62,13 +62,13 @@ std::string missing_state_text(std::string_view field, std::string_view command)
 class CommandCall {
   public:
     CommandCall(std::string_view command, const InvokeArgs& args, const CallerInfo& caller,
-                const app::AppHandle& app)
+                const ipc::AppHandle& app)
         : command_(command), args_(args), caller_(caller), app_(app) {}
 
     std::string_view command() const { return command_; }
     const InvokeArgs& args() const { return args_; }
     const CallerInfo& caller() const { return caller_; }
-    const app::AppHandle& app() const { return app_; }
+    const ipc::AppHandle& app() const { return app_; }
 
     // Decodes the argument under `key` (camelCase) as T, with the framework's texts.
     template <class T>
@@ -115,7 +115,7 @@ class CommandCall {
     std::string_view command_;
     const InvokeArgs& args_;
     const CallerInfo& caller_;
-    const app::AppHandle& app_;
+    const ipc::AppHandle& app_;
 };
 
 }  // namespace zuno::core::ipc

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "zuno/core/app/app_handle.hpp"
+#include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
 #include "zuno/core/runtime/headless_main_thread.hpp"
@@ -25,7 +25,7 @@ struct RecordedEvent {
 };
 
 // Records deliveries on the main thread, in the order they reach it.
-class RecordingDelivery final : public app::EventDelivery {
+class RecordingDelivery final : public ipc::EventDelivery {
   public:
     explicit RecordingDelivery(runtime::MainThread& main_thread) : main_thread_(main_thread) {}
     std::expected<void, std::string> deliver(std::string_view event, std::string json) override;
@@ -66,7 +66,7 @@ class HeadlessHost {
     std::vector<RecordedEvent> events();
     void clear_events();
 
-    const app::AppHandle& app() const { return app_; }
+    const ipc::AppHandle& app() const { return app_; }
     IpcRouter& router() { return *router_; }
     runtime::AsyncRuntime& runtime() { return *runtime_; }
     runtime::HeadlessMainThread& main_thread() { return main_thread_; }
@@ -74,7 +74,7 @@ class HeadlessHost {
   private:
     runtime::HeadlessMainThread main_thread_;
     std::shared_ptr<RecordingDelivery> delivery_;
-    app::AppHandle app_;
+    ipc::AppHandle app_;
     std::unique_ptr<runtime::AsyncRuntime> runtime_;
     std::unique_ptr<IpcRouter> router_;
 };

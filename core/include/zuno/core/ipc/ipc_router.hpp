@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "zuno/core/app/app_handle.hpp"
+#include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/command_call.hpp"
 #include "zuno/core/ipc/command_table.hpp"
 #include "zuno/core/ipc/permissions.hpp"
@@ -50,7 +50,7 @@ using PluginBody = std::function<CommandResult(std::string_view operation, Comma
 
 class IpcRouter {
   public:
-    IpcRouter(app::AppHandle app, runtime::MainThread& main_thread, runtime::AsyncRuntime& runtime,
+    IpcRouter(ipc::AppHandle app, runtime::MainThread& main_thread, runtime::AsyncRuntime& runtime,
               PermissionTable permissions = PermissionTable::build());
 
     // Gives a command of the table its body; false for a name outside the table or one that
@@ -72,7 +72,7 @@ class IpcRouter {
     void reply(const ReplyFn& reply, ReplyKind kind, std::string json) const;
     void answer(const ReplyFn& reply, CommandResult result) const;
 
-    app::AppHandle app_;
+    ipc::AppHandle app_;
     runtime::MainThread& main_thread_;
     runtime::AsyncRuntime& runtime_;
     PermissionTable permissions_;

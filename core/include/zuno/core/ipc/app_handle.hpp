@@ -1,0 +1,24 @@
+#pragma once
+// The application handle: a cheap copyable reference to the managed state and to the event
+// delivery of the running application. Emitters and commands take it.
+#include <memory>
+
+#include "zuno/core/ipc/event_delivery.hpp"
+#include "zuno/core/ipc/managed_state.hpp"
+
+namespace zuno::core::ipc {
+
+class AppHandle {
+  public:
+    AppHandle(std::shared_ptr<ManagedStates> states, std::shared_ptr<EventDelivery> delivery)
+        : states_(std::move(states)), delivery_(std::move(delivery)) {}
+
+    ManagedStates& states() const { return *states_; }
+    EventDelivery& delivery() const { return *delivery_; }
+
+  private:
+    std::shared_ptr<ManagedStates> states_;
+    std::shared_ptr<EventDelivery> delivery_;
+};
+
+}  // namespace zuno::core::ipc

@@ -1,0 +1,55 @@
+#pragma once
+// The one application object: shared handles to every service, assembled by the services stage
+// and registered only after every start-up stage has succeeded. Never mutated after it is
+// built; each member carries its own synchronisation.
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "zuno/core/ipc/app_folders.hpp"
+#include "zuno/core/ipc/crash_report.hpp"
+
+// The services are only named here: a command body includes the header of the one it calls.
+namespace zuno::audio {
+struct EngineHandle;
+}
+namespace zuno::store {
+struct Store;
+}
+namespace zuno::core {
+class SettingsService;
+}
+namespace zuno::core::audio {
+class EngineReportHandler;
+}
+namespace zuno::core::volume {
+class VolumeSaver;
+}
+
+namespace zuno::core::ipc {
+
+// What the previous run's crash marker said, and whether the crash prompt is still offered.
+struct CrashNotice {
+    std::optional<crash::CrashReport> report;
+    std::atomic<bool> offered{false};
+};
+
+struct AppState {
+    std::shared_ptr<const AppFolders> folders;
+    std::shared_ptr<const store::Store> store;  // the two pools of library.db
+    std::shared_ptr<SettingsService> settings;  // the loaded settings
+    // Safe mode for this run: decided at start, switched by the safe-mode commands and by a
+    // second launch with "--safe-mode"; never stored.
+    std::shared_ptr<std::atomic<bool>> safe_mode = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<CrashNotice> crash_notice = std::make_shared<CrashNotice>();
+    // The running engine, or the error of its failed start; absent when no engine was started.
+    std::shared_ptr<zuno::audio::EngineHandle> engine;
+    std::shared_ptr<audio::EngineReportHandler> engine_events;  // the engine's sink
+    std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
+    // The other services come with their modules.
+    // Set by the first run of the shutdown sequence; never cleared.
+    std::shared_ptr<std::atomic<bool>> shutdown_started =
+        std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace zuno::core::ipc

@@ -1,0 +1,28 @@
+#pragma once
+// The main window's operations over its GtkWindow; main thread only.
+#include <gtk/gtk.h>
+
+#include "zuno/core/ipc/main_window.hpp"
+
+namespace zuno::core::platform::gtk {
+
+class GtkMainWindow final : public ipc::MainWindow {
+  public:
+    // Keeps a reference to `window` for as long as it lives.
+    explicit GtkMainWindow(GtkWidget* window);
+    ~GtkMainWindow() override;
+    GtkMainWindow(const GtkMainWindow&) = delete;
+    GtkMainWindow& operator=(const GtkMainWindow&) = delete;
+
+    std::expected<bool, std::string> is_visible() const override;
+    std::expected<bool, std::string> is_minimized() const override;
+    std::expected<void, std::string> show() override;
+    std::expected<void, std::string> set_decorations(bool on) override;
+    std::expected<void, std::string> unminimize() override;
+    std::expected<void, std::string> focus() override;
+
+  private:
+    GtkWidget* window_;
+};
+
+}  // namespace zuno::core::platform::gtk
