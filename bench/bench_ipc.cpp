@@ -9,6 +9,7 @@
 #include "zuno/core/ipc/events/emit_event.hpp"
 #include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/domain/wire/wire.hpp"
 
 namespace {
 
@@ -50,8 +51,7 @@ void BM_EmitEvent1KiB(benchmark::State& state) {
         payload.devices.push_back(
             {"Output device " + std::to_string(payload.devices.size()) + " (analog stereo, 48 kHz)",
              payload.devices.empty()});
-        written.clear();
-        payload.write_json(written);
+        written = zuno::domain::wire::write_json(payload);
     }
     state.counters["payload_bytes"] = static_cast<double>(written.size());
     for (auto _ : state) {

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "zuno/core/ipc/bindings_type_collection.hpp"
-#include "zuno/core/ipc/events/payload_type_registration.hpp"
 #include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/domain/app_error_wire.hpp"
 #include "zuno/domain/wire/wire.hpp"
@@ -238,32 +237,66 @@ TEST(BindingsTypes, TheAudioRecordsAreDescribedAsTheirWritersWriteThem) {
 )");
 }
 
-std::vector<std::string> keys_of(const std::string& json_text) {
-    std::vector<std::string> keys;
-    const auto parsed = nlohmann::ordered_json::parse(json_text);
-    for (const auto& [key, value] : parsed.items()) {
-        keys.push_back(key);
+// Whether `value` is what the described type `type` lets the page expect.
+bool fits(const wire::TypeRegistry& types, const wire::TypeSpec& type,
+          const nlohmann::ordered_json& value) {
+    using Form = wire::TypeSpec::Form;
+    using wire::Primitive;
+    switch (type.form) {
+        case Form::Optional:
+            return value.is_null() || fits(types, type.args.at(0), value);
+        case Form::Primitive:
+            switch (type.primitive) {
+                case Primitive::Bool:
+                    return value.is_boolean();
+                case Primitive::I8:
+                case Primitive::I16:
+                case Primitive::I32:
+                case Primitive::I64:
+                    return value.is_number_integer();
+                case Primitive::U8:
+                case Primitive::U16:
+                case Primitive::U32:
+                case Primitive::U64:
+                case Primitive::Usize:
+                    return value.is_number_unsigned();
+                case Primitive::F32:
+                case Primitive::F64:
+                    return value.is_number_float();
+                case Primitive::Text:
+                    return value.is_string();
+                case Primitive::Any:
+                    return true;
+            }
+            return false;
+        case Form::Reference: {
+            if (type.id == wire::kTextTypeId) {
+                return value.is_string();
+            }
+            const auto* named = types.find(type.id);
+            if (named == nullptr) {
+                return false;
+            }
+            if (named->definition.form == Form::Choice) {
+                return value.is_string();
+            }
+            if (named->definition.form == Form::Record) {
+                return value.is_object();
+            }
+            return true;
+        }
+        default:
+            return true;
     }
-    return keys;
 }
 
-template <class Payload>
-std::string written(const Payload& payload) {
-    std::string out;
-    payload.write_json(out);
-    return out;
-}
-
-// The descriptions are written by hand beside straight-through writers: the keys each writer
-// writes, in order, must be the wire names the bindings are told, and each wire name the
-// camelCase form of its declared name.
-TEST(BindingsTypes, DescribedWireNamesAreTheKeysTheWritersWrite) {
+// The record payloads as written: each key, in order, is a described field's wire name, and
+// each value has the field's described type. This holds the hand-kept members of the engine
+// state (its computed playlist) to the same description as the declared ones.
+TEST(BindingsTypes, WrittenRecordsHaveTheDescribedKeysAndTypes) {
     audio::EngineStateDTO state;
     state.current_track_id = 3;
-    std::string device;
-    const audio::AudioDeviceDto devices[] = {{"Speakers", true}};
-    audio::device_list_to_dto(devices, device);
-    device = device.substr(1, device.size() - 2);  // the one object of the array
+    state.output_device = "Speakers";
 
     struct Case {
         const char* reason;
@@ -271,31 +304,39 @@ TEST(BindingsTypes, DescribedWireNamesAreTheKeysTheWritersWrite) {
         std::string json;
     };
     const Case cases[] = {
-        {"one key", "zuno_lib::app::events::AudioTrackStarted", written(AudioTrackStarted{1})},
+        {"one key", "zuno_lib::app::events::AudioTrackStarted",
+         wire::write_json(AudioTrackStarted{1})},
         {"a null key is still written, before code", "zuno_lib::app::events::AudioPlaybackError",
-         written(AudioPlaybackError{std::nullopt, "AUDIO_DECODE_FAILED"})},
+         wire::write_json(AudioPlaybackError{std::nullopt, "AUDIO_DECODE_FAILED"})},
         {"three keys in order", "zuno_lib::app::events::LibraryScanProgress",
-         written(LibraryScanProgress{ScanPhase::Saving, 1, 2})},
-        {"one key", "zuno_lib::app::events::LibraryScanComplete", written(LibraryScanComplete{4})},
+         wire::write_json(LibraryScanProgress{domain::ScanPhase::Saving, 1, 2})},
         {"an enum-valued key", "zuno_lib::app::events::SettingsChanged",
-         written(SettingsChanged{SettingsGroup::Lyrics})},
+         wire::write_json(SettingsChanged{domain::SettingsGroup::Lyrics})},
         {"an enum of the events module", "zuno_lib::app::events::CollectionsChanged",
-         written(CollectionsChanged{CollectionScope::Labels})},
-        {"derived keys (playlistIndex, playlistCount) are described too",
-         "zuno_lib::audio::EngineStateDTO", written(AudioStateChanged{state})},
-        {"one device object", "zuno_lib::audio::AudioDeviceDto", device},
+         wire::write_json(CollectionsChanged{CollectionScope::Labels})},
+        {"computed keys (playlistIndex, playlistCount) are described with their types",
+         "zuno_lib::audio::EngineStateDTO", wire::write_json(AudioStateChanged{state})},
+        {"a stopped engine writes its computed count as 0", "zuno_lib::audio::EngineStateDTO",
+         wire::write_json(audio::EngineStateDTO{})},
+        {"one device object", "zuno_lib::audio::AudioDeviceDto",
+         wire::write_json(audio::AudioDeviceDto{"Speakers", true})},
     };
     const auto collection = app_collection();
     for (const auto& c : cases) {
-        const auto& spec = entry(collection.types(), c.id);
-        std::vector<std::string> described;
-        for (const auto& field : spec.definition.fields) {
-            described.push_back(field.wire_name);
+        const auto& fields = entry(collection.types(), c.id).definition.fields;
+        const auto written = nlohmann::ordered_json::parse(c.json);
+        ASSERT_EQ(written.size(), fields.size()) << c.id << ": " << c.reason;
+        std::size_t i = 0;
+        for (const auto& [key, value] : written.items()) {
+            const auto& field = fields[i++];
+            EXPECT_EQ(key, field.wire_name) << c.id << ": " << c.reason;
             EXPECT_EQ(field.wire_name,
                       wire::apply_to_field(wire::Rename::CamelCase, field.declared_name))
                 << c.id;
+            EXPECT_TRUE(fits(collection.types(), field.type, value))
+                << c.id << "." << key << " = " << value.dump() << " is not "
+                << wire::describe(field.type);
         }
-        EXPECT_EQ(described, keys_of(c.json)) << c.id << ": " << c.reason;
     }
 }
 
@@ -317,8 +358,7 @@ TEST(BindingsTypes, CollectionScopeIsAChoiceOfItsFiveValues) {
         entry(collection.types(), "zuno_lib::app::events::CollectionScope").definition.variants;
     ASSERT_EQ(variants.size(), 5u);
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        EXPECT_EQ(variants[i].wire_name,
-                  collection_scope_wire_name(static_cast<CollectionScope>(i)))
+        EXPECT_EQ(variants[i].wire_name, wire::wire_name(static_cast<CollectionScope>(i)))
             << "the described wire name is what the payload writes";
     }
 }
@@ -339,31 +379,6 @@ TEST(BindingsTypes, TheWireErrorStandsUnderItsExportedName) {
     auto result = wire::register_type<std::expected<void, domain::AppErrorWire>>(copy);
     EXPECT_EQ(wire::describe(result), "builtin::Result<T = (), E = zuno_lib::error::AppError>");
     EXPECT_EQ(copy.size(), size + 1) << "only the result type itself is new";
-}
-
-struct UnknownFieldType {
-    static constexpr std::string_view kName = "test:unknown-type";
-    static const TypeDescription& description() {
-        static const TypeDescription d{"UnknownFieldType",
-                                       kEventsModule,
-                                       {" A payload whose field names no known type."},
-                                       PayloadShape::Record,
-                                       "camelCase",
-                                       {{"value", "value", "Vec<Nope>", false}},
-                                       {}};
-        return d;
-    }
-    void write_json(std::string& out) const { out += R"({"value":[]})"; }
-};
-
-TEST(BindingsTypesDeathTest, APayloadNamingAnUnknownTypeStopsStartUp) {
-    EXPECT_DEATH(
-        {
-            EventRegistrationTable table;
-            table.add<UnknownFieldType>();
-            build_bindings_types(table);
-        },
-        "UnknownFieldType refers to the unknown bindings type Vec<Nope>");
 }
 
 }  // namespace

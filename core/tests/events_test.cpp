@@ -7,16 +7,19 @@
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/domain/wire/wire.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::ipc::events {
 namespace {
 
+using domain::PlaybackStatus;
+using domain::ScanPhase;
+using domain::SettingsGroup;
+
 template <class P>
 std::string json_of(const P& payload) {
-    std::string out;
-    payload.write_json(out);
-    return out;
+    return domain::wire::write_json(payload);
 }
 
 TEST(EventPayloads, GoldenJson) {
@@ -158,10 +161,14 @@ TEST(EventRegistration, EntriesComeOutInNameOrderWithTheirDescriptions) {
     EventRegistrationTable table;
     register_app_events(table);
     std::vector<std::string_view> names;
+    domain::wire::TypeRegistry types;
     for (const auto& [name, entry] : table.entries()) {
         names.push_back(name);
-        EXPECT_EQ(entry.description->module_path, "zuno_lib::app::events") << name;
-        EXPECT_FALSE(entry.description->doc.empty()) << name;
+        const auto reference = entry.register_payload(types);
+        const auto* described = types.find(reference.id);
+        ASSERT_NE(described, nullptr) << name;
+        EXPECT_EQ(described->module_path, "zuno_lib::app::events") << name;
+        EXPECT_FALSE(described->docs.empty()) << name;
         EXPECT_TRUE(is_valid_event_name(name)) << name;
     }
     const std::vector<std::string_view> expected = {
@@ -172,12 +179,11 @@ TEST(EventRegistration, EntriesComeOutInNameOrderWithTheirDescriptions) {
         "update:changed",
     };
     EXPECT_EQ(names, expected);
-    const auto& error = *table.entries().at("audio:error").description;
-    ASSERT_EQ(error.fields.size(), 2u);
-    EXPECT_EQ(error.fields[0].wire_key, "trackId");
-    EXPECT_TRUE(error.fields[0].nullable) << "the bindings mark trackId nullable";
-    EXPECT_EQ(error.doc.size(), 3u);
-    EXPECT_EQ(error.doc[0],
+    const auto& error = *types.find("zuno_lib::app::events::AudioPlaybackError");
+    ASSERT_EQ(error.definition.fields.size(), 2u);
+    EXPECT_EQ(error.definition.fields[0].wire_name, "trackId");
+    EXPECT_TRUE(error.definition.fields[0].nullable) << "the bindings mark trackId nullable";
+    EXPECT_EQ(error.docs.substr(0, error.docs.find('\n')),
               " A track could not be played. `code` is a stable error code the webview");
 }
 
@@ -193,13 +199,22 @@ TEST(EventRegistrationDeathTest, RegisteringOneNameTwiceStopsStartUp) {
 
 struct NeverRegistered {
     static constexpr std::string_view kName = "test:never";
-    static const TypeDescription& description() {
-        static const TypeDescription d{
-            "NeverRegistered", kEventsModule, {}, PayloadShape::Empty, {}, {}, {}};
+};
+
+}  // namespace
+}  // namespace zuno::core::ipc::events
+
+template <>
+struct zuno::domain::wire::Declare<zuno::core::ipc::events::NeverRegistered> {
+    static const auto& get() {
+        static const auto d = unit<core::ipc::events::NeverRegistered>(
+            "NeverRegistered", core::ipc::events::kEventsModule);
         return d;
     }
-    void write_json(std::string& out) const { out += "null"; }
 };
+
+namespace zuno::core::ipc::events {
+namespace {
 
 class NoDelivery : public EventDelivery {
     std::expected<void, std::string> deliver(std::string_view, std::string) override { return {}; }
@@ -283,34 +298,12 @@ TEST(Emitters, AFailedDeliveryIsLoggedOnlyAtDebugAndNeverReachesTheCaller) {
 }  // namespace
 }  // namespace zuno::core::ipc::events
 
-#include "zuno/domain/wire/wire.hpp"
-
-namespace zuno::core::ipc::events {
-namespace {
-
-TEST(EventPayloads, EnumNamesMatchTheDomainWireForms) {
-    using domain::wire::write_json;
-    for (auto phase : {ScanPhase::Walking, ScanPhase::Reading, ScanPhase::Saving}) {
-        EXPECT_EQ(write_json(phase), "\"" + std::string(scan_phase_wire_name(phase)) + "\"");
-    }
-    for (int g = 0; g < 9; ++g) {
-        auto group = static_cast<SettingsGroup>(g);
-        EXPECT_EQ(write_json(group), "\"" + std::string(settings_group_wire_name(group)) + "\"");
-    }
-    for (auto status : {PlaybackStatus::Stopped, PlaybackStatus::Playing, PlaybackStatus::Paused}) {
-        EXPECT_EQ(write_json(status), "\"" + std::string(playback_status_wire_name(status)) + "\"");
-    }
-}
-
-}  // namespace
-}  // namespace zuno::core::ipc::events
-
 namespace zuno::core::audio {
 namespace {
 
 TEST(EngineStateDto, CopiesTheEngineStateFieldByField) {
     zuno::audio::EngineState engine;
-    engine.status = zuno::audio::PlaybackStatus::Paused;
+    engine.status = domain::PlaybackStatus::Paused;
     engine.track_id = 9;
     engine.position_ms = 10;
     engine.at_monotonic_ms = 20;
@@ -319,11 +312,10 @@ TEST(EngineStateDto, CopiesTheEngineStateFieldByField) {
     engine.gapless = true;
     engine.crossfade = true;
     engine.output_device = "Speakers";
-    std::string out;
-    engine_state_to_dto(engine_state_dto(engine), out);
-    EXPECT_EQ(out, R"({"status":"paused","currentTrackId":9,"positionMs":10,"atMonotonicMs":20,)"
-                   R"("durationMs":30,"volume":0.25,"gaplessEnabled":true,"playlistIndex":0,)"
-                   R"("playlistCount":1,"outputDevice":"Speakers","outputLost":false})");
+    EXPECT_EQ(domain::wire::write_json(engine_state_dto(engine)),
+              R"({"status":"paused","currentTrackId":9,"positionMs":10,"atMonotonicMs":20,)"
+              R"("durationMs":30,"volume":0.25,"gaplessEnabled":true,"playlistIndex":0,)"
+              R"("playlistCount":1,"outputDevice":"Speakers","outputLost":false})");
 }
 
 }  // namespace

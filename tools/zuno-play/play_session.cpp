@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "zuno/domain/playback.hpp"
+
 namespace zuno::tools {
 namespace {
 
@@ -41,7 +43,7 @@ std::string format_report(const EngineEvent& event) {
                 return fmt::format(
                     "StateChanged status={} track={} position_ms={} duration_ms={} device=\"{}\" "
                     "output_lost={}",
-                    playback_status_wire_name(s.status), optional_id(s.track_id), s.position_ms,
+                    domain::wire::wire_name(s.status), optional_id(s.track_id), s.position_ms,
                     s.duration_ms, s.output_device.value_or(""), s.output_lost);
             } else if constexpr (std::is_same_v<E, engine_events::TrackStarted>) {
                 return fmt::format("TrackStarted track={} path=\"{}\"", e.spec.track_id,

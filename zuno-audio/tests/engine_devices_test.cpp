@@ -58,7 +58,7 @@ TEST(EngineDevices, LostWithPauseWaitsQuietlyThenReopensPausedWhereItWas) {
 
     EXPECT_TRUE(rig.world->opened[0]->closed);
     EXPECT_EQ(rig.world->opened.size(), 1u);
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Paused);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Paused);
     EXPECT_TRUE(rig.state().output_lost);
     EXPECT_EQ(rig.events->count<engine_events::Error>(), 0u);
     EXPECT_EQ(rig.events->count<engine_events::TrackEnded>(), 0u);
@@ -75,7 +75,7 @@ TEST(EngineDevices, LostWithPauseWaitsQuietlyThenReopensPausedWhereItWas) {
     const auto sent = rig.sent();
     ASSERT_NE(find_command<dc::Seek>(sent), nullptr);
     EXPECT_DOUBLE_EQ(find_command<dc::Seek>(sent)->seconds, 42.0);
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Paused);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Paused);
     EXPECT_EQ(rig.events->count<engine_events::TrackStarted>(), 0u);
     EXPECT_EQ(rig.events->count<engine_events::Error>(), 0u);
 
@@ -98,7 +98,7 @@ TEST(EngineDevices, PolicyValuesAboveOnePause) {
     rig.poll();
     // Pausing closes the output; the next poll finds the default and reopens paused.
     EXPECT_TRUE(rig.world->opened[0]->closed);
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Paused);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Paused);
 }
 
 TEST(EngineDevices, FollowDefaultContinuesAtOnce) {
@@ -111,7 +111,7 @@ TEST(EngineDevices, FollowDefaultContinuesAtOnce) {
     const auto reload = reload_sent(rig);
     EXPECT_FALSE(reload.paused) << "a playing track keeps playing";
     rig.decode(de::Opened{reload.load.load_id, 300000});
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Playing);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Playing);
     EXPECT_EQ(rig.state().output_device, "Headphones");
     const auto sent = rig.sent();
     ASSERT_NE(find_command<dc::Seek>(sent), nullptr);
@@ -147,7 +147,7 @@ TEST(EngineDevices, NoDeviceAtAllReportsOnceThenWaits) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].code, "AUDIO_DEVICE_NOT_FOUND");
     EXPECT_EQ(errors[0].track_id, 1);
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Paused);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Paused);
     EXPECT_TRUE(rig.state().output_lost);
     const int attempts = rig.world->attempts;
     for (int i = 0; i < 5; ++i) {
@@ -183,7 +183,7 @@ TEST(EngineDevices, ResumeWhileWaitingOpensAndPlays) {
     ASSERT_NE(find_command<dc::Load>(sent), nullptr);
     EXPECT_NE(find_command<dc::Resume>(sent), nullptr);
     rig.decode(de::Opened{find_command<dc::Load>(sent)->load_id, 300000});
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Playing);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Playing);
 }
 
 TEST(EngineDevices, TheDefaultMovesOnceWhileFollowingIt) {
@@ -353,7 +353,7 @@ TEST(EngineStreamErrors, AStreamErrorOnAVanishedDeviceCountsAsLost) {
     rig.world->default_device.reset();
     rig.command(StreamError{});
     EXPECT_TRUE(rig.world->opened[0]->closed);
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Paused);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Paused);
     EXPECT_EQ(rig.events->count<engine_events::DevicesChanged>(), 0u)
         << "the probed list is neither stored nor reported";
 }

@@ -79,8 +79,8 @@ TEST(EngineHandle, UnavailableEngineAnswersTheDefaults) {
     EXPECT_EQ(s.volume, 1.0);
     EXPECT_EQ(s.crossfade_ms, 2500u);
     EXPECT_FALSE(s.output_lost);
-    EXPECT_EQ(s.status, PlaybackStatus::Stopped);
-    EXPECT_EQ(s.repeat, RepeatMode::None);
+    EXPECT_EQ(s.status, domain::PlaybackStatus::Stopped);
+    EXPECT_EQ(s.repeat, domain::RepeatMode::None);
     EXPECT_EQ(s.at_monotonic_ms, 0u);
 }
 
@@ -123,7 +123,7 @@ TEST(EngineHandle, SnapshotsAdvanceWithoutAPublish) {
     EngineState published;
     published.track_id = 7;
     published.duration_ms = 180000;
-    published.status = PlaybackStatus::Playing;
+    published.status = domain::PlaybackStatus::Playing;
     handle.shared->state.store(published);
     auto& out = *handle.shared->output;
     out.sample_rate = 48000;

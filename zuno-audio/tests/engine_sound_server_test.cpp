@@ -85,14 +85,15 @@ TEST_F(EngineOnSoundServer, PauseClosesWithoutAnErrorAndReopensPausedWhereItWas)
 
     server_->unload(a);
     EXPECT_TRUE(events_->wait_until([](const EngineState& s) {
-        return s.output_lost && s.status == PlaybackStatus::Paused;
+        return s.output_lost && s.status == domain::PlaybackStatus::Paused;
     })) << "the output closes and the track pauses";
     ASSERT_TRUE(events_->wait_until([](const EngineState& s) {
-        return !s.output_lost && s.output_device == "E2E-B" && s.status == PlaybackStatus::Paused;
+        return !s.output_lost && s.output_device == "E2E-B" &&
+               s.status == domain::PlaybackStatus::Paused;
     })) << "the next poll reopens on the remaining sink, paused";
     std::this_thread::sleep_for(500ms);  // the reload seeks back to where it was
     const auto after = engine_state_snapshot(*engine_);
-    EXPECT_EQ(after.status, PlaybackStatus::Paused);
+    EXPECT_EQ(after.status, domain::PlaybackStatus::Paused);
     EXPECT_NEAR(static_cast<double>(after.position_ms), static_cast<double>(before), 300.0);
     EXPECT_EQ(events_->count<engine_events::Error>(), 0u);
     EXPECT_EQ(events_->count<engine_events::TrackStarted>(), 1u);
@@ -108,14 +109,15 @@ TEST_F(EngineOnSoundServer, FollowDefaultMovesToTheNewDefaultAndPlaysOn) {
 
     server_->unload(a);
     ASSERT_TRUE(events_->wait_until([](const EngineState& s) {
-        return !s.output_lost && s.output_device == "E2E-B" && s.status == PlaybackStatus::Playing;
+        return !s.output_lost && s.output_device == "E2E-B" &&
+               s.status == domain::PlaybackStatus::Playing;
     }));
     std::this_thread::sleep_for(700ms);
     const auto after = engine_state_snapshot(*engine_);
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - unloaded_at)
                              .count();
-    EXPECT_EQ(after.status, PlaybackStatus::Playing);
+    EXPECT_EQ(after.status, domain::PlaybackStatus::Playing);
     EXPECT_GE(after.position_ms + 300, before) << "continues from where it was";
     EXPECT_LE(after.position_ms, before + static_cast<std::uint64_t>(elapsed) + 300);
     EXPECT_EQ(events_->count<engine_events::Error>(), 0u);
@@ -134,7 +136,7 @@ TEST_F(EngineOnSoundServer, NoDeviceAtAllReportsOneErrorThenStaysQuiet) {
     EXPECT_EQ(events_->count<engine_events::Error>(), 1u);
     const auto state = engine_state_snapshot(*engine_);
     EXPECT_TRUE(state.output_lost);
-    EXPECT_EQ(state.status, PlaybackStatus::Paused);
+    EXPECT_EQ(state.status, domain::PlaybackStatus::Paused);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(EngineThread, EndsAsOnShutdownWhenEveryCommandSenderIsGone) {
     ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(ended->reason, EndReason::Stopped);
     EXPECT_TRUE(rig.world->last()->closed);
-    EXPECT_EQ(engine_state_snapshot(handle).status, PlaybackStatus::Stopped);
+    EXPECT_EQ(engine_state_snapshot(handle).status, domain::PlaybackStatus::Stopped);
 }
 
 TEST(EngineThread, EndsWhenTheDecodeThreadIsGone) {

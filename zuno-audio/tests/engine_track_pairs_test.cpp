@@ -98,7 +98,7 @@ TEST(EngineTrackPairs, OneEndPerStart) {
          {EndReason::Advanced, EndReason::Finished},
          "advance, a stale advance, then the end"},
         {[](EngineRig& rig) {
-             rig.command(SetRepeat{RepeatMode::One});
+             rig.command(SetRepeat{domain::RepeatMode::One});
              rig.command(Load{track(1)});
              const auto id = last_load_id(rig);
              rig.decode(de::Opened{id, 1000});

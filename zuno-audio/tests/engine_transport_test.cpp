@@ -36,7 +36,7 @@ TEST(EngineTransport, LoadOpensAndStartsTheTrack) {
     ASSERT_EQ(rig.events->events.size(), 2u);
     const auto& changed = std::get<engine_events::StateChanged>(rig.events->events[0]);
     EXPECT_EQ(changed.state.track_id, 7);
-    EXPECT_EQ(changed.state.status, PlaybackStatus::Playing);
+    EXPECT_EQ(changed.state.status, domain::PlaybackStatus::Playing);
     EXPECT_EQ(changed.state.duration_ms, 300000u);
     EXPECT_EQ(changed.state.output_device, "Speakers");
     EXPECT_FALSE(changed.state.output_lost);
@@ -68,14 +68,14 @@ TEST(EngineTransport, LoadWhilePlayingKeepsTheOldTrackUntilTheAnswer) {
 TEST(EngineTransport, PauseAndToggleWhileALoadIsPending) {
     struct Case {
         std::vector<EngineCommand> meanwhile;
-        PlaybackStatus opens;
+        domain::PlaybackStatus opens;
         const char* reason;
     };
     const Case cases[] = {
-        {{Pause{}}, PlaybackStatus::Paused, "a pause during the load opens paused"},
-        {{Toggle{}}, PlaybackStatus::Paused, "one toggle pauses the pending load"},
-        {{Toggle{}, Toggle{}}, PlaybackStatus::Playing, "two toggles cancel out"},
-        {{Pause{}, Resume{}}, PlaybackStatus::Playing, "resume after pause plays"},
+        {{Pause{}}, domain::PlaybackStatus::Paused, "a pause during the load opens paused"},
+        {{Toggle{}}, domain::PlaybackStatus::Paused, "one toggle pauses the pending load"},
+        {{Toggle{}, Toggle{}}, domain::PlaybackStatus::Playing, "two toggles cancel out"},
+        {{Pause{}, Resume{}}, domain::PlaybackStatus::Playing, "resume after pause plays"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -191,7 +191,7 @@ TEST(EngineTransport, RepeatOneRestartsInPlace) {
         SCOPED_TRACE(restart_ok ? "the restart seek succeeds" : "the restart seek fails");
         EngineRig rig;
         rig.start();
-        rig.command(SetRepeat{RepeatMode::One});
+        rig.command(SetRepeat{domain::RepeatMode::One});
         const auto load_id = load_and_open(rig, 9, 1000);
         rig.sent();
         rig.play_at(1000);
@@ -209,7 +209,7 @@ TEST(EngineTransport, RepeatOneRestartsInPlace) {
         EXPECT_EQ(rig.events->count<engine_events::TrackEnded>(), restart_ok ? 2u : 1u)
             << "a failed restart ends the track as done without a second end";
         if (!restart_ok) {
-            EXPECT_EQ(rig.state().status, PlaybackStatus::Stopped);
+            EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Stopped);
         }
     }
 }
@@ -223,7 +223,7 @@ TEST(EngineTransport, FailedThenResumeReloadsFromTheStart) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].code, "AUDIO_DECODE_FAILED");
     EXPECT_EQ(errors[0].track_id, 4);
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Stopped);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Stopped);
     EXPECT_EQ(rig.state().track_id, 4) << "a failed track stays loaded";
     rig.sent();
 
@@ -246,7 +246,7 @@ TEST(EngineTransport, OpenFailedEmptiesTheTransport) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].code, "AUDIO_TRACK_NOT_FOUND");
     EXPECT_EQ(rig.state().track_id, std::nullopt);
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Stopped);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Stopped);
     EXPECT_EQ(rig.events->count<engine_events::TrackStarted>(), 0u);
 }
 
@@ -270,7 +270,7 @@ TEST(EngineTransport, StopResetsThePlayedFrames) {
     rig.command(Stop{});
     EXPECT_EQ(rig.shared->output->frames_played.load(), 0u);
     EXPECT_EQ(audible_position_ms(*rig.shared->output), 0u);
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Stopped);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Stopped);
     EXPECT_EQ(rig.state().track_id, std::nullopt);
     const auto ended = rig.events->all<engine_events::TrackEnded>();
     ASSERT_EQ(ended.size(), 1u);
@@ -301,7 +301,7 @@ TEST(EngineTransport, NextStartedAdvancesToTheAnnouncedTrack) {
 
     // The old track's answers no longer apply.
     rig.decode(de::Ended{first});
-    EXPECT_EQ(rig.state().status, PlaybackStatus::Playing);
+    EXPECT_EQ(rig.state().status, domain::PlaybackStatus::Playing);
 }
 
 TEST(EngineTransport, WhenTheNextTrackMayBePrepared) {
@@ -309,23 +309,26 @@ TEST(EngineTransport, WhenTheNextTrackMayBePrepared) {
         bool crossfade;
         bool crossfade_same_album;
         bool gapless;
-        RepeatMode repeat;
+        domain::RepeatMode repeat;
         bool same_album;
         bool prepared;
         std::uint32_t crossfade_ms;
         const char* reason;
     };
     const Case cases[] = {
-        {false, false, true, RepeatMode::None, false, true, 0, "gapless join"},
-        {false, false, false, RepeatMode::None, false, false, 0, "neither gapless nor fade"},
-        {false, false, true, RepeatMode::One, false, false, 0, "repeat one never prepares"},
-        {true, false, false, RepeatMode::None, false, true, 3000, "crossfade to another album"},
-        {true, false, true, RepeatMode::None, true, true, 0,
+        {false, false, true, domain::RepeatMode::None, false, true, 0, "gapless join"},
+        {false, false, false, domain::RepeatMode::None, false, false, 0,
+         "neither gapless nor fade"},
+        {false, false, true, domain::RepeatMode::One, false, false, 0, "repeat one never prepares"},
+        {true, false, false, domain::RepeatMode::None, false, true, 3000,
+         "crossfade to another album"},
+        {true, false, true, domain::RepeatMode::None, true, true, 0,
          "same album without album fades: a gapless join"},
-        {true, false, false, RepeatMode::None, true, false, 0,
+        {true, false, false, domain::RepeatMode::None, true, false, 0,
          "same album, no album fades, no gapless"},
-        {true, true, false, RepeatMode::None, true, true, 3000, "same album with album fades"},
-        {true, true, true, RepeatMode::One, true, false, 3000, "repeat one with fades"},
+        {true, true, false, domain::RepeatMode::None, true, true, 3000,
+         "same album with album fades"},
+        {true, true, true, domain::RepeatMode::One, true, false, 3000, "repeat one with fades"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);

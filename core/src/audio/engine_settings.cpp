@@ -7,7 +7,7 @@ using zuno::audio::send_engine_command;
 
 void apply_playback_settings_to_engine(const zuno::audio::EngineHandle& engine,
                                        const domain::PlaybackSettings& playback,
-                                       zuno::audio::RepeatMode queue_repeat) {
+                                       domain::RepeatMode queue_repeat) {
     send_engine_command(engine,
                         commands::SetCrossfade{playback.fade_duration_ms, playback.fade_enabled,
                                                playback.crossfade_same_album});

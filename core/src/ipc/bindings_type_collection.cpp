@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "zuno/core/ipc/events/payload_type_registration.hpp"
 #include "zuno/core/ipc/programming_error.hpp"
 #include "zuno/domain/app_error_wire.hpp"
 
@@ -10,7 +9,7 @@ namespace zuno::core::ipc {
 
 void BindingsTypeCollection::add_events(const ipc::events::EventRegistrationTable& table) {
     for (const auto& [name, entry] : table.entries()) {
-        auto reference = ipc::events::register_payload_type(types_, *entry.description);
+        auto reference = entry.register_payload(types_);
         if (!events_.emplace(std::string(name), std::move(reference.id)).second) {
             ipc::programming_error(ipc::events::kEventsTarget,
                                    fmt::format("event {} is described twice", name));

@@ -14,7 +14,7 @@ TEST(EngineReportHandler, EachReportBecomesItsAudioEvent) {
     EngineReportHandler handler(host.app());
 
     zuno::audio::EngineState playing;
-    playing.status = zuno::audio::PlaybackStatus::Playing;
+    playing.status = domain::PlaybackStatus::Playing;
     playing.track_id = 42;
     playing.position_ms = 1500;
     playing.at_monotonic_ms = 900;

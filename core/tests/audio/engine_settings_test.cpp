@@ -44,7 +44,7 @@ TEST(EngineSettings, PlaybackGroupAndTheRepeatGate) {
         playback.crossfade_same_album = true;
         playback.fade_on_pause_ms = 200;
         const auto sent = sent_by([&](const auto& engine) {
-            apply_playback_settings_to_engine(engine, playback, zuno::audio::RepeatMode::One);
+            apply_playback_settings_to_engine(engine, playback, domain::RepeatMode::One);
         });
         ASSERT_EQ(sent.size(), row.count);
         const auto& crossfade = std::get<commands::SetCrossfade>(sent[0]);
@@ -54,7 +54,7 @@ TEST(EngineSettings, PlaybackGroupAndTheRepeatGate) {
         EXPECT_EQ(std::get<commands::SetGapless>(sent[1]).enabled, row.gapless);
         EXPECT_EQ(std::get<commands::SetPauseFade>(sent[2]).ms, 200u);
         if (row.count == 4) {
-            EXPECT_EQ(std::get<commands::SetRepeat>(sent[3]).mode, zuno::audio::RepeatMode::One);
+            EXPECT_EQ(std::get<commands::SetRepeat>(sent[3]).mode, domain::RepeatMode::One);
         }
     }
 }

@@ -46,7 +46,7 @@ const Receiver<DecodeEvent>* EngineCore::decode_events() const {
 void EngineCore::finish() {
     close_open_output();
     report_track_ended(EndReason::Stopped, audible_ms());
-    status_ = PlaybackStatus::Stopped;
+    status_ = domain::PlaybackStatus::Stopped;
     publish();
 }
 
@@ -105,7 +105,7 @@ bool EngineCore::handle_command(EngineCommand command) {
                 announce_next(std::move(c.spec), c.same_album);
             } else if constexpr (std::is_same_v<C, SetRepeat>) {
                 repeat_ = c.mode;
-                if (c.mode == RepeatMode::One) {
+                if (c.mode == domain::RepeatMode::One) {
                     withdraw_next();
                 }
                 publish();

@@ -47,7 +47,7 @@ void EngineCore::on_opened(std::uint64_t load_id, std::uint64_t duration_ms) {
     current_load_id_ = load_id;
     current_done_ = false;
     duration_ms_ = duration_ms;
-    status_ = load.autoplay ? PlaybackStatus::Playing : PlaybackStatus::Paused;
+    status_ = load.autoplay ? domain::PlaybackStatus::Playing : domain::PlaybackStatus::Paused;
     publish();
     report_state_changed();
     if (load.resumed) {
@@ -77,7 +77,7 @@ void EngineCore::on_open_failed(const AudioError& error, std::uint64_t load_id) 
     current_.reset();
     current_done_ = false;
     duration_ms_ = 0;
-    status_ = PlaybackStatus::Stopped;
+    status_ = domain::PlaybackStatus::Stopped;
     report(engine_events::Error{load.spec.track_id, audio_error_code(error)});
     publish();
     report_state_changed();
@@ -117,7 +117,7 @@ void EngineCore::on_ended(std::uint64_t load_id) {
     if (!is_about_current(load_id)) {
         return;
     }
-    if (repeat_ == RepeatMode::One) {
+    if (repeat_ == domain::RepeatMode::One) {
         report_track_ended(EndReason::Finished, audible_ms());
         skipped_ms_ = 0;
         uncount_marks();
@@ -135,7 +135,7 @@ void EngineCore::on_failed(const AudioError& error, std::uint64_t load_id) {
     domain::log::warn(kTarget, "a track failed while playing",
                       {{"error", audio_error_text(error)}, {"track_id", current_->track_id}});
     report(engine_events::Error{current_->track_id, audio_error_code(error)});
-    status_ = PlaybackStatus::Stopped;
+    status_ = domain::PlaybackStatus::Stopped;
     current_done_ = true;
     publish();
     report_state_changed();
@@ -143,7 +143,7 @@ void EngineCore::on_failed(const AudioError& error, std::uint64_t load_id) {
 }
 
 void EngineCore::on_next_started(decode_events::NextStarted started) {
-    if (!is_about_current(started.previous_load_id) || status_ == PlaybackStatus::Stopped) {
+    if (!is_about_current(started.previous_load_id) || status_ == domain::PlaybackStatus::Stopped) {
         return;
     }
     report_track_ended(EndReason::Advanced, started.previous_played_ms);

@@ -18,8 +18,8 @@ std::optional<ResumePoint> EngineCore::make_resume_point() const {
     if (!current_ || current_done_) {
         return std::nullopt;
     }
-    return ResumePoint{*current_, std::nullopt, audible_ms(), status_ == PlaybackStatus::Playing,
-                       true};
+    return ResumePoint{*current_, std::nullopt, audible_ms(),
+                       status_ == domain::PlaybackStatus::Playing, true};
 }
 
 void EngineCore::handle_device_lost() {
@@ -36,8 +36,8 @@ void EngineCore::handle_device_lost() {
     restarting_ = false;
     seek_marks_.clear();
     resume_point_ = std::move(point);
-    if (current_ && status_ == PlaybackStatus::Playing) {
-        status_ = PlaybackStatus::Paused;
+    if (current_ && status_ == domain::PlaybackStatus::Playing) {
+        status_ = domain::PlaybackStatus::Paused;
     }
     publish();
     report_state_changed();
@@ -62,8 +62,8 @@ bool EngineCore::reopen_output() {
             point->autoplay = false;
         }
         resume_point_ = std::move(point);
-        if (current_ && status_ == PlaybackStatus::Playing) {
-            status_ = PlaybackStatus::Paused;
+        if (current_ && status_ == domain::PlaybackStatus::Playing) {
+            status_ = domain::PlaybackStatus::Paused;
         }
         report(engine_events::Error{current_ ? std::optional(current_->track_id) : std::nullopt,
                                     audio_error_code(opened.error())});

@@ -47,7 +47,7 @@ void EngineCore::resume() {
     if (!output_ && !reopen_output()) {
         return;
     }
-    if (status_ != PlaybackStatus::Playing) {
+    if (status_ != domain::PlaybackStatus::Playing) {
         // A resume cancels a sleep fade at once.
         publish_gain_ramp(shared_->output->sleep_fade, 1.0f, 1.0f, 0, false);
     }
@@ -61,7 +61,7 @@ void EngineCore::resume() {
         return;
     }
     if (current_) {
-        status_ = PlaybackStatus::Playing;
+        status_ = domain::PlaybackStatus::Playing;
         send_decoder(decoder_commands::Resume{});
         publish();
         report_state_changed();
@@ -74,8 +74,8 @@ void EngineCore::pause() {
         send_decoder(decoder_commands::Pause{false});
         return;
     }
-    if (current_ && status_ == PlaybackStatus::Playing) {
-        status_ = PlaybackStatus::Paused;
+    if (current_ && status_ == domain::PlaybackStatus::Playing) {
+        status_ = domain::PlaybackStatus::Paused;
         send_decoder(decoder_commands::Pause{true});
         publish();
         report_state_changed();
@@ -83,7 +83,7 @@ void EngineCore::pause() {
 }
 
 void EngineCore::toggle() {
-    const bool playing = pending_ ? pending_->autoplay : status_ == PlaybackStatus::Playing;
+    const bool playing = pending_ ? pending_->autoplay : status_ == domain::PlaybackStatus::Playing;
     if (playing) {
         pause();
     } else {
@@ -101,7 +101,7 @@ void EngineCore::stop() {
     current_.reset();
     current_done_ = false;
     duration_ms_ = 0;
-    status_ = PlaybackStatus::Stopped;
+    status_ = domain::PlaybackStatus::Stopped;
     send_decoder(decoder_commands::Stop{});
     shared_->output->frames_played.store(0);
     publish();
@@ -142,7 +142,7 @@ void EngineCore::end_current() {
     if (!current_) {
         return;
     }
-    status_ = PlaybackStatus::Stopped;
+    status_ = domain::PlaybackStatus::Stopped;
     current_done_ = true;
     send_decoder(decoder_commands::StopNow{});
     publish();
@@ -162,7 +162,7 @@ void EngineCore::announce_next(std::optional<TrackSpec> spec, bool same_album) {
     } else {
         return;
     }
-    const bool repeat_one = repeat_ == RepeatMode::One;
+    const bool repeat_one = repeat_ == domain::RepeatMode::One;
     bool prepare = false;
     std::uint32_t crossfade = 0;
     if (!crossfade_) {

@@ -23,7 +23,7 @@ std::shared_ptr<volume::VolumeSaver> restore_engine_settings_and_volume(
         const auto current = settings.snapshot();
         // The queue starts empty, with repeat off and no stop armed.
         audio::apply_playback_settings_to_engine(engine, current->playback,
-                                                 zuno::audio::RepeatMode::None);
+                                                 domain::RepeatMode::None);
         audio::apply_audio_settings_to_engine(engine, current->audio);
     }
     return volume::restore_saved_volume(store, engine);

@@ -1,88 +1,118 @@
 #include "zuno/core/ipc/events/audio_payloads.hpp"
 
-#include "zuno/core/json/json_text.hpp"
+#include <algorithm>
+
+#include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::core::audio {
 
+EngineStateDTO engine_state_dto(const zuno::audio::EngineState& state) {
+    return EngineStateDTO{state.status,          state.track_id,      state.position_ms,
+                          state.at_monotonic_ms, state.duration_ms,   state.volume,
+                          state.gapless,         state.output_device, state.output_lost};
+}
+
+}  // namespace zuno::core::audio
+
+namespace zuno::domain::wire {
+
+using core::audio::AudioDeviceDto;
+using core::audio::EngineStateDTO;
+
+template <>
+struct Declare<EngineStateDTO> {
+    static const auto& get() {
+        static const auto d =
+            record<EngineStateDTO>("EngineStateDTO", "zuno_lib::audio")
+                .doc({"The playback state as the webview sees it: the current track by id, never",
+                      "by path."})
+                .rename_all(Rename::CamelCase)
+                .fields(field(&EngineStateDTO::status, "status"),
+                        field(&EngineStateDTO::current_track_id, "current_track_id"),
+                        field(&EngineStateDTO::position_ms, "position_ms"),
+                        field(&EngineStateDTO::at_monotonic_ms, "at_monotonic_ms"),
+                        field(&EngineStateDTO::duration_ms, "duration_ms"),
+                        field(&EngineStateDTO::volume, "volume"),
+                        field(&EngineStateDTO::gapless_enabled, "gapless_enabled"),
+                        field(&EngineStateDTO::output_device, "output_device")
+                            .doc({"The output device the sound comes out of (`null` while there "
+                                  "is none)."}),
+                        field(&EngineStateDTO::output_lost, "output_lost")
+                            .doc({"The device was lost and playback waits for one (see Settings "
+                                  "→ Audio, \"When the device goes away\")."}));
+        return d;
+    }
+};
+
+template <>
+struct Declare<AudioDeviceDto> {
+    static const auto& get() {
+        static const auto d =
+            record<AudioDeviceDto>("AudioDeviceDto", "zuno_lib::audio")
+                .doc({"One output device for the picker."})
+                .rename_all(Rename::CamelCase)
+                .fields(field(&AudioDeviceDto::name, "name")
+                            .doc({"The system's name for it: what the settings store."}),
+                        field(&AudioDeviceDto::is_default, "is_default")
+                            .doc({"The system's default output device right now."}));
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_RECORD_CODEC(AudioDeviceDto)
+
+// The engine plays one track at a time, so its playlist is computed rather than held: the two
+// members stand right after `gaplessEnabled`, in the writer and in the description.
 namespace {
 
-ipc::events::PlaybackStatus status_of(zuno::audio::PlaybackStatus status) {
-    switch (status) {
-        case zuno::audio::PlaybackStatus::Stopped:
-            return ipc::events::PlaybackStatus::Stopped;
-        case zuno::audio::PlaybackStatus::Playing:
-            return ipc::events::PlaybackStatus::Playing;
-        case zuno::audio::PlaybackStatus::Paused:
-            return ipc::events::PlaybackStatus::Paused;
-    }
-    return ipc::events::PlaybackStatus::Stopped;
+constexpr std::string_view kPlaylistAfter = "gapless_enabled";
+
+std::uint64_t playlist_count(const EngineStateDTO& v) {
+    return v.current_track_id ? 1 : 0;
+}
+
+FieldSpec playlist_field(std::string_view declared) {
+    FieldSpec spec;
+    spec.declared_name = std::string(declared);
+    spec.wire_name = apply_to_field(Rename::CamelCase, declared);
+    spec.type = TypeSpec::of_primitive(Primitive::Usize);
+    return spec;
 }
 
 }  // namespace
 
-EngineStateDTO engine_state_dto(const zuno::audio::EngineState& state) {
-    return EngineStateDTO{status_of(state.status), state.track_id,      state.position_ms,
-                          state.at_monotonic_ms,   state.duration_ms,   state.volume,
-                          state.gapless,           state.output_device, state.output_lost};
-}
-
-void engine_state_to_dto(const EngineStateDTO& state, std::string& out) {
-    using namespace zuno::core::json;
-    out += '{';
-    append_key(out, "status");
-    append_string(out, ipc::events::playback_status_wire_name(state.status));
-    out += ',';
-    append_key(out, "currentTrackId");
-    append_optional(out, state.current_track_id, append_int);
-    out += ',';
-    append_key(out, "positionMs");
-    append_uint(out, state.position_ms);
-    out += ',';
-    append_key(out, "atMonotonicMs");
-    append_uint(out, state.at_monotonic_ms);
-    out += ',';
-    append_key(out, "durationMs");
-    append_uint(out, state.duration_ms);
-    out += ',';
-    append_key(out, "volume");
-    append_double(out, state.volume);
-    out += ',';
-    append_key(out, "gaplessEnabled");
-    append_bool(out, state.gapless_enabled);
-    out += ',';
-    append_key(out, "playlistIndex");
-    append_uint(out, 0);
-    out += ',';
-    append_key(out, "playlistCount");
-    append_uint(out, state.current_track_id ? 1 : 0);
-    out += ',';
-    append_key(out, "outputDevice");
-    append_optional(out, state.output_device,
-                    [](std::string& o, const std::string& name) { append_string(o, name); });
-    out += ',';
-    append_key(out, "outputLost");
-    append_bool(out, state.output_lost);
-    out += '}';
-}
-
-void device_list_to_dto(std::span<const AudioDeviceDto> devices, std::string& out) {
-    using namespace zuno::core::json;
-    out += '[';
-    bool first = true;
-    for (const auto& device : devices) {
-        if (!first) {
-            out += ',';
+Json Codec<EngineStateDTO>::write(const EngineStateDTO& v) {
+    const std::string after = apply_to_field(Rename::CamelCase, kPlaylistAfter);
+    Json declared = Declare<EngineStateDTO>::get().write(v);
+    Json out = Json::object();
+    for (auto& [key, value] : declared.items()) {
+        out[key] = std::move(value);
+        if (key == after) {
+            out["playlistIndex"] = 0u;
+            out["playlistCount"] = playlist_count(v);
         }
-        first = false;
-        out += '{';
-        append_key(out, "name");
-        append_string(out, device.name);
-        out += ',';
-        append_key(out, "isDefault");
-        append_bool(out, device.is_default);
-        out += '}';
     }
-    out += ']';
+    return out;
 }
 
-}  // namespace zuno::core::audio
+ReadStatus Codec<EngineStateDTO>::read(const Value& in, EngineStateDTO& out) {
+    return Declare<EngineStateDTO>::get().read(in, out);
+}
+
+TypeSpec Codec<EngineStateDTO>::spec(TypeRegistry& r) {
+    auto reference = Declare<EngineStateDTO>::get().spec(r);
+    NamedTypeSpec named = *r.find(reference.id);
+    auto& fields = named.definition.fields;
+    const auto is = [](std::string_view name) {
+        return [name](const FieldSpec& f) { return f.declared_name == name; };
+    };
+    if (std::none_of(fields.begin(), fields.end(), is("playlist_index"))) {
+        auto at = std::find_if(fields.begin(), fields.end(), is(kPlaylistAfter));
+        at = fields.insert(at == fields.end() ? at : at + 1, playlist_field("playlist_index"));
+        fields.insert(at + 1, playlist_field("playlist_count"));
+        r.set(reference.id, std::move(named));
+    }
+    return reference;
+}
+
+}  // namespace zuno::domain::wire

@@ -8,8 +8,8 @@
 namespace zuno::core::ipc::events {
 
 void EventRegistrationTable::add(std::string_view name, std::type_index identity,
-                                 const TypeDescription* description) {
-    auto [it, inserted] = entries_.emplace(name, RegisteredEvent{identity, description});
+                                 PayloadRegistration registration) {
+    auto [it, inserted] = entries_.emplace(name, RegisteredEvent{identity, registration});
     if (!inserted) {
         programming_error(kEventsTarget, fmt::format("event {} is registered twice", name));
     }

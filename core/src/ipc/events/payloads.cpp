@@ -1,231 +1,221 @@
+// The one declaration of each event payload.
 #include "zuno/core/ipc/events/payloads.hpp"
 
-#include "zuno/core/json/json_text.hpp"
 #include "zuno/domain/wire/wire.hpp"
 
-namespace zuno::core::ipc::events {
+namespace zuno::domain::wire {
+
+namespace events = core::ipc::events;
+using events::kEventsModule;
+
 namespace {
 
-using namespace zuno::core::json;
-
-TypeDescription record(std::string_view name, std::vector<std::string_view> doc,
-                       std::vector<FieldDescription> fields) {
-    return {
-        name, kEventsModule, std::move(doc), PayloadShape::Record, "camelCase", std::move(fields),
-        {}};
-}
-
-TypeDescription wrapper(std::string_view name, std::vector<std::string_view> doc,
-                        std::string_view wraps) {
-    return {name, kEventsModule, std::move(doc), PayloadShape::Wrapper, {}, {}, wraps};
-}
-
-TypeDescription empty(std::string_view name, std::vector<std::string_view> doc) {
-    return {name, kEventsModule, std::move(doc), PayloadShape::Empty, {}, {}, {}};
+// A payload that carries one whole value, written and described as that value itself.
+template <class P, class Inner, Inner P::*member>
+auto wrapper(std::string_view name, std::initializer_list<std::string_view> doc) {
+    return transparent<P, Inner>(name, kEventsModule)
+        .doc(doc)
+        .convert([](const P& payload) { return payload.*member; },
+                 [](const Inner& inner) -> std::optional<P> {
+                     P payload;
+                     payload.*member = inner;
+                     return payload;
+                 });
 }
 
 }  // namespace
 
-std::string_view collection_scope_wire_name(CollectionScope scope) {
-    switch (scope) {
-        case CollectionScope::Favorites:
-            return "favorites";
-        case CollectionScope::Ratings:
-            return "ratings";
-        case CollectionScope::Playlists:
-            return "playlists";
-        case CollectionScope::Labels:
-            return "labels";
-        case CollectionScope::History:
-            return "history";
+template <>
+struct Declare<events::CollectionScope> {
+    static const auto& get() {
+        using events::CollectionScope;
+        static const auto d =
+            choice<CollectionScope>("CollectionScope", kEventsModule)
+                .doc({"Which user collection a [`CollectionsChanged`] is about."})
+                .rename_all(Rename::CamelCase)
+                .variants({variant(CollectionScope::Favorites, "Favorites"),
+                           variant(CollectionScope::Ratings, "Ratings"),
+                           variant(CollectionScope::Playlists, "Playlists"),
+                           variant(CollectionScope::Labels, "Labels"),
+                           variant(CollectionScope::History, "History")
+                               .doc({"Plays were removed from the listening history."})});
+        return d;
     }
-    return "favorites";
-}
+};
 
-const TypeDescription& collection_scope_description() {
-    static const TypeDescription description{
-        "CollectionScope",
-        kEventsModule,
-        {" Which user collection a [`CollectionsChanged`] is about."},
-        PayloadShape::Enum,
-        "camelCase",
-        {{"Favorites", "favorites", "", false},
-         {"Ratings", "ratings", "", false},
-         {"Playlists", "playlists", "", false},
-         {"Labels", "labels", "", false},
-         {"History", "history", "", false, " Plays were removed from the listening history."}},
-        {}};
-    return description;
-}
+template <>
+struct Declare<events::AudioStateChanged> {
+    static const auto& get() {
+        static const auto d = wrapper<events::AudioStateChanged, core::audio::EngineStateDTO,
+                                      &events::AudioStateChanged::state>(
+            "AudioStateChanged",
+            {"The playback state changed (play, pause, seek, track change, stop)."});
+        return d;
+    }
+};
 
-const TypeDescription& AudioStateChanged::description() {
-    static const TypeDescription d = wrapper(
-        "AudioStateChanged",
-        {" The playback state changed (play, pause, seek, track change, stop)."}, "EngineStateDTO");
-    return d;
-}
-void AudioStateChanged::write_json(std::string& out) const {
-    audio::engine_state_to_dto(state, out);
-}
+template <>
+struct Declare<events::AudioDevicesChanged> {
+    static const auto& get() {
+        static const auto d =
+            wrapper<events::AudioDevicesChanged, std::vector<core::audio::AudioDeviceDto>,
+                    &events::AudioDevicesChanged::devices>(
+                "AudioDevicesChanged",
+                {"The list of output devices (or which one is the system default) changed."});
+        return d;
+    }
+};
 
-const TypeDescription& AudioDevicesChanged::description() {
-    static const TypeDescription d =
-        wrapper("AudioDevicesChanged",
-                {" The list of output devices (or which one is the system default) changed."},
-                "Vec<AudioDeviceDto>");
-    return d;
-}
-void AudioDevicesChanged::write_json(std::string& out) const {
-    audio::device_list_to_dto(devices, out);
-}
+template <>
+struct Declare<events::AudioTrackStarted> {
+    static const auto& get() {
+        using events::AudioTrackStarted;
+        static const auto d = record<AudioTrackStarted>("AudioTrackStarted", kEventsModule)
+                                  .doc({"A track opened and its audio is queued for the device."})
+                                  .rename_all(Rename::CamelCase)
+                                  .fields(field(&AudioTrackStarted::track_id, "track_id"));
+        return d;
+    }
+};
 
-const TypeDescription& AudioTrackStarted::description() {
-    static const TypeDescription d =
-        record("AudioTrackStarted", {" A track opened and its audio is queued for the device."},
-               {{"track_id", "trackId", "i64", false}});
-    return d;
-}
-void AudioTrackStarted::write_json(std::string& out) const {
-    out += '{';
-    append_key(out, "trackId");
-    append_int(out, track_id);
-    out += '}';
-}
+template <>
+struct Declare<events::AudioPlaybackError> {
+    static const auto& get() {
+        using events::AudioPlaybackError;
+        static const auto d =
+            record<AudioPlaybackError>("AudioPlaybackError", kEventsModule)
+                .doc({"A track could not be played. `code` is a stable error code the webview",
+                      "translates (`errors.<CODE>`); `track_id` is absent for faults that are not",
+                      "about one track."})
+                .rename_all(Rename::CamelCase)
+                .fields(field(&AudioPlaybackError::track_id, "track_id"),
+                        field(&AudioPlaybackError::code, "code"));
+        return d;
+    }
+};
 
-const TypeDescription& AudioPlaybackError::description() {
-    static const TypeDescription d =
-        record("AudioPlaybackError",
-               {" A track could not be played. `code` is a stable error code the webview",
-                " translates (`errors.<CODE>`); `track_id` is absent for faults that are not",
-                " about one track."},
-               {{"track_id", "trackId", "i64", true}, {"code", "code", "String", false}});
-    return d;
-}
-void AudioPlaybackError::write_json(std::string& out) const {
-    out += '{';
-    append_key(out, "trackId");
-    append_optional(out, track_id, append_int);
-    out += ',';
-    append_key(out, "code");
-    append_string(out, code);
-    out += '}';
-}
+template <>
+struct Declare<events::QueueChanged> {
+    static const auto& get() {
+        static const auto d =
+            wrapper<events::QueueChanged, core::queue::QueueState, &events::QueueChanged::state>(
+                "QueueChanged", {"The queue changed; carries the whole new snapshot."});
+        return d;
+    }
+};
 
-const TypeDescription& QueueChanged::description() {
-    static const TypeDescription d = wrapper(
-        "QueueChanged", {" The queue changed; carries the whole new snapshot."}, "QueueState");
-    return d;
-}
-void QueueChanged::write_json(std::string& out) const {
-    out += domain::wire::write_json(state);
-}
+template <>
+struct Declare<events::TimersChanged> {
+    static const auto& get() {
+        static const auto d =
+            wrapper<events::TimersChanged, TimersState, &events::TimersChanged::state>(
+                "TimersChanged", {"The stop-after-current flag or the sleep timer changed (or "
+                                  "the timer entered its fade)."});
+        return d;
+    }
+};
 
-const TypeDescription& TimersChanged::description() {
-    static const TypeDescription d = wrapper("TimersChanged",
-                                             {" The stop-after-current flag or the sleep timer "
-                                              "changed (or the timer entered its fade)."},
-                                             "TimersState");
-    return d;
-}
-void TimersChanged::write_json(std::string& out) const {
-    out += domain::wire::write_json(state);
-}
+template <>
+struct Declare<events::LibraryChanged> {
+    static const auto& get() {
+        static const auto d = unit<events::LibraryChanged>("LibraryChanged", kEventsModule)
+                                  .doc({"The catalog changed (a scan added, updated or removed "
+                                        "tracks, or the root moved)."});
+        return d;
+    }
+};
 
-const TypeDescription& LibraryChanged::description() {
-    static const TypeDescription d = empty(
-        "LibraryChanged",
-        {" The catalog changed (a scan added, updated or removed tracks, or the root moved)."});
-    return d;
-}
-void LibraryChanged::write_json(std::string& out) const {
-    out += "null";
-}
+template <>
+struct Declare<events::LibraryScanProgress> {
+    static const auto& get() {
+        using events::LibraryScanProgress;
+        static const auto d = record<LibraryScanProgress>("LibraryScanProgress", kEventsModule)
+                                  .doc({"A scan is running: `processed` of `total` files handled."})
+                                  .rename_all(Rename::CamelCase)
+                                  .fields(field(&LibraryScanProgress::phase, "phase"),
+                                          field(&LibraryScanProgress::processed, "processed"),
+                                          field(&LibraryScanProgress::total, "total"));
+        return d;
+    }
+};
 
-const TypeDescription& LibraryScanProgress::description() {
-    static const TypeDescription d =
-        record("LibraryScanProgress", {" A scan is running: `processed` of `total` files handled."},
-               {{"phase", "phase", "ScanPhase", false},
-                {"processed", "processed", "u64", false},
-                {"total", "total", "u64", false}});
-    return d;
-}
-void LibraryScanProgress::write_json(std::string& out) const {
-    out += '{';
-    append_key(out, "phase");
-    append_string(out, scan_phase_wire_name(phase));
-    out += ',';
-    append_key(out, "processed");
-    append_uint(out, processed);
-    out += ',';
-    append_key(out, "total");
-    append_uint(out, total);
-    out += '}';
-}
+template <>
+struct Declare<events::LibraryScanComplete> {
+    static const auto& get() {
+        using events::LibraryScanComplete;
+        static const auto d = record<LibraryScanComplete>("LibraryScanComplete", kEventsModule)
+                                  .doc({"A scan finished after looking at `total` files."})
+                                  .rename_all(Rename::CamelCase)
+                                  .fields(field(&LibraryScanComplete::total, "total"));
+        return d;
+    }
+};
 
-const TypeDescription& LibraryScanComplete::description() {
-    static const TypeDescription d =
-        record("LibraryScanComplete", {" A scan finished after looking at `total` files."},
-               {{"total", "total", "u64", false}});
-    return d;
-}
-void LibraryScanComplete::write_json(std::string& out) const {
-    out += '{';
-    append_key(out, "total");
-    append_uint(out, total);
-    out += '}';
-}
+template <>
+struct Declare<events::SettingsChanged> {
+    static const auto& get() {
+        using events::SettingsChanged;
+        static const auto d = record<SettingsChanged>("SettingsChanged", kEventsModule)
+                                  .doc({"A settings group was replaced; refetch settings."})
+                                  .rename_all(Rename::CamelCase)
+                                  .fields(field(&SettingsChanged::group, "group"));
+        return d;
+    }
+};
 
-const TypeDescription& SettingsChanged::description() {
-    static const TypeDescription d =
-        record("SettingsChanged", {" A settings group was replaced; refetch settings."},
-               {{"group", "group", "SettingsGroup", false}});
-    return d;
-}
-void SettingsChanged::write_json(std::string& out) const {
-    out += '{';
-    append_key(out, "group");
-    append_string(out, settings_group_wire_name(group));
-    out += '}';
-}
+template <>
+struct Declare<events::CollectionsChanged> {
+    static const auto& get() {
+        using events::CollectionsChanged;
+        static const auto d =
+            record<CollectionsChanged>("CollectionsChanged", kEventsModule)
+                .doc({"A collection the user owns changed (a like, a rating or a playlist was "
+                      "changed): views showing it refetch."})
+                .rename_all(Rename::CamelCase)
+                .fields(field(&CollectionsChanged::scope, "scope"));
+        return d;
+    }
+};
 
-const TypeDescription& CollectionsChanged::description() {
-    static const TypeDescription d =
-        record("CollectionsChanged",
-               {" A collection the user owns changed (a like, a rating or a playlist was changed): "
-                "views showing it refetch."},
-               {{"scope", "scope", "CollectionScope", false}});
-    return d;
-}
-void CollectionsChanged::write_json(std::string& out) const {
-    out += '{';
-    append_key(out, "scope");
-    append_string(out, collection_scope_wire_name(scope));
-    out += '}';
-}
+template <>
+struct Declare<events::AppearanceChanged> {
+    static const auto& get() {
+        static const auto d =
+            unit<events::AppearanceChanged>("AppearanceChanged", kEventsModule)
+                .doc({"How the app looks changed outside the settings: a user stylesheet was "
+                      "edited (in Zuno or in",
+                      "any editor) or safe mode ended. The page refetches the stylesheets and the "
+                      "theme."});
+        return d;
+    }
+};
 
-const TypeDescription& AppearanceChanged::description() {
-    static const TypeDescription d = empty(
-        "AppearanceChanged",
-        {" How the app looks changed outside the settings: a user stylesheet was edited (in Zuno "
-         "or in",
-         " any editor) or safe mode ended. The page refetches the stylesheets and the theme."});
-    return d;
-}
-void AppearanceChanged::write_json(std::string& out) const {
-    out += "null";
-}
+template <>
+struct Declare<events::UpdateChanged> {
+    static const auto& get() {
+        static const auto d = wrapper<events::UpdateChanged, core::update::UpdateStatusDto,
+                                      &events::UpdateChanged::status>(
+            "UpdateChanged",
+            {"The updater's state changed: a check answered, a download moved on or "
+             "finished, an install",
+             "started or failed. Carries the whole status."});
+        return d;
+    }
+};
 
-const TypeDescription& UpdateChanged::description() {
-    static const TypeDescription d = wrapper(
-        "UpdateChanged",
-        {" The updater's state changed: a check answered, a download moved on or finished, an "
-         "install",
-         " started or failed. Carries the whole status."},
-        "UpdateStatusDto");
-    return d;
-}
-void UpdateChanged::write_json(std::string& out) const {
-    out += domain::wire::write_json(status);
-}
+ZUNO_WIRE_DEFINE_CHOICE_CODEC(events::CollectionScope)
+ZUNO_WIRE_DEFINE_CODEC(events::AudioStateChanged)
+ZUNO_WIRE_DEFINE_CODEC(events::AudioDevicesChanged)
+ZUNO_WIRE_DEFINE_RECORD_CODEC(events::AudioTrackStarted)
+ZUNO_WIRE_DEFINE_RECORD_CODEC(events::AudioPlaybackError)
+ZUNO_WIRE_DEFINE_CODEC(events::QueueChanged)
+ZUNO_WIRE_DEFINE_CODEC(events::TimersChanged)
+ZUNO_WIRE_DEFINE_CODEC(events::LibraryChanged)
+ZUNO_WIRE_DEFINE_RECORD_CODEC(events::LibraryScanProgress)
+ZUNO_WIRE_DEFINE_RECORD_CODEC(events::LibraryScanComplete)
+ZUNO_WIRE_DEFINE_RECORD_CODEC(events::SettingsChanged)
+ZUNO_WIRE_DEFINE_RECORD_CODEC(events::CollectionsChanged)
+ZUNO_WIRE_DEFINE_CODEC(events::AppearanceChanged)
+ZUNO_WIRE_DEFINE_CODEC(events::UpdateChanged)
 
-}  // namespace zuno::core::ipc::events
+}  // namespace zuno::domain::wire

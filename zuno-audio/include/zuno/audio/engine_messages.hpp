@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "zuno/audio/playback_vocabulary.hpp"
 #include "zuno/audio/track_spec.hpp"
+#include "zuno/domain/playback.hpp"
 
 namespace zuno::audio {
 
@@ -24,8 +24,8 @@ struct EngineState {
     bool gapless = false;
     bool crossfade = false;
     bool output_lost = false;
-    PlaybackStatus status = PlaybackStatus::Stopped;
-    RepeatMode repeat = RepeatMode::None;
+    domain::PlaybackStatus status = domain::PlaybackStatus::Stopped;
+    domain::RepeatMode repeat = domain::RepeatMode::None;
 
     bool operator==(const EngineState&) const = default;
 };
@@ -62,7 +62,7 @@ struct SetNext {
     bool same_album = false;
 };
 struct SetRepeat {
-    RepeatMode mode = RepeatMode::None;
+    domain::RepeatMode mode = domain::RepeatMode::None;
 };
 struct SleepFade {
     bool active = false;
@@ -94,15 +94,16 @@ struct StreamError {};
 struct Shutdown {};
 }  // namespace engine_commands
 
-using EngineCommand = std::variant<
-    engine_commands::Load, engine_commands::Resume, engine_commands::Pause,
-    engine_commands::Toggle, engine_commands::Stop, engine_commands::Seek,
-    engine_commands::SetVolume, engine_commands::SetCrossfade, engine_commands::SetGapless,
-    engine_commands::SetPauseFade, engine_commands::SetNext, engine_commands::SetRepeat,
-    engine_commands::SleepFade, engine_commands::SetResamplerQuality,
-    engine_commands::SetReplayGain, engine_commands::SetEqualizer,
-    engine_commands::SetOutputDevice, engine_commands::SetOutputOptions,
-    engine_commands::DevicesPolled, engine_commands::StreamError, engine_commands::Shutdown>;
+using EngineCommand =
+    std::variant<engine_commands::Load, engine_commands::Resume, engine_commands::Pause,
+                 engine_commands::Toggle, engine_commands::Stop, engine_commands::Seek,
+                 engine_commands::SetVolume, engine_commands::SetCrossfade,
+                 engine_commands::SetGapless, engine_commands::SetPauseFade,
+                 engine_commands::SetNext, engine_commands::SetRepeat, engine_commands::SleepFade,
+                 engine_commands::SetResamplerQuality, engine_commands::SetReplayGain,
+                 engine_commands::SetEqualizer, engine_commands::SetOutputDevice,
+                 engine_commands::SetOutputOptions, engine_commands::DevicesPolled,
+                 engine_commands::StreamError, engine_commands::Shutdown>;
 
 namespace engine_events {
 struct StateChanged {

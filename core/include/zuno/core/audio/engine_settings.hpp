@@ -11,7 +11,7 @@ namespace zuno::core::audio {
 // with `queue_repeat` (the queue's effective repeat mode: none while a stop is armed).
 void apply_playback_settings_to_engine(const zuno::audio::EngineHandle& engine,
                                        const domain::PlaybackSettings& playback,
-                                       zuno::audio::RepeatMode queue_repeat);
+                                       domain::RepeatMode queue_repeat);
 
 // SetOutputDevice, SetOutputOptions, SetResamplerQuality, SetReplayGain, SetEqualizer (the
 // preset's curve, sent even when the equalizer is off).

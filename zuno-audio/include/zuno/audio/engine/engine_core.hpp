@@ -129,7 +129,7 @@ class EngineCore {
     std::uint64_t current_load_id_ = 0;
     std::optional<PendingLoad> pending_;
     std::uint64_t load_counter_ = 0;
-    PlaybackStatus status_ = PlaybackStatus::Stopped;
+    domain::PlaybackStatus status_ = domain::PlaybackStatus::Stopped;
     bool current_done_ = false;
     bool started_reported_ = false;
     bool restarting_ = false;
@@ -143,7 +143,7 @@ class EngineCore {
     bool crossfade_ = false;
     bool crossfade_same_album_ = false;
     bool gapless_ = false;
-    RepeatMode repeat_ = RepeatMode::None;
+    domain::RepeatMode repeat_ = domain::RepeatMode::None;
 
     // What follows the current track.
     std::optional<TrackSpec> next_spec_;

@@ -14,7 +14,8 @@
 //   - wire::tagged<V>(name, module).internal_tag("kind") | .adjacent_tag("group", "value") |
 //     .untagged(), then .alternatives(unit_alt<A>(..), struct_alt(record<A>(..)...),
 //     newtype_alt<A>(..)) for types derived from std::variant;
-//   - wire::transparent<T, Inner>(name, module).doc(..).convert(to, from, expected).
+//   - wire::transparent<T, Inner>(name, module).doc(..).convert(to, from, expected);
+//   - wire::unit<T>(name, module).doc(..) for empty structs, sent as null.
 // Documentation is given as source lines: .doc({"First line.", "", "Next paragraph."}).
 // The module path is the text the registry records (e.g. "zuno_domain::playback").
 //
@@ -38,6 +39,7 @@
 #include "zuno/domain/wire/tagged.hpp"
 #include "zuno/domain/wire/transparent.hpp"
 #include "zuno/domain/wire/type_spec.hpp"
+#include "zuno/domain/wire/unit.hpp"
 #include "zuno/domain/wire/value.hpp"
 
 namespace zuno::domain::wire {

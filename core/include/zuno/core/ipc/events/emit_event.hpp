@@ -8,12 +8,15 @@
 
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
+#include "zuno/domain/wire/codec.hpp"
 
 namespace zuno::core::ipc::events {
 
 namespace detail {
 // Checks the registry for `identity` (ending the process on a programming error).
 void require_registered(const AppHandle& app, std::type_index identity, std::string_view name);
+// The payload's JSON text (invalid UTF-8 replaced).
+std::string payload_text(const domain::wire::Json& payload);
 // Checks the name, hands the text to the delivery and logs a failure.
 void deliver_event(const AppHandle& app, std::string_view name, std::string json);
 }  // namespace detail
@@ -21,10 +24,8 @@ void deliver_event(const AppHandle& app, std::string_view name, std::string json
 template <class Payload>
 void emit_event(const AppHandle& app, Payload payload) {
     detail::require_registered(app, std::type_index(typeid(Payload)), Payload::kName);
-    std::string json;
-    json.reserve(128);
-    payload.write_json(json);
-    detail::deliver_event(app, Payload::kName, std::move(json));
+    detail::deliver_event(app, Payload::kName,
+                          detail::payload_text(domain::wire::Codec<Payload>::write(payload)));
 }
 
 }  // namespace zuno::core::ipc::events

@@ -10,7 +10,6 @@
 #include <variant>
 
 #include "zuno/core/ipc/app_handle.hpp"
-#include "zuno/core/ipc/events/event_vocabulary.hpp"
 #include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/core/runtime/notification_channel.hpp"
 
@@ -28,7 +27,7 @@ void emit_audio_error(const AppHandle& app, std::optional<std::int64_t> track_id
 // What the settings service and the library sync service report.
 struct DomainLibraryChanged {};
 struct DomainScanProgress {
-    ScanPhase phase;
+    domain::ScanPhase phase;
     std::uint64_t processed;
     std::uint64_t total;
 };
@@ -36,7 +35,7 @@ struct DomainScanComplete {
     std::uint64_t total;
 };
 struct DomainSettingsChanged {
-    SettingsGroup group;
+    domain::SettingsGroup group;
 };
 using DomainEvent = std::variant<DomainLibraryChanged, DomainScanProgress, DomainScanComplete,
                                  DomainSettingsChanged>;

@@ -9,24 +9,30 @@
 #include <unordered_set>
 
 #include "zuno/core/ipc/app_handle.hpp"
-#include "zuno/core/ipc/events/type_description.hpp"
+#include "zuno/domain/wire/codec.hpp"
 
 namespace zuno::core::ipc::events {
 
 inline constexpr std::string_view kEventsTarget = "zuno_lib::app::events";
 
+// Registers the payload type, and what it refers to, in the bindings' type registry.
+using PayloadRegistration = domain::wire::TypeSpec (*)(domain::wire::TypeRegistry& registry);
+
 struct RegisteredEvent {
     std::type_index identity;
-    const TypeDescription* description;
+    PayloadRegistration register_payload;
 };
 
 class EventRegistrationTable {
   public:
     template <class Payload>
     void add() {
-        add(Payload::kName, std::type_index(typeid(Payload)), &Payload::description());
+        add(Payload::kName, std::type_index(typeid(Payload)),
+            [](domain::wire::TypeRegistry& registry) {
+                return domain::wire::Codec<Payload>::spec(registry);
+            });
     }
-    void add(std::string_view name, std::type_index identity, const TypeDescription* description);
+    void add(std::string_view name, std::type_index identity, PayloadRegistration registration);
 
     // The entries in byte order of their names, as the bindings list them.
     const std::map<std::string_view, RegisteredEvent, std::less<>>& entries() const {
