@@ -49,5 +49,28 @@ TEST(LogUiMessageCommand, LogsThroughTheInterfaceTargetAndRefusesOtherLevels) {
               "Command log_ui_message not allowed by ACL");
 }
 
+// The budget belongs to the application: one application's flood uses up its own window, and
+// another application (a fresh host) starts with a whole one.
+TEST(LogUiMessageCommand, TheBudgetIsTheApplicationsOwn) {
+    const auto logged_lines = [](HeadlessHost& host, int calls) {
+        testing::ScopedRecordingSink sink;
+        for (int i = 0; i < calls; ++i) {
+            host.invoke("log_ui_message", json{{"level", "error"}, {"message", "flood"}});
+        }
+        std::size_t interface_lines = 0;
+        for (const auto& record : sink->records()) {
+            interface_lines += record.message == "Interface error" ? 1 : 0;
+        }
+        return interface_lines;
+    };
+    HeadlessHost flooded;
+    register_diagnostics_commands(flooded.router());
+    EXPECT_EQ(logged_lines(flooded, 40), 30u);
+    EXPECT_EQ(logged_lines(flooded, 5), 0u) << "the same window goes on";
+    HeadlessHost fresh;
+    register_diagnostics_commands(fresh.router());
+    EXPECT_EQ(logged_lines(fresh, 5), 5u);
+}
+
 }  // namespace
 }  // namespace zuno::core::ipc

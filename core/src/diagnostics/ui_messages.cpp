@@ -68,9 +68,4 @@ void log_ui_message(UiMessageLimiter& limiter, UiLogLevel level, std::string_vie
     }
 }
 
-void log_ui_message(UiLogLevel level, std::string_view message) {
-    static UiMessageLimiter limiter;
-    log_ui_message(limiter, level, message);
-}
-
 }  // namespace zuno::core::diagnostics

@@ -20,7 +20,8 @@ struct ArgDecoder<diagnostics::UiLogLevel> {
 namespace {
 
 // An error or warning of the interface, written into the program's log so that it is in the
-// diagnostics file like one from the core. Needs no managed state.
+// diagnostics file like one from the core. Its budget is the application's own, made on first
+// use, so the page can report before the services are up.
 CommandResult log_ui_message(CommandCall& call) {
     auto level = call.arg<diagnostics::UiLogLevel>("level");
     if (!level) {
@@ -30,7 +31,8 @@ CommandResult log_ui_message(CommandCall& call) {
     if (!message) {
         return std::unexpected(std::move(message.error()));
     }
-    diagnostics::log_ui_message(*level, *message);
+    auto limiter = call.app().states().find_or_create<diagnostics::UiMessageLimiter>();
+    diagnostics::log_ui_message(*limiter, *level, *message);
     return json_null();
 }
 

@@ -46,8 +46,7 @@ class UiMessageLimiter {
     std::uint32_t count_ = 0;
 };
 
-// Logs one interface message through the given budget (tests) or the process-wide one.
+// Logs one interface message through the given budget (the application's is a managed state).
 void log_ui_message(UiMessageLimiter& limiter, UiLogLevel level, std::string_view message);
-void log_ui_message(UiLogLevel level, std::string_view message);
 
 }  // namespace zuno::core::diagnostics
