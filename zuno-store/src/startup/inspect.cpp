@@ -5,7 +5,7 @@
 #include "startup/folder_ops.hpp"
 #include "startup/open_connection.hpp"
 #include "startup/startup_steps.hpp"
-#include "text/lossy_utf8.hpp"
+#include "startup/display_path.hpp"
 
 namespace zuno::store::startup {
 namespace {
@@ -74,7 +74,7 @@ std::expected<FileState, StoreError> inspect_database(const DatabaseFile& file) 
         if (error == ENOENT)
             return Absent{};
         return std::unexpected(
-            StoreError::io(text::display_path(file.path),
+            StoreError::io(display_path(file.path),
                            make_cause(std::error_code(error, std::generic_category()).message())));
     }
     if (info.st_size == 0)
