@@ -93,6 +93,35 @@ std::expected<void, Error> Statement::bind(int index, std::nullptr_t) {
     return {};
 }
 
+int Statement::parameter_count() const {
+    return sqlite3_bind_parameter_count(stmt_);
+}
+
+int Statement::parameter_index(std::string_view name) const {
+    const std::string key = ":" + std::string(name);
+    return sqlite3_bind_parameter_index(stmt_, key.c_str());
+}
+
+std::expected<int, Error> BindCheck::take(const Statement& statement, std::string_view name) {
+    const int index = statement.parameter_index(name);
+    if (index <= 0 || static_cast<std::size_t>(index) >= bound_.size())
+        return std::unexpected(
+            mismatch_error(fmt::format("the statement has no parameter :{}", name)));
+    if (bound_[static_cast<std::size_t>(index)])
+        return std::unexpected(mismatch_error(fmt::format("parameter :{} is given twice", name)));
+    bound_[static_cast<std::size_t>(index)] = true;
+    return index;
+}
+
+std::expected<void, Error> BindCheck::all_bound() const {
+    for (std::size_t index = 1; index < bound_.size(); ++index) {
+        if (!bound_[index])
+            return std::unexpected(
+                mismatch_error(fmt::format("parameter {} is left without a value", index)));
+    }
+    return {};
+}
+
 std::expected<bool, Error> Statement::step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)

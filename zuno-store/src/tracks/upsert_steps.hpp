@@ -1,0 +1,32 @@
+#pragma once
+// The steps of `upsert_scanned_track` that write one table each, in the order the save runs them.
+// Every step runs on the save's kept statements, inside the caller's transaction.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tracks/track_upsert.hpp"
+
+namespace zuno::store::tracks {
+
+// The text trimmed of white space; absent when that leaves it empty.
+std::optional<std::string> trimmed_or_absent(const std::optional<std::string>& value);
+std::optional<std::string> trimmed_or_absent(const std::string& value);
+
+// The `tracks` row, inserted or updated by path; gives the track's id.
+std::expected<std::int64_t, sqlite::Error> write_track_row(SaveContext& context,
+                                                           const TrackUpsert& upsert,
+                                                           std::optional<std::int64_t> album_id,
+                                                           std::int64_t now);
+
+// The links of the four artist roles; gives the ids of the main artists, once per accepted name.
+std::expected<std::vector<std::int64_t>, sqlite::Error> write_artist_links(
+    SaveContext& context, std::int64_t track_id, const TrackUpsert& upsert);
+
+// The genre links.
+std::expected<void, sqlite::Error> write_genre_links(SaveContext& context, std::int64_t track_id,
+                                                     const TrackUpsert& upsert);
+
+}  // namespace zuno::store::tracks
