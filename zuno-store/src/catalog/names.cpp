@@ -49,7 +49,7 @@ std::expected<std::vector<std::tuple<std::int64_t, std::string>>, sqlite::Error>
                                 sqlite::columns<std::int64_t, std::string>());
 }
 
-// Steps 4 and 5 as written: every stored non-ASCII name, lowercased, first equal row wins.
+// The look-up without a cache: every stored non-ASCII name, lowercased; the first equal row wins.
 std::expected<std::optional<std::int64_t>, sqlite::Error> scan_non_ascii(
     sqlite::StatementCache& statements, const Queries& q, const std::string& lowered) {
     auto names = non_ascii_names(statements, q);

@@ -1,9 +1,5 @@
 #include "overrides/field_edits.hpp"
-
-#include <algorithm>
-
-#include "catalog/albums.hpp"
-#include "lib/sqlite/rows.hpp"
+#include "overrides/track_reads.hpp"
 
 namespace zuno::store::overrides {
 
@@ -11,39 +7,6 @@ namespace {
 
 template <class T>
 using Result = std::expected<T, sqlite::Error>;
-
-constexpr std::string_view kNoRow = "no row";
-
-// The first column of every row, as texts.
-Result<std::vector<std::string>> texts(sqlite::Connection& connection, std::string_view sql,
-                                       std::int64_t track_id) {
-    return sqlite::collect_rows(connection, sql, sqlite::column<std::string>(0), track_id);
-}
-
-// One column of the track's row; a missing row is an error.
-Result<std::optional<std::int64_t>> track_number(sqlite::Connection& connection,
-                                                 std::string_view sql, std::int64_t track_id) {
-    return sqlite::one_value<std::optional<std::int64_t>>(connection, sql, kNoRow, track_id);
-}
-
-Result<std::string> track_text(sqlite::Connection& connection, std::string_view sql,
-                               std::int64_t track_id) {
-    return sqlite::one_value<std::string>(connection, sql, kNoRow, track_id);
-}
-
-constexpr std::string_view kMainArtists =
-    "SELECT a.name FROM track_artists ta JOIN artists a ON a.id = ta.artist_id\n"
-    " WHERE ta.track_id = ?1 AND ta.role = 'main' ORDER BY ta.position, a.id";
-
-std::string join(const std::vector<std::string>& names) {
-    std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            out += ", ";
-        out += names[i];
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -64,72 +27,6 @@ bool value_fits_field(const OverrideValue& value, OverrideField field) {
             return std::holds_alternative<OverrideFlag>(value);
     }
     return false;
-}
-
-Result<OverrideValue> read_field_value(sqlite::Connection& connection, std::int64_t track_id,
-                                       OverrideField field, bool explicit_album_artist_only) {
-    auto as_text = [](Result<std::string> r) -> Result<OverrideValue> {
-        if (!r)
-            return std::unexpected(r.error());
-        return OverrideText{std::move(*r)};
-    };
-    auto as_number = [](Result<std::optional<std::int64_t>> r) -> Result<OverrideValue> {
-        if (!r)
-            return std::unexpected(r.error());
-        return OverrideNumber{*r};
-    };
-    auto as_list = [](Result<std::vector<std::string>> r) -> Result<OverrideValue> {
-        if (!r)
-            return std::unexpected(r.error());
-        return OverrideList{std::move(*r)};
-    };
-    switch (field) {
-        case OverrideField::Title:
-            return as_text(
-                track_text(connection, "SELECT title FROM tracks WHERE id = ?1", track_id));
-        case OverrideField::Artists:
-            return as_list(texts(connection, kMainArtists, track_id));
-        case OverrideField::Album:
-            return as_text(track_text(connection,
-                                      "SELECT COALESCE(al.title, '') FROM tracks t LEFT JOIN "
-                                      "albums al ON al.id = t.album_id WHERE t.id = ?1",
-                                      track_id));
-        case OverrideField::AlbumArtist: {
-            auto name = sqlite::optional_row(
-                connection,
-                "SELECT ar.name FROM tracks t JOIN albums al ON al.id = t.album_id\n"
-                " JOIN artists ar ON ar.id = al.album_artist_id WHERE t.id = ?1\n"
-                " AND (?2 = 0 OR EXISTS (SELECT 1 FROM track_artists ta\n"
-                "  WHERE ta.track_id = t.id AND ta.role = 'album_artist'))",
-                sqlite::column<std::string>(0), track_id,
-                std::int64_t{explicit_album_artist_only ? 1 : 0});
-            if (!name)
-                return std::unexpected(name.error());
-            return OverrideText{name->value_or(std::string{})};
-        }
-        case OverrideField::Year:
-            return as_number(
-                track_number(connection, "SELECT year FROM tracks WHERE id = ?1", track_id));
-        case OverrideField::Genres:
-            return as_list(texts(connection,
-                                 "SELECT g.name FROM track_genres tg JOIN genres g ON g.id = "
-                                 "tg.genre_id WHERE tg.track_id = ?1 ORDER BY g.id",
-                                 track_id));
-        case OverrideField::TrackNo:
-            return as_number(
-                track_number(connection, "SELECT track_no FROM tracks WHERE id = ?1", track_id));
-        case OverrideField::DiscNo:
-            return as_number(
-                track_number(connection, "SELECT disc_no FROM tracks WHERE id = ?1", track_id));
-        case OverrideField::Compilation: {
-            auto flag =
-                track_number(connection, "SELECT compilation FROM tracks WHERE id = ?1", track_id);
-            if (!flag)
-                return std::unexpected(flag.error());
-            return OverrideFlag{flag->value_or(0) != 0};
-        }
-    }
-    return std::unexpected(sqlite::mismatch_error(std::string(kNoRow)));
 }
 
 Result<void> replace_track_artist_role(sqlite::Connection& connection, EditBatch& batch,
@@ -207,10 +104,10 @@ Result<void> write_genres(sqlite::Connection& connection, EditBatch& batch, std:
             !done)
             return done;
     }
-    return connection.run(
-        "UPDATE tracks SET genre_text = ?1 WHERE id = ?2",
-        names.empty() ? std::optional<std::string>{} : std::optional<std::string>(join(names)),
-        track_id);
+    return connection.run("UPDATE tracks SET genre_text = ?1 WHERE id = ?2",
+                          names.empty() ? std::optional<std::string>{}
+                                        : std::optional<std::string>(join_names(names)),
+                          track_id);
 }
 
 Result<void> write_number(sqlite::Connection& connection, std::string_view sql,
@@ -321,80 +218,6 @@ Result<void> apply_track_field_edit(sqlite::Connection& connection, EditBatch& b
     if (!album.regroup)
         return {};
     return record_regroup(connection, batch, track_id, album);
-}
-
-Result<void> regroup_edited_album(sqlite::Connection& connection, EditBatch& batch) {
-    for (std::int64_t track : batch.pending_tracks) {
-        if (auto done = connection.run("UPDATE tracks SET album_id = NULL WHERE id = ?1", track);
-            !done)
-            return done;
-    }
-    std::vector<std::pair<std::int64_t, std::int64_t>> moves;
-    for (std::int64_t track : batch.pending_tracks) {
-        auto pending = batch.pending_albums.extract(track);
-        if (pending.empty())
-            continue;
-        const PendingAlbum& album = pending.mapped();
-
-        catalog::AlbumGroupingInput input;
-        auto stored = sqlite::one_row(
-            connection, "SELECT dir, year, compilation FROM tracks WHERE id = ?1", kNoRow,
-            [&input](const sqlite::Statement& row) -> Result<void> {
-                auto dir = row.optional_text_at(0);
-                if (!dir)
-                    return std::unexpected(dir.error());
-                auto year = row.optional_int32_at(1);
-                if (!year)
-                    return std::unexpected(year.error());
-                auto compilation = row.int64_at(2);
-                if (!compilation)
-                    return std::unexpected(compilation.error());
-                input.folder = dir->value_or("");
-                input.year = *year;
-                input.compilation = *compilation != 0;
-                return {};
-            },
-            track);
-        if (!stored)
-            return std::unexpected(stored.error());
-
-        auto artists = texts(connection, kMainArtists, track);
-        if (!artists)
-            return std::unexpected(artists.error());
-
-        input.album_title = album.album_title;
-        input.album_artist_tag = album.album_artist;
-        if (!artists->empty())
-            input.artist_text = join(*artists);
-        auto choice = catalog::regroup_track_album(connection, input, batch.names);
-        if (!choice)
-            return std::unexpected(choice.error());
-        std::optional<std::int64_t> album_id;
-        if (*choice)
-            album_id = (*choice)->album_id;
-        if (auto done =
-                connection.run("UPDATE tracks SET album_id = ?1 WHERE id = ?2", album_id, track);
-            !done)
-            return done;
-        if (album.previous_album && album_id && *album.previous_album != *album_id) {
-            const std::pair move{*album.previous_album, *album_id};
-            if (std::find(moves.begin(), moves.end(), move) == moves.end())
-                moves.push_back(move);
-        }
-    }
-    batch.pending_tracks.clear();
-    batch.pending_albums.clear();
-    for (const auto& [from, into] : moves) {
-        auto exists = sqlite::one_value<std::int64_t>(
-            connection, "SELECT EXISTS (SELECT 1 FROM tracks WHERE album_id = ?1)", kNoRow, from);
-        if (!exists)
-            return std::unexpected(exists.error());
-        if (*exists == 0) {
-            if (auto merged = catalog::merge_album_into(connection, from, into); !merged)
-                return merged;
-        }
-    }
-    return {};
 }
 
 }  // namespace zuno::store::overrides

@@ -39,7 +39,7 @@ struct TrackAlbum {
     std::optional<std::int64_t> album_artist_id;
 };
 
-// Step 2: the album the tags name, found or made by the album grouping.
+// The album the tags name, found or made by the album grouping.
 Result<TrackAlbum> group_album(SaveContext& context, const TrackUpsert& u) {
     catalog::AlbumGroupingInput grouping;
     if (auto year = stored_tag_number(u.year))
@@ -58,7 +58,7 @@ Result<TrackAlbum> group_album(SaveContext& context, const TrackUpsert& u) {
     return TrackAlbum{(*album)->album_id, (*album)->album_artist_id};
 }
 
-// Step 4: a rating from the tags, from 1 to 10 half stars, unless the track has one already.
+// A rating from the tags, from 1 to 10 half stars, unless the track has one already.
 Result<void> write_tag_rating(SaveContext& context, std::int64_t track_id, const TrackUpsert& u,
                               std::int64_t now) {
     const auto& rating = u.extras.rating;
@@ -69,7 +69,7 @@ Result<void> write_tag_rating(SaveContext& context, std::int64_t track_id, const
         std::int64_t{*rating}, now);
 }
 
-// Step 6: the sort names the tags give, each written only where none is set yet.
+// The sort names the tags give, each written only where none is set yet.
 Result<void> write_sort_names(SaveContext& context, const TrackUpsert& u,
                               const std::vector<std::int64_t>& main_ids, const TrackAlbum& album) {
     auto& s = context.statements;
@@ -106,7 +106,7 @@ overrides::FileTags file_tags_of(const TrackUpsert& u) {
     return tags;
 }
 
-// Steps 8 and 9: the user's overrides laid over the tags just written, and the album the track
+// The user's overrides laid over the tags just written, and the album the track
 // ends up in (the overrides may have moved it).
 Result<std::optional<std::int64_t>> reapply_overrides(SaveContext& context, std::int64_t track_id,
                                                       const TrackUpsert& u,
@@ -120,88 +120,6 @@ Result<std::optional<std::int64_t>> reapply_overrides(SaveContext& context, std:
     return sqlite::one_value<std::optional<std::int64_t>>(
         context.statements, "SELECT album_id FROM tracks WHERE id = ?1",
         "the saved track is missing", track_id);
-}
-
-// Step 10: the cover row; an existing one keeps its source and creation time.
-Result<void> write_cover_row(SaveContext& context, const TrackUpsert& u, std::int64_t now) {
-    if (!u.extras.cover)
-        return {};
-    const auto& c = *u.extras.cover;
-    return context.statements.run(
-        "INSERT INTO covers (hash, source, width, height, accent, accent_dark, created_at) VALUES "
-        "(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(hash) DO UPDATE SET width = excluded.width, "
-        "height = excluded.height, accent = excluded.accent, accent_dark = excluded.accent_dark",
-        c.hash, domain::cover_source_name(c.source), std::int64_t{c.width}, std::int64_t{c.height},
-        c.accent, c.accent_dark, now);
-}
-
-// Step 11: the album shows the cover most of its tracks have, unless the user chose one.
-Result<void> update_album_cover(SaveContext& context, std::int64_t album_id,
-                                const std::string& cover_hash) {
-    auto& s = context.statements;
-    auto album =
-        sqlite::one_row(s,
-                        "SELECT cover_hash, EXISTS (SELECT 1 FROM album_cover_choice "
-                        "WHERE album_id = ?1) FROM albums WHERE id = ?1",
-                        "the track's album is missing",
-                        sqlite::columns<std::optional<std::string>, std::int64_t>(), album_id);
-    if (!album)
-        return std::unexpected(album.error());
-    const auto& [album_cover, chosen] = *album;
-    if (chosen != 0 || album_cover == cover_hash)
-        return {};
-    auto most =
-        sqlite::optional_row(s,
-                             "SELECT cover_hash FROM tracks WHERE album_id = ?1 AND cover_hash "
-                             "IS NOT NULL GROUP BY cover_hash ORDER BY COUNT(*) DESC, MIN(id) "
-                             "LIMIT 1",
-                             sqlite::column<std::string>(0), album_id);
-    if (!most)
-        return std::unexpected(most.error());
-    return s.run(
-        "UPDATE albums SET cover_hash = ?2, accent_color = (SELECT accent FROM covers "
-        "WHERE hash = ?2) WHERE id = ?1",
-        album_id, *most);
-}
-
-Result<bool> has_lyrics_row(SaveContext& context, std::int64_t track_id,
-                            lyrics::LyricsSource source) {
-    auto exists = sqlite::one_value<std::int64_t>(
-        context.statements,
-        "SELECT EXISTS (SELECT 1 FROM lyrics WHERE track_id = ?1 AND source = ?2)",
-        "the lyrics look-up gave no row", track_id, lyrics::lyrics_source_name(source));
-    if (!exists)
-        return std::unexpected(exists.error());
-    return *exists != 0;
-}
-
-// Step 12: the sidecar and embedded lyrics rows follow the files; user and online rows stay.
-Result<void> write_lyrics(SaveContext& context, std::int64_t track_id, const TrackUpsert& u,
-                          std::int64_t now) {
-    for (auto source : {lyrics::LyricsSource::Sidecar, lyrics::LyricsSource::Embedded}) {
-        const NewLyricsRow* last = nullptr;
-        for (const auto& candidate : u.lyrics) {
-            if (candidate.source == source)
-                last = &candidate;
-        }
-        Result<void> done;
-        if (last) {
-            done = lyrics_rows::insert_lyrics_row(context.statements, track_id, *last, now);
-        } else {
-            // Deleting a row that is not there changes nothing; the look-up spares the delete.
-            auto stored = has_lyrics_row(context, track_id, source);
-            if (!stored)
-                return std::unexpected(stored.error());
-            if (*stored) {
-                done =
-                    context.statements.run("DELETE FROM lyrics WHERE track_id = ?1 AND source = ?2",
-                                           track_id, lyrics::lyrics_source_name(source));
-            }
-        }
-        if (!done)
-            return done;
-    }
-    return {};
 }
 
 Result<std::int64_t> upsert(SaveContext& context, const TrackUpsert& u) {

@@ -29,4 +29,16 @@ std::expected<std::vector<std::int64_t>, sqlite::Error> write_artist_links(
 std::expected<void, sqlite::Error> write_genre_links(SaveContext& context, std::int64_t track_id,
                                                      const TrackUpsert& upsert);
 
+// The cover row; an existing one keeps its source and creation time.
+std::expected<void, sqlite::Error> write_cover_row(SaveContext& context, const TrackUpsert& upsert,
+                                                   std::int64_t now);
+
+// The album shows the cover most of its tracks have, unless the user chose one.
+std::expected<void, sqlite::Error> update_album_cover(SaveContext& context, std::int64_t album_id,
+                                                      const std::string& cover_hash);
+
+// The sidecar and embedded lyrics rows follow the files; user and online rows stay.
+std::expected<void, sqlite::Error> write_lyrics(SaveContext& context, std::int64_t track_id,
+                                                const TrackUpsert& upsert, std::int64_t now);
+
 }  // namespace zuno::store::tracks
