@@ -282,13 +282,15 @@ TEST_F(SaveTracks, CueTracksAndCovers) {
     s.track.extras.cue = domain::CueSlice{60'000, 120'000};
     s.track.cover_hash = "x.jpg";
     s.track.extras.cover =
-        domain::CoverInfo{"x.jpg", domain::CoverSource::Embedded, 500, 500, "#111", "#222"};
+        domain::CoverInfo{"x.jpg", domain::CoverSource::Embedded, 640, 480, "#111", "#222"};
     ASSERT_TRUE(save_track(store_, s));
     EXPECT_EQ(one(db(), "SELECT dir || '|' || cue_start_ms || '|' || cue_end_ms FROM tracks"),
               "/m/disc/|60000|120000")
         << "a virtual path's folder is its audio file's";
     EXPECT_EQ(one(db(), "SELECT cover_hash || '|' || accent_color FROM albums"), "x.jpg|#111");
-    EXPECT_EQ(one(db(), "SELECT source || '|' || width FROM covers"), "embedded|500");
+    EXPECT_EQ(one(db(), "SELECT source || '|' || width || '|' || height || '|' || accent || '|' || "
+                        "accent_dark FROM covers"),
+              "embedded|640|480|#111|#222");
 }
 
 // Every column of the track row beyond the basic tags, each set to a value no other column of

@@ -135,13 +135,17 @@ Result<bool> set_metadata_override(sqlite::Connection& connection, EditBatch& ba
                 return std::unexpected(sort.error());
             aux = std::move(*sort);
         }
-        if (auto done = connection.run(
+        using sqlite::named;
+        if (auto done = connection.run_named(
                 "INSERT INTO metadata_overrides (track_id, field, value, tag_value, tag_aux, "
-                "source, updated_at)\n VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)\n"
+                "source, updated_at)\n VALUES (:track_id, :field, :value, :tag_value, :tag_aux, "
+                ":source, :updated_at)\n"
                 " ON CONFLICT(track_id, field) DO UPDATE SET value = excluded.value,\n"
                 "  source = excluded.source, updated_at = excluded.updated_at",
-                track_id, field_text, override_value_json_text(value),
-                override_value_json_text(state->tag), aux, override_source_text(source), now_ms);
+                named("track_id", track_id), named("field", field_text),
+                named("value", override_value_json_text(value)),
+                named("tag_value", override_value_json_text(state->tag)), named("tag_aux", aux),
+                named("source", override_source_text(source)), named("updated_at", now_ms));
             !done)
             return std::unexpected(done.error());
         edits.push_back({std::nullopt, value, field});

@@ -27,12 +27,15 @@ Result<void> write_cover_row(SaveContext& context, const TrackUpsert& u, std::in
     if (!u.extras.cover)
         return {};
     const auto& c = *u.extras.cover;
-    return context.statements.run(
+    using sqlite::named;
+    return context.statements.run_named(
         "INSERT INTO covers (hash, source, width, height, accent, accent_dark, created_at) VALUES "
-        "(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(hash) DO UPDATE SET width = excluded.width, "
-        "height = excluded.height, accent = excluded.accent, accent_dark = excluded.accent_dark",
-        c.hash, domain::cover_source_name(c.source), std::int64_t{c.width}, std::int64_t{c.height},
-        c.accent, c.accent_dark, now);
+        "(:hash, :source, :width, :height, :accent, :accent_dark, :created_at) ON CONFLICT(hash) "
+        "DO UPDATE SET width = excluded.width, height = excluded.height, accent = excluded.accent, "
+        "accent_dark = excluded.accent_dark",
+        named("hash", c.hash), named("source", domain::cover_source_name(c.source)),
+        named("width", std::int64_t{c.width}), named("height", std::int64_t{c.height}),
+        named("accent", c.accent), named("accent_dark", c.accent_dark), named("created_at", now));
 }
 
 // The album shows the cover most of its tracks have, unless the user chose one.

@@ -59,6 +59,19 @@ class StatementCache {
         return done;
     }
 
+    // Binds by name (Statement::bind_named) and runs a statement that returns no rows.
+    template <class... Ts>
+    std::expected<void, Error> run_named(std::string_view sql, const Named<Ts>&... params) {
+        auto statement = get(sql);
+        if (!statement)
+            return std::unexpected(statement.error());
+        if (auto ok = (*statement)->bind_named(params...); !ok)
+            return ok;
+        auto done = (*statement)->run();
+        (*statement)->reset();
+        return done;
+    }
+
     // Binds the arguments; the caller steps the statement and reads its rows (lib/sqlite/rows.hpp
     // reads them and resets the statement).
     template <class... Args>
