@@ -288,8 +288,9 @@ TEST_F(SaveTracks, CueTracksAndCovers) {
               "/m/disc/|60000|120000")
         << "a virtual path's folder is its audio file's";
     EXPECT_EQ(one(db(), "SELECT cover_hash || '|' || accent_color FROM albums"), "x.jpg|#111");
-    EXPECT_EQ(one(db(), "SELECT source || '|' || width || '|' || height || '|' || accent || '|' || "
-                        "accent_dark FROM covers"),
+    EXPECT_EQ(one(db(),
+                  "SELECT source || '|' || width || '|' || height || '|' || accent || '|' || "
+                  "accent_dark FROM covers"),
               "embedded|640|480|#111|#222");
 }
 

@@ -36,8 +36,7 @@ inline const std::vector<std::pair<std::string, std::string>> kPicture = {
      "position, artist_id"},
     {"track_genres", "SELECT track_id, genre_id FROM track_genres ORDER BY track_id, genre_id"},
     {"lyrics", "SELECT track_id, source, kind, content FROM lyrics ORDER BY track_id, source"},
-    {"covers",
-     "SELECT hash, source, width, height, accent, accent_dark FROM covers ORDER BY hash"},
+    {"covers", "SELECT hash, source, width, height, accent, accent_dark FROM covers ORDER BY hash"},
     {"tracks_fts",
      "SELECT rowid, title, artists, album, album_artist, genre, composer FROM tracks_fts ORDER BY "
      "rowid"},
