@@ -136,6 +136,9 @@ class Statement {
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    // The parameters' names (":name"; empty for a numbered one) by index - 1, read on the first
+    // look-up by name: a kept statement bound by name once per saved track looks them up often.
+    mutable std::vector<std::string_view> parameter_names_;
 };
 
 }  // namespace zuno::store::sqlite
