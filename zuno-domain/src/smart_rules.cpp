@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "zuno/domain/text/unicode.hpp"
+
 namespace zuno::domain {
 
 namespace {
@@ -103,13 +105,6 @@ std::int64_t upper_bound(Field field) {
     }
 }
 
-// Unicode scalar values of valid UTF-8: every byte that does not continue a sequence.
-std::size_t code_points(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 bool int_within(const RuleValue& value, std::int64_t low, std::int64_t high) {
     const auto* i = std::get_if<std::int64_t>(&value);
     return i != nullptr && *i >= low && *i <= high;
@@ -127,7 +122,7 @@ bool value_fits(Field field, Op op, const RuleValue& value) {
             if (text == nullptr || text->find('\0') != std::string::npos) {
                 return false;
             }
-            std::size_t chars = code_points(*text);
+            std::size_t chars = text::count_code_points(*text);
             return chars >= 1 && chars <= kMaxTextChars;
         }
         case Kind::Boolean:

@@ -1,7 +1,7 @@
 #include "zuno/domain/strip_invisible_chars.hpp"
 
-#include "invisible_chars.hpp"
-#include "zuno/domain/utf8.hpp"
+#include "zuno/domain/text/invisible_chars.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::domain {
 
@@ -9,16 +9,16 @@ std::string strip_invisible_chars(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        auto d = utf8::decode_one(text, i);
-        i += d.length;
-        char32_t c = d.code_point;
-        if (is_invisible_format_char(c)) {
+        const auto step = text::read_code_point(text, i);
+        i += step.length;
+        const char32_t c = step.code_point;
+        if (text::is_report_invisible_char(c)) {
             continue;
         }
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+        if (text::is_control(c) || c == 0x2028 || c == 0x2029) {
             out.push_back(' ');
         } else {
-            utf8::append_utf8(out, c);
+            text::append_utf8(out, c);
         }
     }
     return out;

@@ -45,12 +45,5 @@ TEST(CleanDisplayText, MalformedBytesArePassedThrough) {
     EXPECT_EQ(clean_display_text(bad), "a\xffz");
 }
 
-TEST(CountChars, CountsScalarValuesNotBytes) {
-    EXPECT_EQ(count_chars(""), 0u);
-    EXPECT_EQ(count_chars("abc"), 3u);
-    EXPECT_EQ(count_chars("\u00e9"), 1u) << "accented letter";
-    EXPECT_EQ(count_chars("\U0001F3B8"), 1u) << "emoji outside the BMP";
-}
-
 }  // namespace
 }  // namespace zuno::domain

@@ -2,7 +2,6 @@
 
 #include "zuno/domain/strip_invisible_chars.hpp"
 #include "zuno/domain/strip_log_text.hpp"
-#include "zuno/domain/utf8.hpp"
 
 namespace zuno::domain {
 namespace {
@@ -37,12 +36,6 @@ TEST(TextCleaners, TheTwoCleanersDifferOnControlCharacters) {
         EXPECT_EQ(strip_log_text(c.input), c.log_text) << c.why;
         EXPECT_EQ(strip_invisible_chars(c.input), c.invisible) << c.why;
     }
-}
-
-TEST(TextCleaners, FirstCharsCountsCodePointsNotBytes) {
-    EXPECT_EQ(utf8::first_chars("h\u00e9llo", 2), "h\u00e9");
-    EXPECT_EQ(utf8::first_chars("abc", 10), "abc");
-    EXPECT_EQ(utf8::first_chars("abc", 0), "");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "lib/utf8proc/utf8.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::fs {
 
@@ -63,7 +63,7 @@ std::string_view kind_name(FileSafetyErrorKind kind) {
 }
 
 std::string path_display(const std::filesystem::path& path) {
-    return utf8::lossy(path.native());
+    return domain::text::utf8_lossy(path.native());
 }
 
 std::string FileSafetyError::display() const {

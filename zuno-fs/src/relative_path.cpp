@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "lib/utf8proc/utf8.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::fs {
 namespace {
@@ -25,15 +25,18 @@ bool is_forbidden(char32_t c) {
 }
 
 bool is_portable_name(std::string_view name) {
-    auto points = utf8::decode(name);
-    if (!points || points->empty()) {
+    if (name.empty() || !domain::text::is_valid_utf8(name)) {
         return false;
     }
-    if (points->back() == U' ' || points->back() == U'.') {
+    if (name.back() == ' ' || name.back() == '.') {
         return false;
     }
-    if (std::any_of(points->begin(), points->end(), is_forbidden)) {
-        return false;
+    for (std::size_t at = 0; at < name.size();) {
+        const auto step = domain::text::read_code_point(name, at);
+        if (is_forbidden(step.code_point)) {
+            return false;
+        }
+        at += step.length;
     }
     return !is_reserved_device_name(name.substr(0, name.find('.')));
 }

@@ -54,12 +54,15 @@ TEST(FileSafetyError, IoCauseChainEndsWithTheSystemText) {
 }
 
 TEST(FileSafetyError, InvalidUtf8InPathsShowsReplacementCharacters) {
+    // The text module's lossy rule, as a scan entry and a store error show the same name: one
+    // U+FFFD for the truncated euro sign, three for the encoded surrogate.
     const auto error =
-        FileSafetyError::not_regular_file(std::string("/music/a\xFF"
-                                                      "b.mp3"));
-    EXPECT_EQ(error.display(),
-              "'/music/a\xEF\xBF\xBD"
-              "b.mp3' is not a regular file");
+        FileSafetyError::not_regular_file(std::string("/m/a\xE2\x82\xED\xA0\x80z.flac"));
+    EXPECT_EQ(error.display(), "'/m/a\uFFFD\uFFFD\uFFFD\uFFFDz.flac' is not a regular file");
+    EXPECT_EQ(FileSafetyError::not_regular_file(std::string("/music/a\xFF"
+                                                            "b.mp3"))
+                  .display(),
+              "'/music/a\uFFFDb.mp3' is not a regular file");
 }
 
 }  // namespace

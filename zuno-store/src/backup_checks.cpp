@@ -24,15 +24,6 @@ bool has_control_character(std::string_view text) {
     return false;
 }
 
-std::size_t character_count(std::string_view text) {
-    std::size_t count = 0;
-    for (char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    }
-    return count;
-}
-
 }  // namespace
 
 std::optional<std::string> clean_text(std::string_view text) {
@@ -45,7 +36,7 @@ std::optional<std::string> clean_short_text(std::string_view text, std::size_t m
     if (text.size() > kBackupTextMaxBytes || has_control_character(text))
         return std::nullopt;
     auto trimmed = domain::text::trim_white_space(text);
-    if (trimmed.empty() || character_count(trimmed) > max_chars)
+    if (trimmed.empty() || domain::text::count_code_points(trimmed) > max_chars)
         return std::nullopt;
     return std::string(trimmed);
 }

@@ -1,5 +1,6 @@
 #include "zuno/store/label_names.hpp"
 
+#include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 
 namespace zuno::store {
@@ -9,16 +10,13 @@ std::expected<bool, StoreError> label_name_exists(const Store& store, std::strin
     return ops::read(
         store, "DB_LABELS_WRITE_FAILED",
         [&](sqlite::Connection& connection) -> std::expected<bool, sqlite::Error> {
-            auto statement = connection.prepare(
-                "SELECT 1 FROM labels WHERE name = ?1 COLLATE NOCASE AND (?2 IS NULL OR id <> ?2)");
-            if (!statement)
-                return std::unexpected(statement.error());
-            if (auto bound = statement->bind_all(name, exclude); !bound)
-                return std::unexpected(bound.error());
-            auto row = statement->step();
+            auto row = sqlite::optional_row(
+                connection,
+                "SELECT 1 FROM labels WHERE name = ?1 COLLATE NOCASE AND (?2 IS NULL OR id <> ?2)",
+                sqlite::column<std::int64_t>(0), name, exclude);
             if (!row)
                 return std::unexpected(row.error());
-            return *row;
+            return row->has_value();
         });
 }
 

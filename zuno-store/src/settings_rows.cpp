@@ -1,5 +1,6 @@
 #include "zuno/store/settings_rows.hpp"
 
+#include "lib/sqlite/rows.hpp"
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
 
@@ -10,21 +11,9 @@ std::expected<std::optional<std::string>, StoreError> read_settings_row(const St
     return ops::read(store, "DB_GET_SETTING_FAILED",
                      [&](sqlite::Connection& connection)
                          -> std::expected<std::optional<std::string>, sqlite::Error> {
-                         auto statement = connection.prepare(
-                             R"sql(SELECT json FROM settings WHERE "group" = ?1)sql");
-                         if (!statement)
-                             return std::unexpected(statement.error());
-                         if (auto bound = statement->bind(1, group); !bound)
-                             return std::unexpected(bound.error());
-                         auto row = statement->step();
-                         if (!row)
-                             return std::unexpected(row.error());
-                         if (!*row)
-                             return std::optional<std::string>{};
-                         auto json = statement->text_at(0);
-                         if (!json)
-                             return std::unexpected(json.error());
-                         return std::optional<std::string>(std::move(*json));
+                         return sqlite::optional_row(
+                             connection, R"sql(SELECT json FROM settings WHERE "group" = ?1)sql",
+                             sqlite::column<std::string>(0), group);
                      });
 }
 

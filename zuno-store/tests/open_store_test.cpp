@@ -126,5 +126,20 @@ TEST(OpenStore, AFolderWhereTheFileShouldBeFailsToOpen) {
     EXPECT_EQ(store_error_code(opened.error()), "DB_CONNECTION_FAILED");
 }
 
+TEST(OpenStore, APathThatIsNotValidUnicodeShowsReplacementCharacters) {
+    // The text module's lossy rule, as a scan entry and a file-safety error show the same name:
+    // one U+FFFD for the truncated euro sign, three for the encoded surrogate.
+    TempFolder folder;
+    const auto named = folder / std::string("a\xE2\x82\xED\xA0\x80z");
+    fs::create_directory(named);
+    const auto path = named / "library.db";
+    fs::create_directory(path);
+    testing::write_bytes(path / "keep", "x");
+    auto opened = open_store(path, quick());
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().path(),
+              (folder / "a\uFFFD\uFFFD\uFFFD\uFFFDz" / "library.db").string());
+}
+
 }  // namespace
 }  // namespace zuno::store

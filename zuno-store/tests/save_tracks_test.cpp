@@ -282,13 +282,95 @@ TEST_F(SaveTracks, CueTracksAndCovers) {
     s.track.extras.cue = domain::CueSlice{60'000, 120'000};
     s.track.cover_hash = "x.jpg";
     s.track.extras.cover =
-        domain::CoverInfo{"x.jpg", domain::CoverSource::Embedded, 500, 500, "#111", "#222"};
+        domain::CoverInfo{"x.jpg", domain::CoverSource::Embedded, 640, 480, "#111", "#222"};
     ASSERT_TRUE(save_track(store_, s));
     EXPECT_EQ(one(db(), "SELECT dir || '|' || cue_start_ms || '|' || cue_end_ms FROM tracks"),
               "/m/disc/|60000|120000")
         << "a virtual path's folder is its audio file's";
     EXPECT_EQ(one(db(), "SELECT cover_hash || '|' || accent_color FROM albums"), "x.jpg|#111");
-    EXPECT_EQ(one(db(), "SELECT source || '|' || width FROM covers"), "embedded|500");
+    EXPECT_EQ(one(db(),
+                  "SELECT source || '|' || width || '|' || height || '|' || accent || '|' || "
+                  "accent_dark FROM covers"),
+              "embedded|640|480|#111|#222");
+}
+
+// Every column of the track row beyond the basic tags, each set to a value no other column of
+// the same type holds, so that two values bound to each other's column cannot pass. The rescan
+// gives every column a new value, which checks the update list as the first save checks the
+// insert.
+TEST_F(SaveTracks, EveryExtraColumnIsReadBack) {
+    constexpr std::string_view kExtras =
+        "SELECT codec, container, bitrate_kbps, sample_rate_hz, bit_depth, channels, "
+        "rg_track_gain_db, rg_track_peak, rg_album_gain_db, rg_album_peak, mb_recording_id, "
+        "mb_track_id, mb_release_id, isrc, bpm, date_text, compilation, has_embedded_lyrics, "
+        "track_no, track_total, disc_no, disc_total, year, sort_title, composer, comment, "
+        "genre_text, cover_hash, duration_ms, size_bytes, mtime_ms, file_key, rel_path, "
+        "cue_start_ms, cue_end_ms FROM tracks";
+    const struct {
+        const char* when;
+        int base;  // every value of the save is made from it
+        bool compilation;
+        std::string expected;
+    } saves[] = {
+        {"first save", 10, true,
+         "codec-10|container-10|320|44110|24|6|-7.25|0.875|-6.5|0.9375|rec-10|trk-10|rel-10|"
+         "ISRC10|128.5|2010-02-03|1|0|7|12|2|3|2010|Sort 10|Composer 10|Comment 10|Genre 10|"
+         "cover-10|180010|5000010|1700000000010|key-10|rel/10.flac|1010|3010"},
+        {"rescan", 20, false,
+         "codec-20|container-20|330|44120|34|16|-17.25|1.875|-16.5|1.9375|rec-20|trk-20|rel-20|"
+         "ISRC20|138.5|2020-02-03|0|1|17|22|12|13|2020|Sort 20|Composer 20|Comment 20|Genre 20|"
+         "cover-20|180020|5000020|1700000000020|key-20|rel/20.flac|1020|3020"},
+    };
+    for (const auto& save : saves) {
+        const int n = save.base;
+        const auto number = [n](int offset) { return static_cast<std::uint32_t>(n + offset); };
+        const auto tag = [n](const char* prefix) { return prefix + std::to_string(n); };
+        ScannedTrack s;
+        s.root_id = 1;
+        s.rel_path = "rel/" + std::to_string(n) + ".flac";
+        s.track.path = "/m/extras.flac";
+        s.track.title = "Extras";
+        s.track.artist = "Artist";
+        s.track.album = "Album";
+        s.track.track_num = n - 3;
+        s.track.track_total = n + 2;
+        s.track.disc_num = n - 8;
+        s.track.disc_total = n - 7;
+        s.track.year = 2000 + n;
+        s.track.composer = tag("Composer ");
+        s.track.comment = tag("Comment ");
+        s.track.genre = tag("Genre ");
+        s.track.cover_hash = tag("cover-");
+        s.track.duration_ms = 180'000 + n;
+        s.track.size = 5'000'000 + n;
+        s.track.mtime_ms = 1'700'000'000'000 + n;
+        s.track.file_key = tag("key-");
+        auto& x = s.track.extras;
+        x.codec = tag("codec-");
+        x.container = tag("container-");
+        x.bitrate_kbps = number(310);
+        x.sample_rate_hz = number(44'100);
+        x.bit_depth = number(14);
+        x.channels = number(-4);
+        x.rg_track_gain_db = -n * 1.0 + 2.75;
+        x.rg_track_peak = n / 10.0 - 0.125;
+        x.rg_album_gain_db = -n * 1.0 + 3.5;
+        x.rg_album_peak = n / 10.0 - 0.0625;
+        x.mb_recording_id = tag("rec-");
+        x.mb_track_id = tag("trk-");
+        x.mb_release_id = tag("rel-");
+        x.isrc = tag("ISRC");
+        x.bpm = 118.5 + n;
+        x.date_text = "  " + std::to_string(2000 + n) + "-02-03 ";
+        x.sort_title = tag("Sort ");
+        x.compilation = save.compilation;
+        x.has_embedded_lyrics = !save.compilation;
+        x.cue = domain::CueSlice{1'000 + n, 3'000 + n};
+        ASSERT_TRUE(save_track(store_, s)) << save.when;
+        const auto row = rows(db(), kExtras);
+        ASSERT_EQ(row.size(), 1u) << save.when;
+        EXPECT_EQ(row.front(), save.expected) << save.when;
+    }
 }
 
 }  // namespace

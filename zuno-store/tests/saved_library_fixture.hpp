@@ -20,8 +20,12 @@ namespace zuno::store::testing {
 inline const std::vector<std::pair<std::string, std::string>> kPicture = {
     {"tracks",
      "SELECT id, root_id, path, rel_path, file_key, size_bytes, mtime_ms, title, sort_title, "
-     "album_id, disc_no, track_no, year, genre_text, composer, duration_ms, cover_hash, dir, "
-     "missing_since, root_offline, artist_text, album_title, lyrics_stamp FROM tracks ORDER BY id"},
+     "album_id, disc_no, disc_total, track_no, track_total, year, genre_text, composer, comment, "
+     "duration_ms, cover_hash, dir, missing_since, root_offline, artist_text, album_title, "
+     "lyrics_stamp, date_text, bpm, compilation, codec, container, bitrate_kbps, sample_rate_hz, "
+     "bit_depth, channels, rg_track_gain_db, rg_track_peak, rg_album_gain_db, rg_album_peak, "
+     "mb_recording_id, mb_track_id, mb_release_id, isrc, has_embedded_lyrics, cue_start_ms, "
+     "cue_end_ms FROM tracks ORDER BY id"},
     {"albums",
      "SELECT id, title, album_artist_id, year, folder, sort_title, cover_hash, accent_color FROM "
      "albums ORDER BY id"},
@@ -32,7 +36,7 @@ inline const std::vector<std::pair<std::string, std::string>> kPicture = {
      "position, artist_id"},
     {"track_genres", "SELECT track_id, genre_id FROM track_genres ORDER BY track_id, genre_id"},
     {"lyrics", "SELECT track_id, source, kind, content FROM lyrics ORDER BY track_id, source"},
-    {"covers", "SELECT hash, source, width, accent FROM covers ORDER BY hash"},
+    {"covers", "SELECT hash, source, width, height, accent, accent_dark FROM covers ORDER BY hash"},
     {"tracks_fts",
      "SELECT rowid, title, artists, album, album_artist, genre, composer FROM tracks_fts ORDER BY "
      "rowid"},

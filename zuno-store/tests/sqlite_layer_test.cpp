@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "lib/sqlite/connection.hpp"
+#include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "store_test_support.hpp"
 
@@ -99,6 +100,65 @@ TEST(SqliteStatement, BindsByNumberIncludingAbsentValues) {
     EXPECT_EQ(statement->text_at(1).value(), "five");
     EXPECT_EQ(statement->double_at(2).value(), 5.5);
     EXPECT_EQ(statement->text_at(3).value(), "null");
+}
+
+TEST(SqliteStatement, BindsByNameOnlyWhenEveryParameterIsNamedOnce) {
+    using sqlite::named;
+    auto connection = testing::connect(":memory:");
+    const std::string_view sql = "SELECT :a, :b, :a + 1";
+    auto bind = [&](auto... params) -> std::expected<std::string, std::string> {
+        auto statement = connection.prepare(sql);
+        if (!statement)
+            return std::unexpected(statement.error().text());
+        if (auto bound = statement->bind_named(params...); !bound)
+            return std::unexpected(bound.error().message);
+        auto row = sqlite::one_row(*statement, "no row",
+                                   sqlite::columns<std::int64_t, std::string, std::int64_t>());
+        if (!row)
+            return std::unexpected(row.error().message);
+        const auto& [a, b, a_plus_one] = *row;
+        return std::to_string(a) + "|" + b + "|" + std::to_string(a_plus_one);
+    };
+    const std::int64_t one = 1;
+    const std::string text = "x";
+    EXPECT_EQ(bind(named("b", text), named("a", one)), "1|x|2")
+        << "order does not matter; a name used twice in the SQL takes one value";
+    EXPECT_EQ(bind(named("a", one)).error(), "parameter 2 is left without a value");
+    EXPECT_EQ(bind(named("a", one), named("b", text), named("c", one)).error(),
+              "the statement has no parameter :c");
+    EXPECT_EQ(bind(named("a", one), named("a", one)).error(), "parameter :a is given twice");
+}
+
+TEST(SqliteRows, CollectOneAndOptionalReads) {
+    auto connection = testing::connect(":memory:");
+    testing::exec(connection,
+                  "CREATE TABLE t (id INTEGER, name TEXT); "
+                  "INSERT INTO t VALUES (1, 'a'), (2, NULL), (3, 'c')");
+    auto names =
+        sqlite::collect_rows(connection, "SELECT name FROM t WHERE id >= ?1 ORDER BY id",
+                             sqlite::column<std::optional<std::string>>(0), std::int64_t{2});
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (std::vector<std::optional<std::string>>{std::nullopt, "c"}));
+    EXPECT_FALSE(sqlite::collect_rows(connection, "SELECT name FROM t ORDER BY id",
+                                      sqlite::column<std::string>(0)))
+        << "a NULL read as text fails the whole read";
+
+    sqlite::StatementCache statements(connection);
+    EXPECT_EQ(sqlite::one_value<std::int64_t>(statements, "SELECT count(*) FROM t", "no row"), 3);
+    auto missing = sqlite::one_value<std::int64_t>(statements, "SELECT id FROM t WHERE id = ?1",
+                                                   "no such id", std::int64_t{9});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, "no such id");
+    auto absent = sqlite::optional_row(statements, "SELECT id FROM t WHERE id = ?1",
+                                       sqlite::column<std::int64_t>(0), std::int64_t{9});
+    ASSERT_TRUE(absent);
+    EXPECT_FALSE(absent->has_value());
+    auto first = sqlite::optional_row(statements, "SELECT id FROM t ORDER BY id",
+                                      sqlite::column<std::int64_t>(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, std::optional<std::int64_t>(1));
+    EXPECT_TRUE(connection.exec("DROP TABLE t"))
+        << "a kept statement read for its first row holds no cursor open afterwards";
 }
 
 }  // namespace

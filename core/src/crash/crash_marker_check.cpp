@@ -5,7 +5,7 @@
 #include "crash/crash_marker_reader.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/strip_invisible_chars.hpp"
-#include "zuno/domain/utf8.hpp"
+#include "zuno/domain/text/unicode.hpp"
 #include "zuno/fs/checked_read.hpp"
 #include "zuno/fs/roots.hpp"
 
@@ -17,7 +17,8 @@ constexpr std::string_view kMarkerName = "crash-marker.json";
 constexpr std::string_view kArchiveName = "last-crash.json";
 
 std::string logged_detail(std::string_view text) {
-    return domain::strip_invisible_chars(domain::utf8::first_chars(text, kCrashDetailLogChars));
+    return domain::strip_invisible_chars(
+        domain::text::first_code_points(text, kCrashDetailLogChars));
 }
 
 fs::FsResult<void> archive_marker(const std::filesystem::path& folder) {

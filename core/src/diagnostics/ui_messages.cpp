@@ -4,7 +4,7 @@
 
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/strip_log_text.hpp"
-#include "zuno/domain/utf8.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::diagnostics {
 namespace {
@@ -60,7 +60,7 @@ void log_ui_message(UiMessageLimiter& limiter, UiLogLevel level, std::string_vie
             return;
     }
     auto cleaned = domain::strip_log_text(message);
-    std::string text(domain::utf8::first_chars(cleaned, kUiMessageMaxChars));
+    std::string text(domain::text::first_code_points(cleaned, kUiMessageMaxChars));
     if (level == UiLogLevel::Error) {
         domain::log::error(kTarget, "Interface error", {{"message", std::move(text)}});
     } else {

@@ -5,7 +5,8 @@
 #include <fmt/format.h>
 
 #include "zuno/domain/text/clean_display_text.hpp"
-#include "zuno/domain/utf8.hpp"
+#include "zuno/domain/text/invisible_chars.hpp"
+#include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/folder_paths.hpp"
 
 namespace zuno::core::ipc {
@@ -24,27 +25,6 @@ constexpr std::size_t kTrackIdsCap = 250'000;
 constexpr std::array<std::string_view, 9> kLabelColors = {
     "red", "orange", "amber", "green", "teal", "blue", "violet", "pink", "gray"};
 
-struct Decoded {
-    std::int32_t cp;
-    std::size_t length;
-};
-Decoded decode_at(std::string_view text, std::size_t at) {
-    auto decoded = domain::utf8::decode_one(text, at);
-    return {decoded.valid ? static_cast<std::int32_t>(decoded.code_point) : -1, decoded.length};
-}
-
-bool is_invisible(std::int32_t cp) {
-    return cp == 0x00AD || cp == 0x061C || cp == 0x115F || cp == 0x1160 || cp == 0x180E ||
-           (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202F) ||
-           (cp >= 0x2060 && cp <= 0x206F) || cp == 0x2800 || cp == 0x3164 || cp == 0xFEFF;
-}
-
-bool is_white_space(std::int32_t cp) {
-    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
-           cp == 0x205F || cp == 0x3000;
-}
-
 std::expected<std::string, domain::AppError> validate_name(std::string_view label,
                                                            std::string_view raw,
                                                            std::size_t raw_cap,
@@ -53,8 +33,8 @@ std::expected<std::string, domain::AppError> validate_name(std::string_view labe
         return std::unexpected(std::move(capped.error()));
     }
     auto cleaned = clean_name_text(raw);
-    auto trimmed = trim_white_space(cleaned);
-    if (trimmed.empty() || domain::count_chars(trimmed) > max_chars) {
+    auto trimmed = domain::text::trim_white_space(cleaned);
+    if (trimmed.empty() || domain::text::count_code_points(trimmed) > max_chars) {
         return std::unexpected(invalid_argument(label));
     }
     return std::string(trimmed);
@@ -69,7 +49,7 @@ domain::AppError invalid_argument(std::string_view label) {
 
 std::expected<void, domain::AppError> ensure_max_chars(std::string_view text, std::size_t max_chars,
                                                        std::string_view label) {
-    if (domain::count_chars(text) > max_chars) {
+    if (domain::text::count_code_points(text) > max_chars) {
         return std::unexpected(invalid_argument(fmt::format("{} is too long", label)));
     }
     return {};
@@ -77,7 +57,8 @@ std::expected<void, domain::AppError> ensure_max_chars(std::string_view text, st
 
 std::expected<void, domain::AppError> validate_folder_path(std::string_view path) {
     constexpr std::size_t kMaxFolderPathChars = 4096;
-    if (domain::count_chars(path) > kMaxFolderPathChars || !store::normalize_folder_path(path)) {
+    if (domain::text::count_code_points(path) > kMaxFolderPathChars ||
+        !store::normalize_folder_path(path)) {
         return std::unexpected(invalid_argument("folder path"));
     }
     return {};
@@ -94,33 +75,13 @@ std::string clean_name_text(std::string_view text) {
     std::string out;
     out.reserve(stripped.size());
     for (std::size_t at = 0; at < stripped.size();) {
-        auto d = decode_at(stripped, at);
-        if (!is_invisible(d.cp)) {
-            out.append(stripped, at, d.length);
+        const auto step = domain::text::read_code_point(stripped, at);
+        if (!step.well_formed || !domain::text::is_name_invisible_char(step.code_point)) {
+            out.append(stripped, at, step.length);
         }
-        at += d.length;
+        at += step.length;
     }
     return out;
-}
-
-std::string_view trim_white_space(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        auto d = decode_at(text, begin);
-        if (!is_white_space(d.cp)) {
-            break;
-        }
-        begin += d.length;
-    }
-    std::size_t end = begin;
-    for (std::size_t at = begin; at < text.size();) {
-        auto d = decode_at(text, at);
-        at += d.length;
-        if (!is_white_space(d.cp)) {
-            end = at;
-        }
-    }
-    return text.substr(begin, end - begin);
 }
 
 std::expected<std::string, domain::AppError> validate_label_name(std::string_view raw) {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "zuno/domain/utf8.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::logger {
 
@@ -62,13 +62,13 @@ void append_json_string(std::string& out, std::string_view text) {
             }
             continue;
         }
-        auto d = domain::utf8::decode_one(text, i);
-        if (d.valid) {
-            out.append(text.substr(i, d.length));
+        const auto step = domain::text::read_code_point(text, i);
+        if (step.well_formed) {
+            out.append(text.substr(i, step.length));
         } else {
-            domain::utf8::append_utf8(out, U'\uFFFD');
+            domain::text::append_utf8(out, domain::text::kReplacementCharacter);
         }
-        i += d.length;
+        i += step.length;
     }
     out.push_back('"');
 }

@@ -2,7 +2,7 @@
 
 #include "logger/pipeline_sink.hpp"
 #include "logger/startup_trim.hpp"
-#include "zuno/domain/utf8.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::logger {
 namespace {
@@ -19,21 +19,10 @@ domain::AppError dir_create_error(const std::filesystem::path& folder, const std
         std::move(cause));
 }
 
-bool is_valid_utf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto d = domain::utf8::decode_one(text, i);
-        if (!d.valid) {
-            return false;
-        }
-        i += d.length;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<Filter> filter_from_env_value(const std::string& value) {
-    if (!is_valid_utf8(value)) {
+    if (!domain::text::is_valid_utf8(value)) {
         return std::nullopt;
     }
     return Filter::parse_strict(value);

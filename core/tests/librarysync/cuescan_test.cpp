@@ -361,6 +361,10 @@ TEST(ScannedFileEntry, ListingFieldRules) {
     const auto later = file_clock::from_sys(sys_time<microseconds>(microseconds(1'500'999)));
     EXPECT_EQ(mtime_ms_from(later), 1'500) << "whole milliseconds, truncated";
     EXPECT_EQ(path_text_of(fs::path("/m/caf\xE9.flac")), "/m/caf\uFFFD.flac");
+    // The text module's lossy rule, as a store error and a file-safety error show the same name:
+    // one U+FFFD for the truncated euro sign, three for the encoded surrogate.
+    EXPECT_EQ(path_text_of(fs::path("/m/a\xE2\x82\xED\xA0\x80z.flac")),
+              "/m/a\uFFFD\uFFFD\uFFFD\uFFFDz.flac");
     const ScannedFile entry = scanned_file_for("/m/a.flac", 7, later);
     EXPECT_FALSE(entry.cue.has_value());
     EXPECT_EQ(entry.path_text, "/m/a.flac");

@@ -1,6 +1,6 @@
 #include "zuno/domain/text/char_lowercase.hpp"
 
-#include "lib/utf8proc/lowercase.hpp"
+#include "lib/icu/icu_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::domain::text {
@@ -14,14 +14,13 @@ std::string lowercase_each_char(std::string_view text) {
         if (byte < 0x80) {
             out += (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a')
                                                 : static_cast<char>(byte);
-        } else if (step.code_point == kReplacementCharacter &&
-                   text.substr(offset, 3) != "\xEF\xBF\xBD") {
+        } else if (!step.well_formed) {
             out.append(text.substr(offset, step.length));  // ill-formed: kept as it is
         } else if (step.code_point == 0x0130) {
             out += 'i';
             append_utf8(out, 0x0307);
         } else {
-            append_utf8(out, lib::utf8proc::to_lower(step.code_point));
+            append_utf8(out, lib::icu::to_lower(step.code_point));
         }
         offset += step.length;
     }
@@ -34,7 +33,7 @@ std::string join_white_space_runs(std::string_view text) {
     bool pending_space = false;
     for (std::size_t offset = 0; offset < text.size();) {
         auto step = read_code_point(text, offset);
-        bool white = is_white_space(step.code_point) && step.code_point != kReplacementCharacter;
+        bool white = is_white_space(step.code_point);
         if (white) {
             pending_space = !joined.empty();
         } else {

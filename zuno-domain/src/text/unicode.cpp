@@ -37,7 +37,10 @@ Utf8Step read_code_point(std::string_view text, std::size_t pos) noexcept {
     }
     std::size_t next = pos;
     const std::int32_t c = lib::icu::next_utf8(text, next);
-    return {c < 0 ? kReplacementCharacter : static_cast<char32_t>(c), next - pos};
+    if (c < 0) {
+        return {kReplacementCharacter, next - pos, false};
+    }
+    return {static_cast<char32_t>(c), next - pos, true};
 }
 
 void append_utf8(std::string& out, char32_t c) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "zuno/domain/text/invisible_chars.hpp"
 #include "zuno/domain/text/legacy_text.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
@@ -129,9 +130,92 @@ TEST(Unicode, TrimAndCountWorkOnCodePoints) {
     EXPECT_EQ(trim_white_space("\u00E9\u2003"), "\u00E9");
     EXPECT_EQ(trim_white_space("\U0001F3B5 "), "\U0001F3B5");
     EXPECT_EQ(trim_white_space("\u3000\u3000"), "");
-    EXPECT_EQ(count_code_points("a\u00E9\u97F3\U0001F3B5"), 4u);
+    EXPECT_EQ(count_code_points(""), 0u);
+    EXPECT_EQ(count_code_points("abc"), 3u);
+    EXPECT_EQ(count_code_points("a\u00E9\u97F3\U0001F3B5"), 4u)
+        << "two-, three- and four-byte characters count once each";
     EXPECT_EQ(first_code_points("\u00E9\u00E9\u00E9", 2), "\u00E9\u00E9");
-    EXPECT_EQ(utf8_lossy("a\xC0\xAFz"), "a\uFFFD\uFFFDz");
+    EXPECT_EQ(first_code_points("h\u00e9llo", 2), "h\u00e9");
+    EXPECT_EQ(first_code_points("abc", 10), "abc");
+    EXPECT_EQ(first_code_points("abc", 0), "");
+    EXPECT_EQ(first_code_points("a\xE2\x82z", 2), "a\xE2\x82")
+        << "an ill-formed part is never split";
+}
+
+// The one lossy rule of every component: each maximal ill-formed part (the longest prefix of a
+// well-formed sequence, else one byte) becomes one U+FFFD. Scan entries, store errors and
+// file-safety errors all show a file name this way.
+TEST(LossyText, EveryMaximalIllFormedPartIsOneReplacementCharacter) {
+    const struct {
+        const char* reason;
+        std::string bytes;
+        std::string text;
+        std::size_t code_points;
+    } cases[] = {
+        {"well-formed text stays", "Caf\xC3\xA9 \xF0\x9F\x8E\xB5", "Caf\u00E9 \U0001F3B5", 6},
+        {"a U+FFFD written in the text stays", "a\uFFFDz", "a\uFFFDz", 3},
+        {"a single Windows-1252 byte", "Caf\xE9", "Caf\uFFFD", 4},
+        {"a lone continuation byte", "a\x80z", "a\uFFFDz", 3},
+        {"bytes that never occur in UTF-8", "\xFE\xFF", "\uFFFD\uFFFD", 2},
+        {"truncated three-byte sequence at the end", "ok\xE2\x82", "ok\uFFFD", 3},
+        {"truncated four-byte sequence inside the text", "a\xF0\x9F\x8Ez", "a\uFFFDz", 3},
+        {"a truncated sequence before a whole one", "\xE2\x82\xE2\x82\xAC", "\uFFFD\u20AC", 2},
+        {"overlong two-byte slash: C0 never starts a sequence", "\xC0\xAF", "\uFFFD\uFFFD", 2},
+        {"overlong three-byte form: E0 80 is no prefix", "\xE0\x80\xAF", "\uFFFD\uFFFD\uFFFD", 3},
+        {"overlong four-byte form", "\xF0\x80\x80\xAF", "\uFFFD\uFFFD\uFFFD\uFFFD", 4},
+        {"surrogate U+D800: ED A0 is no prefix", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD", 3},
+        {"surrogate U+DFFF", "x\xED\xBF\xBFy", "x\uFFFD\uFFFD\uFFFDy", 5},
+        {"above U+10FFFF: F4 90 is no prefix", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD", 4},
+        {"lead byte F5 and above", "\xF5\x80\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD", 4},
+        {"the largest code point is whole", "\xF4\x8F\xBF\xBF", "\U0010FFFF", 1},
+        {"the Unicode Standard's example of the practice",
+         "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+         "a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd", 10},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8_lossy(c.bytes), c.text) << c.reason;
+        EXPECT_EQ(count_code_points(c.bytes), c.code_points) << c.reason;
+        EXPECT_EQ(is_valid_utf8(c.bytes), c.bytes == c.text) << c.reason;
+    }
+}
+
+TEST(LossyText, AReadStepTellsAnIllFormedPartFromAWrittenReplacement) {
+    const Utf8Step written = read_code_point("\uFFFD", 0);
+    EXPECT_EQ(written.code_point, kReplacementCharacter);
+    EXPECT_EQ(written.length, 3u);
+    EXPECT_TRUE(written.well_formed);
+    const Utf8Step truncated = read_code_point("\xE2\x82!", 0);
+    EXPECT_EQ(truncated.code_point, kReplacementCharacter);
+    EXPECT_EQ(truncated.length, 2u);
+    EXPECT_FALSE(truncated.well_formed);
+}
+
+// The two invisible sets differ where their texts differ: a name keeps the variation selectors
+// emoji need, report text keeps the separators its cleaners turn into line breaks or spaces.
+TEST(InvisibleChars, EachSetServesItsOwnText) {
+    const struct {
+        char32_t c;
+        bool in_names;
+        bool in_reports;
+        const char* reason;
+    } cases[] = {
+        {U'\u200B', true, true, "zero-width space"},
+        {U'\u00AD', true, true, "soft hyphen"},
+        {U'\uFEFF', true, true, "byte-order mark"},
+        {U'\u180E', true, true, "Mongolian vowel separator"},
+        {U'\u2800', true, false, "Braille blank looks like a space in a name"},
+        {U'\u2028', true, false, "line separator: a line break in report text"},
+        {U'\u202F', true, false, "narrow no-break space looks blank in a name"},
+        {U'\uFE0F', false, true, "variation selector: part of an emoji in a name"},
+        {U'\u034F', false, true, "combining grapheme joiner"},
+        {U'\U000E0041', false, true, "tag character"},
+        {U'\u00A0', false, false, "no-break space is white space, trimmed instead"},
+        {U'a', false, false, "a letter"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_name_invisible_char(c.c), c.in_names) << c.reason;
+        EXPECT_EQ(is_report_invisible_char(c.c), c.in_reports) << c.reason;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "catalog/albums.hpp"
+#include "lib/sqlite/rows.hpp"
 #include "zuno/domain/text/char_lowercase.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
@@ -22,59 +23,34 @@ bool has_non_ascii(const std::string& text) {
 std::expected<std::int64_t, sqlite::Error> find_or_create_album(
     sqlite::StatementCache& statements, const std::string& title, std::int64_t album_artist_id,
     std::optional<std::int32_t> year, const std::optional<std::string>& folder, NameCache*) {
+    auto exact = sqlite::optional_row(
+        statements,
+        "SELECT id, year FROM albums WHERE title = ?1 COLLATE NOCASE AND album_artist_id = ?2 "
+        "AND COALESCE(folder, '') = COALESCE(?3, '') ORDER BY id LIMIT 1",
+        sqlite::columns<std::int64_t, std::optional<std::int64_t>>(), title, album_artist_id,
+        folder);
+    if (!exact)
+        return std::unexpected(exact.error());
     std::optional<Found> found;
-    {
-        auto query = statements.query(
-            "SELECT id, year FROM albums WHERE title = ?1 COLLATE NOCASE AND album_artist_id = ?2 "
-            "AND COALESCE(folder, '') = COALESCE(?3, '') ORDER BY id LIMIT 1",
-            title, album_artist_id, folder);
-        if (!query)
-            return std::unexpected(query.error());
-        auto* statement = *query;
-        const sqlite::ResetOnExit reset(*statement);
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (*row) {
-            auto id = statement->int64_at(0);
-            auto stored_year = statement->optional_int64_at(1);
-            if (!id)
-                return std::unexpected(id.error());
-            if (!stored_year)
-                return std::unexpected(stored_year.error());
-            found = Found{*id, *stored_year};
-        }
-    }
+    if (*exact)
+        found = Found{std::get<0>(**exact), std::get<1>(**exact)};
     if (!found && has_non_ascii(title)) {
-        auto lowered = domain::text::lowercase_each_char(title);
-        auto query = statements.query(
+        // The first stored non-ASCII title that lowercases to the same text.
+        auto candidates = sqlite::collect_rows(
+            statements,
             "SELECT id, title, year FROM albums WHERE album_artist_id = ?1 AND length(title) <> "
             "length(CAST(title AS "
             "BLOB)) AND COALESCE(folder, '') = COALESCE(?2, '') ORDER BY id",
+            sqlite::columns<std::int64_t, std::string, std::optional<std::int64_t>>(),
             album_artist_id, folder);
-        if (!query)
-            return std::unexpected(query.error());
-        auto* statement = *query;
-        const sqlite::ResetOnExit reset(*statement);
-        while (true) {
-            auto row = statement->step();
-            if (!row)
-                return std::unexpected(row.error());
-            if (!*row)
+        if (!candidates)
+            return std::unexpected(candidates.error());
+        const auto lowered = domain::text::lowercase_each_char(title);
+        for (const auto& [id, stored, stored_year] : *candidates) {
+            if (domain::text::lowercase_each_char(stored) == lowered) {
+                found = Found{id, stored_year};
                 break;
-            auto stored = statement->text_at(1);
-            if (!stored)
-                return std::unexpected(stored.error());
-            if (domain::text::lowercase_each_char(*stored) != lowered)
-                continue;
-            auto id = statement->int64_at(0);
-            auto stored_year = statement->optional_int64_at(2);
-            if (!id)
-                return std::unexpected(id.error());
-            if (!stored_year)
-                return std::unexpected(stored_year.error());
-            found = Found{*id, *stored_year};
-            break;
+            }
         }
     }
     if (found) {
@@ -89,11 +65,11 @@ std::expected<std::int64_t, sqlite::Error> find_or_create_album(
     std::optional<std::int64_t> year64;
     if (year)
         year64 = *year;
-    return statements.first_row(
+    return sqlite::one_value<std::int64_t>(
+        statements,
         "INSERT INTO albums (title, album_artist_id, year, folder) VALUES (?1, ?2, ?3, ?4) "
         "RETURNING id",
-        "the insert returned no id", [](const sqlite::Statement& s) { return s.int64_at(0); },
-        title, album_artist_id, year64, folder);
+        "the insert returned no id", title, album_artist_id, year64, folder);
 }
 
 std::expected<std::int64_t, sqlite::Error> find_or_create_album(

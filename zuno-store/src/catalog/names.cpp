@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/sqlite/rows.hpp"
 #include "zuno/domain/text/char_lowercase.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
@@ -38,69 +39,39 @@ bool is_ascii(std::string_view text) {
 
 std::expected<std::optional<std::int64_t>, sqlite::Error> single_id(
     sqlite::StatementCache& statements, const char* sql, std::string_view name) {
-    auto statement = statements.query(sql, name);
-    if (!statement)
-        return std::unexpected(statement.error());
-    const sqlite::ResetOnExit reset(**statement);
-    auto row = (*statement)->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (!*row)
-        return std::optional<std::int64_t>{};
-    auto id = (*statement)->int64_at(0);
-    if (!id)
-        return std::unexpected(id.error());
-    return std::optional<std::int64_t>(*id);
+    return sqlite::optional_row(statements, sql, sqlite::column<std::int64_t>(0), name);
 }
 
-// Steps 4 and 5 as written: every stored non-ASCII name, lowercased, first equal row wins.
+// Every stored non-ASCII name of the table with its id, in the table's order.
+std::expected<std::vector<std::tuple<std::int64_t, std::string>>, sqlite::Error> non_ascii_names(
+    sqlite::StatementCache& statements, const Queries& q) {
+    return sqlite::collect_rows(statements, q.non_ascii,
+                                sqlite::columns<std::int64_t, std::string>());
+}
+
+// The look-up without a cache: every stored non-ASCII name, lowercased; the first equal row wins.
 std::expected<std::optional<std::int64_t>, sqlite::Error> scan_non_ascii(
     sqlite::StatementCache& statements, const Queries& q, const std::string& lowered) {
-    auto found = statements.get(q.non_ascii);
-    if (!found)
-        return std::unexpected(found.error());
-    auto* statement = *found;
-    const sqlite::ResetOnExit reset(*statement);
-    while (true) {
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            return std::optional<std::int64_t>{};
-        auto id = statement->int64_at(0);
-        if (!id)
-            return std::unexpected(id.error());
-        auto stored = statement->text_at(1);
-        if (!stored)
-            return std::unexpected(stored.error());
-        if (domain::text::lowercase_each_char(*stored) == lowered)
-            return std::optional<std::int64_t>(*id);
+    auto names = non_ascii_names(statements, q);
+    if (!names)
+        return std::unexpected(names.error());
+    for (const auto& [id, stored] : *names) {
+        if (domain::text::lowercase_each_char(stored) == lowered)
+            return std::optional<std::int64_t>(id);
     }
+    return std::optional<std::int64_t>{};
 }
 
 std::expected<void, sqlite::Error> load(sqlite::StatementCache& statements, const Queries& q,
                                         NameCache::Table& table) {
-    auto found = statements.get(q.non_ascii);
-    if (!found)
-        return std::unexpected(found.error());
-    auto* statement = *found;
-    const sqlite::ResetOnExit reset(*statement);
+    auto names = non_ascii_names(statements, q);
+    if (!names)
+        return std::unexpected(names.error());
     table.ids.clear();
-    while (true) {
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            break;
-        auto id = statement->int64_at(0);
-        if (!id)
-            return std::unexpected(id.error());
-        auto stored = statement->text_at(1);
-        if (!stored)
-            return std::unexpected(stored.error());
-        auto [it, inserted] = table.ids.emplace(domain::text::lowercase_each_char(*stored), *id);
+    for (const auto& [id, stored] : *names) {
+        auto [it, inserted] = table.ids.emplace(domain::text::lowercase_each_char(stored), id);
         if (!inserted)
-            it->second = std::min(it->second, *id);
+            it->second = std::min(it->second, id);
     }
     table.loaded = true;
     return {};
@@ -108,19 +79,10 @@ std::expected<void, sqlite::Error> load(sqlite::StatementCache& statements, cons
 
 std::expected<bool, sqlite::Error> still_named(sqlite::StatementCache& statements, const Queries& q,
                                                std::int64_t id, const std::string& lowered) {
-    auto statement = statements.query(q.name_of, id);
-    if (!statement)
-        return std::unexpected(statement.error());
-    const sqlite::ResetOnExit reset(**statement);
-    auto row = (*statement)->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (!*row)
-        return false;
-    auto stored = (*statement)->text_at(0);
+    auto stored = sqlite::optional_row(statements, q.name_of, sqlite::column<std::string>(0), id);
     if (!stored)
         return std::unexpected(stored.error());
-    return domain::text::lowercase_each_char(*stored) == lowered;
+    return *stored && domain::text::lowercase_each_char(**stored) == lowered;
 }
 
 // The cached answer. A hit is checked against the row it names, and the cache is read again when

@@ -1,5 +1,6 @@
 #include "catalog/albums.hpp"
 #include "catalog/grouping_keys.hpp"
+#include "lib/sqlite/rows.hpp"
 
 namespace zuno::store::catalog {
 namespace {
@@ -11,50 +12,42 @@ Result<std::optional<std::pair<std::int64_t, std::int64_t>>> folder_album(
     sqlite::StatementCache& statements, const std::string& title, const AlbumGroupingInput& input) {
     // The untitled lookup is as it always was; the titled one leaves out the row of the track
     // being saved, which still points at its previous album until the caller updates it.
-    auto query = title.empty()
-                     ? statements.query(
-                           "SELECT id, album_artist_id FROM albums WHERE title = '' AND folder "
-                           "= ?1 ORDER BY id LIMIT 1",
-                           input.folder)
-                     : statements.query(
-                           "SELECT al.id, al.album_artist_id FROM albums al WHERE al.title = "
-                           "?1 COLLATE NOCASE "
-                           "AND al.folder IS NULL AND EXISTS (SELECT 1 FROM tracks t WHERE "
-                           "t.album_id = al.id "
-                           "AND t.dir = ?2 AND t.path IS NOT ?3) ORDER BY al.id LIMIT 1",
-                           title, input.folder, input.saved_track_path);
-    if (!query)
-        return std::unexpected(query.error());
-    auto* statement = *query;
-    const sqlite::ResetOnExit reset(*statement);
-    auto row = statement->step();
+    const auto read = sqlite::columns<std::int64_t, std::int64_t>();
+    auto row = title.empty()
+                   ? sqlite::optional_row(statements,
+                                          "SELECT id, album_artist_id FROM albums WHERE title = '' "
+                                          "AND folder = ?1 ORDER BY id LIMIT 1",
+                                          read, input.folder)
+                   : sqlite::optional_row(
+                         statements,
+                         "SELECT al.id, al.album_artist_id FROM albums al WHERE al.title = "
+                         "?1 COLLATE NOCASE "
+                         "AND al.folder IS NULL AND EXISTS (SELECT 1 FROM tracks t WHERE "
+                         "t.album_id = al.id "
+                         "AND t.dir = ?2 AND t.path IS NOT ?3) ORDER BY al.id LIMIT 1",
+                         read, title, input.folder, input.saved_track_path);
     if (!row)
         return std::unexpected(row.error());
     if (!*row)
         return std::optional<std::pair<std::int64_t, std::int64_t>>{};
-    auto id = statement->int64_at(0);
-    auto artist = statement->int64_at(1);
-    if (!id)
-        return std::unexpected(id.error());
-    if (!artist)
-        return std::unexpected(artist.error());
-    return std::optional(std::pair{*id, *artist});
+    const auto [id, artist] = **row;
+    return std::optional(std::pair{id, artist});
 }
 
 Result<std::string> artist_name(sqlite::StatementCache& statements, std::int64_t artist_id) {
-    return statements.first_row(
-        "SELECT name FROM artists WHERE id = ?1", "the album artist of a folder album is missing",
-        [](const sqlite::Statement& s) { return s.text_at(0); }, artist_id);
+    return sqlite::one_value<std::string>(statements, "SELECT name FROM artists WHERE id = ?1",
+                                          "the album artist of a folder album is missing",
+                                          artist_id);
 }
 
 Result<bool> has_album_artist_tag(sqlite::StatementCache& statements, std::int64_t album_id,
                                   const std::optional<std::string>& saved_track_path) {
-    auto exists = statements.first_row(
+    auto exists = sqlite::one_value<std::int64_t>(
+        statements,
         "SELECT EXISTS (SELECT 1 FROM tracks t JOIN track_artists ta ON ta.track_id = t.id WHERE "
         "t.album_id = ?1 AND "
         "ta.role = 'album_artist' AND t.path IS NOT ?2)",
-        "the album-artist look-up gave no row",
-        [](const sqlite::Statement& s) { return s.int64_at(0); }, album_id, saved_track_path);
+        "the album-artist look-up gave no row", album_id, saved_track_path);
     if (!exists)
         return std::unexpected(exists.error());
     return *exists != 0;
@@ -65,49 +58,22 @@ Result<std::int64_t> convert_to_various_artists(sqlite::StatementCache& statemen
     auto various = intern_artist(statements, kVariousArtists, cache);
     if (!various)
         return std::unexpected(various.error());
-    std::string title;
-    std::optional<std::string> folder;
-    {
-        auto query = statements.query("SELECT title, folder FROM albums WHERE id = ?1", album);
-        if (!query)
-            return std::unexpected(query.error());
-        auto* statement = *query;
-        const sqlite::ResetOnExit reset(*statement);
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            return std::unexpected(sqlite::mismatch_error("the album to convert is missing"));
-        auto stored_title = statement->text_at(0);
-        auto stored_folder = statement->optional_text_at(1);
-        if (!stored_title)
-            return std::unexpected(stored_title.error());
-        if (!stored_folder)
-            return std::unexpected(stored_folder.error());
-        title = std::move(*stored_title);
-        folder = std::move(*stored_folder);
-    }
-    std::optional<std::int64_t> other;
-    {
-        auto query = statements.query(
-            "SELECT id FROM albums WHERE title = ?1 COLLATE NOCASE AND album_artist_id = ?2 AND "
-            "COALESCE(folder, '') = "
-            "COALESCE(?3, '') AND id <> ?4 ORDER BY id LIMIT 1",
-            title, *various, folder, album);
-        if (!query)
-            return std::unexpected(query.error());
-        auto* statement = *query;
-        const sqlite::ResetOnExit reset(*statement);
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (*row) {
-            auto id = statement->int64_at(0);
-            if (!id)
-                return std::unexpected(id.error());
-            other = *id;
-        }
-    }
+    auto stored =
+        sqlite::one_row(statements, "SELECT title, folder FROM albums WHERE id = ?1",
+                        "the album to convert is missing",
+                        sqlite::columns<std::string, std::optional<std::string>>(), album);
+    if (!stored)
+        return std::unexpected(stored.error());
+    const auto& [title, folder] = *stored;
+    auto found = sqlite::optional_row(
+        statements,
+        "SELECT id FROM albums WHERE title = ?1 COLLATE NOCASE AND album_artist_id = ?2 AND "
+        "COALESCE(folder, '') = "
+        "COALESCE(?3, '') AND id <> ?4 ORDER BY id LIMIT 1",
+        sqlite::column<std::int64_t>(0), title, *various, folder, album);
+    if (!found)
+        return std::unexpected(found.error());
+    const std::optional<std::int64_t> other = *found;
     if (other) {
         if (auto moved = statements.run("UPDATE tracks SET album_id = ?1 WHERE album_id = ?2",
                                         *other, album);
@@ -191,9 +157,9 @@ std::expected<std::optional<AlbumChoice>, sqlite::Error> regroup_track_album(
                     return std::unexpected(updated.error());
                 }
             }
-            auto chosen_artist = statements.first_row(
-                "SELECT album_artist_id FROM albums WHERE id = ?1", "the chosen album is missing",
-                [](const sqlite::Statement& s) { return s.int64_at(0); }, album);
+            auto chosen_artist = sqlite::one_value<std::int64_t>(
+                statements, "SELECT album_artist_id FROM albums WHERE id = ?1",
+                "the chosen album is missing", album);
             if (!chosen_artist)
                 return std::unexpected(chosen_artist.error());
             return std::optional(AlbumChoice{album, *chosen_artist});

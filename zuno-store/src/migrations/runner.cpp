@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 
 namespace zuno::store::migrations {
@@ -36,42 +37,21 @@ RunnerError script_error(std::int64_t version, sqlite::Error error) {
 
 std::expected<std::optional<std::int64_t>, sqlite::Error> lowest_failed(
     sqlite::Connection& connection) {
-    auto statement = connection.prepare(
-        "SELECT version FROM _schema_migrations WHERE success = false ORDER BY version LIMIT 1");
-    if (!statement)
-        return std::unexpected(statement.error());
-    auto row = statement->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (!*row)
-        return std::optional<std::int64_t>{};
-    auto version = statement->int64_at(0);
-    if (!version)
-        return std::unexpected(version.error());
-    return std::optional<std::int64_t>(*version);
+    return sqlite::optional_row(
+        connection,
+        "SELECT version FROM _schema_migrations WHERE success = false ORDER BY version LIMIT 1",
+        sqlite::column<std::int64_t>(0));
 }
 
 std::expected<std::vector<Recorded>, sqlite::Error> recorded_rows(sqlite::Connection& connection) {
-    auto statement =
-        connection.prepare("SELECT version, checksum FROM _schema_migrations ORDER BY version");
-    if (!statement)
-        return std::unexpected(statement.error());
-    std::vector<Recorded> rows;
-    while (true) {
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            break;
-        auto version = statement->int64_at(0);
-        if (!version)
-            return std::unexpected(version.error());
-        auto checksum = statement->blob_at(1);
-        if (!checksum)
-            return std::unexpected(checksum.error());
-        rows.push_back(Recorded{*version, std::move(*checksum)});
-    }
-    return rows;
+    return sqlite::collect_rows(
+        connection, "SELECT version, checksum FROM _schema_migrations ORDER BY version",
+        [](const sqlite::Statement& row) -> std::expected<Recorded, sqlite::Error> {
+            auto read = sqlite::columns<std::int64_t, std::vector<std::byte>>()(row);
+            if (!read)
+                return std::unexpected(read.error());
+            return Recorded{std::get<0>(*read), std::move(std::get<1>(*read))};
+        });
 }
 
 bool same_checksum(const std::vector<std::byte>& recorded, const openssl::Sha384& shipped) {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/grouping_keys.hpp"
-#include "overrides/query_helpers.hpp"
+#include "lib/sqlite/rows.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::store::overrides {
@@ -46,14 +46,8 @@ std::string_view override_source_text(OverrideSource source) {
 }
 
 Result<bool> track_exists(sqlite::Connection& connection, std::int64_t track_id) {
-    auto statement =
-        bound(connection, "SELECT EXISTS (SELECT 1 FROM tracks WHERE id = ?1)", track_id);
-    if (!statement)
-        return std::unexpected(statement.error());
-    auto row = statement->step();
-    if (!row)
-        return std::unexpected(row.error());
-    auto exists = statement->int64_at(0);
+    auto exists = sqlite::one_value<std::int64_t>(
+        connection, "SELECT EXISTS (SELECT 1 FROM tracks WHERE id = ?1)", "no row", track_id);
     if (!exists)
         return std::unexpected(exists.error());
     return *exists != 0;
@@ -64,20 +58,14 @@ Result<FieldState> read_field_state(sqlite::Connection& connection, std::int64_t
     auto current = read_field_value(connection, track_id, field, false);
     if (!current)
         return std::unexpected(current.error());
-    auto statement = bound(connection,
-                           "SELECT value, tag_value FROM metadata_overrides WHERE track_id = ?1 "
-                           "AND field = ?2",
-                           track_id, override_field_text(field));
-    if (!statement)
-        return std::unexpected(statement.error());
-    auto row = statement->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (*row) {
-        auto tag_text = statement->text_at(1);
-        if (!tag_text)
-            return std::unexpected(tag_text.error());
-        if (auto tag = read_value_text(field, *tag_text))
+    auto tag_text = sqlite::optional_row(
+        connection,
+        "SELECT value, tag_value FROM metadata_overrides WHERE track_id = ?1 AND field = ?2",
+        sqlite::column<std::string>(1), track_id, override_field_text(field));
+    if (!tag_text)
+        return std::unexpected(tag_text.error());
+    if (*tag_text) {
+        if (auto tag = read_value_text(field, **tag_text))
             return FieldState{std::move(*current), std::move(*tag), true};
     }
     auto tag = read_field_value(connection, track_id, field, true);
@@ -89,17 +77,12 @@ Result<FieldState> read_field_state(sqlite::Connection& connection, std::int64_t
 Result<std::optional<std::string>> read_override_tag_aux(sqlite::Connection& connection,
                                                          std::int64_t track_id,
                                                          OverrideField field) {
-    auto statement = bound(
+    auto aux = sqlite::optional_row(
         connection, "SELECT tag_aux FROM metadata_overrides WHERE track_id = ?1 AND field = ?2",
-        track_id, override_field_text(field));
-    if (!statement)
-        return std::unexpected(statement.error());
-    auto row = statement->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (!*row)
-        return std::optional<std::string>{};
-    return statement->optional_text_at(0);
+        sqlite::column<std::optional<std::string>>(0), track_id, override_field_text(field));
+    if (!aux)
+        return std::unexpected(aux.error());
+    return aux->value_or(std::nullopt);
 }
 
 Result<bool> set_metadata_override(sqlite::Connection& connection, EditBatch& batch,
@@ -146,27 +129,23 @@ Result<bool> set_metadata_override(sqlite::Connection& connection, EditBatch& ba
                 return std::unexpected(stored.error());
             aux = std::move(*stored);
         } else if (field == OverrideField::Title) {
-            auto statement =
-                bound(connection, "SELECT sort_title FROM tracks WHERE id = ?1", track_id);
-            if (!statement)
-                return std::unexpected(statement.error());
-            auto row = statement->step();
-            if (!row)
-                return std::unexpected(row.error());
-            if (!*row)
-                return std::unexpected(no_row_error());
-            auto sort = statement->optional_text_at(0);
+            auto sort = sqlite::one_value<std::optional<std::string>>(
+                connection, "SELECT sort_title FROM tracks WHERE id = ?1", "no row", track_id);
             if (!sort)
                 return std::unexpected(sort.error());
             aux = std::move(*sort);
         }
-        if (auto done = connection.run(
+        using sqlite::named;
+        if (auto done = connection.run_named(
                 "INSERT INTO metadata_overrides (track_id, field, value, tag_value, tag_aux, "
-                "source, updated_at)\n VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)\n"
+                "source, updated_at)\n VALUES (:track_id, :field, :value, :tag_value, :tag_aux, "
+                ":source, :updated_at)\n"
                 " ON CONFLICT(track_id, field) DO UPDATE SET value = excluded.value,\n"
                 "  source = excluded.source, updated_at = excluded.updated_at",
-                track_id, field_text, override_value_json_text(value),
-                override_value_json_text(state->tag), aux, override_source_text(source), now_ms);
+                named("track_id", track_id), named("field", field_text),
+                named("value", override_value_json_text(value)),
+                named("tag_value", override_value_json_text(state->tag)), named("tag_aux", aux),
+                named("source", override_source_text(source)), named("updated_at", now_ms));
             !done)
             return std::unexpected(done.error());
         edits.push_back({std::nullopt, value, field});
@@ -208,33 +187,24 @@ OverrideValue file_field_value(OverrideField field, const FileTags& tags) {
 Result<bool> reapply(sqlite::StatementCache& statements, std::int64_t track_id,
                      const FileTags& tags, catalog::NameCache* names) {
     auto& connection = statements.connection();
-    std::vector<std::pair<std::string, std::string>> rows;
-    {
-        auto query = statements.query(
-            "SELECT field, value FROM metadata_overrides WHERE track_id = ?1", track_id);
-        if (!query)
-            return std::unexpected(query.error());
-        auto* statement = *query;
-        const sqlite::ResetOnExit reset(*statement);
-        for (;;) {
-            auto more = statement->step();
-            if (!more)
-                return std::unexpected(more.error());
-            if (!*more)
-                break;
-            auto field = statement->text_at(0);
+    auto rows = sqlite::collect_rows(
+        statements, "SELECT field, value FROM metadata_overrides WHERE track_id = ?1",
+        [](const sqlite::Statement& row) -> Result<std::pair<std::string, std::string>> {
+            auto field = row.text_at(0);
             if (!field)
                 return std::unexpected(field.error());
-            auto value = statement->text_at(1);
+            auto value = row.text_at(1);
             if (!value)
                 return std::unexpected(value.error());
-            rows.emplace_back(std::move(*field), std::move(*value));
-        }
-    }
-    if (rows.empty())
+            return std::pair{std::move(*field), std::move(*value)};
+        },
+        track_id);
+    if (!rows)
+        return std::unexpected(rows.error());
+    if (rows->empty())
         return false;
     std::vector<FieldEdit> edits;
-    for (const auto& [field_text, value_text] : rows) {
+    for (const auto& [field_text, value_text] : *rows) {
         auto field = override_field_from_text(field_text);
         if (!field)
             continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "query/bind_builder.hpp"
 #include "zuno/domain/text/unicode.hpp"
@@ -242,18 +243,8 @@ std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
                             auto statement = query::prepare_built(connection, sql);
                             if (!statement)
                                 return std::unexpected(statement.error());
-                            std::vector<std::int64_t> ids;
-                            while (true) {
-                                auto row = statement->step();
-                                if (!row)
-                                    return std::unexpected(row.error());
-                                if (!*row)
-                                    return ids;
-                                auto id = statement->int64_at(0);
-                                if (!id)
-                                    return std::unexpected(id.error());
-                                ids.push_back(*id);
-                            }
+                            return sqlite::collect_rows(*statement,
+                                                        sqlite::column<std::int64_t>(0));
                         });
 }
 

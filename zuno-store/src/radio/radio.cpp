@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
@@ -44,58 +45,32 @@ constexpr std::string_view kPresentCondition =
 
 std::expected<std::vector<RadioCandidate>, sqlite::Error> read_candidates(
     sqlite::Statement& statement) {
-    std::vector<RadioCandidate> out;
-    while (true) {
-        auto row = statement.step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            return out;
-        auto id = statement.int64_at(0);
-        auto artist_ids = statement.optional_text_at(1);
-        auto album_artist = statement.optional_int64_at(2);
-        auto album = statement.optional_int64_at(3);
-        auto genre_ids = statement.optional_text_at(4);
-        auto year = statement.optional_int64_at(5);
-        auto plays = statement.int64_at(6);
-        for (const sqlite::Error* e :
-             {id ? nullptr : &id.error(), artist_ids ? nullptr : &artist_ids.error(),
-              album_artist ? nullptr : &album_artist.error(), album ? nullptr : &album.error(),
-              genre_ids ? nullptr : &genre_ids.error(), year ? nullptr : &year.error(),
-              plays ? nullptr : &plays.error()})
-            if (e)
-                return std::unexpected(*e);
-        RadioCandidate c;
-        c.id = *id;
-        c.artists = parse_id_list(*artist_ids);
-        c.genres = parse_id_list(*genre_ids);
-        c.album_artist = *album_artist;
-        c.album = *album;
-        if (*year && **year > 0)
-            c.decade = **year / 10;
-        c.play_count = *plays;
-        out.push_back(std::move(c));
-    }
+    const auto read =
+        sqlite::columns<std::int64_t, std::optional<std::string>, std::optional<std::int64_t>,
+                        std::optional<std::int64_t>, std::optional<std::string>,
+                        std::optional<std::int64_t>, std::int64_t>();
+    return sqlite::collect_rows(
+        statement,
+        [&read](const sqlite::Statement& row) -> std::expected<RadioCandidate, sqlite::Error> {
+            auto values = read(row);
+            if (!values)
+                return std::unexpected(values.error());
+            const auto& [id, artist_ids, album_artist, album, genre_ids, year, plays] = *values;
+            RadioCandidate c;
+            c.id = id;
+            c.artists = parse_id_list(artist_ids);
+            c.genres = parse_id_list(genre_ids);
+            c.album_artist = album_artist;
+            c.album = album;
+            if (year && *year > 0)
+                c.decade = *year / 10;
+            c.play_count = plays;
+            return c;
+        });
 }
 
 std::expected<std::vector<std::int64_t>, sqlite::Error> recent_tracks(sqlite::Connection& db) {
-    auto statement = db.prepare(kRecentSql);
-    if (!statement)
-        return std::unexpected(statement.error());
-    if (auto bound = statement->bind_all(kRecentLimit); !bound)
-        return std::unexpected(bound.error());
-    std::vector<std::int64_t> ids;
-    while (true) {
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            return ids;
-        auto id = statement->int64_at(0);
-        if (!id)
-            return std::unexpected(id.error());
-        ids.push_back(*id);
-    }
+    return sqlite::collect_rows(db, kRecentSql, sqlite::column<std::int64_t>(0), kRecentLimit);
 }
 
 template <class... Binds>

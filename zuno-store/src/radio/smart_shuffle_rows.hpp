@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/sqlite/connection.hpp"
+#include "lib/sqlite/rows.hpp"
 #include "tracks/column_lookup.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/weighted_order.hpp"
@@ -40,42 +41,43 @@ std::expected<std::vector<Row>, sqlite::Error> smart_shuffle_order(
     if (mode == domain::ShuffleMode::TimeMachine)
         if (auto bound = statement->bind(1, time_machine_cutoff(now_ms)); !bound)
             return std::unexpected(bound.error());
-    std::vector<Row> rows;
-    std::vector<double> weights;
+    // The weight's columns are looked up once, on the first row.
     std::optional<int> plays_column;
     std::optional<int> last_column;
-    while (true) {
-        auto more = statement->step();
-        if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
-            break;
-        if (!plays_column) {
-            auto plays = tracks::column_index(*statement, "play_count");
-            auto last = tracks::column_index(*statement, "last_played_at");
+    auto weighted = sqlite::collect_rows(
+        *statement,
+        [&](sqlite::Statement& s) -> std::expected<std::pair<Row, double>, sqlite::Error> {
+            if (!plays_column) {
+                auto plays = tracks::column_index(s, "play_count");
+                auto last = tracks::column_index(s, "last_played_at");
+                if (!plays)
+                    return std::unexpected(plays.error());
+                if (!last)
+                    return std::unexpected(last.error());
+                plays_column = *plays;
+                last_column = *last;
+            }
+            auto plays = s.int64_at(*plays_column);
             if (!plays)
                 return std::unexpected(plays.error());
+            auto last = s.optional_int64_at(*last_column);
             if (!last)
                 return std::unexpected(last.error());
-            plays_column = *plays;
-            last_column = *last;
-        }
-        auto plays = statement->int64_at(*plays_column);
-        if (!plays)
-            return std::unexpected(plays.error());
-        auto last = statement->optional_int64_at(*last_column);
-        if (!last)
-            return std::unexpected(last.error());
-        auto row = decode(*statement);
-        if (!row)
-            return std::unexpected(row.error());
-        rows.push_back(std::move(*row));
-        weights.push_back(smart_shuffle_weight(mode, *plays, *last, now_ms));
-    }
+            auto row = decode(s);
+            if (!row)
+                return std::unexpected(row.error());
+            return std::pair{std::move(*row), smart_shuffle_weight(mode, *plays, *last, now_ms)};
+        });
+    if (!weighted)
+        return std::unexpected(weighted.error());
+    std::vector<double> weights;
+    weights.reserve(weighted->size());
+    for (const auto& entry : *weighted)
+        weights.push_back(entry.second);
     std::vector<Row> ordered;
-    ordered.reserve(rows.size());
+    ordered.reserve(weighted->size());
     for (const auto position : weighted_order(weights, random))
-        ordered.push_back(std::move(rows[position]));
+        ordered.push_back(std::move((*weighted)[position].first));
     return ordered;
 }
 

@@ -1,5 +1,6 @@
 #include "zuno/store/library_roots.hpp"
 
+#include "lib/sqlite/rows.hpp"
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
 #include "tracks/row_columns.hpp"
@@ -33,25 +34,19 @@ const std::array<tracks::RowColumn<RootRow>, 7> kRootRowColumns = {
 };
 
 std::expected<std::vector<RootRow>, sqlite::Error> collect_roots(sqlite::Statement& statement) {
-    std::vector<RootRow> rows;
+    // The columns are looked up once, on the first row.
     std::optional<tracks::RowDecoder<RootRow, 7>> decoder;
-    for (;;) {
-        auto more = statement.step();
-        if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
-            return rows;
-        if (!decoder) {
-            auto made = tracks::RowDecoder<RootRow, 7>::of(statement, kRootRowColumns);
-            if (!made)
-                return std::unexpected(made.error());
-            decoder.emplace(std::move(*made));
-        }
-        auto row = decoder->decode(statement);
-        if (!row)
-            return std::unexpected(row.error());
-        rows.push_back(std::move(*row));
-    }
+    return sqlite::collect_rows(
+        statement,
+        [&decoder](const sqlite::Statement& row) -> std::expected<RootRow, sqlite::Error> {
+            if (!decoder) {
+                auto made = tracks::RowDecoder<RootRow, 7>::of(row, kRootRowColumns);
+                if (!made)
+                    return std::unexpected(made.error());
+                decoder.emplace(std::move(*made));
+            }
+            return decoder->decode(row);
+        });
 }
 
 template <class... Args>
@@ -99,24 +94,10 @@ std::expected<std::vector<std::string>, StoreError> list_root_excludes(const Sto
         store, kListCode,
         [&](sqlite::Connection& connection)
             -> std::expected<std::vector<std::string>, sqlite::Error> {
-            auto statement = connection.prepare(
-                "SELECT rel_path FROM library_excludes WHERE root_id = ?1 ORDER BY rel_path");
-            if (!statement)
-                return std::unexpected(statement.error());
-            if (auto bound = statement->bind(1, root_id); !bound)
-                return std::unexpected(bound.error());
-            std::vector<std::string> out;
-            for (;;) {
-                auto more = statement->step();
-                if (!more)
-                    return std::unexpected(more.error());
-                if (!*more)
-                    return out;
-                auto text = statement->text_at(0);
-                if (!text)
-                    return std::unexpected(text.error());
-                out.push_back(std::move(*text));
-            }
+            return sqlite::collect_rows(
+                connection,
+                "SELECT rel_path FROM library_excludes WHERE root_id = ?1 ORDER BY rel_path",
+                sqlite::column<std::string>(0), root_id);
         });
 }
 
@@ -126,26 +107,13 @@ std::expected<std::int64_t, StoreError> upsert_library_root(const Store& store,
     return ops::write(
         store, kSaveCode,
         [&](sqlite::Connection& connection) -> std::expected<std::int64_t, sqlite::Error> {
-            auto statement = connection.prepare(
+            return sqlite::one_value<std::int64_t>(
+                connection,
                 "INSERT INTO library_roots (path, added_at) VALUES (?1, ?2)\n"
                 " ON CONFLICT(path) DO UPDATE SET enabled = 1,\n"
                 "  status = CASE WHEN status = 'removed' THEN 'ok' ELSE status END\n"
-                " RETURNING id");
-            if (!statement)
-                return std::unexpected(statement.error());
-            if (auto bound = statement->bind_all(path, now); !bound)
-                return std::unexpected(bound.error());
-            auto row = statement->step();
-            if (!row)
-                return std::unexpected(row.error());
-            if (!*row)
-                return std::unexpected(sqlite::mismatch_error("the root upsert gave no id"));
-            auto id = statement->int64_at(0);
-            if (!id)
-                return std::unexpected(id.error());
-            if (auto done = statement->run(); !done)
-                return std::unexpected(done.error());
-            return *id;
+                " RETURNING id",
+                "the root upsert gave no id", path, now);
         });
 }
 

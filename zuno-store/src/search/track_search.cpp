@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/search_text.hpp"
@@ -47,52 +48,28 @@ struct TrigramHit {
 
 std::expected<std::vector<std::int64_t>, sqlite::Error> probe(sqlite::Connection& connection,
                                                               const std::string& expression) {
-    auto statement =
-        connection.prepare("SELECT rowid FROM tracks_fts WHERE tracks_fts MATCH ?1 ORDER BY " +
-                           std::string(kTrackFtsRank) + " LIMIT ?2");
-    if (!statement)
-        return std::unexpected(statement.error());
-    if (auto bound = statement->bind_all(expression, kProbeSize); !bound)
-        return std::unexpected(bound.error());
-    std::vector<std::int64_t> ids;
-    while (true) {
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            return ids;
-        auto id = statement->int64_at(0);
-        if (!id)
-            return std::unexpected(id.error());
-        ids.push_back(*id);
-    }
+    return sqlite::collect_rows(connection,
+                                "SELECT rowid FROM tracks_fts WHERE tracks_fts MATCH ?1 ORDER BY " +
+                                    std::string(kTrackFtsRank) + " LIMIT ?2",
+                                sqlite::column<std::int64_t>(0), expression, kProbeSize);
 }
 
 std::expected<std::vector<TrigramHit>, sqlite::Error> trigram_hits(
     sqlite::Connection& connection, const std::string& expression,
     const std::vector<std::string>& query_words) {
-    auto statement = connection.prepare(
-        "SELECT rowid, text FROM tracks_trigram WHERE tracks_trigram MATCH ?1\n"
-        "             ORDER BY rank LIMIT ?2");
-    if (!statement)
-        return std::unexpected(statement.error());
-    if (auto bound = statement->bind_all(expression, kTrigramQuerySize); !bound)
-        return std::unexpected(bound.error());
+    auto rows = sqlite::collect_rows(connection,
+                                     "SELECT rowid, text FROM tracks_trigram WHERE tracks_trigram "
+                                     "MATCH ?1\n"
+                                     "             ORDER BY rank LIMIT ?2",
+                                     sqlite::columns<std::int64_t, std::string>(), expression,
+                                     kTrigramQuerySize);
+    if (!rows)
+        return std::unexpected(rows.error());
     std::vector<TrigramHit> hits;
-    for (std::size_t position = 0;; ++position) {
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            break;
-        auto id = statement->int64_at(0);
-        if (!id)
-            return std::unexpected(id.error());
-        auto text = statement->text_at(1);
-        if (!text)
-            return std::unexpected(text.error());
-        if (auto score = trigram_row_score(query_words, *text))
-            hits.push_back({*id, position, *score});
+    for (std::size_t position = 0; position < rows->size(); ++position) {
+        const auto& [id, text] = (*rows)[position];
+        if (auto score = trigram_row_score(query_words, text))
+            hits.push_back({id, position, *score});
     }
     std::stable_sort(hits.begin(), hits.end(), [](const TrigramHit& a, const TrigramHit& b) {
         return a.score != b.score ? a.score > b.score : a.position < b.position;

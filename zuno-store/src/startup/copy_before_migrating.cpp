@@ -1,17 +1,17 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "startup/display_path.hpp"
 #include "startup/folder_ops.hpp"
 #include "startup/open_connection.hpp"
 #include "startup/startup_steps.hpp"
-#include "text/lossy_utf8.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::store::startup {
 namespace {
 
 StoreError io_error(const std::filesystem::path& path, const FileError& error) {
-    return StoreError::io(text::display_path(path), make_cause(error.text));
+    return StoreError::io(display_path(path), make_cause(error.text));
 }
 
 int report_progress(void* context) {
@@ -43,7 +43,7 @@ std::expected<std::optional<std::filesystem::path>, StoreError> copy_before_migr
         auto statement = connection->prepare("VACUUM INTO ?");
         if (!statement)
             return std::unexpected(StoreError::backup(make_cause(statement.error().text())));
-        auto bound = statement->bind(1, text::display_path(partial));
+        auto bound = statement->bind(1, display_path(partial));
         if (!bound)
             return std::unexpected(StoreError::backup(make_cause(bound.error().text())));
         if (auto ran = statement->run(); !ran) {
@@ -59,7 +59,7 @@ std::expected<std::optional<std::filesystem::path>, StoreError> copy_before_migr
     (void)sync_folder(file.folder);
 
     domain::log::info(kLogTarget, "Database backed up before migration",
-                      {{"backup", text::quoted_path(copy)}, {"from_version", version}});
+                      {{"backup", quoted_path(copy)}, {"from_version", version}});
     return std::optional<std::filesystem::path>(copy);
 }
 

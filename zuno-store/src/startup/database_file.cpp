@@ -1,5 +1,5 @@
+#include "startup/display_path.hpp"
 #include "startup/startup_steps.hpp"
-#include "text/lossy_utf8.hpp"
 
 namespace zuno::store::startup {
 
@@ -7,7 +7,7 @@ DatabaseFile DatabaseFile::from(const std::filesystem::path& path) {
     DatabaseFile file;
     file.path = path;
     file.folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    file.name = path.has_filename() ? text::lossy_utf8(path.filename().native())
+    file.name = path.has_filename() ? domain::text::utf8_lossy(path.filename().native())
                                     : std::string("library.db");
     return file;
 }

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "text/lossy_utf8.hpp"
+#include "startup/display_path.hpp"
 #include "zuno/fs/roots.hpp"
 
 namespace zuno::store::startup {
@@ -19,7 +19,7 @@ namespace fs = zuno::fs;
 
 FileError system_error(std::string what, const std::filesystem::path& path, int error) {
     std::error_code code(error, std::generic_category());
-    return FileError{fmt::format("{} {}: {}", what, text::quoted_path(path), code.message()), code};
+    return FileError{fmt::format("{} {}: {}", what, quoted_path(path), code.message()), code};
 }
 
 // One name, never a path of several: the shared joins accept relative paths, the moves here
@@ -30,7 +30,7 @@ bool portable_name(const std::string& name) {
 }
 
 FileError refused_name(const std::string& name) {
-    return FileError{fmt::format("not a single file name: {:?}", text::lossy_utf8(name)),
+    return FileError{fmt::format("not a single file name: {:?}", domain::text::utf8_lossy(name)),
                      std::make_error_code(std::errc::invalid_argument)};
 }
 
@@ -101,12 +101,12 @@ std::expected<void, FileError> rename_no_replace(const std::filesystem::path& fr
     int error = errno;
     if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) {
         return std::unexpected(
-            system_error(fmt::format("cannot move {} to", text::quoted_path(from)), to, error));
+            system_error(fmt::format("cannot move {} to", quoted_path(from)), to, error));
     }
     // The file system has no no-replace rename: a hard link fails on an existing name.
     if (::link(from.c_str(), to.c_str()) != 0) {
         return std::unexpected(
-            system_error(fmt::format("cannot link {} to", text::quoted_path(from)), to, errno));
+            system_error(fmt::format("cannot link {} to", quoted_path(from)), to, errno));
     }
     if (::unlink(from.c_str()) != 0)
         return std::unexpected(system_error("cannot remove", from, errno));

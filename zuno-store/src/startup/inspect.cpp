@@ -2,10 +2,11 @@
 #include <cerrno>
 
 #include "lib/sqlite/connection.hpp"
+#include "lib/sqlite/rows.hpp"
+#include "startup/display_path.hpp"
 #include "startup/folder_ops.hpp"
 #include "startup/open_connection.hpp"
 #include "startup/startup_steps.hpp"
-#include "text/lossy_utf8.hpp"
 
 namespace zuno::store::startup {
 namespace {
@@ -16,36 +17,25 @@ struct TableScan {
 };
 
 std::expected<TableScan, sqlite::Error> scan_tables(sqlite::Connection& connection) {
-    auto statement = connection.prepare(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-    if (!statement)
-        return std::unexpected(statement.error());
+    auto names = sqlite::collect_rows(
+        connection,
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+        sqlite::column<std::string>(0));
+    if (!names)
+        return std::unexpected(names.error());
     TableScan scan;
-    while (true) {
-        auto row = statement->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            break;
-        auto name = statement->text_at(0);
-        if (!name)
-            return std::unexpected(name.error());
+    for (const auto& name : *names) {
         scan.any = true;
-        if (*name == "_schema_migrations")
+        if (name == "_schema_migrations")
             scan.has_plan = true;
     }
     return scan;
 }
 
 std::expected<std::int64_t, sqlite::Error> highest_applied(sqlite::Connection& connection) {
-    auto statement =
-        connection.prepare("SELECT MAX(version) FROM _schema_migrations WHERE success = 1");
-    if (!statement)
-        return std::unexpected(statement.error());
-    auto row = statement->step();
-    if (!row)
-        return std::unexpected(row.error());
-    auto version = statement->optional_int64_at(0);
+    auto version = sqlite::one_value<std::optional<std::int64_t>>(
+        connection, "SELECT MAX(version) FROM _schema_migrations WHERE success = 1",
+        "MAX gave no row");
     if (!version)
         return std::unexpected(version.error());
     return version->value_or(0);
@@ -74,7 +64,7 @@ std::expected<FileState, StoreError> inspect_database(const DatabaseFile& file) 
         if (error == ENOENT)
             return Absent{};
         return std::unexpected(
-            StoreError::io(text::display_path(file.path),
+            StoreError::io(display_path(file.path),
                            make_cause(std::error_code(error, std::generic_category()).message())));
     }
     if (info.st_size == 0)

@@ -1,8 +1,8 @@
 #include <fmt/format.h>
 
+#include "startup/display_path.hpp"
 #include "startup/folder_ops.hpp"
 #include "startup/startup_steps.hpp"
-#include "text/lossy_utf8.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::store::startup {
@@ -18,7 +18,7 @@ std::expected<bool, StoreError> name_is_free(const DatabaseFile& file, const std
         auto presence = probe(path);
         if (!presence) {
             return std::unexpected(
-                StoreError::io(text::display_path(path), make_cause(presence.error().text)));
+                StoreError::io(display_path(path), make_cause(presence.error().text)));
         }
         if (*presence == Presence::Present)
             return false;
@@ -55,7 +55,7 @@ std::expected<std::filesystem::path, StoreError> move_aside(const DatabaseFile& 
     }
     (void)sync_folder(file.folder);
     domain::log::warn(kLogTarget, "Pre-plan database moved aside; starting a fresh one",
-                      {{"from", text::quoted_path(file.path)}, {"to", text::quoted_path(target)}});
+                      {{"from", quoted_path(file.path)}, {"to", quoted_path(target)}});
     return target;
 }
 

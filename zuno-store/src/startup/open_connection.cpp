@@ -2,14 +2,14 @@
 
 #include <chrono>
 
-#include "text/lossy_utf8.hpp"
+#include "startup/display_path.hpp"
 
 namespace zuno::store::startup {
 
 std::expected<sqlite::Connection, StoreError> open_existing(const DatabaseFile& file,
                                                             bool keep_wal) {
     auto fail = [&](const sqlite::Error& error) {
-        return StoreError::open(text::display_path(file.path), make_cause(error.text()));
+        return StoreError::open(display_path(file.path), make_cause(error.text()));
     };
     auto connection = sqlite::Connection::open(file.path.native(), sqlite::OpenMode::ReadWrite);
     if (!connection)

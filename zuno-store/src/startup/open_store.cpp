@@ -1,7 +1,7 @@
 #include "lib/sqlite/connection.hpp"
 #include "migrations/runner.hpp"
+#include "startup/display_path.hpp"
 #include "startup/startup_steps.hpp"
-#include "text/lossy_utf8.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/store.hpp"
 
@@ -19,7 +19,7 @@ std::expected<std::shared_ptr<Pool>, StoreError> build_pool(const char* name,
                                                             bool read_only,
                                                             const PoolLimits& limits,
                                                             std::size_t max_connections) {
-    auto display = text::display_path(path);
+    auto display = startup::display_path(path);
     if (max_connections == 0) {
         return std::unexpected(
             StoreError::open(display, make_cause("a pool needs room for one connection")));
@@ -71,7 +71,7 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
         if (!lease) {
             (*writer)->close();
             return std::unexpected(
-                StoreError::open(text::display_path(path), make_cause(lease.error().message)));
+                StoreError::open(startup::display_path(path), make_cause(lease.error().message)));
         }
         migrations::RunnerHooks hooks{options.hooks.before_migration_commit};
         ran = migrations::run_migrations(**lease, migrations::all_migrations(), hooks);
@@ -87,7 +87,8 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
         return std::unexpected(reader.error());
     }
 
-    domain::log::info(startup::kLogTarget, "Database ready", {{"path", text::quoted_path(path)}});
+    domain::log::info(startup::kLogTarget, "Database ready",
+                      {{"path", startup::quoted_path(path)}});
     return OpenedStore{Store{std::move(*writer), std::move(*reader)}, std::move(report)};
 }
 

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "startup/display_path.hpp"
 #include "startup/folder_ops.hpp"
 #include "startup/startup_steps.hpp"
-#include "text/lossy_utf8.hpp"
 
 namespace zuno::store::startup {
 namespace {
@@ -51,18 +51,16 @@ std::expected<void, StoreError> prune_copies(const DatabaseFile& file, std::int6
     std::error_code ec;
     std::filesystem::directory_iterator it(file.folder, ec);
     if (ec)
-        return std::unexpected(
-            StoreError::io(text::display_path(file.folder), make_cause(ec.message())));
+        return std::unexpected(StoreError::io(display_path(file.folder), make_cause(ec.message())));
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (ec)
             break;
-        auto name = text::lossy_utf8(it->path().filename().native());
+        auto name = domain::text::utf8_lossy(it->path().filename().native());
         if (auto number = copy_number(name, prefix))
             copies.push_back(Copy{name, it->path().filename().native(), *number});
     }
     if (ec)
-        return std::unexpected(
-            StoreError::io(text::display_path(file.folder), make_cause(ec.message())));
+        return std::unexpected(StoreError::io(display_path(file.folder), make_cause(ec.message())));
 
     std::stable_sort(copies.begin(), copies.end(),
                      [](const Copy& a, const Copy& b) { return a.number > b.number; });
@@ -81,11 +79,11 @@ std::expected<void, StoreError> prune_copies(const DatabaseFile& file, std::int6
         auto joined = join_app_path(file.folder, copy.native);
         auto path = file.folder / copy.native;
         if (!joined)
-            return std::unexpected(StoreError::io(text::display_path(path),
-                                                  make_cause("other: " + joined.error().text)));
+            return std::unexpected(
+                StoreError::io(display_path(path), make_cause("other: " + joined.error().text)));
         if (auto removed = remove_file(*joined, false); !removed) {
-            return std::unexpected(StoreError::io(text::display_path(path),
-                                                  make_cause("other: " + removed.error().text)));
+            return std::unexpected(
+                StoreError::io(display_path(path), make_cause("other: " + removed.error().text)));
         }
     }
     return {};

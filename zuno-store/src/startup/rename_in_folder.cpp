@@ -1,12 +1,12 @@
+#include "startup/display_path.hpp"
 #include "startup/folder_ops.hpp"
 #include "startup/startup_steps.hpp"
-#include "text/lossy_utf8.hpp"
 
 namespace zuno::store::startup {
 namespace {
 
 StoreError io_on(const std::filesystem::path& path, std::string kind, std::string text) {
-    return StoreError::io(text::display_path(path), make_cause(kind + ": " + text));
+    return StoreError::io(display_path(path), make_cause(kind + ": " + text));
 }
 
 }  // namespace

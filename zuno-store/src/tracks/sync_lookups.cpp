@@ -1,5 +1,6 @@
 #include "zuno/store/sync_lookups.hpp"
 
+#include "lib/sqlite/rows.hpp"
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
 #include "tracks/column_lookup.hpp"
@@ -15,16 +16,19 @@ constexpr std::string_view kByPathCode = "DB_FIND_TRACK_BY_PATH_FAILED";
 template <class T>
 using Result = std::expected<T, sqlite::Error>;
 
-// Prepares and binds; the caller steps.
-template <class... Args>
-Result<sqlite::Statement> prepared(sqlite::Connection& connection, std::string_view sql,
-                                   const Args&... args) {
-    auto statement = connection.prepare(sql);
-    if (!statement)
-        return std::unexpected(statement.error());
-    if (auto bound = statement->bind_all(args...); !bound)
-        return std::unexpected(bound.error());
-    return statement;
+Result<std::pair<std::string, ActivePath>> active_path_of(const sqlite::Statement& row) {
+    auto values = sqlite::columns<std::string, std::int64_t, std::int64_t, std::int64_t>()(row);
+    auto complete = tracks::bool_at(row, 4);
+    auto missing = tracks::bool_at(row, 5);
+    auto stamp = row.int64_at(6);
+    for (const auto* failed :
+         {values ? nullptr : &values.error(), complete ? nullptr : &complete.error(),
+          missing ? nullptr : &missing.error(), stamp ? nullptr : &stamp.error()}) {
+        if (failed)
+            return std::unexpected(*failed);
+    }
+    auto& [text, id, size, mtime] = *values;
+    return std::pair{std::move(text), ActivePath{id, size, mtime, *complete, *missing, *stamp}};
 }
 
 }  // namespace
@@ -34,42 +38,17 @@ std::expected<std::unordered_map<std::string, ActivePath>, StoreError> list_acti
     return ops::read(
         store, kActivePathsCode,
         [&](sqlite::Connection& connection) -> Result<std::unordered_map<std::string, ActivePath>> {
-            auto statement = prepared(
+            auto rows = sqlite::collect_rows(
                 connection,
                 "SELECT path, id, size_bytes, mtime_ms,\n"
                 " (file_key IS NOT NULL AND codec IS NOT NULL), missing_since IS NOT NULL,\n"
                 " lyrics_stamp FROM tracks WHERE root_id = ?1",
-                root_id);
-            if (!statement)
-                return std::unexpected(statement.error());
-            std::vector<std::pair<std::string, ActivePath>> rows;
-            for (;;) {
-                auto more = statement->step();
-                if (!more)
-                    return std::unexpected(more.error());
-                if (!*more)
-                    break;
-                auto path = statement->text_at(0);
-                auto id = statement->int64_at(1);
-                auto size = statement->int64_at(2);
-                auto mtime = statement->int64_at(3);
-                auto complete = tracks::bool_at(*statement, 4);
-                auto missing = tracks::bool_at(*statement, 5);
-                auto stamp = statement->int64_at(6);
-                for (const auto* failed :
-                     {path ? nullptr : &path.error(), id ? nullptr : &id.error(),
-                      size ? nullptr : &size.error(), mtime ? nullptr : &mtime.error(),
-                      complete ? nullptr : &complete.error(), missing ? nullptr : &missing.error(),
-                      stamp ? nullptr : &stamp.error()}) {
-                    if (failed)
-                        return std::unexpected(*failed);
-                }
-                rows.emplace_back(std::move(*path),
-                                  ActivePath{*id, *size, *mtime, *complete, *missing, *stamp});
-            }
+                active_path_of, root_id);
+            if (!rows)
+                return std::unexpected(rows.error());
             std::unordered_map<std::string, ActivePath> map;
-            map.reserve(rows.size());
-            for (auto& [path, active] : rows)
+            map.reserve(rows->size());
+            for (auto& [path, active] : *rows)
                 map.insert_or_assign(std::move(path), active);
             return map;
         });
@@ -80,18 +59,15 @@ std::expected<std::optional<domain::Track>, StoreError> find_track_by_path(const
     static const std::string sql = std::string(kTrackRecordSelect) + " WHERE t.path = ?1 LIMIT 1";
     return ops::read(store, kByPathCode,
                      [&](sqlite::Connection& connection) -> Result<std::optional<domain::Track>> {
-                         auto statement = prepared(connection, sql, path);
-                         if (!statement)
-                             return std::unexpected(statement.error());
-                         auto row = statement->step();
-                         if (!row)
-                             return std::unexpected(row.error());
-                         if (!*row)
-                             return std::optional<domain::Track>{};
-                         auto decoded = tracks::track_row_from_db(*statement);
-                         if (!decoded)
-                             return std::unexpected(decoded.error());
-                         return std::optional<domain::Track>(track_from_row(std::move(*decoded)));
+                         return sqlite::optional_row(
+                             connection, sql,
+                             [](const sqlite::Statement& row) -> Result<domain::Track> {
+                                 auto decoded = tracks::track_row_from_db(row);
+                                 if (!decoded)
+                                     return std::unexpected(decoded.error());
+                                 return track_from_row(std::move(*decoded));
+                             },
+                             path);
                      });
 }
 
@@ -99,19 +75,9 @@ std::expected<std::optional<std::int64_t>, StoreError> lyrics_stamp_of_path(cons
                                                                             std::string_view path) {
     return ops::read(store, kActivePathsCode,
                      [&](sqlite::Connection& connection) -> Result<std::optional<std::int64_t>> {
-                         auto statement = prepared(
-                             connection, "SELECT lyrics_stamp FROM tracks WHERE path = ?1", path);
-                         if (!statement)
-                             return std::unexpected(statement.error());
-                         auto row = statement->step();
-                         if (!row)
-                             return std::unexpected(row.error());
-                         if (!*row)
-                             return std::optional<std::int64_t>{};
-                         auto stamp = statement->int64_at(0);
-                         if (!stamp)
-                             return std::unexpected(stamp.error());
-                         return std::optional<std::int64_t>(*stamp);
+                         return sqlite::optional_row(
+                             connection, "SELECT lyrics_stamp FROM tracks WHERE path = ?1",
+                             sqlite::column<std::int64_t>(0), path);
                      });
 }
 
@@ -130,32 +96,22 @@ std::expected<std::vector<std::pair<std::int64_t, std::string>>, StoreError> cue
     // [path + U+001F, path + U+0020) holds exactly those paths in byte order.
     const std::string low = std::string(audio_path) + '\x1f';
     const std::string high = std::string(audio_path) + ' ';
-    return ops::read(store, kByPathCode,
-                     [&](sqlite::Connection& connection)
-                         -> Result<std::vector<std::pair<std::int64_t, std::string>>> {
-                         auto statement = prepared(
-                             connection,
-                             "SELECT id, path FROM tracks WHERE path >= ?1 AND path < ?2 AND "
-                             "missing_since IS NULL",
-                             low, high);
-                         if (!statement)
-                             return std::unexpected(statement.error());
-                         std::vector<std::pair<std::int64_t, std::string>> out;
-                         for (;;) {
-                             auto more = statement->step();
-                             if (!more)
-                                 return std::unexpected(more.error());
-                             if (!*more)
-                                 return out;
-                             auto id = statement->int64_at(0);
-                             if (!id)
-                                 return std::unexpected(id.error());
-                             auto path = statement->text_at(1);
-                             if (!path)
-                                 return std::unexpected(path.error());
-                             out.emplace_back(*id, std::move(*path));
-                         }
-                     });
+    return ops::read(
+        store, kByPathCode,
+        [&](sqlite::Connection& connection)
+            -> Result<std::vector<std::pair<std::int64_t, std::string>>> {
+            return sqlite::collect_rows(
+                connection,
+                "SELECT id, path FROM tracks WHERE path >= ?1 AND path < ?2 AND "
+                "missing_since IS NULL",
+                [](const sqlite::Statement& row) -> Result<std::pair<std::int64_t, std::string>> {
+                    auto read = sqlite::columns<std::int64_t, std::string>()(row);
+                    if (!read)
+                        return std::unexpected(read.error());
+                    return std::pair{std::get<0>(*read), std::move(std::get<1>(*read))};
+                },
+                low, high);
+        });
 }
 
 std::expected<std::vector<FileKeyMatch>, StoreError> find_tracks_by_file_key(
@@ -163,30 +119,20 @@ std::expected<std::vector<FileKeyMatch>, StoreError> find_tracks_by_file_key(
     return ops::read(
         store, "DB_FIND_TRACK_BY_FILE_KEY_FAILED",
         [&](sqlite::Connection& connection) -> Result<std::vector<FileKeyMatch>> {
-            auto statement = prepared(
+            return sqlite::collect_rows(
                 connection,
                 "SELECT id, path, root_offline FROM tracks WHERE file_key = ?1 ORDER BY id",
+                [](const sqlite::Statement& row) -> Result<FileKeyMatch> {
+                    auto read = sqlite::columns<std::int64_t, std::string>()(row);
+                    if (!read)
+                        return std::unexpected(read.error());
+                    auto offline = tracks::bool_at(row, 2);
+                    if (!offline)
+                        return std::unexpected(offline.error());
+                    return FileKeyMatch{std::get<0>(*read), std::move(std::get<1>(*read)),
+                                        *offline};
+                },
                 file_key);
-            if (!statement)
-                return std::unexpected(statement.error());
-            std::vector<FileKeyMatch> out;
-            for (;;) {
-                auto more = statement->step();
-                if (!more)
-                    return std::unexpected(more.error());
-                if (!*more)
-                    return out;
-                auto id = statement->int64_at(0);
-                if (!id)
-                    return std::unexpected(id.error());
-                auto path = statement->text_at(1);
-                if (!path)
-                    return std::unexpected(path.error());
-                auto offline = tracks::bool_at(*statement, 2);
-                if (!offline)
-                    return std::unexpected(offline.error());
-                out.push_back({*id, std::move(*path), *offline});
-            }
         });
 }
 

@@ -1,4 +1,5 @@
 #include "tracks/track_row_decode.hpp"
+#include "lib/sqlite/rows.hpp"
 
 namespace zuno::store::tracks {
 
@@ -80,25 +81,19 @@ std::expected<TrackListRow, sqlite::Error> track_list_row_from_db(
 
 std::expected<std::vector<TrackListRow>, sqlite::Error> collect_track_list_rows(
     sqlite::Statement& statement) {
-    std::vector<TrackListRow> rows;
+    // The columns are looked up once, on the first row.
     std::optional<TrackListDecoder> decoder;
-    for (;;) {
-        auto more = statement.step();
-        if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
-            return rows;
-        if (!decoder) {
-            auto made = track_list_decoder(statement);
-            if (!made)
-                return std::unexpected(made.error());
-            decoder.emplace(std::move(*made));
-        }
-        auto row = decoder->decode(statement);
-        if (!row)
-            return std::unexpected(row.error());
-        rows.push_back(std::move(*row));
-    }
+    return sqlite::collect_rows(
+        statement,
+        [&decoder](const sqlite::Statement& row) -> std::expected<TrackListRow, sqlite::Error> {
+            if (!decoder) {
+                auto made = track_list_decoder(row);
+                if (!made)
+                    return std::unexpected(made.error());
+                decoder.emplace(std::move(*made));
+            }
+            return decoder->decode(row);
+        });
 }
 
 }  // namespace zuno::store::tracks

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "zuno/domain/utf8.hpp"
+#include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::app::panic {
 
@@ -12,13 +12,13 @@ void append_marker_string(FixedText& out, std::string_view text) noexcept {
     for (std::size_t i = 0; i < text.size();) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            auto d = domain::utf8::decode_one(text, i);
-            if (d.valid) {
-                out.append(text.substr(i, d.length));
+            const auto step = domain::text::read_code_point(text, i);
+            if (step.well_formed) {
+                out.append(text.substr(i, step.length));
             } else {
                 out.append("\xEF\xBF\xBD");
             }
-            i += d.length;
+            i += step.length;
             continue;
         }
         ++i;

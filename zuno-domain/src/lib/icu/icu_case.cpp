@@ -52,4 +52,8 @@ std::string to_lower_root(std::string_view text) {
     return to_utf8(lowered);
 }
 
+char32_t to_lower(char32_t code_point) noexcept {
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(code_point)));
+}
+
 }  // namespace zuno::domain::lib::icu

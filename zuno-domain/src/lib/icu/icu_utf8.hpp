@@ -9,7 +9,8 @@
 
 namespace zuno::domain::lib::icu {
 
-// The code point at `pos` (advanced past it), or a negative value for an ill-formed sequence.
+// The code point at `pos` (advanced past it), or a negative value for an ill-formed sequence,
+// with `pos` advanced past its maximal part (ICU follows the Unicode recommendation).
 inline std::int32_t next_utf8(std::string_view text, std::size_t& pos) noexcept {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     std::int32_t i = static_cast<std::int32_t>(pos);

@@ -43,6 +43,16 @@ class Connection {
             return bound;
         return statement->run();
     }
+    // Prepares, binds by name (Statement::bind_named) and runs a statement that returns no rows.
+    template <class... Ts>
+    std::expected<void, Error> run_named(std::string_view sql, const Named<Ts>&... params) {
+        auto statement = prepare(sql);
+        if (!statement)
+            return std::unexpected(statement.error());
+        if (auto bound = statement->bind_named(params...); !bound)
+            return bound;
+        return statement->run();
+    }
 
     std::expected<void, Error> set_busy_timeout(std::chrono::milliseconds timeout);
     // Leaves the write-ahead log as it is when this connection closes, even if it is the last one.

@@ -40,7 +40,9 @@ Statement::~Statement() {
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : db_(std::exchange(other.db_, nullptr))
+    , stmt_(std::exchange(other.stmt_, nullptr))
+    , parameter_names_(std::move(other.parameter_names_)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
@@ -48,6 +50,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
             sqlite3_finalize(stmt_);
         db_ = std::exchange(other.db_, nullptr);
         stmt_ = std::exchange(other.stmt_, nullptr);
+        parameter_names_ = std::move(other.parameter_names_);
     }
     return *this;
 }
@@ -90,6 +93,47 @@ std::expected<void, Error> Statement::bind(int index, std::nullptr_t) {
     int rc = sqlite3_bind_null(stmt_, index);
     if (rc != SQLITE_OK)
         return std::unexpected(last_error(rc));
+    return {};
+}
+
+int Statement::parameter_count() const {
+    return sqlite3_bind_parameter_count(stmt_);
+}
+
+int Statement::parameter_index(std::string_view name) const {
+    if (parameter_names_.empty()) {
+        const int count = parameter_count();
+        parameter_names_.reserve(static_cast<std::size_t>(count));
+        for (int index = 1; index <= count; ++index) {
+            const char* found = sqlite3_bind_parameter_name(stmt_, index);
+            parameter_names_.emplace_back(found != nullptr ? found : "");
+        }
+    }
+    for (std::size_t i = 0; i < parameter_names_.size(); ++i) {
+        const std::string_view stored = parameter_names_[i];
+        if (stored.size() == name.size() + 1 && stored.front() == ':' && stored.substr(1) == name)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+std::expected<int, Error> BindCheck::take(const Statement& statement, std::string_view name) {
+    const int index = statement.parameter_index(name);
+    if (index <= 0 || static_cast<std::size_t>(index) >= bound_.size())
+        return std::unexpected(
+            mismatch_error(fmt::format("the statement has no parameter :{}", name)));
+    if (bound_[static_cast<std::size_t>(index)])
+        return std::unexpected(mismatch_error(fmt::format("parameter :{} is given twice", name)));
+    bound_[static_cast<std::size_t>(index)] = true;
+    return index;
+}
+
+std::expected<void, Error> BindCheck::all_bound() const {
+    for (std::size_t index = 1; index < bound_.size(); ++index) {
+        if (!bound_[index])
+            return std::unexpected(
+                mismatch_error(fmt::format("parameter {} is left without a value", index)));
+    }
     return {};
 }
 

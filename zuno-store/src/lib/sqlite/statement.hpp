@@ -1,5 +1,6 @@
 #pragma once
-// A prepared statement: bind by number, step, and read columns with their exact storage type.
+// A prepared statement: bind by number or by name, step, and read columns with their exact
+// storage type.
 // A column read never converts: an INTEGER read as text, or a TEXT read as a number, is an error.
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,31 @@ namespace zuno::store::sqlite {
 
 struct Blob {
     std::span<const std::byte> bytes;
+};
+
+// One value for a named parameter: `named("title", track.title)` binds ":title". It refers to
+// the value, so it is made in the call that binds it.
+template <class T>
+struct Named {
+    std::string_view name;
+    const T& value;
+};
+template <class T>
+Named<T> named(std::string_view name, const T& value) {
+    return {name, value};
+}
+
+class Statement;
+
+// Keeps track of which parameters a `bind_named` call has given a value.
+class BindCheck {
+  public:
+    explicit BindCheck(int parameters) : bound_(static_cast<std::size_t>(parameters) + 1, false) {}
+    std::expected<int, Error> take(const Statement& statement, std::string_view name);
+    std::expected<void, Error> all_bound() const;
+
+  private:
+    std::vector<bool> bound_;  // by parameter index; index 0 unused
 };
 
 class Statement {
@@ -61,6 +87,29 @@ class Statement {
         return result;
     }
 
+    // Binds each value to the parameter of its name (":name" in the SQL). Every parameter of the
+    // statement must be named exactly once: an unknown name, a name given twice, or a parameter
+    // left without a value is a mismatch error, so a statement cannot silently run with NULLs.
+    template <class... Ts>
+    std::expected<void, Error> bind_named(const Named<Ts>&... params) {
+        BindCheck check(parameter_count());
+        std::expected<void, Error> result;
+        auto one = [&](std::string_view name, const auto& value) -> std::expected<void, Error> {
+            auto index = check.take(*this, name);
+            if (!index)
+                return std::unexpected(index.error());
+            return bind(*index, value);
+        };
+        ((result.has_value() ? (void)(result = one(params.name, params.value)) : (void)0), ...);
+        if (result)
+            result = check.all_bound();
+        return result;
+    }
+
+    int parameter_count() const;
+    // The index of ":name", or 0 when the statement has no such parameter.
+    int parameter_index(std::string_view name) const;
+
     // Steps once: true when a row is ready, false when the statement is done.
     std::expected<bool, Error> step();
     // Steps until done, refusing nothing: for statements that return no rows.
@@ -87,6 +136,9 @@ class Statement {
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    // The parameters' names (":name"; empty for a numbered one) by index - 1, read on the first
+    // look-up by name: a kept statement bound by name once per saved track looks them up often.
+    mutable std::vector<std::string_view> parameter_names_;
 };
 
 }  // namespace zuno::store::sqlite

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -60,7 +59,21 @@ class StatementCache {
         return done;
     }
 
-    // Binds the arguments; the caller steps the statement and reads its rows.
+    // Binds by name (Statement::bind_named) and runs a statement that returns no rows.
+    template <class... Ts>
+    std::expected<void, Error> run_named(std::string_view sql, const Named<Ts>&... params) {
+        auto statement = get(sql);
+        if (!statement)
+            return std::unexpected(statement.error());
+        if (auto ok = (*statement)->bind_named(params...); !ok)
+            return ok;
+        auto done = (*statement)->run();
+        (*statement)->reset();
+        return done;
+    }
+
+    // Binds the arguments; the caller steps the statement and reads its rows (lib/sqlite/rows.hpp
+    // reads them and resets the statement).
     template <class... Args>
     std::expected<Statement*, Error> query(std::string_view sql, const Args&... args) {
         auto statement = get(sql);
@@ -71,22 +84,15 @@ class StatementCache {
         return *statement;
     }
 
-    // Binds the arguments, steps to the first row and gives what `read` (Statement& ->
-    // expected<T, Error>) makes of it; a query without a row is a mismatch error saying
-    // `missing`. The statement is reset afterwards, so it holds no read cursor open.
-    template <class Read, class... Args>
-    std::invoke_result_t<Read, Statement&> first_row(std::string_view sql, std::string_view missing,
-                                                     Read&& read, const Args&... args) {
-        auto statement = query(sql, args...);
+    // Binds each value by name (Statement::bind_named); the caller steps the statement.
+    template <class... Ts>
+    std::expected<Statement*, Error> query_named(std::string_view sql, const Named<Ts>&... params) {
+        auto statement = get(sql);
         if (!statement)
             return std::unexpected(statement.error());
-        const ResetOnExit reset(**statement);
-        auto row = (*statement)->step();
-        if (!row)
-            return std::unexpected(row.error());
-        if (!*row)
-            return std::unexpected(mismatch_error(std::string(missing)));
-        return std::forward<Read>(read)(**statement);
+        if (auto ok = (*statement)->bind_named(params...); !ok)
+            return std::unexpected(ok.error());
+        return *statement;
     }
 
   private:

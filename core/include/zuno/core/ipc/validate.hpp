@@ -24,12 +24,10 @@ domain::AppError invalid_argument(std::string_view label);
 std::expected<void, domain::AppError> ensure_max_chars(std::string_view text, std::size_t max_chars,
                                                        std::string_view label);
 
-// TAB, LF and CR become spaces; control and direction marks go; invisible characters go.
-// Inner runs of spaces stay; nothing is case-folded. Never fails.
+// TAB, LF and CR become spaces; control and direction marks go; the invisible characters of
+// names (text::is_name_invisible_char) go. Inner runs of spaces stay; nothing is case-folded.
+// Never fails.
 std::string clean_name_text(std::string_view text);
-
-// Trims characters with the Unicode White_Space property from both ends.
-std::string_view trim_white_space(std::string_view text);
 
 // Raw cap 160, cleaned and trimmed 1 to 40 characters.
 std::expected<std::string, domain::AppError> validate_label_name(std::string_view raw);

@@ -7,7 +7,7 @@
 
 namespace zuno::domain::settings_text {
 
-// Code points: the bytes that do not continue a sequence.
+// Code points (text::count_code_points).
 std::size_t code_points(std::string_view text);
 // Any code point from U+0000 to U+001F or from U+007F to U+009F.
 bool has_control(std::string_view text);

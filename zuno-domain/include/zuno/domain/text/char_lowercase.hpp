@@ -7,7 +7,7 @@
 
 namespace zuno::domain::text {
 
-// utf8proc's lowercase of each code point, and U+0130 as "i" followed by U+0307. Ill-formed
+// The simple lowercase mapping of each code point, and U+0130 as "i" followed by U+0307. Ill-formed
 // bytes are kept as they are.
 std::string lowercase_each_char(std::string_view text);
 

@@ -19,7 +19,4 @@ std::string clean_display_text(std::string text, std::size_t budget = kNoTextBud
 // Whether `cp` is one of the characters `clean_display_text` removes.
 bool is_display_control_char(char32_t cp);
 
-// Number of Unicode scalar values in UTF-8 text (a malformed byte counts as one).
-std::size_t count_chars(std::string_view text);
-
 }  // namespace zuno::domain

@@ -1,6 +1,13 @@
 #pragma once
-// Code-point level helpers over UTF-8 text: the character classes the parsers and cleaners
-// share, strict validation, lossy reading of byte names and the full lower-case mapping.
+// The one set of code-point helpers over UTF-8 text that every component uses: reading one code
+// point, strict validation, lossy conversion, counting and cutting by code points, the
+// White_Space property and trimming, and the full lower-case mapping.
+//
+// Ill-formed input follows one rule everywhere, the Unicode recommendation ("maximal subparts"):
+// each maximal part of an ill-formed sequence, the longest prefix of a well-formed sequence or
+// else one byte, reads as one U+FFFD. So "\xE2\x82" (a truncated euro sign) is one replacement
+// character and "\xC0\xAF" (an overlong slash) is two. Nothing here allocates except the
+// functions that return a std::string; `read_code_point` is safe in a signal handler.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,24 +29,29 @@ bool is_white_space(char32_t c) noexcept;
 bool is_valid_utf8(std::string_view bytes) noexcept;
 
 // One step of reading: the code point at `pos` and the number of bytes it takes. An ill-formed
-// sequence reads as U+FFFD over its maximal invalid part (at least one byte).
+// sequence reads as U+FFFD over its maximal part (at least one byte), with `well_formed` false,
+// so that a caller can tell it from a U+FFFD written in the text.
 struct Utf8Step {
     char32_t code_point;
     std::size_t length;
+    bool well_formed = true;
 };
+// `pos` must be below text.size().
 Utf8Step read_code_point(std::string_view text, std::size_t pos) noexcept;
 
+// Appends the UTF-8 form of a scalar value; a surrogate or a value above U+10FFFF appends U+FFFD.
 void append_utf8(std::string& out, char32_t c);
 
-// The bytes as text, every ill-formed sequence replaced by U+FFFD.
+// The bytes as text, every maximal ill-formed part replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
+// Code points, an ill-formed part counting as one.
 std::size_t count_code_points(std::string_view text) noexcept;
 
-// The leading part of the text holding at most `limit` code points.
+// The leading part of the text holding at most `limit` code points (never cut inside one).
 std::string_view first_code_points(std::string_view text, std::size_t limit) noexcept;
 
-// The text without White_Space at either end.
+// The text without White_Space at either end (an ill-formed part is no white space).
 std::string_view trim_white_space(std::string_view text) noexcept;
 
 // The full Unicode lower-case mapping, independent of any locale (U+0130 becomes "i̇").

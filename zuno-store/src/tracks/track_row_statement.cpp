@@ -1,0 +1,90 @@
+// The `tracks` row of a saved track. Every value is bound by the name of the column it fills, so
+// the SQL's value list reads as its column list and no two values can trade places unseen.
+#include "lib/sqlite/rows.hpp"
+#include "tracks/upsert_steps.hpp"
+
+namespace zuno::store::tracks {
+namespace {
+
+constexpr std::string_view kUpsertTrackRow =
+    "INSERT INTO tracks ( root_id, path, rel_path, file_key, size_bytes, mtime_ms, title, "
+    "album_id, disc_no, disc_total, track_no, track_total, year, genre_text, composer, comment, "
+    "duration_ms, cover_hash, added_at, updated_at, missing_since, sort_title, date_text, bpm, "
+    "compilation, codec, container, bitrate_kbps, sample_rate_hz, bit_depth, channels, "
+    "rg_track_gain_db, rg_track_peak, rg_album_gain_db, rg_album_peak, mb_recording_id, "
+    "mb_track_id, mb_release_id, isrc, has_embedded_lyrics, dir, cue_start_ms, cue_end_ms )\n"
+    " VALUES ( :root_id, :path, :rel_path, :file_key, :size_bytes, :mtime_ms, :title, "
+    ":album_id, :disc_no, :disc_total, :track_no, :track_total, :year, :genre_text, :composer, "
+    ":comment, :duration_ms, :cover_hash, :now, :now, NULL, :sort_title, :date_text, :bpm, "
+    ":compilation, :codec, :container, :bitrate_kbps, :sample_rate_hz, :bit_depth, :channels, "
+    ":rg_track_gain_db, :rg_track_peak, :rg_album_gain_db, :rg_album_peak, :mb_recording_id, "
+    ":mb_track_id, :mb_release_id, :isrc, :has_embedded_lyrics, "
+    "rtrim(:path, replace(replace(:path, '/', ''), '\\', '')), :cue_start_ms, :cue_end_ms )\n"
+    " ON CONFLICT(path) DO UPDATE SET root_id = excluded.root_id, rel_path = excluded.rel_path, "
+    "file_key = COALESCE(excluded.file_key, tracks.file_key), size_bytes = excluded.size_bytes, "
+    "mtime_ms = excluded.mtime_ms, title = excluded.title, album_id = excluded.album_id, "
+    "disc_no = excluded.disc_no, disc_total = excluded.disc_total, track_no = excluded.track_no, "
+    "track_total = excluded.track_total, year = excluded.year, genre_text = excluded.genre_text, "
+    "composer = excluded.composer, comment = excluded.comment, duration_ms = "
+    "excluded.duration_ms, cover_hash = excluded.cover_hash, updated_at = excluded.updated_at, "
+    "missing_since = NULL, root_offline = 0, sort_title = excluded.sort_title, date_text = "
+    "excluded.date_text, bpm = excluded.bpm, compilation = excluded.compilation, codec = "
+    "excluded.codec, container = excluded.container, bitrate_kbps = excluded.bitrate_kbps, "
+    "sample_rate_hz = excluded.sample_rate_hz, bit_depth = excluded.bit_depth, channels = "
+    "excluded.channels, rg_track_gain_db = excluded.rg_track_gain_db, rg_track_peak = "
+    "excluded.rg_track_peak, rg_album_gain_db = excluded.rg_album_gain_db, rg_album_peak = "
+    "excluded.rg_album_peak, mb_recording_id = excluded.mb_recording_id, mb_track_id = "
+    "excluded.mb_track_id, mb_release_id = excluded.mb_release_id, isrc = excluded.isrc, "
+    "has_embedded_lyrics = excluded.has_embedded_lyrics, dir = excluded.dir, cue_start_ms = "
+    "excluded.cue_start_ms, cue_end_ms = excluded.cue_end_ms RETURNING id";
+
+std::optional<std::int64_t> widen(std::optional<std::uint32_t> value) {
+    if (!value)
+        return std::nullopt;
+    return std::int64_t{*value};
+}
+
+std::int64_t flag(bool value) {
+    return value ? 1 : 0;
+}
+
+}  // namespace
+
+std::expected<std::int64_t, sqlite::Error> write_track_row(SaveContext& context,
+                                                           const TrackUpsert& u,
+                                                           std::optional<std::int64_t> album_id,
+                                                           std::int64_t now) {
+    using sqlite::named;
+    const auto& x = u.extras;
+    const auto cue_start = x.cue ? std::optional<std::int64_t>(x.cue->cue_start_ms) : std::nullopt;
+    const auto cue_end = x.cue ? std::optional<std::int64_t>(x.cue->cue_end_ms) : std::nullopt;
+    auto statement = context.statements.query_named(
+        kUpsertTrackRow, named("root_id", u.root_id), named("path", u.path),
+        named("rel_path", u.rel_path), named("file_key", u.file_key),
+        named("size_bytes", u.size_bytes), named("mtime_ms", u.mtime_ms), named("title", u.title),
+        named("album_id", album_id), named("disc_no", stored_tag_number(u.disc_no)),
+        named("disc_total", stored_tag_number(u.disc_total)),
+        named("track_no", stored_tag_number(u.track_no)),
+        named("track_total", stored_tag_number(u.track_total)),
+        named("year", stored_tag_number(u.year)),
+        named("genre_text", trimmed_or_absent(u.genre_text)), named("composer", u.composer),
+        named("comment", u.comment), named("duration_ms", u.duration_ms),
+        named("cover_hash", trimmed_or_absent(u.cover_hash)), named("now", now),
+        named("sort_title", trimmed_or_absent(x.sort_title)),
+        named("date_text", trimmed_or_absent(x.date_text)), named("bpm", x.bpm),
+        named("compilation", flag(x.compilation)), named("codec", x.codec),
+        named("container", x.container), named("bitrate_kbps", widen(x.bitrate_kbps)),
+        named("sample_rate_hz", widen(x.sample_rate_hz)), named("bit_depth", widen(x.bit_depth)),
+        named("channels", widen(x.channels)), named("rg_track_gain_db", x.rg_track_gain_db),
+        named("rg_track_peak", x.rg_track_peak), named("rg_album_gain_db", x.rg_album_gain_db),
+        named("rg_album_peak", x.rg_album_peak), named("mb_recording_id", x.mb_recording_id),
+        named("mb_track_id", x.mb_track_id), named("mb_release_id", x.mb_release_id),
+        named("isrc", x.isrc), named("has_embedded_lyrics", flag(x.has_embedded_lyrics)),
+        named("cue_start_ms", cue_start), named("cue_end_ms", cue_end));
+    if (!statement)
+        return std::unexpected(statement.error());
+    const sqlite::ResetOnExit reset(**statement);
+    return sqlite::one_value<std::int64_t>(**statement, "the track upsert gave no id");
+}
+
+}  // namespace zuno::store::tracks
