@@ -27,6 +27,11 @@ struct Row {
     std::uint64_t duration_slack_ms = 0;  // allowed gap between the declared and decoded length
 };
 
+// Failures name the row and why it is there, not its bytes.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name << " (" << row.file << ": " << row.reason << ")";
+}
+
 const Row kRows[] = {
     {"flac", "flac -s -o a.flac src.wav", "a.flac", 44100, Compare::Exact, "lossless"},
     {"mp3", "lame --quiet src.wav a.mp3", "a.mp3", 44100, Compare::Exact,

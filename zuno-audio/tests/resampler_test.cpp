@@ -23,6 +23,11 @@ struct QualityCase {
     const char* reason;
 };
 
+// Failures name the quality and why its bounds are what they are, not the row's bytes.
+void PrintTo(const QualityCase& c, std::ostream* out) {
+    *out << c.name << " (quality " << static_cast<int>(c.quality) << ": " << c.reason << ")";
+}
+
 // Error bounds, at 1 kHz and then at 10 and 18 kHz: the sinc kinds must stay below the
 // attenuation their kernels reach (Balanced is held by its linear table interpolation near
 // −89 dB at the top of the band; High reaches the single-precision floor everywhere). The
