@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,14 @@ using domain::SettingsGroup;
 class SettingsLoad : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto opened = store::open_store(folder_ / "library.db");
+        folder_.emplace("zuno-settings");
+        auto opened = store::open_store(*folder_ / "library.db");
         ASSERT_TRUE(opened.has_value()) << opened.error().display();
         store_ = opened->store;
     }
     void TearDown() override {
         store::close_store_pools(store_);
+        folder_.reset();
     }
 
     void put(const std::string& key, const std::string& json) {
@@ -51,7 +54,7 @@ class SettingsLoad : public ::testing::Test {
         return out;
     }
 
-    zuno::testing::TempFolder folder_{"zuno-settings"};
+    std::optional<zuno::testing::TempFolder> folder_;  // anew for every SetUp
     store::Store store_;
 };
 
