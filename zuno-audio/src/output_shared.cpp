@@ -64,12 +64,12 @@ std::uint64_t audible_position_ms(const OutputShared& output) {
     }
     const std::uint64_t c = audible_frames(output);
     // Unsigned comparison: a track_start of -1 never counts as reached.
-    const auto joined = static_cast<std::uint64_t>(output.track_start.load(std::memory_order_relaxed));
+    const auto joined =
+        static_cast<std::uint64_t>(output.track_start.load(std::memory_order_relaxed));
     const std::uint64_t first =
         c >= joined ? joined : output.prev_track_start.load(std::memory_order_relaxed);
     const std::uint64_t frames = c > first ? c - first : 0;
-    const unsigned __int128 ms =
-        (static_cast<unsigned __int128>(frames) * 1000 + rate / 2) / rate;
+    const unsigned __int128 ms = (static_cast<unsigned __int128>(frames) * 1000 + rate / 2) / rate;
     if (ms > std::numeric_limits<std::uint64_t>::max()) {
         return std::numeric_limits<std::uint64_t>::max();
     }

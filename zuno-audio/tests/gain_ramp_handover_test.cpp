@@ -54,8 +54,8 @@ TEST(GainRampHandover, EveryRampTakenIsOnePosted) {
     writer.join();
     take();
 
-    EXPECT_EQ(mixed, 0u) << "first mixed ramp at generation " << first_mixed_generation
-                         << " of " << taken << " taken";
+    EXPECT_EQ(mixed, 0u) << "first mixed ramp at generation " << first_mixed_generation << " of "
+                         << taken << " taken";
     EXPECT_FALSE(went_back) << "a ramp older than one already taken";
     EXPECT_EQ(seen, kPosts) << "the last post is taken once the writer is done";
     EXPECT_FALSE(read_posted_ramp(ramp, seen).has_value()) << "nothing new after the last";
