@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "zuno/audio/decode/track_decoder.hpp"
+#include "decode/track_decoder.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "zuno/audio/output_shared.hpp"
+#include "output_shared.hpp"
 
 #include <algorithm>
 #include <limits>

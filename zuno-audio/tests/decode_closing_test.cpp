@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "decode/decoder_state.hpp"
 #include "fixtures.hpp"
-#include "zuno/audio/decode/decoder_state.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::audio::decode {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "dsp/downmix.hpp"
+#include "dsp/limiter.hpp"
 #include "fixtures.hpp"
-#include "zuno/audio/dsp/downmix.hpp"
-#include "zuno/audio/dsp/limiter.hpp"
 
 namespace zuno::audio {
 namespace {

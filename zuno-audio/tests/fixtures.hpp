@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "zuno/audio/decode/track_decoder.hpp"
+#include "decode/track_decoder.hpp"
 #include "zuno/testing/temp_folder.hpp"
 
 namespace zuno::audio::testing {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "zuno/audio/output_shared.hpp"
+#include "output_shared.hpp"
 
 namespace zuno::audio {
 namespace {

@@ -11,12 +11,12 @@
 #include <random>
 #include <thread>
 
+#include "device/device_probe.hpp"
+#include "device/device_watcher.hpp"
+#include "output/output_backend.hpp"
+#include "output/sample_ring.hpp"
 #include "sound_server.hpp"
-#include "zuno/audio/device/device_probe.hpp"
-#include "zuno/audio/device/device_watcher.hpp"
-#include "zuno/audio/output/output_backend.hpp"
 #include "zuno/audio/output/pulse_host.hpp"
-#include "zuno/audio/output/sample_ring.hpp"
 
 namespace zuno::audio::output {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "chain/track_chain.hpp"
+#include "dsp/resampler.hpp"
 #include "synthetic_source.hpp"
-#include "zuno/audio/chain/track_chain.hpp"
-#include "zuno/audio/dsp/resampler.hpp"
 
 namespace zuno::audio {
 namespace {

@@ -2,14 +2,14 @@
 #include <cmath>
 #include <limits>
 
+#include "chain/sample_chain.hpp"
 #include "decode/formats.hpp"
 #include "decode/mp3_gapless.hpp"
+#include "decode/track_decoder.hpp"
 #include "decode/track_reader.hpp"
 #include "lib/ffmpeg/error.hpp"
 #include "lib/ffmpeg/log_bridge.hpp"
 #include "lib/ffmpeg/time_base.hpp"
-#include "zuno/audio/chain/sample_chain.hpp"
-#include "zuno/audio/decode/track_decoder.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/fs/checked_read.hpp"

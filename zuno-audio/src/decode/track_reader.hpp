@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "decode/opus_stream_decoder.hpp"
+#include "decode/packet_step.hpp"
 #include "lib/ffmpeg/decoder.hpp"
 #include "lib/ffmpeg/input_format.hpp"
 #include "lib/ffmpeg/io_context.hpp"
 #include "lib/ffmpeg/resources.hpp"
-#include "zuno/audio/decode/packet_step.hpp"
 
 namespace zuno::audio::decode {
 

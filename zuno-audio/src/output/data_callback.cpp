@@ -1,4 +1,4 @@
-#include "zuno/audio/output/data_callback.hpp"
+#include "output/data_callback.hpp"
 
 #include <algorithm>
 #include <cmath>
