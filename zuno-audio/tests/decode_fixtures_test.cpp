@@ -2,6 +2,8 @@
 // FFmpeg's own decoding of the same file: frame count, reported duration and samples.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 
 #include "dsp/downmix.hpp"
@@ -63,14 +65,10 @@ const Row kRows[] = {
 
 class DecodeFixture : public ::testing::TestWithParam<Row> {
   protected:
-    static void SetUpTestSuite() { dir_ = new FixtureDir(); }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static FixtureDir* dir_;
+    static void SetUpTestSuite() { dir_ = std::make_unique<FixtureDir>(); }
+    static void TearDownTestSuite() { dir_.reset(); }
+    static inline std::unique_ptr<FixtureDir> dir_;
 };
-FixtureDir* DecodeFixture::dir_ = nullptr;
 
 TEST_P(DecodeFixture, MatchesFfmpeg) {
     const Row& row = GetParam();

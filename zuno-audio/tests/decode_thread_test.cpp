@@ -2,6 +2,8 @@
 // the transitions between tracks, on files made at test time.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -38,18 +40,15 @@ double mean_square(const std::vector<float>& samples, std::size_t first, std::si
 class GaplessFiles : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new FixtureDir();
+        dir_ = std::make_unique<FixtureDir>();
         ASSERT_TRUE(dir_->run("sox -n -r 44100 -c 2 -b 16 full.wav synth 3 sine 440 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox full.wav a.flac trim 0 44101s"));
         ASSERT_TRUE(dir_->run("sox full.wav b.flac trim 44101s 50001s"));
         ASSERT_TRUE(dir_->run("sox full.wav c.flac trim 94102s"));
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
+    static void TearDownTestSuite() { dir_.reset(); }
     static std::filesystem::path file(const char* name) { return dir_->path(name); }
-    static inline FixtureDir* dir_ = nullptr;
+    static inline std::unique_ptr<FixtureDir> dir_;
 };
 
 constexpr std::uint64_t kJoinB = 44101;
@@ -207,16 +206,13 @@ struct CountingOps {
 class CrossfadeFiles : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new FixtureDir();
+        dir_ = std::make_unique<FixtureDir>();
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 a.flac synth 6 sine 440 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 b.flac synth 7 sine 660 vol 0.5"));
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
+    static void TearDownTestSuite() { dir_.reset(); }
     static std::filesystem::path file(const char* name) { return dir_->path(name); }
-    static inline FixtureDir* dir_ = nullptr;
+    static inline std::unique_ptr<FixtureDir> dir_;
 };
 
 constexpr std::uint32_t kRate16 = 16000;
@@ -341,18 +337,15 @@ TEST_F(CrossfadeFiles, UnknownLengthIsJoinedGaplessly) {
 class Transitions : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new FixtureDir();
+        dir_ = std::make_unique<FixtureDir>();
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 one.flac synth 1 sine 300 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 two.flac synth 1 sine 500 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 three.flac synth 1 sine 700 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 four.flac synth 1 sine 900 vol 0.5"));
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
+    static void TearDownTestSuite() { dir_.reset(); }
     static TrackSpec spec(const char* name) { return spec_of(dir_->path(name)); }
-    static inline FixtureDir* dir_ = nullptr;
+    static inline std::unique_ptr<FixtureDir> dir_;
 };
 
 // Queued behind a slow open, three Loads open only the last; the Seek among them is still
