@@ -396,8 +396,13 @@ TEST_F(Transitions, IdenticalSetNextKeepsThePreopenedTrack) {
     TrackSpec louder = spec("two.flac");
     louder.track_gain_db = -3.0;
     rig.send(cmd::SetNext{louder, 1, 4, 0});
-    rig.hold_at(hold + 2000);
-    EXPECT_EQ(counting.wait_opens(3), 3u) << "another gain: opened anew";
+    // The decoder looks at the next track before a step, once the ring has room for one.
+    while (counting.list().size() < 3 && hold < 14000) {
+        hold += 250;
+        rig.hold_at(hold);
+        ASSERT_TRUE(rig.wait_heard(hold));
+    }
+    EXPECT_EQ(counting.list().size(), 3u) << "another gain: opened anew";
     rig.send(cmd::SetNext{louder, 1, 5, 0});
     rig.hold_at(std::nullopt);
     EXPECT_EQ(rig.expect_event<ev::NextStarted>().load_id, 5u);
