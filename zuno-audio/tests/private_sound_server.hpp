@@ -38,9 +38,14 @@ class PrivateSoundServer {
         }
     }
     ~PrivateSoundServer() {
-        (void)std::system(
-            ("XDG_RUNTIME_DIR=" + dir_ + " HOME=" + dir_ + " pulseaudio --kill >/dev/null 2>&1")
-                .c_str());
+        const std::string env = "XDG_RUNTIME_DIR=" + dir_ + " HOME=" + dir_;
+        (void)std::system((env + " pulseaudio --kill >/dev/null 2>&1").c_str());
+        // The daemon ends after the signal; until it has, it may still write into the folder.
+        for (int i = 0;
+             i < 100 && std::system((env + " pulseaudio --check >/dev/null 2>&1").c_str()) == 0;
+             ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
