@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "zuno/audio/analysis/analyzer.hpp"
+#include "analysis/analyzer.hpp"
 
 namespace {
 

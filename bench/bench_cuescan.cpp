@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zuno/core/librarysync/cuescan.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace {
 
@@ -21,8 +22,6 @@ using zuno::core::librarysync::ScannedFile;
 class Library {
   public:
     Library(int folders, int per_folder) {
-        std::string pattern = (fs::temp_directory_path() / "zuno-bench-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
         for (int f = 0; f < folders; ++f) {
             const fs::path folder = root_ / ("Album " + std::to_string(f));
             fs::create_directories(folder);
@@ -39,15 +38,11 @@ class Library {
             }
         }
     }
-    ~Library() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
     const std::vector<ScannedFile>& files() const { return files_; }
     const std::vector<CueSheetRef>& sheets() const { return sheets_; }
 
   private:
-    fs::path root_;
+    zuno::testing::TempFolder root_{"zuno-bench"};
     std::vector<ScannedFile> files_;
     std::vector<CueSheetRef> sheets_;
 };

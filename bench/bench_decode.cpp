@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "zuno/audio/decode/track_decoder.hpp"
+#include "decode/track_decoder.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace {
 
@@ -29,9 +30,10 @@ const Codec kCodecs[] = {
 };
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        char pattern[] = "/tmp/zuno-bench-decode.XXXXXX";
-        std::filesystem::path d = ::mkdtemp(pattern);
+    // Made once for the run and removed at its end.
+    static const zuno::testing::TempFolder made("zuno-bench-decode");
+    static const bool ready = [] {
+        const std::filesystem::path& d = made.path();
         const std::string cd = "cd '" + d.string() + "' && ";
         std::system(
             (cd + "sox -n -b 16 -r 44100 -c 2 src.wav synth 60 pinknoise gain -6 >/dev/null 2>&1")
@@ -42,9 +44,10 @@ const std::filesystem::path& folder() {
         for (const auto& c : kCodecs) {
             std::system((cd + c.make + " >/dev/null 2>&1").c_str());
         }
-        return d;
+        return true;
     }();
-    return dir;
+    (void)ready;
+    return made.path();
 }
 
 void BM_Ours(benchmark::State& state, const Codec& codec) {

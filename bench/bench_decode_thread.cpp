@@ -13,8 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "zuno/audio/decode/decoder_state.hpp"
-#include "zuno/audio/output/data_callback.hpp"
+#include "decode/decoder_state.hpp"
+#include "output/data_callback.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace {
 
@@ -23,9 +24,10 @@ using namespace zuno::audio;
 constexpr double kSeconds = 60.0;
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        char pattern[] = "/tmp/zuno-bench-decode-thread.XXXXXX";
-        std::filesystem::path d = ::mkdtemp(pattern);
+    // Made once for the run and removed at its end.
+    static const zuno::testing::TempFolder made("zuno-bench-decode-thread");
+    static const bool ready = [] {
+        const std::filesystem::path& d = made.path();
         const std::string cd = "cd '" + d.string() + "' && ";
         std::system((cd + "sox -n -b 16 -r 44100 -c 2 a.flac synth 30 pinknoise gain -6 "
                           ">/dev/null 2>&1")
@@ -33,9 +35,10 @@ const std::filesystem::path& folder() {
         std::system((cd + "sox -n -b 16 -r 44100 -c 2 b.flac synth 30 pinknoise gain -6 "
                           ">/dev/null 2>&1")
                         .c_str());
-        return d;
+        return true;
     }();
-    return dir;
+    (void)ready;
+    return made.path();
 }
 
 double thread_cpu_seconds() {

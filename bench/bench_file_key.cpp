@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zuno/fs/file_key.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace {
 
@@ -23,8 +24,6 @@ constexpr std::size_t kPart = 64 * 1024;
 class FileSet {
   public:
     FileSet() {
-        std::string pattern = (stdfs::temp_directory_path() / "zuno-bench-key-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
         std::string part(kPart, '\0');
         for (int i = 0; i < kFiles; ++i) {
             for (std::size_t b = 0; b < part.size(); ++b) {
@@ -38,14 +37,10 @@ class FileSet {
             paths_.push_back(std::move(path));
         }
     }
-    ~FileSet() {
-        std::error_code ec;
-        stdfs::remove_all(folder_, ec);
-    }
     const std::vector<stdfs::path>& paths() const { return paths_; }
 
   private:
-    stdfs::path folder_;
+    zuno::testing::TempFolder folder_{"zuno-bench-key"};
     std::vector<stdfs::path> paths_;
 };
 

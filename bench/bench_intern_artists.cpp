@@ -13,6 +13,7 @@
 #include "catalog/names.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace {
 
@@ -28,13 +29,10 @@ std::vector<std::string> artist_names() {
 }
 
 struct FreshLibrary {
-    std::filesystem::path folder;
+    zuno::testing::TempFolder folder{"zuno-bench"};
     std::optional<sqlite::Connection> connection;
 
     FreshLibrary() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zuno-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
         auto opened = open_store(folder / "library.db");
         if (!opened)
             std::abort();
@@ -46,8 +44,7 @@ struct FreshLibrary {
         connection.emplace(std::move(*open));
     }
     ~FreshLibrary() {
-        connection.reset();
-        std::filesystem::remove_all(folder);
+        connection.reset();  // before the folder goes
     }
 };
 

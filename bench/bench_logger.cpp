@@ -8,6 +8,7 @@
 
 #include "logger/pipeline.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace {
 
@@ -18,11 +19,8 @@ namespace log = domain::log;
 class BenchLogger {
   public:
     BenchLogger() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zuno-bench-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
         core::logger::PipelineOptions options;
-        options.folder = folder_;
+        options.folder = folder_.path();
         options.console = nullptr;
         pipeline_ = std::move(*core::logger::Pipeline::start(std::move(options)));
         previous_ = pipeline_->install();
@@ -30,13 +28,11 @@ class BenchLogger {
     ~BenchLogger() {
         pipeline_->stop();
         log::install_sink(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
     core::logger::Pipeline& operator*() { return *pipeline_; }
 
   private:
-    std::filesystem::path folder_;
+    zuno::testing::TempFolder folder_{"zuno-bench"};
     std::shared_ptr<core::logger::Pipeline> pipeline_;
     std::shared_ptr<log::Sink> previous_;
 };

@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "zuno/audio/output/data_callback.hpp"
-#include "zuno/audio/output/sample_ring.hpp"
+#include "output/data_callback.hpp"
+#include "output/sample_ring.hpp"
 
 namespace {
 

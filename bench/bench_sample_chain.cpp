@@ -11,7 +11,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include "zuno/audio/chain/sample_chain.hpp"
+#include "chain/sample_chain.hpp"
 
 namespace {
 

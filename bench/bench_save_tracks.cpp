@@ -22,6 +22,7 @@
 #include "tracks/track_upsert.hpp"
 #include "zuno/store/save_tracks.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace {
 
@@ -91,13 +92,10 @@ int on_profile(unsigned kind, void* context, void* statement, void* elapsed) {
 }
 
 struct Library {
-    std::filesystem::path folder;
+    zuno::testing::TempFolder folder{"zuno-bench"};
     std::optional<sqlite::Connection> connection;
 
     Library() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zuno-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
         auto opened = open_store(folder / "library.db");
         if (!opened)
             std::abort();
@@ -112,8 +110,7 @@ struct Library {
         connection.emplace(std::move(*open));
     }
     ~Library() {
-        connection.reset();
-        std::filesystem::remove_all(folder);
+        connection.reset();  // before the folder goes
     }
 
     // The save's own path: records built first, then one transaction per batch.

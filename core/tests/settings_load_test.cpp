@@ -1,9 +1,8 @@
 // Loading settings at start-up against a real library.db in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "zuno/store/settings_rows.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/recording_sink.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace zuno::core {
 namespace {
@@ -20,18 +20,14 @@ using domain::SettingsGroup;
 class SettingsLoad : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zuno-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        auto opened = store::open_store(folder_ / "library.db");
+        folder_.emplace("zuno-settings");
+        auto opened = store::open_store(*folder_ / "library.db");
         ASSERT_TRUE(opened.has_value()) << opened.error().display();
         store_ = opened->store;
     }
     void TearDown() override {
         store::close_store_pools(store_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        folder_.reset();
     }
 
     void put(const std::string& key, const std::string& json) {
@@ -58,7 +54,7 @@ class SettingsLoad : public ::testing::Test {
         return out;
     }
 
-    std::filesystem::path folder_;
+    std::optional<zuno::testing::TempFolder> folder_;  // anew for every SetUp
     store::Store store_;
 };
 

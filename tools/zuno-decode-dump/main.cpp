@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zuno/audio/decode/track_decoder.hpp"
+#include "decode/track_decoder.hpp"
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include <limits>
 
 #include "zuno/audio/engine.hpp"
+
+#include "output_shared.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {

@@ -1,4 +1,4 @@
-#include "zuno/audio/output_shared.hpp"
+#include "output_shared.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -7,11 +7,42 @@ namespace zuno::audio {
 
 void publish_gain_ramp(GainRamp& ramp, float start, float target, std::uint32_t length_frames,
                        bool pause_at_end) {
+    const std::uint32_t sequence = ramp.sequence.load(std::memory_order_relaxed);
+    ramp.sequence.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);  // odd before any field changes
     ramp.start.store(start, std::memory_order_relaxed);
     ramp.target.store(target, std::memory_order_relaxed);
     ramp.length_frames.store(length_frames, std::memory_order_relaxed);
     ramp.pause_at_end.store(pause_at_end ? 1 : 0, std::memory_order_relaxed);
     ramp.generation.fetch_add(1, std::memory_order_release);
+    ramp.sequence.store(sequence + 2, std::memory_order_release);
+}
+
+std::optional<PostedRamp> read_posted_ramp(const GainRamp& ramp, std::uint32_t seen) {
+    if (ramp.generation.load(std::memory_order_acquire) == seen) {
+        return std::nullopt;
+    }
+    // A writer stores a handful of fields: a few tries almost always find it done.
+    constexpr int kTries = 4;
+    for (int i = 0; i < kTries; ++i) {
+        const std::uint32_t before = ramp.sequence.load(std::memory_order_acquire);
+        if (before % 2 != 0) {
+            continue;
+        }
+        PostedRamp posted;
+        posted.generation = ramp.generation.load(std::memory_order_relaxed);
+        posted.start = ramp.start.load(std::memory_order_relaxed);
+        posted.target = ramp.target.load(std::memory_order_relaxed);
+        posted.length_frames = ramp.length_frames.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);  // the reads above come first
+        if (ramp.sequence.load(std::memory_order_relaxed) == before) {
+            if (posted.generation == seen) {
+                return std::nullopt;
+            }
+            return posted;
+        }
+    }
+    return std::nullopt;
 }
 
 std::uint64_t audible_frames(const OutputShared& output) {
@@ -33,12 +64,12 @@ std::uint64_t audible_position_ms(const OutputShared& output) {
     }
     const std::uint64_t c = audible_frames(output);
     // Unsigned comparison: a track_start of -1 never counts as reached.
-    const auto joined = static_cast<std::uint64_t>(output.track_start.load(std::memory_order_relaxed));
+    const auto joined =
+        static_cast<std::uint64_t>(output.track_start.load(std::memory_order_relaxed));
     const std::uint64_t first =
         c >= joined ? joined : output.prev_track_start.load(std::memory_order_relaxed);
     const std::uint64_t frames = c > first ? c - first : 0;
-    const unsigned __int128 ms =
-        (static_cast<unsigned __int128>(frames) * 1000 + rate / 2) / rate;
+    const unsigned __int128 ms = (static_cast<unsigned __int128>(frames) * 1000 + rate / 2) / rate;
     if (ms > std::numeric_limits<std::uint64_t>::max()) {
         return std::numeric_limits<std::uint64_t>::max();
     }

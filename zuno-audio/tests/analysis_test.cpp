@@ -8,8 +8,8 @@
 #include <numbers>
 #include <thread>
 
-#include "zuno/audio/analysis/analysis_thread.hpp"
-#include "zuno/audio/analysis/analyzer.hpp"
+#include "analysis/analysis_thread.hpp"
+#include "analysis/analyzer.hpp"
 
 namespace zuno::audio::analysis {
 namespace {

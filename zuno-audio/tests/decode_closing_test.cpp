@@ -2,12 +2,14 @@
 // the waits end at their limits, and the shared records are left as the next track needs.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "decode/decoder_state.hpp"
 #include "fixtures.hpp"
-#include "zuno/audio/decode/decoder_state.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::audio::decode {
@@ -19,13 +21,10 @@ using Clock = std::chrono::steady_clock;
 class Closing : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new testing::FixtureDir();
+        dir_ = std::make_unique<testing::FixtureDir>();
         ASSERT_TRUE(dir_->run("sox -n -r 48000 -c 2 -b 16 tone.flac synth 1 sine 440 vol 0.5"));
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
+    static void TearDownTestSuite() { dir_.reset(); }
 
     // A state with a track open and a quarter second waiting in a ring nobody reads.
     DecoderState make_state(bool with_samples = true) {
@@ -64,7 +63,7 @@ class Closing : public ::testing::Test {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     }
 
-    static inline testing::FixtureDir* dir_ = nullptr;
+    static inline std::unique_ptr<testing::FixtureDir> dir_;
     std::optional<output::RingConsumer> consumer_;
     Sender<DecoderCommand> commands_;
     Receiver<DecodeEvent> events_;

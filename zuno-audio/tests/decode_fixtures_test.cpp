@@ -2,11 +2,13 @@
 // FFmpeg's own decoding of the same file: frame count, reported duration and samples.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 
+#include "dsp/downmix.hpp"
+#include "dsp/limiter.hpp"
 #include "fixtures.hpp"
-#include "zuno/audio/dsp/downmix.hpp"
-#include "zuno/audio/dsp/limiter.hpp"
 
 namespace zuno::audio {
 namespace {
@@ -26,6 +28,11 @@ struct Row {
     const char* reason;
     std::uint64_t duration_slack_ms = 0;  // allowed gap between the declared and decoded length
 };
+
+// Failures name the row and why it is there, not its bytes.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name << " (" << row.file << ": " << row.reason << ")";
+}
 
 const Row kRows[] = {
     {"flac", "flac -s -o a.flac src.wav", "a.flac", 44100, Compare::Exact, "lossless"},
@@ -58,14 +65,10 @@ const Row kRows[] = {
 
 class DecodeFixture : public ::testing::TestWithParam<Row> {
   protected:
-    static void SetUpTestSuite() { dir_ = new FixtureDir(); }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static FixtureDir* dir_;
+    static void SetUpTestSuite() { dir_ = std::make_unique<FixtureDir>(); }
+    static void TearDownTestSuite() { dir_.reset(); }
+    static inline std::unique_ptr<FixtureDir> dir_;
 };
-FixtureDir* DecodeFixture::dir_ = nullptr;
 
 TEST_P(DecodeFixture, MatchesFfmpeg) {
     const Row& row = GetParam();

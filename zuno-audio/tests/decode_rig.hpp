@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "zuno/audio/decode/decoder_state.hpp"
-#include "zuno/audio/output/data_callback.hpp"
+#include "decode/decoder_state.hpp"
+#include "output/data_callback.hpp"
 
 namespace zuno::audio::testing {
 

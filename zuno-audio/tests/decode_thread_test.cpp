@@ -2,8 +2,12 @@
 // the transitions between tracks, on files made at test time.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <latch>
 #include <mutex>
 #include <set>
 #include <string>
@@ -36,18 +40,15 @@ double mean_square(const std::vector<float>& samples, std::size_t first, std::si
 class GaplessFiles : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new FixtureDir();
+        dir_ = std::make_unique<FixtureDir>();
         ASSERT_TRUE(dir_->run("sox -n -r 44100 -c 2 -b 16 full.wav synth 3 sine 440 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox full.wav a.flac trim 0 44101s"));
         ASSERT_TRUE(dir_->run("sox full.wav b.flac trim 44101s 50001s"));
         ASSERT_TRUE(dir_->run("sox full.wav c.flac trim 94102s"));
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
+    static void TearDownTestSuite() { dir_.reset(); }
     static std::filesystem::path file(const char* name) { return dir_->path(name); }
-    static inline FixtureDir* dir_ = nullptr;
+    static inline std::unique_ptr<FixtureDir> dir_;
 };
 
 constexpr std::uint64_t kJoinB = 44101;
@@ -134,33 +135,49 @@ TEST_F(GaplessFiles, ResampledJoinsKeepEveryFrame) {
     }
 }
 
-// Opens through the real opener, counting which paths it opened; a path listed in `slow`
-// takes 150 ms so that commands pile up behind it.
+// A gate that the opener of the path listed in `slow` stops at: it signals `entered` and
+// waits for `release`, so that the test can pile commands up behind the open.
+struct SlowOpenGate {
+    std::latch entered{1};
+    std::latch release{1};
+};
+
+// Opens through the real opener, counting which paths it opened and the steps it made.
 struct CountingOps {
     std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+    std::shared_ptr<std::condition_variable> changed = std::make_shared<std::condition_variable>();
     std::shared_ptr<std::vector<std::string>> opened = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::uint64_t> steps = std::make_shared<std::uint64_t>(0);
     std::shared_ptr<std::atomic<int>> fail_after = std::make_shared<std::atomic<int>>(-1);
     std::uint64_t failing_load = 0;
     std::string slow;
+    std::shared_ptr<SlowOpenGate> gate = std::make_shared<SlowOpenGate>();
 
     decode::TrackOps ops() const {
         decode::TrackOps o;
-        o.open = [m = mutex, list = opened, slow = slow](std::uint32_t rate, std::uint8_t q,
-                                                         const dsp::ReplayGainSettings& g,
-                                                         const TrackSpec& spec, std::uint64_t id) {
+        o.open = [m = mutex, changed = changed, list = opened, slow = slow, gate = gate](
+                     std::uint32_t rate, std::uint8_t q, const dsp::ReplayGainSettings& g,
+                     const TrackSpec& spec, std::uint64_t id) {
             {
                 std::lock_guard lock(*m);
                 list->push_back(spec.path.filename().string());
             }
+            changed->notify_all();
             if (!slow.empty() && spec.path.filename() == slow) {
-                std::this_thread::sleep_for(150ms);
+                gate->entered.count_down();
+                gate->release.wait();
             }
             return decode::open_track_decoder(rate, q, g, spec, id);
         };
         // Steps of `failing_load` fail once `fail_after` of them succeeded.
-        o.step = [left = fail_after, id = failing_load](
-                     decode::TrackDecoder& track,
-                     std::vector<float>& chunk) -> std::expected<void, AudioError> {
+        o.step = [m = mutex, changed = changed, steps = steps, left = fail_after,
+                  id = failing_load](decode::TrackDecoder& track,
+                                     std::vector<float>& chunk) -> std::expected<void, AudioError> {
+            {
+                std::lock_guard lock(*m);
+                ++*steps;
+            }
+            changed->notify_all();
             if (track.load_id == id && left->load() >= 0 && left->fetch_sub(1) == 0) {
                 return std::unexpected(
                     audio_errors::Decode{SourceError{"test", 1, "broken", nullptr}});
@@ -173,22 +190,29 @@ struct CountingOps {
         std::lock_guard lock(*mutex);
         return *opened;
     }
+    std::uint64_t steps_made() const {
+        std::lock_guard lock(*mutex);
+        return *steps;
+    }
+    // Waits until `n` paths were opened; the count then (less on time-out).
+    std::size_t wait_opens(std::size_t n) const {
+        std::unique_lock lock(*mutex);
+        changed->wait_for(lock, 5s, [&] { return opened->size() >= n; });
+        return opened->size();
+    }
 };
 
 // Two tones of equal RMS: 6 s at 440 Hz and 7 s at 660 Hz, at 16 kHz.
 class CrossfadeFiles : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new FixtureDir();
+        dir_ = std::make_unique<FixtureDir>();
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 a.flac synth 6 sine 440 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 b.flac synth 7 sine 660 vol 0.5"));
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
+    static void TearDownTestSuite() { dir_.reset(); }
     static std::filesystem::path file(const char* name) { return dir_->path(name); }
-    static inline FixtureDir* dir_ = nullptr;
+    static inline std::unique_ptr<FixtureDir> dir_;
 };
 
 constexpr std::uint32_t kRate16 = 16000;
@@ -301,10 +325,7 @@ TEST_F(CrossfadeFiles, UnknownLengthIsJoinedGaplessly) {
     rig.send(cmd::Load{spec_of(file("long.mp3")), 1});
     rig.send(cmd::SetNext{spec_of(file("b.flac")), 1, 2, 3000});
     ASSERT_EQ(rig.expect_event<ev::Opened>().duration_ms, 0u) << "the length must be unknown";
-    for (int i = 0; i < 500 && counting.list().size() < 2; ++i) {
-        std::this_thread::sleep_for(2ms);
-    }
-    EXPECT_EQ(counting.list().size(), 2u) << "opened at once, 12 s before it is needed";
+    EXPECT_EQ(counting.wait_opens(2), 2u) << "opened at once, 12 s before it is needed";
     rig.hold_at(std::nullopt);
     const auto started = rig.expect_event<ev::NextStarted>();
     EXPECT_EQ(started.load_id, 2u);
@@ -316,18 +337,15 @@ TEST_F(CrossfadeFiles, UnknownLengthIsJoinedGaplessly) {
 class Transitions : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new FixtureDir();
+        dir_ = std::make_unique<FixtureDir>();
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 one.flac synth 1 sine 300 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 two.flac synth 1 sine 500 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 three.flac synth 1 sine 700 vol 0.5"));
         ASSERT_TRUE(dir_->run("sox -n -r 16000 -c 2 -b 16 four.flac synth 1 sine 900 vol 0.5"));
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
+    static void TearDownTestSuite() { dir_.reset(); }
     static TrackSpec spec(const char* name) { return spec_of(dir_->path(name)); }
-    static inline FixtureDir* dir_ = nullptr;
+    static inline std::unique_ptr<FixtureDir> dir_;
 };
 
 // Queued behind a slow open, three Loads open only the last; the Seek among them is still
@@ -337,11 +355,13 @@ TEST_F(Transitions, QueuedLoadsOpenOnlyTheLast) {
     counting.slow = "one.flac";
     DecodeRig rig(kRate16, counting.ops());
     rig.send(cmd::Load{spec("one.flac"), 1});
-    std::this_thread::sleep_for(30ms);  // inside the slow open
+    ASSERT_EQ(counting.wait_opens(1), 1u);
+    counting.gate->entered.wait();  // inside the slow open
     rig.send(cmd::Load{spec("two.flac"), 2});
     rig.send(cmd::Seek{0.25});
     rig.send(cmd::Load{spec("three.flac"), 3});
     rig.send(cmd::Load{spec("four.flac"), 4});
+    counting.gate->release.count_down();
     EXPECT_EQ(rig.expect_event<ev::Opened>().load_id, 1u);
     EXPECT_TRUE(rig.expect_event<ev::Seeked>().ok);
     EXPECT_EQ(rig.expect_event<ev::Opened>().load_id, 4u);
@@ -359,26 +379,30 @@ TEST_F(Transitions, IdenticalSetNextKeepsThePreopenedTrack) {
     rig.send(cmd::Load{spec("one.flac"), 1});
     rig.send(cmd::SetNext{spec("two.flac"), 1, 2, 0});
     EXPECT_EQ(rig.expect_event<ev::Opened>().load_id, 1u);
-    const auto wait_opens = [&](std::size_t n) {
-        for (int i = 0; i < 500 && counting.list().size() < n; ++i) {
-            std::this_thread::sleep_for(2ms);
-        }
-        return counting.list().size();
-    };
-    ASSERT_EQ(wait_opens(2), 2u) << "a 1 s track opens its next one at once";
+    ASSERT_EQ(counting.wait_opens(2), 2u) << "a 1 s track opens its next one at once";
     rig.send(cmd::SetNext{spec("two.flac"), 1, 3, 0});
-    std::this_thread::sleep_for(10ms);
-    rig.hold_at(4000);
-    ASSERT_TRUE(rig.wait_heard(4000));
-    std::this_thread::sleep_for(30ms);
+    // The output moves on until the decoder made two steps after the announcement: it read
+    // its commands and looked at the next track between them (well before the join at 16000).
+    const std::uint64_t steps = counting.steps_made();
+    std::uint64_t hold = 2000;
+    while (counting.steps_made() < steps + 2 && hold < 12000) {
+        hold += 250;
+        rig.hold_at(hold);
+        ASSERT_TRUE(rig.wait_heard(hold));
+    }
+    ASSERT_GE(counting.steps_made(), steps + 2);
     EXPECT_EQ(counting.list().size(), 2u) << "same spec: kept open";
 
     TrackSpec louder = spec("two.flac");
     louder.track_gain_db = -3.0;
     rig.send(cmd::SetNext{louder, 1, 4, 0});
-    std::this_thread::sleep_for(10ms);
-    rig.hold_at(6000);
-    EXPECT_EQ(wait_opens(3), 3u) << "another gain: opened anew";
+    // The decoder looks at the next track before a step, once the ring has room for one.
+    while (counting.list().size() < 3 && hold < 14000) {
+        hold += 250;
+        rig.hold_at(hold);
+        ASSERT_TRUE(rig.wait_heard(hold));
+    }
+    EXPECT_EQ(counting.list().size(), 3u) << "another gain: opened anew";
     rig.send(cmd::SetNext{louder, 1, 5, 0});
     rig.hold_at(std::nullopt);
     EXPECT_EQ(rig.expect_event<ev::NextStarted>().load_id, 5u);

@@ -1,7 +1,7 @@
 // The decision the engine makes about its output after each device poll.
 #include <gtest/gtest.h>
 
-#include "zuno/audio/engine/device_action.hpp"
+#include "engine/device_action.hpp"
 
 namespace zuno::audio {
 namespace {

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "zuno/audio/device/device_probe.hpp"
-#include "zuno/audio/device/device_watcher.hpp"
-#include "zuno/audio/output/fake_audio_host.hpp"
+#include "device/device_probe.hpp"
+#include "device/device_watcher.hpp"
+#include "output/fake_audio_host.hpp"
 #include "zuno/domain/thread_name.hpp"
 
 namespace zuno::audio::device {

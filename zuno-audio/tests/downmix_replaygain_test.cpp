@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "zuno/audio/dsp/downmix.hpp"
-#include "zuno/audio/dsp/replaygain.hpp"
+#include "dsp/downmix.hpp"
+#include "dsp/replaygain.hpp"
 
 namespace zuno::audio::dsp {
 namespace {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <thread>
 
+#include "output_shared.hpp"
 #include "zuno/audio/engine.hpp"
 #include "zuno/testing/recording_sink.hpp"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "zuno/audio/engine/engine_core.hpp"
+#include "engine/engine_core.hpp"
 
 namespace zuno::audio::testing {
 

@@ -4,9 +4,9 @@
 
 #include <thread>
 
+#include "engine/start_engine.hpp"
 #include "engine_rig.hpp"
 #include "waiting_events.hpp"
-#include "zuno/audio/engine/start_engine.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::audio {

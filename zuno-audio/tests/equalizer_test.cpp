@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "zuno/audio/dsp/equalizer.hpp"
+#include "dsp/equalizer.hpp"
 
 namespace zuno::audio::dsp {
 namespace {

@@ -10,34 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "zuno/audio/decode/track_decoder.hpp"
+#include "decode/track_decoder.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace zuno::audio::testing {
 
 class FixtureDir {
   public:
-    FixtureDir() {
-        char pattern[] = "/tmp/zuno-audio-fixtures.XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        dir_ = made ? made : "/tmp";
-    }
-    ~FixtureDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    FixtureDir(const FixtureDir&) = delete;
-    FixtureDir& operator=(const FixtureDir&) = delete;
-
-    std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+    std::filesystem::path path(const std::string& name) const { return folder_ / name; }
 
     // Runs a shell command inside the folder; true on exit status 0.
     bool run(const std::string& command) const {
-        const std::string line = "cd '" + dir_.string() + "' && (" + command + ") >/dev/null 2>&1";
+        const std::string line =
+            "cd '" + folder_.path().string() + "' && (" + command + ") >/dev/null 2>&1";
         return std::system(line.c_str()) == 0;
     }
 
   private:
-    std::filesystem::path dir_;
+    zuno::testing::TempFolder folder_{"zuno-audio-fixtures"};
 };
 
 // FFmpeg's decoding as interleaved float32 with the file's own channels.

@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "zuno/audio/output/engine_outputs.hpp"
-#include "zuno/audio/output/fake_audio_host.hpp"
-#include "zuno/audio/output/open_output.hpp"
+#include "output/engine_outputs.hpp"
+#include "output/fake_audio_host.hpp"
+#include "output/open_output.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::audio::output {

@@ -6,9 +6,9 @@
 #include <limits>
 #include <random>
 
-#include "zuno/audio/output/fake_audio_host.hpp"
-#include "zuno/audio/output/output_backend.hpp"
-#include "zuno/audio/output/sample_ring.hpp"
+#include "output/fake_audio_host.hpp"
+#include "output/output_backend.hpp"
+#include "output/sample_ring.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::audio::output {

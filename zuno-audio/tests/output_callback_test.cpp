@@ -5,7 +5,7 @@
 #include <limits>
 #include <numeric>
 
-#include "zuno/audio/output/data_callback.hpp"
+#include "output/data_callback.hpp"
 
 namespace zuno::audio::output {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <deque>
 
-#include "zuno/audio/decode/packet_step.hpp"
-#include "zuno/audio/decode/track_decoder.hpp"
+#include "decode/packet_step.hpp"
+#include "decode/track_decoder.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::audio::decode {

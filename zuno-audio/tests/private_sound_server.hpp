@@ -2,9 +2,6 @@
 // A sound server of the test's own, so that tests which unload sinks never disturb the shared
 // null sink other tests play on: a PulseAudio daemon under a private runtime folder, reached
 // through PULSE_SERVER (set for this test process and the pactl calls it makes).
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,16 +9,13 @@
 #include <string>
 #include <thread>
 
+#include "zuno/testing/temp_folder.hpp"
+
 namespace zuno::audio::testing {
 
 class PrivateSoundServer {
   public:
-    PrivateSoundServer() {
-        char pattern[] = "/tmp/zuno-pa.XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) {
-            return;
-        }
-        dir_ = pattern;
+    PrivateSoundServer() : folder_("zuno-pa"), dir_(folder_.path().string()) {
         // Off the session bus: daemons started side by side would compete for its name.
         const std::string env =
             "env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u PULSE_SERVER XDG_RUNTIME_DIR=" + dir_ +
@@ -44,12 +38,13 @@ class PrivateSoundServer {
         }
     }
     ~PrivateSoundServer() {
-        if (!dir_.empty()) {
-            (void)std::system(
-                ("XDG_RUNTIME_DIR=" + dir_ + " HOME=" + dir_ + " pulseaudio --kill >/dev/null 2>&1")
-                    .c_str());
-            std::error_code ec;
-            std::filesystem::remove_all(dir_, ec);
+        const std::string env = "XDG_RUNTIME_DIR=" + dir_ + " HOME=" + dir_;
+        (void)std::system((env + " pulseaudio --kill >/dev/null 2>&1").c_str());
+        // The daemon ends after the signal; until it has, it may still write into the folder.
+        for (int i = 0;
+             i < 100 && std::system((env + " pulseaudio --check >/dev/null 2>&1").c_str()) == 0;
+             ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
     PrivateSoundServer(const PrivateSoundServer&) = delete;
@@ -88,6 +83,7 @@ class PrivateSoundServer {
         return out;
     }
 
+    zuno::testing::TempFolder folder_;  // removed after the daemon is stopped
     std::string dir_;
     bool started_ = false;
 };

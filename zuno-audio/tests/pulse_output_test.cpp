@@ -11,12 +11,12 @@
 #include <random>
 #include <thread>
 
+#include "device/device_probe.hpp"
+#include "device/device_watcher.hpp"
+#include "output/output_backend.hpp"
+#include "output/sample_ring.hpp"
 #include "sound_server.hpp"
-#include "zuno/audio/device/device_probe.hpp"
-#include "zuno/audio/device/device_watcher.hpp"
-#include "zuno/audio/output/output_backend.hpp"
 #include "zuno/audio/output/pulse_host.hpp"
-#include "zuno/audio/output/sample_ring.hpp"
 
 namespace zuno::audio::output {
 namespace {
@@ -108,6 +108,9 @@ struct LiveStream {
     std::optional<OpenedDevice> opened;
     std::atomic<bool> stop{false};
     std::thread feeder;
+    // The feeder's longest wait between two pushes since the last reset (microseconds): the
+    // machine's own measure of whether the test starved its feeder, independent of the stream.
+    std::atomic<std::int64_t> longest_feeder_gap_us{0};
 
     // Plays `signal` once and then silence, or over and over when `loop` is set.
     bool start(const std::string& device_name, std::vector<float> signal, bool loop,
@@ -126,7 +129,16 @@ struct LiveStream {
         feeder = std::thread(
             [this, producer = std::move(producer), signal = std::move(signal), loop, at]() mutable {
                 const std::vector<float> quiet(960, 0.0f);
+                auto last = std::chrono::steady_clock::now();
                 while (!stop) {
+                    const auto now = std::chrono::steady_clock::now();
+                    const std::int64_t gap =
+                        std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
+                    last = now;
+                    std::int64_t longest = longest_feeder_gap_us.load();
+                    while (gap > longest &&
+                           !longest_feeder_gap_us.compare_exchange_weak(longest, gap)) {
+                    }
                     if (at == signal.size() && loop) {
                         at = 0;
                     }
@@ -196,6 +208,7 @@ TEST(PulseOutput, FramesPlayedAdvanceWithTheSink) {
     // recorder's delivery jitter.
     std::vector<double> t, played, out_of_sink;
     const auto underruns_before = live.shared->underruns.load();
+    live.longest_feeder_gap_us.store(0);
     const auto t0 = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - t0 < 3s) {
         t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -206,11 +219,19 @@ TEST(PulseOutput, FramesPlayedAdvanceWithTheSink) {
     recording.stop();
     std::filesystem::remove(file);
 
-    // A stream starved of CPU by other work on the machine falls behind the sink: then the
-    // pace cannot be measured, which is not a fault of the stream.
-    if (const auto starved = live.shared->underruns.load() - underruns_before; starved > 0) {
-        GTEST_SKIP() << "the stream was starved " << starved << " times; pace not measurable";
+    // The ring holds a quarter second and the feeder tops it up every 2 ms, so it runs dry
+    // only when the feeder was held off for most of that quarter second (a machine too busy
+    // to run the test: nothing to measure) or when the stream takes samples faster than the
+    // sink plays them (the fault this test is for).
+    const auto underruns = live.shared->underruns.load() - underruns_before;
+    const auto feeder_gap_ms = live.longest_feeder_gap_us.load() / 1000;
+    constexpr std::int64_t kStarvedFeederMs = 100;
+    if (underruns > 0 && feeder_gap_ms >= kStarvedFeederMs) {
+        GTEST_SKIP() << "the machine held the feeder thread off for " << feeder_gap_ms
+                     << " ms; the ring ran dry " << underruns << " times; pace not measurable";
     }
+    EXPECT_EQ(underruns, 0u) << "the ring ran dry although the feeder was never more than "
+                             << feeder_gap_ms << " ms late: the stream drains too fast";
     const double played_rate = slope(t, played);
     const double sink_rate = slope(t, out_of_sink);
     ASSERT_GT(sink_rate, 0.0);
@@ -220,7 +241,6 @@ TEST(PulseOutput, FramesPlayedAdvanceWithTheSink) {
     if (std::fabs(sink_rate / 48000.0 - 1.0) < 0.01) {
         EXPECT_NEAR(played_rate / 48000.0, 1.0, 0.02) << "the sink kept real time";
     }
-    EXPECT_EQ(live.shared->underruns.load(), 0u);
     const std::uint64_t latency = live.shared->latency_frames.load();
     EXPECT_GT(latency, 0u) << "the server's timing reaches the callback";
     EXPECT_LT(latency, 48000u);

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "chain/track_chain.hpp"
+#include "dsp/resampler.hpp"
 #include "synthetic_source.hpp"
-#include "zuno/audio/chain/track_chain.hpp"
-#include "zuno/audio/dsp/resampler.hpp"
 
 namespace zuno::audio {
 namespace {
@@ -22,6 +22,11 @@ struct QualityCase {
     double max_error_high_db;  // the same at 10 and 18 kHz
     const char* reason;
 };
+
+// Failures name the quality and why its bounds are what they are, not the row's bytes.
+void PrintTo(const QualityCase& c, std::ostream* out) {
+    *out << c.name << " (quality " << static_cast<int>(c.quality) << ": " << c.reason << ")";
+}
 
 // Error bounds, at 1 kHz and then at 10 and 18 kHz: the sinc kinds must stay below the
 // attenuation their kernels reach (Balanced is held by its linear table interpolation near

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "chain/sample_chain.hpp"
 #include "synthetic_source.hpp"
-#include "zuno/audio/chain/sample_chain.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/testing/recording_sink.hpp"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "zuno/audio/analysis/analyzer.hpp"
+#include "analysis/analyzer.hpp"
+#include "output_shared.hpp"
 #include "zuno/audio/analysis_records.hpp"
-#include "zuno/audio/output_shared.hpp"
 
 namespace zuno::audio {
 namespace {

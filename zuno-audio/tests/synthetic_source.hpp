@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "zuno/audio/chain/packet_source.hpp"
-#include "zuno/audio/chain/sample_chain.hpp"
+#include "chain/packet_source.hpp"
+#include "chain/sample_chain.hpp"
 
 namespace zuno::audio::testing {
 

@@ -1,28 +1,11 @@
 #include "zuno/domain/ids.hpp"
 
-#include <sys/random.h>
-
-#include <cerrno>
-#include <cstdlib>
+#include "zuno/domain/hex.hpp"
+#include "zuno/domain/random_bytes.hpp"
 
 namespace zuno::domain {
 
 namespace {
-
-void fill_random(std::uint8_t* buffer, std::size_t length) {
-    std::size_t done = 0;
-    while (done < length) {
-        ssize_t got = getrandom(buffer + done, length - done, 0);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            // Without the kernel's random source no id can be made safely.
-            std::abort();
-        }
-        done += static_cast<std::size_t>(got);
-    }
-}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') {
@@ -69,7 +52,7 @@ std::optional<EntryId> parse_digits(std::string_view text, bool hyphens) {
 
 EntryId EntryId::generate() {
     std::array<std::uint8_t, 16> bytes{};
-    fill_random(bytes.data(), bytes.size());
+    fill_random_bytes(bytes);
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
     return EntryId(bytes);
@@ -93,15 +76,13 @@ std::optional<EntryId> EntryId::parse(std::string_view text) {
 }
 
 std::string EntryId::to_string() const {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(36);
     for (std::size_t i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) {
             out += '-';
         }
-        out += kHex[bytes_[i] >> 4];
-        out += kHex[bytes_[i] & 0x0f];
+        append_hex(out, bytes_[i]);
     }
     return out;
 }

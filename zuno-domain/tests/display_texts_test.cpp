@@ -33,11 +33,5 @@ TEST(DisplayTexts, ThemeCheckMessages) {
     }
 }
 
-TEST(DisplayTexts, ThemeIdGoesIntoFileNamesUnchanged) {
-    EXPECT_EQ(std::string(theme_id_display_text("night-owl-2")) + ".toml", "night-owl-2.toml");
-    EXPECT_EQ(std::string(theme_id_display_text("night-owl-2")) + ".zuno-theme",
-              "night-owl-2.zuno-theme");
-}
-
 }  // namespace
 }  // namespace zuno::domain

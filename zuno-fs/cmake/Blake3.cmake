@@ -1,9 +1,13 @@
 # BLAKE3 from the official C sources that Debian's librust-blake3-dev installs. They are built
 # from where the package puts them and never copied into this repository.
 file(GLOB zuno_blake3_dirs LIST_DIRECTORIES true /usr/share/cargo/registry/blake3-*/c)
+list(LENGTH zuno_blake3_dirs zuno_blake3_dir_count)
+if(zuno_blake3_dir_count EQUAL 0)
+  message(FATAL_ERROR "BLAKE3 C sources not found under /usr/share/cargo/registry: run scripts/setup")
+endif()
 list(SORT zuno_blake3_dirs COMPARE NATURAL ORDER DESCENDING)
 list(GET zuno_blake3_dirs 0 ZUNO_BLAKE3_DIR)
-if(NOT ZUNO_BLAKE3_DIR OR NOT EXISTS ${ZUNO_BLAKE3_DIR}/blake3.h)
+if(NOT EXISTS ${ZUNO_BLAKE3_DIR}/blake3.h)
   message(FATAL_ERROR "BLAKE3 C sources not found under /usr/share/cargo/registry: run scripts/setup")
 endif()
 message(STATUS "BLAKE3 C sources: ${ZUNO_BLAKE3_DIR}")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/blake3/hasher.hpp"
+#include "zuno/domain/hex.hpp"
 #include "zuno/fs/checked_read.hpp"
 
 namespace zuno::fs {
@@ -77,14 +78,7 @@ FsResult<std::string> compute_file_key(const std::filesystem::path& path) {
         hasher.update(std::span(buffer.data(), *tail));
     }
 
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string key;
-    key.reserve(64);
-    for (std::uint8_t byte : hasher.finish()) {
-        key += kHex[byte >> 4];
-        key += kHex[byte & 0x0F];
-    }
-    return key;
+    return domain::hex_lower(hasher.finish());
 }
 
 }  // namespace zuno::fs

@@ -15,33 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "zuno/testing/temp_folder.hpp"
+
 namespace zuno::fs::testing {
 
 namespace stdfs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (stdfs::temp_directory_path() / "zuno-fs-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = stdfs::canonical(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        stdfs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const stdfs::path& path() const { return path_; }
-    stdfs::path operator/(const stdfs::path& rel) const { return path_ / rel; }
-
-  private:
-    stdfs::path path_;
-};
+using TempFolder = zuno::testing::TempFolder;
 
 inline void write_file(const stdfs::path& path, const std::string& bytes) {
     stdfs::create_directories(path.parent_path());

@@ -40,6 +40,18 @@ SettingsUpsert volume(const char* json) {
     return SettingsUpsert{"volume", json};
 }
 
+// Waits until `n` callers stand in the pool's queue; false after 5 s.
+bool queue_reaches(const ConnectionPool& pool, std::size_t n) {
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (pool.waiting_callers() < n) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 TEST_F(Pools, AHeldWriterMakesTheNextWriterTimeOutWhileFourReadersProceed) {
     auto held = store_.writer->acquire();
     ASSERT_TRUE(held);
@@ -78,7 +90,7 @@ TEST_F(Pools, AFifthReaderWaitsForTheFirstToComeBack) {
         served = true;
         return lease.has_value();
     });
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(queue_reaches(*store_.reader, 1));
     EXPECT_FALSE(served) << "all four connections are lent";
     readers.front().reset();
     EXPECT_TRUE(fifth.get());
@@ -98,7 +110,8 @@ TEST_F(Pools, WaitingCallersAreServedInTheOrderTheyAsked) {
             if (lease)
                 order.push_back(i);
         });
-        std::this_thread::sleep_for(20ms);  // line up one after another
+        EXPECT_TRUE(queue_reaches(*store_.writer, static_cast<std::size_t>(i) + 1))
+            << "caller " << i << " lines up behind the others";
     }
     held.reset();
     for (auto& caller : callers)

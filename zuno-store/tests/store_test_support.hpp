@@ -17,30 +17,11 @@
 #include "lib/sqlite/connection.hpp"
 #include "migrations/migration.hpp"
 #include "migrations/runner.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace zuno::store::testing {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zuno-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempFolder = zuno::testing::TempFolder;
 
 inline sqlite::Connection connect(const std::filesystem::path& path,
                                   sqlite::OpenMode mode = sqlite::OpenMode::ReadWriteCreate) {

@@ -170,13 +170,13 @@ void app_setup(RunContext& run) {
     }
     run.state = std::move(*outcome);
     run.states->manage(run.state);
-    // The system media controls, global shortcuts, window frame theme, launch at login, tray,
-    // track notifications and the command line's open request come with desktop integration.
+    // Deferred: the system media controls, global shortcuts, window frame theme, launch at login,
+    // tray, track notifications and the command line's open request come with desktop integration.
 }
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
-    // The session saver, the library sync service and the play history come with their
+    // Deferred: the session saver, the library sync service and the play history come with their
     // modules; their steps are done at once.
     if (auto saver = run.state->volume_saver) {
         works.volume = [saver] { volume::flush_volume_on_exit(*saver); };

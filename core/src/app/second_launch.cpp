@@ -12,7 +12,7 @@ void bring_forward(ipc::MainWindow& window) {
     auto visible = window.is_visible();
     if (!visible.has_value() || !*visible) {
         // A window hidden at start stays hidden until the page is ready; the tray's hidden
-        // window comes back through the tray, which comes with desktop integration.
+        // window comes back through the tray. Deferred: the tray comes with desktop integration.
         return;
     }
     auto minimized = window.is_minimized();
@@ -42,7 +42,8 @@ void on_second_launch(const SecondLaunchContext& context,
     if (context.window) {
         bring_forward(*context.window);
     }
-    // Handing the arguments to the open-files pipeline comes with opening files from outside.
+    // Deferred: handing the arguments to the open-files pipeline comes with opening files from
+    // outside.
 }
 
 }  // namespace zuno::core::app

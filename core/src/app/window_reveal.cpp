@@ -19,8 +19,8 @@ bool keep_hidden_for_tray(const std::shared_ptr<ipc::AppState>& state) {
     if (!state) {
         return false;
     }
-    // Without a tray state the window is never kept hidden; the tray and its start-minimized
-    // rule come with desktop integration.
+    // Without a tray state the window is never kept hidden. Deferred: the tray and its
+    // start-minimized rule come with desktop integration.
     return false;
 }
 

@@ -53,7 +53,7 @@ CommandResult switch_safe_mode(CommandCall& call, bool on) {
     }
     const bool was = (*state)->safe_mode->exchange(on);
     if (was != on) {
-        // Waking the online gate and the update service's gate comes with those services.
+        // Deferred: waking the online gate and the update service's gate comes with those services.
         events::emit_appearance_changed(call.app());
     }
     return json_null();
@@ -118,7 +118,7 @@ void register_app_commands(IpcRouter& router, AppCommandServices services) {
     router.register_command("open_ledger_backups_dir", [shared](CommandCall& call) {
         return open_ledger_backups_dir(call, *shared);
     });
-    // The three discards come with their two-step imports.
+    // Deferred: the three discards come with their two-step imports.
 }
 
 }  // namespace zuno::core::ipc

@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "zuno/domain/hex.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::logger {
 
 void append_json_string(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out.push_back('"');
     for (std::size_t i = 0; i < text.size();) {
         // Runs of printable ASCII without quote or backslash are copied at once.
@@ -54,8 +54,7 @@ void append_json_string(std::string& out, std::string_view text) {
                 default:
                     if (c < 0x20) {
                         out += "\\u00";
-                        out.push_back(kHex[c >> 4]);
-                        out.push_back(kHex[c & 0xF]);
+                        domain::append_hex(out, static_cast<std::uint8_t>(c));
                     } else {
                         out.push_back(static_cast<char>(c));
                     }

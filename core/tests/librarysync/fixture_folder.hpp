@@ -1,38 +1,23 @@
 #pragma once
-// A temporary folder for file-system tests, removed with everything in it at the end.
-#include <stdlib.h>
-
+// A temporary folder for file-system tests with helpers to fill it.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "zuno/testing/temp_folder.hpp"
+
 namespace zuno::core::fixtures {
 
 class FixtureFolder {
   public:
-    FixtureFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zuno-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root_ = pattern;
-    }
-    ~FixtureFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    FixtureFolder(const FixtureFolder&) = delete;
-    FixtureFolder& operator=(const FixtureFolder&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return folder_.path(); }
 
     // Writes `bytes` to root/relative (folders made as needed) and returns the full path.
     std::filesystem::path write(const std::filesystem::path& relative,
                                 std::string_view bytes) const {
-        const auto path = root_ / relative;
+        const auto path = root() / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -47,7 +32,7 @@ class FixtureFolder {
     }
 
   private:
-    std::filesystem::path root_;
+    zuno::testing::TempFolder folder_;
 };
 
 }  // namespace zuno::core::fixtures

@@ -5,6 +5,7 @@
 
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/safe_mode.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace zuno::core::app {
 namespace {
@@ -21,17 +22,7 @@ EnvLookup env_of(std::map<std::string, std::string> values) {
     };
 }
 
-struct TempDir {
-    stdfs::path path;
-    TempDir() {
-        char pattern[] = "/tmp/zuno-folders-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        stdfs::remove_all(path, ec);
-    }
-};
+using TempDir = zuno::testing::TempFolder;
 
 TEST(AppFolders, XdgBasesAndTheirDefaults) {
     struct Row {
@@ -103,7 +94,7 @@ TEST(AppFolders, NoBaseGivesTheFolderCodeOfThatRoot) {
 
 TEST(AppFolders, CreatesEveryFolder) {
     TempDir home;
-    auto folders = resolve_app_folders(env_of({{"HOME", home.path.string()}}));
+    auto folders = resolve_app_folders(env_of({{"HOME", home.path().string()}}));
     ASSERT_TRUE(folders.has_value());
     ASSERT_TRUE(create_app_folders(*folders).has_value());
     for (const stdfs::path& p :
@@ -129,15 +120,15 @@ TEST(AppFolders, AFileWhereAFolderBelongsNamesThatFolder) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         TempDir home;
-        const stdfs::path blocker = home.path / row.blocker;
+        const stdfs::path blocker = home.path() / row.blocker;
         stdfs::create_directories(blocker.parent_path());
         std::ofstream(blocker) << "x";
-        auto folders = resolve_app_folders(env_of({{"HOME", home.path.string()}}));
+        auto folders = resolve_app_folders(env_of({{"HOME", home.path().string()}}));
         ASSERT_TRUE(folders.has_value());
         auto made = create_app_folders(*folders);
         ASSERT_FALSE(made.has_value());
         EXPECT_EQ(made.error().code(), "APP_FOLDER_PATHS_ERROR");
-        const std::string root_and_sub = (home.path / row.named).string();
+        const std::string root_and_sub = (home.path() / row.named).string();
         EXPECT_EQ(made.error().message(), "Could not create directory: " + root_and_sub);
         EXPECT_NE(made.error().source(), nullptr);
     }

@@ -1,4 +1,4 @@
-#include "zuno/audio/analysis/analysis_frame.hpp"
+#include "analysis/analysis_frame.hpp"
 
 namespace zuno::audio::analysis {
 

@@ -2,12 +2,12 @@
 // received std::expected<std::variant<...>> once the channel's receive is inlined here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-#include "zuno/audio/analysis/analysis_thread.hpp"
+#include "analysis/analysis_thread.hpp"
 
 #include <algorithm>
 #include <optional>
 
-#include "zuno/audio/analysis/analyzer.hpp"
+#include "analysis/analyzer.hpp"
 #include "zuno/audio/engine.hpp"
 
 namespace zuno::audio::analysis {

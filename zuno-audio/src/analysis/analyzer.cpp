@@ -1,4 +1,4 @@
-#include "zuno/audio/analysis/analyzer.hpp"
+#include "analysis/analyzer.hpp"
 
 #include <algorithm>
 #include <cmath>

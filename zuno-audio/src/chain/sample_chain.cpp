@@ -1,11 +1,11 @@
-#include "zuno/audio/chain/sample_chain.hpp"
+#include "chain/sample_chain.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "zuno/audio/chain/sample_format.hpp"
-#include "zuno/audio/dsp/limiter.hpp"
+#include "chain/sample_format.hpp"
+#include "dsp/limiter.hpp"
 #include "zuno/domain/contained.hpp"
 
 namespace zuno::audio::chain {
@@ -48,10 +48,9 @@ void run_converter_blocks(TrackChain& chain, std::vector<float>& chunk) {
     const std::size_t block = rs.input_frames_next();
     std::size_t offset = 0;
     while (chain.stage_left.size() - offset >= block) {
-        const std::size_t produced =
-            rs.process(std::span(chain.stage_left).subspan(offset, block),
-                       std::span(chain.stage_right).subspan(offset, block), chain.out_left,
-                       chain.out_right);
+        const std::size_t produced = rs.process(std::span(chain.stage_left).subspan(offset, block),
+                                                std::span(chain.stage_right).subspan(offset, block),
+                                                chain.out_left, chain.out_right);
         offset += block;
         chain.converter_out += produced;
         for (std::size_t i = 0; i < produced; ++i) {
@@ -93,8 +92,8 @@ void flush_converter_tail(TrackChain& chain, std::vector<float>& chunk) {
         if (produced == 0) {
             break;
         }
-        const std::size_t take =
-            static_cast<std::size_t>(std::min<std::uint64_t>(produced, limit - chain.converter_out));
+        const std::size_t take = static_cast<std::size_t>(
+            std::min<std::uint64_t>(produced, limit - chain.converter_out));
         chain.converter_out += produced;
         for (std::size_t i = 0; i < take; ++i) {
             chunk.push_back(chain.out_left[i]);
@@ -143,7 +142,8 @@ void finish_chunk(TrackChain& chain, std::vector<float>& chunk) {
 
     if (chain.range_budget) {
         const std::uint64_t budget = *chain.range_budget;
-        const std::uint64_t left = budget > chain.range_frames_out ? budget - chain.range_frames_out : 0;
+        const std::uint64_t left =
+            budget > chain.range_frames_out ? budget - chain.range_frames_out : 0;
         const std::uint64_t have = chunk.size() / 2;
         if (have >= left) {
             chunk.resize(static_cast<std::size_t>(2 * left));
@@ -214,7 +214,8 @@ std::expected<void, AudioError> decode_chunk_guarded(TrackChain& chain, PacketSo
         chunk.clear();
         return std::unexpected(audio_errors::Panicked{"track poisoned by an earlier panic"});
     }
-    auto outcome = domain::run_contained([&] { return convert_and_resample(chain, source, chunk); });
+    auto outcome =
+        domain::run_contained([&] { return convert_and_resample(chain, source, chunk); });
     if (!outcome) {
         chain.poisoned = true;
         chunk.clear();

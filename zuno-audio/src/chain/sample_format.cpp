@@ -1,4 +1,4 @@
-#include "zuno/audio/chain/sample_format.hpp"
+#include "chain/sample_format.hpp"
 
 #include <cstdint>
 
@@ -59,12 +59,24 @@ void convert_to_interleaved_f32(const DecodedBuffer& buffer, std::vector<float>&
     }
     out.assign(n, 0.0f);
     switch (buffer.format) {
-        case SampleFormat::U8: convert<std::uint8_t>(buffer, out.data()); break;
-        case SampleFormat::S16: convert<std::int16_t>(buffer, out.data()); break;
-        case SampleFormat::S32: convert<std::int32_t>(buffer, out.data()); break;
-        case SampleFormat::S64: convert<std::int64_t>(buffer, out.data()); break;
-        case SampleFormat::F32: convert<float>(buffer, out.data()); break;
-        case SampleFormat::F64: convert<double>(buffer, out.data()); break;
+        case SampleFormat::U8:
+            convert<std::uint8_t>(buffer, out.data());
+            break;
+        case SampleFormat::S16:
+            convert<std::int16_t>(buffer, out.data());
+            break;
+        case SampleFormat::S32:
+            convert<std::int32_t>(buffer, out.data());
+            break;
+        case SampleFormat::S64:
+            convert<std::int64_t>(buffer, out.data());
+            break;
+        case SampleFormat::F32:
+            convert<float>(buffer, out.data());
+            break;
+        case SampleFormat::F64:
+            convert<double>(buffer, out.data());
+            break;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "zuno/audio/chain/track_chain.hpp"
+#include "chain/track_chain.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +22,9 @@ std::expected<TrackChain, AudioError> make_track_chain(const ChainSetup& setup) 
     chain.device_rate = setup.device_rate;
     chain.expected_frames = setup.expected_frames;
 
-    const std::uint32_t packet_frames =
-        setup.max_packet_frames == 0 ? kDefaultPacketFrames
-                                     : std::min(setup.max_packet_frames, kMaxPacketFrames);
+    const std::uint32_t packet_frames = setup.max_packet_frames == 0
+                                            ? kDefaultPacketFrames
+                                            : std::min(setup.max_packet_frames, kMaxPacketFrames);
 
     std::size_t converter_max = 0;
     if (setup.source_rate != setup.device_rate) {

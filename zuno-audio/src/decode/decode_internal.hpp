@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "zuno/audio/decode/decoder_state.hpp"
+#include "decode/decoder_state.hpp"
 
 namespace zuno::audio::decode {
 

@@ -5,8 +5,8 @@
 #include <thread>
 #include <type_traits>
 
+#include "chain/sample_chain.hpp"
 #include "decode_internal.hpp"
-#include "zuno/audio/chain/sample_chain.hpp"
 
 namespace zuno::audio::decode {
 namespace {

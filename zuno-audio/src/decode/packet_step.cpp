@@ -1,4 +1,4 @@
-#include "zuno/audio/decode/packet_step.hpp"
+#include "decode/packet_step.hpp"
 
 #include <limits>
 

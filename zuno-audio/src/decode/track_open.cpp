@@ -2,13 +2,14 @@
 #include <cmath>
 #include <limits>
 
+#include "chain/sample_chain.hpp"
 #include "decode/formats.hpp"
 #include "decode/mp3_gapless.hpp"
+#include "decode/track_decoder.hpp"
 #include "decode/track_reader.hpp"
 #include "lib/ffmpeg/error.hpp"
 #include "lib/ffmpeg/log_bridge.hpp"
-#include "zuno/audio/chain/sample_chain.hpp"
-#include "zuno/audio/decode/track_decoder.hpp"
+#include "lib/ffmpeg/time_base.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/fs/checked_read.hpp"
@@ -45,13 +46,12 @@ std::uint64_t declared_frames(const AVFormatContext& format, const AVStream& str
     if (format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
         return 0;  // an estimate from the bit rate is no frame count
     }
+    const AVRational per_frame{1, static_cast<int>(rate)};
     std::int64_t frames = 0;
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
-        frames =
-            av_rescale_q(stream.duration, stream.time_base, AVRational{1, static_cast<int>(rate)});
+        frames = ffmpeg::rescale(stream.duration, stream.time_base, per_frame);
     } else if (format.duration != AV_NOPTS_VALUE && format.duration > 0) {
-        frames = av_rescale_q(format.duration, AVRational{1, AV_TIME_BASE},
-                              AVRational{1, static_cast<int>(rate)});
+        frames = ffmpeg::rescale(format.duration, AVRational{1, AV_TIME_BASE}, per_frame);
     }
     return frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
 }
@@ -64,20 +64,131 @@ std::uint32_t flac_max_block(const AVCodecParameters& par) {
     return 0;
 }
 
+bool is_mpeg_audio(AVCodecID codec) {
+    return codec == AV_CODEC_ID_MP3 || codec == AV_CODEC_ID_MP2 || codec == AV_CODEC_ID_MP1;
+}
+
 // MPEG audio declares whole frames: the decoder drops the encoder delay (the stream's start
 // time) and, when a LAME tag records it, the padding beyond the decoder's own 529 samples.
-std::uint64_t mp3_frames(const TrackReader& reader, std::uint64_t frames) {
-    const AVStream& s = *reader.stream;
+std::uint64_t mp3_frames(const ffmpeg::IoContext& io, const AVStream& s, std::uint32_t rate,
+                         std::uint64_t frames) {
     std::uint64_t start = 0;
     if (s.start_time != AV_NOPTS_VALUE && s.start_time > 0) {
-        start = static_cast<std::uint64_t>(av_rescale_q(
-            s.start_time, s.time_base, AVRational{1, static_cast<int>(reader.source_rate)}));
+        start = static_cast<std::uint64_t>(
+            ffmpeg::rescale(s.start_time, s.time_base, AVRational{1, static_cast<int>(rate)}));
     }
     std::uint64_t end = 0;
-    if (auto g = read_mp3_gapless(reader.io->read_head(64 * 1024)); g && g->padding > 529) {
+    if (auto g = read_mp3_gapless(io.read_head(64 * 1024)); g && g->padding > 529) {
         end = g->padding - 529;
     }
     return frames > start + end ? frames - start - end : 0;
+}
+
+// The frames the container declares for the stream, less what its decoder drops.
+std::uint64_t playable_frames(const ffmpeg::IoContext& io, const ffmpeg::InputFormat& format,
+                              const AVStream& stream, std::uint32_t rate) {
+    const AVCodecParameters& par = *stream.codecpar;
+    std::uint64_t frames = declared_frames(format.context(), stream, rate);
+    if (par.codec_id == AV_CODEC_ID_OPUS) {
+        const auto delay = static_cast<std::uint64_t>(std::max(0, par.initial_padding));
+        frames = frames > delay ? frames - delay : 0;
+    }
+    if (frames > 0 && is_mpeg_audio(par.codec_id)) {
+        frames = mp3_frames(io, stream, rate, frames);
+    }
+    return frames;
+}
+
+std::unexpected<AudioError> probe_failure(int code) {
+    return std::unexpected<AudioError>(audio_errors::Probe{ffmpeg::make_error(code)});
+}
+
+// The file behind our I/O context, checked as every file we read is.
+std::expected<std::unique_ptr<ffmpeg::IoContext>, AudioError> open_input(
+    const std::filesystem::path& path) {
+    auto file = fs::open_file_checked(path);
+    if (!file) {
+        const auto& e = file.error();
+        return std::unexpected(audio_errors::OpenFile{
+            path.string(), SourceError{"io", e.source().value(), e.display(),
+                                       std::make_shared<const domain::ErrorCause>(e.debug())}});
+    }
+    auto io = ffmpeg::IoContext::over(std::move(*file));
+    if (!io) {
+        return probe_failure(AVERROR(ENOMEM));
+    }
+    return io;
+}
+
+// Recognises the container by its data (the name's extension as a hint) and opens it when it
+// is one of ours.
+std::expected<ffmpeg::InputFormat, AudioError> open_container(ffmpeg::IoContext& io,
+                                                              const std::filesystem::path& path) {
+    const std::string hint = probe_hint(path);
+    const std::string url = hint.empty() ? std::string("track") : "track." + hint;
+    const auto input = ffmpeg::probe_input_format(io, url, kProbeBytes);
+    if (!input) {
+        return probe_failure(input.error());
+    }
+    if (!container_allowed((*input)->name)) {
+        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(
+            AVERROR_DEMUXER_NOT_FOUND, std::string("container not supported: ") + (*input)->name)});
+    }
+    auto format = ffmpeg::InputFormat::open(io, url, **input);
+    if (!format) {
+        return probe_failure(format.error());
+    }
+    return std::move(*format);
+}
+
+// The stream's decoder with what it tells about the stream.
+struct OpenedCodec {
+    ffmpeg::Decoder codec;
+    std::unique_ptr<OpusStreamDecoder> opus;
+    std::uint32_t channel_mask = 3;
+    std::uint32_t max_packet_frames = 4096;
+};
+
+std::expected<OpenedCodec, AudioError> open_opus(const AVCodecParameters& par) {
+    auto opus = OpusStreamDecoder::try_new(
+        std::span<const std::uint8_t>(par.extradata,
+                                      static_cast<std::size_t>(std::max(0, par.extradata_size))),
+        static_cast<std::uint64_t>(std::max(0, par.initial_padding)));
+    if (!opus) {
+        const int code = opus.error().kind == OpusErrorKind::Unsupported ? AVERROR_PATCHWELCOME
+                                                                         : AVERROR_INVALIDDATA;
+        return std::unexpected(
+            audio_errors::DecoderInit{ffmpeg::make_error(code, opus.error().message)});
+    }
+    OpenedCodec out;
+    out.channel_mask = (*opus)->channel_mask();
+    out.max_packet_frames = kOpusMaxFrames;
+    out.opus = std::move(*opus);
+    return out;
+}
+
+std::expected<OpenedCodec, AudioError> open_codec(const AVStream& stream) {
+    const AVCodecParameters& par = *stream.codecpar;
+    if (par.codec_id == AV_CODEC_ID_OPUS) {
+        return open_opus(par);
+    }
+    auto codec = ffmpeg::Decoder::open(stream);
+    if (!codec) {
+        return std::unexpected(audio_errors::DecoderInit{ffmpeg::make_error(codec.error())});
+    }
+    OpenedCodec out;
+    std::uint32_t declared = par.codec_id == AV_CODEC_ID_FLAC ? flac_max_block(par) : 0;
+    if (declared == 0 && par.frame_size > 0) {
+        declared = static_cast<std::uint32_t>(par.frame_size);
+    }
+    if (declared == 0 && codec->frame_size() > 0) {
+        declared = static_cast<std::uint32_t>(codec->frame_size());
+    }
+    out.max_packet_frames = declared == 0 ? 4096 : std::min(declared, kMaxPacketFrames);
+    const std::uint32_t mask = channel_mask_of(par.ch_layout);
+    out.channel_mask = mask == 0 ? 3u : mask;
+    out.codec = std::move(*codec);
+    return out;
 }
 
 struct Probed {
@@ -88,127 +199,35 @@ struct Probed {
 
 std::expected<Probed, AudioError> open_reader(const TrackSpec& spec) {
     ffmpeg::install_log_bridge();
-    auto file = fs::open_file_checked(spec.path);
-    if (!file) {
-        const auto& e = file.error();
-        return std::unexpected(audio_errors::OpenFile{
-            spec.path.string(),
-            SourceError{"io", e.source().value(), e.display(),
-                        std::make_shared<const domain::ErrorCause>(e.debug())}});
+    auto io = open_input(spec.path);
+    if (!io) {
+        return std::unexpected(std::move(io.error()));
     }
-    auto reader = std::make_unique<TrackReader>();
-    reader->io = ffmpeg::IoContext::over(std::move(*file));
-    if (!reader->io) {
-        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(AVERROR(ENOMEM))});
+    auto format = open_container(**io, spec.path);
+    if (!format) {
+        return std::unexpected(std::move(format.error()));
     }
-    const std::string hint = probe_hint(spec.path);
-    const std::string url = hint.empty() ? std::string("track") : "track." + hint;
-    const AVInputFormat* input = nullptr;
-    if (const int probed =
-            av_probe_input_buffer2(reader->io->get(), &input, url.c_str(), nullptr, 0, kProbeBytes);
-        probed < 0) {
-        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(probed)});
-    }
-    if (!container_allowed(input->name)) {
-        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(
-            AVERROR_DEMUXER_NOT_FOUND, std::string("container not supported: ") + input->name)});
-    }
-    AVFormatContext* raw = avformat_alloc_context();
-    if (!raw) {
-        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(AVERROR(ENOMEM))});
-    }
-    raw->pb = reader->io->get();
-    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (const int opened = avformat_open_input(&raw, url.c_str(), input, nullptr); opened < 0) {
-        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(opened)});  // raw is freed
-    }
-    reader->format.reset(raw);
-    if (const int info = avformat_find_stream_info(raw, nullptr); info < 0) {
-        return std::unexpected(audio_errors::Probe{ffmpeg::make_error(info)});
-    }
-
-    for (unsigned i = 0; i < raw->nb_streams; ++i) {
-        AVStream* s = raw->streams[i];
-        // Video, cover pictures and data streams count as the null codec.
-        if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
-            !(s->disposition & AV_DISPOSITION_ATTACHED_PIC) &&
-            codec_allowed(s->codecpar->codec_id)) {
-            reader->stream = s;
-            break;
-        }
-    }
-    if (!reader->stream) {
+    const AVStream* stream = format->choose_audio_stream(codec_allowed);
+    if (!stream) {
         return std::unexpected(audio_errors::NoSupportedTrack{});
     }
-    for (unsigned i = 0; i < raw->nb_streams; ++i) {
-        if (raw->streams[i] != reader->stream) {
-            raw->streams[i]->discard = AVDISCARD_ALL;
-        }
-    }
-    AVCodecParameters& par = *reader->stream->codecpar;
+    const AVCodecParameters& par = *stream->codecpar;
     const std::uint32_t rate =
         par.sample_rate > 0 ? static_cast<std::uint32_t>(par.sample_rate) : 44100;
     if (rate < kMinRate || rate > kMaxRate) {
         return std::unexpected(audio_errors::NoSupportedTrack{});
     }
-    reader->source_rate = rate;
-
+    const std::uint64_t frames = playable_frames(**io, *format, *stream, rate);
+    auto codec = open_codec(*stream);
+    if (!codec) {
+        return std::unexpected(std::move(codec.error()));
+    }
     Probed out;
-    out.frames = declared_frames(*raw, *reader->stream, rate);
-    if (par.codec_id == AV_CODEC_ID_OPUS) {
-        const auto delay = static_cast<std::uint64_t>(std::max(0, par.initial_padding));
-        out.frames = out.frames > delay ? out.frames - delay : 0;
-    }
-    if (out.frames > 0 && (par.codec_id == AV_CODEC_ID_MP3 || par.codec_id == AV_CODEC_ID_MP2 ||
-                           par.codec_id == AV_CODEC_ID_MP1)) {
-        out.frames = mp3_frames(*reader, out.frames);
-    }
-    reader->frame_limit = out.frames;
-
-    if (par.codec_id == AV_CODEC_ID_OPUS) {
-        auto opus = OpusStreamDecoder::try_new(
-            std::span<const std::uint8_t>(
-                par.extradata, static_cast<std::size_t>(std::max(0, par.extradata_size))),
-            static_cast<std::uint64_t>(std::max(0, par.initial_padding)));
-        if (!opus) {
-            const int code = opus.error().kind == OpusErrorKind::Unsupported ? AVERROR_PATCHWELCOME
-                                                                             : AVERROR_INVALIDDATA;
-            return std::unexpected(
-                audio_errors::DecoderInit{ffmpeg::make_error(code, opus.error().message)});
-        }
-        reader->opus = std::move(*opus);
-        reader->channel_mask = reader->opus->channel_mask();
-        out.max_packet_frames = kOpusMaxFrames;
-    } else {
-        const AVCodec* codec = avcodec_find_decoder(par.codec_id);
-        if (!codec) {
-            return std::unexpected(
-                audio_errors::DecoderInit{ffmpeg::make_error(AVERROR_DECODER_NOT_FOUND)});
-        }
-        reader->codec.reset(avcodec_alloc_context3(codec));
-        if (!reader->codec) {
-            return std::unexpected(audio_errors::DecoderInit{ffmpeg::make_error(AVERROR(ENOMEM))});
-        }
-        if (const int e = avcodec_parameters_to_context(reader->codec.get(), &par); e < 0) {
-            return std::unexpected(audio_errors::DecoderInit{ffmpeg::make_error(e)});
-        }
-        reader->codec->thread_count = 1;
-        reader->codec->pkt_timebase = reader->stream->time_base;
-        if (const int e = avcodec_open2(reader->codec.get(), codec, nullptr); e < 0) {
-            return std::unexpected(audio_errors::DecoderInit{ffmpeg::make_error(e)});
-        }
-        std::uint32_t declared = par.codec_id == AV_CODEC_ID_FLAC ? flac_max_block(par) : 0;
-        if (declared == 0 && par.frame_size > 0) {
-            declared = static_cast<std::uint32_t>(par.frame_size);
-        }
-        if (declared == 0 && reader->codec->frame_size > 0) {
-            declared = static_cast<std::uint32_t>(reader->codec->frame_size);
-        }
-        out.max_packet_frames = declared == 0 ? 4096 : std::min(declared, kMaxPacketFrames);
-        const std::uint32_t mask = channel_mask_of(par.ch_layout);
-        reader->channel_mask = mask == 0 ? 3u : mask;
-    }
-    out.reader = std::move(reader);
+    out.frames = frames;
+    out.max_packet_frames = codec->max_packet_frames;
+    out.reader = std::make_unique<TrackReader>(std::move(*io), std::move(*format), *stream,
+                                               std::move(codec->codec), std::move(codec->opus),
+                                               ReaderSetup{rate, codec->channel_mask, frames});
     return out;
 }
 
@@ -233,7 +252,7 @@ std::expected<OpenedTrack, AudioError> open_track_decoder(std::uint32_t device_r
         }
         OpenedTrack opened;
         TrackDecoder& track = opened.decoder;
-        const std::uint32_t rate = probed->reader->source_rate;
+        const std::uint32_t rate = probed->reader->source_rate();
         const std::uint64_t frames = probed->frames;
         opened.duration_ms = frames == 0 ? 0 : saturating_frames_to_ms(frames, rate);
 
@@ -241,7 +260,7 @@ std::expected<OpenedTrack, AudioError> open_track_decoder(std::uint32_t device_r
         setup.source_rate = rate;
         setup.device_rate = device_rate;
         setup.quality = quality;
-        setup.channel_mask = probed->reader->channel_mask;
+        setup.channel_mask = probed->reader->channel_mask();
         setup.max_packet_frames = probed->max_packet_frames;
         if (frames > 0) {
             const unsigned __int128 e = static_cast<unsigned __int128>(frames) * device_rate / rate;
@@ -258,12 +277,12 @@ std::expected<OpenedTrack, AudioError> open_track_decoder(std::uint32_t device_r
         track.replay_gain = values;
         track.auto_gain_flag = spec.auto_gain_flag;
         track.load_id = load_id;
-        const AVRational tb = probed->reader->stream->time_base;
+        const AVRational tb = probed->reader->stream().time_base;
         if (tb.num > 0 && tb.den > 0) {
             track.time_base =
                 std::pair{static_cast<std::uint32_t>(tb.num), static_cast<std::uint32_t>(tb.den)};
         }
-        track.container_track_id = static_cast<std::uint32_t>(probed->reader->stream->index);
+        track.container_track_id = static_cast<std::uint32_t>(probed->reader->stream().index);
         track.source_rate = rate;
         track.reader = std::move(probed->reader);
         return opened;

@@ -3,11 +3,10 @@
 #include <cmath>
 #include <limits>
 
-extern "C" {
-#include <libavutil/intreadwrite.h>
-}
-
 #include "lib/ffmpeg/error.hpp"
+#include "lib/ffmpeg/packet.hpp"
+#include "lib/ffmpeg/sample_layout.hpp"
+#include "lib/ffmpeg/time_base.hpp"
 
 namespace zuno::audio::decode {
 namespace {
@@ -27,7 +26,7 @@ bool is_io_error(int code) {
 }
 
 std::optional<chain::SampleFormat> sample_format_of(int format) {
-    switch (av_get_packed_sample_fmt(static_cast<AVSampleFormat>(format))) {
+    switch (ffmpeg::packed_format(format)) {
         case AV_SAMPLE_FMT_U8:
             return chain::SampleFormat::U8;
         case AV_SAMPLE_FMT_S16:
@@ -67,17 +66,23 @@ std::uint32_t channel_mask_of(const AVChannelLayout& layout) {
     return out;
 }
 
-TrackReader::~TrackReader() {
-    codec.reset();
-    format.reset();  // before the I/O context it reads through
-}
+TrackReader::TrackReader(std::unique_ptr<ffmpeg::IoContext> io, ffmpeg::InputFormat format,
+                         const AVStream& stream, ffmpeg::Decoder codec,
+                         std::unique_ptr<OpusStreamDecoder> opus, ReaderSetup setup)
+    : io_(std::move(io))
+    , format_(std::move(format))
+    , stream_(&stream)
+    , codec_(std::move(codec))
+    , opus_(std::move(opus))
+    , setup_(setup) {}
 
 std::uint64_t TrackReader::packet_frames(const AVPacket& packet) const {
     if (packet.duration <= 0) {
         return 0;
     }
-    const double seconds = static_cast<double>(packet.duration) * av_q2d(stream->time_base);
-    const double frames = std::round(seconds * source_rate);
+    const double seconds =
+        ffmpeg::seconds_of(static_cast<double>(packet.duration), stream_->time_base);
+    const double frames = std::round(seconds * setup_.source_rate);
     if (!(frames > 0)) {
         return 0;
     }
@@ -95,7 +100,7 @@ RawStep TrackReader::deliver_frame() {
     if (channels <= 0 || channels > 64) {
         return with_error(Kind::OtherError, AVERROR_PATCHWELCOME);
     }
-    const bool planar = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame_->format));
+    const bool planar = ffmpeg::is_planar(frame_->format);
     const int planes = planar ? channels : 1;
     for (int i = 0; i < planes; ++i) {
         planes_[i] = frame_->extended_data[i];
@@ -111,24 +116,17 @@ RawStep TrackReader::deliver_frame() {
 }
 
 RawStep TrackReader::decode_opus(const AVPacket& packet) {
-    std::uint64_t trim_start = 0;
-    std::uint64_t trim_end = 0;
-    std::size_t size = 0;
-    if (const std::uint8_t* side =
-            av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
-        side && size >= 8) {
-        trim_start = AV_RL32(side);
-        trim_end = AV_RL32(side + 4);
-    }
-    std::int64_t pts = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    const auto trim = ffmpeg::skip_samples(packet).value_or(ffmpeg::SkipSamples{});
+    const std::int64_t pts = ffmpeg::packet_time(packet);
     if (!first_pts_ && pts != AV_NOPTS_VALUE) {
-        first_pts_ = stream->start_time != AV_NOPTS_VALUE ? std::min(stream->start_time, pts) : pts;
+        first_pts_ =
+            stream_->start_time != AV_NOPTS_VALUE ? std::min(stream_->start_time, pts) : pts;
     }
     const std::int64_t from_start = pts != AV_NOPTS_VALUE && first_pts_ ? pts - *first_pts_ : 0;
     const auto timestamp = static_cast<std::uint64_t>(std::max<std::int64_t>(0, from_start));
-    auto done = opus->decode_packet(
+    auto done = opus_->decode_packet(
         std::span<const std::uint8_t>(packet.data, static_cast<std::size_t>(packet.size)),
-        timestamp, trim_start, trim_end);
+        timestamp, trim.start, trim.end);
     if (!done) {
         RawStep s;
         s.kind = Kind::BadPacket;
@@ -138,15 +136,15 @@ RawStep TrackReader::decode_opus(const AVPacket& packet) {
     }
     RawStep s;
     s.kind = Kind::Buffer;
-    for (std::uint32_t c = 0; c < opus->channels(); ++c) {
-        planes_[c] = opus->plane(c);
+    for (std::uint32_t c = 0; c < opus_->channels(); ++c) {
+        planes_[c] = opus_->plane(c);
     }
     s.buffer.format = chain::SampleFormat::F32;
     s.buffer.planar = true;
-    s.buffer.channels = opus->channels();
-    s.buffer.frames = opus->output_frames();
-    s.buffer.channel_mask = opus->channel_mask();
-    s.buffer.planes = std::span<const void* const>(planes_, opus->channels());
+    s.buffer.channels = opus_->channels();
+    s.buffer.frames = opus_->output_frames();
+    s.buffer.channel_mask = opus_->channel_mask();
+    s.buffer.planes = std::span<const void* const>(planes_, opus_->channels());
     return s;
 }
 
@@ -155,20 +153,21 @@ RawStep TrackReader::step() {
     if (s.kind != Kind::Buffer) {
         return s;
     }
-    if (frame_limit > 0) {
-        if (next_frame_ >= frame_limit) {
+    const std::uint64_t limit = setup_.frame_limit;
+    if (limit > 0) {
+        if (next_frame_ >= limit) {
             return RawStep{};  // the declared end
         }
-        s.buffer.frames = static_cast<std::size_t>(
-            std::min<std::uint64_t>(s.buffer.frames, frame_limit - next_frame_));
+        s.buffer.frames =
+            static_cast<std::size_t>(std::min<std::uint64_t>(s.buffer.frames, limit - next_frame_));
     }
     next_frame_ += s.buffer.frames;
     return s;
 }
 
 RawStep TrackReader::step_raw() {
-    if (codec && !drained_) {
-        const int got = avcodec_receive_frame(codec.get(), frame_.get());
+    if (codec_ && !drained_) {
+        const int got = codec_.receive(*frame_);
         if (got == 0) {
             return deliver_frame();
         }
@@ -189,19 +188,15 @@ RawStep TrackReader::step_raw() {
         return RawStep{};  // end of stream
     }
 
-    AVPacket* packet = nullptr;
     if (pending_) {
-        av_packet_unref(packet_.get());
-        av_packet_move_ref(packet_.get(), pending_.get());
+        ffmpeg::move_packet(*packet_, *pending_);
         pending_.reset();
-        packet = packet_.get();
     } else {
-        av_packet_unref(packet_.get());
-        const int read = av_read_frame(format.get(), packet_.get());
+        const int read = format_.read_packet(*packet_);
         if (read == AVERROR_EOF) {
             draining_ = true;
-            if (codec) {
-                avcodec_send_packet(codec.get(), nullptr);
+            if (codec_) {
+                codec_.send_end();
                 return step_raw();
             }
             return RawStep{};
@@ -214,28 +209,28 @@ RawStep TrackReader::step_raw() {
         if (read < 0) {
             return with_error(is_io_error(read) ? Kind::ReadError : Kind::OtherError, read);
         }
-        packet = packet_.get();
     }
-    if (packet->stream_index != stream->index) {
-        av_packet_unref(packet);
+    if (packet_->stream_index != stream_->index) {
+        ffmpeg::release_packet(*packet_);
         RawStep s;
         s.kind = Kind::OtherTrack;
         return s;
     }
-    if (opus) {
-        return decode_opus(*packet);
-    }
-    const int sent = avcodec_send_packet(codec.get(), packet);
+    return opus_ ? decode_opus(*packet_) : decode_packet(*packet_);
+}
+
+RawStep TrackReader::decode_packet(const AVPacket& packet) {
+    const int sent = codec_.send(packet);
     if (sent == AVERROR_INVALIDDATA) {
         RawStep s;
         s.kind = Kind::BadPacket;
-        s.bad_frames = packet_frames(*packet);
+        s.bad_frames = packet_frames(packet);
         return s;
     }
     if (sent < 0 && sent != AVERROR(EAGAIN)) {
         return with_error(is_io_error(sent) ? Kind::ReadError : Kind::OtherError, sent);
     }
-    const int got = avcodec_receive_frame(codec.get(), frame_.get());
+    const int got = codec_.receive(*frame_);
     if (got == 0) {
         return deliver_frame();
     }
@@ -247,7 +242,7 @@ RawStep TrackReader::step_raw() {
     if (got == AVERROR_INVALIDDATA) {
         RawStep s;
         s.kind = Kind::BadPacket;
-        s.bad_frames = packet_frames(*packet);
+        s.bad_frames = packet_frames(packet);
         return s;
     }
     if (got == AVERROR_EOF) {
@@ -258,43 +253,41 @@ RawStep TrackReader::step_raw() {
 
 std::optional<std::uint64_t> TrackReader::seek(double seconds) {
     // Past a known end the reader refuses; with an unknown length the track just ends there.
-    if (frame_limit > 0 &&
-        std::max(0.0, seconds) * source_rate > static_cast<double>(frame_limit)) {
+    const double rate = setup_.source_rate;
+    if (setup_.frame_limit > 0 &&
+        std::max(0.0, seconds) * rate > static_cast<double>(setup_.frame_limit)) {
         return std::nullopt;
     }
-    const AVRational tb = stream->time_base;
-    const double units = seconds / av_q2d(tb);
+    const AVRational tb = stream_->time_base;
+    const double units = ffmpeg::units_of(seconds, tb);
     const auto target = units >= 9.2e18 ? std::numeric_limits<std::int64_t>::max()
                                         : static_cast<std::int64_t>(units);
     std::int64_t wanted = target;
-    if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0) {
-        wanted += stream->start_time;
+    if (stream_->start_time != AV_NOPTS_VALUE && stream_->start_time > 0) {
+        wanted += stream_->start_time;
     }
-    if (avformat_seek_file(format.get(), stream->index, std::numeric_limits<std::int64_t>::min(),
-                           wanted, wanted, 0) < 0) {
+    if (format_.seek(*stream_, wanted) < 0) {
         return std::nullopt;
     }
     draining_ = drained_ = false;
     // The reader does not say where decoding resumes: the first packet of the track does.
     auto next = ffmpeg::make_packet();
     for (;;) {
-        const int read = av_read_frame(format.get(), next.get());
-        if (read < 0) {
-            next_frame_ = frame_limit;  // nothing after the target: the track ends there
+        if (format_.read_packet(*next) < 0) {
+            next_frame_ = setup_.frame_limit;  // nothing after the target: the track ends there
             return 0;
         }
-        if (next->stream_index == stream->index) {
+        if (next->stream_index == stream_->index) {
             break;
         }
-        av_packet_unref(next.get());
     }
-    const std::int64_t actual = next->pts != AV_NOPTS_VALUE ? next->pts : next->dts;
+    const std::int64_t actual = ffmpeg::packet_time(*next);
     pending_ = std::move(next);
-    const double target_frame = std::round(std::max(0.0, seconds) * source_rate);
+    const double target_frame = std::round(std::max(0.0, seconds) * rate);
     std::uint64_t skip = 0;
     if (actual != AV_NOPTS_VALUE && actual < wanted) {
-        const double delta_s = static_cast<double>(wanted - actual) * av_q2d(tb);
-        const double frames = std::round(delta_s * source_rate);
+        const double delta_s = ffmpeg::seconds_of(static_cast<double>(wanted - actual), tb);
+        const double frames = std::round(delta_s * rate);
         skip = frames >= 1.8e19 ? std::numeric_limits<std::uint64_t>::max()
                                 : static_cast<std::uint64_t>(std::max(0.0, frames));
     }
@@ -305,11 +298,11 @@ std::optional<std::uint64_t> TrackReader::seek(double seconds) {
 }
 
 void TrackReader::reset_decoder() {
-    if (codec) {
-        avcodec_flush_buffers(codec.get());
+    if (codec_) {
+        codec_.flush();
     }
-    if (opus) {
-        opus->reset();
+    if (opus_) {
+        opus_->reset();
     }
     draining_ = drained_ = false;
 }

@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "decode/opus_stream_decoder.hpp"
+#include "decode/packet_step.hpp"
+#include "lib/ffmpeg/decoder.hpp"
+#include "lib/ffmpeg/input_format.hpp"
 #include "lib/ffmpeg/io_context.hpp"
 #include "lib/ffmpeg/resources.hpp"
-#include "zuno/audio/decode/packet_step.hpp"
 
 namespace zuno::audio::decode {
 
@@ -17,10 +19,22 @@ namespace zuno::audio::decode {
 // mapped onto the remaining positions in order; unknown layouts give 0 (keep the track's).
 std::uint32_t channel_mask_of(const AVChannelLayout& layout);
 
+// What the opener learnt about the stream that the reader keeps to itself.
+struct ReaderSetup {
+    std::uint32_t source_rate = 0;
+    std::uint32_t channel_mask = 3;
+    // The declared frame count (0 = unknown): nothing past it is delivered, so a container's
+    // stated length trims encoder padding its decoder leaves in.
+    std::uint64_t frame_limit = 0;
+};
+
 class TrackReader : public RawPacketReader {
   public:
-    TrackReader() = default;
-    ~TrackReader() override;
+    // `stream` belongs to `format`, which reads through `io`; the stream is decoded by
+    // `codec`, or by `opus` when that is given.
+    TrackReader(std::unique_ptr<ffmpeg::IoContext> io, ffmpeg::InputFormat format,
+                const AVStream& stream, ffmpeg::Decoder codec,
+                std::unique_ptr<OpusStreamDecoder> opus, ReaderSetup setup);
     RawStep step() override;
 
     // Positions the reader for `seconds` and returns the source frames between the packet
@@ -28,23 +42,24 @@ class TrackReader : public RawPacketReader {
     std::optional<std::uint64_t> seek(double seconds);
     void reset_decoder();
 
-    std::unique_ptr<ffmpeg::IoContext> io;  // outlives the format context
-    ffmpeg::FormatContext format;
-    AVStream* stream = nullptr;
-    ffmpeg::CodecContext codec;               // FFmpeg's decoder, or
-    std::unique_ptr<OpusStreamDecoder> opus;  // our Opus adapter
-    std::uint32_t source_rate = 0;
-    std::uint32_t channel_mask = 3;
-    // The declared frame count (0 = unknown): nothing past it is delivered, so a container's
-    // stated length trims encoder padding its decoder leaves in.
-    std::uint64_t frame_limit = 0;
+    std::uint32_t source_rate() const { return setup_.source_rate; }
+    std::uint32_t channel_mask() const { return setup_.channel_mask; }
+    const AVStream& stream() const { return *stream_; }
 
   private:
     RawStep step_raw();
+    RawStep decode_packet(const AVPacket& packet);
     RawStep deliver_frame();
     RawStep decode_opus(const AVPacket& packet);
     std::uint64_t packet_frames(const AVPacket& packet) const;
 
+    // Declared in this order so that each is released before what it reads through.
+    std::unique_ptr<ffmpeg::IoContext> io_;
+    ffmpeg::InputFormat format_;
+    const AVStream* stream_;
+    ffmpeg::Decoder codec_;
+    std::unique_ptr<OpusStreamDecoder> opus_;
+    ReaderSetup setup_;
     ffmpeg::Packet packet_ = ffmpeg::make_packet();
     ffmpeg::Frame frame_ = ffmpeg::make_frame();
     ffmpeg::Packet pending_;  // first packet after a seek, read to learn where decoding resumes

@@ -1,4 +1,4 @@
-#include "zuno/audio/device/device_probe.hpp"
+#include "device/device_probe.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "zuno/audio/device/device_watcher.hpp"
+#include "device/device_watcher.hpp"
 
 #include <utility>
 

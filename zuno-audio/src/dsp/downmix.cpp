@@ -1,4 +1,4 @@
-#include "zuno/audio/dsp/downmix.hpp"
+#include "dsp/downmix.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "zuno/audio/dsp/equalizer.hpp"
+#include "dsp/equalizer.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "zuno/audio/dsp/limiter.hpp"
+#include "dsp/limiter.hpp"
 
 namespace zuno::audio::dsp {
 namespace {

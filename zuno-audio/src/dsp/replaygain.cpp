@@ -1,4 +1,4 @@
-#include "zuno/audio/dsp/replaygain.hpp"
+#include "dsp/replaygain.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,9 @@ bool usable_gain(const std::optional<double>& g) {
 bool usable_peak(const std::optional<double>& p) {
     return p && std::isfinite(*p) && *p > 0.0 && *p <= 16.0;
 }
-float clamp_db(double db) { return static_cast<float>(std::clamp(db, -60.0, 24.0)); }
+float clamp_db(double db) {
+    return static_cast<float>(std::clamp(db, -60.0, 24.0));
+}
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "zuno/audio/dsp/resampler.hpp"
+#include "dsp/resampler.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -68,9 +68,12 @@ inline void dot2(const float* w, const float* a, const float* b, std::size_t n, 
 
 ResamplerSettings resampler_settings(std::uint8_t quality) {
     switch (quality) {
-        case 2: return {ResamplerKind::Sinc, 256, 0.97, 256, true};
-        case 1: return {ResamplerKind::Sinc, 128, 0.95, 128, false};
-        default: return {ResamplerKind::Cubic, 0, 0.0, 0, false};
+        case 2:
+            return {ResamplerKind::Sinc, 256, 0.97, 256, true};
+        case 1:
+            return {ResamplerKind::Sinc, 128, 0.95, 128, false};
+        default:
+            return {ResamplerKind::Cubic, 0, 0.0, 0, false};
     }
 }
 
@@ -90,9 +93,9 @@ struct Resampler::Impl {
     std::vector<float> left;  // history + one block
     std::vector<float> right;
 
-    std::vector<double> table;        // kernel sampled every 1/N frame, 2 zeros of padding
-    std::vector<float> phase_cache;   // weights per phase, phases × taps, or empty
-    std::vector<float> frame_weights; // weights of one frame when nothing is cached
+    std::vector<double> table;         // kernel sampled every 1/N frame, 2 zeros of padding
+    std::vector<float> phase_cache;    // weights per phase, phases × taps, or empty
+    std::vector<float> frame_weights;  // weights of one frame when nothing is cached
 
     void build_table() {
         const std::uint32_t L = settings.sinc_length;
@@ -169,7 +172,7 @@ struct Resampler::Impl {
                         std::span<float> out_l, std::span<float> out_r) {
         std::copy(in_l.begin(), in_l.begin() + kInputFrames, left.begin() + history);
         std::copy(in_r.begin(), in_r.begin() + kInputFrames, right.begin() + history);
-        const std::uint64_t end = consumed + kInputFrames;  // first frame not yet given
+        const std::uint64_t end = consumed + kInputFrames;      // first frame not yet given
         const std::uint64_t buffer_start = consumed - history;  // may wrap below 0: unsigned
         std::size_t produced = 0;
         const std::size_t capacity = std::min(out_l.size(), out_r.size());
@@ -251,14 +254,18 @@ double Resampler::ratio() const {
     return static_cast<double>(impl_->device_rate) / impl_->source_rate;
 }
 
-const ResamplerSettings& Resampler::settings() const { return impl_->settings; }
+const ResamplerSettings& Resampler::settings() const {
+    return impl_->settings;
+}
 
 std::uint32_t Resampler::delay_input_frames() const {
     return impl_->settings.kind == ResamplerKind::Sinc ? impl_->settings.sinc_length / 2
                                                        : kCubicDelay;
 }
 
-std::uint32_t Resampler::discard_length() const { return 2 * delay_input_frames(); }
+std::uint32_t Resampler::discard_length() const {
+    return 2 * delay_input_frames();
+}
 
 std::uint64_t Resampler::delay_output_frames() const {
     const std::uint64_t d = delay_input_frames();
@@ -270,6 +277,8 @@ std::size_t Resampler::process(std::span<const float> left, std::span<const floa
     return impl_->process(left, right, out_left, out_right);
 }
 
-void Resampler::reset() { impl_->reset(); }
+void Resampler::reset() {
+    impl_->reset();
+}
 
 }  // namespace zuno::audio::dsp

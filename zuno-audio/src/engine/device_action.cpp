@@ -1,4 +1,4 @@
-#include "zuno/audio/engine/device_action.hpp"
+#include "engine/device_action.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "zuno/audio/engine/engine_core.hpp"
+#include "engine/engine_core.hpp"
 
 #include <type_traits>
 #include <utility>
 
-#include "zuno/audio/output_shared.hpp"
+#include "output_shared.hpp"
 
 namespace zuno::audio {
 

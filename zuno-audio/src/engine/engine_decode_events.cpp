@@ -1,8 +1,8 @@
 // The decode thread's answers, matched by load id (seeks by the order of their marks).
 #include <type_traits>
 
+#include "engine/engine_core.hpp"
 #include "saturating.hpp"
-#include "zuno/audio/engine/engine_core.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {

@@ -1,7 +1,7 @@
 // Device changes, stream errors and reopening the output at the same position.
 #include <chrono>
 
-#include "zuno/audio/engine/engine_core.hpp"
+#include "engine/engine_core.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {

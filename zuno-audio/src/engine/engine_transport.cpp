@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/engine_core.hpp"
 #include "saturating.hpp"
-#include "zuno/audio/engine/engine_core.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {

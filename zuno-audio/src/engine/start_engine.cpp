@@ -1,4 +1,4 @@
-#include "zuno/audio/engine/start_engine.hpp"
+#include "engine/start_engine.hpp"
 
 #include <chrono>
 

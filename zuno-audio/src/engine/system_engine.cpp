@@ -1,9 +1,9 @@
 #include "zuno/audio/engine/system_engine.hpp"
 
-#include "zuno/audio/device/device_probe.hpp"
-#include "zuno/audio/device/device_watcher.hpp"
-#include "zuno/audio/engine/start_engine.hpp"
-#include "zuno/audio/output/engine_outputs.hpp"
+#include "device/device_probe.hpp"
+#include "device/device_watcher.hpp"
+#include "engine/start_engine.hpp"
+#include "output/engine_outputs.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {

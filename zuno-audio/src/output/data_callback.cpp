@@ -1,4 +1,4 @@
-#include "zuno/audio/output/data_callback.hpp"
+#include "output/data_callback.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,15 +7,15 @@
 namespace zuno::audio::output {
 namespace {
 
-void take_ramp(RampState& ramp, const GainRamp& posted, bool paused) {
-    const std::uint32_t generation = posted.generation.load(std::memory_order_acquire);
-    if (generation == ramp.generation) {
+void take_ramp(RampState& ramp, const GainRamp& shared, bool paused) {
+    const auto posted = read_posted_ramp(shared, ramp.generation);
+    if (!posted) {
         return;
     }
-    ramp.generation = generation;
-    const float start = posted.start.load(std::memory_order_relaxed);
-    const float target = posted.target.load(std::memory_order_relaxed);
-    const std::uint32_t length = posted.length_frames.load(std::memory_order_relaxed);
+    ramp.generation = posted->generation;
+    const float start = posted->start;
+    const float target = posted->target;
+    const std::uint32_t length = posted->length_frames;
     if (paused) {
         ramp.current = ramp.target = target;
         ramp.step = 0.0f;

@@ -1,8 +1,8 @@
-#include "zuno/audio/output/engine_outputs.hpp"
+#include "output/engine_outputs.hpp"
 
 #include <utility>
 
-#include "zuno/audio/output/open_output.hpp"
+#include "output/open_output.hpp"
 
 namespace zuno::audio::output {
 namespace {

@@ -1,4 +1,4 @@
-#include "zuno/audio/output/fake_audio_host.hpp"
+#include "output/fake_audio_host.hpp"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
-#include "zuno/audio/output/open_output.hpp"
+#include "output/open_output.hpp"
 
 #include <memory>
 #include <mutex>
 
-#include "zuno/audio/analysis/analysis_thread.hpp"
-#include "zuno/audio/decode/decoder_state.hpp"
-#include "zuno/audio/output/sample_ring.hpp"
+#include "analysis/analysis_thread.hpp"
+#include "decode/decoder_state.hpp"
+#include "output/sample_ring.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio::output {

@@ -1,4 +1,4 @@
-#include "zuno/audio/output/output_backend.hpp"
+#include "output/output_backend.hpp"
 
 #include <algorithm>
 #include <vector>

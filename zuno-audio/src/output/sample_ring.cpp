@@ -1,4 +1,4 @@
-#include "zuno/audio/output/sample_ring.hpp"
+#include "output/sample_ring.hpp"
 
 #include <algorithm>
 

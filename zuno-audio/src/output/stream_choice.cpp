@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "zuno/audio/output/output_backend.hpp"
+#include "output/output_backend.hpp"
 
 namespace zuno::audio::output {
 namespace {

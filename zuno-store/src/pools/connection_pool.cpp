@@ -238,6 +238,11 @@ std::size_t ConnectionPool::open_connections() const {
     return state_->open_count;
 }
 
+std::size_t ConnectionPool::waiting_callers() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->waiters.size();
+}
+
 const std::string& ConnectionPool::path() const {
     return state_->options.path;
 }

@@ -1,14 +1,12 @@
 #include "zuno/store/weighted_order.hpp"
 
-#include <sys/random.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "zuno/domain/random_bytes.hpp"
 
 namespace zuno::store {
 
@@ -57,16 +55,7 @@ RandomSource::RandomSource(const std::array<std::uint8_t, 32>& seed) {
 
 RandomSource RandomSource::from_os() {
     std::array<std::uint8_t, 32> seed{};
-    std::size_t done = 0;
-    while (done < seed.size()) {
-        const ssize_t got = ::getrandom(seed.data() + done, seed.size() - done, 0);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            std::abort();  // no random source: nothing can be drawn safely
-        }
-        done += static_cast<std::size_t>(got);
-    }
+    domain::fill_random_bytes(seed);
     return RandomSource(seed);
 }
 

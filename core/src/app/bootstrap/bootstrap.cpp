@@ -44,7 +44,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> run_bootstrap(Bootst
         // Before the first web view: the renderer is chosen when it is made.
         apply_dmabuf_workaround(settings->advanced.webkit_dmabuf_workaround, input.env);
     }
-    // The themes written out at start come with the theme files.
+    // Deferred: the themes written out at start come with the theme files.
 
     const bool safe_mode = safe_mode_at_start(input.env, input.args);
     services.safe_mode = std::make_shared<std::atomic<bool>>(safe_mode);

@@ -14,7 +14,7 @@ namespace zuno::core::app {
 namespace {
 
 // The part of the playback session restore that exists: the settings and the saved volume go
-// to the engine. The queue, the saved session and the library roots come with playback
+// to the engine. Deferred: the queue, the saved session and the library roots come with playback
 // control and library sync.
 std::shared_ptr<volume::VolumeSaver> restore_engine_settings_and_volume(
     const SettingsService& settings, const store::Store& store,
@@ -61,8 +61,8 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         volume_saver = std::move(*restored);
     }
 
-    // Window block: the window layout, the active theme and the user stylesheets come with
-    // their modules; the window opens with the defaults and without the theme background.
+    // Window block. Deferred: the window layout, the active theme and the user stylesheets come
+    // with their modules; the window opens with the defaults and without the theme background.
     if (input.create_window) {
         MainWindowOptions options;
         options.settings = input.settings->snapshot();
@@ -78,7 +78,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
             return std::unexpected(window.error());
         }
     }
-    // The user stylesheet folder watcher comes with the user stylesheet module.
+    // Deferred: the user stylesheet folder watcher comes with the user stylesheet module.
 
     domain::log::info(kBootstrapTarget, "bootstrap complete",
                       {{"elapsed_ms", elapsed_ms(t0, std::chrono::steady_clock::now())},

@@ -13,15 +13,16 @@
 #include "zuno/audio/channel.hpp"
 #include "zuno/audio/engine_messages.hpp"
 #include "zuno/audio/error.hpp"
-#include "zuno/audio/output_shared.hpp"
 #include "zuno/audio/swap_slot.hpp"
 #include "zuno/audio/worker.hpp"
 
 namespace zuno::audio {
 
+struct OutputShared;  // the state shared with the output callback
+
 // Receives the engine's reports on the engine thread, one at a time; must return promptly.
 class EngineEventSink {
-public:
+  public:
     virtual ~EngineEventSink() = default;
     virtual void handle_engine_event(const EngineEvent& event) = 0;
 };

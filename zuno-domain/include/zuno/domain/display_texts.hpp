@@ -17,9 +17,4 @@ struct ThemeCheckFailure {
 // "invalid theme " + subject + ": " + reason.
 std::string theme_check_message(const ThemeCheckFailure& failure);
 
-// A theme id's display text: its characters unchanged (it goes into file names as it is).
-inline std::string_view theme_id_display_text(std::string_view id) {
-    return id;
-}
-
 }  // namespace zuno::domain

@@ -75,6 +75,8 @@ class ConnectionPool {
     bool is_closed() const;
     std::size_t max_connections() const;
     std::size_t open_connections() const;
+    // Callers standing in the queue now.
+    std::size_t waiting_callers() const;
     const std::string& path() const;
 
   private:

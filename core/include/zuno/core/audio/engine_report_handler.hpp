@@ -11,7 +11,8 @@ class EngineReportHandler final : public zuno::audio::EngineEventSink {
   public:
     explicit EngineReportHandler(ipc::AppHandle app) : app_(std::move(app)) {}
 
-    // A track's end moves the queue and records the play; both come with playback control.
+    // Deferred: a track's end moves the queue and records the play; both come with playback
+    // control.
     void handle_engine_event(const zuno::audio::EngineEvent& event) override;
 
   private:

@@ -20,10 +20,6 @@ class JoinHandle {
     explicit JoinHandle(std::future<T> future) : future_(std::move(future)) {}
 
     bool valid() const { return future_.valid(); }
-    bool is_finished() const {
-        return future_.valid() &&
-               future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }
 
     // The task's result, or JoinTimedOut when it has not finished within `timeout`; the handle
     // stays joinable after a time-out.

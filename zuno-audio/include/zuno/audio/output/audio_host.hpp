@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "zuno/audio/error.hpp"
-#include "zuno/audio/output/data_callback.hpp"
 #include "zuno/audio/track_spec.hpp"
 
 namespace zuno::audio::output {
@@ -42,6 +41,12 @@ struct StreamConfig {
     std::uint32_t sample_rate = 0;
     std::optional<std::uint32_t> buffer_frames;  // none = the library's own default
     bool operator==(const StreamConfig&) const = default;
+};
+
+// The library's timing of one call: when it ran and when its buffer will be heard (ns).
+struct CallbackTiming {
+    std::uint64_t callback_ns = 0;
+    std::uint64_t play_ns = 0;
 };
 
 // Called on the library's render thread: fill the interleaved buffer (its length in samples).

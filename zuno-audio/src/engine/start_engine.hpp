@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/engine_core.hpp"
 #include "zuno/audio/engine.hpp"
-#include "zuno/audio/engine/engine_core.hpp"
 #include "zuno/audio/engine/engine_output.hpp"
 
 namespace zuno::audio {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "output/output_backend.hpp"
 #include "zuno/audio/channel.hpp"
 #include "zuno/audio/decode/decoder_messages.hpp"
 #include "zuno/audio/engine.hpp"
 #include "zuno/audio/error.hpp"
-#include "zuno/audio/output/output_backend.hpp"
 #include "zuno/audio/worker.hpp"
 
 namespace zuno::audio::output {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "zuno/audio/analysis/analysis_frame.hpp"
+#include "analysis/analysis_frame.hpp"
 #include "zuno/audio/analysis_records.hpp"
 
 namespace zuno::audio::fftw {

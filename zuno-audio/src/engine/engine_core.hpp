@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/device_action.hpp"
+#include "output_shared.hpp"
 #include "zuno/audio/engine.hpp"
-#include "zuno/audio/engine/device_action.hpp"
 #include "zuno/audio/engine/engine_output.hpp"
 
 namespace zuno::audio {

@@ -1,15 +1,18 @@
 #pragma once
 // The state shared between the engine, the decode thread, the analysis thread and the output
-// callback. Every field two threads touch is atomic; a gain ramp is handed over by writing
-// its fields first and incrementing `generation` last (release), read generation first
-// (acquire).
+// callback. Every field two threads touch is atomic. A gain ramp is handed over under a
+// sequence lock: its one writer makes `sequence` odd, stores the fields, increments
+// `generation` and makes `sequence` even again; the reader keeps what it read only when
+// `sequence` was even and unchanged around its reads, so it never mixes two ramps.
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 namespace zuno::audio {
 
 struct GainRamp {
     std::atomic<std::uint32_t> generation{0};
+    std::atomic<std::uint32_t> sequence{0};  // odd while the writer stores the fields
     std::atomic<std::uint32_t> applied_generation{0};
     std::atomic<float> start{1.0f};  // NaN = from the callback's current gain
     std::atomic<float> target{1.0f};
@@ -17,9 +20,22 @@ struct GainRamp {
     std::atomic<std::uint8_t> pause_at_end{0};
 };
 
-// Writer side of a ramp hand-over.
+// Writer side of a ramp hand-over; each ramp has one writer thread.
 void publish_gain_ramp(GainRamp& ramp, float start, float target, std::uint32_t length_frames,
                        bool pause_at_end);
+
+// One posted ramp as the reader takes it: every field from the same publication.
+struct PostedRamp {
+    std::uint32_t generation = 0;
+    float start = 1.0f;
+    float target = 1.0f;
+    std::uint32_t length_frames = 0;
+};
+
+// Reader side: the ramp posted after generation `seen`, or nothing when there is none or the
+// writer is storing one right now (the caller keeps its ramp and looks again next time).
+// Lock-free and bounded, for the output callback.
+std::optional<PostedRamp> read_posted_ramp(const GainRamp& ramp, std::uint32_t seen);
 
 struct OutputShared {
     std::atomic<std::uint64_t> frames_played{0};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <expected>
 
-#include "zuno/audio/chain/packet_source.hpp"
+#include "chain/packet_source.hpp"
 #include "zuno/audio/error.hpp"
 
 namespace zuno::audio::decode {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "output_shared.hpp"
 #include "zuno/audio/analysis_records.hpp"
 #include "zuno/audio/channel.hpp"
-#include "zuno/audio/output_shared.hpp"
 #include "zuno/audio/worker.hpp"
 
 namespace zuno::audio {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "zuno/audio/chain/track_chain.hpp"
-#include "zuno/audio/decode/packet_step.hpp"
-#include "zuno/audio/dsp/replaygain.hpp"
+#include "chain/track_chain.hpp"
+#include "decode/packet_step.hpp"
+#include "dsp/replaygain.hpp"
 #include "zuno/audio/error.hpp"
 #include "zuno/audio/track_spec.hpp"
 

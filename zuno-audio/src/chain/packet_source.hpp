@@ -30,7 +30,7 @@ struct PacketStep {
 };
 
 class PacketSource {
-public:
+  public:
     virtual ~PacketSource() = default;
     virtual std::expected<PacketStep, AudioError> next_packet() = 0;
 };

@@ -12,11 +12,11 @@
 #include <string>
 #include <utility>
 
+#include "output/data_callback.hpp"
 #include "zuno/audio/channel.hpp"
 #include "zuno/audio/engine_messages.hpp"
 #include "zuno/audio/error.hpp"
 #include "zuno/audio/output/audio_host.hpp"
-#include "zuno/audio/output/data_callback.hpp"
 
 namespace zuno::audio::output {
 

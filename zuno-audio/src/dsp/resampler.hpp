@@ -16,9 +16,9 @@ enum class ResamplerKind : std::uint8_t { Cubic, Sinc };
 
 struct ResamplerSettings {
     ResamplerKind kind = ResamplerKind::Cubic;
-    std::uint32_t sinc_length = 0;   // taps; 0 for the cubic kind
-    double cutoff = 0.0;             // relative to the lower rate's Nyquist frequency
-    std::uint32_t oversampling = 0;  // kernel table points per input frame
+    std::uint32_t sinc_length = 0;           // taps; 0 for the cubic kind
+    double cutoff = 0.0;                     // relative to the lower rate's Nyquist frequency
+    std::uint32_t oversampling = 0;          // kernel table points per input frame
     bool cubic_table_interpolation = false;  // else linear between table points
 };
 
@@ -26,7 +26,7 @@ struct ResamplerSettings {
 ResamplerSettings resampler_settings(std::uint8_t quality);
 
 class Resampler {
-public:
+  public:
     static constexpr std::size_t kInputFrames = 1024;
 
     // Fails with a text when the rates or settings cannot make a converter.
@@ -59,7 +59,7 @@ public:
     // Back to the freshly built state: history cleared, read position at the start.
     void reset();
 
-private:
+  private:
     struct Impl;
     explicit Resampler(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

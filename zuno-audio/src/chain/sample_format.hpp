@@ -2,7 +2,7 @@
 // Conversion of decoded samples of any supported format into interleaved 32-bit floats.
 #include <vector>
 
-#include "zuno/audio/chain/packet_source.hpp"
+#include "chain/packet_source.hpp"
 
 namespace zuno::audio::chain {
 

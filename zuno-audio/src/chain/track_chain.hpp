@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "zuno/audio/dsp/downmix.hpp"
-#include "zuno/audio/dsp/resampler.hpp"
+#include "dsp/downmix.hpp"
+#include "dsp/resampler.hpp"
 #include "zuno/audio/error.hpp"
 
 namespace zuno::audio::chain {
@@ -30,8 +30,8 @@ struct ChainSetup {
     std::uint32_t source_rate = 44100;
     std::uint32_t device_rate = 44100;
     std::uint8_t quality = 1;
-    std::uint32_t channel_mask = 0;        // 0 = none declared: front left and right
-    std::uint32_t max_packet_frames = 0;   // 0 = none declared: 4096; capped at 65536
+    std::uint32_t channel_mask = 0;                // 0 = none declared: front left and right
+    std::uint32_t max_packet_frames = 0;           // 0 = none declared: 4096; capped at 65536
     std::optional<std::uint64_t> expected_frames;  // output frames of the whole file
     float gain_db = 0.0f;
     ResamplerFactory make_resampler;  // empty: our converter
@@ -46,10 +46,10 @@ struct TrackChain {
     float headroom_db = 0.0f;
 
     std::optional<dsp::Resampler> resampler;
-    std::vector<float> scratch;      // interleaved float conversion of one decoded buffer
-    std::vector<float> stage_left;   // frames waiting for the next converter block
+    std::vector<float> scratch;     // interleaved float conversion of one decoded buffer
+    std::vector<float> stage_left;  // frames waiting for the next converter block
     std::vector<float> stage_right;
-    std::vector<float> out_left;     // one converter block's output
+    std::vector<float> out_left;  // one converter block's output
     std::vector<float> out_right;
 
     std::uint64_t source_skip_frames = 0;

@@ -14,7 +14,8 @@ inline float soft_limit(float x) {
         return x;
     }
     const float limited =
-        kLimiterThreshold + kLimiterWidth * std::tanh((magnitude - kLimiterThreshold) / kLimiterWidth);
+        kLimiterThreshold +
+        kLimiterWidth * std::tanh((magnitude - kLimiterThreshold) / kLimiterWidth);
     return std::copysign(limited, x);
 }
 

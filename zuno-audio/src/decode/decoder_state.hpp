@@ -10,14 +10,14 @@
 #include <optional>
 #include <vector>
 
+#include "decode/track_decoder.hpp"
+#include "dsp/equalizer.hpp"
+#include "dsp/replaygain.hpp"
+#include "output/sample_ring.hpp"
+#include "output_shared.hpp"
 #include "zuno/audio/analysis_records.hpp"
 #include "zuno/audio/channel.hpp"
 #include "zuno/audio/decode/decoder_messages.hpp"
-#include "zuno/audio/decode/track_decoder.hpp"
-#include "zuno/audio/dsp/equalizer.hpp"
-#include "zuno/audio/dsp/replaygain.hpp"
-#include "zuno/audio/output/sample_ring.hpp"
-#include "zuno/audio/output_shared.hpp"
 #include "zuno/audio/worker.hpp"
 
 namespace zuno::audio::decode {

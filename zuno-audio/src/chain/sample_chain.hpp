@@ -3,8 +3,8 @@
 // float at the device rate out.
 #include <vector>
 
-#include "zuno/audio/chain/packet_source.hpp"
-#include "zuno/audio/chain/track_chain.hpp"
+#include "chain/packet_source.hpp"
+#include "chain/track_chain.hpp"
 
 namespace zuno::audio::chain {
 

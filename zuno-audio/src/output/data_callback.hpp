@@ -7,8 +7,9 @@
 #include <optional>
 #include <span>
 
-#include "zuno/audio/output/sample_ring.hpp"
-#include "zuno/audio/output_shared.hpp"
+#include "output/sample_ring.hpp"
+#include "output_shared.hpp"
+#include "zuno/audio/output/audio_host.hpp"
 
 namespace zuno::audio::output {
 
@@ -27,12 +28,6 @@ struct CallbackState {
     std::uint64_t rate;
     RampState fade;
     RampState sleep_fade;
-};
-
-// The library's timing of one call: when it ran and when its buffer will be heard (ns).
-struct CallbackTiming {
-    std::uint64_t callback_ns = 0;
-    std::uint64_t play_ns = 0;
 };
 
 void output_data_callback(CallbackState& state, std::span<float> buffer,
