@@ -19,9 +19,13 @@ Json to_json(const T& value) {
     return Codec<T>::write(value);
 }
 
+// Compact JSON text of a written value, invalid UTF-8 replaced. Defined once so that each file
+// writing a wire type does not instantiate the JSON serializer itself.
+std::string dump_compact(const Json& json);
+
 template <WireType T>
 std::string write_json(const T& value) {
-    return Codec<T>::write(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return dump_compact(Codec<T>::write(value));
 }
 
 template <WireType T>
