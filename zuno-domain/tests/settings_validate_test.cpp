@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "json_from_text.hpp"
 #include "zuno/domain/settings/backup_and_report.hpp"
 #include "zuno/domain/settings/language.hpp"
 #include "zuno/domain/settings/settings.hpp"
@@ -504,7 +505,7 @@ TEST(SettingsLanguage, SystemLanguageFromTheEnvironment) {
 }
 
 TEST(SettingsBackupAndReport, BackupGroupsAreDecodedOneByOne) {
-    auto outcomes = read_backup_settings(nlohmann::json::parse(
+    auto outcomes = read_backup_settings(json_from_text(
         R"({"layout":{"sidebarWidth":240.0},"online":{"enabled":true},"audio":{"bufferMs":"50"},
             "lyrics":{"globalOffsetMs":-2147483648},"Advanced":{}})"));
     ASSERT_EQ(outcomes.size(), 3u);  // online is never read, "Advanced" names no group

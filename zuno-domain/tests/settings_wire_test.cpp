@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "json_from_text.hpp"
 #include "zuno/domain/settings/settings.hpp"
 
 namespace zuno::domain {
@@ -44,7 +45,7 @@ TEST(SettingsWire, DefaultsOfEveryGroupByteForByte) {
             auto from_text = read_settings_group_text(group, empty);
             ASSERT_TRUE(from_text.has_value()) << from_text.error();
             EXPECT_EQ(write_settings_group(*from_text), expected) << empty;
-            auto from_value = read_settings_group_value(group, nlohmann::json::parse(empty));
+            auto from_value = read_settings_group_value(group, json_from_text(empty));
             ASSERT_TRUE(from_value.has_value()) << from_value.error();
             EXPECT_EQ(write_settings_group(*from_value), expected) << empty;
         }
@@ -126,7 +127,7 @@ TEST(SettingsWire, NonDefaultGroupsRoundTripInBothModes) {
         EXPECT_EQ(apply_settings_update(Settings{}, *from_text),
                   apply_settings_update(Settings{}, value))
             << text;
-        auto from_value = read_settings_group_value(group, nlohmann::json::parse(text));
+        auto from_value = read_settings_group_value(group, json_from_text(text));
         ASSERT_TRUE(from_value.has_value()) << from_value.error();
         EXPECT_EQ(write_settings_group(*from_value), text);
     }
@@ -280,7 +281,7 @@ TEST(SettingsWire, RefusalsByValueKind) {
          R"({"sleepFadeMs":-1,"fadeDurationMs":-2})", "invalid value: integer `-2`, expected u32"},
     };
     for (const auto& row : rows) {
-        auto parsed = read_settings_group_value(row.group, nlohmann::json::parse(row.input));
+        auto parsed = read_settings_group_value(row.group, json_from_text(row.input));
         EXPECT_EQ(parsed ? std::string() : parsed.error(), row.error) << row.reason;
     }
 }
@@ -296,8 +297,8 @@ TEST(SettingsWire, StoredTextKeepsTextOrderAndRefusesRepeats) {
     ASSERT_FALSE(repeated.has_value());
     EXPECT_EQ(repeated.error(), "duplicate field `lyrics`");
     // A parsed value keeps the last occurrence instead.
-    auto parsed = read_settings_group_value(
-        SettingsGroup::Online, nlohmann::json::parse(R"({"lyrics":true,"lyrics":false})"));
+    auto parsed = read_settings_group_value(SettingsGroup::Online,
+                                            json_from_text(R"({"lyrics":true,"lyrics":false})"));
     ASSERT_TRUE(parsed.has_value());
     EXPECT_FALSE(std::get<OnlineSettings>(*parsed).lyrics);
 }
@@ -359,11 +360,11 @@ TEST(SettingsWire, UpdateEnvelope) {
          "invalid type: integer `3`, expected struct AudioSettings"},
     };
     for (const auto& row : rows) {
-        auto update = deserialize_settings_update(nlohmann::json::parse(row.arguments));
+        auto update = deserialize_settings_update(json_from_text(row.arguments));
         EXPECT_EQ(update ? std::string() : update.error(), row.error) << row.reason;
     }
     auto update = deserialize_settings_update(
-        nlohmann::json::parse(R"({"update":{"group":"audio","value":{"eqEnabled":true}}})"));
+        json_from_text(R"({"update":{"group":"audio","value":{"eqEnabled":true}}})"));
     ASSERT_TRUE(update.has_value());
     EXPECT_EQ(settings_update_group(*update), SettingsGroup::Audio);
     EXPECT_TRUE(std::get<AudioSettings>(*update).eq_enabled);
@@ -374,7 +375,7 @@ TEST(SettingsWire, ApplyReplacesOneWholeGroup) {
     Settings current = non_default_settings();
     // An update naming one key resets every other key of that group to its default.
     auto update = deserialize_settings_update(
-        nlohmann::json::parse(R"({"update":{"group":"playback","value":{"fadeEnabled":true}}})"));
+        json_from_text(R"({"update":{"group":"playback","value":{"fadeEnabled":true}}})"));
     ASSERT_TRUE(update.has_value());
     Settings next = apply_settings_update(current, *update);
     PlaybackSettings expected;
@@ -383,8 +384,8 @@ TEST(SettingsWire, ApplyReplacesOneWholeGroup) {
     Settings others = next;
     others.playback = current.playback;
     EXPECT_EQ(others, current);
-    auto general = deserialize_settings_update(
-        nlohmann::json::parse(R"({"update":{"group":"general","value":{}}})"));
+    auto general =
+        deserialize_settings_update(json_from_text(R"({"update":{"group":"general","value":{}}})"));
     ASSERT_TRUE(general.has_value());
     EXPECT_EQ(apply_settings_update(current, *general).general, GeneralSettings{});
 }

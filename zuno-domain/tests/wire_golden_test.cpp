@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "json_from_text.hpp"
 #include "zuno/domain/app_error_wire.hpp"
 #include "zuno/domain/events.hpp"
 #include "zuno/domain/ids.hpp"
@@ -34,7 +35,7 @@ GoldenRow row(std::string reason, T value, std::string expected) {
                          return back.has_value() && *back == value;
                      },
                      [value](const std::string& text) {
-                         auto back = wire::read_json<T>(nlohmann::json::parse(text));
+                         auto back = wire::read_json<T>(json_from_text(text));
                          return back.has_value() && *back == value;
                      }};
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "json_from_text.hpp"
 #include "zuno/domain/app_error_wire.hpp"
 #include "zuno/domain/events.hpp"
 #include "zuno/domain/ids.hpp"
@@ -24,8 +25,8 @@ using Reader = std::function<std::string(const std::string&, bool as_text)>;
 template <class T>
 Reader reader() {
     return [](const std::string& input, bool as_text) -> std::string {
-        auto result = as_text ? wire::read_json_text<T>(input)
-                              : wire::read_json<T>(nlohmann::json::parse(input));
+        auto result =
+            as_text ? wire::read_json_text<T>(input) : wire::read_json<T>(json_from_text(input));
         return result ? std::string() : result.error();
     };
 }
@@ -203,7 +204,7 @@ TEST(WireReadErrors, TextThatIsNoJsonIsASyntaxError) {
 
 TEST(WireReadErrors, DuplicateInParsedValueKeepsTheLast) {
     auto source = wire::read_json<PlaySource>(
-        nlohmann::json::parse(R"({"kind":"album","kind":"artist","label":""})"));
+        json_from_text(R"({"kind":"album","kind":"artist","label":""})"));
     ASSERT_TRUE(source.has_value());
     EXPECT_EQ(source->kind, PlaySourceKind::Artist);
 }

@@ -51,6 +51,71 @@ ReadStatus read_variant_identifier(const Value& in, const std::vector<std::strin
     return match_name(in.as_string(), names, index);
 }
 
+ChoiceCore::ChoiceCore(std::string name, std::string module_path, std::string docs, Rename rename,
+                       std::vector<Variant> variants)
+    : name_(std::move(name))
+    , module_path_(std::move(module_path))
+    , docs_(std::move(docs))
+    , rename_(rename)
+    , variants_(std::move(variants)) {
+    wire_.reserve(variants_.size());
+    for (const auto& v : variants_) {
+        wire_.push_back(v.explicit_wire.empty() ? apply_to_variant(rename_, v.declared)
+                                                : v.explicit_wire);
+    }
+}
+
+std::string_view ChoiceCore::wire_name(std::size_t index) const {
+    return index < wire_.size() ? std::string_view(wire_[index]) : std::string_view();
+}
+
+std::optional<std::size_t> ChoiceCore::from_wire(std::string_view name) const {
+    for (std::size_t i = 0; i < wire_.size(); ++i) {
+        if (wire_[i] == name) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+Json ChoiceCore::write(std::size_t index) const {
+    auto name = wire_name(index);
+    return name.empty() ? Json(nullptr) : Json(std::string(name));
+}
+
+ReadStatus ChoiceCore::read(const Value& in, std::size_t& index) const {
+    return read_variant_name(in, wire_, "string or map", index);
+}
+
+TypeSpec ChoiceCore::spec(TypeRegistry& r) const {
+    const std::string id = module_path_ + "::" + name_;
+    if (r.reserve(id)) {
+        NamedTypeSpec named;
+        named.name = name_;
+        named.module_path = module_path_;
+        named.docs = docs_;
+        if (rename_ != Rename::None) {
+            named.attributes.push_back(
+                {"rename_all.write", std::string(rename_rule_name(rename_))});
+            named.attributes.push_back({"rename_all.read", std::string(rename_rule_name(rename_))});
+        }
+        named.definition.form = TypeSpec::Form::Choice;
+        for (std::size_t i = 0; i < variants_.size(); ++i) {
+            VariantSpec v;
+            v.declared_name = variants_[i].declared;
+            v.wire_name = wire_[i];
+            v.docs = variants_[i].docs;
+            if (!variants_[i].explicit_wire.empty()) {
+                v.attributes.push_back({"rename.write", variants_[i].explicit_wire});
+                v.attributes.push_back({"rename.read", variants_[i].explicit_wire});
+            }
+            named.definition.variants.push_back(std::move(v));
+        }
+        r.set(id, std::move(named));
+    }
+    return TypeSpec::reference(id);
+}
+
 void abort_on_bad_description(std::string_view type_name, std::string_view problem) {
     fmt::print(stderr, "wire description of {}: {}\n", type_name, problem);
     std::abort();

@@ -8,7 +8,7 @@
 
 #include "zuno/domain/app_error.hpp"
 #include "zuno/domain/severity.hpp"
-#include "zuno/domain/wire/wire.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::domain {
 
@@ -25,18 +25,8 @@ AppErrorWire to_wire(const AppError& error);
 
 }  // namespace zuno::domain
 
-template <>
-struct zuno::domain::wire::Declare<zuno::domain::AppErrorWire> {
-    static const auto& get() {
-        static const auto d =
-            record<AppErrorWire>("AppError", "zuno_lib::error")
-                .doc({"The shape of [`AppError`] on the wire, kept for the generated front-end",
-                      "bindings. It follows the error's own serialization field for field."})
-                .write_sorted()
-                .fields(field(&AppErrorWire::code, "code"),
-                        field(&AppErrorWire::message, "message"),
-                        field(&AppErrorWire::severity, "severity"),
-                        field(&AppErrorWire::context, "context").omit_if_absent());
-        return d;
-    }
-};
+namespace zuno::domain::wire {
+
+ZUNO_WIRE_RECORD_CODEC(AppErrorWire);
+
+}  // namespace zuno::domain::wire

@@ -2,7 +2,7 @@
 // Small vocabulary of the events the core sends: the stage of a library scan.
 #include <cstdint>
 
-#include "zuno/domain/wire/wire.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::domain {
 
@@ -10,20 +10,8 @@ enum class ScanPhase : std::uint8_t { Walking, Reading, Saving };
 
 }  // namespace zuno::domain
 
-template <>
-struct zuno::domain::wire::Declare<zuno::domain::ScanPhase> {
-    static const auto& get() {
-        static const auto d =
-            choice<ScanPhase>("ScanPhase", "zuno_domain::events")
-                .doc({"Which stage of a scan is reporting."})
-                .rename_all(Rename::CamelCase)
-                .variants({
-                    variant(ScanPhase::Walking, "Walking").doc({"Listing the files of the root."}),
-                    variant(ScanPhase::Reading, "Reading")
-                        .doc({"Reading the tags of new and changed files."}),
-                    variant(ScanPhase::Saving, "Saving")
-                        .doc({"Writing what was read to the database."}),
-                });
-        return d;
-    }
-};
+namespace zuno::domain::wire {
+
+ZUNO_WIRE_CHOICE_CODEC(ScanPhase);
+
+}  // namespace zuno::domain::wire

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "zuno/domain/wire/wire.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::domain {
 
@@ -41,17 +41,8 @@ class EntryId {
 
 }  // namespace zuno::domain
 
-template <>
-struct zuno::domain::wire::Declare<zuno::domain::EntryId> {
-    static const auto& get() {
-        static const auto d =
-            wire::transparent<EntryId, std::string>("EntryId", "zuno_domain::ids")
-                .doc({"Identity of one slot in the play queue.", "",
-                      "Distinct from [`TrackId`] because the same track may appear in the queue",
-                      "more than once and each occurrence must be addressable on its own."})
-                .convert([](const EntryId& id) { return id.to_string(); },
-                         [](const std::string& text) { return EntryId::parse(text); },
-                         "a UUID string");
-        return d;
-    }
-};
+namespace zuno::domain::wire {
+
+ZUNO_WIRE_CODEC(EntryId);
+
+}  // namespace zuno::domain::wire

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "zuno/domain/wire/wire.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::domain {
 
@@ -22,25 +22,8 @@ std::optional<LyricsSource> lyrics_source_from_name(std::string_view name);
 
 }  // namespace zuno::domain
 
-template <>
-struct zuno::domain::wire::Declare<zuno::domain::LyricsSource> {
-    static const auto& get() {
-        static const auto d =
-            wire::choice<LyricsSource>("LyricsSource", "zuno_lyrics::model")
-                .doc({"Where a stored lyrics text came from. The names are the values of "
-                      "`lyrics.source`."})
-                .rename_all(wire::Rename::Lowercase)
-                .variants({
-                    wire::variant(LyricsSource::User, "User")
-                        .doc({"Typed or imported by the user, stored in the database only."}),
-                    wire::variant(LyricsSource::Sidecar, "Sidecar")
-                        .doc({"A `.lrc` or `.txt` file next to the track (or in its `Lyrics/` "
-                              "folder)."}),
-                    wire::variant(LyricsSource::Embedded, "Embedded")
-                        .doc({"The audio file's own tags (`USLT`, `SYLT`, Vorbis `LYRICS`, …)."}),
-                    wire::variant(LyricsSource::Online, "Online")
-                        .doc({"Fetched from the network (opt-in)."}),
-                });
-        return d;
-    }
-};
+namespace zuno::domain::wire {
+
+ZUNO_WIRE_CHOICE_CODEC(LyricsSource);
+
+}  // namespace zuno::domain::wire

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "zuno/domain/wire/wire.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::domain {
 
@@ -17,23 +17,8 @@ std::string_view severity_log_name(Severity severity);
 
 }  // namespace zuno::domain
 
-template <>
-struct zuno::domain::wire::Declare<zuno::domain::Severity> {
-    static const auto& get() {
-        static const auto d =
-            choice<Severity>("Severity", "zuno_domain::severity")
-                .doc({"How serious an error is, from the user's point of view.", "",
-                      "Serialized in lowercase (`\"critical\"`, `\"high\"`, …) — this is the wire",
-                      "format the frontend already consumes."})
-                .rename_all(Rename::Lowercase)
-                .variants({
-                    variant(Severity::Critical, "Critical").doc({"The app cannot continue."}),
-                    variant(Severity::High, "High")
-                        .doc({"A feature failed and the user must be told."}),
-                    variant(Severity::Low, "Low").doc({"Minor failure, usually only logged."}),
-                    variant(Severity::Warning, "Warning")
-                        .doc({"Something unexpected that was handled."}),
-                });
-        return d;
-    }
-};
+namespace zuno::domain::wire {
+
+ZUNO_WIRE_CHOICE_CODEC(Severity);
+
+}  // namespace zuno::domain::wire

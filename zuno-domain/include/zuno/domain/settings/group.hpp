@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "zuno/domain/wire/wire.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::domain {
 
@@ -26,24 +26,8 @@ std::string_view settings_group_display_text(SettingsGroup group);
 
 }  // namespace zuno::domain
 
-template <>
-struct zuno::domain::wire::Declare<zuno::domain::SettingsGroup> {
-    static const auto& get() {
-        static const auto d =
-            choice<SettingsGroup>("SettingsGroup", "zuno_domain::settings")
-                .doc({"A settings group. Groups are added together with their first setting."})
-                .rename_all(Rename::CamelCase)
-                .variants({
-                    variant(SettingsGroup::General, "General"),
-                    variant(SettingsGroup::Playback, "Playback"),
-                    variant(SettingsGroup::Audio, "Audio"),
-                    variant(SettingsGroup::Library, "Library"),
-                    variant(SettingsGroup::Appearance, "Appearance"),
-                    variant(SettingsGroup::Layout, "Layout"),
-                    variant(SettingsGroup::Lyrics, "Lyrics"),
-                    variant(SettingsGroup::Online, "Online"),
-                    variant(SettingsGroup::Advanced, "Advanced"),
-                });
-        return d;
-    }
-};
+namespace zuno::domain::wire {
+
+ZUNO_WIRE_CHOICE_CODEC(SettingsGroup);
+
+}  // namespace zuno::domain::wire

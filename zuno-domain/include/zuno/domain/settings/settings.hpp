@@ -19,7 +19,7 @@
 #include "zuno/domain/settings/lyrics.hpp"
 #include "zuno/domain/settings/online.hpp"
 #include "zuno/domain/settings/playback.hpp"
-#include "zuno/domain/wire/wire.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::domain {
 
@@ -74,42 +74,7 @@ SettingsUpdate settings_group_value(const Settings& settings, SettingsGroup grou
 
 namespace zuno::domain::wire {
 
-template <>
-struct Declare<Settings> {
-    using S = Settings;
-    static const auto& get() {
-        static const auto d =
-            record<S>("Settings", "zuno_domain::settings")
-                .doc({"All settings, as the webview sees them."})
-                .rename_all(Rename::CamelCase)
-                .defaults()
-                .fields(field(&S::general, "general"), field(&S::playback, "playback"),
-                        field(&S::audio, "audio"), field(&S::library, "library"),
-                        field(&S::appearance, "appearance"), field(&S::layout, "layout"),
-                        field(&S::lyrics, "lyrics"), field(&S::online, "online"),
-                        field(&S::advanced, "advanced"));
-        return d;
-    }
-};
-
-template <>
-struct Declare<SettingsUpdate> {
-    static const auto& get() {
-        static const auto d = tagged<SettingsUpdate>("SettingsUpdate", "zuno_domain::settings")
-                                  .doc({"Replace one group with a new value."})
-                                  .rename_all(Rename::CamelCase)
-                                  .adjacent_tag("group", "value")
-                                  .alternatives(newtype_alt<GeneralSettings>("General"),
-                                                newtype_alt<PlaybackSettings>("Playback"),
-                                                newtype_alt<AudioSettings>("Audio"),
-                                                newtype_alt<LibrarySettings>("Library"),
-                                                newtype_alt<AppearanceSettings>("Appearance"),
-                                                newtype_alt<LayoutSettings>("Layout"),
-                                                newtype_alt<LyricsSettings>("Lyrics"),
-                                                newtype_alt<OnlineSettings>("Online"),
-                                                newtype_alt<AdvancedSettings>("Advanced"));
-        return d;
-    }
-};
+ZUNO_WIRE_RECORD_CODEC(Settings);
+ZUNO_WIRE_CODEC(SettingsUpdate);
 
 }  // namespace zuno::domain::wire

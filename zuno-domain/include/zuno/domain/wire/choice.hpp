@@ -57,95 +57,93 @@ ReadStatus read_variant_identifier(const Value& in, const std::vector<std::strin
 
 void abort_on_bad_description(std::string_view type_name, std::string_view problem);
 
-template <class E>
-class ChoiceDesc {
+// What a choice's description holds besides its enum type: the variants by index (their
+// declaration order). Everything that does not need the enum is done once, here.
+class ChoiceCore {
   public:
-    ChoiceDesc(std::string name, std::string module_path, std::string docs, Rename rename,
-               std::vector<VariantDesc<E>> variants)
-        : name_(std::move(name))
-        , module_path_(std::move(module_path))
-        , docs_(std::move(docs))
-        , rename_(rename)
-        , variants_(std::move(variants)) {
-        for (std::size_t i = 0; i < variants_.size(); ++i) {
-            if (static_cast<std::size_t>(variants_[i].value) != i) {
-                abort_on_bad_description(name_, "variants must be listed in declaration order");
-            }
-            const auto& v = variants_[i];
-            wire_.push_back(v.explicit_wire.empty() ? apply_to_variant(rename_, v.declared)
-                                                    : v.explicit_wire);
-        }
-    }
+    struct Variant {
+        std::string declared;
+        std::string explicit_wire;
+        std::string docs;
+    };
+
+    ChoiceCore(std::string name, std::string module_path, std::string docs, Rename rename,
+               std::vector<Variant> variants);
 
     const std::string& name() const { return name_; }
     const std::vector<std::string>& wire_names() const { return wire_; }
     std::size_t size() const { return variants_.size(); }
 
-    // The wire name of a value ("" for a value the description does not list).
-    std::string_view wire_name(E value) const {
-        auto index = static_cast<std::size_t>(value);
-        return index < wire_.size() ? std::string_view(wire_[index]) : std::string_view();
-    }
-    // The value of an exact wire name.
-    std::optional<E> from_wire(std::string_view name) const {
-        for (std::size_t i = 0; i < wire_.size(); ++i) {
-            if (wire_[i] == name) {
-                return variants_[i].value;
-            }
-        }
-        return std::nullopt;
-    }
-
-    Json write(E v) const {
-        auto name = wire_name(v);
-        return name.empty() ? Json(nullptr) : Json(std::string(name));
-    }
-    ReadStatus read(const Value& in, E& out) const {
-        std::size_t index = 0;
-        auto status = read_variant_name(in, wire_, "string or map", index);
-        if (status) {
-            out = variants_[index].value;
-        }
-        return status;
-    }
-
-    TypeSpec spec(TypeRegistry& r) const {
-        const std::string id = module_path_ + "::" + name_;
-        if (r.reserve(id)) {
-            NamedTypeSpec named;
-            named.name = name_;
-            named.module_path = module_path_;
-            named.docs = docs_;
-            if (rename_ != Rename::None) {
-                named.attributes.push_back(
-                    {"rename_all.write", std::string(rename_rule_name(rename_))});
-                named.attributes.push_back(
-                    {"rename_all.read", std::string(rename_rule_name(rename_))});
-            }
-            named.definition.form = TypeSpec::Form::Choice;
-            for (std::size_t i = 0; i < variants_.size(); ++i) {
-                VariantSpec v;
-                v.declared_name = std::string(variants_[i].declared);
-                v.wire_name = wire_[i];
-                v.docs = variants_[i].docs;
-                if (!variants_[i].explicit_wire.empty()) {
-                    v.attributes.push_back({"rename.write", variants_[i].explicit_wire});
-                    v.attributes.push_back({"rename.read", variants_[i].explicit_wire});
-                }
-                named.definition.variants.push_back(std::move(v));
-            }
-            r.set(id, std::move(named));
-        }
-        return TypeSpec::reference(id);
-    }
+    // The wire name of a variant index ("" past the end).
+    std::string_view wire_name(std::size_t index) const;
+    // The index of an exact wire name.
+    std::optional<std::size_t> from_wire(std::string_view name) const;
+    Json write(std::size_t index) const;
+    ReadStatus read(const Value& in, std::size_t& index) const;
+    TypeSpec spec(TypeRegistry& r) const;
 
   private:
     std::string name_;
     std::string module_path_;
     std::string docs_;
     Rename rename_;
-    std::vector<VariantDesc<E>> variants_;
+    std::vector<Variant> variants_;
     std::vector<std::string> wire_;
+};
+
+template <class E>
+class ChoiceDesc {
+  public:
+    ChoiceDesc(std::string name, std::string module_path, std::string docs, Rename rename,
+               std::vector<VariantDesc<E>> variants)
+        : core_(make_core(std::move(name), std::move(module_path), std::move(docs), rename,
+                          std::move(variants))) {}
+
+    const std::string& name() const { return core_.name(); }
+    const std::vector<std::string>& wire_names() const { return core_.wire_names(); }
+    std::size_t size() const { return core_.size(); }
+
+    // The wire name of a value ("" for a value the description does not list).
+    std::string_view wire_name(E value) const {
+        return core_.wire_name(static_cast<std::size_t>(value));
+    }
+    // The value of an exact wire name.
+    std::optional<E> from_wire(std::string_view name) const {
+        auto index = core_.from_wire(name);
+        return index ? std::optional<E>(static_cast<E>(*index)) : std::nullopt;
+    }
+
+    Json write(E v) const { return core_.write(static_cast<std::size_t>(v)); }
+    ReadStatus read(const Value& in, E& out) const {
+        std::size_t index = 0;
+        auto status = core_.read(in, index);
+        if (status) {
+            out = static_cast<E>(index);
+        }
+        return status;
+    }
+
+    TypeSpec spec(TypeRegistry& r) const { return core_.spec(r); }
+
+  private:
+    // The variants' values must be their indices (declaration order, from 0).
+    static ChoiceCore make_core(std::string name, std::string module_path, std::string docs,
+                                Rename rename, std::vector<VariantDesc<E>> variants) {
+        std::vector<ChoiceCore::Variant> core_variants;
+        core_variants.reserve(variants.size());
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            auto& v = variants[i];
+            if (static_cast<std::size_t>(v.value) != i) {
+                abort_on_bad_description(name, "variants must be listed in declaration order");
+            }
+            core_variants.push_back(
+                {std::string(v.declared), std::move(v.explicit_wire), std::move(v.docs)});
+        }
+        return ChoiceCore(std::move(name), std::move(module_path), std::move(docs), rename,
+                          std::move(core_variants));
+    }
+
+    ChoiceCore core_;
 };
 
 template <class E>

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,13 +37,9 @@
 
 namespace zuno::domain::wire {
 
-// One field of a record: the member, its declared snake_case name and its markers.
-template <class T, class M>
-struct FieldDesc {
-    using Owner = T;
-    using Member = M;
-
-    M T::*member;
+// What a record field says about itself besides its member: its declared snake_case name and
+// its markers.
+struct FieldMarks {
     std::string_view declared;
     std::string explicit_wire;  // a wire name of its own, for writing and reading
     std::string docs;
@@ -53,6 +50,19 @@ struct FieldDesc {
     bool default_when_missing = false;  // a missing key takes the default record's value
     bool untyped = false;               // described without a type (core-only members)
     bool omit_when_empty = false;       // an empty list leaves the key out when writing
+};
+
+// The registry's description of a field; `type` is left out for an untyped one.
+FieldSpec describe_field(const FieldMarks& field, const std::string& wire_name,
+                         std::optional<TypeSpec> type, bool optional_member);
+
+// One field of a record: the member, its declared snake_case name and its markers.
+template <class T, class M>
+struct FieldDesc : FieldMarks {
+    using Owner = T;
+    using Member = M;
+
+    M T::*member;
 
     // Documentation, one entry per source line ("" for an empty line).
     FieldDesc doc(std::initializer_list<std::string_view> lines) && {
@@ -106,7 +116,10 @@ struct FieldDesc {
 
 template <class T, class M>
 FieldDesc<T, M> field(M T::*member, std::string_view declared_name) {
-    return FieldDesc<T, M>{member, declared_name, {}, {}};
+    FieldDesc<T, M> desc{};
+    desc.declared = declared_name;
+    desc.member = member;
+    return desc;
 }
 
 // What a record says about itself besides its fields.
@@ -120,6 +133,13 @@ struct RecordInfo {
     bool has_defaults = false;
     std::string expected;  // the reading errors' expected text ("struct Name")
 };
+
+// The record's attributes for the registry (rename rules, defaults, unknown fields, order).
+std::vector<Attribute> record_attributes(const RecordInfo& info);
+
+// Appends written members to `out`, in ascending byte order of their keys when `sorted` (a
+// stable sort), else in the given order.
+void append_members(std::vector<std::pair<std::string, Json>> members, bool sorted, Json& out);
 
 template <class T, class... Fs>
 class RecordDesc {
@@ -186,13 +206,7 @@ class RecordDesc {
                 members.emplace_back(wire_[index], Codec<M>::write(member));
             }
         });
-        if (info_.sorted_keys) {
-            std::stable_sort(members.begin(), members.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        }
-        for (auto& [key, json] : members) {
-            out[key] = std::move(json);
-        }
+        append_members(std::move(members), info_.sorted_keys, out);
     }
 
     // An object (members in visiting order) or the array form (values in declaration order).
@@ -273,61 +287,20 @@ class RecordDesc {
         return TypeSpec::reference(id);
     }
 
-    std::vector<Attribute> attributes() const {
-        std::vector<Attribute> out;
-        if (info_.rename != Rename::None) {
-            out.push_back({"rename_all.write", std::string(rename_rule_name(info_.rename))});
-            out.push_back({"rename_all.read", std::string(rename_rule_name(info_.rename))});
-        }
-        if (info_.has_defaults) {
-            out.push_back({"default", ""});
-        }
-        if (info_.deny_unknown) {
-            out.push_back({"deny_unknown_fields", ""});
-        }
-        if (info_.sorted_keys) {
-            out.push_back({"write_order", "sorted"});
-        }
-        return out;
-    }
+    std::vector<Attribute> attributes() const { return record_attributes(info_); }
 
     std::vector<FieldSpec> field_specs(TypeRegistry& r) const {
         std::vector<FieldSpec> out;
         std::size_t i = 0;
         for_each([&](const auto& f) {
             using M = typename std::remove_cvref_t<decltype(f)>::Member;
-            FieldSpec spec;
-            spec.declared_name = std::string(f.declared);
-            spec.wire_name = wire_[i++];
+            std::optional<TypeSpec> type;
             if constexpr (WireType<M>) {
                 if (!f.untyped) {
-                    spec.type = Codec<M>::spec(r);
+                    type = Codec<M>::spec(r);
                 }
             }
-            spec.has_type = !f.untyped;
-            spec.docs = f.docs;
-            spec.nullable = f.nullable_mark || (!f.untyped && kIsOptional<M>);
-            if (!f.explicit_wire.empty()) {
-                spec.attributes.push_back({"rename.write", f.explicit_wire});
-                spec.attributes.push_back({"rename.read", f.explicit_wire});
-            }
-            if (f.skip_writing && f.skip_reading) {
-                spec.attributes.push_back({"skip", ""});
-            } else if (f.skip_writing) {
-                spec.attributes.push_back({"skip_writing", ""});
-            } else if (f.skip_reading) {
-                spec.attributes.push_back({"skip_reading", ""});
-            }
-            if (f.omit_when_absent) {
-                spec.attributes.push_back({"skip_writing_if", "absent"});
-            }
-            if (f.omit_when_empty) {
-                spec.attributes.push_back({"skip_writing_if", "empty"});
-            }
-            if (f.default_when_missing) {
-                spec.attributes.push_back({"default", ""});
-            }
-            out.push_back(std::move(spec));
+            out.push_back(describe_field(f, wire_[i++], std::move(type), kIsOptional<M>));
         });
         return out;
     }

@@ -19,6 +19,11 @@
 // Documentation is given as source lines: .doc({"First line.", "", "Next paragraph."}).
 // The module path is the text the registry records (e.g. "zuno_domain::playback").
 //
+// Where: a type's header holds the struct or enum, includes io.hpp and declares the codec's
+// entry points (`ZUNO_WIRE_RECORD_CODEC(T);`, see codec.hpp); `Declare<T>` and the matching
+// `ZUNO_WIRE_DEFINE_*` line live in one .cpp that includes this header. Including the type then
+// costs its declaration, not its codec. A type used by one file alone may declare itself there.
+//
 // Using a type:
 //   write_json(v)          compact JSON text (invalid UTF-8 replaced)
 //   to_json(v)             the ordered JSON value
@@ -27,13 +32,10 @@
 //   register_type<T>(reg)  registers T (and what it refers to) once, returns the reference
 //
 // Reading errors are the texts of errors.hpp ("invalid type: ...", "missing field `k`", ...).
-#include <expected>
-#include <string>
-#include <string_view>
-
 #include "zuno/domain/wire/choice.hpp"
 #include "zuno/domain/wire/codec.hpp"
 #include "zuno/domain/wire/errors.hpp"
+#include "zuno/domain/wire/io.hpp"
 #include "zuno/domain/wire/record.hpp"
 #include "zuno/domain/wire/rename.hpp"
 #include "zuno/domain/wire/tagged.hpp"
@@ -41,48 +43,3 @@
 #include "zuno/domain/wire/type_spec.hpp"
 #include "zuno/domain/wire/unit.hpp"
 #include "zuno/domain/wire/value.hpp"
-
-namespace zuno::domain::wire {
-
-template <WireType T>
-Json to_json(const T& value) {
-    return Codec<T>::write(value);
-}
-
-template <WireType T>
-std::string write_json(const T& value) {
-    return Codec<T>::write(value).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-template <WireType T>
-std::expected<T, std::string> read_value(const Value& value) {
-    T out{};
-    auto status = Codec<T>::read(value, out);
-    if (!status) {
-        return std::unexpected(std::move(status.error()));
-    }
-    return out;
-}
-
-// Reads a parsed value (command arguments, backups): keys visited in byte order.
-template <WireType T>
-std::expected<T, std::string> read_json(const nlohmann::json& json) {
-    return read_value<T>(from_nlohmann(json));
-}
-
-// Reads stored JSON text: keys visited in text order, a repeated field refused.
-template <WireType T>
-std::expected<T, std::string> read_json_text(std::string_view text) {
-    auto value = parse_text(text);
-    if (!value) {
-        return std::unexpected(std::move(value.error()));
-    }
-    return read_value<T>(*value);
-}
-
-template <WireType T>
-TypeSpec register_type(TypeRegistry& registry) {
-    return Codec<T>::spec(registry);
-}
-
-}  // namespace zuno::domain::wire

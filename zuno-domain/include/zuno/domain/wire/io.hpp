@@ -1,0 +1,62 @@
+#pragma once
+// Writing and reading wire types through their codecs; what a file that uses a wire type (rather
+// than declaring one) needs. See wire.hpp for the functions and for declaring a type.
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "zuno/domain/wire/codec.hpp"
+#include "zuno/domain/wire/errors.hpp"
+#include "zuno/domain/wire/type_spec.hpp"
+#include "zuno/domain/wire/value.hpp"
+
+namespace zuno::domain::wire {
+
+template <WireType T>
+Json to_json(const T& value) {
+    return Codec<T>::write(value);
+}
+
+// Compact JSON text of a written value, invalid UTF-8 replaced. Defined once so that each file
+// writing a wire type does not instantiate the JSON serializer itself.
+std::string dump_compact(const Json& json);
+
+template <WireType T>
+std::string write_json(const T& value) {
+    return dump_compact(Codec<T>::write(value));
+}
+
+template <WireType T>
+std::expected<T, std::string> read_value(const Value& value) {
+    T out{};
+    auto status = Codec<T>::read(value, out);
+    if (!status) {
+        return std::unexpected(std::move(status.error()));
+    }
+    return out;
+}
+
+// Reads a parsed value (command arguments, backups): keys visited in byte order.
+template <WireType T>
+std::expected<T, std::string> read_json(const nlohmann::json& json) {
+    return read_value<T>(from_nlohmann(json));
+}
+
+// Reads stored JSON text: keys visited in text order, a repeated field refused.
+template <WireType T>
+std::expected<T, std::string> read_json_text(std::string_view text) {
+    auto value = parse_text(text);
+    if (!value) {
+        return std::unexpected(std::move(value.error()));
+    }
+    return read_value<T>(*value);
+}
+
+template <WireType T>
+TypeSpec register_type(TypeRegistry& registry) {
+    return Codec<T>::spec(registry);
+}
+
+}  // namespace zuno::domain::wire
