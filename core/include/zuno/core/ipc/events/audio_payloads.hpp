@@ -7,7 +7,7 @@
 
 #include "zuno/audio/engine_messages.hpp"
 #include "zuno/domain/playback.hpp"
-#include "zuno/domain/wire/codec.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::core::audio {
 

@@ -15,7 +15,7 @@
 #include "zuno/domain/events.hpp"
 #include "zuno/domain/playback.hpp"
 #include "zuno/domain/settings/group.hpp"
-#include "zuno/domain/wire/codec.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::core::ipc::events {
 

@@ -1,5 +1,5 @@
 // The wire declarations of the types in queue_state.hpp: their descriptions and codecs.
-#include "zuno/core/queue/queue_state.hpp"
+#include "zuno/core/ipc/events/queue_state.hpp"
 
 #include "zuno/domain/wire/wire.hpp"
 

@@ -1,5 +1,5 @@
 // The wire declarations of the types in update_status.hpp: their descriptions and codecs.
-#include "zuno/core/update/update_status.hpp"
+#include "zuno/core/ipc/events/update_status.hpp"
 
 #include "zuno/domain/wire/wire.hpp"
 
