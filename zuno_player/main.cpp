@@ -1,3 +1,5 @@
 #include "zuno/core/run.hpp"
 
-int main(int argc, char** argv) { return zuno::core::run(argc, argv); }
+int main(int argc, char** argv) {
+    return zuno::core::run(argc, argv);
+}

@@ -16,7 +16,9 @@ using namespace audio_errors;
 
 }  // namespace
 
-AudioError unavailable(SharedAudioError inner) { return Unavailable{std::move(inner)}; }
+AudioError unavailable(SharedAudioError inner) {
+    return Unavailable{std::move(inner)};
+}
 
 std::string_view audio_error_name(const AudioError& error) {
     static constexpr std::string_view names[] = {

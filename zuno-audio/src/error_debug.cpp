@@ -12,11 +12,21 @@ void write_quoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     out += fmt::format("\\u{{{:x}}}", c);
@@ -29,7 +39,7 @@ void write_quoted(std::string& out, std::string_view text) {
 }
 
 class DebugWriter {
-public:
+  public:
     DebugWriter(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
 
     // Name { field: value, ... }
@@ -78,7 +88,7 @@ public:
 
     void error(const AudioError& e);
 
-private:
+  private:
     template <class Value>
     void field(bool& first, std::string_view name, Value& value) {
         if (pretty_) {

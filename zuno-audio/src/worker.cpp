@@ -21,18 +21,19 @@ std::expected<AudioWorker, AudioError> spawn_audio_thread(const char* name,
     worker.name = name;
     worker.outcome = outcome;
     try {
-        worker.thread = std::thread([name, body = std::move(body), outcome,
-                                     done = std::move(done_tx)]() mutable {
-            domain::set_current_thread_name(name);
-            try {
-                body();
-            } catch (...) {
-                outcome->panic_message = domain::exception_payload_message(std::current_exception());
-            }
-            // The outcome is written before the completion is seen.
-            (void)done.send(std::monostate{});
-            done.reset();
-        });
+        worker.thread = std::thread(
+            [name, body = std::move(body), outcome, done = std::move(done_tx)]() mutable {
+                domain::set_current_thread_name(name);
+                try {
+                    body();
+                } catch (...) {
+                    outcome->panic_message =
+                        domain::exception_payload_message(std::current_exception());
+                }
+                // The outcome is written before the completion is seen.
+                (void)done.send(std::monostate{});
+                done.reset();
+            });
     } catch (const std::system_error& e) {
         return std::unexpected(audio_errors::SpawnThread{
             SourceError{"io", e.code().value(), e.code().message(), nullptr}});

@@ -1,7 +1,7 @@
 #pragma once
 // The driver shared by the harnesses: AFL++ persistent mode when built with its GCC plugin
-// (ZUNO_FUZZ_PERSISTENT), otherwise one input read from stdin per run. Each harness defines `check_input`, which aborts when
-// an invariant of the parser's result does not hold.
+// (ZUNO_FUZZ_PERSISTENT), otherwise one input read from stdin per run. Each harness defines
+// `check_input`, which aborts when an invariant of the parser's result does not hold.
 #include <unistd.h>
 
 #include <cstdio>

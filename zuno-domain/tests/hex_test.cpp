@@ -19,7 +19,8 @@ TEST(Hex, BytesBecomeTwoLowercaseDigitsEach) {
         {{}, "", "nothing gives nothing"},
         {{0x00}, "00", "a zero byte keeps its leading digit"},
         {{0x0f, 0xf0}, "0ff0", "the high nibble comes first"},
-        {{0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef}, "0123456789abcdef",
+        {{0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef},
+         "0123456789abcdef",
          "every digit, letters in lower case"},
     };
     for (const auto& c : cases) {

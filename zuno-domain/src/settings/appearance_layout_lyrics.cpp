@@ -1,9 +1,9 @@
 #include <fmt/format.h>
 
-#include "zuno/domain/settings/text_rules.hpp"
 #include "zuno/domain/settings/appearance.hpp"
 #include "zuno/domain/settings/layout.hpp"
 #include "zuno/domain/settings/lyrics.hpp"
+#include "zuno/domain/settings/text_rules.hpp"
 
 namespace zuno::domain {
 

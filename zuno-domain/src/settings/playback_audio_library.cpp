@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "zuno/domain/settings/text_rules.hpp"
 #include "zuno/domain/settings/audio.hpp"
 #include "zuno/domain/settings/library.hpp"
 #include "zuno/domain/settings/playback.hpp"
+#include "zuno/domain/settings/text_rules.hpp"
 
 namespace zuno::domain {
 

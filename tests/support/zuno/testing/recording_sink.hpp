@@ -11,9 +11,11 @@
 namespace zuno::testing {
 
 class RecordingSink : public domain::log::Sink {
-public:
+  public:
     explicit RecordingSink(domain::log::Level max = domain::log::Level::Trace) : max_(max) {}
-    bool enabled(domain::log::Level level, std::string_view) const override { return level <= max_; }
+    bool enabled(domain::log::Level level, std::string_view) const override {
+        return level <= max_;
+    }
     void write(domain::log::Record record) override {
         std::lock_guard lock(mutex_);
         records_.push_back(std::move(record));
@@ -28,7 +30,7 @@ public:
                            [&](const auto& r) { return r.message == message; });
     }
 
-private:
+  private:
     domain::log::Level max_;
     mutable std::mutex mutex_;
     std::vector<domain::log::Record> records_;
@@ -36,16 +38,17 @@ private:
 
 // Installs a RecordingSink for the lifetime of the object and restores the previous sink.
 class ScopedRecordingSink {
-public:
+  public:
     explicit ScopedRecordingSink(domain::log::Level max = domain::log::Level::Trace)
-        : sink_(std::make_shared<RecordingSink>(max)), previous_(domain::log::install_sink(sink_)) {}
+        : sink_(std::make_shared<RecordingSink>(max))
+        , previous_(domain::log::install_sink(sink_)) {}
     ~ScopedRecordingSink() { domain::log::install_sink(previous_); }
     ScopedRecordingSink(const ScopedRecordingSink&) = delete;
     ScopedRecordingSink& operator=(const ScopedRecordingSink&) = delete;
     RecordingSink& operator*() const { return *sink_; }
     RecordingSink* operator->() const { return sink_.get(); }
 
-private:
+  private:
     std::shared_ptr<RecordingSink> sink_;
     std::shared_ptr<domain::log::Sink> previous_;
 };

@@ -69,21 +69,19 @@ struct EngineStopped {};
 }  // namespace audio_errors
 
 class AudioError {
-public:
+  public:
     // Declaration order is part of the contract: the index is the variant number.
-    using Variant =
-        std::variant<audio_errors::NoOutputDevice, audio_errors::NoSuchDevice,
-                     audio_errors::QueryConfigs, audio_errors::NoCompatibleConfig,
-                     audio_errors::BuildStream, audio_errors::StartStream,
-                     audio_errors::SpawnThread, audio_errors::OpenFile, audio_errors::Probe,
-                     audio_errors::NoSupportedTrack, audio_errors::DecoderInit,
-                     audio_errors::Read, audio_errors::Decode, audio_errors::Panicked,
-                     audio_errors::TooManyDecodeErrors, audio_errors::SeekFailed,
-                     audio_errors::Unavailable, audio_errors::EngineStopped>;
+    using Variant = std::variant<
+        audio_errors::NoOutputDevice, audio_errors::NoSuchDevice, audio_errors::QueryConfigs,
+        audio_errors::NoCompatibleConfig, audio_errors::BuildStream, audio_errors::StartStream,
+        audio_errors::SpawnThread, audio_errors::OpenFile, audio_errors::Probe,
+        audio_errors::NoSupportedTrack, audio_errors::DecoderInit, audio_errors::Read,
+        audio_errors::Decode, audio_errors::Panicked, audio_errors::TooManyDecodeErrors,
+        audio_errors::SeekFailed, audio_errors::Unavailable, audio_errors::EngineStopped>;
 
     template <class T>
-        requires std::is_constructible_v<Variant, T&&>
-    AudioError(T&& value) : value_(std::forward<T>(value)) {}  // NOLINT: implicit by design
+    requires std::is_constructible_v<Variant, T&&> AudioError(T&& value)
+        : value_(std::forward<T>(value)) {}  // NOLINT: implicit by design
 
     const Variant& value() const { return value_; }
     std::size_t index() const { return value_.index(); }
@@ -96,7 +94,7 @@ public:
         return std::get_if<T>(&value_);
     }
 
-private:
+  private:
     Variant value_;
 };
 

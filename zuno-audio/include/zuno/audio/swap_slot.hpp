@@ -8,7 +8,7 @@ namespace zuno::audio {
 
 template <class T>
 class SwapSlot {
-public:
+  public:
     explicit SwapSlot(T initial) : value_(std::make_shared<const T>(std::move(initial))) {}
 
     std::shared_ptr<const T> load() const { return value_.load(std::memory_order_acquire); }
@@ -16,7 +16,7 @@ public:
         value_.store(std::make_shared<const T>(std::move(value)), std::memory_order_release);
     }
 
-private:
+  private:
     std::atomic<std::shared_ptr<const T>> value_;
 };
 

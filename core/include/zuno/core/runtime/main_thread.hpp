@@ -7,7 +7,7 @@
 namespace zuno::core::runtime {
 
 class MainThread {
-public:
+  public:
     virtual ~MainThread() = default;
     // Queues `task` to run on the main thread; safe from any thread. Returns false once the
     // main loop has stopped (the task is dropped).
