@@ -17,7 +17,7 @@ using nlohmann::json;
 class AppCommands : public ::testing::Test {
   protected:
     AppCommands() {
-        register_app_commands(host.router(), AppCommandServices{"2.40.5", {}});
+        register_app_commands(host.router(), AppCommandServices{"2.40.5", {}, {}});
         auto opened = store::open_store(folder / "library.db");
         EXPECT_TRUE(opened.has_value());
         store = std::make_shared<const store::Store>(opened->store);

@@ -44,11 +44,12 @@ TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
     core::ipc::IpcRouter router(handle, *main_, runtime);
     std::vector<std::filesystem::path> revealed;
     core::ipc::register_app_commands(
-        router,
-        {"2.50.0", [&](const std::filesystem::path& folder) -> std::expected<void, std::string> {
-             revealed.push_back(folder);
-             return std::unexpected("no file manager here");
-         }});
+        router, {"2.50.0",
+                 [&](const std::filesystem::path& folder) -> std::expected<void, std::string> {
+                     revealed.push_back(folder);
+                     return std::unexpected("no file manager here");
+                 },
+                 {}});
 
     // The test's own two calls ("scenario", "report") are answered here; every other call
     // goes to the router exactly as the program sends it.
