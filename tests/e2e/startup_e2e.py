@@ -325,10 +325,68 @@ def case_corrupt_db_sigterm(program):
                     fail("library.db was changed")
 
 
+NOBODY = 65534
+
+
+def as_nobody(command):
+    """The command run as `nobody` when this runs as root, who may write any file."""
+    if os.geteuid() != 0:
+        return command
+    return ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--"] + command
+
+
+def case_readonly_db(program):
+    """A write-protected library.db in a writable folder fails the database stage by name.
+
+    As root (tests and CI) the file's mode stops nobody, so the program runs as `nobody`
+    through setpriv, with a session bus of its own; run as another user it runs as that user."""
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("XDG_RUNTIME_DIR", None)
+        # A first run makes a complete database; without a display it ends at the window stage.
+        first = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+        db = os.path.join(home, ".config/zuno/library.db")
+        if first.returncode != 1 or "Database ready" not in messages(home):
+            fail("the first run made no database (%d): %r" % (first.returncode, first.stderr))
+        first_run = len(log_lines(home))
+        if os.geteuid() == 0:
+            for root, folders, files in os.walk(home):
+                for name in folders + files:
+                    os.lchown(os.path.join(root, name), NOBODY, NOBODY)
+            os.chown(home, NOBODY, NOBODY)
+        os.chmod(db, 0o444)
+        with open(db, "rb") as f:
+            before = f.read()
+        probe = subprocess.run(as_nobody(["sh", "-c", 'test ! -w "$0" && test -w "$1"', db,
+                                          os.path.dirname(db)]))
+        if probe.returncode != 0:
+            fail("could not make library.db read-only in a writable folder for the program")
+        run = subprocess.run(as_nobody(["dbus-run-session", "--", program]), env=env,
+                             capture_output=True, text=True, timeout=60)
+        if run.returncode != 1:
+            fail("exit code %d, expected 1: %r" % (run.returncode, run.stderr))
+        summary = ("could not open the library database: could not open the database at '%s': "
+                   "the file cannot be written" % db)
+        if summary not in run.stderr:
+            fail("no read-only summary on stderr: %r" % run.stderr)
+        if "Zuno could not open its library database." not in run.stderr:
+            fail("no database text on stderr: %r" % run.stderr)
+        later = [l["fields"].get("message") for l in log_lines(home)[first_run:]]
+        if "Database ready" in later:
+            fail("the read-only database was reported ready")
+        if "Zuno failed to start" not in later:
+            fail("the failure line was not flushed to the log")
+        with open(db, "rb") as f:
+            if f.read() != before:
+                fail("library.db was changed")
+
+
 CASES = {"ready": case_ready, "silent": case_silent, "hung_engine": case_hung_engine,
          "corrupt_db": case_corrupt_db, "settings": case_settings,
-         "corrupt_db_sigterm": case_corrupt_db_sigterm}
-NO_DISPLAY_CASES = ["corrupt_db"]
+         "corrupt_db_sigterm": case_corrupt_db_sigterm, "readonly_db": case_readonly_db}
+NO_DISPLAY_CASES = ["corrupt_db", "readonly_db"]
 
 
 def main():
