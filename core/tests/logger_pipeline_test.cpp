@@ -286,5 +286,60 @@ TEST(LoggerPipeline, ADaysFileThatCannotBeOpenedIsTheSetupError) {
     EXPECT_EQ(started.error().message(), "Could not setup logger");
 }
 
+// A symbolic link where the day's file belongs is never followed, whether its target exists or
+// not: at start it is the setup error, at the day change it is reported once on the console and
+// the lines stay in the current file. The link's target is left as it was.
+TEST(LoggerPipeline, ADaysFileThatIsALinkIsNeverFollowed) {
+    const struct {
+        const char* reason;
+        bool target_exists;
+        bool at_start;
+    } rows[] = {
+        {"a link to a file outside, at start", true, true},
+        {"a dangling link, at start: opening would create its target", false, true},
+        {"a link to a file outside, at the day change", true, false},
+        {"a dangling link, at the day change", false, false},
+    };
+    for (const auto& r : rows) {
+        testing::TempFolder temp;
+        const auto logs = temp / "logs";
+        const auto target = temp / "elsewhere";
+        std::filesystem::create_directories(logs);
+        if (r.target_exists) {
+            testing::write_file(target, "not a log\n");
+        }
+        const auto day = r.at_start ? "zuno.2026-03-01.log" : "zuno.2026-03-02.log";
+        std::filesystem::create_symlink(target, logs / day);
+        ManualClock clock(march_first(23h + 59min));
+        if (r.at_start) {
+            auto started = Pipeline::start(options_for(logs, clock));
+            ASSERT_FALSE(started.has_value()) << r.reason;
+            EXPECT_EQ(started.error().code(), "LOGGER_SETUP_ERROR") << r.reason;
+        } else {
+            ::testing::internal::CaptureStderr();
+            {
+                InstalledPipeline pipeline(options_for(logs, clock));
+                log::info("zuno_lib", "before midnight");
+                pipeline.flush();
+                clock.set(march_first(24h + 1s));
+                log::info("zuno_lib", "after midnight");
+                log::info("zuno_lib", "later still");
+            }
+            const std::string console = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(console, fmt::format("zuno: could not open the next day's log file in {}: "
+                                           "Too many levels of symbolic links\n",
+                                           logs.string()))
+                << r.reason << ": reported once";
+            EXPECT_EQ(read_lines(logs / "zuno.2026-03-01.log").size(), 3u)
+                << r.reason << ": the current file is kept";
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(logs / day)) << r.reason;
+        EXPECT_EQ(std::filesystem::exists(target), r.target_exists) << r.reason;
+        if (r.target_exists) {
+            EXPECT_EQ(testing::read_file(target), "not a log\n") << r.reason;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zuno::core::logger

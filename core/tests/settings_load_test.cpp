@@ -125,6 +125,8 @@ TEST_F(SettingsLoad, DamagedRowsFallBackToDefaultsForThatGroupOnly) {
          "Stored settings are unreadable; using defaults"},
         {"text after the value", SettingsGroup::Online, R"({} x)",
          "Stored settings are unreadable; using defaults"},
+        {"a NUL and garbage after the value", SettingsGroup::Audio, std::string("{}\0garbage", 10),
+         "Stored settings are unreadable; using defaults"},
         {"a duplicate key", SettingsGroup::Lyrics, R"({"fontSize":"large","fontSize":"large"})",
          "Stored settings are unreadable; using defaults"},
         {"a wrong type", SettingsGroup::Layout, R"({"sidebarWidth":240.0})",

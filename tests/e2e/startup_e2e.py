@@ -63,12 +63,12 @@ def wait_for(predicate, timeout, what):
     fail("timed out waiting for " + what)
 
 
-def window_viewable(env, pid):
-    """Whether the window titled Zuno of process `pid` is mapped (other cases may share the
+def window_viewable(env, pid, title="Zuno"):
+    """Whether a window titled `title` of process `pid` is mapped (other cases may share the
     display)."""
     tree = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True)
     for line in tree.stdout.splitlines():
-        if '"Zuno"' not in line:
+        if '"%s"' % title not in line:
             continue
         window = line.split()[0]
         owner = subprocess.run(["xprop", "-id", window, "_NET_WM_PID"], env=env,
@@ -271,12 +271,7 @@ def case_corrupt_db(program):
         env = base_env(home)
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        config = os.path.join(home, ".config/zuno")
-        os.makedirs(config)
-        junk = bytes(random.Random(20).getrandbits(8) for _ in range(64 * 1024))
-        db = os.path.join(config, "library.db")
-        with open(db, "wb") as f:
-            f.write(junk)
+        db, junk = write_junk_database(home)
         run = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
         if run.returncode != 1:
             fail("exit code %d, expected 1" % run.returncode)
@@ -291,13 +286,112 @@ def case_corrupt_db(program):
             fail("the failure line was not flushed to the log")
 
 
+def write_junk_database(home):
+    config = os.path.join(home, ".config/zuno")
+    os.makedirs(config)
+    junk = bytes(random.Random(20).getrandbits(8) for _ in range(64 * 1024))
+    db = os.path.join(config, "library.db")
+    with open(db, "wb") as f:
+        f.write(junk)
+    return db, junk
+
+
+def case_corrupt_db_sigterm(program):
+    """The failure dialog is up; an exit signal closes it and the process ends as OK would."""
+    for sig in [signal.SIGTERM, signal.SIGINT]:
+        with tempfile.TemporaryDirectory() as home:
+            env = base_env(home)
+            db, junk = write_junk_database(home)
+            proc = start(program, env)
+            wait_for(lambda: window_viewable(env, proc.pid, "Zuno could not start"), 30,
+                     "the start-up failure dialog")
+            if proc.poll() is not None:
+                fail("the program ended with the dialog up")
+            proc.send_signal(sig)
+            try:
+                code = proc.wait(2)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+                fail("the dialog stayed up for 2 s after %s" % sig.name)
+            if code != 1:
+                fail("exit code %d after %s, expected 1" % (code, sig.name))
+            found = messages(home)
+            for line in ["Zuno failed to start", "Startup error dialog closed"]:
+                if line not in found:
+                    fail("%s: the line %r was not flushed to the log: %r" % (sig.name, line, found))
+            with open(db, "rb") as f:
+                if f.read() != junk:
+                    fail("library.db was changed")
+
+
+NOBODY = 65534
+
+
+def as_nobody(command):
+    """The command run as `nobody` when this runs as root, who may write any file."""
+    if os.geteuid() != 0:
+        return command
+    return ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--"] + command
+
+
+def case_readonly_db(program):
+    """A write-protected library.db in a writable folder fails the database stage by name.
+
+    As root (tests and CI) the file's mode stops nobody, so the program runs as `nobody`
+    through setpriv, with a session bus of its own; run as another user it runs as that user."""
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("XDG_RUNTIME_DIR", None)
+        # A first run makes a complete database; without a display it ends at the window stage.
+        first = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+        db = os.path.join(home, ".config/zuno/library.db")
+        if first.returncode != 1 or "Database ready" not in messages(home):
+            fail("the first run made no database (%d): %r" % (first.returncode, first.stderr))
+        first_run = len(log_lines(home))
+        if os.geteuid() == 0:
+            for root, folders, files in os.walk(home):
+                for name in folders + files:
+                    os.lchown(os.path.join(root, name), NOBODY, NOBODY)
+            os.chown(home, NOBODY, NOBODY)
+        os.chmod(db, 0o444)
+        with open(db, "rb") as f:
+            before = f.read()
+        probe = subprocess.run(as_nobody(["sh", "-c", 'test ! -w "$0" && test -w "$1"', db,
+                                          os.path.dirname(db)]))
+        if probe.returncode != 0:
+            fail("could not make library.db read-only in a writable folder for the program")
+        run = subprocess.run(as_nobody(["dbus-run-session", "--", program]), env=env,
+                             capture_output=True, text=True, timeout=60)
+        if run.returncode != 1:
+            fail("exit code %d, expected 1: %r" % (run.returncode, run.stderr))
+        summary = ("could not open the library database: could not open the database at '%s': "
+                   "the file cannot be written" % db)
+        if summary not in run.stderr:
+            fail("no read-only summary on stderr: %r" % run.stderr)
+        if "Zuno could not open its library database." not in run.stderr:
+            fail("no database text on stderr: %r" % run.stderr)
+        later = [l["fields"].get("message") for l in log_lines(home)[first_run:]]
+        if "Database ready" in later:
+            fail("the read-only database was reported ready")
+        if "Zuno failed to start" not in later:
+            fail("the failure line was not flushed to the log")
+        with open(db, "rb") as f:
+            if f.read() != before:
+                fail("library.db was changed")
+
+
 CASES = {"ready": case_ready, "silent": case_silent, "hung_engine": case_hung_engine,
-         "corrupt_db": case_corrupt_db, "settings": case_settings}
+         "corrupt_db": case_corrupt_db, "settings": case_settings,
+         "corrupt_db_sigterm": case_corrupt_db_sigterm, "readonly_db": case_readonly_db}
+NO_DISPLAY_CASES = ["corrupt_db", "readonly_db"]
 
 
 def main():
     program, case = sys.argv[1], sys.argv[2]
-    if case != "corrupt_db" and not os.environ.get("DISPLAY"):
+    if case not in NO_DISPLAY_CASES and not os.environ.get("DISPLAY"):
         print("no X display: skipped")
         sys.exit(SKIP)
     if os.environ.get("ZUNO_E2E_OWN_BUS") != "1":

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decode/rate_bounds.hpp"
 #include "decode/track_decoder.hpp"
 
 namespace {
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
             return usage();
         }
         if (arg == "--rate") {
+            // A rate the engine never converts to would make the chain run without end.
+            if (!decode::rate_in_bounds(n)) {
+                return usage();
+            }
             rate = static_cast<std::uint32_t>(n);
         } else if (arg == "--quality") {
             quality = static_cast<std::uint8_t>(n);

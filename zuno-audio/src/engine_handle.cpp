@@ -50,7 +50,9 @@ EngineState engine_state_snapshot(const EngineHandle& handle) {
         return EngineState{};
     }
     EngineState state = *handle.shared->state.load();
-    state.position_ms = audible_position_ms(*handle.shared->output);
+    if (!handle.shared->position_held.load()) {
+        state.position_ms = audible_position_ms(*handle.shared->output);
+    }
     state.at_monotonic_ms = monotonic_ms();
     return state;
 }

@@ -91,6 +91,56 @@ TEST(EngineDevices, LostWithPauseWaitsQuietlyThenReopensPausedWhereItWas) {
     EXPECT_EQ(ended[0].listened_ms, 300000u);
 }
 
+// From the loss of the device to the reopened output reaching the track's position again, every
+// state report and every snapshot carries the position the engine holds, never the new
+// output's 0. The output runs 50 ms behind what it has played, as a real one does.
+TEST(EngineDevices, WhileTheOutputReopensThePositionIsHeld) {
+    const struct {
+        const char* reason;
+        std::uint8_t policy;
+    } rows[] = {
+        {"pause: the device returns and the track comes back paused", kPause},
+        {"follow the default: reopened at once", kFollowDefault},
+    };
+    for (const auto& r : rows) {
+        EngineRig rig(std::nullopt, r.policy);
+        play_track(rig, 950);
+        rig.shared->output->latency_frames.store(50);
+        auto [tx, rx] = make_channel<EngineCommand>();
+        EngineHandle handle;
+        handle.commands = tx;
+        handle.shared = rig.shared;
+        std::vector<std::uint64_t> snapshots;
+
+        unplug(rig, "Speakers");
+        if (r.policy == kPause) {
+            rig.world->default_device.reset();
+            rig.poll();  // lost: no output
+            snapshots.push_back(engine_state_snapshot(handle).position_ms);
+            rig.world->default_device = "Headphones";
+        }
+        rig.poll();  // reopened
+        snapshots.push_back(engine_state_snapshot(handle).position_ms);
+        const auto reload = reload_sent(rig);
+        rig.decode(de::Opened{reload.load.load_id, 300000});
+        snapshots.push_back(engine_state_snapshot(handle).position_ms);
+        rig.play_at(900);  // the decode side has put the output at the track's position
+        rig.decode(de::Seeked{true});
+        rig.play_at(1000);
+        snapshots.push_back(engine_state_snapshot(handle).position_ms);
+
+        std::vector<std::uint64_t> reported;
+        for (const auto& state : rig.events->all<engine_events::StateChanged>()) {
+            reported.push_back(state.state.position_ms);
+        }
+        const std::size_t reports = r.policy == kPause ? 4 : 3;  // lost, reopened, opened, seeked
+        EXPECT_EQ(reported, std::vector<std::uint64_t>(reports, 900)) << r.reason;
+        std::vector<std::uint64_t> expected(snapshots.size() - 1, 900);
+        expected.push_back(1000);  // the output tells the position again
+        EXPECT_EQ(snapshots, expected) << r.reason;
+    }
+}
+
 TEST(EngineDevices, PolicyValuesAboveOnePause) {
     EngineRig rig(std::nullopt, 7);
     play_track(rig, 1000);

@@ -194,12 +194,40 @@ TEST(WireReadErrors, EachRowGivesItsExactError) {
     }
 }
 
-TEST(WireReadErrors, TextThatIsNoJsonIsASyntaxError) {
-    auto result = wire::read_json_text<Severity>(R"({"a":)");
-    ASSERT_FALSE(result.has_value());
-    EXPECT_TRUE(result.error().starts_with("invalid JSON at byte")) << result.error();
-    auto trailing = wire::read_json_text<Severity>(R"("low" x)");
-    ASSERT_FALSE(trailing.has_value());
+// Stored text holds one JSON value and nothing after it but white space. An empty error
+// means the text reads.
+TEST(WireReadErrors, TextThatIsNoSingleJsonValueIsASyntaxError) {
+    using namespace std::string_literals;
+    const struct {
+        const char* reason;
+        std::string text;
+        std::string error;
+    } rows[] = {
+        {"a value cut short", R"({"a":)",
+         "invalid JSON at byte 6: syntax error while parsing value - unexpected end of input; "
+         "expected '[', '{', or a literal"},
+        {"a word after the value", R"("low" x)",
+         "invalid JSON at byte 7: '\"low\" x'; expected end of input"},
+        {"a second value", R"("low" "high")",
+         "invalid JSON at byte 12: syntax error while parsing value - unexpected string literal; "
+         "expected end of input"},
+        {"a NUL then garbage", "\"low\"\0garbage"s,
+         "invalid JSON at byte 6: unexpected NUL byte after the value"},
+        {"a lone NUL at the end", "\"low\"\0"s,
+         "invalid JSON at byte 6: unexpected NUL byte after the value"},
+        {"white space then a NUL", "\"low\" \n\0"s,
+         "invalid JSON at byte 8: unexpected NUL byte after the value"},
+        {"a NUL inside a string", "\"lo\0w\""s, "invalid JSON at byte 4: '\"lo<U+0000>'"},
+        {"a NUL before the value", "\0\"low\""s,
+         "invalid JSON at byte 1: syntax error while parsing value - unexpected end of input; "
+         "expected '[', '{', or a literal"},
+        {"trailing white space", "\"low\" \t\r\n ", ""},
+        {"leading white space", " \n\"low\"", ""},
+    };
+    for (const auto& r : rows) {
+        auto result = wire::read_json_text<Severity>(r.text);
+        EXPECT_EQ(result ? std::string() : result.error(), r.error) << r.reason;
+    }
 }
 
 TEST(WireReadErrors, DuplicateInParsedValueKeepsTheLast) {

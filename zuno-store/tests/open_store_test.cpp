@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <fmt/format.h>
 #include <openssl/evp.h>
 
@@ -124,6 +129,55 @@ TEST(OpenStore, AFolderWhereTheFileShouldBeFailsToOpen) {
     auto opened = open_store(path, quick());
     ASSERT_FALSE(opened);
     EXPECT_EQ(store_error_code(opened.error()), "DB_CONNECTION_FAILED");
+}
+
+// A write-protected library.db in a writable folder: the engine would quietly open the write
+// connection for reading only. The store must refuse it at start and say why. Root may write
+// any file, so as root the opening runs in a child that has become `nobody`; the child fails
+// when the file is writable for it, as the case would then test nothing.
+TEST(OpenStore, AFileThatCannotBeWrittenFailsToOpenTheWriter) {
+    TempFolder folder;
+    const auto path = folder / "library.db";
+    {
+        auto created = open_store(path, quick());
+        ASSERT_TRUE(created) << created.error().debug();
+        close_store_pools(created->store);
+    }
+    constexpr uid_t kNobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+        ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    }
+    ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = testing::read_bytes(path);
+
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                 ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+                std::fputs("could not become nobody\n", stderr);
+                std::_Exit(3);
+            }
+            if (::access(path.c_str(), W_OK) == 0 || ::access(folder.path().c_str(), W_OK) != 0) {
+                std::fputs("precondition: the file is writable or the folder is not\n", stderr);
+                std::_Exit(4);
+            }
+            auto opened = open_store(path, quick());
+            const std::string expected = fmt::format(
+                "could not open the database at '{}': the file cannot be written (attempt to "
+                "write a readonly database, code 8)",
+                path.string());
+            const std::string got = opened ? std::string("opened")
+                                           : opened.error().display() + ": " +
+                                                 std::string(opened.error().source()->text());
+            std::fprintf(stderr, "%s\n", got.c_str());
+            std::_Exit(!opened && opened.error().kind() == StoreErrorKind::Open && got == expected
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(testing::read_bytes(path), before) << "the file is left as it was";
 }
 
 TEST(OpenStore, APathThatIsNotValidUnicodeShowsReplacementCharacters) {

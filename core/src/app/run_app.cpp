@@ -67,6 +67,8 @@ struct RunContext {
     std::shared_ptr<app::WebShell> shell;
     std::shared_ptr<ipc::MainWindow> window;
     std::shared_ptr<AppState> state;  // registered once the bootstrap has succeeded
+    // Closes the start-up failure dialog as its OK button would, while one is up.
+    std::function<void()> close_failure_dialog;
 
     // Last work before the process ends on a failure path: the log writer writes out its
     // queue, so the failure's own lines are kept. (A bootstrap that fails after the engine
@@ -165,8 +167,10 @@ void app_setup(RunContext& run) {
     run.bindings.reset();  // kept until setup: the program itself never writes the bindings
     auto outcome = bootstrap_while_iterating(run);
     if (!outcome) {
-        app::startup_error_dialog(outcome.error(), run.folders->logs,
-                                  [&run] { run.before_failure_exit(); });
+        // The exit signals are handled by now: an exit request closes the dialog.
+        app::startup_error_dialog(
+            outcome.error(), run.folders->logs, [&run] { run.before_failure_exit(); },
+            &run.close_failure_dialog);
     }
     run.state = std::move(*outcome);
     run.states->manage(run.state);
@@ -195,6 +199,10 @@ app::ShutdownWorks shutdown_works_of(RunContext& run) {
 
 void on_exit_requested(RunContext& run) {
     if (!run.state) {
+        // A start that failed shows its dialog until it is closed; an exit request closes it.
+        if (run.close_failure_dialog) {
+            run.close_failure_dialog();
+        }
         return;
     }
     // The steps wait off the main thread, which keeps iterating meanwhile.

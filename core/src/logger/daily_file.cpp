@@ -25,7 +25,9 @@ std::expected<DailyFile, std::error_code> DailyFile::open(
         return std::unexpected(ec);
     }
     auto path = folder / file_name_for(now);
-    posix::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    // A link in the day file's place is not followed: lines never leave the logs folder.
+    posix::UniqueFd fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!fd) {
         return std::unexpected(std::error_code(errno, std::generic_category()));
     }

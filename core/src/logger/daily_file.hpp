@@ -1,6 +1,7 @@
 #pragma once
 // The current day's log file: "zuno.<UTC date>.log" in the logs folder, opened for appending.
-// Only the writer thread touches it once the logger runs.
+// Only the writer thread touches it once the logger runs. A symbolic link in its place is a
+// file that cannot be opened; its target is never written.
 #include <chrono>
 #include <expected>
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include "chain/sample_chain.hpp"
 #include "decode/formats.hpp"
 #include "decode/mp3_gapless.hpp"
+#include "decode/rate_bounds.hpp"
 #include "decode/track_decoder.hpp"
 #include "decode/track_reader.hpp"
 #include "lib/ffmpeg/error.hpp"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr std::string_view kTarget = "zuno_audio::decode";
 constexpr int kProbeBytes = 1 << 20;
-constexpr std::uint32_t kMinRate = 8000;
-constexpr std::uint32_t kMaxRate = 768000;
 constexpr std::uint32_t kMaxPacketFrames = 65536;
 
 // The extension after the last '.', unless the name starts with it or is "..".
@@ -214,7 +213,7 @@ std::expected<Probed, AudioError> open_reader(const TrackSpec& spec) {
     const AVCodecParameters& par = *stream->codecpar;
     const std::uint32_t rate =
         par.sample_rate > 0 ? static_cast<std::uint32_t>(par.sample_rate) : 44100;
-    if (rate < kMinRate || rate > kMaxRate) {
+    if (!rate_in_bounds(rate)) {
         return std::unexpected(audio_errors::NoSupportedTrack{});
     }
     const std::uint64_t frames = playable_frames(**io, *format, *stream, rate);

@@ -143,6 +143,19 @@ std::uint64_t EngineCore::audible_ms() const {
     return audible_position_ms(*shared_->output);
 }
 
+std::optional<std::uint64_t> EngineCore::held_position_ms() const {
+    if (!output_) {
+        return resume_point_ ? std::optional(resume_point_->position_ms) : std::nullopt;
+    }
+    if (pending_ && pending_->resumed) {
+        return pending_->start_ms.value_or(0);
+    }
+    if (!seek_marks_.empty() && seek_marks_.front().reload) {
+        return seek_marks_.front().target_ms;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> EngineCore::current_device() const {
     if (!output_) {
         return std::nullopt;
@@ -156,7 +169,8 @@ void EngineCore::publish() {
         state.track_id = current_->track_id;
     }
     state.output_device = current_device();
-    state.position_ms = audible_ms();
+    const auto held = held_position_ms();
+    state.position_ms = held.value_or(audible_ms());
     state.at_monotonic_ms = monotonic_ms();
     state.duration_ms = duration_ms_;
     state.volume = volume_;
@@ -166,6 +180,7 @@ void EngineCore::publish() {
     state.output_lost = !output_;
     state.status = status_;
     state.repeat = repeat_;
+    shared_->position_held.store(held.has_value());
     shared_->state.store(state);
     last_published_ = std::move(state);
 }

@@ -43,6 +43,7 @@ struct SeekMark {
     bool counted = true;
     std::uint64_t target_ms = 0;
     std::int64_t jump_ms = 0;
+    bool reload = false;  // the seek back to where the track of a reopened output was
 };
 
 struct ResumePoint {
@@ -114,6 +115,9 @@ class EngineCore {
     // Output and reports.
     void send_decoder(DecoderCommand command) const;
     std::uint64_t audible_ms() const;
+    // The position kept for the track while the output cannot tell it: with no output, the
+    // resume point's; while a reopened output reloads the track, where the reload goes.
+    std::optional<std::uint64_t> held_position_ms() const;
     void publish();
     void report(EngineEvent event);
     void report_state_changed();

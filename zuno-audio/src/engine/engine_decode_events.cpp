@@ -48,11 +48,16 @@ void EngineCore::on_opened(std::uint64_t load_id, std::uint64_t duration_ms) {
     current_done_ = false;
     duration_ms_ = duration_ms;
     status_ = load.autoplay ? domain::PlaybackStatus::Playing : domain::PlaybackStatus::Paused;
+    // A reload that continues the track goes back to its position: the mark is set before the
+    // publish, so the report holds that position until the decode side has answered the seek.
+    const bool seek_back = load.resumed && load.start_ms.has_value();
+    if (seek_back) {
+        seek_marks_.push_back(SeekMark{false, *load.start_ms, 0, true});
+    }
     publish();
     report_state_changed();
     if (load.resumed) {
-        if (load.start_ms) {
-            seek_marks_.push_back(SeekMark{false, *load.start_ms, 0});
+        if (seek_back) {
             send_decoder(decoder_commands::Seek{static_cast<double>(*load.start_ms) / 1000.0});
         }
         return;

@@ -185,7 +185,14 @@ Value from_nlohmann(const nlohmann::ordered_json& json) {
 std::expected<Value, std::string> parse_text(std::string_view text) {
     TreeBuilder builder;
     nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, false);
-    return builder.finish();
+    auto value = builder.finish();
+    // nlohmann's lexer takes a NUL byte for the end of the input, so a value followed by a NUL
+    // and anything at all parses. A NUL is never JSON text: refuse it where it stands.
+    if (const auto nul = text.find('\0'); value && nul != std::string_view::npos) {
+        return std::unexpected(
+            fmt::format("invalid JSON at byte {}: unexpected NUL byte after the value", nul + 1));
+    }
+    return value;
 }
 
 }  // namespace zuno::domain::wire

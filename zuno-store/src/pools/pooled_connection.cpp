@@ -10,6 +10,11 @@ std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
     auto connection = sqlite::Connection::open(options.path, mode);
     if (!connection)
         return connection;
+    // A write-protected file opens for reading only, without an error: the first write would
+    // fail much later. A connection meant for writing refuses it now.
+    if (!options.read_only && connection->is_read_only()) {
+        return std::unexpected(sqlite::read_only_error("the file cannot be written"));
+    }
     if (auto set = connection->set_busy_timeout(options.limits.busy_timeout); !set)
         return std::unexpected(set.error());
     // A read-only connection cannot switch the journal mode; the write pool has set WAL already.

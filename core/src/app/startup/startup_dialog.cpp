@@ -10,7 +10,8 @@ namespace zuno::core::app {
 
 void startup_error_dialog(const StartupError& error,
                           const std::optional<std::filesystem::path>& logs_folder,
-                          const std::function<void()>& before_exit) {
+                          const std::function<void()>& before_exit,
+                          std::function<void()>* close_while_shown) {
     namespace log = domain::log;
     log::error(kFatalTarget, "Zuno failed to start", {{"error", fatal_error_summary(error)}});
     const auto language = preferred_ui_language(process_environment());
@@ -20,7 +21,7 @@ void startup_error_dialog(const StartupError& error,
     }
     const FatalDialogText text =
         fatal_dialog_text(error, logs_folder, fatal_dialog_locale_table(tag));
-    if (platform::gtk::show_error_message(text.title, text.body)) {
+    if (platform::gtk::show_error_message(text.title, text.body, close_while_shown)) {
         log::info(kFatalTarget, "Startup error dialog closed");
     } else {
         std::fprintf(stderr,

@@ -9,7 +9,8 @@ bool ensure_display() {
     return opened;
 }
 
-bool show_error_message(const std::string& title, const std::string& body) {
+bool show_error_message(const std::string& title, const std::string& body,
+                        std::function<void()>* close_while_shown) {
     if (!ensure_display()) {
         return false;
     }
@@ -17,7 +18,13 @@ bool show_error_message(const std::string& title, const std::string& body) {
                                                GTK_BUTTONS_OK, "%s", title.c_str());
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", body.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+    if (close_while_shown != nullptr) {
+        *close_while_shown = [dialog] { gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK); };
+    }
     gtk_dialog_run(GTK_DIALOG(dialog));
+    if (close_while_shown != nullptr) {
+        *close_while_shown = nullptr;
+    }
     gtk_widget_destroy(dialog);
     return true;
 }

@@ -37,6 +37,9 @@ struct EngineShared {
     std::shared_ptr<OutputShared> output;
     std::atomic<bool> stream_error_reported{false};
     SwapSlot<EngineState> state;
+    // True while the published position is held (no output, or a reopened output that has not
+    // reached the track's position yet): a snapshot then keeps it instead of asking the output.
+    std::atomic<bool> position_held{false};
     SwapSlot<std::vector<DeviceInfo>> devices;
 };
 

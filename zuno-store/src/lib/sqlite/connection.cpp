@@ -93,6 +93,10 @@ std::expected<void, Error> Connection::keep_wal_on_close() {
     return {};
 }
 
+bool Connection::is_read_only() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
+
 bool Connection::in_transaction() const {
     return sqlite3_get_autocommit(db_) == 0;
 }

@@ -58,6 +58,9 @@ class Connection {
     // Leaves the write-ahead log as it is when this connection closes, even if it is the last one.
     std::expected<void, Error> keep_wal_on_close();
 
+    // True when the main database cannot be written through this connection: the engine falls
+    // back to reading when a file opened for writing is write-protected.
+    bool is_read_only() const;
     bool in_transaction() const;
     std::int64_t changes() const;
     std::int64_t last_insert_rowid() const;

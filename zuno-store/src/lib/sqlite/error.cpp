@@ -13,4 +13,8 @@ Error mismatch_error(std::string message) {
     return Error{SQLITE_MISMATCH, SQLITE_MISMATCH, std::move(message)};
 }
 
+Error read_only_error(std::string message) {
+    return Error{SQLITE_READONLY, SQLITE_READONLY, std::move(message)};
+}
+
 }  // namespace zuno::store::sqlite

@@ -17,4 +17,7 @@ struct Error {
 // reported with the engine's "datatype mismatch" code so callers treat it like any decode error.
 Error mismatch_error(std::string message);
 
+// A file that is to be written but can only be read, with the engine's read-only code.
+Error read_only_error(std::string message);
+
 }  // namespace zuno::store::sqlite
