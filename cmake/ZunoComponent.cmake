@@ -13,6 +13,7 @@ function(zuno_component)
     PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE zuno_warnings ${ARG_PRIVATE_DEPS})
+  zuno_precompile_common_headers(${ARG_NAME})
 
   if(ZUNO_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -33,6 +34,7 @@ function(zuno_test_program name)
     ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARY} ${ARG_DEPS}
     zuno_warnings GTest::gtest GTest::gmock GTest::gtest_main)
+  zuno_precompile_common_headers(${name} gtest/gtest.h gmock/gmock.h)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
@@ -56,4 +58,17 @@ function(zuno_drop_matching var regexes)
     endif()
   endforeach()
   set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
+# The third-party and standard headers that nearly every unit of ours includes, parsed once per
+# target instead of once per unit (they are most of a small unit's compile time). Extra headers
+# may follow the target.
+function(zuno_precompile_common_headers target)
+  set(headers)
+  foreach(header nlohmann/json.hpp fmt/format.h algorithm chrono cstdint expected filesystem
+      functional map memory mutex optional string string_view vector ${ARGN})
+    # C++ units only: a component may build C sources too.
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:<${header}$<ANGLE-R>>")
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
