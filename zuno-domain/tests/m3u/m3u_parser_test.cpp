@@ -139,9 +139,16 @@ TEST(M3uParser, PendingExtinfData) {
 }
 
 TEST(M3uParser, LineLengthLimitInBytes) {
-    const std::string exact = std::string(4'091, 'a') + ".mp3";  // 4,095 bytes
-    const std::string at_limit = "/" + exact;                    // 4,096 bytes
-    const std::string over = "//" + exact;                       // 4,097 bytes
+    // A file name of 4,095 bytes behind one or two slashes (built in place: GCC 12 warns
+    // falsely with -Warray-bounds when a long string is copied after a short one here).
+    const auto path_of = [](std::size_t slashes) {
+        std::string path(slashes, '/');
+        path.append(4'091, 'a');
+        path += ".mp3";
+        return path;
+    };
+    const std::string at_limit = path_of(1);  // 4,096 bytes
+    const std::string over = path_of(2);      // 4,097 bytes
     const M3uPlaylist p = parse_ok(lines({at_limit, over, "   " + at_limit + "\t"}));
     ASSERT_EQ(p.entries.size(), 2u);
     EXPECT_EQ(p.entries[0].target.text, at_limit) << "4,096 bytes are read";
