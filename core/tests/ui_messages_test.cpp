@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "zuno/core/diagnostics/ui_messages.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
@@ -71,15 +73,20 @@ TEST(UiMessages, RecordHoldsTwoMessageFieldsWithTheCleanedCutText) {
         std::string logged;
         const char* why;
     };
+    // Long texts built in place: GCC 12 warns falsely (-Warray-bounds) on a short text added to
+    // a long temporary here.
+    const auto xs = [](std::size_t count, std::string_view tail = {}) {
+        std::string text(count, 'x');
+        text.append(tail);
+        return text;
+    };
     const Case cases[] = {
         {"plain", "plain", "kept as it is"},
         {"a\rb\u200bc\nd", "abc\nd", "carriage return and zero-width space go, line feed stays"},
         {"", "", "an empty message is an empty second field"},
-        {std::string(5000, 'x'), std::string(4000, 'x'), "cut to 4000 characters"},
-        {std::string(3999, 'x') + "\u00e9\u00e9", std::string(3999, 'x') + "\u00e9",
-         "the cut counts characters, not bytes"},
-        {std::string(4000, 'x') + "\u200b", std::string(4000, 'x'),
-         "cleaning comes before the cut"},
+        {xs(5000), xs(4000), "cut to 4000 characters"},
+        {xs(3999, "\u00e9\u00e9"), xs(3999, "\u00e9"), "the cut counts characters, not bytes"},
+        {xs(4000, "\u200b"), xs(4000), "cleaning comes before the cut"},
     };
     for (const auto& c : cases) {
         testing::ScopedRecordingSink sink;
