@@ -10,5 +10,7 @@ function(zuno_embed_text target function file)
     DEPENDS ${file} ${ZUNO_EMBED_TEXT_SCRIPT}
     COMMENT "Embedding ${file}"
     VERBATIM)
+  # Byte tables: nothing to share with other units, and every one names its table kBytes.
+  set_source_files_properties(${output} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${output})
 endfunction()

@@ -3,15 +3,16 @@
 
 #include "zuno/audio/engine.hpp"
 
+#include "log_targets.hpp"
 #include "output_shared.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {
 namespace {
-constexpr std::string_view kTarget = "zuno_audio::engine";
 
 void log_ignored(const AudioError& error) {
-    domain::log::debug(kTarget, "audio command ignored", {{"error", audio_error_debug(error)}});
+    domain::log::debug(log_targets::kEngine, "audio command ignored",
+                       {{"error", audio_error_debug(error)}});
 }
 }  // namespace
 

@@ -86,7 +86,7 @@ TEST(EngineHandle, UnavailableEngineAnswersTheDefaults) {
 }
 
 TEST(EngineHandle, CommandsToAnUnavailableEngineAreLoggedExceptShutdown) {
-    testing::ScopedRecordingSink sink;
+    zuno::testing::ScopedRecordingSink sink;
     EngineHandle handle;
     make_failed(handle);
     send_engine_command(handle, Shutdown{});
@@ -102,7 +102,7 @@ TEST(EngineHandle, CommandsToAnUnavailableEngineAreLoggedExceptShutdown) {
 }
 
 TEST(EngineHandle, CommandsAfterTheEngineEndedAreLoggedAsStopped) {
-    testing::ScopedRecordingSink sink;
+    zuno::testing::ScopedRecordingSink sink;
     auto [tx, rx] = make_channel<EngineCommand>();
     EngineHandle handle;
     handle.commands = tx;

@@ -18,8 +18,8 @@ namespace {
 using namespace testing;
 using namespace std::chrono_literals;
 
-constexpr std::uint8_t kPause = 0;
-constexpr std::uint8_t kFollowDefault = 1;
+constexpr std::uint8_t kPausePolicy = 0;
+constexpr std::uint8_t kFollowDefaultPolicy = 1;
 
 class EngineOnSoundServer : public ::testing::Test {
   protected:
@@ -79,7 +79,7 @@ TEST_F(EngineOnSoundServer, PauseClosesWithoutAnErrorAndReopensPausedWhereItWas)
     const auto a = server_->load_sink("zuno_e2e_a", "E2E-A");
     server_->load_sink("zuno_e2e_b", "E2E-B");
     server_->set_default("zuno_e2e_a");
-    start(kPause);
+    start(kPausePolicy);
     ASSERT_EQ(engine_state_snapshot(*engine_).output_device, "E2E-A");
     const auto before = play_for(1500ms);
 
@@ -103,7 +103,7 @@ TEST_F(EngineOnSoundServer, FollowDefaultMovesToTheNewDefaultAndPlaysOn) {
     const auto a = server_->load_sink("zuno_e2e_a", "E2E-A");
     server_->load_sink("zuno_e2e_b", "E2E-B");
     server_->set_default("zuno_e2e_a");
-    start(kFollowDefault);
+    start(kFollowDefaultPolicy);
     const auto before = play_for(1500ms);
     const auto unloaded_at = std::chrono::steady_clock::now();
 
@@ -127,7 +127,7 @@ TEST_F(EngineOnSoundServer, FollowDefaultMovesToTheNewDefaultAndPlaysOn) {
 TEST_F(EngineOnSoundServer, NoDeviceAtAllReportsOneErrorThenStaysQuiet) {
     const auto a = server_->load_sink("zuno_e2e_a", "E2E-A");
     server_->set_default("zuno_e2e_a");
-    start(kFollowDefault);
+    start(kFollowDefaultPolicy);
     play_for(500ms);
 
     server_->unload(a);

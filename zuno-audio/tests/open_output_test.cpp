@@ -31,17 +31,19 @@ FakeDeviceSpec device(std::string name, std::uint32_t rate, bool is_default) {
     return spec;
 }
 
-struct Rig {
+struct OpenRig {
     std::shared_ptr<FakeAudioHost> host = std::make_shared<FakeAudioHost>();
     std::shared_ptr<EngineShared> shared = std::make_shared<EngineShared>();
     std::unique_ptr<OutputBackend> backend = make_output_backend(host, [] {});
 
-    Rig() { host->set_devices({device("Speakers", 48000, true), device("USB DAC", 96000, false)}); }
+    OpenRig() {
+        host->set_devices({device("Speakers", 48000, true), device("USB DAC", 96000, false)});
+    }
 };
 
 TEST(OpenOutput, OpensTheConfiguredDeviceAndResetsTheSharedRecord) {
     testing::ScopedRecordingSink sink;
-    Rig rig;
+    OpenRig rig;
     auto& out = *rig.shared->output;
     out.frames_played = 999;
     out.track_start = 5;
@@ -73,7 +75,7 @@ TEST(OpenOutput, OpensTheConfiguredDeviceAndResetsTheSharedRecord) {
 
 TEST(OpenOutput, AVanishedDeviceFallsBackToTheDefaultWithOneWarning) {
     testing::ScopedRecordingSink sink;
-    Rig rig;
+    OpenRig rig;
     auto opened = open_output_and_workers(*rig.backend, "Headphones", 0, *rig.shared);
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(opened->device_name, "Speakers");
@@ -87,7 +89,7 @@ TEST(OpenOutput, AVanishedDeviceFallsBackToTheDefaultWithOneWarning) {
 
 TEST(OpenOutput, FailuresAreReturned) {
     {
-        Rig rig;
+        OpenRig rig;
         rig.host->set_devices({device("USB DAC", 96000, false)});
         auto opened = open_output_and_workers(*rig.backend, std::nullopt, 0, *rig.shared);
         ASSERT_FALSE(opened.has_value());
@@ -95,14 +97,14 @@ TEST(OpenOutput, FailuresAreReturned) {
     }
     {
         testing::ScopedRecordingSink sink;
-        Rig rig;
+        OpenRig rig;
         rig.host->set_devices({device("USB DAC", 96000, false)});
         auto opened = open_output_and_workers(*rig.backend, "Headphones", 0, *rig.shared);
         ASSERT_FALSE(opened.has_value());
         EXPECT_EQ(opened.error().index(), 0u) << "the default's error, not the configured one's";
     }
     {
-        Rig rig;
+        OpenRig rig;
         auto spec = device("Speakers", 48000, true);
         spec.start_fails = true;
         rig.host->set_devices({spec});
@@ -131,7 +133,7 @@ struct Gate {
 
 // An open output whose two threads are played by the test.
 struct ScriptedOutput {
-    Rig rig;
+    OpenRig rig;
     OpenOutput output;
     std::shared_ptr<FakeStream> stream;
     Receiver<DecoderCommand> decoder_side;
@@ -237,7 +239,7 @@ namespace {
 
 TEST(EngineOutputs, OpenAndCloseThroughTheEngineInterface) {
     testing::ScopedRecordingSink sink;
-    Rig rig;
+    OpenRig rig;
     auto errors = std::make_shared<std::atomic<int>>(0);
     auto opener = make_engine_outputs(rig.host, rig.shared)([errors] { ++*errors; });
     auto output = opener->open("USB DAC", 0);

@@ -14,7 +14,7 @@
 namespace zuno::audio::output {
 namespace {
 
-struct Rig {
+struct BackendRig {
     std::shared_ptr<FakeAudioHost> host = std::make_shared<FakeAudioHost>();
     std::pair<Sender<EngineCommand>, Receiver<EngineCommand>> commands =
         make_channel<EngineCommand>();
@@ -22,7 +22,7 @@ struct Rig {
     std::unique_ptr<OutputBackend> backend =
         make_output_backend(host, StreamErrorHandler{commands.first, reported});
 
-    explicit Rig(std::vector<FakeDeviceSpec> devices = {}) {
+    explicit BackendRig(std::vector<FakeDeviceSpec> devices = {}) {
         host->set_devices(std::move(devices));
     }
 
@@ -97,7 +97,7 @@ TEST(OutputBackend, RateChoice) {
     for (const auto& row : rows) {
         auto spec = device("Speakers", row.configs, true);
         spec.default_rate = row.default_rate;
-        Rig rig({spec});
+        BackendRig rig({spec});
         auto opened = rig.open(std::nullopt, 0, row.preferred);
         ASSERT_TRUE(opened.has_value()) << row.why;
         EXPECT_EQ(opened->device.sample_rate(), row.expected) << row.why;
@@ -113,7 +113,7 @@ TEST(OutputBackend, NoStereoFloatConfigurationIsRefused) {
         {stereo_float_config(1, 1)},  // a ring of no samples
     };
     for (const auto& configs : rows) {
-        Rig rig({device("Speakers", configs, true)});
+        BackendRig rig({device("Speakers", configs, true)});
         auto opened = rig.open();
         ASSERT_FALSE(opened.has_value());
         EXPECT_EQ(opened.error().index(), 3u) << "NoCompatibleConfig";
@@ -144,7 +144,8 @@ TEST(OutputBackend, BufferChoice) {
          {}},
     };
     for (const auto& row : rows) {
-        Rig rig({device("Speakers", {stereo_float_config(row.rate, row.rate, row.range)}, true)});
+        BackendRig rig(
+            {device("Speakers", {stereo_float_config(row.rate, row.rate, row.range)}, true)});
         auto opened = rig.open(std::nullopt, row.index);
         ASSERT_TRUE(opened.has_value()) << row.why;
         if (row.expected) {
@@ -157,11 +158,11 @@ TEST(OutputBackend, BufferChoice) {
 }
 
 TEST(OutputBackend, TheBufferComesFromTheFirstConfigurationHoldingTheRate) {
-    Rig rig({device("Speakers",
-                    {stereo_float_config(96000, 96000, BufferRange{64, 128}),
-                     stereo_float_config(48000, 48000, BufferRange{4096, 8192}),
-                     stereo_float_config(44100, 48000, BufferRange{64, 128})},
-                    true)});
+    BackendRig rig({device("Speakers",
+                           {stereo_float_config(96000, 96000, BufferRange{64, 128}),
+                            stereo_float_config(48000, 48000, BufferRange{4096, 8192}),
+                            stereo_float_config(44100, 48000, BufferRange{64, 128})},
+                           true)});
     auto opened = rig.open(std::nullopt, 1);
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(opened->device.fixed_buffer_frames(), 4096u);
@@ -170,9 +171,9 @@ TEST(OutputBackend, TheBufferComesFromTheFirstConfigurationHoldingTheRate) {
 TEST(OutputBackend, DeviceChoice) {
     auto unreadable = device("Broken", {stereo_float_config(48000, 48000)});
     unreadable.name_fails = true;
-    Rig rig({unreadable, device("USB DAC", {stereo_float_config(96000, 96000)}),
-             device("Speakers", {stereo_float_config(48000, 48000)}, true),
-             device("USB DAC", {stereo_float_config(44100, 44100)})});
+    BackendRig rig({unreadable, device("USB DAC", {stereo_float_config(96000, 96000)}),
+                    device("Speakers", {stereo_float_config(48000, 48000)}, true),
+                    device("USB DAC", {stereo_float_config(44100, 44100)})});
 
     auto by_name = rig.open("USB DAC");
     ASSERT_TRUE(by_name.has_value());
@@ -191,13 +192,13 @@ TEST(OutputBackend, DeviceChoice) {
 
 TEST(OutputBackend, DeviceFailures) {
     {
-        Rig rig({device("Speakers", {stereo_float_config(48000, 48000)})});
+        BackendRig rig({device("Speakers", {stereo_float_config(48000, 48000)})});
         auto opened = rig.open();
         ASSERT_FALSE(opened.has_value());
         EXPECT_EQ(opened.error().index(), 0u) << "no default device: NoOutputDevice";
     }
     {
-        Rig rig({device("Speakers", {stereo_float_config(48000, 48000)}, true)});
+        BackendRig rig({device("Speakers", {stereo_float_config(48000, 48000)}, true)});
         rig.host->set_enumeration_fails(true);
         auto opened = rig.open("Speakers");
         ASSERT_FALSE(opened.has_value());
@@ -206,7 +207,7 @@ TEST(OutputBackend, DeviceFailures) {
     {
         auto spec = device("Speakers", {stereo_float_config(48000, 48000)}, true);
         spec.configs_fail = true;
-        Rig rig({spec});
+        BackendRig rig({spec});
         auto opened = rig.open();
         ASSERT_FALSE(opened.has_value());
         EXPECT_EQ(opened.error().index(), 2u) << "QueryConfigs";
@@ -214,7 +215,7 @@ TEST(OutputBackend, DeviceFailures) {
     {
         auto spec = device("Speakers", {stereo_float_config(48000, 48000)}, true);
         spec.name_fails = true;
-        Rig rig({spec});
+        BackendRig rig({spec});
         auto opened = rig.open();
         ASSERT_TRUE(opened.has_value()) << "a default device whose name cannot be read still opens";
         EXPECT_EQ(opened->name, "");
@@ -223,7 +224,7 @@ TEST(OutputBackend, DeviceFailures) {
 
 // A stream over a fresh ring, as the output opening builds it.
 struct Playing {
-    Rig rig;
+    BackendRig rig;
     std::shared_ptr<OutputShared> shared = std::make_shared<OutputShared>();
     std::optional<RingProducer> producer;
     std::optional<OpenedDevice> opened;
@@ -275,7 +276,7 @@ TEST(OutputStream, BuildAndStartFailures) {
         auto spec = device("Speakers", {stereo_float_config(48000, 48000)}, true);
         spec.build_fails = build_fails;
         spec.start_fails = !build_fails;
-        Rig rig({spec});
+        BackendRig rig({spec});
         auto opened = rig.open();
         ASSERT_TRUE(opened.has_value());
         auto [p, c] = make_sample_ring(48000);

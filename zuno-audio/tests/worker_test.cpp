@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(AudioWorker, NormalEndLogsNothingAndNamesTheThread) {
-    testing::ScopedRecordingSink sink;
+    zuno::testing::ScopedRecordingSink sink;
     auto name = std::make_shared<std::string>();
     auto worker =
         spawn_audio_thread("zuno-decode", [name] { *name = domain::current_thread_name(); });
@@ -28,7 +28,7 @@ TEST(AudioWorker, NormalEndLogsNothingAndNamesTheThread) {
 }
 
 TEST(AudioWorker, ThrowingThreadIsLoggedAtTheJoin) {
-    testing::ScopedRecordingSink sink;
+    zuno::testing::ScopedRecordingSink sink;
     auto worker =
         spawn_audio_thread("zuno-analysis", [] { throw std::runtime_error("bad frame"); });
     ASSERT_TRUE(worker.has_value());
@@ -46,7 +46,7 @@ TEST(AudioWorker, ThrowingThreadIsLoggedAtTheJoin) {
 }
 
 TEST(AudioWorker, HungThreadReleasesTheCallerAtTheLimit) {
-    testing::ScopedRecordingSink sink;
+    zuno::testing::ScopedRecordingSink sink;
     struct Latch {
         std::mutex m;
         std::condition_variable cv;

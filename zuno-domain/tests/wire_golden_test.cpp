@@ -40,7 +40,7 @@ GoldenRow row(std::string reason, T value, std::string expected) {
                      }};
 }
 
-Rule rule(Field field, Op op, std::optional<RuleValue> value = std::nullopt) {
+Rule make_rule(Field field, Op op, std::optional<RuleValue> value = std::nullopt) {
     return Rule{field, op, std::move(value)};
 }
 
@@ -129,13 +129,14 @@ std::vector<GoldenRow> golden_rows() {
         row("a text value is the JSON string", RuleValue{std::string("Björk")}, "\"Björk\""),
         row("a range is a two-element array", RuleValue{std::array<std::int64_t, 2>{1990, 1999}},
             "[1990,1999]"),
-        row("a plain rule writes value null when absent", rule(Field::Genre, Op::IsSet),
+        row("a plain rule writes value null when absent", make_rule(Field::Genre, Op::IsSet),
             R"({"field":"genre","op":"is_set","value":null})"),
         row("a top-level rule: type first",
-            Node{rule(Field::Title, Op::Contains, RuleValue{std::string("love")})},
+            Node{make_rule(Field::Title, Op::Contains, RuleValue{std::string("love")})},
             R"({"type":"rule","field":"title","op":"contains","value":"love"})"),
         row("a group: type first, its rules carry no type",
-            Node{Group{Match::Any, {rule(Field::Year, Op::Gte, RuleValue{std::int64_t{1990}})}}},
+            Node{Group{Match::Any,
+                       {make_rule(Field::Year, Op::Gte, RuleValue{std::int64_t{1990}})}}},
             R"({"type":"group","match":"any","rules":[{"field":"year","op":"gte","value":1990}]})"),
         row("an empty group", Node{Group{Match::All, {}}},
             R"({"type":"group","match":"all","rules":[]})"),
@@ -149,10 +150,10 @@ std::vector<GoldenRow> golden_rows() {
         row("a whole document, members in order",
             SmartRules{1,
                        Match::Any,
-                       {Node{rule(Field::Liked, Op::Is, RuleValue{true})},
+                       {Node{make_rule(Field::Liked, Op::Is, RuleValue{true})},
                         Node{Group{Match::All,
-                                   {rule(Field::Rating, Op::Between,
-                                         RuleValue{std::array<std::int64_t, 2>{6, 10}})}}}},
+                                   {make_rule(Field::Rating, Op::Between,
+                                              RuleValue{std::array<std::int64_t, 2>{6, 10}})}}}},
                        SortSpec{}},
             R"({"version":1,"match":"any","rules":[{"type":"rule","field":"liked","op":"is","value":true},{"type":"group","match":"all","rules":[{"field":"rating","op":"between","value":[6,10]}]}],"sort":{"by":"artist","dir":"asc","limit":null,"live":true}})"),
         row("an empty document", SmartRules{},

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "last_error.hpp"
 #include "zuno/fs/open_file.hpp"
 #include "zuno/fs/roots.hpp"
 
@@ -18,9 +19,7 @@ namespace zuno::fs {
 namespace stdfs = std::filesystem;
 namespace {
 
-std::error_code last_error() {
-    return {errno, std::system_category()};
-}
+using detail::last_error;
 
 // The process's one counter for temporary names: never reset, so names never repeat.
 std::uint64_t next_temporary_number() {

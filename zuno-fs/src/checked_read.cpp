@@ -6,13 +6,12 @@
 
 #include <cerrno>
 #include <limits>
+#include "last_error.hpp"
 
 namespace zuno::fs {
 namespace {
 
-std::error_code last_error() {
-    return {errno, std::system_category()};
-}
+using detail::last_error;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "last_error.hpp"
 #include "lib/blake3/hasher.hpp"
 #include "zuno/domain/hex.hpp"
 #include "zuno/fs/checked_read.hpp"
@@ -13,9 +14,7 @@
 namespace zuno::fs {
 namespace {
 
-std::error_code last_error() {
-    return {errno, std::system_category()};
-}
+using detail::last_error;
 
 // Reads up to `want` bytes into the front of `buffer`, stopping early at the end of the file.
 std::expected<std::size_t, std::error_code> read_up_to(int fd, std::vector<std::uint8_t>& buffer,

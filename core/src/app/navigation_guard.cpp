@@ -6,14 +6,11 @@
 #include <string>
 
 #include "assets/app_protocol.hpp"
+#include "platform/gtk/gobject_ptr.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::core::app {
 namespace {
-
-struct UriDeleter {
-    void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
 
 // The scheme as the parser sees it, lower case; for an unparsable address the text before
 // the first ':' (or nothing).
@@ -29,7 +26,7 @@ bool navigation_allowed(std::string_view address) {
     if (address == "about:blank")
         return true;
     std::string text(address);
-    std::unique_ptr<GUri, UriDeleter> uri(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
+    platform::gtk::GUriPtr uri(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!uri)
         return false;
     const char* scheme = g_uri_get_scheme(uri.get());

@@ -27,16 +27,13 @@ namespace {
 
 constexpr std::string_view log_target = "zuno_lib::app::window";
 
-struct UriDeleter {
-    void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
-using UriPtr = std::unique_ptr<GUri, UriDeleter>;
+using platform::gtk::GUriPtr;
 
 // Whether `address` is a page of the app's own origin.
 bool is_app_page(const char* address) {
     if (address == nullptr)
         return false;
-    UriPtr uri(g_uri_parse(address, G_URI_FLAGS_NONE, nullptr));
+    GUriPtr uri(g_uri_parse(address, G_URI_FLAGS_NONE, nullptr));
     if (!uri)
         return false;
     const char* scheme = g_uri_get_scheme(uri.get());
@@ -160,7 +157,7 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
     static void on_app_scheme(WebKitURISchemeRequest* request, gpointer data) {
         auto* self = static_cast<State*>(data);
         platform::gtk::SchemeReply reply;
-        UriPtr uri(
+        GUriPtr uri(
             g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr));
         const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
         std::optional<assets::AppAssetResponse> asset;
@@ -188,7 +185,7 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
         assets::SchemeRequest parsed;
         const char* method = webkit_uri_scheme_request_get_http_method(request);
         parsed.method = method != nullptr ? method : "GET";
-        UriPtr uri(
+        GUriPtr uri(
             g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr));
         const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
         if (host == nullptr || std::string_view(host) != "localhost") {

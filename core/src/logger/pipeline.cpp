@@ -1,13 +1,12 @@
 #include "logger/pipeline.hpp"
 
+#include "logger/log_target.hpp"
 #include "logger/pipeline_sink.hpp"
 #include "logger/startup_trim.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::logger {
 namespace {
-
-constexpr std::string_view kTarget = "zuno_lib::logger";
 
 domain::AppError dir_create_error(const std::filesystem::path& folder, const std::error_code& ec) {
     auto cause = std::make_shared<const domain::ErrorCause>(
@@ -84,7 +83,7 @@ void apply_level_to(const std::weak_ptr<FilterSlot>& slot, domain::LogLevel leve
     auto filter = Filter::parse_lenient(directives_for(level));
     auto live = slot.lock();
     if (!live) {
-        domain::log::warn(kTarget, "Could not change the log level",
+        domain::log::warn(kLoggerTarget, "Could not change the log level",
                           {{"error", "subscriber no longer exists"}});
         return;
     }
@@ -92,7 +91,7 @@ void apply_level_to(const std::weak_ptr<FilterSlot>& slot, domain::LogLevel leve
     auto max = live->max_level();
     domain::log::set_max_level(max == 0 ? std::nullopt
                                         : std::optional(static_cast<domain::log::Level>(max)));
-    domain::log::info(kTarget, "Log level changed",
+    domain::log::info(kLoggerTarget, "Log level changed",
                       {{"level", domain::settings::log_level_wire_name(level)}});
 }
 

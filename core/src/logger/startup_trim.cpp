@@ -1,15 +1,15 @@
 #include "logger/startup_trim.hpp"
 
+#include "logger/log_target.hpp"
 #include "zuno/core/logger/log_files.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/fs/roots.hpp"
 
 namespace zuno::core::logger {
 namespace {
-constexpr std::string_view kTarget = "zuno_lib::logger";
 
 void warn_not_deleted(const std::filesystem::path& path, std::string error) {
-    domain::log::warn(kTarget, "Could not delete an old log file",
+    domain::log::warn(kLoggerTarget, "Could not delete an old log file",
                       {{"error", std::move(error)}, {"path", path.string()}});
 }
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-struct Row {
+struct RevealRow {
     const char* why;
     bool registered;
     bool visible;
@@ -20,7 +20,7 @@ struct Row {
     Calls timeout_calls;  // what the time-out asks of it
 };
 
-const Row kRows[] = {
+const RevealRow kRevealRows[] = {
     {"hidden window, state registered",
      true,
      false,
@@ -64,7 +64,7 @@ const Row kRows[] = {
 };
 
 TEST(WindowReveal, ReadyReportAndTimeOut) {
-    for (const Row& row : kRows) {
+    for (const RevealRow& row : kRevealRows) {
         SCOPED_TRACE(row.why);
         auto state = row.registered ? std::make_shared<ipc::AppState>() : nullptr;
         FakeWindow ready_window;

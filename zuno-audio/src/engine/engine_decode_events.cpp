@@ -2,13 +2,12 @@
 #include <type_traits>
 
 #include "engine/engine_core.hpp"
+#include "log_targets.hpp"
 #include "saturating.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {
-namespace {
-constexpr std::string_view kTarget = "zuno_audio::engine";
-}
+namespace {}
 
 using namespace engine_detail;
 
@@ -30,7 +29,8 @@ void EngineCore::handle_decode_event(DecodeEvent event) {
             } else if constexpr (std::is_same_v<E, NextStarted>) {
                 on_next_started(std::move(e));
             } else if constexpr (std::is_same_v<E, PreloadFailed>) {
-                domain::log::warn(kTarget, "could not open the next track ahead of time",
+                domain::log::warn(log_targets::kEngine,
+                                  "could not open the next track ahead of time",
                                   {{"error", audio_error_text(e.error)}, {"load_id", e.load_id}});
             }
         },
@@ -72,7 +72,7 @@ void EngineCore::on_open_failed(const AudioError& error, std::uint64_t load_id) 
     }
     PendingLoad load = std::move(*pending_);
     pending_.reset();
-    domain::log::warn(kTarget, "could not open a track",
+    domain::log::warn(log_targets::kEngine, "could not open a track",
                       {{"error", audio_error_text(error)}, {"track_id", load.spec.track_id}});
     // The same track reopened after an output change that cannot be opened again still ends
     // the started track, where it was.
@@ -137,7 +137,7 @@ void EngineCore::on_failed(const AudioError& error, std::uint64_t load_id) {
     if (!is_about_current(load_id)) {
         return;
     }
-    domain::log::warn(kTarget, "a track failed while playing",
+    domain::log::warn(log_targets::kEngine, "a track failed while playing",
                       {{"error", audio_error_text(error)}, {"track_id", current_->track_id}});
     report(engine_events::Error{current_->track_id, audio_error_code(error)});
     status_ = domain::PlaybackStatus::Stopped;

@@ -2,11 +2,11 @@
 #include <chrono>
 
 #include "engine/engine_core.hpp"
+#include "log_targets.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {
 namespace {
-constexpr std::string_view kTarget = "zuno_audio::engine";
 constexpr auto kReopenQuiet = std::chrono::seconds(5);
 }  // namespace
 
@@ -56,7 +56,7 @@ bool EngineCore::reopen_output() {
 
     auto opened = opener_->open(configured_device_, buffer_);
     if (!opened) {
-        domain::log::warn(kTarget, "no output device: playback waits for one",
+        domain::log::warn(log_targets::kEngine, "no output device: playback waits for one",
                           {{"error", audio_error_debug(opened.error())}});
         if (point) {
             point->autoplay = false;

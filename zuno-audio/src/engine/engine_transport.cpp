@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "engine/engine_core.hpp"
+#include "log_targets.hpp"
 #include "saturating.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {
 namespace {
-constexpr std::string_view kTarget = "zuno_audio::engine";
 
 std::uint32_t frames_for_ms(std::uint32_t rate, std::uint64_t ms) {
     const std::uint64_t frames = static_cast<std::uint64_t>(rate) * ms / 1000;
@@ -25,7 +25,7 @@ void EngineCore::load_track(TrackSpec spec) {
         resume_point_.reset();
         auto opened = opener_->open(configured_device_, buffer_);
         if (!opened) {
-            domain::log::warn(kTarget, "could not open an output device",
+            domain::log::warn(log_targets::kEngine, "could not open an output device",
                               {{"error", audio_error_debug(opened.error())}});
             report(engine_events::Error{spec.track_id, "AUDIO_DEVICE_NOT_FOUND"});
             return;

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
+#include "log_targets.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio {
 namespace {
-constexpr std::string_view kTarget = "zuno_audio::engine";
 constexpr auto kStartReplyLimit = std::chrono::seconds(15);
 constexpr std::uint64_t kFailedStartStopSeconds = 2;
 
@@ -82,7 +82,7 @@ void engine_loop(EngineCore& core, const Receiver<EngineCommand>& commands) {
             return;
         }
         if (end == LoopEnd::DecodeGone) {
-            domain::log::error(kTarget, "the decode thread ended unexpectedly");
+            domain::log::error(log_targets::kEngine, "the decode thread ended unexpectedly");
             return;
         }
         if (auto* command = std::get_if<EngineCommand>(&message)) {
@@ -113,7 +113,7 @@ std::expected<std::unique_ptr<EngineHandle>, AudioError> start_engine(EngineStar
     }
     auto answer = reply_rx.recv_until(deadline);
     if (!answer) {
-        domain::log::error(kTarget, "the audio engine thread did not report back");
+        domain::log::error(log_targets::kEngine, "the audio engine thread did not report back");
         if (worker->thread.joinable()) {
             worker->thread.detach();
         }

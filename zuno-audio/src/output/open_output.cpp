@@ -5,13 +5,13 @@
 
 #include "analysis/analysis_thread.hpp"
 #include "decode/decoder_state.hpp"
+#include "log_targets.hpp"
 #include "output/sample_ring.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio::output {
 namespace {
 
-constexpr std::string_view kTarget = "zuno_audio::output";
 constexpr std::uint64_t kWorkerStopSeconds = 2;
 
 void reset_for_stream(OutputShared& output, std::uint32_t rate) {
@@ -32,7 +32,8 @@ std::expected<OpenOutput, AudioError> open_output_and_workers(
     std::uint8_t buffer_index, EngineShared& shared) {
     auto opened = backend.open_output_device(configured_device, buffer_index, std::nullopt);
     if (!opened && configured_device) {
-        domain::log::warn(kTarget, "the chosen output device is not available; using the default",
+        domain::log::warn(log_targets::kOutput,
+                          "the chosen output device is not available; using the default",
                           {{"error", audio_error_debug(opened.error())}});
         opened = backend.open_output_device(std::nullopt, buffer_index, std::nullopt);
     }

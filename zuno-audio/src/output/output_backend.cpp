@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "log_targets.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::audio::output {
 namespace {
-
-constexpr std::string_view kTarget = "zuno_audio::output";
 
 class HostOutputBackend final : public OutputBackend {
   public:
@@ -112,7 +111,7 @@ std::expected<std::optional<StreamHook>, AudioError> OutputDevice::build_stream(
         output_data_callback(*callback_state, buffer, timing);
     };
     ErrorCallback error = [handler = error_handler_](const SourceError& e) {
-        domain::log::error(kTarget, "audio stream error", {{"error", e.message}});
+        domain::log::error(log_targets::kOutput, "audio stream error", {{"error", e.message}});
         if (handler && *handler) {
             (*handler)();
         }

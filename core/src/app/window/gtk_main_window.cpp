@@ -1,17 +1,8 @@
 #include "app/window/gtk_main_window.hpp"
 
+#include "app/window/live_window.hpp"
+
 namespace zuno::core::platform::gtk {
-namespace {
-
-std::expected<GtkWindow*, std::string> live(GtkWidget* widget) {
-    if (widget == nullptr || !GTK_IS_WINDOW(widget) || gtk_widget_in_destruction(widget)) {
-        return std::unexpected(std::string("the main window is gone"));
-    }
-    return GTK_WINDOW(widget);
-}
-
-}  // namespace
-
 GtkMainWindow::GtkMainWindow(GtkWidget* window) : window_(window) {
     g_object_ref(window_);
 }
@@ -21,7 +12,7 @@ GtkMainWindow::~GtkMainWindow() {
 }
 
 std::expected<bool, std::string> GtkMainWindow::is_visible() const {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w) {
         return std::unexpected(w.error());
     }
@@ -29,7 +20,7 @@ std::expected<bool, std::string> GtkMainWindow::is_visible() const {
 }
 
 std::expected<bool, std::string> GtkMainWindow::is_minimized() const {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w) {
         return std::unexpected(w.error());
     }
@@ -41,7 +32,7 @@ std::expected<bool, std::string> GtkMainWindow::is_minimized() const {
 }
 
 std::expected<void, std::string> GtkMainWindow::show() {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w) {
         return std::unexpected(w.error());
     }
@@ -50,7 +41,7 @@ std::expected<void, std::string> GtkMainWindow::show() {
 }
 
 std::expected<void, std::string> GtkMainWindow::set_decorations(bool on) {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w) {
         return std::unexpected(w.error());
     }
@@ -59,7 +50,7 @@ std::expected<void, std::string> GtkMainWindow::set_decorations(bool on) {
 }
 
 std::expected<void, std::string> GtkMainWindow::unminimize() {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w) {
         return std::unexpected(w.error());
     }
@@ -68,7 +59,7 @@ std::expected<void, std::string> GtkMainWindow::unminimize() {
 }
 
 std::expected<void, std::string> GtkMainWindow::focus() {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w) {
         return std::unexpected(w.error());
     }

@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/window/live_window.hpp"
+
 namespace zuno::core::platform::gtk {
 namespace {
-
-std::expected<GtkWindow*, std::string> live(GtkWidget* widget) {
-    if (widget == nullptr || !GTK_IS_WINDOW(widget) || gtk_widget_in_destruction(widget))
-        return std::unexpected(std::string("the main window is gone"));
-    return GTK_WINDOW(widget);
-}
 
 int logical(double physical, int scale) {
     return std::max(1, static_cast<int>(std::lround(physical / scale)));
@@ -19,14 +15,14 @@ int logical(double physical, int scale) {
 }  // namespace
 
 std::expected<bool, std::string> GtkWindowGeometry::is_maximized() const {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w)
         return std::unexpected(w.error());
     return gtk_window_is_maximized(*w) != FALSE;
 }
 
 std::expected<bool, std::string> GtkWindowGeometry::is_fullscreen() const {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w)
         return std::unexpected(w.error());
     GdkWindow* native = gtk_widget_get_window(window_);
@@ -36,14 +32,14 @@ std::expected<bool, std::string> GtkWindowGeometry::is_fullscreen() const {
 }
 
 std::expected<double, std::string> GtkWindowGeometry::scale_factor() const {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w)
         return std::unexpected(w.error());
     return static_cast<double>(gtk_widget_get_scale_factor(window_));
 }
 
 std::expected<app::PhysicalSize, std::string> GtkWindowGeometry::inner_size() const {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w)
         return std::unexpected(w.error());
     gint width = 0;
@@ -56,7 +52,7 @@ std::expected<app::PhysicalSize, std::string> GtkWindowGeometry::inner_size() co
 
 std::expected<void, std::string> GtkWindowGeometry::set_inner_size_physical(std::uint32_t width,
                                                                             std::uint32_t height) {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w)
         return std::unexpected(w.error());
     const int scale = gtk_widget_get_scale_factor(window_);
@@ -66,7 +62,7 @@ std::expected<void, std::string> GtkWindowGeometry::set_inner_size_physical(std:
 
 std::expected<void, std::string> GtkWindowGeometry::set_inner_size_logical(double width,
                                                                            double height) {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w)
         return std::unexpected(w.error());
     gtk_window_resize(*w, logical(width, 1), logical(height, 1));
@@ -75,7 +71,7 @@ std::expected<void, std::string> GtkWindowGeometry::set_inner_size_logical(doubl
 
 std::expected<void, std::string> GtkWindowGeometry::set_position_physical(std::int32_t x,
                                                                           std::int32_t y) {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w)
         return std::unexpected(w.error());
     const int scale = gtk_widget_get_scale_factor(window_);
@@ -84,7 +80,7 @@ std::expected<void, std::string> GtkWindowGeometry::set_position_physical(std::i
 }
 
 std::expected<void, std::string> GtkWindowGeometry::maximize() {
-    auto w = live(window_);
+    auto w = live_window(window_);
     if (!w)
         return std::unexpected(w.error());
     gtk_window_maximize(*w);
