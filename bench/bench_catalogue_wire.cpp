@@ -1,10 +1,9 @@
 // The track list's IPC cost: writing a full page of 500 rows (time and bytes, for typical names
 // and with every text at the 160-byte cut, against the 1 MB an answer is budgeted for), and
 // reading the request of a page as its argument arrives (a parsed object). Goal: a page is
-// written in under 3 ms.
+// written in under 3 ms. The load average is in the header Google Benchmark prints.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "zuno/domain/track_page.hpp"
@@ -69,11 +68,8 @@ void BM_WriteTrackPage(benchmark::State& state) {
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["share_of_1MB"] = static_cast<double>(bytes) / kAnswerBudgetBytes;
-    state.counters["load_1m"] = load[0];
 }
 BENCHMARK(BM_WriteTrackPage<typical_row>)
     ->Name("BM_WriteTrackPage/typical")
@@ -104,9 +100,6 @@ void BM_ReadTrackPageArgs(benchmark::State& state) {
         auto read = zuno::domain::wire::read_json<zuno::domain::TrackPageArgs>(parsed);
         benchmark::DoNotOptimize(read);
     }
-    double load[1] = {0.0};
-    getloadavg(load, 1);
-    state.counters["load_1m"] = load[0];
 }
 BENCHMARK(BM_ReadTrackPageArgs)->Unit(benchmark::kMicrosecond);
 
