@@ -1,5 +1,6 @@
 #include "zuno/core/ipc/validate.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -17,6 +18,9 @@ constexpr std::size_t kLabelNameMax = 40;
 constexpr std::size_t kPlaylistNameRawCap = 400;
 constexpr std::size_t kPlaylistNameMax = 100;
 constexpr std::size_t kGenreCap = 500;
+constexpr std::size_t kQueryCap = 200;
+constexpr std::uint8_t kRatingMax = 10;
+constexpr std::size_t kLabelIdsMax = 16;
 constexpr std::int64_t kYearMax = 9999;
 constexpr std::size_t kIdListHardCap = 50'000;
 constexpr std::size_t kIdListMax = 5'000;
@@ -119,6 +123,92 @@ std::expected<void, domain::AppError> validate_genre_year_args(
         return std::unexpected(invalid_argument("year range"));
     }
     return {};
+}
+
+std::expected<void, domain::AppError> validate_id(std::int64_t id, std::string_view label) {
+    if (id < 1) {
+        return std::unexpected(invalid_argument(label));
+    }
+    return {};
+}
+
+std::expected<void, domain::AppError> validate_window(std::int64_t offset, std::int64_t limit,
+                                                      std::int64_t max_limit) {
+    if (offset < 0 || offset > kMaxWindowOffset) {
+        return std::unexpected(invalid_argument("offset"));
+    }
+    if (limit < 1 || limit > max_limit) {
+        return std::unexpected(invalid_argument("limit"));
+    }
+    return {};
+}
+
+std::expected<void, domain::AppError> validate_track_filter(const domain::TrackFilterDto& filter) {
+    if (filter.text) {
+        if (auto capped = ensure_max_chars(*filter.text, kQueryCap, "query"); !capped) {
+            return capped;
+        }
+    }
+    if (filter.genre) {
+        if (auto capped = ensure_max_chars(*filter.genre, kGenreCap, "genre"); !capped) {
+            return capped;
+        }
+    }
+    if (filter.root_id && *filter.root_id < 1) {
+        return std::unexpected(invalid_argument("root id"));
+    }
+    if (filter.folder) {
+        if (auto path = validate_folder_path(filter.folder->rel_path); !path) {
+            return path;
+        }
+    }
+    for (const auto& year : {filter.year_min, filter.year_max}) {
+        if (year && (*year < 0 || *year > kYearMax)) {
+            return std::unexpected(invalid_argument("year"));
+        }
+    }
+    if (filter.rating_min && *filter.rating_min > kRatingMax) {
+        return std::unexpected(invalid_argument("rating"));
+    }
+    if (filter.label_ids.size() > kLabelIdsMax ||
+        std::ranges::any_of(filter.label_ids, [](std::int64_t id) { return id < 1; })) {
+        return std::unexpected(invalid_argument("label ids"));
+    }
+    return {};
+}
+
+std::expected<void, domain::AppError> validate_track_page_args(const domain::TrackPageArgs& args,
+                                                               std::int64_t max_limit) {
+    if (auto filter = validate_track_filter(args.filter); !filter) {
+        return filter;
+    }
+    return validate_window(args.offset, args.limit, max_limit);
+}
+
+std::expected<void, domain::AppError> validate_album_page_args(const domain::AlbumPageArgs& args) {
+    if (args.text) {
+        if (auto capped = ensure_max_chars(*args.text, kQueryCap, "query"); !capped) {
+            return capped;
+        }
+    }
+    if (auto checked = validate_genre_year_args(args.genre, args.year_min, args.year_max);
+        !checked) {
+        return checked;
+    }
+    return validate_window(args.offset, args.limit, kMaxPageLimit);
+}
+
+std::expected<void, domain::AppError> validate_artist_page_args(
+    const domain::ArtistPageArgs& args) {
+    if (args.text) {
+        if (auto capped = ensure_max_chars(*args.text, kQueryCap, "query"); !capped) {
+            return capped;
+        }
+    }
+    if (auto checked = validate_genre_year_args(args.genre, std::nullopt, std::nullopt); !checked) {
+        return checked;
+    }
+    return validate_window(args.offset, args.limit, kMaxPageLimit);
 }
 
 std::expected<void, domain::AppError> validate_id_list(std::span<const std::int64_t> ids) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "zuno/domain/cover_hash.hpp"
+
 namespace zuno::core::assets {
 namespace {
 
@@ -12,13 +14,9 @@ bool is_lower_hex(char c) {
 }  // namespace
 
 bool is_cover_asset_name(std::string_view name) {
-    if (name.size() != 36 || !name.ends_with(".jpg"))
-        return false;
-    for (std::size_t i = 0; i < 32; ++i) {
-        if (!is_lower_hex(name[i]))
-            return false;
-    }
-    return true;
+    constexpr std::string_view kExtension = ".jpg";
+    return name.ends_with(kExtension) &&
+           domain::is_cover_hash(name.substr(0, name.size() - kExtension.size()));
 }
 
 bool is_background_asset_name(std::string_view name) {

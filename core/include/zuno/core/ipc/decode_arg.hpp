@@ -2,6 +2,8 @@
 // Decoding one command argument from its JSON value, with the reader's mismatch texts
 // ("invalid type: floating point `1.5`, expected u64", "invalid value: integer `-1`, expected
 // u64"). Integers check the JSON kind, not just the value: 5.0 is a float and is refused.
+// Declared wire types (records, choices, tagged unions: every type with a `Declare<T>`) are
+// read by their own strict reader, so `arg<TrackPageArgs>("args")` needs nothing more.
 #include <cstdint>
 #include <expected>
 #include <limits>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::core::ipc {
 
@@ -144,6 +148,20 @@ template <>
 struct ArgDecoder<ChannelRef> {
     static constexpr bool kOptional = false;
     static std::expected<ChannelRef, std::string> decode(const nlohmann::json& value);
+};
+
+// Every declared wire type, read through its declaration: keys visited in byte order (the
+// argument object is parsed already, so a repeated key has kept its last value), unknown keys
+// skipped, and the reader's own texts ("missing field `liked`", "unknown variant `Artist`,
+// expected one of ..."), which the call wraps as "invalid args `args` for command `tracks_page`:
+// ...". Optionals and lists of declared types go through their own decoders below, which call
+// this one for each value.
+template <domain::wire::DeclaredWireType T>
+struct ArgDecoder<T> {
+    static constexpr bool kOptional = false;
+    static std::expected<T, std::string> decode(const nlohmann::json& value) {
+        return domain::wire::read_json<T>(value);
+    }
 };
 
 // An absent key and null both read as no value.

@@ -11,8 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "zuno/domain/album_rows.hpp"
 #include "zuno/domain/app_error.hpp"
+#include "zuno/domain/artist_rows.hpp"
 #include "zuno/domain/smart_rules.hpp"
+#include "zuno/domain/track_page_args.hpp"
 #include "zuno/store/store.hpp"
 
 namespace zuno::core::ipc {
@@ -49,6 +52,37 @@ std::expected<void, domain::AppError> validate_folder_path(std::string_view path
 std::expected<void, domain::AppError> validate_genre_year_args(
     std::optional<std::string_view> genre, std::optional<std::int64_t> first_year,
     std::optional<std::int64_t> last_year);
+// An id of a stored row: 1 or more; below 1 is "Invalid argument: " + `label` ("track id",
+// "playlist id", "folder id", "root id", ...). The catalogue passes "track id" for every id it
+// is given, the album page's album id included.
+std::expected<void, domain::AppError> validate_id(std::int64_t id, std::string_view label);
+
+// The bounds of a window of a list: `offset` 0 to kMaxWindowOffset, `limit` 1 to the command's
+// own largest limit.
+inline constexpr std::int64_t kMaxWindowOffset = 10'000'000;
+inline constexpr std::int64_t kMaxPageLimit = 500;    // a page of rows
+inline constexpr std::int64_t kMaxIdsLimit = 10'000;  // the ids of a list
+// "offset" first, then "limit".
+std::expected<void, domain::AppError> validate_window(std::int64_t offset, std::int64_t limit,
+                                                      std::int64_t max_limit);
+
+// The track list's filter, in this order: "query is too long" (text over 200 characters),
+// "genre is too long" (over 500), "root id" (below 1), "folder path" (validate_folder_path,
+// checked with or without a root), "year" (yearMin, then yearMax, outside 0 to 9999), "rating"
+// (over 10), "label ids" (more than 16, or one below 1). A first year after the last passes:
+// the list is then empty. The commands check the window after it.
+std::expected<void, domain::AppError> validate_track_filter(const domain::TrackFilterDto& filter);
+// What `tracks_page` (kMaxPageLimit) and `tracks_ids` (kMaxIdsLimit) check before any query:
+// the filter, then the window.
+std::expected<void, domain::AppError> validate_track_page_args(const domain::TrackPageArgs& args,
+                                                               std::int64_t max_limit);
+// The albums screen's request: "query is too long", then validate_genre_year_args ("genre is
+// too long", "year", "year range"), then the window with kMaxPageLimit.
+std::expected<void, domain::AppError> validate_album_page_args(const domain::AlbumPageArgs& args);
+// The artists screen's request: "query is too long", "genre is too long", then the window with
+// kMaxPageLimit.
+std::expected<void, domain::AppError> validate_artist_page_args(const domain::ArtistPageArgs& args);
+
 // The metadata override commands' ids: at most 50,000 ("too many ids"), each at least 1 ("id"),
 // 1 to 5,000 of them ("ids").
 std::expected<void, domain::AppError> validate_id_list(std::span<const std::int64_t> ids);

@@ -47,6 +47,14 @@ concept WireType = requires(const T& v, const Value& in, T& out, TypeRegistry& r
     { Codec<T>::spec(r) } -> std::same_as<TypeSpec>;
 };
 
+// A type whose codec comes from its own declaration (`Declare<T>`, seen directly or through the
+// ZUNO_WIRE_* entry points below) rather than from a built-in or generic codec: records,
+// choices, tagged unions, transparent and unit types. Optionals, lists, maps, results and the
+// primitives are not, so code that serves every declared type never competes with its own
+// handling of those.
+template <class T>
+concept DeclaredWireType = WireType<T> && Codec<T>::kDeclared;
+
 // Whether the type reads JSON null as a value of its own (then an optional of it keeps a present
 // null instead of reading it as absent).
 template <class T>
@@ -63,6 +71,7 @@ inline constexpr bool kIsOptional<std::optional<T>> = true;
 
 template <Declared T>
 struct Codec<T> {
+    static constexpr bool kDeclared = true;
     static Json write(const T& v) { return Declare<T>::get().write(v); }
     static ReadStatus read(const Value& in, T& out) { return Declare<T>::get().read(in, out); }
     static TypeSpec spec(TypeRegistry& r) { return Declare<T>::get().spec(r); }
@@ -89,6 +98,7 @@ struct Codec<T> {
 #define ZUNO_WIRE_CODEC(T)                               \
     template <>                                          \
     struct Codec<T> {                                    \
+        static constexpr bool kDeclared = true;          \
         static Json write(const T& v);                   \
         static ReadStatus read(const Value& in, T& out); \
         static TypeSpec spec(TypeRegistry& r);           \
@@ -97,6 +107,7 @@ struct Codec<T> {
 #define ZUNO_WIRE_RECORD_CODEC(T)                                                       \
     template <>                                                                         \
     struct Codec<T> {                                                                   \
+        static constexpr bool kDeclared = true;                                         \
         static Json write(const T& v);                                                  \
         static ReadStatus read(const Value& in, T& out);                                \
         static TypeSpec spec(TypeRegistry& r);                                          \

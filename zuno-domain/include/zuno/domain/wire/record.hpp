@@ -131,7 +131,8 @@ struct RecordInfo {
     bool deny_unknown = false;
     bool sorted_keys = false;
     bool has_defaults = false;
-    std::string expected;  // the reading errors' expected text ("struct Name")
+    bool object_only = false;  // the array form is refused
+    std::string expected;      // the reading errors' expected text ("struct Name")
 };
 
 // The record's attributes for the registry (rename rules, defaults, unknown fields, order).
@@ -209,7 +210,8 @@ class RecordDesc {
         append_members(std::move(members), info_.sorted_keys, out);
     }
 
-    // An object (members in visiting order) or the array form (values in declaration order).
+    // An object (members in visiting order) or, unless the record reads from objects only, the
+    // array form (values in declaration order).
     ReadStatus read(const Value& in, T& out) const {
         if (in.kind() == Value::Kind::Object) {
             std::vector<const Member*> members;
@@ -219,7 +221,7 @@ class RecordDesc {
             }
             return read_members(members, out);
         }
-        if (in.kind() == Value::Kind::Array) {
+        if (in.kind() == Value::Kind::Array && !info_.object_only) {
             return read_array(in.as_array(), out);
         }
         return std::unexpected(invalid_type(in, info_.expected));
@@ -393,6 +395,12 @@ class RecordBuilder {
     RecordBuilder defaults(std::function<T()> make_default = [] { return T{}; }) && {
         info_.has_defaults = true;
         make_default_ = std::move(make_default);
+        return std::move(*this);
+    }
+    // Reads from an object only: the array form is refused as any other non-object value
+    // ("invalid type: sequence, expected struct Name").
+    RecordBuilder object_only() && {
+        info_.object_only = true;
         return std::move(*this);
     }
     // The text that reading errors expect ("struct Name" by default).

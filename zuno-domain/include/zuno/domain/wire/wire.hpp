@@ -5,6 +5,7 @@
 // Declaring a type: specialise `zuno::domain::wire::Declare<T>` with
 // `static const auto& get()` returning one of
 //   - wire::record<T>(name, module).doc(..).rename_all(..).deny_unknown_fields().defaults()
+//         .object_only()
 //         .write_sorted().fields(wire::field(&T::m, "m").doc(..).nullable().omit_if_absent()
 //                                    .skip().default_if_missing().wire_name(".."), ...)
 //     for plain aggregates (every member listed in order, checked at compile time);
