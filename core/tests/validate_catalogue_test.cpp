@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "zuno/core/ipc/validate.hpp"
+#include "zuno/testing/repeated_text.hpp"
 
 namespace zuno::core::ipc {
 namespace {
 
-std::string repeat(std::string_view unit, std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-        out.append(unit);
-    }
-    return out;
-}
+using zuno::testing::repeated_text;
 
 std::string outcome(const std::expected<void, domain::AppError>& result) {
     if (result) {
@@ -48,12 +43,12 @@ TEST(ValidateCatalogue, TrackFilterAndWindow) {
     const TrackCase cases[] = {
         {"a request within every bound", [](Args&) {}, "ok"},
         {"200 astral characters are 200 characters",
-         [&](Args& a) { a.filter.text = repeat(emoji, 200); }, "ok"},
-        {"201 characters", [&](Args& a) { a.filter.text = repeat(emoji, 201); },
+         [&](Args& a) { a.filter.text = repeated_text(emoji, 200); }, "ok"},
+        {"201 characters", [&](Args& a) { a.filter.text = repeated_text(emoji, 201); },
          "Invalid argument: query is too long"},
-        {"a genre of 500 characters", [](Args& a) { a.filter.genre = repeat("\u00e9", 500); },
-         "ok"},
-        {"a genre of 501", [](Args& a) { a.filter.genre = repeat("g", 501); },
+        {"a genre of 500 characters",
+         [](Args& a) { a.filter.genre = repeated_text("\u00e9", 500); }, "ok"},
+        {"a genre of 501", [](Args& a) { a.filter.genre = repeated_text("g", 501); },
          "Invalid argument: genre is too long"},
         {"root id 0", [](Args& a) { a.filter.root_id = 0; }, "Invalid argument: root id"},
         {"root id 1", [](Args& a) { a.filter.root_id = 1; }, "ok"},
@@ -79,7 +74,7 @@ TEST(ValidateCatalogue, TrackFilterAndWindow) {
          "Invalid argument: folder path"},
         {"4,097 characters",
          [](Args& a) {
-             a.filter.folder = {{repeat("a", 4097), false}};
+             a.filter.folder = {{repeated_text("a", 4097), false}};
          },
          "Invalid argument: folder path"},
         {"a colon is an ordinary character",
@@ -135,8 +130,8 @@ TEST(ValidateCatalogue, TrackFilterAndWindow) {
         // Which failure wins.
         {"the text before the genre",
          [](Args& a) {
-             a.filter.text = repeat("t", 201);
-             a.filter.genre = repeat("g", 501);
+             a.filter.text = repeated_text("t", 201);
+             a.filter.genre = repeated_text("g", 501);
          },
          "Invalid argument: query is too long"},
         {"root id 0 before a bad folder",
@@ -192,12 +187,12 @@ TEST(ValidateCatalogue, AlbumPage) {
     };
     const Case cases[] = {
         {"a request within every bound", [](Args&) {}, "ok"},
-        {"text of 200", [](Args& a) { a.text = repeat("\U0001F3B8", 200); }, "ok"},
-        {"text of 201", [](Args& a) { a.text = repeat("t", 201); },
+        {"text of 200", [](Args& a) { a.text = repeated_text("\U0001F3B8", 200); }, "ok"},
+        {"text of 201", [](Args& a) { a.text = repeated_text("t", 201); },
          "Invalid argument: query is too long"},
-        {"text counted before trimming", [](Args& a) { a.text = repeat(" ", 201); },
+        {"text counted before trimming", [](Args& a) { a.text = repeated_text(" ", 201); },
          "Invalid argument: query is too long"},
-        {"genre of 501", [](Args& a) { a.genre = repeat("g", 501); },
+        {"genre of 501", [](Args& a) { a.genre = repeated_text("g", 501); },
          "Invalid argument: genre is too long"},
         {"yearMin -1", [](Args& a) { a.year_min = -1; }, "Invalid argument: year"},
         {"yearMax 10,000", [](Args& a) { a.year_max = 10'000; }, "Invalid argument: year"},
@@ -216,8 +211,8 @@ TEST(ValidateCatalogue, AlbumPage) {
         {"limit 501", [](Args& a) { a.limit = 501; }, "Invalid argument: limit"},
         {"the text before the genre",
          [](Args& a) {
-             a.text = repeat("t", 201);
-             a.genre = repeat("g", 501);
+             a.text = repeated_text("t", 201);
+             a.genre = repeated_text("g", 501);
          },
          "Invalid argument: query is too long"},
         {"the year range before the window",
@@ -245,16 +240,16 @@ TEST(ValidateCatalogue, ArtistPage) {
     };
     const Case cases[] = {
         {"a request within every bound", [](Args&) {}, "ok"},
-        {"text of 201", [](Args& a) { a.text = repeat("t", 201); },
+        {"text of 201", [](Args& a) { a.text = repeated_text("t", 201); },
          "Invalid argument: query is too long"},
-        {"genre of 500", [](Args& a) { a.genre = repeat("g", 500); }, "ok"},
-        {"genre of 501", [](Args& a) { a.genre = repeat("g", 501); },
+        {"genre of 500", [](Args& a) { a.genre = repeated_text("g", 500); }, "ok"},
+        {"genre of 501", [](Args& a) { a.genre = repeated_text("g", 501); },
          "Invalid argument: genre is too long"},
         {"offset -1", [](Args& a) { a.offset = -1; }, "Invalid argument: offset"},
         {"limit 501", [](Args& a) { a.limit = 501; }, "Invalid argument: limit"},
         {"the genre before the window",
          [](Args& a) {
-             a.genre = repeat("g", 501);
+             a.genre = repeated_text("g", 501);
              a.offset = -1;
          },
          "Invalid argument: genre is too long"},

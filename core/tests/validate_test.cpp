@@ -5,17 +5,12 @@
 
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/ipc/validate.hpp"
+#include "zuno/testing/repeated_text.hpp"
 
 namespace zuno::core::ipc {
 namespace {
 
-std::string repeat(std::string_view unit, std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-        out += unit;
-    }
-    return out;
-}
+using zuno::testing::repeated_text;
 
 template <class T>
 std::string outcome(const std::expected<T, domain::AppError>& result) {
@@ -39,12 +34,12 @@ TEST(Validate, LabelNames) {
         std::string expected;
     };
     const Case cases[] = {
-        {"40 characters after trimming pass", "  " + repeat("a", 40) + "  ",
-         "ok:" + repeat("a", 40)},
-        {"41 fail with the plain message", repeat("a", 41), "Invalid argument: label name"},
-        {"a raw 161 fails the cap even if it trims short", repeat(" ", 158) + "abc",
+        {"40 characters after trimming pass", "  " + repeated_text("a", 40) + "  ",
+         "ok:" + repeated_text("a", 40)},
+        {"41 fail with the plain message", repeated_text("a", 41), "Invalid argument: label name"},
+        {"a raw 161 fails the cap even if it trims short", repeated_text(" ", 158) + "abc",
          "Invalid argument: label name is too long"},
-        {"160 raw characters are under the cap", repeat(" ", 157) + "abc", "ok:abc"},
+        {"160 raw characters are under the cap", repeated_text(" ", 157) + "abc", "ok:abc"},
         {"tab inside becomes a space, outer spaces trimmed", "  Rock\tMix  ", "ok:Rock Mix"},
         {"inner runs of spaces stay", "Rock   Mix", "ok:Rock   Mix"},
         {"only spaces is empty", "     ", "Invalid argument: label name"},
@@ -53,10 +48,10 @@ TEST(Validate, LabelNames) {
         {"a zero-width joiner disappears", "Ro\u200Dck", "ok:Rock"},
         {"bidirectional overrides disappear", "\u202ERock", "ok:Rock"},
         {"no-break spaces are white space and trimmed", "\u00A0Rock\u3000", "ok:Rock"},
-        {"an accented letter counts as one character", repeat("\u00e9", 40),
-         "ok:" + repeat("\u00e9", 40)},
-        {"an emoji counts as one character", repeat("\U0001F3B8", 40),
-         "ok:" + repeat("\U0001F3B8", 40)},
+        {"an accented letter counts as one character", repeated_text("\u00e9", 40),
+         "ok:" + repeated_text("\u00e9", 40)},
+        {"an emoji counts as one character", repeated_text("\U0001F3B8", 40),
+         "ok:" + repeated_text("\U0001F3B8", 40)},
         {"case is kept", "rOcK", "ok:rOcK"},
     };
     for (const auto& c : cases) {
@@ -85,13 +80,13 @@ TEST(Validate, LabelColors) {
 }
 
 TEST(Validate, PlaylistAndFolderNames) {
-    EXPECT_EQ(outcome(validate_playlist_name("playlist name", repeat("p", 100))),
-              "ok:" + repeat("p", 100));
-    EXPECT_EQ(outcome(validate_playlist_name("playlist name", repeat("p", 101))),
+    EXPECT_EQ(outcome(validate_playlist_name("playlist name", repeated_text("p", 100))),
+              "ok:" + repeated_text("p", 100));
+    EXPECT_EQ(outcome(validate_playlist_name("playlist name", repeated_text("p", 101))),
               "Invalid argument: playlist name");
-    EXPECT_EQ(outcome(validate_playlist_name("folder name", repeat("p", 101))),
+    EXPECT_EQ(outcome(validate_playlist_name("folder name", repeated_text("p", 101))),
               "Invalid argument: folder name");
-    EXPECT_EQ(outcome(validate_playlist_name("folder name", repeat("p", 401))),
+    EXPECT_EQ(outcome(validate_playlist_name("folder name", repeated_text("p", 401))),
               "Invalid argument: folder name is too long");
     EXPECT_EQ(outcome(validate_playlist_name("playlist name", "Road\r\ntrip")), "ok:Road  trip")
         << "CR and LF each become one space";
@@ -114,8 +109,8 @@ TEST(Validate, FolderPaths) {
         {"a dot component", "Music/./Rock", refused},
         {"a parent component", "Music/../Rock", refused},
         {"a control character", std::string("Mu\x01sic"), refused},
-        {"4096 characters pass", repeat("\xc3\xa9", 4096), "ok"},
-        {"4097 fail with the plain label", repeat("a", 4097), refused},
+        {"4096 characters pass", repeated_text("\xc3\xa9", 4096), "ok"},
+        {"4097 fail with the plain label", repeated_text("a", 4097), refused},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(outcome(validate_folder_path(c.path)), c.expected) << c.reason;
@@ -138,10 +133,10 @@ TEST(Validate, GenreAndYears) {
         {"first after last", std::nullopt, 2001, 2000, "Invalid argument: year range"},
         {"equal years pass", std::nullopt, 2000, 2000, "ok"},
         {"a year alone is tested on its own", std::nullopt, 1999, std::nullopt, "ok"},
-        {"500 genre characters pass", repeat("g", 500), std::nullopt, std::nullopt, "ok"},
-        {"501 fail with the cap form", repeat("g", 501), std::nullopt, std::nullopt,
+        {"500 genre characters pass", repeated_text("g", 500), std::nullopt, std::nullopt, "ok"},
+        {"501 fail with the cap form", repeated_text("g", 501), std::nullopt, std::nullopt,
          "Invalid argument: genre is too long"},
-        {"the genre is checked before the years", repeat("g", 501), 10000, std::nullopt,
+        {"the genre is checked before the years", repeated_text("g", 501), 10000, std::nullopt,
          "Invalid argument: genre is too long"},
     };
     for (const auto& c : cases) {

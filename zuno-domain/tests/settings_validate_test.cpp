@@ -11,6 +11,7 @@
 #include "zuno/domain/settings/backup_and_report.hpp"
 #include "zuno/domain/settings/language.hpp"
 #include "zuno/domain/settings/settings.hpp"
+#include "zuno/testing/repeated_text.hpp"
 
 namespace zuno::domain {
 namespace {
@@ -22,13 +23,7 @@ struct Row {
     std::string message;
 };
 
-std::string repeat(std::string_view unit, std::size_t n) {
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) {
-        s += unit;
-    }
-    return s;
-}
+using zuno::testing::repeated_text;
 
 std::vector<std::string> ids(std::size_t n) {
     std::vector<std::string> out;
@@ -90,9 +85,9 @@ TEST(SettingsValidate, General) {
                  x.recent_searches.push_back("");
              }),
              "recentSearches", "at most 20 entries"},
-            {"200 two-byte characters", g([](auto& x) { x.recent_searches = {repeat("é", 200)}; }),
-             "", ""},
-            {"201 characters", g([](auto& x) { x.recent_searches = {repeat("a", 201)}; }),
+            {"200 two-byte characters",
+             g([](auto& x) { x.recent_searches = {repeated_text("é", 200)}; }), "", ""},
+            {"201 characters", g([](auto& x) { x.recent_searches = {repeated_text("a", 201)}; }),
              "recentSearches", kEntry0},
             {"three blanks", g([](auto& x) { x.recent_searches = {"   "}; }), "recentSearches",
              kEntry0},
@@ -118,11 +113,11 @@ TEST(SettingsValidate, General) {
             {"101 binding actions", g([&](auto& x) { x.shortcut_bindings = hundred_one; }),
              "shortcutBindings", "at most 100 actions"},
             {"a 64-character action id", g([](auto& x) {
-                 x.shortcut_bindings = {{repeat("a", 64), {}}};
+                 x.shortcut_bindings = {{repeated_text("a", 64), {}}};
              }),
              "", ""},
             {"a 65-character action id", g([](auto& x) {
-                 x.shortcut_bindings = {{repeat("a", 65), {}}};
+                 x.shortcut_bindings = {{repeated_text("a", 65), {}}};
              }),
              "shortcutBindings", kActionId},
             {"an empty action id", g([](auto& x) {
@@ -142,11 +137,11 @@ TEST(SettingsValidate, General) {
              }),
              "shortcutBindings", "at most 4 bindings per action"},
             {"comma, question mark and 40 characters", g([](auto& x) {
-                 x.shortcut_bindings = {{"a", {"Ctrl+,", "?", repeat("k", 40)}}};
+                 x.shortcut_bindings = {{"a", {"Ctrl+,", "?", repeated_text("k", 40)}}};
              }),
              "", ""},
             {"a 41-character binding", g([](auto& x) {
-                 x.shortcut_bindings = {{"a", {repeat("k", 41)}}};
+                 x.shortcut_bindings = {{"a", {repeated_text("k", 41)}}};
              }),
              "shortcutBindings", kBinding},
             {"an empty binding", g([](auto& x) {
@@ -258,9 +253,9 @@ TEST(SettingsValidate, Audio) {
              "", ""},
             {"an empty device name", a([](auto& x) { x.output_device = ""; }), "outputDevice",
              device},
-            {"256 two-byte characters", a([](auto& x) { x.output_device = repeat("é", 256); }), "",
-             ""},
-            {"257 characters", a([](auto& x) { x.output_device = repeat("a", 257); }),
+            {"256 two-byte characters",
+             a([](auto& x) { x.output_device = repeated_text("é", 256); }), "", ""},
+            {"257 characters", a([](auto& x) { x.output_device = repeated_text("a", 257); }),
              "outputDevice", device},
             {"a line break", a([](auto& x) { x.output_device = "Speaker\n"; }), "outputDevice",
              device},
@@ -301,16 +296,17 @@ TEST(SettingsValidate, Library) {
             {"spaces only", l([](auto& x) { x.artist_separators = {"   "}; }), "artistSeparators",
              seps},
             {"feat.", l([](auto& x) { x.artist_separators = {"feat."}; }), "", ""},
-            {"16 characters", l([](auto& x) { x.artist_separators = {repeat("x", 16)}; }), "", ""},
-            {"17 characters", l([](auto& x) { x.artist_separators = {repeat("x", 17)}; }),
+            {"16 characters", l([](auto& x) { x.artist_separators = {repeated_text("x", 16)}; }),
+             "", ""},
+            {"17 characters", l([](auto& x) { x.artist_separators = {repeated_text("x", 17)}; }),
              "artistSeparators", seps},
             {"six three-byte characters",
-             l([](auto& x) { x.artist_separators = {repeat("\xE3\x83\xBB", 6)}; }), "", ""},
+             l([](auto& x) { x.artist_separators = {repeated_text("\xE3\x83\xBB", 6)}; }), "", ""},
             {"a tab", l([](auto& x) { x.artist_separators = {"\t/"}; }), "artistSeparators", seps},
             {"an empty path", l([](auto& x) { x.path = ""; }), "path", path},
             {"a NUL byte", l([](auto& x) { x.path = std::string("/a\0b", 4); }), "path", path},
-            {"4096 bytes", l([](auto& x) { x.path = repeat("a", 4096); }), "", ""},
-            {"4097 bytes", l([](auto& x) { x.path = repeat("a", 4097); }), "path", path},
+            {"4096 bytes", l([](auto& x) { x.path = repeated_text("a", 4096); }), "", ""},
+            {"4097 bytes", l([](auto& x) { x.path = repeated_text("a", 4097); }), "path", path},
         },
         SettingsGroup::Library);
 }
@@ -324,9 +320,9 @@ TEST(SettingsValidate, Appearance) {
         {
             {"inner dashes", t("night-owl-2"), "", ""},
             {"one letter", t("a"), "", ""},
-            {"64 bytes", t(repeat("a", 64)), "", ""},
+            {"64 bytes", t(repeated_text("a", 64)), "", ""},
             {"a dash at the end", t("dark-"), "", ""},
-            {"65 bytes", t(repeat("a", 65)), "activeThemeId", message},
+            {"65 bytes", t(repeated_text("a", 65)), "activeThemeId", message},
             {"empty", t(""), "activeThemeId", message},
             {"a leading dash", t("-dark"), "activeThemeId", message},
             {"upper case", t("Dark"), "activeThemeId", message},
@@ -360,9 +356,9 @@ TEST(SettingsValidate, LayoutTableColumnsAndViews) {
     TrackView many_columns = view();
     many_columns.columns = ids(33);
     TrackView long_text = view();
-    long_text.text = repeat("a", 201);
+    long_text.text = repeated_text("a", 201);
     TrackView ok_text = view();
-    ok_text.text = repeat("é", 200);
+    ok_text.text = repeated_text("é", 200);
     TrackView line_feed = view();
     line_feed.text = "a\nb";
     run(
@@ -383,9 +379,9 @@ TEST(SettingsValidate, LayoutTableColumnsAndViews) {
              "must be between 260 and 560"},
             {"32 ids", l([](auto& x) { x.sidebar_order = ids(32); }), "", ""},
             {"33 ids", l([](auto& x) { x.sidebar_order = ids(33); }), "sidebarOrder", id_list},
-            {"a 32-byte id", l([](auto& x) { x.home_hidden = {repeat("a", 32)}; }), "", ""},
-            {"a 33-byte id", l([](auto& x) { x.home_hidden = {repeat("a", 33)}; }), "homeHidden",
-             id_list},
+            {"a 32-byte id", l([](auto& x) { x.home_hidden = {repeated_text("a", 32)}; }), "", ""},
+            {"a 33-byte id", l([](auto& x) { x.home_hidden = {repeated_text("a", 33)}; }),
+             "homeHidden", id_list},
             {"an empty id", l([](auto& x) { x.sidebar_hidden = {""}; }), "sidebarHidden", id_list},
             {"an upper-case id", l([](auto& x) { x.home_order = {"Recent"}; }), "homeOrder",
              id_list},
@@ -419,10 +415,10 @@ TEST(SettingsValidate, LayoutTableColumnsAndViews) {
              }),
              "trackViews", "must be at most 20 views"},
             {"a name of spaces", with_view(view("v", "   ")), "trackViews", name},
-            {"40 letters with a space each side", with_view(view("v", " " + repeat("a", 40) + " ")),
-             "", ""},
-            {"41 letters", with_view(view("v", repeat("a", 41))), "trackViews", name},
-            {"40 two-byte letters", with_view(view("v", repeat("é", 40))), "", ""},
+            {"40 letters with a space each side",
+             with_view(view("v", " " + repeated_text("a", 40) + " ")), "", ""},
+            {"41 letters", with_view(view("v", repeated_text("a", 41))), "trackViews", name},
+            {"40 two-byte letters", with_view(view("v", repeated_text("é", 40))), "", ""},
             {"a tab inside the name", with_view(view("v", "a\tb")), "trackViews", name},
             {"a tab at the end of the name", with_view(view("v", "ab\t")), "", ""},
             {"an upper-case sort", with_view(upper_sort), "trackViews", plain},
