@@ -3,6 +3,9 @@
 // inline script of each HTML page.
 //
 // usage: asset_embedder <output.cpp> <function name> <key>=<file>...
+// An entry whose path is a folder embeds every file below it, keyed by <key> followed by the
+// file's path relative to the folder ("/=web/dist" gives "/index.html", "/assets/…"): the
+// folder is read when the step runs, so content-hashed names need not be known beforehand.
 #include <brotli/encode.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -97,6 +101,44 @@ std::string quoted(const std::string& s) {
     return out + "\"";
 }
 
+bool add_input(std::vector<Input>& inputs, std::string key, const std::string& path) {
+    Input in{std::move(key), {}, {}};
+    if (!read_file(path, in.bytes)) {
+        std::fprintf(stderr, "asset_embedder: cannot read %s\n", path.c_str());
+        return false;
+    }
+    in.compressed = brotli(in.bytes);
+    if (in.compressed.empty() && !in.bytes.empty()) {
+        std::fprintf(stderr, "asset_embedder: brotli failed for %s\n", in.key.c_str());
+        return false;
+    }
+    inputs.push_back(std::move(in));
+    return true;
+}
+
+// Every regular file below `folder`, keyed `prefix` + its relative path with "/" separators.
+bool add_folder(std::vector<Input>& inputs, const std::string& prefix,
+                const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(folder, error), end;
+    if (error) {
+        std::fprintf(stderr, "asset_embedder: cannot list %s\n", folder.c_str());
+        return false;
+    }
+    for (; it != end; it.increment(error)) {
+        if (error) {
+            std::fprintf(stderr, "asset_embedder: cannot list %s\n", folder.c_str());
+            return false;
+        }
+        if (!it->is_regular_file())
+            continue;
+        auto relative = std::filesystem::relative(it->path(), folder).generic_string();
+        if (!add_input(inputs, prefix + relative, it->path().string()))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,19 +156,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "asset_embedder: bad entry %s\n", argv[i]);
             return 2;
         }
-        Input in{arg.substr(0, eq), {}, {}};
-        if (!read_file(arg.substr(eq + 1), in.bytes)) {
-            std::fprintf(stderr, "asset_embedder: cannot read %s\n", arg.substr(eq + 1).c_str());
+        const std::string key = arg.substr(0, eq);
+        const std::string path = arg.substr(eq + 1);
+        const bool ok = std::filesystem::is_directory(path)
+                            ? key.back() == '/' && add_folder(inputs, key, path)
+                            : add_input(inputs, key, path);
+        if (!ok) {
+            if (std::filesystem::is_directory(path) && key.back() != '/')
+                std::fprintf(stderr, "asset_embedder: folder key %s must end in /\n", key.c_str());
             return 1;
         }
-        in.compressed = brotli(in.bytes);
-        if (in.compressed.empty() && !in.bytes.empty()) {
-            std::fprintf(stderr, "asset_embedder: brotli failed for %s\n", in.key.c_str());
-            return 1;
-        }
-        inputs.push_back(std::move(in));
     }
     std::sort(inputs.begin(), inputs.end(), [](auto& a, auto& b) { return a.key < b.key; });
+    for (std::size_t i = 1; i < inputs.size(); ++i) {
+        if (inputs[i].key == inputs[i - 1].key) {
+            std::fprintf(stderr, "asset_embedder: key %s given twice\n", inputs[i].key.c_str());
+            return 2;
+        }
+    }
 
     // Perfect hash: the first seed under which every key lands in its own slot.
     std::size_t slot_count = 1;

@@ -277,13 +277,13 @@ TEST_F(PageShellTest, EmbeddedShellRunsItsInlineScriptAndEachLoadHasItsOwnSecret
     page.load();  // the description's page: the embedded shell
     ASSERT_TRUE(wait_loaded(page));
     EXPECT_EQ(page.uri(), "zuno-app://localhost/index.html");
-    EXPECT_EQ(
-        in_page(page,
-                "return [typeof window.__zunoSplashStart, typeof window.__ZUNO_IPC__, "
-                "Object.isFrozen(Object.prototype), document.title, "
-                "!!document.getElementById('splash-screen'), !!document.getElementById('root')];"),
-        R"(["number","object",true,"zuno",true,true])")
-        << "the hashed inline script ran; the bridge and the freeze came first";
+    EXPECT_EQ(in_page(page,
+                      "return [typeof window.__zunoSplashStart, typeof window.__ZUNO_IPC__, "
+                      "Object.isFrozen(Object.prototype), document.title, "
+                      "!!document.getElementById('root')];"),
+              R"(["number","object",true,"zuno",true])")
+        << "the hashed inline script ran; the bridge and the freeze came first (the splash "
+           "itself may already be dismissed)";
     EXPECT_EQ(in_page(page, "return await window.__ZUNO_IPC__.invoke('noop', {});"), R"("pong")");
 
     // A page keeps the bridge of its own load: after a reload the new one works.

@@ -4,6 +4,11 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+
 #include "zuno/testing/recording_sink.hpp"
 
 const zuno::core::assets::AssetTable& zuno_test_page_assets();
@@ -66,6 +71,93 @@ TEST(AssetTable, HashesAreThoseOfTheShippedScripts) {
         EXPECT_EQ(table.module_hashes[i], expected[i]);
         EXPECT_EQ(table.module_hashes[i].size(), 53u);
     }
+}
+
+std::filesystem::path web_folder() {
+    const char* source = std::getenv("ZUNO_SOURCE_DIR");
+    return std::filesystem::path(source != nullptr ? source : ".") / "web";
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text of the first inline script of an HTML text.
+std::string first_inline_script(const std::string& html) {
+    auto start = html.find("<script>");
+    if (start == std::string::npos)
+        return {};
+    start += 8;
+    return html.substr(start, html.find("</script>", start) - start);
+}
+
+TEST(AssetTable, ProductTableHoldsEveryFileOfTheBuiltPageAsBuilt) {
+    const auto dist = web_folder() / "dist";
+    ASSERT_TRUE(std::filesystem::is_directory(dist)) << dist;
+    const auto& table = embedded_web_assets();
+    std::set<std::string> files;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(dist)) {
+        if (!item.is_regular_file())
+            continue;
+        const auto key = "/" + std::filesystem::relative(item.path(), dist).generic_string();
+        files.insert(key);
+        const auto* entry = table.find(key);
+        ASSERT_NE(entry, nullptr) << key;
+        EXPECT_EQ(*decompress(*entry), file_text(item.path())) << key;
+        EXPECT_FALSE(key.ends_with(".map")) << "no source maps in the product";
+    }
+    std::set<std::string> keys;
+    for (const auto& entry : table.entries)
+        keys.insert(std::string(entry.key));
+    EXPECT_EQ(keys, files);
+}
+
+TEST(AssetTable, BuiltPageKeepsTheSplashClockFirstThenEntryPreloadsAndStylesheet) {
+    const auto shell = *decompress(*embedded_web_assets().find("/index.html"));
+    const auto source = file_text(web_folder() / "index.html");
+    ASSERT_FALSE(first_inline_script(source).empty());
+    EXPECT_EQ(first_inline_script(shell), first_inline_script(source)) << "byte for byte";
+    EXPECT_NE(shell.find("<head><script>" + first_inline_script(source) + "</script>"),
+              std::string::npos)
+        << "the clock is the head's first child";
+
+    // After the splash styles, up to the end of the head: the entry module, its preloads, the
+    // stylesheet, in this order and nothing else.
+    const auto styles_end = shell.find("</style>");
+    const auto head_end = shell.find("</head>");
+    ASSERT_NE(styles_end, std::string::npos);
+    ASSERT_NE(head_end, std::string::npos);
+    const std::string tail = shell.substr(styles_end + 8, head_end - styles_end - 8);
+    const std::regex tag("<[^>]+>");
+    std::vector<std::string> kinds;
+    for (auto it = std::sregex_iterator(tail.begin(), tail.end(), tag);
+         it != std::sregex_iterator(); ++it) {
+        const std::string text = it->str();
+        if (std::regex_search(
+                text,
+                std::regex(
+                    R"(^<script type="module" crossorigin src="/assets/index-[A-Za-z0-9_-]{8}\.js">$)")))
+            kinds.push_back("entry");
+        else if (std::regex_search(
+                     text,
+                     std::regex(
+                         R"(^<link rel="modulepreload" crossorigin href="/assets/[^"]+\.js">$)")))
+            kinds.push_back("preload");
+        else if (
+            std::regex_search(
+                text,
+                std::regex(
+                    R"(^<link rel="stylesheet" crossorigin href="/assets/index-[A-Za-z0-9_-]{8}\.css">$)")))
+            kinds.push_back("stylesheet");
+        else if (text != "</script>")
+            kinds.push_back(text);
+    }
+    ASSERT_GE(kinds.size(), 2u) << tail;
+    EXPECT_EQ(kinds.front(), "entry") << tail;
+    EXPECT_EQ(kinds.back(), "stylesheet") << tail;
+    for (std::size_t i = 1; i + 1 < kinds.size(); ++i)
+        EXPECT_EQ(kinds[i], "preload") << tail;
 }
 
 TEST(AppProtocol, PathsAndTheirFallBacks) {

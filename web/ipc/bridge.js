@@ -3,9 +3,26 @@
 // top frame before any script of the page runs (`window.__ZUNO_IPC__`); the bridge carries this
 // page load's secret, which no other frame can read.
 
-/** @returns {any} the core's bridge, or throws outside the app's own page. */
+/**
+ * An event as listeners receive it.
+ * @typedef {{ event: string, payload: unknown }} EventMessage
+ */
+
+/**
+ * The bridge object the core defines (frozen, on a non-writable window property).
+ * @typedef {{
+ *   invoke(command: string, args: Record<string, unknown>): Promise<unknown>,
+ *   listen(event: string, handler: (message: EventMessage) => void): () => void,
+ *   unlisten(event: string, handler: (message: EventMessage) => void): void,
+ *   openChannel(onFrame: (frame: Uint8Array) => void): number,
+ *   closeChannel(id: number): boolean,
+ * }} ZunoIpc
+ */
+
+/** @returns {ZunoIpc} the core's bridge, or throws outside the app's own page. */
 function bridge() {
-  const b = window.__ZUNO_IPC__;
+  const b = /** @type {{ __ZUNO_IPC__?: ZunoIpc }} */ (/** @type {unknown} */ (window))
+    .__ZUNO_IPC__;
   if (!b) throw new Error("The core's bridge is not present in this page");
   return b;
 }
@@ -26,14 +43,18 @@ export function invoke(command, args = {}) {
 /**
  * Calls `handler({event, payload})` for every event named `event` the core emits.
  * @param {string} event  e.g. "queue:changed"
- * @param {(message: {event: string, payload: unknown}) => void} handler
+ * @param {(message: EventMessage) => void} handler
  * @returns {Promise<() => void>} resolves with the function that stops listening
  */
 export function listen(event, handler) {
   return Promise.resolve(bridge().listen(event, handler));
 }
 
-/** Stops calling `handler` for `event`. */
+/**
+ * Stops calling `handler` for `event`.
+ * @param {string} event
+ * @param {(message: EventMessage) => void} handler
+ */
 export function unlisten(event, handler) {
   bridge().unlisten(event, handler);
 }
@@ -48,7 +69,7 @@ export class Channel {
   constructor(onmessage) {
     /** @type {((frame: Uint8Array) => void) | undefined} */
     this.onmessage = onmessage;
-    this.id = bridge().openChannel((frame) => {
+    this.id = bridge().openChannel((/** @type {Uint8Array} */ frame) => {
       if (this.onmessage) this.onmessage(frame);
     });
   }

@@ -1,0 +1,34 @@
+# The front end's page build: `npm run build` (vite build) writes web/dist, behind a stamp that
+# depends on the package's source folders named one by one, the page shell, the configs, the
+# manifest and the lock. web/ itself is never globbed: node_modules holds tens of thousands of
+# files. scripts/setup installs the packages (npm ci when the lock changed).
+set(ZUNO_WEB_ROOT ${PROJECT_SOURCE_DIR}/web)
+set(ZUNO_WEB_DIST ${ZUNO_WEB_ROOT}/dist)
+set(ZUNO_WEB_STAMP ${CMAKE_BINARY_DIR}/web/dist.stamp)
+find_program(ZUNO_NPM npm REQUIRED)
+
+# The source folders of the package (those that exist yet), and its top-level inputs.
+set(zuno_web_source_folders app ipc ui i18n shortcuts player library collections settings)
+set(zuno_web_top_inputs index.html styles.css vite.config.ts tsconfig.json package.json
+  package-lock.json)
+
+set(zuno_web_inputs)
+foreach(folder ${zuno_web_source_folders})
+  if(IS_DIRECTORY ${ZUNO_WEB_ROOT}/${folder})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ZUNO_WEB_ROOT}/${folder}/*)
+    list(APPEND zuno_web_inputs ${found})
+  endif()
+endforeach()
+foreach(file ${zuno_web_top_inputs})
+  list(APPEND zuno_web_inputs ${ZUNO_WEB_ROOT}/${file})
+endforeach()
+
+add_custom_command(OUTPUT ${ZUNO_WEB_STAMP}
+  COMMAND ${ZUNO_NPM} run --silent build -- --logLevel warn
+  COMMAND ${CMAKE_COMMAND} -E touch ${ZUNO_WEB_STAMP}
+  BYPRODUCTS ${ZUNO_WEB_DIST}/index.html
+  WORKING_DIRECTORY ${ZUNO_WEB_ROOT}
+  DEPENDS ${zuno_web_inputs}
+  COMMENT "Building the web page (vite build)"
+  VERBATIM)
+add_custom_target(zuno_web_page DEPENDS ${ZUNO_WEB_STAMP})

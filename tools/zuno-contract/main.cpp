@@ -1,0 +1,151 @@
+// Writes the core's side of the page's contract as one JSON file: the command table, the error
+// codes, the event names, the default settings in their wire form, the content security policy,
+// one sample of each record the page's test double answers with, and a bootstrap script. The
+// front end's tests read it, so the double cannot drift from the core it stands in for.
+//
+// usage: zuno-contract <output.json>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "assets/content_security_policy.hpp"
+#include "zuno/core/app/bootstrap_script.hpp"
+#include "zuno/core/ipc/app_commands.hpp"
+#include "zuno/core/ipc/command_table.hpp"
+#include "zuno/core/ipc/events/event_registry.hpp"
+#include "zuno/core/ipc/events/payloads.hpp"
+#include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/core/settings/settings_service.hpp"
+#include "zuno/domain/error_codes.hpp"
+#include "zuno/domain/settings/settings.hpp"
+#include "zuno/domain/theme/theme.hpp"
+#include "zuno/domain/wire/io.hpp"
+
+namespace {
+
+using nlohmann::ordered_json;
+namespace core = zuno::core;
+namespace domain = zuno::domain;
+
+ordered_json command_table() {
+    ordered_json commands = ordered_json::array();
+    for (const auto& spec : core::ipc::all_commands()) {
+        ordered_json keys = ordered_json::array();
+        for (auto key : spec.arg_keys())
+            keys.push_back(std::string(key));
+        commands.push_back({{"name", std::string(spec.name)}, {"args", keys}});
+    }
+    return commands;
+}
+
+ordered_json event_names() {
+    core::ipc::events::EventRegistrationTable table;
+    core::ipc::events::register_app_events(table);
+    ordered_json names = ordered_json::array();
+    for (const auto& [name, event] : table.entries())
+        names.push_back(std::string(name));
+    return names;
+}
+
+ordered_json policy_directives() {
+    ordered_json directives = ordered_json::object();
+    for (const auto& [name, sources] : core::assets::app_content_security_policy().directives)
+        directives[name] = sources;
+    return directives;
+}
+
+template <class T>
+ordered_json wire(const T& value) {
+    return ordered_json::parse(domain::wire::write_json(value));
+}
+
+// `get_app_info`'s reply, answered by the real command.
+ordered_json app_info() {
+    core::ipc::HeadlessHost host;
+    core::ipc::register_app_commands(
+        host.router(), {.framework_version = "2.50.0", .reveal_folder = {}, .reveal_on_ready = {}});
+    auto outcome = host.invoke("get_app_info");
+    return outcome.resolved() ? ordered_json::parse(outcome.json) : ordered_json();
+}
+
+// Every optional field set, so that each sample shows the record's whole key set.
+ordered_json record_samples() {
+    core::audio::EngineStateDTO engine;
+    engine.status = domain::PlaybackStatus::Playing;
+    engine.current_track_id = 7;
+    engine.position_ms = 1500;
+    engine.at_monotonic_ms = 120000;
+    engine.duration_ms = 240000;
+    engine.volume = 0.8;
+    engine.gapless_enabled = true;
+    engine.output_device = "Built-in Audio";
+
+    core::queue::QueueState queue;
+    // Fixed ids: the file is the same on every build.
+    queue.entries.push_back(
+        {*domain::EntryId::parse("6f1c1e64-3b2a-4c5d-8e9f-0a1b2c3d4e5f"), 7, false});
+    queue.entries.push_back(
+        {*domain::EntryId::parse("7a2d2f75-4c3b-4d6e-9fa0-1b2c3d4e5f60"), 9, true});
+    queue.current_index = 0;
+    queue.source = domain::PlaySource{domain::PlaySourceKind::Album, 3, "Album"};
+    queue.revision = 4;
+
+    domain::TimersState timers;
+    timers.stop_after_current = true;
+    timers.sleep = domain::SleepTimerState{
+        domain::SleepTimerSpec{domain::SleepDuration{.duration_ms = 1'800'000}}, 1'200'000, false};
+
+    return {{"AppInfo", app_info()},
+            {"EngineStateDTO", wire(engine)},
+            {"AudioDeviceDto", wire(core::audio::AudioDeviceDto{"Built-in Audio", true})},
+            {"QueueState", wire(queue)},
+            {"TimersState", wire(timers)}};
+}
+
+// A fixed theme for the page tests: every colour set, light text on a dark ground.
+domain::Theme test_theme() {
+    domain::Theme theme;
+    for (const auto& token : domain::theme_color_tokens())
+        theme.colors.*token.member = "#1c1a1d";
+    theme.colors.foreground = "#ece9ec";
+    theme.colors.primary = "#8e1b23";
+    theme.colors.player = "#0a0809";
+    return theme;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zuno-contract <output.json>\n");
+        return 2;
+    }
+    const auto settings = domain::settings_default();
+    auto script = core::app::build_bootstrap_script(test_theme(), settings, {});
+    if (!script) {
+        std::fprintf(stderr, "zuno-contract: %s\n", script.error().c_str());
+        return 1;
+    }
+    ordered_json codes = ordered_json::array();
+    for (auto code : domain::kErrorCodes)
+        codes.push_back(std::string(code));
+
+    ordered_json contract = {
+        {"commands", command_table()},
+        {"errorCodes", codes},
+        {"events", event_names()},
+        {"settings", ordered_json::parse(core::serialize_settings(settings))},
+        {"contentSecurityPolicy", policy_directives()},
+        {"records", record_samples()},
+        {"bootstrapScript", *script},
+    };
+    if (contract["records"]["AppInfo"].is_null()) {
+        std::fprintf(stderr, "zuno-contract: get_app_info did not answer\n");
+        return 1;
+    }
+    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    out << contract.dump(2) << '\n';
+    return out ? 0 : 1;
+}

@@ -1,0 +1,27 @@
+// Page tests in Debian's Chromium (never a browser Playwright downloads): the product build and
+// the gallery, served on loopback under the program's policy, against the fake core.
+import { defineConfig } from "@playwright/test";
+
+export default defineConfig({
+  testDir: "test/browser",
+  testMatch: "**/*.spec.ts",
+  workers: 2,
+  fullyParallel: true,
+  forbidOnly: true,
+  retries: 0,
+  timeout: 30_000,
+  reporter: [["list"]],
+  outputDir: "test-results",
+  use: {
+    browserName: "chromium",
+    launchOptions: {
+      executablePath: "/usr/bin/chromium",
+      args: ["--disable-gpu", "--disable-quic"],
+    },
+    locale: "en-US",
+    timezoneId: "UTC",
+    trace: "off",
+    screenshot: "off",
+    video: "off",
+  },
+});

@@ -1,0 +1,134 @@
+// The page tests' fixtures: the two loopback servers (one per worker), the fake core installed
+// before any page script, and the checks every test must pass once it has run.
+import { test as base, expect, type Page } from "@playwright/test";
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+
+import { loadContract } from "../contract";
+import type { AfterTestViolations } from "../fake-core/after-test-checks";
+import type { DeliveryOrder, WireError } from "../fake-core/fake-core";
+import { serveFolder, type StaticServer } from "./static-server";
+
+const web = fileURLToPath(new URL("../..", import.meta.url));
+const fakeCoreBundle = fileURLToPath(new URL("../.build/fake-core/fake-core.js", import.meta.url));
+
+interface Servers {
+  product: StaticServer;
+  gallery: StaticServer;
+}
+
+/** The tests' handle on the fake core inside the page. */
+export class FakeCoreControl {
+  constructor(private readonly page: Page) {}
+
+  private run<T>(action: string, args: unknown[]): Promise<T> {
+    return this.page.evaluate(
+      ([name, values]) => {
+        const fake = (window as unknown as { __ZUNO_FAKE__: { core: Record<string, unknown> } })
+          .__ZUNO_FAKE__.core;
+        const member = fake[name as string] as (...a: unknown[]) => unknown;
+        return member.apply(fake, values as unknown[]) as T;
+      },
+      [action, args] as const,
+    );
+  }
+
+  reply(command: string, value: unknown) {
+    return this.run<void>("reply", [command, value]);
+  }
+  reject(command: string, error: WireError | string) {
+    return this.run<void>("reject", [command, error]);
+  }
+  hold(command: string) {
+    return this.run<void>("hold", [command]);
+  }
+  release(command?: string) {
+    return this.run<number>("release", command === undefined ? [] : [command]);
+  }
+  expectUnhandled(command: string) {
+    return this.run<void>("expectUnhandled", [command]);
+  }
+  emit(event: string, payload: unknown) {
+    return this.run<void>("emit", [event, payload]);
+  }
+  /** Channels the page has open, by id. */
+  openChannels() {
+    return this.run<number[]>("openChannels", []);
+  }
+  /** Sends frames (base64 text, as the shell carries them) to a channel of the page. */
+  frames(channel: number, base64Frames: string[]) {
+    return this.page.evaluate(
+      ([id, frames]) =>
+        (window as unknown as { __ZUNO_IPC__: { frames(i: number, f: string[]): void } }).__ZUNO_IPC__.frames(
+          id,
+          frames,
+        ),
+      [channel, base64Frames] as const,
+    );
+  }
+  emitWithReply(command: string, event: string, payload: unknown, order: DeliveryOrder) {
+    return this.run<void>("emitWithReply", [command, event, payload, order]);
+  }
+  calls() {
+    return this.page.evaluate(() =>
+      JSON.parse(
+        JSON.stringify(
+          (window as unknown as { __ZUNO_FAKE__: { core: { calls: unknown } } }).__ZUNO_FAKE__.core
+            .calls,
+        ),
+      ),
+    ) as Promise<{ command: string; args: Record<string, unknown> }[]>;
+  }
+  violations() {
+    return this.page.evaluate(() =>
+      (window as unknown as { __ZUNO_FAKE__: { violations(): AfterTestViolations } }).__ZUNO_FAKE__.violations(),
+    );
+  }
+}
+
+export const noViolations: AfterTestViolations = {
+  unknownHooks: [],
+  rawKeys: [],
+  policyViolations: [],
+  unexpectedCommands: [],
+};
+
+interface Options {
+  /** Run the core's bootstrap script before the page (false: a page without a seed). */
+  seed: boolean;
+  /** Apply the after-test checks (off only for a test of the checks themselves). */
+  afterChecks: boolean;
+}
+
+export const test = base.extend<
+  Options & { fake: FakeCoreControl; product: string; gallery: string },
+  { servers: Servers }
+>({
+  seed: [true, { option: true }],
+  afterChecks: [true, { option: true }],
+  servers: [
+    async ({}, use) => {
+      const directives = loadContract().contentSecurityPolicy;
+      const product = await serveFolder(`${web}dist`, directives);
+      const gallery = await serveFolder(`${web}test/.build/gallery`, directives);
+      await use({ product, gallery });
+      await Promise.all([product.close(), gallery.close()]);
+    },
+    { scope: "worker" },
+  ],
+  product: async ({ servers }, use) => use(servers.product.origin),
+  gallery: async ({ servers }, use) => use(servers.gallery.origin),
+  fake: async ({ page, seed, afterChecks }, use) => {
+    const contract = loadContract();
+    const options = { settings: contract.settings };
+    await page.addInitScript({
+      content: `${readFileSync(fakeCoreBundle, "utf8")}\nZunoFakeCore.install(${JSON.stringify(options)});`,
+    });
+    if (seed) await page.addInitScript({ content: contract.bootstrapScript });
+    const control = new FakeCoreControl(page);
+    await use(control);
+    if (afterChecks) expect(await control.violations()).toEqual(noViolations);
+  },
+});
+
+export { expect };

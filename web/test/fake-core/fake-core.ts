@@ -1,0 +1,231 @@
+// A stand-in for the core behind the page's bridge. It defines `__ZUNO_IPC__` with exactly the
+// shell's shape (a frozen object on a non-writable, non-configurable property), so the product
+// runs against it unchanged, and gives tests a scenario API: replies from an in-memory state,
+// rejections, replies held until released, a call log, events and channel frames.
+import { defaultHandlers, type CommandHandler } from "./handlers";
+import { defaultFakeState, type FakeState } from "./records";
+
+export interface WireError {
+  code: string;
+  message: string;
+  severity: string;
+  context?: unknown;
+}
+
+export interface CallRecord {
+  command: string;
+  args: Record<string, unknown>;
+}
+
+export interface EventMessage {
+  event: string;
+  payload: unknown;
+}
+
+/** Whether an event sent with a reply reaches the page before or after the reply settles. */
+export type DeliveryOrder = "reply-first" | "event-first";
+
+type Outcome = { ok: true; value: unknown } | { ok: false; error: WireError | string };
+
+interface Held {
+  command: string;
+  settle: () => void;
+}
+
+export interface ZunoBridge {
+  invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (message: EventMessage) => void): () => void;
+  unlisten(event: string, handler: (message: EventMessage) => void): void;
+  openChannel(onFrame: (frame: Uint8Array) => void): number;
+  closeChannel(id: number): boolean;
+  event(event: string, payload: unknown): void;
+  frames(id: number, frames: string[]): void;
+}
+
+/** Runs a function one task later, as the shell settles a reply after posting it. */
+export type Scheduler = (run: () => void) => void;
+
+const timerTask: Scheduler = (run) => setTimeout(run, 0);
+
+function decodeBase64(text: string): Uint8Array {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+export class FakeCore {
+  readonly state: FakeState;
+  readonly calls: CallRecord[] = [];
+  /** Commands that no handler answered and that the test did not expect. */
+  readonly unexpected: string[] = [];
+  readonly bridge: ZunoBridge;
+
+  private readonly handlers = new Map<string, CommandHandler>(Object.entries(defaultHandlers));
+  private readonly outcomes = new Map<string, Outcome>();
+  private readonly holds = new Set<string>();
+  private readonly held: Held[] = [];
+  private readonly expectedUnhandled = new Set<string>();
+  private readonly withReply = new Map<string, { message: EventMessage; order: DeliveryOrder }>();
+  private readonly listeners = new Map<string, Set<(message: EventMessage) => void>>();
+  private readonly channels = new Map<number, (frame: Uint8Array) => void>();
+  private nextChannel = 1;
+
+  constructor(
+    state: FakeState = defaultFakeState(),
+    private readonly nextTask: Scheduler = timerTask,
+  ) {
+    this.state = state;
+    this.bridge = this.makeBridge();
+  }
+
+  /** Answers `command` with `value` from now on (a function gets the arguments). */
+  reply(command: string, value: unknown): void {
+    this.outcomes.delete(command);
+    this.handlers.set(
+      command,
+      typeof value === "function" ? (_s, args) => (value as (a: unknown) => unknown)(args) : () => value,
+    );
+  }
+
+  /** Rejects `command` with the wire error object or a plain text from now on. */
+  reject(command: string, error: WireError | string): void {
+    this.outcomes.set(command, { ok: false, error });
+  }
+
+  /** Keeps the replies of `command` until `release` is called. */
+  hold(command: string): void {
+    this.holds.add(command);
+  }
+
+  /** Settles the held replies of `command` (all of them when none is named), in call order. */
+  release(command?: string): number {
+    if (command) this.holds.delete(command);
+    else this.holds.clear();
+    const due = this.held.filter((h) => !command || h.command === command);
+    for (const h of due) {
+      this.held.splice(this.held.indexOf(h), 1);
+      h.settle();
+    }
+    return due.length;
+  }
+
+  /** `command` may go unanswered ("Command X not found") without failing the test. */
+  expectUnhandled(command: string): void {
+    this.expectedUnhandled.add(command);
+  }
+
+  /** Sends `event` with every reply of `command`, before or after the reply settles. */
+  emitWithReply(command: string, event: string, payload: unknown, order: DeliveryOrder): void {
+    this.withReply.set(command, { message: { event, payload }, order });
+  }
+
+  /** Delivers an event to the page's listeners, as the core's emit does. */
+  emit(event: string, payload: unknown): void {
+    this.bridge.event(event, payload);
+  }
+
+  /** Delivers binary frames to a channel the page opened. */
+  sendFrames(channel: number, frames: Uint8Array[]): void {
+    const onFrame = this.channels.get(channel);
+    if (!onFrame) return;
+    for (const frame of frames) onFrame(frame);
+  }
+
+  openChannels(): number[] {
+    return [...this.channels.keys()];
+  }
+
+  callsOf(command: string): CallRecord[] {
+    return this.calls.filter((c) => c.command === command);
+  }
+
+  private outcome(command: string, args: Record<string, unknown>): Outcome {
+    const fixed = this.outcomes.get(command);
+    if (fixed) return fixed;
+    const handler = this.handlers.get(command);
+    if (!handler) {
+      if (!this.expectedUnhandled.has(command)) this.unexpected.push(command);
+      return { ok: false, error: `Command ${command} not found` };
+    }
+    try {
+      return { ok: true, value: handler(this.state, args) };
+    } catch (error) {
+      return { ok: false, error: error instanceof Error ? error.message : String(error) };
+    }
+  }
+
+  private invoke(command: string, args: Record<string, unknown>): Promise<unknown> {
+    // The wire carries JSON: the handler and the log see a copy, as the core would.
+    let copy: Record<string, unknown>;
+    try {
+      copy = JSON.parse(JSON.stringify(args ?? {})) as Record<string, unknown>;
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    this.calls.push({ command, args: copy });
+    return new Promise((resolve, reject) => {
+      const settle = () => {
+        const outcome = this.outcome(command, copy);
+        const extra = this.withReply.get(command);
+        const finish = () => (outcome.ok ? resolve(outcome.value) : reject(outcome.error));
+        if (extra?.order === "event-first") this.emit(extra.message.event, extra.message.payload);
+        this.nextTask(() => {
+          finish();
+          if (extra?.order === "reply-first") {
+            // After the page's reactions to the reply have run.
+            this.nextTask(() => this.emit(extra.message.event, extra.message.payload));
+          }
+        });
+      };
+      if (this.holds.has(command)) this.held.push({ command, settle });
+      else settle();
+    });
+  }
+
+  private makeBridge(): ZunoBridge {
+    const listen = (event: string, handler: (message: EventMessage) => void) => {
+      if (!this.listeners.has(event)) this.listeners.set(event, new Set());
+      this.listeners.get(event)!.add(handler);
+      return () => unlisten(event, handler);
+    };
+    const unlisten = (event: string, handler: (message: EventMessage) => void) => {
+      this.listeners.get(event)?.delete(handler);
+    };
+    return Object.freeze({
+      invoke: (command: string, args?: Record<string, unknown>) =>
+        this.invoke(String(command), args === undefined ? {} : args),
+      listen,
+      unlisten,
+      openChannel: (onFrame: (frame: Uint8Array) => void) => {
+        const id = this.nextChannel++;
+        this.channels.set(id, onFrame);
+        return id;
+      },
+      closeChannel: (id: number) => this.channels.delete(id),
+      event: (event: string, payload: unknown) => {
+        const set = this.listeners.get(event);
+        if (!set) return;
+        for (const handler of Array.from(set)) {
+          try {
+            handler({ event, payload });
+          } catch (error) {
+            console.error(error);
+          }
+        }
+      },
+      frames: (id: number, frames: string[]) => {
+        this.sendFrames(id, frames.map(decodeBase64));
+      },
+    });
+  }
+}
+
+/** Defines `__ZUNO_IPC__` on `target` as the shell does: frozen, not writable, not configurable. */
+export function defineBridge(target: object, bridge: ZunoBridge): void {
+  Object.defineProperty(target, "__ZUNO_IPC__", {
+    value: bridge,
+    writable: false,
+    configurable: false,
+  });
+}

@@ -1,0 +1,15 @@
+// The commands the fake core answers from its state without a scenario's help. Anything else is
+// "Command X not found", as the shell answers a granted command that has no body.
+import type { FakeState } from "./records";
+
+export type CommandHandler = (state: FakeState, args: Record<string, unknown>) => unknown;
+
+export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
+  app_ready: () => null,
+  get_app_info: (s) => s.appInfo,
+  get_settings: (s) => s.settings,
+  get_audio_state: (s) => s.engineState,
+  list_output_devices: (s) => s.devices,
+  get_queue_state: (s) => s.queueState,
+  get_timers_state: (s) => s.timersState,
+};

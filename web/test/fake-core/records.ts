@@ -1,0 +1,106 @@
+// The in-memory state the fake core answers from: one value per record the core can build
+// today, in the core's wire form. A contract test holds their key sets to the core's samples.
+
+export interface AppInfo {
+  version: string;
+  frameworkVersion: string;
+  profile: string;
+  os: string;
+  arch: string;
+}
+
+export interface EngineStateDTO {
+  status: "stopped" | "playing" | "paused";
+  currentTrackId: number | null;
+  positionMs: number;
+  atMonotonicMs: number;
+  durationMs: number;
+  volume: number;
+  gaplessEnabled: boolean;
+  outputDevice: string | null;
+  outputLost: boolean;
+  playlistIndex: number;
+  playlistCount: number;
+}
+
+export interface AudioDeviceDto {
+  name: string;
+  isDefault: boolean;
+}
+
+export interface QueueEntryDto {
+  entryId: string;
+  trackId: number;
+  nextUp: boolean;
+}
+
+export interface QueueState {
+  entries: QueueEntryDto[];
+  currentIndex: number;
+  source: { kind: string; id: number | null; label: string } | null;
+  isShuffle: boolean;
+  repeatMode: string;
+  shuffleMode: string;
+  revision: number;
+}
+
+export interface TimersState {
+  stopAfterCurrent: boolean;
+  sleep: { spec: unknown; remainingMs: number | null; fading: boolean } | null;
+}
+
+export interface FakeState {
+  appInfo: AppInfo;
+  engineState: EngineStateDTO;
+  devices: AudioDeviceDto[];
+  queueState: QueueState;
+  timersState: TimersState;
+  settings: Record<string, unknown> | null;
+}
+
+/** A fresh default state: nothing playing, an empty queue, one output device. */
+export function defaultFakeState(): FakeState {
+  return {
+    appInfo: {
+      version: "0.1.6",
+      frameworkVersion: "2.50.0",
+      profile: "release",
+      os: "linux",
+      arch: "x86_64",
+    },
+    engineState: {
+      status: "stopped",
+      currentTrackId: null,
+      positionMs: 0,
+      atMonotonicMs: 0,
+      durationMs: 0,
+      volume: 1,
+      gaplessEnabled: true,
+      outputDevice: "Built-in Audio",
+      outputLost: false,
+      playlistIndex: 0,
+      playlistCount: 0,
+    },
+    devices: [{ name: "Built-in Audio", isDefault: true }],
+    queueState: {
+      entries: [],
+      currentIndex: -1,
+      source: null,
+      isShuffle: false,
+      repeatMode: "none",
+      shuffleMode: "standard",
+      revision: 0,
+    },
+    timersState: { stopAfterCurrent: false, sleep: null },
+    settings: null,
+  };
+}
+
+/** Which state value answers for each record of the core's samples. */
+export const recordSamples = {
+  AppInfo: (s: FakeState) => s.appInfo,
+  EngineStateDTO: (s: FakeState) => s.engineState,
+  AudioDeviceDto: (s: FakeState) => s.devices[0],
+  QueueState: (s: FakeState) => s.queueState,
+  TimersState: (s: FakeState) => s.timersState,
+} as const;

@@ -1,0 +1,33 @@
+// The static rules refuse markup and code built from strings (the page inserts some values
+// unescaped, and its policy has no 'unsafe-eval').
+import { ESLint } from "eslint";
+import { fileURLToPath } from "node:url";
+import { beforeAll, describe, expect, it } from "vitest";
+
+const eslint = new ESLint({ cwd: fileURLToPath(new URL("..", import.meta.url)) });
+
+async function problems(code: string): Promise<string[]> {
+  const [result] = await eslint.lintText(code, { filePath: "app/probe.tsx" });
+  return (result?.messages ?? []).map((m) => m.ruleId ?? m.message);
+}
+
+describe("the static rules", () => {
+  // The first lint loads the configuration and the TypeScript parser: slow on a loaded machine.
+  beforeAll(() => problems("export {};\n"), 120_000);
+
+  it.each([
+    ["dangerouslySetInnerHTML", 'export const A = () => <div dangerouslySetInnerHTML={{ __html: "x" }} />;\n', "no-restricted-syntax"],
+    ["innerHTML", 'document.body.innerHTML = "x";\n', "no-restricted-syntax"],
+    ["outerHTML", 'export const t = document.body.outerHTML;\n', "no-restricted-syntax"],
+    ["insertAdjacentHTML", 'document.body.insertAdjacentHTML("beforeend", "x");\n', "no-restricted-syntax"],
+    ["document.write", 'document.write("x");\n', "no-restricted-syntax"],
+    ["eval", 'eval("1");\n', "no-eval"],
+    ["new Function", 'export const f = new Function("return 1");\n', "no-new-func"],
+  ])("refuse %s", async (_what, code, rule) => {
+    expect(await problems(code)).toContain(rule);
+  });
+
+  it("pass plain DOM text", async () => {
+    expect(await problems('document.body.textContent = "x";\n')).toEqual([]);
+  });
+});

@@ -1,0 +1,14 @@
+// Pure rules run in Node, beside their modules; browser pages run under Playwright instead.
+import { defineConfig } from "vitest/config";
+
+export default defineConfig({
+  test: {
+    environment: "node",
+    // Page tests are *.spec.ts and run under Playwright.
+    include: ["**/*.test.{ts,tsx}"],
+    exclude: ["node_modules/**", "dist/**", "test/.build/**"],
+    setupFiles: ["test/vitest-setup.ts"],
+    pool: "threads",
+    maxWorkers: 2,
+  },
+});
