@@ -5,7 +5,7 @@ import { createHash } from "node:crypto";
 import { readFileSync, statSync } from "node:fs";
 import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
-import { extname, join, normalize } from "node:path";
+import { extname, join, normalize, sep } from "node:path";
 
 const contentTypes: Record<string, string> = {
   ".html": "text/html",
@@ -62,7 +62,7 @@ export async function serveFolder(
     const candidates = [path, `${path}.html`, `${path}/index.html`, "index.html"];
     const found = candidates
       .map((c) => normalize(join(folder, c)))
-      .find((full) => full.startsWith(folder) && isFile(full));
+      .find((full) => full.startsWith(normalize(folder) + sep) && isFile(full));
     if (!found) {
       response.writeHead(404).end();
       return;
