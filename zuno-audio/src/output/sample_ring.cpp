@@ -19,7 +19,7 @@ void RingConsumer::discard_until(std::uint64_t pushed_mark) {
             std::min<std::uint64_t>(pushed_mark - taken_total_, scratch.size()));
         const std::size_t got = pop(std::span<float>(scratch.data(), want));
         if (got < want) {
-            return;  // the ring is empty: what the mark names was read already
+            return;  // nothing more queued; the two counts agree, so this is only a guard
         }
     }
 }
