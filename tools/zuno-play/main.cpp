@@ -5,6 +5,7 @@
 //   --device NAME            output device (default: follow the system default)
 //   --on-device-lost MODE    pause (default) or follow_default
 //   --buffer INDEX           bufferMs index: 0 auto, 1 = 20 ms, 2 = 50, 3 = 100, 4 = 200
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     session->attach(std::get<Sender<EngineCommand>>((*engine)->commands));
     session->begin();
     const int status = session->wait();
+    // The sound server still holds the end of the last track: let it play before closing.
+    wait_until_output_played(**engine, std::chrono::seconds(3));
     stop_system_engine(**engine);
     return status;
 }

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <chrono>
 #include <limits>
+#include <thread>
 
 #include "zuno/audio/engine.hpp"
 
@@ -56,6 +58,17 @@ EngineState engine_state_snapshot(const EngineHandle& handle) {
     }
     state.at_monotonic_ms = monotonic_ms();
     return state;
+}
+
+void wait_until_output_played(const EngineHandle& handle, std::chrono::milliseconds limit) {
+    if (!handle.shared) {
+        return;
+    }
+    const auto played_out = std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(
+            handle.shared->output->played_out_at_ns.load(std::memory_order_relaxed))));
+    const auto until = std::min(played_out, std::chrono::steady_clock::now() + limit);
+    std::this_thread::sleep_until(until);
 }
 
 }  // namespace zuno::audio

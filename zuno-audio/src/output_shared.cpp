@@ -18,6 +18,11 @@ void publish_gain_ramp(GainRamp& ramp, float start, float target, std::uint32_t 
     ramp.sequence.store(sequence + 2, std::memory_order_release);
 }
 
+void request_flush(OutputShared& output, std::uint64_t pushed_samples) {
+    output.flush_mark.store(pushed_samples, std::memory_order_relaxed);
+    output.flush.store(1, std::memory_order_release);
+}
+
 std::optional<PostedRamp> read_posted_ramp(const GainRamp& ramp, std::uint32_t seen) {
     if (ramp.generation.load(std::memory_order_acquire) == seen) {
         return std::nullopt;
@@ -57,12 +62,14 @@ std::uint64_t audible_frames(const OutputShared& output) {
     return c;
 }
 
-std::uint64_t audible_position_ms(const OutputShared& output) {
+namespace {
+
+// Milliseconds from the current track's first frame to frame `c`.
+std::uint64_t position_ms_at(const OutputShared& output, std::uint64_t c) {
     const std::uint64_t rate = output.sample_rate.load(std::memory_order_relaxed);
     if (rate == 0) {
         return 0;
     }
-    const std::uint64_t c = audible_frames(output);
     // Unsigned comparison: a track_start of -1 never counts as reached.
     const auto joined =
         static_cast<std::uint64_t>(output.track_start.load(std::memory_order_relaxed));
@@ -74,6 +81,16 @@ std::uint64_t audible_position_ms(const OutputShared& output) {
         return std::numeric_limits<std::uint64_t>::max();
     }
     return static_cast<std::uint64_t>(ms);
+}
+
+}  // namespace
+
+std::uint64_t audible_position_ms(const OutputShared& output) {
+    return position_ms_at(output, audible_frames(output));
+}
+
+std::uint64_t handed_position_ms(const OutputShared& output) {
+    return position_ms_at(output, output.frames_played.load(std::memory_order_relaxed));
 }
 
 }  // namespace zuno::audio

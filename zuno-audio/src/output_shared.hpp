@@ -50,7 +50,16 @@ struct OutputShared {
     std::atomic<std::uint32_t> sample_rate{0};  // 0 = no output
     std::atomic<std::uint8_t> paused{0};
     std::atomic<std::uint8_t> flush{0};
+    // The producer's push count when the flush was asked for: the callback discards only what
+    // was queued before it, so a flush taken late never eats the samples pushed after it.
+    std::atomic<std::uint64_t> flush_mark{0};
+    // Steady-clock instant (ns) by which the device will have played the last frame the
+    // callback handed it, from the library's timing; 0 = not known. Written by the callback.
+    std::atomic<std::uint64_t> played_out_at_ns{0};
 };
+
+// Writer side of a flush (the decode thread): the mark first, then the flag.
+void request_flush(OutputShared& output, std::uint64_t pushed_samples);
 
 // The audible frame count: frames given to the device less the latency while playing, never
 // below the seek floor (nor above what was played).
@@ -58,5 +67,9 @@ std::uint64_t audible_frames(const OutputShared& output);
 
 // Position in the current track, in milliseconds, rounded to the nearest.
 std::uint64_t audible_position_ms(const OutputShared& output);
+
+// Position in the current track of the last frame handed to the device, latency not deducted:
+// where a track that has been handed over to its end stops once the device has played it.
+std::uint64_t handed_position_ms(const OutputShared& output);
 
 }  // namespace zuno::audio

@@ -5,11 +5,15 @@
 #include <memory>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
+#include "decode/decode_internal.hpp"
 #include "decode/decoder_state.hpp"
 #include "fixtures.hpp"
+#include "output/data_callback.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::audio::decode {
@@ -155,6 +159,52 @@ TEST_F(Closing, CloseGivesUpOnAnUnansweredFlushAndResetsThePosition) {
     EXPECT_EQ(shared.fade.start.load(), 1.0f) << "unity, so the next track starts at full level";
     EXPECT_EQ(shared.fade.target.load(), 1.0f);
     EXPECT_EQ(shared.fade.length_frames.load(), 0u);
+}
+
+// The output takes a flush whenever it next runs, which can be long after the decode thread
+// stopped waiting (a stream the server has not started yet, a slow server): by then the new
+// track's first samples are queued behind the old ones.
+TEST_F(Closing, AFlushTakenAfterTheWaitKeepsWhatWasPushedAfterTheRequest) {
+    DecoderState state = make_state(false);
+    ASSERT_EQ(state.ring.push(std::vector<float>(8000, 0.25f)), 8000u);
+    flush_output(state);
+    ASSERT_EQ(state.shared->flush.load(), 1) << "nobody answered the 50 polls";
+    std::vector<float> next_track(6000);
+    for (std::size_t i = 0; i < next_track.size(); ++i) {
+        next_track[i] = static_cast<float>(i + 1) / 8192.0f;
+    }
+    ASSERT_EQ(state.ring.push(next_track), next_track.size());
+
+    state.shared->paused = 0;
+    output::CallbackState callback(std::move(*consumer_), state.shared, 48000);
+    std::vector<float> heard(next_track.size() + 200, -9.0f);
+    output::output_data_callback(callback, heard, std::nullopt);
+    EXPECT_EQ(state.shared->flush.load(), 0);
+    EXPECT_TRUE(std::equal(next_track.begin(), next_track.end(), heard.begin()))
+        << "every sample pushed after the request is played, from the first";
+    EXPECT_TRUE(std::all_of(heard.begin() + static_cast<std::ptrdiff_t>(next_track.size()),
+                            heard.end(), [](float x) { return x == 0.0f; }))
+        << "and none of the old track";
+}
+
+TEST_F(Closing, AFlushTakenInTimeEmptiesTheRing) {
+    DecoderState state = make_state(false);
+    ASSERT_EQ(state.ring.push(std::vector<float>(8000, 0.25f)), 8000u);
+    state.shared->paused = 1;  // a paused output reads nothing, yet still takes the flush
+    output::CallbackState callback(std::move(*consumer_), state.shared, 48000);
+    std::atomic<bool> stop{false};
+    std::thread device([&] {
+        std::vector<float> buffer(960);
+        while (!stop) {
+            output::output_data_callback(callback, buffer, std::nullopt);
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    flush_output(state);
+    stop = true;
+    device.join();
+    EXPECT_EQ(state.shared->flush.load(), 0) << "taken while the decode thread waited";
+    EXPECT_EQ(callback.ring.available(), 0u);
 }
 
 TEST(DecodeArithmetic, FramesAndMilliseconds) {

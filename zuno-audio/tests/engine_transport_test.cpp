@@ -176,6 +176,27 @@ TEST(EngineListenedTime, SeeksAreTakenOffThePlayedPosition) {
     }
 }
 
+TEST(EngineListenedTime, ATrackPlayedToItsEndCountsWhatTheDeviceStillHolds) {
+    for (const bool repeat_one : {false, true}) {
+        SCOPED_TRACE(repeat_one ? "repeat one" : "nothing follows");
+        EngineRig rig;
+        rig.start();
+        if (repeat_one) {
+            rig.command(SetRepeat{domain::RepeatMode::One});
+        }
+        const auto load_id = load_and_open(rig, 5, 2145);
+        rig.play_at(2145);  // the ring is empty: all of it was handed to the device
+        rig.shared->output->paused.store(0);
+        rig.shared->output->latency_frames.store(300);  // which still holds 300 ms of it
+        rig.decode(de::Ended{load_id});
+        const auto ended = rig.events->all<engine_events::TrackEnded>();
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0].reason, EndReason::Finished);
+        EXPECT_EQ(ended[0].position_ms, 2145u);
+        EXPECT_EQ(ended[0].listened_ms, 2145u) << "the device plays what it holds";
+    }
+}
+
 TEST(EngineListenedTime, TheDecoderIsAskedForTheRequestedPosition) {
     EngineRig rig;
     rig.start();

@@ -78,7 +78,7 @@ TEST(OutputCallback, PausedWritesSilenceAndReadsNothing) {
     }
     EXPECT_EQ(rig.state->ring.available(), 200u);
     EXPECT_EQ(rig.shared->frames_played.load(), 0u) << "no frames while paused";
-    rig.shared->flush = 1;
+    request_flush(*rig.shared, rig.producer->pushed_total());
     rig.call(64);
     EXPECT_EQ(rig.state->ring.available(), 0u) << "a flush while paused still empties the ring";
     EXPECT_EQ(rig.shared->flush.load(), 0);

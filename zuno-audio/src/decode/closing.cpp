@@ -14,7 +14,7 @@ void request_fade(DecoderState& state, float start, float target, std::uint32_t 
 }
 
 void flush_output(DecoderState& state) {
-    state.shared->flush.store(1, std::memory_order_release);
+    request_flush(*state.shared, state.ring.pushed_total());
     if (state.stream_hook) {
         state.stream_hook();
     }

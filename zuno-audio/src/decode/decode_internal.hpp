@@ -27,7 +27,8 @@ enum class NextStep : std::uint8_t { Top, Poll };
 void request_fade(DecoderState& state, float start, float target, std::uint32_t length_frames,
                   bool pause_at_end);
 
-// Asks the callback to discard what is queued and waits for it (2 ms polls, at most 50).
+// Asks the callback to discard what is queued now and waits for it (2 ms polls, at most 50).
+// A request the callback takes after the wait still discards only what was queued before it.
 void flush_output(DecoderState& state);
 
 // Pushes what the ring takes of the chunk, copying it to the analysis tap; true when at

@@ -82,7 +82,7 @@ class EngineCore {
     void toggle();
     void stop();
     void seek(std::uint64_t position_ms);
-    void end_current();
+    void end_current(std::uint64_t ended_at_ms);  // the TrackEnded position
     void announce_next(std::optional<TrackSpec> spec, bool same_album);
     void withdraw_next() { announce_next(std::nullopt, false); }
     void report_track_ended(EndReason reason, std::uint64_t position_ms);

@@ -3,6 +3,7 @@
 
 #include "engine/engine_core.hpp"
 #include "log_targets.hpp"
+#include "output_shared.hpp"
 #include "saturating.hpp"
 #include "zuno/domain/log.hpp"
 
@@ -103,7 +104,7 @@ void EngineCore::on_seeked(bool ok) {
         return;
     }
     if (!ok) {
-        end_current();
+        end_current(audible_ms());
         return;
     }
     publish();
@@ -122,15 +123,18 @@ void EngineCore::on_ended(std::uint64_t load_id) {
     if (!is_about_current(load_id)) {
         return;
     }
+    // The ring is empty: the whole track has been handed to the device, which plays what it
+    // holds, so the listener hears it to its end; the latency is not unheard time here.
+    const std::uint64_t played_to = handed_position_ms(*shared_->output);
     if (repeat_ == domain::RepeatMode::One) {
-        report_track_ended(EndReason::Finished, audible_ms());
+        report_track_ended(EndReason::Finished, played_to);
         skipped_ms_ = 0;
         uncount_marks();
         restarting_ = true;
         send_decoder(decoder_commands::Seek{0.0});
         return;
     }
-    end_current();
+    end_current(played_to);
 }
 
 void EngineCore::on_failed(const AudioError& error, std::uint64_t load_id) {

@@ -138,7 +138,7 @@ void EngineCore::seek(std::uint64_t position_ms) {
     send_decoder(decoder_commands::Seek{static_cast<double>(position_ms) / 1000.0});
 }
 
-void EngineCore::end_current() {
+void EngineCore::end_current(std::uint64_t ended_at_ms) {
     if (!current_) {
         return;
     }
@@ -147,7 +147,7 @@ void EngineCore::end_current() {
     send_decoder(decoder_commands::StopNow{});
     publish();
     report_state_changed();
-    report_track_ended(EndReason::Finished, audible_ms());
+    report_track_ended(EndReason::Finished, ended_at_ms);
 }
 
 void EngineCore::announce_next(std::optional<TrackSpec> spec, bool same_album) {

@@ -67,9 +67,10 @@ void output_data_callback(CallbackState& state, std::span<float> buffer,
         shared.latency_frames.store(latency, std::memory_order_relaxed);
     }
 
-    if (shared.flush.load(std::memory_order_acquire) != 0) {
-        state.ring.discard_all();
-        shared.flush.store(0, std::memory_order_release);
+    // Taking the flag before reading the mark: a request posted meanwhile is taken on the
+    // next pass, and a mark read newer than its flag only discards what that request would.
+    while (shared.flush.exchange(0, std::memory_order_acq_rel) != 0) {
+        state.ring.discard_until(shared.flush_mark.load(std::memory_order_relaxed));
     }
 
     const bool paused = shared.paused.load(std::memory_order_acquire) != 0;
@@ -145,6 +146,10 @@ void output_data_callback(CallbackState& state, std::span<float> buffer,
                                     std::memory_order_relaxed);
     }
     shared.frames_played.fetch_add(got / 2, std::memory_order_relaxed);
+    if (got > 0 && timing && timing->play_ns >= timing->callback_ns && state.rate > 0) {
+        const std::uint64_t span_ns = got / 2 * 1000000000ull / state.rate;
+        shared.played_out_at_ns.store(timing->play_ns + span_ns, std::memory_order_relaxed);
+    }
 }
 
 }  // namespace zuno::audio::output

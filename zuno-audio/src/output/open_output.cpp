@@ -17,6 +17,7 @@ constexpr std::uint64_t kWorkerStopSeconds = 2;
 void reset_for_stream(OutputShared& output, std::uint32_t rate) {
     output.paused.store(1, std::memory_order_release);
     output.flush.store(0, std::memory_order_release);
+    output.flush_mark.store(0, std::memory_order_relaxed);  // the new ring counts from 0
     output.frames_played.store(0, std::memory_order_relaxed);
     output.prev_track_start.store(0, std::memory_order_relaxed);
     output.track_start.store(-1, std::memory_order_relaxed);

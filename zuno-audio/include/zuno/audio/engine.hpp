@@ -1,6 +1,7 @@
 #pragma once
 // The audio engine as the rest of the program sees it: a command channel in, a state
 // snapshot readable by any thread without waiting, and reports out through one sink.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -66,5 +67,10 @@ void send_engine_command(const EngineHandle& handle, EngineCommand command);
 
 // The published state with the position taken now; defaults when the engine never started.
 EngineState engine_state_snapshot(const EngineHandle& handle);
+
+// Waits, at most `limit`, until the device has played every frame the output has handed it so
+// far (by the output library's own timing; at once when it gives none). For a program that
+// ends after its last track: closing the output earlier cuts off what the device still holds.
+void wait_until_output_played(const EngineHandle& handle, std::chrono::milliseconds limit);
 
 }  // namespace zuno::audio

@@ -40,9 +40,12 @@ std::span<AVStream* const> InputFormat::streams() const {
 AVStream* InputFormat::choose_audio_stream(const std::function<bool(AVCodecID)>& allowed) {
     AVStream* chosen = nullptr;
     for (AVStream* s : streams()) {
-        // Video, cover pictures and data streams count as the null codec.
+        // Video, cover pictures and data streams count as the null codec, and so does an
+        // audio stream whose channels nothing in the data tells: a reader that takes any
+        // bytes as a headerless stream (FLAC, MPEG audio, ADTS) makes one of a text file.
         if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
-            !(s->disposition & AV_DISPOSITION_ATTACHED_PIC) && allowed(s->codecpar->codec_id)) {
+            !(s->disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+            s->codecpar->ch_layout.nb_channels > 0 && allowed(s->codecpar->codec_id)) {
             chosen = s;
             break;
         }

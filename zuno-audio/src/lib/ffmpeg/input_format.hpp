@@ -28,8 +28,9 @@ class InputFormat {
     const AVFormatContext& context() const { return *context_; }
     std::span<AVStream* const> streams() const;
 
-    // The first audio stream, not a cover picture, whose codec `allowed` accepts; null when
-    // none. Every other stream is discarded by the demuxer from then on.
+    // The first audio stream, not a cover picture, with a known channel count, whose codec
+    // `allowed` accepts; null when none. Every other stream is discarded by the demuxer from
+    // then on.
     AVStream* choose_audio_stream(const std::function<bool(AVCodecID)>& allowed);
 
     // The next packet of any stream into `packet` (unreferenced first): 0, AVERROR_EOF or an

@@ -10,6 +10,7 @@ namespace zuno::audio::pulse {
 namespace {
 
 constexpr auto kConnectLimit = std::chrono::seconds(5);
+constexpr auto kRunningLimit = std::chrono::seconds(3);
 constexpr std::size_t kSampleBytes = sizeof(float);
 
 std::uint64_t now_ns() {
@@ -20,8 +21,9 @@ std::uint64_t now_ns() {
 
 // Waits with the loop's lock held (released while sleeping) until `ready` or `failed` holds.
 template <class Ready, class Failed>
-bool wait_for(pa_threaded_mainloop* loop, Ready ready, Failed failed) {
-    const auto deadline = std::chrono::steady_clock::now() + kConnectLimit;
+bool wait_for(pa_threaded_mainloop* loop, Ready ready, Failed failed,
+              std::chrono::steady_clock::duration limit = kConnectLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!ready()) {
         if (failed() || std::chrono::steady_clock::now() >= deadline) {
             return false;
@@ -125,6 +127,16 @@ std::expected<void, SourceError> PlaybackStream::play() {
                                    ? pulse_error(PA_ERR_TIMEOUT)
                                    : context_error(context_.get()));
     }
+    // The first requests fill the server's buffer; writing beyond it means the sink is taking
+    // samples. Not running within the limit is no failure: the stream plays once it does.
+    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream);
+    const std::uint64_t first_fill = granted ? granted->tlength : attr.tlength;
+    (void)wait_for(
+        loop, [&] { return written_bytes_ > first_fill; },
+        [&] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)); }, kRunningLimit);
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
+        return std::unexpected(context_error(context_.get()));
+    }
     started_ = true;
     return {};
 }
@@ -182,6 +194,7 @@ void PlaybackStream::on_write(pa_stream* stream, std::size_t bytes, void* userda
         if (pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
             return;
         }
+        self.written_bytes_ += size;
         bytes -= size;
     }
 }

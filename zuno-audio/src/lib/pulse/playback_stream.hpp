@@ -26,7 +26,11 @@ class PlaybackStream final : public output::HostStream {
         PlaybackSetup setup, output::DataCallback data, output::ErrorCallback error);
     ~PlaybackStream() override;
 
-    // Connects the stream to its sink and waits until the server runs it.
+    // Connects the stream to its sink and waits until the server runs it: until it has asked
+    // for more than the first fill of its buffer, that is until the sink has begun to take the
+    // stream's samples. A sink that takes longer (an idle null sink renders up to 2 s ahead
+    // and takes nothing new until then) is waited for at most 3 s; samples handed over before
+    // that would only wait in the server, and a flush asked meanwhile would wait with them.
     std::expected<void, SourceError> play() override;
 
     PlaybackStream(PlaybackSetup setup, output::DataCallback data, output::ErrorCallback error);
@@ -46,6 +50,7 @@ class PlaybackStream final : public output::HostStream {
     bool started_ = false;  // the fields below are under the loop's lock
     bool failed_ = false;
     bool closing_ = false;
+    std::uint64_t written_bytes_ = 0;  // handed to the server since the connect
 };
 
 }  // namespace zuno::audio::pulse
