@@ -1,7 +1,8 @@
 #pragma once
 // A large synthetic library written with plain SQL into the real schema: 100,000 tracks by 8,000
 // artists on 10,000 albums, titles drawn from a Zipf-spread vocabulary of 30,000 words (some
-// accented), 300,000 play events, ratings and likes. Built once and kept in a file, since the
+// accented), 300,000 play events, ratings and likes, plus what the catalogue screens read
+// (`add_catalogue_extras`). Built once and kept in a file, since the
 // triggers that keep the search indexes make the build take a while.
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,130 @@ inline std::string phrase(const Vocabulary& v, const Zipf& zipf, int words,
 inline void check(const std::expected<void, store::sqlite::Error>& done, const char* what) {
     if (!done)
         throw std::runtime_error(std::string(what) + ": " + done.error().text());
+}
+
+// A 32-hex-digit cover name, as the cover store writes them.
+inline std::string cover_hash_text(std::mt19937_64& random) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hash;
+    for (int i = 0; i < 32; ++i)
+        hash += kHex[random() % 16];
+    return hash + ".jpg";
+}
+
+// What the catalogue screens read beyond tracks, plays, ratings and track likes: covers with
+// their accents on albums and tracks, album and artist likes, featured and composer credits,
+// artist photos (one hidden), play sources, sample rates and bit depths, labels, some lyrics,
+// and one untitled folder album of 2,001 tracks.
+inline void add_catalogue_extras(store::sqlite::Connection& db, const LibraryShape& shape,
+                                 std::mt19937_64& random) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    auto any_track = [&] { return static_cast<std::int64_t>(random() % shape.tracks) + 1; };
+    auto any_album = [&] { return static_cast<std::int64_t>(random() % shape.albums) + 1; };
+    auto any_artist = [&] { return static_cast<std::int64_t>(random() % shape.artists) + 1; };
+    static const std::vector<std::string> accents = {"#1e3a5f", "#8c2f39", "#2d6a4f",
+                                                     "#f4a261", "#6c757d", "#3a0ca3"};
+
+    // Covers: three albums in five have one (the tracks show it too), one track in fifty has a
+    // cover of its own.
+    for (std::int64_t album = 1; album <= shape.albums; ++album) {
+        if (percent(random) >= 60)
+            continue;
+        const auto hash = cover_hash_text(random);
+        const auto& accent = accents[random() % accents.size()];
+        check(db.run("INSERT INTO covers (hash, source, width, height, accent, created_at) "
+                     "VALUES (?1, 'embedded', 600, 600, ?2, 1)",
+                     hash, accent),
+              "album cover");
+        check(db.run("UPDATE albums SET cover_hash = ?1, accent_color = ?2 WHERE id = ?3", hash,
+                     accent, album),
+              "album cover link");
+    }
+    check(db.exec("UPDATE tracks SET cover_hash = (SELECT cover_hash FROM albums al WHERE "
+                  "al.id = tracks.album_id)"),
+          "track covers");
+    for (int i = 0; i < shape.tracks / 50; ++i) {
+        const auto hash = cover_hash_text(random);
+        check(db.run("INSERT INTO covers (hash, source, accent, created_at) VALUES (?1, 'user', "
+                     "?2, 1)",
+                     hash, accents[random() % accents.size()]),
+              "track cover");
+        check(db.run("UPDATE tracks SET cover_hash = ?1 WHERE id = ?2", hash, any_track()),
+              "track cover link");
+    }
+
+    for (int i = 0; i < shape.albums / 20; ++i)
+        check(db.run("INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) VALUES "
+                     "('album', ?1, ?2)",
+                     any_album(), static_cast<std::int64_t>(i + 1)),
+              "album like");
+    for (int i = 0; i < shape.artists / 25; ++i)
+        check(db.run("INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) VALUES "
+                     "('artist', ?1, ?2)",
+                     any_artist(), static_cast<std::int64_t>(i + 1)),
+              "artist like");
+
+    // Featured guests on one track in twenty, a composer on one in twelve.
+    for (std::int64_t track = 1; track <= shape.tracks; ++track) {
+        if (percent(random) < 5)
+            check(db.run("INSERT OR IGNORE INTO track_artists (track_id, artist_id, role, "
+                         "position) VALUES (?1, ?2, 'feat', 0)",
+                         track, any_artist()),
+                  "feat credit");
+        if (percent(random) < 8)
+            check(db.run("INSERT OR IGNORE INTO track_artists (track_id, artist_id, role, "
+                         "position) VALUES (?1, ?2, 'composer', 0)",
+                         track, any_artist()),
+                  "composer credit");
+    }
+
+    // Photos for the first 400 artists (the most credited); the first one's info is hidden.
+    for (std::int64_t artist = 1; artist <= 400; ++artist)
+        check(db.run("INSERT INTO artist_profile (artist_id, mbid, mb_name, photo_hash, "
+                     "fetched_at) VALUES (?1, ?2, (SELECT name FROM artists WHERE id = ?1), ?3, "
+                     "1)",
+                     artist, "mbid-" + std::to_string(artist), cover_hash_text(random)),
+              "artist photo");
+    check(db.run("INSERT INTO artist_info_hidden (artist_id, hidden_at) VALUES (1, 1)"),
+          "hidden artist");
+
+    check(db.exec("UPDATE play_events SET source_kind = CASE id % 5 WHEN 0 THEN 'album' WHEN 1 "
+                  "THEN 'playlist' WHEN 2 THEN 'artist' WHEN 3 THEN 'radio' END"),
+          "play sources");
+    check(db.exec("UPDATE tracks SET sample_rate_hz = CASE id % 4 WHEN 0 THEN 48000 WHEN 1 THEN "
+                  "96000 ELSE 44100 END, bit_depth = CASE WHEN codec IN ('flac', 'alac') THEN "
+                  "CASE id % 3 WHEN 0 THEN 24 ELSE 16 END END"),
+          "stream data");
+
+    static const std::vector<std::string> colors = {"gray", "red",  "orange", "amber", "green",
+                                                    "teal", "blue", "violet", "pink"};
+    for (int l = 0; l < 12; ++l)
+        check(db.run("INSERT INTO labels (name, color, position, created_at) VALUES (?1, ?2, ?3, "
+                     "1)",
+                     "Label " + std::to_string(l + 1), colors[static_cast<std::size_t>(l) % 9],
+                     static_cast<std::int64_t>(l)),
+              "label");
+    for (int i = 0; i < shape.tracks / 20; ++i)
+        check(db.run("INSERT OR IGNORE INTO label_tracks (label_id, track_id) VALUES (?1, ?2)",
+                     static_cast<std::int64_t>(random() % 12) + 1, any_track()),
+              "label link");
+
+    for (int i = 0; i < shape.tracks / 30; ++i)
+        check(
+            db.run("INSERT OR IGNORE INTO lyrics (track_id, source, kind, content, fetched_at) "
+                   "VALUES (?1, ?2, ?3, ?4, 1)",
+                   any_track(), i % 3 == 0 ? "online" : "sidecar", i % 2 == 0 ? "synced" : "plain",
+                   i % 2 == 0 ? "[00:01.00]la la\n[00:05.00]la" : "la la\nla"),
+            "lyrics");
+
+    // One folder of 2,001 tracks without an album title.
+    check(db.run("INSERT INTO albums (title, album_artist_id) VALUES ('', 1)"), "untitled");
+    const auto untitled = db.last_insert_rowid();
+    check(db.run("UPDATE tracks SET album_id = ?1, path = '/music/Untitled/' || id || '.flac', "
+                 "rel_path = 'Untitled/' || id || '.flac', dir = '/music/Untitled/' WHERE id "
+                 "BETWEEN 50001 AND 52001",
+                 untitled),
+          "untitled tracks");
 }
 
 // Writes the library into a migrated database at `path` (which must not exist yet).
@@ -245,6 +370,7 @@ inline void build_track_library(const std::filesystem::path& path, const Library
                       "('track', ?1, 1)",
                       static_cast<std::int64_t>(random() % shape.tracks) + 1),
               "favorite");
+    add_catalogue_extras(*db, shape, random);
     check(transaction->commit(), "commit");
     // No ANALYZE: the program never runs it, so the planner works without statistics here too.
     check(db->exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
@@ -254,7 +380,7 @@ inline void build_track_library(const std::filesystem::path& path, const Library
 inline std::filesystem::path track_library_path() {
     const char* dir = std::getenv("ZUNO_BENCH_DATA");
     const std::filesystem::path folder =
-        std::filesystem::path(dir ? dir : "/tmp") / "zuno-bench-track-library-v1";
+        std::filesystem::path(dir ? dir : "/tmp") / "zuno-bench-track-library-v2";
     const auto path = folder / "library.db";
     if (std::filesystem::exists(path))
         return path;

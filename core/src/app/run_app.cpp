@@ -21,6 +21,7 @@
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/app/startup_dialog.hpp"
 #include "zuno/core/app/window_reveal.hpp"
+#include "zuno/core/catalog/catalog_commands.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
@@ -268,6 +269,7 @@ int run(int argc, char** argv, RunOptions options) {
         *run.router,
         ipc::AppCommandServices{platform::gtk::webkit_version(),
                                 &platform::gtk::reveal_in_file_manager, &app::reveal_on_app_ready});
+    catalog::register_catalog_commands(*run.router);
 
     platform::gtk::ApplicationCallbacks callbacks;
     callbacks.on_ready = [&run] { app_setup(run); };

@@ -6,6 +6,8 @@
 #include "app/bootstrap/services_stage.hpp"
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
+#include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/store/settings_rows.hpp"
 #include "zuno/testing/recording_sink.hpp"
@@ -108,6 +110,11 @@ TEST_F(ServicesStage, StartsTheEngineHandsItTheSettingsAndVolumeThenMakesTheWind
     EXPECT_NE(app.engine_events, nullptr);
     ASSERT_NE(app.volume_saver, nullptr);
     EXPECT_NE(app.settings, nullptr);
+    ASSERT_NE(app.catalog, nullptr);
+    EXPECT_NE(app.catalog->sync, nullptr);
+    EXPECT_NE(app.catalog->smart_shuffle, nullptr);
+    ASSERT_NE(app.external_files, nullptr);
+    EXPECT_FALSE(external::find_opened_file(*app.external_files, -1)) << "made empty";
     bool reported = false;
     for (const auto& record : sink->records()) {
         if (record.message == "bootstrap complete") {

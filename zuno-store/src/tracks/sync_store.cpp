@@ -5,19 +5,20 @@
 
 namespace zuno::store {
 
-std::expected<void, StoreError> set_root_availability(const Store& store, std::int64_t root_id,
+std::expected<bool, StoreError> set_root_availability(const Store& store, std::int64_t root_id,
                                                       bool online) {
     auto root = load_root_row(store, root_id);
     if (!root)
         return std::unexpected(std::move(root.error()));
     if (!root->has_value() || (*root)->status == kRootStatusRemoved)
-        return {};
+        return false;
     const std::string_view wanted = online ? kRootStatusOk : kRootStatusOffline;
     if ((*root)->status == wanted)
-        return {};
-    if (auto status = set_root_status(store, root_id, wanted); !status)
-        return status;
-    return set_root_offline(store, root_id, !online);
+        return false;
+    const bool offline = !online || !(*root)->enabled;
+    if (auto written = set_root_status_and_offline(store, root_id, wanted, offline); !written)
+        return std::unexpected(std::move(written.error()));
+    return true;
 }
 
 namespace {
@@ -46,7 +47,7 @@ class StoreSyncStore final : public SyncStore, public SmartShuffleSource {
     SyncResult<std::vector<std::string>> list_root_excludes(std::int64_t root_id) override {
         return app(store::list_root_excludes(store_, root_id));
     }
-    SyncResult<void> set_root_online(std::int64_t root_id, bool online) override {
+    SyncResult<bool> set_root_online(std::int64_t root_id, bool online) override {
         return app(set_root_availability(store_, root_id, online));
     }
     SyncResult<void> save_track(const ScannedTrack& track) override {

@@ -6,6 +6,8 @@
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/audio/engine_settings.hpp"
+#include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/store.hpp"
@@ -61,6 +63,11 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         volume_saver = std::move(*restored);
     }
 
+    // The catalogue's handles over the store, and the registry of opened files, empty before the
+    // window can hand the program any file.
+    auto catalog_store = catalog::make_catalog_store(*input.store);
+    auto external_files = std::make_shared<external::ExternalFileRegistry>();
+
     // Window block. Deferred: the window layout, the active theme and the user stylesheets come
     // with their modules; the window opens with the defaults and without the theme background.
     if (input.create_window) {
@@ -85,6 +92,8 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
                        {"has_audio_output", has_audio_output}});
     auto state = std::make_shared<ipc::AppState>();
     state->folders = std::move(input.folders);
+    state->catalog = std::move(catalog_store);
+    state->external_files = std::move(external_files);
     state->store = std::move(input.store);
     state->settings = std::move(input.settings);
     state->engine = std::move(engine);

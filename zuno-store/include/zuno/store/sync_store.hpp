@@ -36,9 +36,11 @@ class SyncStore {
     virtual SyncResult<void> mark_root_scanned(std::int64_t root_id) = 0;
     // 3. The excluded folders of a root.
     virtual SyncResult<std::vector<std::string>> list_root_excludes(std::int64_t root_id) = 0;
-    // 4. Root availability (also called `set_root_online`): unless the root is removed or
-    // already in that state, sets its status to "ok" or "offline" and marks its tracks.
-    virtual SyncResult<void> set_root_online(std::int64_t root_id, bool online) = 0;
+    // 4. Root availability (also called `set_root_online`): unless the root is missing, removed
+    // or already in that state, sets its status to "ok" or "offline" and marks its tracks
+    // (offline unless the root is reachable and enabled). True when it changed the root: the
+    // caller logs and announces the change only then.
+    virtual SyncResult<bool> set_root_online(std::int64_t root_id, bool online) = 0;
     // 5. Saves one scanned track in a transaction of its own.
     virtual SyncResult<void> save_track(const ScannedTrack& track) = 0;
     // 6. The full track at a path.
@@ -64,8 +66,12 @@ class SyncStore {
 };
 
 // Root availability over the store: load the root; unless it is missing, removed or already in
-// the asked state, write the new status and then the tracks' offline mark.
-std::expected<void, StoreError> set_root_availability(const Store& store, std::int64_t root_id,
+// the asked state, write the new status and the tracks' offline mark together in one
+// transaction (set when the root is unreachable or disabled, cleared for a reachable, enabled
+// root). True when it wrote them. A failed write leaves both as they were, so the next call with
+// the same value tries again. Reading fails with "DB_LIST_ROOTS_FAILED", writing with
+// "DB_SAVE_ROOT_FAILED".
+std::expected<bool, StoreError> set_root_availability(const Store& store, std::int64_t root_id,
                                                       bool online);
 
 // The store's implementation of the interface.

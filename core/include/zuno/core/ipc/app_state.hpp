@@ -25,6 +25,12 @@ class EngineReportHandler;
 namespace zuno::core::volume {
 class VolumeSaver;
 }
+namespace zuno::core::catalog {
+struct CatalogStore;
+}
+namespace zuno::core::external {
+class ExternalFileRegistry;
+}
 
 namespace zuno::core::ipc {
 
@@ -36,8 +42,11 @@ struct CrashNotice {
 
 struct AppState {
     std::shared_ptr<const AppFolders> folders;
-    std::shared_ptr<const store::Store> store;  // the two pools of library.db
-    std::shared_ptr<SettingsService> settings;  // the loaded settings
+    std::shared_ptr<const store::Store> store;       // the two pools of library.db
+    std::shared_ptr<SettingsService> settings;       // the loaded settings
+    std::shared_ptr<catalog::CatalogStore> catalog;  // the store's catalogue handles
+    // The files opened from outside the library this run, under negative ids.
+    std::shared_ptr<external::ExternalFileRegistry> external_files;
     // Safe mode for this run: decided at start, switched by the safe-mode commands and by a
     // second launch with "--safe-mode"; never stored.
     std::shared_ptr<std::atomic<bool>> safe_mode = std::make_shared<std::atomic<bool>>(false);
