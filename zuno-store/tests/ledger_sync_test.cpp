@@ -178,6 +178,13 @@ TEST_F(LedgerSync, StalenessAgainstTheNewestSighting) {
     EXPECT_FALSE(needs()) << "nothing changed since the sync";
     exec(db(), "UPDATE tracks SET missing_since = 5001 WHERE id = 3");
     EXPECT_TRUE(needs()) << "a track that went missing after it";
+    exec(db(), "UPDATE tracks SET missing_since = NULL, updated_at = 5001 WHERE id = 3");
+    EXPECT_TRUE(needs()) << "a track changed after it";
+    exec(db(), "UPDATE tracks SET updated_at = 1000 WHERE id = 3");
+    exec(db(),
+         "INSERT INTO tracks (id, root_id, path, title, file_key, added_at, updated_at) "
+         "VALUES (4, 1, '/m/added.flac', 'Added', 'k4', 5002, 1)");
+    EXPECT_TRUE(needs()) << "a track added after it";
 }
 
 TEST_F(LedgerSync, ReaderFiltersAndOrder) {

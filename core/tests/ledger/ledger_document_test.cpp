@@ -76,6 +76,15 @@ TEST(LedgerDocument, JsonKeysInByteOrder) {
               golden("ledger_document.json"));
 }
 
+TEST(LedgerDocument, JsonOfBytesThatAreNotUtf8) {
+    // A file name is bytes; the document still holds the row, the bad byte as U+FFFD.
+    const std::vector<LedgerRow> rows = {
+        {"k", "/m/caf\xE9.flac", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, 0, 0, "present"}};
+    const auto document = write_ledger_document(LedgerExportFormat::Json, rows);
+    EXPECT_NE(document.find("\"lastPath\": \"/m/caf\uFFFD.flac\""), std::string::npos) << document;
+}
+
 TEST(LedgerDocument, M3u8HoldsOnlyPresentRows) {
     EXPECT_EQ(write_ledger_document(LedgerExportFormat::M3u8, awkward_rows()),
               "#EXTM3U\n"

@@ -54,6 +54,17 @@ constexpr std::string_view kTouchPresent =
     "  AND EXISTS (SELECT 1 FROM tracks t WHERE t.file_key = library_ledger.file_key\n"
     "              AND t.missing_since IS NULL AND t.root_offline = 0)";
 
+// A keyed track whose latest of updated_at, missing_since (0 when unset) and added_at is after
+// the ledger's newest sighting. The latest of the three is after it exactly when one of them
+// is; three comparisons cost less per row than the function call, and the check reads every
+// track.
+constexpr std::string_view kStaleTrackExists =
+    "SELECT EXISTS (SELECT 1 FROM tracks t,\n"
+    "  (SELECT COALESCE(MAX(last_seen_at), 0) AS seen FROM library_ledger) l\n"
+    " WHERE (t.updated_at > l.seen OR t.added_at > l.seen\n"
+    "        OR COALESCE(t.missing_since, 0) > l.seen)\n"
+    "  AND t.file_key IS NOT NULL AND t.file_key <> '')";
+
 }  // namespace
 
 std::expected<std::uint64_t, StoreError> sync_library_ledger(const Store& store) {
@@ -81,13 +92,8 @@ std::expected<std::uint64_t, StoreError> sync_library_ledger_at(const Store& sto
 std::expected<bool, StoreError> ledger_needs_sync(const Store& store) {
     return ops::read(store, "DB_LEDGER_READ_FAILED",
                      [](sqlite::Connection& connection) -> std::expected<bool, sqlite::Error> {
-                         auto found = sqlite::one_value<std::int64_t>(
-                             connection,
-                             "SELECT EXISTS (SELECT 1 FROM tracks t\n"
-                             " WHERE t.file_key IS NOT NULL AND t.file_key <> ''\n"
-                             "  AND MAX(t.updated_at, COALESCE(t.missing_since, 0), t.added_at)\n"
-                             "   > (SELECT COALESCE(MAX(last_seen_at), 0) FROM library_ledger))",
-                             "no answer");
+                         auto found = sqlite::one_value<std::int64_t>(connection, kStaleTrackExists,
+                                                                      "no answer");
                          if (!found)
                              return std::unexpected(found.error());
                          return *found != 0;
