@@ -81,6 +81,24 @@ class StoreSyncStore final : public SyncStore, public SmartShuffleSource {
     SyncResult<void> save_tracks(std::span<const ScannedTrack> tracks) override {
         return store::save_tracks(store_, tracks);
     }
+    SyncResult<std::uint64_t> sync_library_ledger() override {
+        return app(store::sync_library_ledger(store_));
+    }
+    SyncResult<bool> ledger_needs_sync() override { return app(store::ledger_needs_sync(store_)); }
+    SyncResult<std::vector<LedgerRow>> read_ledger_rows(
+        domain::LedgerExportFilter filter) override {
+        return app(store::read_ledger_rows(store_, filter));
+    }
+    SyncResult<void> record_scan_result(std::int64_t root_id, const ScanRunSummary& summary,
+                                        std::span<const ScanIssue> issues) override {
+        return app(store::record_scan_result(store_, root_id, summary, issues));
+    }
+    SyncResult<void> record_file_issue(std::int64_t root_id, const ScanIssue& issue) override {
+        return app(store::record_file_issue(store_, root_id, issue));
+    }
+    SyncResult<void> clear_file_issue(std::string_view path) override {
+        return app(store::clear_file_issue(store_, path));
+    }
     std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks(
         domain::ShuffleMode mode) override {
         return store::smart_shuffle_tracks(store_, mode);

@@ -3,7 +3,7 @@
 // (elsewhere also called `LibrarySyncHost`). Each operation is a blocking call that the sync
 // service runs on its blocking pool, and each fails with the application error already made
 // from the store error (code unchanged, severity high). The operations keep the interface's
-// order; the ledger and scan-issue records join it with the library health store.
+// order.
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "zuno/domain/app_error.hpp"
+#include "zuno/domain/ledger_export.hpp"
 #include "zuno/domain/track.hpp"
+#include "zuno/store/health.hpp"
+#include "zuno/store/ledger.hpp"
 #include "zuno/store/save_tracks.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/sync_lookups.hpp"
@@ -63,6 +66,20 @@ class SyncStore {
         std::int64_t root_id) = 0;
     // 13. Saves a batch of scanned tracks in one transaction: all of them or none.
     virtual SyncResult<void> save_tracks(std::span<const ScannedTrack> tracks) = 0;
+    // 14. Brings the library ledger in step with the keyed tracks; the rows it changed.
+    virtual SyncResult<std::uint64_t> sync_library_ledger() = 0;
+    // 15. Whether a keyed track changed after the ledger's last synchronisation.
+    virtual SyncResult<bool> ledger_needs_sync() = 0;
+    // 16. The ledger rows the filter takes, in the readers' order.
+    virtual SyncResult<std::vector<LedgerRow>> read_ledger_rows(
+        domain::LedgerExportFilter filter) = 0;
+    // 17. Records a finished full scan of a root: its issues and its run row, in one transaction.
+    virtual SyncResult<void> record_scan_result(std::int64_t root_id, const ScanRunSummary& summary,
+                                                std::span<const ScanIssue> issues) = 0;
+    // 18. Records one unreadable file as an issue of its root.
+    virtual SyncResult<void> record_file_issue(std::int64_t root_id, const ScanIssue& issue) = 0;
+    // 19. Deletes the issue rows of a path.
+    virtual SyncResult<void> clear_file_issue(std::string_view path) = 0;
 };
 
 // Root availability over the store: load the root; unless it is missing, removed or already in
