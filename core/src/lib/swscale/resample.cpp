@@ -1,5 +1,6 @@
 #include "lib/swscale/resample.hpp"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -45,32 +46,46 @@ std::expected<covers::RgbImage, std::string> resample(const covers::RgbImage& pi
     if (!context)
         return std::unexpected(std::string("libswscale refused the sizes"));
 
-    Plane source(picture.width, picture.height);
-    Plane target(width, height);
-    covers::RgbImage out;
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(out.stride() * height);
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-        for (std::size_t y = 0; y < picture.height; ++y) {
-            const std::uint8_t* in = picture.pixels.data() + picture.stride() * y + channel;
-            std::uint8_t* row = source.bytes.data() + source.stride * y;
-            for (std::size_t x = 0; x < picture.width; ++x)
-                row[x] = in[x * 3];
+    // Split once into three planes, scale each, and interleave once.
+    std::array<Plane, 3> sources{Plane(picture.width, picture.height),
+                                 Plane(picture.width, picture.height),
+                                 Plane(picture.width, picture.height)};
+    for (std::size_t y = 0; y < picture.height; ++y) {
+        const std::uint8_t* in = picture.pixels.data() + picture.stride() * y;
+        std::uint8_t* r = sources[0].bytes.data() + sources[0].stride * y;
+        std::uint8_t* g = sources[1].bytes.data() + sources[1].stride * y;
+        std::uint8_t* b = sources[2].bytes.data() + sources[2].stride * y;
+        for (std::size_t x = 0; x < picture.width; ++x) {
+            r[x] = in[x * 3];
+            g[x] = in[x * 3 + 1];
+            b[x] = in[x * 3 + 2];
         }
-        const std::uint8_t* src_planes[4] = {source.bytes.data(), nullptr, nullptr, nullptr};
-        const int src_strides[4] = {static_cast<int>(source.stride), 0, 0, 0};
-        std::uint8_t* dst_planes[4] = {target.bytes.data(), nullptr, nullptr, nullptr};
-        const int dst_strides[4] = {static_cast<int>(target.stride), 0, 0, 0};
+    }
+    std::array<Plane, 3> targets{Plane(width, height), Plane(width, height), Plane(width, height)};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const std::uint8_t* src_planes[4] = {sources[channel].bytes.data(), nullptr, nullptr,
+                                             nullptr};
+        const int src_strides[4] = {static_cast<int>(sources[channel].stride), 0, 0, 0};
+        std::uint8_t* dst_planes[4] = {targets[channel].bytes.data(), nullptr, nullptr, nullptr};
+        const int dst_strides[4] = {static_cast<int>(targets[channel].stride), 0, 0, 0};
         const int rows = sws_scale(context.get(), src_planes, src_strides, 0,
                                    static_cast<int>(picture.height), dst_planes, dst_strides);
         if (rows != static_cast<int>(height))
             return std::unexpected(std::string("libswscale did not fill the picture"));
-        for (std::size_t y = 0; y < height; ++y) {
-            const std::uint8_t* row = target.bytes.data() + target.stride * y;
-            std::uint8_t* outp = out.pixels.data() + out.stride() * y + channel;
-            for (std::size_t x = 0; x < width; ++x)
-                outp[x * 3] = row[x];
+    }
+    covers::RgbImage out;
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(out.stride() * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* r = targets[0].bytes.data() + targets[0].stride * y;
+        const std::uint8_t* g = targets[1].bytes.data() + targets[1].stride * y;
+        const std::uint8_t* b = targets[2].bytes.data() + targets[2].stride * y;
+        std::uint8_t* row = out.pixels.data() + out.stride() * y;
+        for (std::size_t x = 0; x < width; ++x) {
+            row[x * 3] = r[x];
+            row[x * 3 + 1] = g[x];
+            row[x * 3 + 2] = b[x];
         }
     }
     return out;
