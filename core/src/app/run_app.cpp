@@ -86,6 +86,7 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
         request.native_title_bar = options.native_title_bar;
+        request.covers = options.covers;
         if (options.settings) {
             request.settings = *options.settings;
         }

@@ -67,6 +67,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     // window can hand the program any file.
     auto catalog_store = catalog::make_catalog_store(*input.store);
     auto external_files = std::make_shared<external::ExternalFileRegistry>();
+    auto cover_store = std::make_shared<covers::Covers>(input.folders);
 
     // Window block. Deferred: the window layout, the active theme and the user stylesheets come
     // with their modules; the window opens with the defaults and without the theme background.
@@ -74,6 +75,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         MainWindowOptions options;
         options.settings = input.settings->snapshot();
         options.native_title_bar = options.settings->general.native_title_bar;
+        options.covers = cover_store;
         auto window = run_stage("window", [&] { return input.create_window(options); });
         if (!window) {
             store::close_store_pools(*input.store);
@@ -99,6 +101,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     state->engine = std::move(engine);
     state->engine_events = std::move(engine_events);
     state->volume_saver = std::move(volume_saver);
+    state->covers = std::move(cover_store);
     state->safe_mode = std::move(input.safe_mode);
     state->crash_notice = std::move(input.crash_notice);
     return state;

@@ -9,6 +9,7 @@
 #include "app/bootstrap/audio_engine_stage.hpp"
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/startup_error.hpp"
+#include "zuno/core/covers/covers.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/settings/settings_service.hpp"
@@ -19,6 +20,7 @@ namespace zuno::core::app {
 struct MainWindowOptions {
     bool native_title_bar = false;  // general `nativeTitleBar`: off gives a frameless window
     std::shared_ptr<const domain::Settings> settings;  // this start's settings, for the page
+    std::shared_ptr<core::covers::Covers> covers;      // the `zuno` scheme's thumbnails
 };
 using CreateMainWindow = std::function<std::expected<void, StartupError>(const MainWindowOptions&)>;
 

@@ -4,6 +4,7 @@
 
 #include "app/window/gtk_main_window.hpp"
 #include "app/window/gtk_window_geometry.hpp"
+#include "assets/zuno_scheme/stored_cover_thumbnails.hpp"
 #include "platform/gtk/display.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/window_reveal.hpp"
@@ -73,6 +74,10 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     }
     options.zuno_scheme.folders = assets::AssetFolders{
         request.folders->config, request.folders->local, request.folders->local};
+    if (request.covers) {
+        options.zuno_scheme.covers =
+            std::make_shared<assets::StoredCoverThumbnails>(std::move(request.covers));
+    }
     auto shell = WebShell::create(main, std::move(options));
     if (!shell) {
         if (shell.error() == ShellError::NoMainDescription) {

@@ -31,6 +31,9 @@ struct CatalogStore;
 namespace zuno::core::external {
 class ExternalFileRegistry;
 }
+namespace zuno::core::covers {
+class Covers;
+}
 
 namespace zuno::core::ipc {
 
@@ -55,6 +58,8 @@ struct AppState {
     std::shared_ptr<zuno::audio::EngineHandle> engine;
     std::shared_ptr<audio::EngineReportHandler> engine_events;  // the engine's sink
     std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
+    // The cover store, folder images and thumbnails, with the caches the process shares.
+    std::shared_ptr<core::covers::Covers> covers;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =
