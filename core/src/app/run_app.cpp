@@ -88,6 +88,8 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         if (options.settings) {
             request.settings = *options.settings;
         }
+        request.theme = options.theme;
+        request.user_css = options.user_css;
         if (auto layout = run.states->find<app::WindowLayoutState>()) {
             request.full_layout = layout->full_layout();
         }

@@ -61,13 +61,17 @@ class ServicesStage : public ::testing::Test {
             [this](EngineStartRequest) -> std::expected<std::shared_ptr<EngineHandle>, AudioError> {
             return engine.start();
         };
-        in.folders = std::make_shared<const ipc::AppFolders>();
+        auto folders = std::make_shared<ipc::AppFolders>();
+        folders->config = folder.path();
+        in.folders = folders;
         in.store = db;
         domain::Settings settings;
         settings.general.native_title_bar = true;
         in.settings = std::make_shared<SettingsService>(*db, settings);
         in.safe_mode = std::make_shared<std::atomic<bool>>(false);
         in.crash_notice = std::make_shared<ipc::CrashNotice>();
+        in.themes = std::make_shared<theme::ThemeStore>(in.folders);
+        in.user_css = std::make_shared<usercss::UserCssState>(in.folders, in.safe_mode);
         in.create_window = std::move(window);
         return in;
     }
