@@ -270,6 +270,9 @@ int run(int argc, char** argv, RunOptions options) {
         *run.router,
         ipc::AppCommandServices{platform::gtk::webkit_version(),
                                 &platform::gtk::reveal_in_file_manager, &app::reveal_on_app_ready});
+    if (run.options.extra_commands) {
+        run.options.extra_commands(*run.router);
+    }
 
     platform::gtk::ApplicationCallbacks callbacks;
     callbacks.on_ready = [&run] { app_setup(run); };
