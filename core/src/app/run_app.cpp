@@ -90,6 +90,8 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         if (options.settings) {
             request.settings = *options.settings;
         }
+        request.theme = options.theme;
+        request.user_css = options.user_css;
         if (auto layout = run.states->find<app::WindowLayoutState>()) {
             request.full_layout = layout->full_layout();
         }
@@ -271,6 +273,9 @@ int run(int argc, char** argv, RunOptions options) {
         ipc::AppCommandServices{platform::gtk::webkit_version(),
                                 &platform::gtk::reveal_in_file_manager, &app::reveal_on_app_ready});
     catalog::register_catalog_commands(*run.router);
+    if (run.options.extra_commands) {
+        run.options.extra_commands(*run.router);
+    }
 
     platform::gtk::ApplicationCallbacks callbacks;
     callbacks.on_ready = [&run] { app_setup(run); };

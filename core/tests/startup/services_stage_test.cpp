@@ -63,13 +63,17 @@ class ServicesStage : public ::testing::Test {
             [this](EngineStartRequest) -> std::expected<std::shared_ptr<EngineHandle>, AudioError> {
             return engine.start();
         };
-        in.folders = std::make_shared<const ipc::AppFolders>();
+        auto folders = std::make_shared<ipc::AppFolders>();
+        folders->config = folder.path();
+        in.folders = folders;
         in.store = db;
         domain::Settings settings;
         settings.general.native_title_bar = true;
         in.settings = std::make_shared<SettingsService>(*db, settings);
         in.safe_mode = std::make_shared<std::atomic<bool>>(false);
         in.crash_notice = std::make_shared<ipc::CrashNotice>();
+        in.themes = std::make_shared<theme::ThemeStore>(in.folders);
+        in.user_css = std::make_shared<usercss::UserCssState>(in.folders, in.safe_mode);
         in.create_window = std::move(window);
         return in;
     }
@@ -155,6 +159,43 @@ TEST_F(ServicesStage, AWindowThatCannotBeMadeStopsTheEngineAndClosesTheStore) {
     EXPECT_FALSE(sink->has_message("bootstrap complete"));
     std::lock_guard lock(engine.mutex);
     EXPECT_TRUE(engine.shut_down) << "the engine thread is stopped before the dialog";
+}
+
+// The window gets the start-up theme and the first snapshot; the state holds the theme store and
+// the stylesheet state with the run's one safe-mode flag.
+TEST_F(ServicesStage, TheWindowOpensInTheResolvedThemeAndTheStateHoldsBothRecords) {
+    std::optional<MainWindowOptions> window_options;
+    auto in = input([&](const MainWindowOptions& options) -> std::expected<void, StartupError> {
+        window_options = options;
+        return {};
+    });
+    const auto safe_mode = in.safe_mode;
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_TRUE(state.has_value());
+    ASSERT_TRUE(window_options && window_options->theme);
+    EXPECT_EQ(window_options->theme->id, "rirev") << "no themes folder: the embedded default";
+    EXPECT_EQ(window_options->user_css,
+              (usercss::UserCssSnapshot{true, false, std::nullopt, std::nullopt}));
+    ASSERT_NE((*state)->themes, nullptr);
+    ASSERT_NE((*state)->user_css, nullptr);
+    EXPECT_EQ((*state)->user_css->safe_mode, safe_mode);
+    EXPECT_EQ((*state)->safe_mode, safe_mode);
+    shutdown_engine_handle(*(*state)->engine);
+}
+
+TEST_F(ServicesStage, AnEmbeddedThemeThatDoesNotReadEndsStartUpBeforeTheWindow) {
+    bool window_made = false;
+    auto in = input([&](const MainWindowOptions&) -> std::expected<void, StartupError> {
+        window_made = true;
+        return {};
+    });
+    in.embedded_theme_text = "not = [a theme";
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_FALSE(state.has_value());
+    EXPECT_EQ(state.error().kind(), StartupErrorKind::EmbeddedTheme);
+    EXPECT_FALSE(window_made);
+    std::lock_guard lock(engine.mutex);
+    EXPECT_TRUE(engine.shut_down);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct MainWindowRequest {
     // gets no bootstrap script and starts from its own defaults.
     std::optional<domain::Theme> theme;
     domain::Settings settings;
-    UserCssSnapshot user_css;
+    usercss::UserCssSnapshot user_css;
     // The full layout's saved record, copied from the window layout state when it exists.
     std::optional<FullLayoutRecord> full_layout;
     // The scheme's cover thumbnails; none are found without it.

@@ -34,6 +34,12 @@ class ExternalFileRegistry;
 namespace zuno::core::covers {
 class Covers;
 }
+namespace zuno::core::theme {
+struct ThemeStore;
+}
+namespace zuno::core::usercss {
+struct UserCssState;
+}
 
 namespace zuno::core::ipc {
 
@@ -54,6 +60,8 @@ struct AppState {
     // second launch with "--safe-mode"; never stored.
     std::shared_ptr<std::atomic<bool>> safe_mode = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<CrashNotice> crash_notice = std::make_shared<CrashNotice>();
+    std::shared_ptr<theme::ThemeStore> themes;        // the themes folder and the import slot
+    std::shared_ptr<usercss::UserCssState> user_css;  // holds the same safe-mode flag
     // The running engine, or the error of its failed start; absent when no engine was started.
     std::shared_ptr<zuno::audio::EngineHandle> engine;
     std::shared_ptr<audio::EngineReportHandler> engine_events;  // the engine's sink
