@@ -6,6 +6,7 @@
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/audio/engine_settings.hpp"
+#include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/store.hpp"
@@ -61,8 +62,14 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         volume_saver = std::move(*restored);
     }
 
-    // Window block. Deferred: the window layout, the active theme and the user stylesheets come
-    // with their modules; the window opens with the defaults and without the theme background.
+    // Window block. The saved window layout comes first: registered as its own managed state
+    // before the window is made, whose full-window geometry it then gives. Deferred: the active
+    // theme and the user stylesheets come with their modules; the window opens with the defaults
+    // and without the theme background.
+    if (input.app && input.folders) {
+        input.app->states().manage(std::make_shared<layout::LayoutState>(
+            input.folders, layout::load_window_layout(input.folders->config)));
+    }
     if (input.create_window) {
         MainWindowOptions options;
         options.settings = input.settings->snapshot();

@@ -29,8 +29,8 @@ struct MainWindowRequest {
     std::optional<domain::Theme> theme;
     domain::Settings settings;
     UserCssSnapshot user_css;
-    // The full layout's saved record, copied from the window layout state when it exists.
-    std::optional<FullLayoutRecord> full_layout;
+    // The full window's remembered geometry, copied from the layout state when it exists.
+    std::optional<FullGeometry> full_layout;
     // Where the `zuno` scheme's requests run (the runtime's blocking pool).
     std::function<void(std::function<void()>)> spawn_blocking;
     std::function<void()> on_close_request;  // the window's close button
