@@ -68,6 +68,7 @@ std::vector<std::int64_t> first_ids(std::int64_t count) {
 
 void BM_favorite_set_50000(benchmark::State& state) {
     const auto ids = first_ids(50'000);
+    library();  // the copy is made before the timing starts
     bool liked = true;
     for (auto _ : state) {
         auto changed =
