@@ -25,9 +25,13 @@
 #include "zuno/core/ipc/app_commands.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
+#include "zuno/core/ipc/collection_commands.hpp"
+#include "zuno/core/ipc/crash_commands.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
+#include "zuno/core/ipc/window_commands.hpp"
+#include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/run.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
@@ -92,8 +96,8 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         }
         request.theme = options.theme;
         request.user_css = options.user_css;
-        if (auto layout = run.states->find<app::WindowLayoutState>()) {
-            request.full_layout = layout->full_layout();
+        if (auto layout = run.states->find<layout::LayoutState>()) {
+            request.full_layout = layout->full();
         }
         request.transport = app::router_transport(*run.router);
         runtime::BlockingPool* pool = &run.runtime->blocking();
@@ -273,6 +277,9 @@ int run(int argc, char** argv, RunOptions options) {
         ipc::AppCommandServices{platform::gtk::webkit_version(),
                                 &platform::gtk::reveal_in_file_manager, &app::reveal_on_app_ready});
     catalog::register_catalog_commands(*run.router);
+    ipc::register_collection_commands(*run.router);
+    ipc::register_window_commands(*run.router);
+    ipc::register_crash_commands(*run.router);
     if (run.options.extra_commands) {
         run.options.extra_commands(*run.router);
     }

@@ -9,6 +9,7 @@
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/core/layout/layout_state.hpp"
 #include "zuno/store/settings_rows.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
@@ -144,6 +145,31 @@ TEST_F(ServicesStage, StartsTheEngineHandsItTheSettingsAndVolumeThenMakesTheWind
             index(c::SetResamplerQuality{}), index(c::SetReplayGain{}), index(c::SetEqualizer{}),
             // the saved volume, then the shutdown
             index(c::SetVolume{}), index(c::Shutdown{})}));
+}
+
+TEST_F(ServicesStage, TheSavedLayoutIsRegisteredBeforeTheWindowIsMade) {
+    ipc::AppFolders folders;
+    folders.config = folder.path();
+    testing::write_file(folder / "window-layout.json",
+                        R"({"full":{"placement":{"x":-5,"y":7,"width":1280,"height":800},)"
+                        R"("maximized":true},"last_mini":"miniSquare"})");
+    std::optional<layout::FullGeometry> seen;
+    auto in = input([&](const MainWindowOptions&) -> std::expected<void, StartupError> {
+        // What the window request is given: the registered state's full-window geometry.
+        if (auto state = host.app().states().find<layout::LayoutState>()) {
+            seen = state->full();
+        }
+        return {};
+    });
+    in.folders = std::make_shared<const ipc::AppFolders>(folders);
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(seen, (layout::FullGeometry{{-5, 7, 1280, 800}, true}));
+    auto registered = host.app().states().find<layout::LayoutState>();
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->dto().last_mini, layout::LayoutMode::MiniSquare);
+    EXPECT_EQ(registered->dto().mode, layout::LayoutMode::Full) << "every start is in full";
+    shutdown_engine_handle(*(*state)->engine);
 }
 
 TEST_F(ServicesStage, AWindowThatCannotBeMadeStopsTheEngineAndClosesTheStore) {

@@ -16,15 +16,6 @@ bool is_white_space(char32_t c) noexcept {
     return u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
-bool is_letter_or_digit(char32_t c) noexcept {
-    const auto point = static_cast<UChar32>(c);
-    if (u_hasBinaryProperty(point, UCHAR_ALPHABETIC))
-        return true;
-    const auto category = u_charType(point);
-    return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER ||
-           category == U_OTHER_NUMBER;
-}
-
 bool is_valid_utf8(std::string_view bytes) noexcept {
     std::size_t pos = 0;
     while (pos < bytes.size()) {

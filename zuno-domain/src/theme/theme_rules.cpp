@@ -129,7 +129,7 @@ std::expected<void, ThemeValueError> validate_font_family(std::string_view famil
         const auto step = text::read_code_point(family, pos);
         const char32_t c = step.code_point;
         const bool allowed =
-            step.well_formed && (c == ' ' || c == '_' || c == '-' || text::is_letter_or_digit(c));
+            step.well_formed && (c == ' ' || c == '_' || c == '-' || text::is_alphanumeric(c));
         if (!allowed)
             return refuse("font", "only letters, digits, spaces, _ and - are allowed");
         pos += step.length;

@@ -9,6 +9,7 @@
 #include "zuno/core/audio/engine_settings.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
+#include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/theme/builtin_themes.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
@@ -71,7 +72,13 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     auto external_files = std::make_shared<external::ExternalFileRegistry>();
     auto cover_store = std::make_shared<covers::Covers>(input.folders);
 
-    // Window block: the start-up theme, the first stylesheet snapshot, then the window.
+    // Window block: the saved window layout first, registered as its own managed state before
+    // the window is made, whose full-window geometry it then gives; then the start-up theme, the
+    // first stylesheet snapshot and the window.
+    if (input.app && input.folders) {
+        input.app->states().manage(std::make_shared<layout::LayoutState>(
+            input.folders, layout::load_window_layout(input.folders->config)));
+    }
     if (input.create_window) {
         auto fail = [&](StartupError error) {
             store::close_store_pools(*input.store);

@@ -30,8 +30,8 @@ struct MainWindowRequest {
     std::optional<domain::Theme> theme;
     domain::Settings settings;
     usercss::UserCssSnapshot user_css;
-    // The full layout's saved record, copied from the window layout state when it exists.
-    std::optional<FullLayoutRecord> full_layout;
+    // The full window's remembered geometry, copied from the layout state when it exists.
+    std::optional<FullGeometry> full_layout;
     // The scheme's cover thumbnails; none are found without it.
     std::shared_ptr<core::covers::Covers> covers;
     // Where the `zuno` scheme's requests run (the runtime's blocking pool).

@@ -24,8 +24,8 @@ constexpr bool is_control(char32_t c) noexcept {
 // The Unicode White_Space property.
 bool is_white_space(char32_t c) noexcept;
 
-// A letter (the Alphabetic property) or a digit (general categories Nd, Nl and No).
-bool is_letter_or_digit(char32_t c) noexcept;
+// The Unicode Alphabetic property, or a numeric general category (Nd, Nl, No).
+bool is_alphanumeric(char32_t c) noexcept;
 
 // True when the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing above
 // U+10FFFF, no truncated sequence.
