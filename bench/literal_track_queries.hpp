@@ -99,7 +99,20 @@ inline Result<std::vector<std::int64_t>> track_ids(sqlite::Connection& db,
     auto plan = search_plan(db, args);
     if (!plan)
         return std::unexpected(plan.error());
-    auto statement = query::prepare_built(db, track_ids_statement(args, *plan));
+    const auto merged = merge_track_filter(args.filter, plan->terms);
+    const bool fts_join =
+        args.sort == domain::TrackSortDto::Relevance && plan->kind == SearchPlanKind::Fts;
+    SqlBuilder sql("SELECT t.id");
+    push_track_from_clause(sql, *plan, fts_join,
+                           merged.rating.has_value() || args.sort == domain::TrackSortDto::Rating);
+    build_track_filter_sql(sql, args.filter, merged, *plan, fts_join);
+    sql.push(" ORDER BY ")
+        .push(push_order_by(args.sort, args.dir, plan->kind))
+        .push(" LIMIT ")
+        .push_bind(std::clamp<std::int64_t>(args.limit, 1, 10'000))
+        .push(" OFFSET ")
+        .push_bind(std::max<std::int64_t>(args.offset, 0));
+    auto statement = query::prepare_built(db, sql);
     if (!statement)
         return std::unexpected(statement.error());
     return sqlite::collect_rows(*statement, sqlite::column<std::int64_t>(0));
