@@ -130,12 +130,24 @@ std::size_t read_rows(const std::vector<std::int64_t>& ids, benchmark::State& st
     return rows->size();
 }
 
+// The store's answer must be the plain statement's, row for row: checked once per plain run on
+// the full library, outside the timing, so that the whole comparison runs with the benchmarks.
+void check_same_ids(benchmark::State& state, const TrackPageArgs& args) {
+    const auto ours = ids_or_fail(state, args, false);
+    const auto plain = ids_or_fail(state, args, true);
+    if (ours != plain)
+        state.SkipWithError("the store's ids differ from the plain statement's");
+}
+
 // A page of 500 at a random offset (range 1 = 1) or the first page (range 1 = 0), in each sort.
 void BM_PageIds(benchmark::State& state) {
     const auto sort = static_cast<TrackSortDto>(state.range(0));
     const bool anywhere = state.range(1) != 0;
     const bool plain = plain_side(state, 2);
     library();
+    if (plain)
+        for (const std::int64_t offset : {0, 50'000, 99'700})
+            check_same_ids(state, request(sort, offset, 500));
     std::mt19937_64 random(1);
     Percentiles p;
     for (auto _ : state) {
@@ -155,6 +167,8 @@ BENCHMARK(BM_PageIds)
 void BM_DeepIds(benchmark::State& state) {
     const bool plain = plain_side(state, 0);
     library();
+    if (plain)
+        check_same_ids(state, request(TrackSortDto::Artist, 85'000, 10'000));
     Percentiles p;
     for (auto _ : state)
         p.time([&] {
@@ -181,6 +195,9 @@ void BM_Search(benchmark::State& state) {
     const auto sort = static_cast<TrackSortDto>(state.range(0));
     const bool plain = plain_side(state, 1);
     const auto texts = search_texts();
+    if (plain)
+        for (const auto& text : texts)
+            check_same_ids(state, request(sort, 0, 500, text));
     std::size_t i = 0;
     Percentiles p;
     for (auto _ : state) {
@@ -205,6 +222,9 @@ void BM_OneLetter(benchmark::State& state) {
     const bool plain = plain_side(state, 1);
     library();
     const std::vector<std::string> letters = {"a", "s", "m", "t", "b"};
+    if (plain)
+        for (const auto& text : letters)
+            check_same_ids(state, request(sort, 0, 500, text));
     std::size_t i = 0;
     Percentiles p;
     for (auto _ : state) {
@@ -270,6 +290,9 @@ BENCHMARK(BM_OneLetterPlainFts)->Iterations(20)->Unit(benchmark::kMillisecond);
 void BM_Misspelling(benchmark::State& state) {
     const bool plain = plain_side(state, 0);
     const auto texts = misspellings();
+    if (plain)
+        for (const auto& text : texts)
+            check_same_ids(state, request(TrackSortDto::Relevance, 0, 500, text));
     std::size_t i = 0;
     std::size_t fallbacks = 0;
     Percentiles p;
@@ -294,6 +317,19 @@ BENCHMARK(BM_Misspelling)->Arg(0)->Arg(1)->Iterations(60)->Unit(benchmark::kMill
 void BM_RadioPick(benchmark::State& state) {
     const bool plain = plain_side(state, 0);
     library();
+    if (plain) {
+        std::mt19937_64 seeds(3);
+        for (std::uint64_t round = 0; round < 5; ++round) {
+            const auto seed = static_cast<std::int64_t>(seeds() % 100'000) + 1;
+            auto ours_random = store::RandomSource::from_seed(round);
+            auto plain_random = store::RandomSource::from_seed(round);
+            const store::RadioRequest request{{seed}, {seed}, 20, false};
+            auto ours = store::choose_radio_tracks(library().store, request, ours_random);
+            auto plain_pick = store::literal::radio_pick(library().plain, request, plain_random);
+            if (!ours || !plain_pick || *ours != *plain_pick)
+                state.SkipWithError("the store's radio pick differs from the plain statements'");
+        }
+    }
     std::mt19937_64 random(3);
     Percentiles p;
     for (auto _ : state) {
