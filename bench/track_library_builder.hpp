@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,8 @@
 
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/transaction.hpp"
+#include "migrations/migration.hpp"
+#include "migrations/runner.hpp"
 #include "zuno/store/store.hpp"
 
 namespace zuno::bench {
@@ -224,12 +227,32 @@ inline void add_catalogue_extras(store::sqlite::Connection& db, const LibrarySha
           "untitled tracks");
 }
 
-// Writes the library into a migrated database at `path` (which must not exist yet).
-inline void build_track_library(const std::filesystem::path& path, const LibraryShape& shape) {
-    auto opened = store::open_store(path);
-    if (!opened)
-        throw std::runtime_error(opened.error().debug());
-    store::close_store_pools(opened->store);
+// A new database at `path` with the first `version` migrations only (all of them when absent).
+inline void create_schema(const std::filesystem::path& path, std::optional<std::int64_t> version) {
+    if (!version) {
+        auto opened = store::open_store(path);
+        if (!opened)
+            throw std::runtime_error(opened.error().debug());
+        store::close_store_pools(opened->store);
+        return;
+    }
+    auto db =
+        store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWriteCreate);
+    if (!db)
+        throw std::runtime_error(db.error().text());
+    check(db->exec("PRAGMA journal_mode = WAL"), "journal");
+    const auto all = store::migrations::all_migrations();
+    const auto ran = store::migrations::run_migrations(
+        *db, all.subspan(0, std::min(all.size(), static_cast<std::size_t>(*version))));
+    if (!ran)
+        throw std::runtime_error(ran.error().text());
+}
+
+// Writes the library into a new database at `path` (which must not exist yet), migrated fully
+// or to `version`. The same shape gives the same rows whatever the schema.
+inline void build_track_library(const std::filesystem::path& path, const LibraryShape& shape,
+                                std::optional<std::int64_t> version = std::nullopt) {
+    create_schema(path, version);
     auto db = store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWrite);
     if (!db)
         throw std::runtime_error(db.error().text());
@@ -376,11 +399,15 @@ inline void build_track_library(const std::filesystem::path& path, const Library
     check(db->exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
 }
 
-// The library file, built on first use beside the other benchmark data.
-inline std::filesystem::path track_library_path() {
+// The library file, built on first use beside the other benchmark data: with every migration,
+// or (`version` given) with the first `version` only, in a folder of its own.
+inline std::filesystem::path track_library_path(
+    std::optional<std::int64_t> version = std::nullopt) {
     const char* dir = std::getenv("ZUNO_BENCH_DATA");
-    const std::filesystem::path folder =
-        std::filesystem::path(dir ? dir : "/tmp") / "zuno-bench-track-library-v2";
+    const std::string name = version
+                                 ? "zuno-bench-track-library-v2-schema-" + std::to_string(*version)
+                                 : "zuno-bench-track-library-v2";
+    const std::filesystem::path folder = std::filesystem::path(dir ? dir : "/tmp") / name;
     const auto path = folder / "library.db";
     if (std::filesystem::exists(path))
         return path;
@@ -388,7 +415,7 @@ inline std::filesystem::path track_library_path() {
     const auto partial = std::filesystem::path(folder.string() + ".partial");
     std::filesystem::remove_all(partial);
     std::filesystem::create_directories(partial);
-    build_track_library(partial / "library.db", LibraryShape{});
+    build_track_library(partial / "library.db", LibraryShape{}, version);
     std::filesystem::rename(partial, folder);
     return path;
 }

@@ -29,6 +29,12 @@ std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
         if (auto temp = connection->exec("PRAGMA temp_store = MEMORY"); !temp)
             return std::unexpected(temp.error());
     }
+    // The file is read through a memory map and a larger page cache: a list page far from the
+    // top or a search walks many index pages, which then cost no read call each.
+    if (auto mapped = connection->exec("PRAGMA mmap_size = 1073741824"); !mapped)
+        return std::unexpected(mapped.error());
+    if (auto cache = connection->exec("PRAGMA cache_size = -32768"); !cache)
+        return std::unexpected(cache.error());
     if (auto sync = connection->exec("PRAGMA synchronous = NORMAL"); !sync)
         return std::unexpected(sync.error());
     if (auto fk = connection->exec("PRAGMA foreign_keys = ON"); !fk)

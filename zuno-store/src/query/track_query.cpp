@@ -220,7 +220,13 @@ SqlBuilder track_ids_statement(const domain::TrackPageArgs& args, const SearchPl
     const bool fts_join = args.sort == TrackSortDto::Relevance && plan.kind == SearchPlanKind::Fts;
     const bool ratings_join = merged.rating.has_value() || args.sort == TrackSortDto::Rating;
     SqlBuilder sql("SELECT t.id");
-    push_track_from_clause(sql, plan, fts_join, ratings_join);
+    if (args.sort == TrackSortDto::Rating && plan.kind == SearchPlanKind::None) {
+        // No index gives the rating order, and the present-track list indexes would be walked
+        // only to seek each row of the table in their own order: the table is read in turn.
+        sql.push(" FROM tracks t NOT INDEXED LEFT JOIN ratings r ON r.track_id = t.id");
+    } else {
+        push_track_from_clause(sql, plan, fts_join, ratings_join);
+    }
     build_track_filter_sql(sql, args.filter, merged, plan, fts_join);
     sql.push(" ORDER BY ")
         .push(push_order_by(args.sort, args.dir, plan.kind))
