@@ -6,14 +6,14 @@
 namespace zuno::domain::wire {
 
 namespace {
-constexpr std::string_view kModule = "zuno_domain::theme";
+constexpr std::string_view kThemeModule = "zuno_domain::theme";
 }
 
 template <>
 struct Declare<ThemeAppearance> {
     static const auto& get() {
         static const auto d =
-            choice<ThemeAppearance>("ThemeAppearance", kModule)
+            choice<ThemeAppearance>("ThemeAppearance", kThemeModule)
                 .doc({"Whether the theme is a dark or a light one. Sets `color-scheme`, so native",
                       "controls, scrollbars and the form popups follow the theme."})
                 .rename_all(Rename::Lowercase)
@@ -28,7 +28,7 @@ ZUNO_WIRE_DEFINE_CHOICE_CODEC(ThemeAppearance)
 template <>
 struct Declare<ThemeDensity> {
     static const auto& get() {
-        static const auto d = choice<ThemeDensity>("ThemeDensity", kModule)
+        static const auto d = choice<ThemeDensity>("ThemeDensity", kThemeModule)
                                   .doc({"The density a theme starts with."})
                                   .rename_all(Rename::Lowercase)
                                   .variants({variant(ThemeDensity::Compact, "Compact"),
@@ -44,7 +44,7 @@ template <>
 struct Declare<ArtworkAccent> {
     static const auto& get() {
         static const auto d =
-            choice<ArtworkAccent>("ArtworkAccent", kModule)
+            choice<ArtworkAccent>("ArtworkAccent", kThemeModule)
                 .doc({"How strongly the cover of the current song may tint the interface",
                       "(applied by the dynamic accent)."})
                 .rename_all(Rename::Lowercase)
@@ -62,7 +62,7 @@ struct Declare<ThemeTypography> {
     using T = ThemeTypography;
     static const auto& get() {
         static const auto d =
-            record<T>("ThemeTypography", kModule)
+            record<T>("ThemeTypography", kThemeModule)
                 .doc({"Fonts and the base size. A font left out uses the system stack of its "
                       "role."})
                 .deny_unknown_fields()
@@ -82,7 +82,7 @@ struct Declare<ThemeColors> {
     using C = ThemeColors;
     static const auto& get() {
         static const auto d =
-            record<C>("ThemeColors", kModule)
+            record<C>("ThemeColors", kThemeModule)
                 .doc({"The color tokens of a theme. Unknown keys are refused."})
                 .rename_all(Rename::KebabCase)
                 .deny_unknown_fields()
@@ -119,7 +119,7 @@ struct Declare<RawColors> {
     using C = RawColors;
     static const auto& get() {
         static const auto d =
-            record<C>("RawColors", kModule)
+            record<C>("RawColors", kThemeModule)
                 .doc({"The color tokens of a theme as read: the six schema 2 additions may be "
                       "absent."})
                 .rename_all(Rename::KebabCase)
@@ -159,7 +159,7 @@ template <>
 struct Declare<ThemeLayout> {
     using L = ThemeLayout;
     static const auto& get() {
-        static const auto d = record<L>("ThemeLayout", kModule)
+        static const auto d = record<L>("ThemeLayout", kThemeModule)
                                   .doc({"Which panels sit in each sidebar."})
                                   .rename_all(Rename::CamelCase)
                                   .deny_unknown_fields()
@@ -176,7 +176,7 @@ struct Declare<Theme> {
     using T = Theme;
     static const auto& get() {
         static const auto d =
-            record<T>("Theme", kModule)
+            record<T>("Theme", kThemeModule)
                 .doc({"A complete theme.", "",
                       "Reading accepts schema versions 1 and 2. A version 1 file (or one with no",
                       "version) has none of the schema 2 additions: they are filled in on the way",
@@ -205,7 +205,7 @@ struct Declare<RawTheme> {
     using T = RawTheme;
     static const auto& get() {
         static const auto d =
-            record<T>("RawTheme", kModule)
+            record<T>("RawTheme", kThemeModule)
                 .doc({"A theme document as read, before the rules over the whole document: the "
                       "schema 2 keys may be absent."})
                 .deny_unknown_fields()
@@ -228,7 +228,7 @@ struct Declare<ContrastIssue> {
     using I = ContrastIssue;
     static const auto& get() {
         static const auto d =
-            record<I>("ContrastIssue", kModule)
+            record<I>("ContrastIssue", kThemeModule)
                 .doc({"A pair of tokens whose contrast is under its target."})
                 .deny_unknown_fields()
                 .fields(field(&I::foreground, "foreground")
