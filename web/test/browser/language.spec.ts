@@ -21,4 +21,17 @@ test.describe("the page's language in a Portuguese web view", () => {
     await expect(page.locator("[data-count]")).toHaveText(["0 songs", "1 song", "2 songs", "1,234 songs"]);
     expect(await page.evaluate(() => document.documentElement.lang)).toBe("en");
   });
+
+  test("a switch re-renders every text at once and moves the root's lang", async ({ page, fake, gallery }) => {
+    void fake;
+    await page.goto(`${gallery}/language`);
+    await expect(page.locator("#close")).toHaveText("Close");
+    await page.locator("#to-pt").click();
+    await expect(page.locator("[data-count]")).toHaveText(["0 música", "1 música", "2 músicas", "1.234 músicas"]);
+    await expect(page.locator("#close")).toHaveText("Fechar");
+    await expect(page.locator("html")).toHaveAttribute("lang", "pt-BR");
+    await page.locator("#to-en").click();
+    await expect(page.locator("#close")).toHaveText("Close");
+    await expect(page.locator("html")).toHaveAttribute("lang", "en");
+  });
 });

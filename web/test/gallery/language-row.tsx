@@ -1,5 +1,6 @@
-// Catalogue texts in the page's language: a plural family at several counts and a shared word.
-import { useTranslator } from "../../i18n/translate";
+// Catalogue texts in the page's language (a plural family at several counts and a shared word),
+// and buttons that switch the language.
+import { applyLanguage, useTranslator } from "../../i18n/translate";
 
 export function LanguageRow() {
   const t = useTranslator("components.command_palette");
@@ -13,6 +14,14 @@ export function LanguageRow() {
       ))}
       <li data-zuno="select-option" id="close">
         {common("close")}
+      </li>
+      <li data-zuno="select-option">
+        <button data-zuno="button" id="to-pt" onClick={() => void applyLanguage("pt-BR")}>
+          pt-BR
+        </button>
+        <button data-zuno="button" id="to-en" onClick={() => void applyLanguage("en")}>
+          en
+        </button>
       </li>
     </ul>
   );
