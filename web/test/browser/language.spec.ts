@@ -13,6 +13,12 @@ test.describe("the page's language in a Portuguese web view", () => {
       await expect(page.locator("#close")).toHaveText("Fechar");
       expect(await page.evaluate(() => document.documentElement.lang)).toBe("pt-BR");
     });
+
+    test("the product page marks its root before anything renders", async ({ page, fake, product }) => {
+      void fake;
+      await page.goto(`${product}/`);
+      await expect(page.locator("html")).toHaveAttribute("lang", "pt-BR");
+    });
   });
 
   test("the seeded language wins over the web view's", async ({ page, fake, gallery }) => {
