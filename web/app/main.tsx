@@ -1,4 +1,7 @@
-// The page's entry module: mounts the root into `#root`.
+// The page's entry module: sets up the translator (language and `lang` before the first render),
+// then mounts the root into `#root`.
+import "../i18n/translator";
+
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 

@@ -1,8 +1,10 @@
 // The gallery's entry: one row per path, each a small page of the front end's parts.
+import "../../i18n/translator";
+
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 
-import "../../styles.css";
+import "./gallery.css";
 import { install } from "../fake-core/install";
 import { rows } from "./rows";
 

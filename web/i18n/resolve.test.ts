@@ -1,0 +1,76 @@
+import { describe, expect, it } from "vitest";
+
+import type { Language } from "./languages";
+import { resolveText, type TextSource } from "./resolve";
+import { translate } from "./translate";
+
+// A small catalogue where each language lacks what the case needs it to lack.
+const texts: Record<Language, Record<string, string>> = {
+  en: {
+    "songs_one": "{{count, number}} song",
+    "songs_other": "{{count, number}} songs",
+    "saved_zero": "Nothing saved",
+    "saved_one": "one saved",
+    "saved_other": "{{count}} saved",
+    "only_en": "English only",
+    "only_en_other": "English plural",
+    "greeting": "Hello {{name}}, {{place}}",
+  },
+  "pt-BR": {
+    "songs_one": "{{count, number}} música",
+    "songs_other": "{{count, number}} músicas",
+    "saved_zero": "Nada salvo",
+    "saved_one": "um salvo",
+    "saved_other": "{{count}} salvos",
+    "greeting": "Olá {{name}}, {{place}}",
+  },
+};
+const source: TextSource = (language, key) => texts[language][key];
+const resolve = (language: Language, key: string, values?: Record<string, unknown>) =>
+  resolveText(source, language, key, values);
+
+describe("resolving a key", () => {
+  it.each<[string, Language, string, Record<string, unknown> | undefined, string]>([
+    ["en: 0 is other", "en", "songs", { count: 0 }, "0 songs"],
+    ["en: 1 is one", "en", "songs", { count: 1 }, "1 song"],
+    ["en: 2 is other", "en", "songs", { count: 2 }, "2 songs"],
+    ["pt-BR: 0 is one", "pt-BR", "songs", { count: 0 }, "0 música"],
+    ["pt-BR: 2 is other", "pt-BR", "songs", { count: 2 }, "2 músicas"],
+    ["en: _zero wins for 0", "en", "saved", { count: 0 }, "Nothing saved"],
+    ["pt-BR: _zero wins for 0", "pt-BR", "saved", { count: 0 }, "Nada salvo"],
+    ["1 in a _zero family takes _one", "pt-BR", "saved", { count: 1 }, "um salvo"],
+    ["an exact million in pt-BR takes pt-BR's other, not English", "pt-BR", "songs", { count: 1_000_000 }, "1.000.000 músicas"],
+    ["a key missing in pt-BR comes from English", "pt-BR", "only_en", undefined, "English only"],
+    ["a plural form missing in pt-BR comes from English", "pt-BR", "only_en", { count: 5 }, "English plural"],
+    ["a key missing in both gives its path", "pt-BR", "no.such.key", { count: 1 }, "no.such.key"],
+    ["a count that is no number picks no form", "en", "songs", { count: "1" }, "songs"],
+    ["number formatting follows the language: en", "en", "songs", { count: 1234 }, "1,234 songs"],
+    ["number formatting follows the language: pt-BR", "pt-BR", "songs", { count: 1234 }, "1.234 músicas"],
+  ])("%s", (_reason, language, key, values, expected) => {
+    expect(resolve(language, key, values)).toBe(expected);
+  });
+
+  it.each<[string, Record<string, unknown> | undefined, string]>([
+    ["a value passed as undefined becomes empty", { name: undefined, place: "x" }, "Hello , x"],
+    ["a value passed as null becomes empty", { name: null, place: "x" }, "Hello , x"],
+    ["a name not passed stays as written", { name: "Ana" }, "Hello Ana, {{place}}"],
+    ["no values at all leave every placeholder", undefined, "Hello {{name}}, {{place}}"],
+    ["values are inserted unescaped", { name: "<b>&", place: 0 }, "Hello <b>&, 0"],
+  ])("%s", (_reason, values, expected) => {
+    expect(resolve("en", "greeting", values)).toBe(expected);
+  });
+});
+
+describe("the catalogue through the translator", () => {
+  it("reads the rows that show the rules at work", () => {
+    expect(translate("components.command_palette.songs_item", { count: 0 }, "en")).toBe("0 songs");
+    expect(translate("components.command_palette.songs_item", { count: 0 }, "pt-BR")).toBe("0 música");
+    expect(translate("components.online_settings.cache.size", { count: 0 }, "pt-BR")).toBe("Nada salvo ainda");
+    expect(translate("components.online_settings.cache.size", { count: 3, entries: "3", size: "2 kB" }, "en")).toBe(
+      "3 saved answers, 2 kB",
+    );
+    expect(translate("screens.album_detail.truncated", { count: 1 }, "pt-BR")).toBe(
+      "Mostrando a primeira música deste álbum.",
+    );
+  });
+});
