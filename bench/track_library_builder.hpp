@@ -178,8 +178,10 @@ inline void add_catalogue_extras(store::sqlite::Connection& db, const LibrarySha
                   "composer credit");
     }
 
-    // Photos for the first 400 artists (the most credited); the first one's info is hidden.
-    for (std::int64_t artist = 1; artist <= 400; ++artist)
+    // Photos for the first 400 artists (the most credited), or all of a smaller library's; the
+    // first one's info is hidden.
+    const std::int64_t photographed = std::min<std::int64_t>(400, shape.artists);
+    for (std::int64_t artist = 1; artist <= photographed; ++artist)
         check(db.run("INSERT INTO artist_profile (artist_id, mbid, mb_name, photo_hash, "
                      "fetched_at) VALUES (?1, ?2, (SELECT name FROM artists WHERE id = ?1), ?3, "
                      "1)",
