@@ -1,8 +1,13 @@
 // The sample chain's speed at 44.1 → 48 kHz as a multiple of real time, per converter
-// quality, beside FFmpeg's soxr resampler on the same input in the same run.
+// quality, beside FFmpeg's soxr resampler on the same input in the same run; a table at the
+// end gives each quality's speed against soxr's. Goals: Balanced at least soxr's speed, High
+// at least half of it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -111,8 +116,10 @@ void BM_FfmpegSoxr(benchmark::State& state) {
             const int n = static_cast<int>(std::min(kPacket, frames - pos));
             const auto* in = reinterpret_cast<const std::uint8_t*>(samples.data() + 2 * pos);
             auto* dst = reinterpret_cast<std::uint8_t*>(out.data() + 2 * produced);
-            const int got =
-                swr_convert(swr, &dst, static_cast<int>(out.size() / 2 - produced), &in, n);
+            // A player's bound: what one packet can give. Passing all the room left instead
+            // makes FFmpeg allocate and clear that much on every call.
+            const int bound = swr_get_out_samples(swr, n);
+            const int got = swr_convert(swr, &dst, bound, &in, n);
             produced += static_cast<std::size_t>(std::max(got, 0));
         }
         benchmark::DoNotOptimize(out.data());
@@ -123,4 +130,49 @@ void BM_FfmpegSoxr(benchmark::State& state) {
 }
 BENCHMARK(BM_FfmpegSoxr)->Unit(benchmark::kMillisecond);
 
+// The console table, then each quality's speed beside soxr's with their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto found = run.counters.find("x_realtime");
+            if (found != run.counters.end() && !run.error_occurred) {
+                speeds_[run.benchmark_name()] = found->second.value;
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto soxr = speeds_.find("BM_FfmpegSoxr");
+        if (soxr == speeds_.end()) {
+            return;
+        }
+        const char* names[] = {"fast", "balanced", "high"};
+        std::printf("\n44.1 -> 48 kHz, times real time      ours     soxr   ours/soxr\n");
+        for (int q = 0; q < 3; ++q) {
+            const auto ours = speeds_.find("BM_SampleChain/quality:" + std::to_string(q));
+            if (ours != speeds_.end()) {
+                std::printf("  %-33s %8.0f %8.0f %10.2f\n", names[q], ours->second, soxr->second,
+                            ours->second / soxr->second);
+            }
+        }
+    }
+
+  private:
+    std::map<std::string, double> speeds_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

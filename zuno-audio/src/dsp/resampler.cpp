@@ -1,5 +1,7 @@
 #include "dsp/resampler.hpp"
 
+#include "dsp/sinc_dot.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -15,6 +17,8 @@ constexpr std::uint32_t kCubicHistory = 8;
 constexpr std::uint32_t kCubicDelay = 4;
 // Largest per-phase weight cache, in floats (4 MiB); beyond it weights are made per frame.
 constexpr std::uint64_t kMaxCachedWeights = 1u << 20;
+// Output frames summed together by the sinc kind.
+constexpr std::size_t kBatch = 4;
 
 // Lagrange weights of the cubic through points at −1, 0, 1, 2, evaluated at f in [0, 1).
 inline void cubic_weights(double f, double w[4]) {
@@ -38,32 +42,6 @@ double sinc(double x) {
     return std::sin(px) / px;
 }
 
-// Two sums of eight lanes each: the compiler turns the lanes into vector operations.
-inline void dot2(const float* w, const float* a, const float* b, std::size_t n, float& out_a,
-                 float& out_b) {
-    float acc_a[8] = {};
-    float acc_b[8] = {};
-    std::size_t m = 0;
-    for (; m + 8 <= n; m += 8) {
-        for (int k = 0; k < 8; ++k) {
-            acc_a[k] += w[m + k] * a[m + k];
-            acc_b[k] += w[m + k] * b[m + k];
-        }
-    }
-    float sa = 0.0f;
-    float sb = 0.0f;
-    for (; m < n; ++m) {
-        sa += w[m] * a[m];
-        sb += w[m] * b[m];
-    }
-    for (int k = 0; k < 8; ++k) {
-        sa += acc_a[k];
-        sb += acc_b[k];
-    }
-    out_a = sa;
-    out_b = sb;
-}
-
 }  // namespace
 
 ResamplerSettings resampler_settings(std::uint8_t quality) {
@@ -85,17 +63,26 @@ struct Resampler::Impl {
     std::uint32_t history = 0;  // frames kept before the newest block
     std::uint32_t taps = 0;     // sinc length
 
-    // Position of the next output frame: input index ⌊j·sr/dr⌋ and remainder (j·sr) mod dr.
+    // Position of the next output frame: input index ⌊j·sr/dr⌋ and remainder (j·sr) mod dr,
+    // which is always a multiple of the rates' gcd; phase is remainder ÷ gcd.
     std::uint64_t input_index = 0;
     std::uint64_t remainder = 0;
+    std::uint64_t phase = 0;
     std::uint64_t consumed = 0;  // input frames taken in so far
+    // One output frame's step, split once so that advancing divides nothing.
+    std::uint64_t step_whole = 0;      // ⌊sr/dr⌋
+    std::uint64_t step_remainder = 0;  // sr mod dr
+    std::uint64_t step_phase = 0;      // (sr mod dr) ÷ gcd
+    std::uint64_t phase_count = 1;     // dr ÷ gcd
+
+    SincDotBuild dot = best_sinc_dot();
 
     std::vector<float> left;  // history + one block
     std::vector<float> right;
 
     std::vector<double> table;         // kernel sampled every 1/N frame, 2 zeros of padding
     std::vector<float> phase_cache;    // weights per phase, phases × taps, or empty
-    std::vector<float> frame_weights;  // weights of one frame when nothing is cached
+    std::vector<float> frame_weights;  // weights of up to 4 frames when nothing is cached
 
     void build_table() {
         const std::uint32_t L = settings.sinc_length;
@@ -144,7 +131,7 @@ struct Resampler::Impl {
     void build_cache() {
         const std::uint64_t phases = device_rate / rate_gcd;
         if (phases * taps > kMaxCachedWeights) {
-            frame_weights.assign(taps, 0.0f);
+            frame_weights.assign(std::size_t{kBatch} * taps, 0.0f);
             return;
         }
         phase_cache.assign(phases * taps, 0.0f);
@@ -157,15 +144,101 @@ struct Resampler::Impl {
     void reset() {
         input_index = 0;
         remainder = 0;
+        phase = 0;
         consumed = 0;
         std::fill(left.begin(), left.end(), 0.0f);
         std::fill(right.begin(), right.end(), 0.0f);
     }
 
     void advance() {
-        remainder += source_rate;
-        input_index += remainder / device_rate;
-        remainder %= device_rate;
+        input_index += step_whole;
+        remainder += step_remainder;
+        phase += step_phase;
+        if (remainder >= device_rate) {
+            remainder -= device_rate;
+            phase -= phase_count;
+            ++input_index;
+        }
+    }
+
+    std::size_t produce_cubic(std::uint64_t end, std::uint64_t buffer_start, std::span<float> out_l,
+                              std::span<float> out_r, std::size_t capacity) {
+        std::size_t produced = 0;
+        while (input_index < end && produced < capacity) {
+            const std::size_t b = static_cast<std::size_t>(input_index - buffer_start);
+            double w[4];
+            cubic_weights(static_cast<double>(remainder) / device_rate, w);
+            const float* pl = left.data() + b - 5;
+            const float* pr = right.data() + b - 5;
+            out_l[produced] =
+                static_cast<float>(w[0] * pl[0] + w[1] * pl[1] + w[2] * pl[2] + w[3] * pl[3]);
+            out_r[produced] =
+                static_cast<float>(w[0] * pr[0] + w[1] * pr[1] + w[2] * pr[2] + w[3] * pr[3]);
+            ++produced;
+            advance();
+        }
+        return produced;
+    }
+
+    // Output frames are gathered four at a time (their weight rows and history starts) and
+    // summed in one call; a last group of fewer goes frame by frame. The position is kept in
+    // locals, which the calls cannot be assumed to leave alone if it lived in the object.
+    std::size_t produce_sinc(std::uint64_t end, std::uint64_t buffer_start, std::span<float> out_l,
+                             std::span<float> out_r, std::size_t capacity) {
+        std::uint64_t at = input_index;
+        std::uint64_t rem = remainder;
+        std::uint64_t ph = phase;
+        const SincDotBuild kernels = dot;
+        const std::size_t n = taps;
+        const float* const cache = phase_cache.empty() ? nullptr : phase_cache.data();
+        const float* const history_l = left.data();
+        const float* const history_r = right.data();
+        float* const out_left = out_l.data();
+        float* const out_right = out_r.data();
+        std::size_t produced = 0;
+        const float* rows[kBatch];
+        const float* from_l[kBatch];
+        const float* from_r[kBatch];
+        std::size_t gathered = 0;
+        float sums[2 * kBatch];
+        while (at < end && produced + gathered < capacity) {
+            const std::size_t first = static_cast<std::size_t>(at - buffer_start) + 1 - n;
+            if (cache != nullptr) {
+                rows[gathered] = cache + ph * n;
+            } else {
+                float* row = frame_weights.data() + gathered * n;
+                sinc_weights(static_cast<double>(rem) / device_rate, row);
+                rows[gathered] = row;
+            }
+            from_l[gathered] = history_l + first;
+            from_r[gathered] = history_r + first;
+            at += step_whole;
+            rem += step_remainder;
+            ph += step_phase;
+            if (rem >= device_rate) {
+                rem -= device_rate;
+                ph -= phase_count;
+                ++at;
+            }
+            if (++gathered == kBatch) {
+                kernels.four(rows, from_l, from_r, n, sums);
+                for (std::size_t i = 0; i < kBatch; ++i) {
+                    out_left[produced + i] = sums[2 * i];
+                    out_right[produced + i] = sums[2 * i + 1];
+                }
+                produced += kBatch;
+                gathered = 0;
+            }
+        }
+        for (std::size_t i = 0; i < gathered; ++i) {
+            kernels.one(rows[i], from_l[i], from_r[i], n, sums);
+            out_left[produced + i] = sums[0];
+            out_right[produced + i] = sums[1];
+        }
+        input_index = at;
+        remainder = rem;
+        phase = ph;
+        return produced + gathered;
     }
 
     std::size_t process(std::span<const float> in_l, std::span<const float> in_r,
@@ -174,36 +247,10 @@ struct Resampler::Impl {
         std::copy(in_r.begin(), in_r.begin() + kInputFrames, right.begin() + history);
         const std::uint64_t end = consumed + kInputFrames;      // first frame not yet given
         const std::uint64_t buffer_start = consumed - history;  // may wrap below 0: unsigned
-        std::size_t produced = 0;
         const std::size_t capacity = std::min(out_l.size(), out_r.size());
-        while (input_index < end && produced < capacity) {
-            const std::size_t b = static_cast<std::size_t>(input_index - buffer_start);
-            float l = 0.0f;
-            float r = 0.0f;
-            if (settings.kind == ResamplerKind::Cubic) {
-                double w[4];
-                cubic_weights(static_cast<double>(remainder) / device_rate, w);
-                const float* pl = left.data() + b - 5;
-                const float* pr = right.data() + b - 5;
-                l = static_cast<float>(w[0] * pl[0] + w[1] * pl[1] + w[2] * pl[2] + w[3] * pl[3]);
-                r = static_cast<float>(w[0] * pr[0] + w[1] * pr[1] + w[2] * pr[2] + w[3] * pr[3]);
-            } else {
-                const float* w;
-                if (!phase_cache.empty()) {
-                    w = phase_cache.data() + (remainder / rate_gcd) * taps;
-                } else {
-                    sinc_weights(static_cast<double>(remainder) / device_rate,
-                                 frame_weights.data());
-                    w = frame_weights.data();
-                }
-                const std::size_t first = b + 1 - taps;
-                dot2(w, left.data() + first, right.data() + first, taps, l, r);
-            }
-            out_l[produced] = l;
-            out_r[produced] = r;
-            ++produced;
-            advance();
-        }
+        const std::size_t produced = settings.kind == ResamplerKind::Cubic
+                                         ? produce_cubic(end, buffer_start, out_l, out_r, capacity)
+                                         : produce_sinc(end, buffer_start, out_l, out_r, capacity);
         // Keep the newest `history` frames for the next block.
         std::copy(left.end() - history, left.end(), left.begin());
         std::copy(right.end() - history, right.end(), right.begin());
@@ -224,6 +271,10 @@ std::expected<Resampler, std::string> Resampler::create(const ResamplerSettings&
     impl->source_rate = source_rate;
     impl->device_rate = device_rate;
     impl->rate_gcd = std::gcd(source_rate, device_rate);
+    impl->step_whole = source_rate / device_rate;
+    impl->step_remainder = source_rate % device_rate;
+    impl->step_phase = impl->step_remainder / impl->rate_gcd;
+    impl->phase_count = device_rate / impl->rate_gcd;
     if (settings.kind == ResamplerKind::Sinc) {
         if (settings.sinc_length < 8 || settings.sinc_length % 8 != 0 ||
             settings.oversampling == 0 || !(settings.cutoff > 0.0 && settings.cutoff <= 1.0)) {
