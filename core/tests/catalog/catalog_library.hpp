@@ -5,6 +5,7 @@
 // (catalogue included) and the catalogue's commands registered.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,8 +26,20 @@ namespace zuno::core::catalog {
 class StatementLog {
   public:
     void record(std::string_view sql) {
+        std::function<void(std::string_view)> hook;
+        {
+            const std::lock_guard lock(mutex_);
+            statements_.emplace_back(sql);
+            hook = hook_;
+        }
+        if (hook) {
+            hook(sql);
+        }
+    }
+    // Called with each statement as it starts, on the thread that runs it.
+    void set_hook(std::function<void(std::string_view)> hook) {
         const std::lock_guard lock(mutex_);
-        statements_.emplace_back(sql);
+        hook_ = std::move(hook);
     }
     std::vector<std::string> take() {
         const std::lock_guard lock(mutex_);
@@ -36,6 +49,7 @@ class StatementLog {
   private:
     std::mutex mutex_;
     std::vector<std::string> statements_;
+    std::function<void(std::string_view)> hook_;
 };
 
 class CatalogLibrary : public ::testing::Test {
@@ -72,6 +86,10 @@ class CatalogLibrary : public ::testing::Test {
     ipc::HeadlessHost& host() { return host_; }
     // The statements started since the last call.
     std::vector<std::string> statements() { return statements_->take(); }
+    // Runs `hook` as each later statement starts (a test's way to fail one statement of several).
+    void on_statement(std::function<void(std::string_view)> hook) {
+        statements_->set_hook(std::move(hook));
+    }
 
   private:
     zuno::testing::TempFolder folder_;

@@ -57,6 +57,10 @@ std::string clean_display_text(std::string text, std::size_t budget) {
         }
         text = std::move(cleaned);
     }
+    return cut_to_byte_budget(std::move(text), budget);
+}
+
+std::string cut_to_byte_budget(std::string text, std::size_t budget) {
     if (text.size() <= budget) {
         return text;
     }

@@ -1,10 +1,12 @@
 #include "zuno/store/track_query.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "query/bind_builder.hpp"
+#include "tracks/track_row_decode.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/folder_paths.hpp"
 #include "zuno/store/track_rows.hpp"
@@ -235,6 +237,76 @@ SqlBuilder track_ids_statement(const domain::TrackPageArgs& args, const SearchPl
         .push(" OFFSET ")
         .push_bind(offset);
     return sql;
+}
+
+SqlBuilder track_page_statement(const domain::TrackPageArgs& args, const SearchPlan& plan) {
+    const auto merged = merge_track_filter(args.filter, plan.terms);
+    const bool fts_join = args.sort == TrackSortDto::Relevance && plan.kind == SearchPlanKind::Fts;
+    SqlBuilder sql("SELECT ");
+    sql.push(kTrackListColumns);
+    push_track_from_clause(sql, plan, fts_join, true);
+    sql.push(
+        " LEFT JOIN albums al ON al.id = t.album_id\n"
+        " LEFT JOIN artists aa ON aa.id = al.album_artist_id");
+    build_track_filter_sql(sql, args.filter, merged, plan, fts_join);
+    sql.push(" ORDER BY ")
+        .push(push_order_by(args.sort, args.dir, plan.kind))
+        .push(" LIMIT ")
+        .push_bind(std::clamp<std::int64_t>(args.limit, 1, kMaxLimit))
+        .push(" OFFSET ")
+        .push_bind(std::max<std::int64_t>(args.offset, 0));
+    return sql;
+}
+
+SqlBuilder track_count_statement(const domain::TrackPageArgs& args, const SearchPlan& plan) {
+    const auto merged = merge_track_filter(args.filter, plan.terms);
+    SqlBuilder sql("SELECT COUNT(*)");
+    push_track_from_clause(sql, plan, false, merged.rating.has_value());
+    build_track_filter_sql(sql, args.filter, merged, plan, false);
+    return sql;
+}
+
+std::expected<TrackPage, StoreError> query_track_page(ConnectionPool& pool,
+                                                      const domain::TrackPageArgs& args) {
+    auto plan = search_tracks(pool, args);
+    if (!plan)
+        return std::unexpected(std::move(plan.error()));
+    const SqlBuilder page_sql = track_page_statement(args, *plan);
+    auto rows = ops::on_pool(pool, kFindTracksFailed,
+                             [&](sqlite::Connection& connection)
+                                 -> std::expected<std::vector<TrackListRow>, sqlite::Error> {
+                                 auto statement = query::prepare_built(connection, page_sql);
+                                 if (!statement)
+                                     return std::unexpected(statement.error());
+                                 return tracks::collect_track_list_rows(*statement);
+                             });
+    if (!rows)
+        return std::unexpected(std::move(rows.error()));
+    const std::int64_t limit = std::clamp<std::int64_t>(args.limit, 1, kMaxLimit);
+    const std::int64_t offset = std::max<std::int64_t>(args.offset, 0);
+    const auto n = static_cast<std::int64_t>(rows->size());
+    TrackPage page{std::move(*rows), 0};
+    if (n > 0 && n < limit) {
+        page.total = offset > std::numeric_limits<std::int64_t>::max() - n
+                         ? std::numeric_limits<std::int64_t>::max()
+                         : offset + n;
+        return page;
+    }
+    if (n == 0 && offset == 0)
+        return page;
+    const SqlBuilder count_sql = track_count_statement(args, *plan);
+    auto total = ops::on_pool(
+        pool, kFindTracksFailed,
+        [&](sqlite::Connection& connection) -> std::expected<std::int64_t, sqlite::Error> {
+            auto statement = query::prepare_built(connection, count_sql);
+            if (!statement)
+                return std::unexpected(statement.error());
+            return sqlite::one_value<std::int64_t>(*statement, "the count of the list");
+        });
+    if (!total)
+        return std::unexpected(std::move(total.error()));
+    page.total = *total;
+    return page;
 }
 
 std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(

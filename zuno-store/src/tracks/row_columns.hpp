@@ -34,6 +34,8 @@ std::expected<M, sqlite::Error> read_as(const sqlite::Statement& s, int column) 
         return s.optional_int32_at(column);
     else if constexpr (std::is_same_v<M, std::optional<std::int64_t>>)
         return s.optional_int64_at(column);
+    else if constexpr (std::is_same_v<M, std::optional<double>>)
+        return s.optional_double_at(column);
     else
         static_assert(sizeof(M) == 0, "no strict read for this member type");
 }

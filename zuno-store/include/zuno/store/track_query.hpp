@@ -12,6 +12,7 @@
 #include "zuno/store/pool.hpp"
 #include "zuno/store/sql_builder.hpp"
 #include "zuno/store/store_error.hpp"
+#include "zuno/store/track_rows.hpp"
 #include "zuno/store/track_search.hpp"
 
 namespace zuno::store {
@@ -43,6 +44,24 @@ std::string push_order_by(domain::TrackSortDto sort, domain::SortDirDto dir, Sea
 
 // The statement of one window of ids, as `query_track_ids` runs it after the search.
 SqlBuilder track_ids_statement(const domain::TrackPageArgs& args, const SearchPlan& plan);
+
+// One window of the list as display rows, with the rows the whole list has.
+struct TrackPage {
+    std::vector<TrackListRow> rows;
+    std::int64_t total = 0;
+};
+
+// The statement of one window of list rows: the ids statement's source, conditions and order,
+// with the list-row columns, the ratings join always and the album and album-artist joins.
+SqlBuilder track_page_statement(const domain::TrackPageArgs& args, const SearchPlan& plan);
+// The count of the whole list: never ranked, the ratings joined only for a rating range.
+SqlBuilder track_count_statement(const domain::TrackPageArgs& args, const SearchPlan& plan);
+
+// The rows of one window and the list's total. The count runs only for a full window, or for an
+// empty one past the start; otherwise the total follows from the window. Fails with
+// "DB_SEARCH_FAILED" (the search) or "DB_FIND_TRACKS_FAILED" (the rows or the count).
+std::expected<TrackPage, StoreError> query_track_page(ConnectionPool& pool,
+                                                      const domain::TrackPageArgs& args);
 
 // The ids of one window of the filtered, sorted list. Fails with "DB_SEARCH_FAILED" (the
 // search) or "DB_FIND_TRACKS_FAILED".

@@ -16,6 +16,11 @@ inline constexpr std::size_t kNoTextBudget = std::numeric_limits<std::size_t>::m
 // and appends "…", so it never exceeds a budget of 3 or more. Never fails.
 std::string clean_display_text(std::string text, std::size_t budget = kNoTextBudget);
 
+// The budget cut alone: a text longer than `budget` bytes is cut at the last character boundary
+// at or before byte `budget - 3` (0 when the budget is below 3) and given "…"; a text within the
+// budget is returned as it came.
+std::string cut_to_byte_budget(std::string text, std::size_t budget);
+
 // Whether `cp` is one of the characters `clean_display_text` removes.
 bool is_display_control_char(char32_t cp);
 
