@@ -1,8 +1,11 @@
 // Saving a scan: 10,000 generated new tracks in batches of 500, then the same files rescanned
 // unchanged but touched (new modification times), with every trigger of the schema in place.
 // Prints tracks per second and where the time goes, statement by statement (a statement's time
-// includes the triggers it fires).
+// includes the triggers it fires). Each runs on the newest schema (argument 0) and on the schema
+// before the list-index migration (argument 1), beside the one-minute load average.
 #include <benchmark/benchmark.h>
+
+#include <sys/sysinfo.h>
 
 #include <sqlite3.h>
 
@@ -19,6 +22,7 @@
 
 #include "lib/sqlite/transaction.hpp"
 #include "pools/pooled_connection.hpp"
+#include "track_library_builder.hpp"
 #include "tracks/track_upsert.hpp"
 #include "zuno/store/save_tracks.hpp"
 #include "zuno/store/store.hpp"
@@ -95,11 +99,9 @@ struct Library {
     zuno::testing::TempFolder folder{"zuno-bench"};
     std::optional<sqlite::Connection> connection;
 
-    Library() {
-        auto opened = open_store(folder / "library.db");
-        if (!opened)
-            std::abort();
-        close_store_pools(opened->store);
+    // The newest schema, or the first `version` migrations only.
+    explicit Library(std::optional<std::int64_t> version) {
+        zuno::bench::create_schema(folder / "library.db", version);
         // Opened as the store's writer opens its connection, so the save runs with its settings.
         ConnectionOptions options;
         options.path = (folder / "library.db").string();
@@ -164,11 +166,22 @@ std::vector<ScannedTrack> all_tracks(std::int64_t mtime_shift) {
     return out;
 }
 
+double load_average() {
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0)
+        return -1;
+    return static_cast<double>(info.loads[0]) / static_cast<double>(1 << SI_LOAD_SHIFT);
+}
+
+std::optional<std::int64_t> schema_of(const benchmark::State& state) {
+    return state.range(0) != 0 ? std::optional<std::int64_t>(19) : std::nullopt;
+}
+
 void BM_SaveNewTracks(benchmark::State& state) {
     const auto tracks = all_tracks(0);
     for (auto _ : state) {
         state.PauseTiming();
-        Library library;
+        Library library(schema_of(state));
         Profile profile;
         sqlite3_trace_v2(library.connection->handle(), SQLITE_TRACE_PROFILE, &on_profile, &profile);
         state.ResumeTiming();
@@ -182,6 +195,7 @@ void BM_SaveNewTracks(benchmark::State& state) {
     state.counters["tracks_per_s"] =
         benchmark::Counter(static_cast<double>(kTracks) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
+    state.counters["load"] = load_average();
 }
 
 void BM_RescanTouchedTracks(benchmark::State& state) {
@@ -189,7 +203,7 @@ void BM_RescanTouchedTracks(benchmark::State& state) {
     const auto touched = all_tracks(60'000);
     for (auto _ : state) {
         state.PauseTiming();
-        Library library;
+        Library library(schema_of(state));
         library.save(first);
         Profile profile;
         sqlite3_trace_v2(library.connection->handle(), SQLITE_TRACE_PROFILE, &on_profile, &profile);
@@ -204,9 +218,20 @@ void BM_RescanTouchedTracks(benchmark::State& state) {
     state.counters["tracks_per_s"] =
         benchmark::Counter(static_cast<double>(kTracks) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
+    state.counters["load"] = load_average();
 }
 
-BENCHMARK(BM_SaveNewTracks)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_RescanTouchedTracks)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_SaveNewTracks)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_RescanTouchedTracks)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 }  // namespace

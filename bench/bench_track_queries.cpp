@@ -1,13 +1,20 @@
 // Track list queries over a 100,000-track library: a page of ids and rows in each sort, a deep
 // list of ids, searches (3+ characters, one letter, a misspelling through the trigram fallback),
-// a radio pick and each smart-shuffle mode. Each benchmark reports p50 and p95 in milliseconds.
+// a radio pick and each smart-shuffle mode. Each benchmark reports p50 and p95 in milliseconds
+// and the one-minute load average. Each runs twice, as the store answers it ("ours") and as the
+// plain statement answers it on the same library written with the schema before the list-index
+// migration and read without the store's connection settings ("plain").
 #include <benchmark/benchmark.h>
+
+#include <sys/sysinfo.h>
 
 #include <algorithm>
 #include <chrono>
 #include <random>
 
+#include "literal_track_queries.hpp"
 #include "track_library_builder.hpp"
+#include "tracks/track_row_decode.hpp"
 #include "zuno/store/radio.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/track_query.hpp"
@@ -20,22 +27,42 @@ using zuno::domain::TrackPageArgs;
 using zuno::domain::TrackSortDto;
 namespace store = zuno::store;
 
+constexpr std::int64_t kPlainSchema = 19;
+
 struct Library {
     store::Store store;
+    store::sqlite::Connection plain;
     zuno::bench::Vocabulary vocabulary;
 };
 
 Library& library() {
     static Library lib = [] {
         const auto path = zuno::bench::track_library_path();
+        const auto plain_path = zuno::bench::track_library_path(kPlainSchema);
         auto opened = store::open_store(path);
         if (!opened)
             throw std::runtime_error(opened.error().debug());
+        auto plain =
+            store::sqlite::Connection::open(plain_path.string(), store::sqlite::OpenMode::ReadOnly);
+        if (!plain)
+            throw std::runtime_error(plain.error().text());
         std::mt19937_64 random(20261215);
-        return Library{std::move(opened->store),
+        return Library{std::move(opened->store), std::move(*plain),
                        zuno::bench::make_vocabulary(zuno::bench::LibraryShape{}.words, random)};
     }();
     return lib;
+}
+
+// 0: the store's own queries; 1: the plain statements on the older schema.
+bool plain_side(const benchmark::State& state, int arg) {
+    return state.range(arg) != 0;
+}
+
+double load_average() {
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0)
+        return -1;
+    return static_cast<double>(info.loads[0]) / static_cast<double>(1 << SI_LOAD_SHIFT);
 }
 
 // Per-iteration times, reported as p50 and p95.
@@ -58,6 +85,7 @@ class Percentiles {
         };
         state.counters["p50_ms"] = at(0.50);
         state.counters["p95_ms"] = at(0.95);
+        state.counters["load"] = load_average();
     }
 
   private:
@@ -75,7 +103,16 @@ TrackPageArgs request(TrackSortDto sort, std::int64_t offset, std::int64_t limit
     return args;
 }
 
-std::vector<std::int64_t> ids_or_fail(benchmark::State& state, const TrackPageArgs& args) {
+std::vector<std::int64_t> ids_or_fail(benchmark::State& state, const TrackPageArgs& args,
+                                      bool plain = false) {
+    if (plain) {
+        auto ids = store::literal::track_ids(library().plain, args);
+        if (!ids) {
+            state.SkipWithError(ids.error().text().c_str());
+            return {};
+        }
+        return std::move(*ids);
+    }
     auto ids = store::query_track_ids(*library().store.reader, args);
     if (!ids) {
         state.SkipWithError(ids.error().debug().c_str());
@@ -93,37 +130,54 @@ std::size_t read_rows(const std::vector<std::int64_t>& ids, benchmark::State& st
     return rows->size();
 }
 
+// The store's answer must be the plain statement's, row for row: checked once per plain run on
+// the full library, outside the timing, so that the whole comparison runs with the benchmarks.
+void check_same_ids(benchmark::State& state, const TrackPageArgs& args) {
+    const auto ours = ids_or_fail(state, args, false);
+    const auto plain = ids_or_fail(state, args, true);
+    if (ours != plain)
+        state.SkipWithError("the store's ids differ from the plain statement's");
+}
+
 // A page of 500 at a random offset (range 1 = 1) or the first page (range 1 = 0), in each sort.
 void BM_PageIds(benchmark::State& state) {
     const auto sort = static_cast<TrackSortDto>(state.range(0));
     const bool anywhere = state.range(1) != 0;
+    const bool plain = plain_side(state, 2);
     library();
+    if (plain)
+        for (const std::int64_t offset : {0, 50'000, 99'700})
+            check_same_ids(state, request(sort, offset, 500));
     std::mt19937_64 random(1);
     Percentiles p;
     for (auto _ : state) {
         const auto offset = anywhere ? static_cast<std::int64_t>(random() % 99'500) : 0;
         p.time([&] {
-            const auto ids = ids_or_fail(state, request(sort, offset, 500));
+            const auto ids = ids_or_fail(state, request(sort, offset, 500), plain);
             benchmark::DoNotOptimize(read_rows(ids, state));
         });
     }
     p.report(state);
 }
 BENCHMARK(BM_PageIds)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}, {0, 1}})
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DeepIds(benchmark::State& state) {
+    const bool plain = plain_side(state, 0);
+    library();
+    if (plain)
+        check_same_ids(state, request(TrackSortDto::Artist, 85'000, 10'000));
     Percentiles p;
     for (auto _ : state)
         p.time([&] {
             benchmark::DoNotOptimize(
-                ids_or_fail(state, request(TrackSortDto::Artist, 85'000, 10'000)));
+                ids_or_fail(state, request(TrackSortDto::Artist, 85'000, 10'000), plain));
         });
     p.report(state);
 }
-BENCHMARK(BM_DeepIds)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepIds)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // Prefixes of 3 to 6 characters of words across the vocabulary's ranks.
 std::vector<std::string> search_texts() {
@@ -139,18 +193,25 @@ std::vector<std::string> search_texts() {
 
 void BM_Search(benchmark::State& state) {
     const auto sort = static_cast<TrackSortDto>(state.range(0));
+    const bool plain = plain_side(state, 1);
     const auto texts = search_texts();
+    if (plain)
+        for (const auto& text : texts)
+            check_same_ids(state, request(sort, 0, 500, text));
     std::size_t i = 0;
     Percentiles p;
     for (auto _ : state) {
         const auto& text = texts[i++ % texts.size()];
-        p.time([&] { benchmark::DoNotOptimize(ids_or_fail(state, request(sort, 0, 500, text))); });
+        p.time([&] {
+            benchmark::DoNotOptimize(ids_or_fail(state, request(sort, 0, 500, text), plain));
+        });
     }
     p.report(state);
 }
 BENCHMARK(BM_Search)
-    ->Arg(static_cast<int>(TrackSortDto::Relevance))
-    ->Arg(static_cast<int>(TrackSortDto::Title))
+    ->ArgsProduct({{static_cast<int>(TrackSortDto::Relevance),
+                    static_cast<int>(TrackSortDto::Title), static_cast<int>(TrackSortDto::Artist)},
+                   {0, 1}})
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 
@@ -158,18 +219,26 @@ BENCHMARK(BM_Search)
 // index walk that tests each row against the match (title).
 void BM_OneLetter(benchmark::State& state) {
     const auto sort = static_cast<TrackSortDto>(state.range(0));
+    const bool plain = plain_side(state, 1);
+    library();
     const std::vector<std::string> letters = {"a", "s", "m", "t", "b"};
+    if (plain)
+        for (const auto& text : letters)
+            check_same_ids(state, request(sort, 0, 500, text));
     std::size_t i = 0;
     Percentiles p;
     for (auto _ : state) {
         const auto& text = letters[i++ % letters.size()];
-        p.time([&] { benchmark::DoNotOptimize(ids_or_fail(state, request(sort, 0, 500, text))); });
+        p.time([&] {
+            benchmark::DoNotOptimize(ids_or_fail(state, request(sort, 0, 500, text), plain));
+        });
     }
     p.report(state);
 }
 BENCHMARK(BM_OneLetter)
-    ->Arg(static_cast<int>(TrackSortDto::Relevance))
-    ->Arg(static_cast<int>(TrackSortDto::Title))
+    ->ArgsProduct({{static_cast<int>(TrackSortDto::Relevance),
+                    static_cast<int>(TrackSortDto::Title)},
+                   {0, 1}})
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
@@ -190,8 +259,40 @@ std::vector<std::string> misspellings() {
     return out;
 }
 
+// Plain FTS5 ranking every match of one letter, the yardstick of the one-letter search.
+void BM_OneLetterPlainFts(benchmark::State& state) {
+    library();
+    const std::vector<std::string> letters = {"a", "s", "m", "t", "b"};
+    std::size_t i = 0;
+    Percentiles p;
+    for (auto _ : state) {
+        const std::string expression = "\"" + letters[i++ % letters.size()] + "\"*";
+        p.time([&] {
+            auto lease = library().store.reader->acquire();
+            if (!lease) {
+                state.SkipWithError(lease.error().message.c_str());
+                return;
+            }
+            auto ids = store::sqlite::collect_rows(
+                **lease,
+                "SELECT rowid FROM tracks_fts WHERE tracks_fts MATCH ?1 ORDER BY " +
+                    std::string(store::kTrackFtsRank) + " LIMIT 500",
+                store::sqlite::column<std::int64_t>(0), expression);
+            if (!ids)
+                state.SkipWithError(ids.error().text().c_str());
+            benchmark::DoNotOptimize(ids);
+        });
+    }
+    p.report(state);
+}
+BENCHMARK(BM_OneLetterPlainFts)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 void BM_Misspelling(benchmark::State& state) {
+    const bool plain = plain_side(state, 0);
     const auto texts = misspellings();
+    if (plain)
+        for (const auto& text : texts)
+            check_same_ids(state, request(TrackSortDto::Relevance, 0, 500, text));
     std::size_t i = 0;
     std::size_t fallbacks = 0;
     Percentiles p;
@@ -199,7 +300,7 @@ void BM_Misspelling(benchmark::State& state) {
         const auto& text = texts[i++ % texts.size()];
         p.time([&] {
             benchmark::DoNotOptimize(
-                ids_or_fail(state, request(TrackSortDto::Relevance, 0, 500, text)));
+                ids_or_fail(state, request(TrackSortDto::Relevance, 0, 500, text), plain));
         });
         state.PauseTiming();
         auto plan = store::search_tracks(*library().store.reader,
@@ -211,15 +312,39 @@ void BM_Misspelling(benchmark::State& state) {
         static_cast<double>(fallbacks) / static_cast<double>(state.iterations());
     p.report(state);
 }
-BENCHMARK(BM_Misspelling)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Misspelling)->Arg(0)->Arg(1)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 void BM_RadioPick(benchmark::State& state) {
+    const bool plain = plain_side(state, 0);
+    library();
+    if (plain) {
+        std::mt19937_64 seeds(3);
+        for (std::uint64_t round = 0; round < 5; ++round) {
+            const auto seed = static_cast<std::int64_t>(seeds() % 100'000) + 1;
+            auto ours_random = store::RandomSource::from_seed(round);
+            auto plain_random = store::RandomSource::from_seed(round);
+            const store::RadioRequest request{{seed}, {seed}, 20, false};
+            auto ours = store::choose_radio_tracks(library().store, request, ours_random);
+            auto plain_pick = store::literal::radio_pick(library().plain, request, plain_random);
+            if (!ours || !plain_pick || *ours != *plain_pick)
+                state.SkipWithError("the store's radio pick differs from the plain statements'");
+        }
+    }
     std::mt19937_64 random(3);
     Percentiles p;
     for (auto _ : state) {
         const auto seed = static_cast<std::int64_t>(random() % 100'000) + 1;
+        const store::RadioRequest request{{seed}, {seed}, 20, false};
         p.time([&] {
-            auto picked = store::choose_radio_tracks(library().store, {{seed}, {seed}, 20, false});
+            auto generator = store::RandomSource::from_os();
+            if (plain) {
+                auto picked = store::literal::radio_pick(library().plain, request, generator);
+                if (!picked)
+                    state.SkipWithError(picked.error().text().c_str());
+                benchmark::DoNotOptimize(picked);
+                return;
+            }
+            auto picked = store::choose_radio_tracks(library().store, request, generator);
             if (!picked)
                 state.SkipWithError(picked.error().message().c_str());
             benchmark::DoNotOptimize(picked);
@@ -227,16 +352,46 @@ void BM_RadioPick(benchmark::State& state) {
     }
     p.report(state);
 }
-BENCHMARK(BM_RadioPick)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadioPick)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Every track a mode draws from, as full track records, in weighted order.
 void BM_SmartShuffle(benchmark::State& state) {
     const auto mode = static_cast<zuno::domain::ShuffleMode>(state.range(0));
+    const bool plain = plain_side(state, 1);
     library();
     Percentiles p;
     std::size_t drawn = 0;
     for (auto _ : state) {
         p.time([&] {
+            if (plain) {
+                auto generator = store::RandomSource::from_os();
+                std::optional<store::tracks::TrackRecordDecoder> decoder;
+                auto rows = store::literal::shuffle_rows(
+                    library().plain, store::kTrackRecordColumns, mode,
+                    std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count(),
+                    generator,
+                    [&](const store::sqlite::Statement& s)
+                        -> std::expected<store::TrackRecordRow, store::sqlite::Error> {
+                        if (!decoder) {
+                            auto made = store::tracks::track_record_decoder(s);
+                            if (!made)
+                                return std::unexpected(made.error());
+                            decoder.emplace(std::move(*made));
+                        }
+                        return decoder->decode(s);
+                    });
+                if (!rows) {
+                    state.SkipWithError(rows.error().text().c_str());
+                    return;
+                }
+                std::vector<zuno::domain::Track> tracks;
+                for (auto& row : *rows)
+                    tracks.push_back(store::track_from_row(std::move(row)));
+                drawn = tracks.size();
+                return;
+            }
             auto tracks = store::smart_shuffle_tracks(library().store, mode);
             if (!tracks)
                 state.SkipWithError(tracks.error().message().c_str());
@@ -246,6 +401,9 @@ void BM_SmartShuffle(benchmark::State& state) {
     state.counters["tracks"] = static_cast<double>(drawn);
     p.report(state);
 }
-BENCHMARK(BM_SmartShuffle)->DenseRange(0, 3)->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartShuffle)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 3, 1), {0, 1}})
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,14 @@
 #pragma once
 // A large synthetic library written with plain SQL into the real schema: 100,000 tracks by 8,000
 // artists on 10,000 albums, titles drawn from a Zipf-spread vocabulary of 30,000 words (some
-// accented), 300,000 play events, ratings and likes. Built once and kept in a file, since the
+// accented), 300,000 play events, ratings and likes, plus what the catalogue screens read
+// (`add_catalogue_extras`). Built once and kept in a file, since the
 // triggers that keep the search indexes make the build take a while.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,8 @@
 
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/transaction.hpp"
+#include "migrations/migration.hpp"
+#include "migrations/runner.hpp"
 #include "zuno/store/store.hpp"
 
 namespace zuno::bench {
@@ -99,12 +103,156 @@ inline void check(const std::expected<void, store::sqlite::Error>& done, const c
         throw std::runtime_error(std::string(what) + ": " + done.error().text());
 }
 
-// Writes the library into a migrated database at `path` (which must not exist yet).
-inline void build_track_library(const std::filesystem::path& path, const LibraryShape& shape) {
-    auto opened = store::open_store(path);
-    if (!opened)
-        throw std::runtime_error(opened.error().debug());
-    store::close_store_pools(opened->store);
+// A 32-hex-digit cover name, as the cover store writes them.
+inline std::string cover_hash_text(std::mt19937_64& random) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hash;
+    for (int i = 0; i < 32; ++i)
+        hash += kHex[random() % 16];
+    return hash + ".jpg";
+}
+
+// What the catalogue screens read beyond tracks, plays, ratings and track likes: covers with
+// their accents on albums and tracks, album and artist likes, featured and composer credits,
+// artist photos (one hidden), play sources, sample rates and bit depths, labels, some lyrics,
+// and one untitled folder album of 2,001 tracks.
+inline void add_catalogue_extras(store::sqlite::Connection& db, const LibraryShape& shape,
+                                 std::mt19937_64& random) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    auto any_track = [&] { return static_cast<std::int64_t>(random() % shape.tracks) + 1; };
+    auto any_album = [&] { return static_cast<std::int64_t>(random() % shape.albums) + 1; };
+    auto any_artist = [&] { return static_cast<std::int64_t>(random() % shape.artists) + 1; };
+    static const std::vector<std::string> accents = {"#1e3a5f", "#8c2f39", "#2d6a4f",
+                                                     "#f4a261", "#6c757d", "#3a0ca3"};
+
+    // Covers: three albums in five have one (the tracks show it too), one track in fifty has a
+    // cover of its own.
+    for (std::int64_t album = 1; album <= shape.albums; ++album) {
+        if (percent(random) >= 60)
+            continue;
+        const auto hash = cover_hash_text(random);
+        const auto& accent = accents[random() % accents.size()];
+        check(db.run("INSERT INTO covers (hash, source, width, height, accent, created_at) "
+                     "VALUES (?1, 'embedded', 600, 600, ?2, 1)",
+                     hash, accent),
+              "album cover");
+        check(db.run("UPDATE albums SET cover_hash = ?1, accent_color = ?2 WHERE id = ?3", hash,
+                     accent, album),
+              "album cover link");
+    }
+    check(db.exec("UPDATE tracks SET cover_hash = (SELECT cover_hash FROM albums al WHERE "
+                  "al.id = tracks.album_id)"),
+          "track covers");
+    for (int i = 0; i < shape.tracks / 50; ++i) {
+        const auto hash = cover_hash_text(random);
+        check(db.run("INSERT INTO covers (hash, source, accent, created_at) VALUES (?1, 'user', "
+                     "?2, 1)",
+                     hash, accents[random() % accents.size()]),
+              "track cover");
+        check(db.run("UPDATE tracks SET cover_hash = ?1 WHERE id = ?2", hash, any_track()),
+              "track cover link");
+    }
+
+    for (int i = 0; i < shape.albums / 20; ++i)
+        check(db.run("INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) VALUES "
+                     "('album', ?1, ?2)",
+                     any_album(), static_cast<std::int64_t>(i + 1)),
+              "album like");
+    for (int i = 0; i < shape.artists / 25; ++i)
+        check(db.run("INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) VALUES "
+                     "('artist', ?1, ?2)",
+                     any_artist(), static_cast<std::int64_t>(i + 1)),
+              "artist like");
+
+    // Featured guests on one track in twenty, a composer on one in twelve.
+    for (std::int64_t track = 1; track <= shape.tracks; ++track) {
+        if (percent(random) < 5)
+            check(db.run("INSERT OR IGNORE INTO track_artists (track_id, artist_id, role, "
+                         "position) VALUES (?1, ?2, 'feat', 0)",
+                         track, any_artist()),
+                  "feat credit");
+        if (percent(random) < 8)
+            check(db.run("INSERT OR IGNORE INTO track_artists (track_id, artist_id, role, "
+                         "position) VALUES (?1, ?2, 'composer', 0)",
+                         track, any_artist()),
+                  "composer credit");
+    }
+
+    // Photos for the first 400 artists (the most credited); the first one's info is hidden.
+    for (std::int64_t artist = 1; artist <= 400; ++artist)
+        check(db.run("INSERT INTO artist_profile (artist_id, mbid, mb_name, photo_hash, "
+                     "fetched_at) VALUES (?1, ?2, (SELECT name FROM artists WHERE id = ?1), ?3, "
+                     "1)",
+                     artist, "mbid-" + std::to_string(artist), cover_hash_text(random)),
+              "artist photo");
+    check(db.run("INSERT INTO artist_info_hidden (artist_id, hidden_at) VALUES (1, 1)"),
+          "hidden artist");
+
+    check(db.exec("UPDATE play_events SET source_kind = CASE id % 5 WHEN 0 THEN 'album' WHEN 1 "
+                  "THEN 'playlist' WHEN 2 THEN 'artist' WHEN 3 THEN 'radio' END"),
+          "play sources");
+    check(db.exec("UPDATE tracks SET sample_rate_hz = CASE id % 4 WHEN 0 THEN 48000 WHEN 1 THEN "
+                  "96000 ELSE 44100 END, bit_depth = CASE WHEN codec IN ('flac', 'alac') THEN "
+                  "CASE id % 3 WHEN 0 THEN 24 ELSE 16 END END"),
+          "stream data");
+
+    static const std::vector<std::string> colors = {"gray", "red",  "orange", "amber", "green",
+                                                    "teal", "blue", "violet", "pink"};
+    for (int l = 0; l < 12; ++l)
+        check(db.run("INSERT INTO labels (name, color, position, created_at) VALUES (?1, ?2, ?3, "
+                     "1)",
+                     "Label " + std::to_string(l + 1), colors[static_cast<std::size_t>(l) % 9],
+                     static_cast<std::int64_t>(l)),
+              "label");
+    for (int i = 0; i < shape.tracks / 20; ++i)
+        check(db.run("INSERT OR IGNORE INTO label_tracks (label_id, track_id) VALUES (?1, ?2)",
+                     static_cast<std::int64_t>(random() % 12) + 1, any_track()),
+              "label link");
+
+    for (int i = 0; i < shape.tracks / 30; ++i)
+        check(
+            db.run("INSERT OR IGNORE INTO lyrics (track_id, source, kind, content, fetched_at) "
+                   "VALUES (?1, ?2, ?3, ?4, 1)",
+                   any_track(), i % 3 == 0 ? "online" : "sidecar", i % 2 == 0 ? "synced" : "plain",
+                   i % 2 == 0 ? "[00:01.00]la la\n[00:05.00]la" : "la la\nla"),
+            "lyrics");
+
+    // One folder of 2,001 tracks without an album title.
+    check(db.run("INSERT INTO albums (title, album_artist_id) VALUES ('', 1)"), "untitled");
+    const auto untitled = db.last_insert_rowid();
+    check(db.run("UPDATE tracks SET album_id = ?1, path = '/music/Untitled/' || id || '.flac', "
+                 "rel_path = 'Untitled/' || id || '.flac', dir = '/music/Untitled/' WHERE id "
+                 "BETWEEN 50001 AND 52001",
+                 untitled),
+          "untitled tracks");
+}
+
+// A new database at `path` with the first `version` migrations only (all of them when absent).
+inline void create_schema(const std::filesystem::path& path, std::optional<std::int64_t> version) {
+    if (!version) {
+        auto opened = store::open_store(path);
+        if (!opened)
+            throw std::runtime_error(opened.error().debug());
+        store::close_store_pools(opened->store);
+        return;
+    }
+    auto db =
+        store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWriteCreate);
+    if (!db)
+        throw std::runtime_error(db.error().text());
+    check(db->exec("PRAGMA journal_mode = WAL"), "journal");
+    const auto all = store::migrations::all_migrations();
+    const auto ran = store::migrations::run_migrations(
+        *db, all.subspan(0, std::min(all.size(), static_cast<std::size_t>(*version))));
+    if (!ran)
+        throw std::runtime_error(ran.error().text());
+}
+
+// Writes the library into a new database at `path` (which must not exist yet), migrated fully
+// or to `version`. The same shape gives the same rows whatever the schema.
+inline void build_track_library(const std::filesystem::path& path, const LibraryShape& shape,
+                                std::optional<std::int64_t> version = std::nullopt) {
+    create_schema(path, version);
     auto db = store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWrite);
     if (!db)
         throw std::runtime_error(db.error().text());
@@ -245,16 +393,21 @@ inline void build_track_library(const std::filesystem::path& path, const Library
                       "('track', ?1, 1)",
                       static_cast<std::int64_t>(random() % shape.tracks) + 1),
               "favorite");
+    add_catalogue_extras(*db, shape, random);
     check(transaction->commit(), "commit");
     // No ANALYZE: the program never runs it, so the planner works without statistics here too.
     check(db->exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
 }
 
-// The library file, built on first use beside the other benchmark data.
-inline std::filesystem::path track_library_path() {
+// The library file, built on first use beside the other benchmark data: with every migration,
+// or (`version` given) with the first `version` only, in a folder of its own.
+inline std::filesystem::path track_library_path(
+    std::optional<std::int64_t> version = std::nullopt) {
     const char* dir = std::getenv("ZUNO_BENCH_DATA");
-    const std::filesystem::path folder =
-        std::filesystem::path(dir ? dir : "/tmp") / "zuno-bench-track-library-v1";
+    const std::string name = version
+                                 ? "zuno-bench-track-library-v2-schema-" + std::to_string(*version)
+                                 : "zuno-bench-track-library-v2";
+    const std::filesystem::path folder = std::filesystem::path(dir ? dir : "/tmp") / name;
     const auto path = folder / "library.db";
     if (std::filesystem::exists(path))
         return path;
@@ -262,7 +415,7 @@ inline std::filesystem::path track_library_path() {
     const auto partial = std::filesystem::path(folder.string() + ".partial");
     std::filesystem::remove_all(partial);
     std::filesystem::create_directories(partial);
-    build_track_library(partial / "library.db", LibraryShape{});
+    build_track_library(partial / "library.db", LibraryShape{}, version);
     std::filesystem::rename(partial, folder);
     return path;
 }

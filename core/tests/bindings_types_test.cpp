@@ -13,6 +13,7 @@
 #include "zuno/core/ipc/bindings_type_collection.hpp"
 #include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/domain/app_error_wire.hpp"
+#include "zuno/domain/ledger_export.hpp"
 #include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::core::ipc {
@@ -113,6 +114,8 @@ TEST(BindingsTypes, EveryTypeIsRegisteredOnceInTheOrderItWasFirstReached) {
         "zuno_lib::update::AvailableUpdateDto",
         "zuno_lib::error::AppError",
         "zuno_domain::severity::Severity",
+        "zuno_lib::ledger::LedgerExportFormat",
+        "zuno_lib::ledger::LedgerExportFilter",
     };
     EXPECT_EQ(collection.types().order(), expected);
 }
@@ -379,6 +382,41 @@ TEST(BindingsTypes, TheWireErrorStandsUnderItsExportedName) {
     auto result = wire::register_type<std::expected<void, domain::AppErrorWire>>(copy);
     EXPECT_EQ(wire::describe(result), "builtin::Result<T = (), E = zuno_lib::error::AppError>");
     EXPECT_EQ(copy.size(), size + 1) << "only the result type itself is new";
+}
+
+// The export command's two choices: their entries, and the wire names both ways.
+TEST(BindingsTypes, TheLedgerExportChoices) {
+    const auto collection = app_collection();
+    EXPECT_EQ(
+        describe_entry(collection.types(), "zuno_lib::ledger::LedgerExportFormat"),
+        R"(LedgerExportFormat in zuno_lib::ledger [rename_all.write=camelCase, rename_all.read=camelCase]
+  docs " What an export is written as."
+  choice
+    Csv (wire "csv")
+    Json (wire "json")
+    M3u8 (wire "m3u8")
+    Txt (wire "txt")
+)");
+    EXPECT_EQ(
+        describe_entry(collection.types(), "zuno_lib::ledger::LedgerExportFilter"),
+        R"(LedgerExportFilter in zuno_lib::ledger [rename_all.write=camelCase, rename_all.read=camelCase]
+  docs " Which tracks an export includes."
+  choice
+    All (wire "all")
+    Present (wire "present")
+    Missing (wire "missing")
+)");
+    for (auto [format, name] : {std::pair{domain::LedgerExportFormat::Csv, "csv"},
+                                {domain::LedgerExportFormat::Json, "json"},
+                                {domain::LedgerExportFormat::M3u8, "m3u8"},
+                                {domain::LedgerExportFormat::Txt, "txt"}}) {
+        EXPECT_EQ(wire::wire_name(format), name);
+    }
+    for (auto [filter, name] : {std::pair{domain::LedgerExportFilter::All, "all"},
+                                {domain::LedgerExportFilter::Present, "present"},
+                                {domain::LedgerExportFilter::Missing, "missing"}}) {
+        EXPECT_EQ(wire::wire_name(filter), name);
+    }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(BootstrapScript, FixedPiecesAroundSortedPropertiesAndTheBootstrapObject) {
     settings.appearance.active_theme_id = std::string(
         "a\xE2\x80\xA8"
         "b</script>\xE2\x80\xA9");
-    UserCssSnapshot css{true, false, std::string("body{}"), std::nullopt};
+    usercss::UserCssSnapshot css{true, false, std::string("body{}"), std::nullopt};
     auto script = build_bootstrap_script(sample_theme(), settings, css);
     ASSERT_TRUE(script) << script.error();
 
@@ -109,50 +109,6 @@ TEST(EscapeLineSeparators, OnlyTheTwoSeparatorsChange) {
     EXPECT_EQ(escape_line_separators("x\xE2\x80\xA8y\xE2\x80\xA9z"), "x\\u2028y\\u2029z");
     EXPECT_EQ(escape_line_separators("\xE2\x80\xA6 \xE2\x80\xAF"), "\xE2\x80\xA6 \xE2\x80\xAF")
         << "neighbouring characters (U+2026, U+202F) stay";
-}
-
-TEST(UserCssSnapshot, SafeModeOrSwitchedOffReadsNothingElseBlankAndFailedFilesAreAbsent) {
-    struct Case {
-        const char* reason;
-        bool safe_mode;
-        bool enabled;
-        UserCssFile global;
-        UserCssFile theme;
-        UserCssSnapshot expected;
-        int reads;
-    };
-    const UserCssFile css{UserCssStatus::Ok, "  a{color:red}\n"};
-    const Case cases[] = {
-        {"safe mode: nothing read", true, true, css, css, {true, true, {}, {}}, 0},
-        {"switched off: nothing read", false, false, css, css, {false, false, {}, {}}, 0},
-        {"both read, kept untrimmed", false, true, css, css, {true, false, css.text, css.text}, 2},
-        {"only spaces and line ends is absent",
-         false,
-         true,
-         {UserCssStatus::Ok, " \n\t\n"},
-         css,
-         {true, false, {}, css.text},
-         2},
-        {"a file that failed is absent",
-         false,
-         true,
-         css,
-         {UserCssStatus::TooLarge, "x"},
-         {true, false, css.text, {}},
-         2},
-    };
-    for (const auto& c : cases) {
-        int reads = 0;
-        std::vector<std::string> theme_ids;
-        auto read = [&](UserCssScope scope, std::string_view id) {
-            ++reads;
-            theme_ids.emplace_back(id);
-            return scope == UserCssScope::Global ? c.global : c.theme;
-        };
-        EXPECT_EQ(build_user_css_snapshot(c.safe_mode, read, "rirev", c.enabled), c.expected)
-            << c.reason;
-        EXPECT_EQ(reads, c.reads) << c.reason;
-    }
 }
 
 }  // namespace

@@ -250,6 +250,25 @@ TEST(RouterRegistration, OnlyTableNamesAndOneBodyEach) {
     EXPECT_FALSE(host.router().register_command("get_app_info", body)) << "one body per name";
 }
 
+TEST(RouterRegistration, ABlockingBodyRunsOnTheBlockingPool) {
+    HeadlessHost host;
+    auto thread_body = [](CommandCall&) -> CommandResult {
+        return json_value(json(domain::current_thread_name()));
+    };
+    ASSERT_TRUE(host.router().register_command("tracks_by_ids", thread_body, BodyPool::Blocking));
+    ASSERT_TRUE(host.router().register_command("genres_list", thread_body));
+    EXPECT_FALSE(host.router().register_command("get_settings", thread_body, BodyPool::Blocking))
+        << "a main-thread command cannot be moved to a pool";
+
+    auto blocking = host.invoke("tracks_by_ids", json{{"ids", json::array()}});
+    ASSERT_TRUE(blocking.resolved()) << blocking.json;
+    EXPECT_TRUE(blocking.value().get<std::string>().starts_with("zuno-blocking-")) << blocking.json;
+    auto by_default = host.invoke("genres_list");
+    ASSERT_TRUE(by_default.resolved()) << by_default.json;
+    EXPECT_TRUE(by_default.value().get<std::string>().starts_with("zuno-async-"))
+        << "the default stays the async pool";
+}
+
 }  // namespace
 }  // namespace zuno::core::ipc
 

@@ -218,22 +218,5 @@ TEST(Validate, SmartRulesUseTheRulesErrorTextUnprefixed) {
     }
 }
 
-// The lookup's matching rules are the store's; here: a free name, and a database failure
-// reaching the command as the labels error.
-TEST(LabelNameTaken, AnswersFromTheStoreAndReportsItsFailureAsTheLabelsError) {
-    testing::TempFolder folder;
-    auto opened = store::open_store(folder.path() / "library.db");
-    ASSERT_TRUE(opened) << opened.error().debug();
-    auto free = label_name_taken(opened->store, "Chill", std::nullopt);
-    ASSERT_TRUE(free);
-    EXPECT_FALSE(*free);
-
-    store::close_store_pools(opened->store);
-    auto failed = label_name_taken(opened->store, "Chill", std::nullopt);
-    ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error().code(), "DB_LABELS_WRITE_FAILED");
-    EXPECT_EQ(failed.error().severity(), domain::Severity::High);
-}
-
 }  // namespace
 }  // namespace zuno::core::ipc

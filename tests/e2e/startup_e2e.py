@@ -164,7 +164,7 @@ def check_migrations(db):
             "select count(*) from _schema_migrations where success = 1").fetchone()[0]
     finally:
         connection.close()
-    if count != 19:
+    if count != 20:
         fail("library.db has %d migrations" % count)
 
 
@@ -383,9 +383,132 @@ def case_readonly_db(program):
                 fail("library.db was changed")
 
 
+BUILTIN_SIZES = {"beyond-journey.toml": 1235, "daybreak.toml": 1217, "endless-waltz.toml": 1231,
+                 "high-contrast.toml": 1230, "linen.toml": 1208, "rirev.toml": 1204,
+                 "silent-eternity.toml": 1237, "void-hunter.toml": 1222}
+
+
+def theme_probes(home):
+    """The reports of the theme probe page, oldest first: what its own script found on the root element and in
+    the start-up global. The interface line carries two `message` fields; every value is seen."""
+    folder = os.path.join(home, ".local/state/zuno/logs")
+    if not os.path.isdir(folder):
+        return None
+    found = []
+
+    def collect(pairs):
+        for key, value in pairs:
+            if isinstance(value, str) and value.startswith("theme probe "):
+                found.append(json.loads(value[len("theme probe "):]))
+        return dict(pairs)
+
+    for name in sorted(os.listdir(folder)):
+        if name.startswith("zuno.") and name.endswith(".log"):
+            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                for raw in f:
+                    try:
+                        json.loads(raw, object_pairs_hook=collect)
+                    except ValueError:
+                        pass
+    return found
+
+
+def store_settings(home, group, value):
+    import sqlite3
+    connection = sqlite3.connect(os.path.join(home, ".config/zuno/library.db"))
+    with connection:
+        connection.execute('insert or replace into settings ("group", json, updated_at) '
+                           'values (?, ?, 0)', (group, json.dumps(value)))
+    connection.close()
+
+
+def first_run(program, env, home):
+    """A run that makes the folders and library.db, ended at once."""
+    proc = start(program, env)
+    wait_for(lambda: "bootstrap complete" in messages(home), 30, "bootstrap complete")
+    if stop(proc) != 0:
+        fail("bad exit code of the first run")
+
+
+def probe_run(program, env, home):
+    before = len(theme_probes(home))
+    proc = start(program, env)
+    wait_for(lambda: len(theme_probes(home)) > before, 30, "the theme probe's report")
+    report = theme_probes(home)[-1]
+    if stop(proc) != 0:
+        fail("bad exit code")
+    return report
+
+
+def expect_bootstrap_global(report):
+    if not report["present"] or not report["frozen"]:
+        fail("no frozen __ZUNO_BOOTSTRAP__: %r" % report)
+    if report["enumerable"] is not False or report["listed"]:
+        fail("__ZUNO_BOOTSTRAP__ is enumerable: %r" % report)
+
+
+def case_theme_first_frame(program):
+    """A fresh start writes the built-in themes; the page's own script finds the default theme on
+    the root element and the stored language in the frozen global."""
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env["ZUNO_E2E_PAGE"] = "theme"
+        first_run(program, env, home)
+        themes = os.path.join(home, ".config/zuno/themes")
+        sizes = {name: os.path.getsize(os.path.join(themes, name)) for name in os.listdir(themes)}
+        if sizes != BUILTIN_SIZES:
+            fail("the themes folder holds %r" % sizes)
+        store_settings(home, "general", {"language": "pt-BR"})
+        report = probe_run(program, env, home)
+        if report["background"] != "#161417" or report["colorScheme"] != "dark":
+            fail("not the default theme: %r" % report)
+        expect_bootstrap_global(report)
+        if report["language"] != "pt-BR":
+            fail("the stored language did not reach the page: %r" % report)
+
+
+def case_theme_stored(program):
+    """The stored active theme gives its colours; the user's stylesheet reaches the page."""
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env["ZUNO_E2E_PAGE"] = "theme"
+        first_run(program, env, home)
+        store_settings(home, "appearance", {"activeThemeId": "linen"})
+        with open(os.path.join(home, ".config/zuno/css/custom.css"), "w") as f:
+            f.write("body{}")
+        report = probe_run(program, env, home)
+        if (report["background"], report["player"], report["colorScheme"]) != \
+                ("#f6f1e7", "#2d2a26", "light"):
+            fail("not linen's colours: %r" % report)
+        expect_bootstrap_global(report)
+        css = report["userCss"]
+        if css != {"enabled": True, "safeMode": False, "global": "body{}", "theme": None}:
+            fail("user stylesheet state %r" % css)
+
+
+def case_theme_safe_mode(program):
+    """Safe mode opens in the built-in theme without the user's stylesheet."""
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)
+        env["ZUNO_E2E_PAGE"] = "theme"
+        first_run(program, env, home)
+        store_settings(home, "appearance", {"activeThemeId": "linen"})
+        with open(os.path.join(home, ".config/zuno/css/custom.css"), "w") as f:
+            f.write("body{}")
+        env["ZUNO_SAFE_MODE"] = "1"
+        report = probe_run(program, env, home)
+        if report["background"] != "#161417":
+            fail("safe mode did not open in rirev: %r" % report)
+        css = report["userCss"]
+        if css != {"enabled": True, "safeMode": True, "global": None, "theme": None}:
+            fail("user stylesheet state in safe mode %r" % css)
+
+
 CASES = {"ready": case_ready, "silent": case_silent, "hung_engine": case_hung_engine,
          "corrupt_db": case_corrupt_db, "settings": case_settings,
-         "corrupt_db_sigterm": case_corrupt_db_sigterm, "readonly_db": case_readonly_db}
+         "corrupt_db_sigterm": case_corrupt_db_sigterm, "readonly_db": case_readonly_db,
+         "theme_first_frame": case_theme_first_frame, "theme_stored": case_theme_stored,
+         "theme_safe_mode": case_theme_safe_mode}
 NO_DISPLAY_CASES = ["corrupt_db", "readonly_db"]
 
 

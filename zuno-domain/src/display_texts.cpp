@@ -26,12 +26,4 @@ std::string_view settings_group_display_text(SettingsGroup group) {
     return "General";
 }
 
-std::string theme_check_message(const ThemeCheckFailure& failure) {
-    std::string out = "invalid theme ";
-    out += failure.subject;
-    out += ": ";
-    out += failure.reason;
-    return out;
-}
-
 }  // namespace zuno::domain

@@ -5,14 +5,14 @@
 
 namespace zuno::domain::wire {
 namespace {
-constexpr std::string_view kModule = "zuno_lib::home";
+constexpr std::string_view kHomeModule = "zuno_lib::home";
 }  // namespace
 
 template <>
 struct Declare<HomeContextDto> {
     static const auto& get() {
         static const auto d =
-            tagged<HomeContextDto>("HomeContextDto", kModule)
+            tagged<HomeContextDto>("HomeContextDto", kHomeModule)
                 .doc({"Something Home lets you pick up again: a play source that has a page of "
                       "its own."})
                 .rename_all(Rename::CamelCase)
@@ -29,7 +29,7 @@ ZUNO_WIRE_DEFINE_CODEC(HomeContextDto)
 template <>
 struct Declare<HomeStatsDto> {
     static const auto& get() {
-        static const auto d = record<HomeStatsDto>("HomeStatsDto", kModule)
+        static const auto d = record<HomeStatsDto>("HomeStatsDto", kHomeModule)
                                   .doc({"The numbers under \"Library at a glance\"."})
                                   .rename_all(Rename::CamelCase)
                                   .fields(field(&HomeStatsDto::track_count, "track_count"),
@@ -50,7 +50,7 @@ template <>
 struct Declare<HomeSectionsDto> {
     static const auto& get() {
         static const auto d =
-            record<HomeSectionsDto>("HomeSectionsDto", kModule)
+            record<HomeSectionsDto>("HomeSectionsDto", kHomeModule)
                 .doc({"Every shelf of the Home screen in one answer; an empty shelf is simply "
                       "hidden."})
                 .rename_all(Rename::CamelCase)

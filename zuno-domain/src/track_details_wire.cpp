@@ -5,14 +5,14 @@
 
 namespace zuno::domain::wire {
 namespace {
-constexpr std::string_view kModule = "zuno_lib::track_details";
+constexpr std::string_view kTrackDetailsModule = "zuno_lib::track_details";
 }  // namespace
 
 template <>
 struct Declare<ReplayGainDto> {
     static const auto& get() {
         static const auto d =
-            record<ReplayGainDto>("ReplayGainDto", kModule)
+            record<ReplayGainDto>("ReplayGainDto", kTrackDetailsModule)
                 .doc({"ReplayGain values as the file states them; each is absent when the tag is."})
                 .rename_all(Rename::CamelCase)
                 .fields(field(&ReplayGainDto::track_gain_db, "track_gain_db"),
@@ -29,7 +29,7 @@ template <>
 struct Declare<TrackTechnicalDto> {
     static const auto& get() {
         static const auto d =
-            record<TrackTechnicalDto>("TrackTechnicalDto", kModule)
+            record<TrackTechnicalDto>("TrackTechnicalDto", kTrackDetailsModule)
                 .doc({"The stream and the file."})
                 .rename_all(Rename::CamelCase)
                 .fields(field(&TrackTechnicalDto::container, "container"),
@@ -50,7 +50,7 @@ template <>
 struct Declare<TrackStatsDto> {
     static const auto& get() {
         static const auto d =
-            record<TrackStatsDto>("TrackStatsDto", kModule)
+            record<TrackStatsDto>("TrackStatsDto", kTrackDetailsModule)
                 .doc({"What the history says about the track. Times are unix milliseconds."})
                 .rename_all(Rename::CamelCase)
                 .fields(field(&TrackStatsDto::play_count, "play_count"),
@@ -68,7 +68,7 @@ template <>
 struct Declare<TrackDetailsDto> {
     static const auto& get() {
         static const auto d =
-            record<TrackDetailsDto>("TrackDetailsDto", kModule)
+            record<TrackDetailsDto>("TrackDetailsDto", kTrackDetailsModule)
                 .doc({"Everything the inspector shows. The path is for display and copying; "
                       "opening the folder",
                       "goes through `track_reveal` with the id, never with this text."})

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "zuno/domain/display_texts.hpp"
+#include "zuno/domain/theme/theme_rules.hpp"
 
 namespace zuno::domain {
 namespace {
@@ -20,7 +21,7 @@ TEST(DisplayTexts, SettingsGroupsDisplayTheirVariantName) {
 
 TEST(DisplayTexts, ThemeCheckMessages) {
     struct Case {
-        ThemeCheckFailure failure;
+        ThemeValueError failure;
         const char* message;
     };
     const Case cases[] = {
@@ -29,7 +30,7 @@ TEST(DisplayTexts, ThemeCheckMessages) {
         {{"length", "out of range"}, "invalid theme length: out of range"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(theme_check_message(c.failure), c.message);
+        EXPECT_EQ(theme_issue_text(c.failure), c.message);
     }
 }
 

@@ -45,7 +45,7 @@ TEST(CopyBeforeMigrating, ADatabaseBehindIsCopiedThenMigrated) {
     auto lease = opened->store.reader->acquire();
     EXPECT_EQ(
         testing::rows(**lease, "SELECT version FROM _schema_migrations WHERE version > 12").size(),
-        7u);
+        8u);
 }
 
 TEST(CopyBeforeMigrating, AnExistingCopyIsKeptAndNotReplaced) {
@@ -76,7 +76,7 @@ TEST(CopyBeforeMigrating, AStalePartialCopyIsNeverTakenForTheBackup) {
 TEST(CopyBeforeMigrating, ADatabaseUpToDateIsNeitherCopiedNorPruned) {
     TempFolder folder;
     auto path = folder / "library.db";
-    testing::make_database_at(path, 19);
+    testing::make_database_at(path, static_cast<std::int64_t>(migrations::all_migrations().size()));
     for (const char* name :
          {"library.db.bak-1", "library.db.bak-2", "library.db.bak-3", "library.db.bak-4"}) {
         testing::write_bytes(folder / name, name);

@@ -7,6 +7,7 @@
 #include "library_fixture.hpp"
 #include "zuno/store/library_roots.hpp"
 #include "zuno/store/sync_store.hpp"
+#include "zuno/testing/sql_failures.hpp"
 
 namespace zuno::store {
 namespace {
@@ -137,25 +138,35 @@ TEST_F(LibraryRoots, FailuresCarryTheOperationsCode) {
 TEST_F(LibraryRoots, AvailabilityWritesOnlyARealChange) {
     struct Row {
         std::string status_before;
+        bool enabled;
         bool online;
+        bool changed;
         std::string status_after;
         std::string offline_marks;  // root_offline of the root's two tracks afterwards
         const char* reason;
     };
     const std::vector<Row> rows = {
-        {"ok", false, "offline", "11", "unreachable: offline, tracks marked"},
-        {"offline", true, "ok", "00", "reachable again: ok, tracks back"},
-        {"ok", true, "ok", "01", "already ok: nothing written, not even the marks"},
-        {"removed", true, "removed", "01", "a removed root is left alone"},
+        {"ok", true, false, true, "offline", "11", "unreachable: offline, tracks marked"},
+        {"offline", true, true, true, "ok", "00", "reachable again: ok, tracks back"},
+        {"ok", true, true, false, "ok", "01", "already ok: nothing written, not even the marks"},
+        {"offline", true, false, false, "offline", "01", "already offline: nothing written"},
+        {"removed", true, true, false, "removed", "01", "a removed root is left alone"},
+        {"removed", true, false, false, "removed", "01", "whatever the flag"},
+        {"offline", false, true, true, "ok", "11",
+         "reachable but disabled: ok, tracks stay marked"},
+        {"ok", false, false, true, "offline", "11", "disabled and unreachable: marked"},
     };
     for (const auto& row : rows) {
         exec(db(), "DELETE FROM tracks");
         exec(db(),
              "INSERT INTO tracks (root_id, path, title, added_at, updated_at, root_offline) "
              "VALUES (1, '/m/a', 'a', 1, 1, 0), (1, '/m/b', 'b', 1, 1, 1)");
-        exec(db(), "UPDATE library_roots SET status = '" + row.status_before + "' WHERE id = 1");
+        exec(db(), "UPDATE library_roots SET status = '" + row.status_before +
+                       "', enabled = " + (row.enabled ? "1" : "0") + " WHERE id = 1");
         auto sync = make_sync_store(store_);
-        ASSERT_TRUE(sync->set_root_online(1, row.online)) << row.reason;
+        auto changed = sync->set_root_online(1, row.online);
+        ASSERT_TRUE(changed) << row.reason;
+        EXPECT_EQ(*changed, row.changed) << row.reason;
         EXPECT_EQ(one(db(), "SELECT status FROM library_roots WHERE id = 1"), row.status_after)
             << row.reason;
         EXPECT_EQ(one(db(),
@@ -164,7 +175,64 @@ TEST_F(LibraryRoots, AvailabilityWritesOnlyARealChange) {
                   row.offline_marks)
             << row.reason;
     }
-    EXPECT_TRUE(make_sync_store(store_)->set_root_online(42, false)) << "no such root";
+    auto absent = make_sync_store(store_)->set_root_online(42, false);
+    ASSERT_TRUE(absent) << "no such root is no error";
+    EXPECT_FALSE(*absent);
+}
+
+TEST_F(LibraryRoots, TheSameFlagTwiceWritesOnlyTheFirstTime) {
+    add_track(1, "/m/a");
+    auto sync = make_sync_store(store_);
+    auto first = sync->set_root_online(1, false);
+    ASSERT_TRUE(first && *first);
+    // A second writer would now see its mark undone if the repeat wrote again.
+    exec(db(), "UPDATE tracks SET root_offline = 0");
+    auto second = sync->set_root_online(1, false);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(*second);
+    EXPECT_EQ(one(db(), "SELECT root_offline FROM tracks"), "0") << "the repeat wrote nothing";
+}
+
+TEST_F(LibraryRoots, AFailedMarkLeavesStatusAndMarksForTheNextCheck) {
+    add_track(1, "/m/a");  // present, so going offline must change its mark
+    zuno::testing::SqlFile file(folder_ / "library.db");
+    zuno::testing::fail_writes(file, "tracks", "UPDATE");
+    auto sync = make_sync_store(store_);
+    auto failed = sync->set_root_online(1, false);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().code(), "DB_SAVE_ROOT_FAILED");
+    EXPECT_EQ(failed.error().severity(), domain::Severity::High);
+    EXPECT_NE(failed.error().source_chain_text().find(zuno::testing::kInjectedFailure),
+              std::string::npos)
+        << failed.error().source_chain_text();
+    EXPECT_EQ(one(db(), "SELECT status FROM library_roots WHERE id = 1"), "ok")
+        << "the status is not kept without its marks";
+    EXPECT_EQ(one(db(), "SELECT root_offline FROM tracks"), "0");
+
+    zuno::testing::stop_failing_writes(file, "tracks", "UPDATE");
+    auto repaired = sync->set_root_online(1, false);
+    ASSERT_TRUE(repaired) << repaired.error().message();
+    EXPECT_TRUE(*repaired) << "the next check writes both";
+    EXPECT_EQ(one(db(), "SELECT status FROM library_roots WHERE id = 1"), "offline");
+    EXPECT_EQ(one(db(), "SELECT root_offline FROM tracks"), "1");
+}
+
+TEST_F(LibraryRoots, RegisteringAndExcludesThroughTheSyncInterface) {
+    auto sync = make_sync_store(store_);
+    auto first = sync->upsert_library_root("/music");
+    auto again = sync->upsert_library_root("/music");
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(*first, *again) << "the same path, the same id";
+    for (std::int64_t root : {*first, std::int64_t{4242}}) {
+        auto excludes = sync->list_root_excludes(root);
+        ASSERT_TRUE(excludes);
+        EXPECT_TRUE(excludes->empty()) << "no exclusions, or no such root: an empty list";
+    }
+    zuno::testing::SqlFile file(folder_ / "library.db");
+    zuno::testing::fail_reads(file, "library_roots", "status");
+    auto unreadable = sync->set_root_online(1, false);
+    ASSERT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.error().code(), "DB_LIST_ROOTS_FAILED") << "reading the root failed";
 }
 
 TEST_F(LibraryRoots, SyncInterfaceGivesApplicationErrors) {

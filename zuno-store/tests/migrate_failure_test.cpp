@@ -38,7 +38,7 @@ TEST(MigrationFailure, LeavesTheUsersContentAsItWasAndKeepsTheCopy) {
          "UPDATE _schema_migrations SET checksum = zeroblob(48) WHERE version = 5", true},
         {"a version this program does not know",
          "INSERT INTO _schema_migrations (version, description, success, checksum, execution_time) "
-         "VALUES (20, 'from the future', 1, zeroblob(48), 1)",
+         "VALUES (999, 'from the future', 1, zeroblob(48), 1)",
          false},
         {"a partially applied migration",
          "INSERT INTO _schema_migrations (version, description, success, checksum, execution_time) "
@@ -128,7 +128,7 @@ TEST(MigrationCopy, AnEmptyRecordTableGivesVersionZeroACopyAndAllMigrations) {
     EXPECT_EQ(opened->report.from_version, 0);
     EXPECT_EQ(opened->report.backup, folder / "library.db.bak-0");
     auto lease = opened->store.reader->acquire();
-    EXPECT_EQ(testing::one(**lease, "SELECT count(*) FROM _schema_migrations"), "19");
+    EXPECT_EQ(testing::one(**lease, "SELECT count(*) FROM _schema_migrations"), "20");
 }
 
 }  // namespace

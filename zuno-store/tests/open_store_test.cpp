@@ -34,7 +34,7 @@ OpenOptions quick() {
     return options;
 }
 
-TEST(OpenStore, AFreshStartCreatesTheDatabaseWithNineteenCheckedMigrations) {
+TEST(OpenStore, AFreshStartCreatesTheDatabaseWithEveryCheckedMigration) {
     TempFolder folder;
     zuno::testing::ScopedRecordingSink sink;
     auto path = folder / "library.db";
@@ -51,13 +51,15 @@ TEST(OpenStore, AFreshStartCreatesTheDatabaseWithNineteenCheckedMigrations) {
     EXPECT_EQ(testing::one(**lease, "PRAGMA foreign_keys"), "1");
     EXPECT_EQ(testing::one(**lease, "PRAGMA synchronous"), "1") << "NORMAL";
     EXPECT_EQ(testing::one(**lease, "PRAGMA temp_store"), "2") << "MEMORY, for the writer";
+    EXPECT_EQ(testing::one(**lease, "PRAGMA mmap_size"), "1073741824");
+    EXPECT_EQ(testing::one(**lease, "PRAGMA cache_size"), "-32768") << "32 MiB";
 
     // The recorded checksum is the SHA-384 of each shipped file, byte for byte.
     auto recorded = testing::rows(
         **lease,
         "SELECT version, description, success, hex(checksum), execution_time >= 0, "
         "installed_on LIKE '____-__-__ __:__:__' FROM _schema_migrations ORDER BY version");
-    ASSERT_EQ(recorded.size(), 19u);
+    ASSERT_EQ(recorded.size(), 20u);
     const char* source = std::getenv("ZUNO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     std::vector<fs::path> files;
@@ -66,7 +68,7 @@ TEST(OpenStore, AFreshStartCreatesTheDatabaseWithNineteenCheckedMigrations) {
         files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    ASSERT_EQ(files.size(), 19u);
+    ASSERT_EQ(files.size(), 20u);
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string description = files[i].stem().string().substr(5);
         std::replace(description.begin(), description.end(), '_', ' ');
@@ -107,7 +109,7 @@ TEST(OpenStore, AnEmptyFileIsTreatedAsNoDatabase) {
     EXPECT_FALSE(opened->report.backup);
     auto lease = opened->store.reader->acquire();
     ASSERT_TRUE(lease);
-    EXPECT_EQ(testing::one(**lease, "SELECT count(*) FROM _schema_migrations"), "19");
+    EXPECT_EQ(testing::one(**lease, "SELECT count(*) FROM _schema_migrations"), "20");
 }
 
 TEST(OpenStore, AFileThatIsNoDatabaseFailsTheInspection) {

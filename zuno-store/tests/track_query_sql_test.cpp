@@ -132,10 +132,11 @@ TEST(TrackQuerySql, BuildsTheExactStatement) {
          "SELECT t.id FROM json_each(?) j JOIN tracks t ON t.id = j.value WHERE " + kPresent +
              " ORDER BY j.key ASC LIMIT ? OFFSET ?",
          "'[7,3,-2]', 50, 0"},
-        {"the rating sort joins ratings",
+        {"the rating sort reads the table in turn and joins ratings",
          request(TrackSortDto::Rating, SortDirDto::Desc),
          {},
-         "SELECT t.id FROM tracks t LEFT JOIN ratings r ON r.track_id = t.id WHERE " + kPresent +
+         "SELECT t.id FROM tracks t NOT INDEXED LEFT JOIN ratings r ON r.track_id = t.id WHERE " +
+             kPresent +
              " ORDER BY COALESCE(r.stars, 0) DESC, t.artist_text COLLATE NOCASE DESC, "
              "t.album_title COLLATE NOCASE DESC, t.track_no DESC, t.id DESC LIMIT ? OFFSET ?",
          "50, 0"},

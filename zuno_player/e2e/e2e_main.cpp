@@ -1,22 +1,31 @@
 // The player with test pages in place of the front end, for the end-to-end start-up checks:
-// ZUNO_E2E_PAGE=ready serves a page that reports ready at once, "silent" one that never does;
+// ZUNO_E2E_PAGE=ready serves a page that reports ready at once, "silent" one that never does,
+// "theme" one that logs what the start-up script gave it (through the interface log command);
 // ZUNO_E2E_HANG_ENGINE_STOP=1 makes the engine's stop hang at shutdown.
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
 
+#include "zuno/core/ipc/diagnostics.hpp"
 #include "zuno/core/run.hpp"
 
 const zuno::core::assets::AssetTable& zuno_e2e_ready_pages();
 const zuno::core::assets::AssetTable& zuno_e2e_silent_pages();
+const zuno::core::assets::AssetTable& zuno_e2e_theme_pages();
 
 int main(int argc, char** argv) {
     zuno::core::RunOptions options;
     const char* page = std::getenv("ZUNO_E2E_PAGE");
-    options.assets = (page != nullptr && std::string_view(page) == "silent")
-                         ? &zuno_e2e_silent_pages()
-                         : &zuno_e2e_ready_pages();
+    const std::string_view page_name = page != nullptr ? page : "";
+    options.assets = page_name == "silent"  ? &zuno_e2e_silent_pages()
+                     : page_name == "theme" ? &zuno_e2e_theme_pages()
+                                            : &zuno_e2e_ready_pages();
+    if (page_name == "theme") {
+        options.extra_commands = [](zuno::core::ipc::IpcRouter& router) {
+            zuno::core::ipc::register_diagnostics_commands(router);
+        };
+    }
     const char* hang = std::getenv("ZUNO_E2E_HANG_ENGINE_STOP");
     if (hang != nullptr && std::string_view(hang) == "1") {
         options.hang_engine_stop = [] {

@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "zuno/core/json/json_text.hpp"
-#include "zuno/domain/text/unicode.hpp"
 #include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::core::app {
@@ -40,42 +38,7 @@ std::string family(const std::string& name, std::string_view fallback) {
     return value;
 }
 
-std::optional<std::string> usable(const UserCssFile& file) {
-    if (file.status != UserCssStatus::Ok || domain::text::trim_white_space(file.text).empty())
-        return std::nullopt;
-    return file.text;
-}
-
 }  // namespace
-
-std::string serialize_user_css_state(const UserCssSnapshot& snapshot) {
-    std::string out;
-    out.reserve(128);
-    out += '{';
-    json::append_key(out, "enabled");
-    out += snapshot.enabled ? "true" : "false";
-    out += ',';
-    json::append_key(out, "safeMode");
-    out += snapshot.safe_mode ? "true" : "false";
-    out += ',';
-    json::append_key(out, "global");
-    json::append_optional(out, snapshot.global, json::append_string);
-    out += ',';
-    json::append_key(out, "theme");
-    json::append_optional(out, snapshot.theme, json::append_string);
-    out += '}';
-    return out;
-}
-
-UserCssSnapshot build_user_css_snapshot(bool safe_mode, const UserCssReader& read,
-                                        std::string_view theme_id, bool enabled) {
-    if (safe_mode || !enabled)
-        return {enabled, safe_mode, std::nullopt, std::nullopt};
-    UserCssSnapshot snapshot{true, false, std::nullopt, std::nullopt};
-    snapshot.global = usable(read(UserCssScope::Global, theme_id));
-    snapshot.theme = usable(read(UserCssScope::Theme, theme_id));
-    return snapshot;
-}
 
 std::vector<std::pair<std::string, std::string>> theme_bootstrap_properties(
     const domain::Theme& theme) {
@@ -123,9 +86,9 @@ std::string escape_line_separators(std::string json) {
     return out;
 }
 
-std::expected<std::string, std::string> build_bootstrap_script(const domain::Theme& theme,
-                                                               const domain::Settings& settings,
-                                                               const UserCssSnapshot& user_css) {
+std::expected<std::string, std::string> build_bootstrap_script(
+    const domain::Theme& theme, const domain::Settings& settings,
+    const usercss::UserCssSnapshot& user_css) {
     // Unique keys in byte order: nlohmann's object is a sorted map.
     nlohmann::json properties = nlohmann::json::object();
     for (auto& [name, value] : theme_bootstrap_properties(theme))
@@ -139,7 +102,7 @@ std::expected<std::string, std::string> build_bootstrap_script(const domain::The
         bootstrap += "{\"settings\":";
         bootstrap += domain::wire::write_json(settings);
         bootstrap += ",\"userCss\":";
-        bootstrap += serialize_user_css_state(user_css);
+        bootstrap += usercss::serialize_user_css_state(user_css);
         bootstrap += '}';
     } catch (const std::exception& error) {
         return std::unexpected(std::string(error.what()));

@@ -21,12 +21,17 @@
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/app/startup_dialog.hpp"
 #include "zuno/core/app/window_reveal.hpp"
+#include "zuno/core/catalog/catalog_commands.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
+#include "zuno/core/ipc/collection_commands.hpp"
+#include "zuno/core/ipc/crash_commands.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
+#include "zuno/core/ipc/window_commands.hpp"
+#include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/run.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
@@ -85,11 +90,14 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
         request.native_title_bar = options.native_title_bar;
+        request.covers = options.covers;
         if (options.settings) {
             request.settings = *options.settings;
         }
-        if (auto layout = run.states->find<app::WindowLayoutState>()) {
-            request.full_layout = layout->full_layout();
+        request.theme = options.theme;
+        request.user_css = options.user_css;
+        if (auto layout = run.states->find<layout::LayoutState>()) {
+            request.full_layout = layout->full();
         }
         request.transport = app::router_transport(*run.router);
         runtime::BlockingPool* pool = &run.runtime->blocking();
@@ -268,6 +276,13 @@ int run(int argc, char** argv, RunOptions options) {
         *run.router,
         ipc::AppCommandServices{platform::gtk::webkit_version(),
                                 &platform::gtk::reveal_in_file_manager, &app::reveal_on_app_ready});
+    catalog::register_catalog_commands(*run.router);
+    ipc::register_collection_commands(*run.router);
+    ipc::register_window_commands(*run.router);
+    ipc::register_crash_commands(*run.router);
+    if (run.options.extra_commands) {
+        run.options.extra_commands(*run.router);
+    }
 
     platform::gtk::ApplicationCallbacks callbacks;
     callbacks.on_ready = [&run] { app_setup(run); };

@@ -14,7 +14,7 @@
 #include "assets/content_security_policy.hpp"
 #include "assets/zuno_scheme/zuno_scheme_handler.hpp"
 #include "zuno/core/app/page_link.hpp"
-#include "zuno/domain/theme/theme.hpp"
+#include "zuno/domain/theme/theme_colors.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;

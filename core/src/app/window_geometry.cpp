@@ -25,7 +25,7 @@ bool large_enough(double width, double height) {
 }  // namespace
 
 void restore_full_layout_geometry(WindowGeometry& window,
-                                  const std::optional<FullLayoutRecord>& record) {
+                                  const std::optional<FullGeometry>& record) {
     if (!record || fills_the_screen(window))
         return;
     const double scale = scale_of(window);
@@ -34,15 +34,16 @@ void restore_full_layout_geometry(WindowGeometry& window,
         return;
     if (large_enough(size->width / scale, size->height / scale))
         return;
-    if (!large_enough(record->width / scale, record->height / scale))
+    const auto& saved = record->placement;
+    if (!large_enough(saved.width / scale, saved.height / scale))
         return;
     auto failed = [](const std::string& error) {
         domain::log::warn(kLayoutTarget, "Could not restore the full layout's geometry",
                           {{"error", error}});
     };
-    if (auto set = window.set_inner_size_physical(record->width, record->height); !set)
+    if (auto set = window.set_inner_size_physical(saved.width, saved.height); !set)
         return failed(set.error());
-    if (auto moved = window.set_position_physical(record->x, record->y); !moved)
+    if (auto moved = window.set_position_physical(saved.x, saved.y); !moved)
         return failed(moved.error());
     if (record->maximized) {
         if (auto maximized = window.maximize(); !maximized)

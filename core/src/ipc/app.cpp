@@ -2,21 +2,15 @@
 
 #include "zuno/core/ipc/app_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/build_target.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/main_window.hpp"
+#include "zuno/core/ipc/window_commands.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/core/version.hpp"
 
 namespace zuno::core::ipc {
 namespace {
-
-#if defined(__x86_64__)
-constexpr std::string_view kArch = "x86_64";
-#elif defined(__aarch64__)
-constexpr std::string_view kArch = "aarch64";
-#else
-constexpr std::string_view kArch = "unknown";
-#endif
 
 #ifdef NDEBUG
 constexpr std::string_view kProfile = "release";
@@ -25,13 +19,12 @@ constexpr std::string_view kProfile = "debug";
 #endif
 
 CommandResult app_ready(CommandCall& call, const AppCommandServices& services) {
-    auto slot = call.app().states().find<MainWindowSlot>();
-    auto window = slot ? slot->get() : nullptr;
-    if (window == nullptr || call.caller().window_label != "main") {
-        return std::unexpected(PlainRejection{"the caller is not a webview window"});
+    auto window = find_webview_window(call);
+    if (!window) {
+        return std::unexpected(window.error());
     }
     if (services.reveal_on_ready) {
-        services.reveal_on_ready(*window, call.app().states().find<AppState>());
+        services.reveal_on_ready(**window, call.app().states().find<AppState>());
     }
     return json_null();
 }
@@ -41,8 +34,8 @@ CommandResult get_app_info(const std::string& framework_version) {
     info["version"] = kVersion;
     info["frameworkVersion"] = framework_version;
     info["profile"] = kProfile;
-    info["os"] = "linux";
-    info["arch"] = kArch;
+    info["os"] = kBuildOs;
+    info["arch"] = kBuildArch;
     return json_value(info);
 }
 

@@ -4,6 +4,7 @@
 
 #include "zuno/core/ipc/programming_error.hpp"
 #include "zuno/domain/app_error_wire.hpp"
+#include "zuno/domain/ledger_export.hpp"
 
 namespace zuno::core::ipc {
 
@@ -21,6 +22,8 @@ BindingsTypeCollection build_bindings_types(const ipc::events::EventRegistration
     BindingsTypeCollection collection;
     collection.add_events(table);
     domain::wire::register_type<domain::AppErrorWire>(collection.types());
+    domain::wire::register_type<domain::LedgerExportFormat>(collection.types());
+    domain::wire::register_type<domain::LedgerExportFilter>(collection.types());
     return collection;
 }
 

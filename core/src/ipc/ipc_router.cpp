@@ -45,16 +45,21 @@ IpcRouter::IpcRouter(ipc::AppHandle app, runtime::MainThread& main_thread,
     , runtime_(runtime)
     , permissions_(std::move(permissions)) {}
 
-bool IpcRouter::register_command(std::string_view name, CommandBody body) {
+bool IpcRouter::register_command(std::string_view name, CommandBody body, BodyPool pool) {
     const auto* spec = find_command(name);
     if (spec == nullptr || !body) {
         return false;
     }
-    auto& slot = bodies_[command_index(spec)];
+    if (pool == BodyPool::Blocking && spec->runs != RunsOn::Async) {
+        return false;
+    }
+    const auto index = command_index(spec);
+    auto& slot = bodies_[index];
     if (slot) {
         return false;
     }
     slot = std::move(body);
+    pools_[index] = pool;
     return true;
 }
 
@@ -85,7 +90,8 @@ bool IpcRouter::invoke_handler(InvokeRequest& request) {
     if (spec == nullptr) {
         return false;
     }
-    const auto& body = bodies_[command_index(spec)];
+    const auto index = command_index(spec);
+    const auto& body = bodies_[index];
     if (!body) {
         return false;
     }
@@ -96,10 +102,15 @@ bool IpcRouter::invoke_handler(InvokeRequest& request) {
     }
     // The task owns the whole call; its handle is dropped at once (detached).
     auto owned = std::make_shared<InvokeRequest>(std::move(request));
-    runtime_.post([this, owned, body, name = spec->name] {
+    auto task = [this, owned, body, name = spec->name] {
         CommandCall call(name, owned->args, owned->caller, app_);
         answer(owned->reply, body(call));
-    });
+    };
+    if (pools_[index] == BodyPool::Blocking) {
+        runtime_.blocking().post(std::move(task));
+    } else {
+        runtime_.post(std::move(task));
+    }
     return true;
 }
 

@@ -211,6 +211,18 @@ std::expected<void, domain::AppError> validate_artist_page_args(
     return validate_window(args.offset, args.limit, kMaxPageLimit);
 }
 
+std::expected<void, domain::AppError> validate_collection_ids(std::span<const std::int64_t> ids) {
+    if (ids.size() > kIdListHardCap) {
+        return std::unexpected(invalid_argument("too many ids"));
+    }
+    for (auto id : ids) {
+        if (id < 1) {
+            return std::unexpected(invalid_argument("id"));
+        }
+    }
+    return {};
+}
+
 std::expected<void, domain::AppError> validate_id_list(std::span<const std::int64_t> ids) {
     if (ids.size() > kIdListHardCap) {
         return std::unexpected(invalid_argument("too many ids"));

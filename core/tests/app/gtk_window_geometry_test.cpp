@@ -34,7 +34,7 @@ TEST_F(GtkWindowGeometryTest, ASmallWindowGetsTheSavedSizeOrTheResetSize) {
     auto size = restored.inner_size();
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 400u * static_cast<unsigned>(*restored.scale_factor()));
-    app::restore_full_layout_geometry(restored, app::FullLayoutRecord{10, 20, 1280, 800, false});
+    app::restore_full_layout_geometry(restored, app::FullGeometry{{10, 20, 1280, 800}, false});
     app::enforce_full_layout_minimum(restored);
     EXPECT_EQ(size_of(window_), (std::pair{1280, 800}));
     EXPECT_EQ(restored.is_maximized(), false);

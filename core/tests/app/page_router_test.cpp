@@ -68,7 +68,8 @@ TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
         "line\xE2\x80\xA8"
         "break");
     auto script = app::build_bootstrap_script(
-        theme, settings, app::UserCssSnapshot{true, false, std::string("a{}"), std::nullopt});
+        theme, settings,
+        zuno::core::usercss::UserCssSnapshot{true, false, std::string("a{}"), std::nullopt});
     ASSERT_TRUE(script);
 
     app::ShellOptions options;

@@ -13,6 +13,9 @@
 
 #include "app/gtk_fixture.hpp"
 #include "app/web_shell.hpp"
+#include "assets/zuno_scheme/stored_cover_thumbnails.hpp"
+#include "helpers/temp_folder.hpp"
+#include "zuno/core/covers/covers.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 const zuno::core::assets::AssetTable& zuno_test_page_assets();
@@ -165,6 +168,37 @@ TEST_F(WebShellTest, PageInvokesGetsEventsLoadsImagesAndCannotLeave) {
     for (const auto& label : core_.labels())
         EXPECT_EQ(label, "main");
     threads_.clear();
+}
+
+TEST_F(WebShellTest, StoredCoversAreServedAsThumbnailsOfTheRequestedSize) {
+    // A 300 × 200 cover stored in the scheme's cache folder by the cover store.
+    auto folders = std::make_shared<core::ipc::AppFolders>();
+    folders->local = root_ / "cache";
+    folders->covers = folders->local / "covers";
+    const std::string png = (root_ / "cover.png").string();
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=300x200 "
+                           "-frames:v 1 '" +
+                           png + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    auto covers = std::make_shared<core::covers::Covers>(folders);
+    auto stored =
+        covers->store_cover_art(zuno::testing::read_file(png), core::covers::CoverSource::Embedded);
+    ASSERT_TRUE(stored) << stored.error().message();
+
+    scenario({{"name", "covers"}, {"cover", "zuno://localhost/cover/" + stored->hash + "?s=64"}});
+    core::app::ShellOptions options;
+    options.zuno_scheme.covers = std::make_shared<core::assets::StoredCoverThumbnails>(covers);
+    auto shell = make_shell(std::move(options));
+    ASSERT_TRUE(shell);
+    shell->load("/shell_test.html");
+    ASSERT_TRUE(wait_for([&] { return core_.has("report"); }, 30)) << "page did not finish";
+    auto report = core_.get("report");
+    EXPECT_EQ(report["first"], json({{"ok", true}, {"width", 64}}));
+    EXPECT_EQ(report["second"], json({{"ok", true}, {"width", 64}}));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(folders->covers / stored->hash.substr(0, 32) / "64.jpg"))
+        << "the thumbnail is cached for the next request";
 }
 
 TEST_F(WebShellTest, ChannelDeliversSixtyFramesASecondForTenSecondsInOrder) {

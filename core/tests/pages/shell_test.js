@@ -147,6 +147,13 @@ async function channelSink() {
   }
 }
 
+// Loads stored covers through the `zuno` scheme, each twice.
+async function covers(scenario) {
+  const result = { first: await loadImage(scenario.cover) };
+  result.second = await loadImage(scenario.cover);
+  await invoke("report", result);
+}
+
 const scenario = await invoke("scenario", {});
 if (scenario.name === "basics") await basics(scenario);
 if (scenario.name === "channel") await channel();
@@ -155,3 +162,4 @@ if (scenario.name === "iframe") await iframe(scenario);
 if (scenario.name === "router") await router();
 if (scenario.name === "round_trips") await roundTrips();
 if (scenario.name === "channel_sink") await channelSink();
+if (scenario.name === "covers") await covers(scenario);

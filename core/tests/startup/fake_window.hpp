@@ -15,6 +15,13 @@ struct FakeWindow : ipc::MainWindow {
     bool fail_decorations = false;
     bool fail_unminimize = false;
     bool fail_focus = false;
+    bool maximized = false;
+    bool fullscreen = false;
+    bool on_top = false;
+    bool fail_maximized_query = false;
+    bool fail_fullscreen_query = false;
+    bool fail_on_top_query = false;
+    bool fail_requests = false;  // every window request of the window commands
     std::vector<std::string> calls;
 
     std::expected<bool, std::string> is_visible() const override {
@@ -52,6 +59,54 @@ struct FakeWindow : ipc::MainWindow {
         if (fail_focus) {
             return std::unexpected("focus failed");
         }
+        return {};
+    }
+
+    std::expected<bool, std::string> is_maximized() const override {
+        if (fail_maximized_query) {
+            return std::unexpected("maximized query failed");
+        }
+        return maximized;
+    }
+    std::expected<bool, std::string> is_fullscreen() const override {
+        if (fail_fullscreen_query) {
+            return std::unexpected("fullscreen query failed");
+        }
+        return fullscreen;
+    }
+    std::expected<bool, std::string> is_always_on_top() const override {
+        if (fail_on_top_query) {
+            return std::unexpected("on-top query failed");
+        }
+        return on_top;
+    }
+    std::expected<void, std::string> maximize() override {
+        return request("maximize", [this] { maximized = true; });
+    }
+    std::expected<void, std::string> unmaximize() override {
+        return request("unmaximize", [this] { maximized = false; });
+    }
+    std::expected<void, std::string> minimize() override {
+        return request("minimize", [this] { minimized = true; });
+    }
+    std::expected<void, std::string> close() override {
+        return request("close", [] {});
+    }
+    std::expected<void, std::string> start_drag() override {
+        return request("drag", [] {});
+    }
+    std::expected<void, std::string> set_fullscreen(bool on) override {
+        return request(on ? "fullscreen on" : "fullscreen off", [this, on] { fullscreen = on; });
+    }
+
+  private:
+    template <class F>
+    std::expected<void, std::string> request(const char* name, F&& apply) {
+        calls.push_back(name);
+        if (fail_requests) {
+            return std::unexpected(std::string(name) + " refused");
+        }
+        apply();
         return {};
     }
 };

@@ -6,7 +6,10 @@
 #include "app/bootstrap/services_stage.hpp"
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
+#include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/core/layout/layout_state.hpp"
 #include "zuno/store/settings_rows.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
@@ -61,13 +64,17 @@ class ServicesStage : public ::testing::Test {
             [this](EngineStartRequest) -> std::expected<std::shared_ptr<EngineHandle>, AudioError> {
             return engine.start();
         };
-        in.folders = std::make_shared<const ipc::AppFolders>();
+        auto folders = std::make_shared<ipc::AppFolders>();
+        folders->config = folder.path();
+        in.folders = folders;
         in.store = db;
         domain::Settings settings;
         settings.general.native_title_bar = true;
         in.settings = std::make_shared<SettingsService>(*db, settings);
         in.safe_mode = std::make_shared<std::atomic<bool>>(false);
         in.crash_notice = std::make_shared<ipc::CrashNotice>();
+        in.themes = std::make_shared<theme::ThemeStore>(in.folders);
+        in.user_css = std::make_shared<usercss::UserCssState>(in.folders, in.safe_mode);
         in.create_window = std::move(window);
         return in;
     }
@@ -108,6 +115,11 @@ TEST_F(ServicesStage, StartsTheEngineHandsItTheSettingsAndVolumeThenMakesTheWind
     EXPECT_NE(app.engine_events, nullptr);
     ASSERT_NE(app.volume_saver, nullptr);
     EXPECT_NE(app.settings, nullptr);
+    ASSERT_NE(app.catalog, nullptr);
+    EXPECT_NE(app.catalog->sync, nullptr);
+    EXPECT_NE(app.catalog->smart_shuffle, nullptr);
+    ASSERT_NE(app.external_files, nullptr);
+    EXPECT_FALSE(external::find_opened_file(*app.external_files, -1)) << "made empty";
     bool reported = false;
     for (const auto& record : sink->records()) {
         if (record.message == "bootstrap complete") {
@@ -135,6 +147,31 @@ TEST_F(ServicesStage, StartsTheEngineHandsItTheSettingsAndVolumeThenMakesTheWind
             index(c::SetVolume{}), index(c::Shutdown{})}));
 }
 
+TEST_F(ServicesStage, TheSavedLayoutIsRegisteredBeforeTheWindowIsMade) {
+    ipc::AppFolders folders;
+    folders.config = folder.path();
+    testing::write_file(folder / "window-layout.json",
+                        R"({"full":{"placement":{"x":-5,"y":7,"width":1280,"height":800},)"
+                        R"("maximized":true},"last_mini":"miniSquare"})");
+    std::optional<layout::FullGeometry> seen;
+    auto in = input([&](const MainWindowOptions&) -> std::expected<void, StartupError> {
+        // What the window request is given: the registered state's full-window geometry.
+        if (auto state = host.app().states().find<layout::LayoutState>()) {
+            seen = state->full();
+        }
+        return {};
+    });
+    in.folders = std::make_shared<const ipc::AppFolders>(folders);
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(seen, (layout::FullGeometry{{-5, 7, 1280, 800}, true}));
+    auto registered = host.app().states().find<layout::LayoutState>();
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->dto().last_mini, layout::LayoutMode::MiniSquare);
+    EXPECT_EQ(registered->dto().mode, layout::LayoutMode::Full) << "every start is in full";
+    shutdown_engine_handle(*(*state)->engine);
+}
+
 TEST_F(ServicesStage, AWindowThatCannotBeMadeStopsTheEngineAndClosesTheStore) {
     testing::ScopedRecordingSink sink;
     auto state = bootstrap_services_stage(
@@ -148,6 +185,43 @@ TEST_F(ServicesStage, AWindowThatCannotBeMadeStopsTheEngineAndClosesTheStore) {
     EXPECT_FALSE(sink->has_message("bootstrap complete"));
     std::lock_guard lock(engine.mutex);
     EXPECT_TRUE(engine.shut_down) << "the engine thread is stopped before the dialog";
+}
+
+// The window gets the start-up theme and the first snapshot; the state holds the theme store and
+// the stylesheet state with the run's one safe-mode flag.
+TEST_F(ServicesStage, TheWindowOpensInTheResolvedThemeAndTheStateHoldsBothRecords) {
+    std::optional<MainWindowOptions> window_options;
+    auto in = input([&](const MainWindowOptions& options) -> std::expected<void, StartupError> {
+        window_options = options;
+        return {};
+    });
+    const auto safe_mode = in.safe_mode;
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_TRUE(state.has_value());
+    ASSERT_TRUE(window_options && window_options->theme);
+    EXPECT_EQ(window_options->theme->id, "rirev") << "no themes folder: the embedded default";
+    EXPECT_EQ(window_options->user_css,
+              (usercss::UserCssSnapshot{true, false, std::nullopt, std::nullopt}));
+    ASSERT_NE((*state)->themes, nullptr);
+    ASSERT_NE((*state)->user_css, nullptr);
+    EXPECT_EQ((*state)->user_css->safe_mode, safe_mode);
+    EXPECT_EQ((*state)->safe_mode, safe_mode);
+    shutdown_engine_handle(*(*state)->engine);
+}
+
+TEST_F(ServicesStage, AnEmbeddedThemeThatDoesNotReadEndsStartUpBeforeTheWindow) {
+    bool window_made = false;
+    auto in = input([&](const MainWindowOptions&) -> std::expected<void, StartupError> {
+        window_made = true;
+        return {};
+    });
+    in.embedded_theme_text = "not = [a theme";
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_FALSE(state.has_value());
+    EXPECT_EQ(state.error().kind(), StartupErrorKind::EmbeddedTheme);
+    EXPECT_FALSE(window_made);
+    std::lock_guard lock(engine.mutex);
+    EXPECT_TRUE(engine.shut_down);
 }
 
 }  // namespace

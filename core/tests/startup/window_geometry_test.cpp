@@ -68,7 +68,7 @@ struct Row {
     const char* why;
     PhysicalSize size;
     double scale;
-    std::optional<FullLayoutRecord> record;
+    std::optional<FullGeometry> record;
     bool maximized;
     bool fullscreen;
     std::string fail_on;
@@ -84,7 +84,7 @@ const Row kRows[] = {
     {"too small with a large saved record: restored, then large enough",
      {400, 300},
      1.0,
-     FullLayoutRecord{10, 20, 1280, 800, false},
+     FullGeometry{{10, 20, 1280, 800}, false},
      false,
      false,
      "",
@@ -102,7 +102,7 @@ const Row kRows[] = {
     {"too small, the saved record too small itself: reset",
      {400, 300},
      1.0,
-     FullLayoutRecord{0, 0, 600, 800, false},
+     FullGeometry{{0, 0, 600, 800}, false},
      false,
      false,
      "",
@@ -120,7 +120,7 @@ const Row kRows[] = {
     {"large enough: the saved record is not used",
      {1200, 800},
      1.0,
-     FullLayoutRecord{0, 0, 1600, 1000, false},
+     FullGeometry{{0, 0, 1600, 1000}, false},
      false,
      false,
      "",
@@ -129,7 +129,7 @@ const Row kRows[] = {
     {"maximized: neither step changes anything",
      {400, 300},
      1.0,
-     FullLayoutRecord{0, 0, 1280, 800, false},
+     FullGeometry{{0, 0, 1280, 800}, false},
      true,
      false,
      "",
@@ -147,7 +147,7 @@ const Row kRows[] = {
     {"a saved maximized record: size, position, then maximize",
      {400, 300},
      1.0,
-     FullLayoutRecord{-5, 7, 1280, 800, true},
+     FullGeometry{{-5, 7, 1280, 800}, true},
      false,
      false,
      "",
@@ -165,7 +165,7 @@ const Row kRows[] = {
     {"scale 2: a saved 1200 x 900 is 600 logical wide, too small to restore",
      {800, 600},
      2.0,
-     FullLayoutRecord{0, 0, 1200, 900, false},
+     FullGeometry{{0, 0, 1200, 900}, false},
      false,
      false,
      "",
@@ -174,7 +174,7 @@ const Row kRows[] = {
     {"a failed resize ends the restore; the minimum step still runs",
      {400, 300},
      1.0,
-     FullLayoutRecord{0, 0, 1280, 800, true},
+     FullGeometry{{0, 0, 1280, 800}, true},
      false,
      false,
      "size",
@@ -183,7 +183,7 @@ const Row kRows[] = {
     {"a failed move ends the restore before maximizing",
      {400, 300},
      1.0,
-     FullLayoutRecord{0, 0, 1280, 800, true},
+     FullGeometry{{0, 0, 1280, 800}, true},
      false,
      false,
      "position",
@@ -226,7 +226,7 @@ TEST(FullLayoutGeometry, LogLinesCarryTheLogicalSizeAndTheirTargets) {
     window.scale = std::nullopt;       // an unreadable scale counts as 1.0
     window.fail_state_queries = true;  // failed state queries count as "no"
     window.fail_on = "position";
-    restore_full_layout_geometry(window, FullLayoutRecord{3, 4, 1280, 800, false});
+    restore_full_layout_geometry(window, FullGeometry{{3, 4, 1280, 800}, false});
     window.size = PhysicalSize{601, 399};
     enforce_full_layout_minimum(window);
     auto records = sink->records();
@@ -247,7 +247,7 @@ TEST(FullLayoutGeometry, LogLinesCarryTheLogicalSizeAndTheirTargets) {
 TEST(FullLayoutGeometry, AnUnreadableSizeChangesNothing) {
     FakeGeometry window;
     window.size = std::nullopt;
-    restore_full_layout_geometry(window, FullLayoutRecord{0, 0, 1280, 800, false});
+    restore_full_layout_geometry(window, FullGeometry{{0, 0, 1280, 800}, false});
     enforce_full_layout_minimum(window);
     EXPECT_TRUE(window.calls.empty());
 }

@@ -4,6 +4,7 @@
 #include "zuno/domain/settings/layout.hpp"
 #include "zuno/domain/settings/lyrics.hpp"
 #include "zuno/domain/settings/text_rules.hpp"
+#include "zuno/domain/theme/theme_rules.hpp"
 
 namespace zuno::domain {
 
@@ -78,18 +79,6 @@ SettingsCheck check_views(const std::vector<TrackView>& views) {
 
 AppearanceSettings appearance_settings_default() {
     return AppearanceSettings{};
-}
-
-bool is_theme_id(std::string_view id) {
-    if (id.empty() || id.size() > 64 || id.front() == '-') {
-        return false;
-    }
-    for (char c : id) {
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string_view effective_theme_id(const AppearanceSettings& s) {

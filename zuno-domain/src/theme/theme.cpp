@@ -40,49 +40,42 @@ const std::array<ThemeColorToken, 31>& theme_color_tokens() {
     return tokens;
 }
 
-namespace {
-
-std::optional<std::uint8_t> hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<std::uint8_t>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<std::uint8_t>(c - 'A' + 10);
-    return std::nullopt;
-}
-
-}  // namespace
-
-Rgba parse_hex_color(std::string_view text) {
-    if (text.empty() || text.front() != '#')
-        return {};
-    std::string_view digits = text.substr(1);
-    std::array<std::uint8_t, 8> values{};
-    if (digits.size() > values.size())
-        return {};
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        auto value = hex_digit(digits[i]);
-        if (!value)
-            return {};
-        values[i] = *value;
-    }
-    auto pair = [&](std::size_t i) {
-        return static_cast<std::uint8_t>(values[i] * 16 + values[i + 1]);
-    };
-    auto doubled = [&](std::size_t i) { return static_cast<std::uint8_t>(values[i] * 17); };
-    switch (digits.size()) {
-        case 3:
-            return {doubled(0), doubled(1), doubled(2), 255};
-        case 4:
-            return {doubled(0), doubled(1), doubled(2), doubled(3)};
-        case 6:
-            return {pair(0), pair(2), pair(4), 255};
-        case 8:
-            return {pair(0), pair(2), pair(4), pair(6)};
-        default:
-            return {};
-    }
+const std::array<RawColorToken, 31>& raw_color_tokens() {
+    using R = RawColors;
+    static const std::array<RawColorToken, 31> tokens{{
+        {"background", &R::background, nullptr},
+        {"foreground", &R::foreground, nullptr},
+        {"card", &R::card, nullptr},
+        {"card-foreground", &R::card_foreground, nullptr},
+        {"popover", &R::popover, nullptr},
+        {"popover-foreground", &R::popover_foreground, nullptr},
+        {"primary", &R::primary, nullptr},
+        {"primary-foreground", &R::primary_foreground, nullptr},
+        {"secondary", &R::secondary, nullptr},
+        {"secondary-foreground", &R::secondary_foreground, nullptr},
+        {"destructive", &R::destructive, nullptr},
+        {"destructive-foreground", &R::destructive_foreground, nullptr},
+        {"muted", &R::muted, nullptr},
+        {"muted-foreground", &R::muted_foreground, nullptr},
+        {"accent", &R::accent, nullptr},
+        {"accent-foreground", &R::accent_foreground, nullptr},
+        {"border", &R::border, nullptr},
+        {"input", &R::input, nullptr},
+        {"ring", &R::ring, nullptr},
+        {"sidebar", &R::sidebar, nullptr},
+        {"sidebar-foreground", &R::sidebar_foreground, nullptr},
+        {"sidebar-accent", &R::sidebar_accent, nullptr},
+        {"sidebar-border", &R::sidebar_border, nullptr},
+        {"player", &R::player, nullptr},
+        {"player-foreground", &R::player_foreground, nullptr},
+        {"success", nullptr, &R::success},
+        {"warning", nullptr, &R::warning},
+        {"info", nullptr, &R::info},
+        {"overlay", nullptr, &R::overlay},
+        {"scrollbar", nullptr, &R::scrollbar},
+        {"selection", nullptr, &R::selection},
+    }};
+    return tokens;
 }
 
 }  // namespace zuno::domain

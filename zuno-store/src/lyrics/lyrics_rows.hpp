@@ -7,14 +7,10 @@
 #include <string_view>
 
 #include "zuno/lyrics/model.hpp"
+#include "zuno/store/lyrics_store.hpp"
 
 namespace zuno::store {
 
-// The kind a stored row records; a row always holds a text, so there is no "none".
-enum class StoredLyricsKind : std::uint8_t { Plain, Synced, Word };
-
-// "plain", "synced", "word".
-std::string_view stored_lyrics_kind_name(StoredLyricsKind kind);
 // None and plain are stored as plain.
 StoredLyricsKind stored_lyrics_kind_of(lyrics::LyricsKind kind);
 

@@ -15,6 +15,8 @@ std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
     if (!options.read_only && connection->is_read_only()) {
         return std::unexpected(sqlite::read_only_error("the file cannot be written"));
     }
+    if (options.observer)
+        connection->observe_statements(options.observer);
     if (auto set = connection->set_busy_timeout(options.limits.busy_timeout); !set)
         return std::unexpected(set.error());
     // A read-only connection cannot switch the journal mode; the write pool has set WAL already.
@@ -27,6 +29,12 @@ std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
         if (auto temp = connection->exec("PRAGMA temp_store = MEMORY"); !temp)
             return std::unexpected(temp.error());
     }
+    // The file is read through a memory map and a larger page cache: a list page far from the
+    // top or a search walks many index pages, which then cost no read call each.
+    if (auto mapped = connection->exec("PRAGMA mmap_size = 1073741824"); !mapped)
+        return std::unexpected(mapped.error());
+    if (auto cache = connection->exec("PRAGMA cache_size = -32768"); !cache)
+        return std::unexpected(cache.error());
     if (auto sync = connection->exec("PRAGMA synchronous = NORMAL"); !sync)
         return std::unexpected(sync.error());
     if (auto fk = connection->exec("PRAGMA foreign_keys = ON"); !fk)

@@ -19,7 +19,7 @@ using domain::TrackSortDto;
 
 constexpr std::string_view kFindTracksFailed = "DB_FIND_TRACKS_FAILED";
 constexpr std::int64_t kMaxLimit = 10'000;
-constexpr std::uint8_t kMaxHalfStars = 10;
+constexpr std::uint8_t kTopRatingHalfStars = 10;
 constexpr std::string_view kFolderColumn = "replace(t.rel_path, '\\', '/')";
 constexpr std::string_view kLabelTest =
     "(EXISTS (SELECT 1 FROM label_tracks lt WHERE lt.label_id = l.id AND lt.track_id = t.id) OR "
@@ -112,10 +112,10 @@ MergedTrackFilter merge_track_filter(const domain::TrackFilterDto& filter,
     merged.lossless = filter.lossless || terms.lossless;
     const bool terms_rating = terms.rating_min && terms.rating_max;
     if (filter.rating_min) {
-        const std::uint8_t lowest = std::min(*filter.rating_min, kMaxHalfStars);
+        const std::uint8_t lowest = std::min(*filter.rating_min, kTopRatingHalfStars);
         merged.rating = terms_rating
                             ? std::pair{std::max(lowest, *terms.rating_min), *terms.rating_max}
-                            : std::pair{lowest, kMaxHalfStars};
+                            : std::pair{lowest, kTopRatingHalfStars};
     } else if (terms_rating) {
         merged.rating = std::pair{*terms.rating_min, *terms.rating_max};
     }
@@ -220,7 +220,13 @@ SqlBuilder track_ids_statement(const domain::TrackPageArgs& args, const SearchPl
     const bool fts_join = args.sort == TrackSortDto::Relevance && plan.kind == SearchPlanKind::Fts;
     const bool ratings_join = merged.rating.has_value() || args.sort == TrackSortDto::Rating;
     SqlBuilder sql("SELECT t.id");
-    push_track_from_clause(sql, plan, fts_join, ratings_join);
+    if (args.sort == TrackSortDto::Rating && plan.kind == SearchPlanKind::None) {
+        // No index gives the rating order, and the present-track list indexes would be walked
+        // only to seek each row of the table in their own order: the table is read in turn.
+        sql.push(" FROM tracks t NOT INDEXED LEFT JOIN ratings r ON r.track_id = t.id");
+    } else {
+        push_track_from_clause(sql, plan, fts_join, ratings_join);
+    }
     build_track_filter_sql(sql, args.filter, merged, plan, fts_join);
     sql.push(" ORDER BY ")
         .push(push_order_by(args.sort, args.dir, plan.kind))

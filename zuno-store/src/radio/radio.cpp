@@ -8,6 +8,7 @@
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "zuno/domain/text/unicode.hpp"
+#include "zuno/store/track_rows.hpp"
 
 namespace zuno::store {
 
@@ -23,6 +24,7 @@ constexpr std::string_view kRecentSql =
     "started_at FROM play_events ORDER BY started_at DESC LIMIT ?1 * 8 ) GROUP BY track_id ) "
     "ORDER BY last_at DESC LIMIT ?1";
 
+// The columns of a radio row; a track's counted plays come from the counted-plays index.
 constexpr std::string_view kCandidateSource =
     "SELECT t.id AS id,\n"
     "       (SELECT group_concat(ta.artist_id) FROM track_artists ta\n"
@@ -32,16 +34,41 @@ constexpr std::string_view kCandidateSource =
     "       (SELECT group_concat(tg.genre_id) FROM track_genres tg\n"
     "         WHERE tg.track_id = t.id) AS genre_ids,\n"
     "       t.year AS year,\n"
-    "       COALESCE(h.plays, 0) AS play_count\n"
+    "       (SELECT COUNT(*) FROM play_events pe\n"
+    "         WHERE pe.track_id = t.id AND pe.counted = 1) AS play_count\n"
     "  FROM tracks t\n"
-    "  LEFT JOIN albums al ON al.id = t.album_id\n"
-    "  LEFT JOIN (SELECT track_id, COUNT(*) AS plays FROM play_events\n"
-    "              WHERE counted = 1 GROUP BY track_id) h ON h.track_id = t.id\n";
+    "  LEFT JOIN albums al ON al.id = t.album_id\n";
 
+// The seeds, as a JSON array of ids.
 constexpr std::string_view kSeedCondition =
-    " WHERE instr(',' || ?1 || ',', ',' || t.id || ',') > 0";
-constexpr std::string_view kPresentCondition =
-    " WHERE t.missing_since IS NULL AND t.root_offline = 0";
+    " WHERE t.id IN (SELECT value FROM json_each(?1)) ORDER BY t.id";
+
+// Present tracks that share at least one artist, genre, album, album artist or decade with the
+// profile, in id order: every other track scores 0 and would be dropped after reading. Each key
+// list is a JSON array of ids; the tracks of a decade come from the present-tracks year index.
+constexpr std::string_view kSharedCondition =
+    " WHERE t.id IN (\n"
+    "     SELECT ta.track_id FROM track_artists ta\n"
+    "      WHERE ta.role = 'main' AND ta.artist_id IN (SELECT value FROM json_each(?1))\n"
+    "     UNION SELECT tg.track_id FROM track_genres tg\n"
+    "      WHERE tg.genre_id IN (SELECT value FROM json_each(?2))\n"
+    "     UNION SELECT ab.id FROM tracks ab WHERE ab.album_id IN (SELECT value FROM "
+    "json_each(?3))\n"
+    "     UNION SELECT aa.id FROM albums a JOIN tracks aa ON aa.album_id = a.id\n"
+    "      WHERE a.album_artist_id IN (SELECT value FROM json_each(?4))\n"
+    "     UNION SELECT dy.id FROM json_each(?5) d CROSS JOIN tracks dy\n"
+    "         ON dy.year BETWEEN d.value * 10 AND d.value * 10 + 9\n"
+    "      WHERE +dy.missing_since IS NULL AND +dy.root_offline = 0 AND dy.year > 0)\n"
+    "   AND t.missing_since IS NULL AND t.root_offline = 0\n"
+    " ORDER BY t.id";
+
+std::string keys_json_array(const std::unordered_map<std::int64_t, double>& map) {
+    std::vector<std::int64_t> keys;
+    keys.reserve(map.size());
+    for (const auto& entry : map)
+        keys.push_back(entry.first);
+    return ids_json_array(keys);
+}
 
 std::expected<std::vector<RadioCandidate>, sqlite::Error> read_candidates(
     sqlite::Statement& statement) {
@@ -218,40 +245,37 @@ std::expected<std::vector<std::int64_t>, domain::AppError> choose_radio_tracks(
         TasteProfile profile;
         std::vector<RadioCandidate> candidates;
     };
-    auto read = ops::read(store, kRadioFailed,
-                          [&](sqlite::Connection& db) -> std::expected<Read, sqlite::Error> {
-                              Read out;
-                              auto recent = recent_tracks(db);
-                              if (!recent)
-                                  return std::unexpected(recent.error());
-                              out.recent = std::move(*recent);
+    auto read = ops::read(
+        store, kRadioFailed, [&](sqlite::Connection& db) -> std::expected<Read, sqlite::Error> {
+            Read out;
+            auto recent = recent_tracks(db);
+            if (!recent)
+                return std::unexpected(recent.error());
+            out.recent = std::move(*recent);
 
-                              std::vector<std::int64_t> seeds = request.seed_ids;
-                              if (request.seed_recent) {
-                                  const auto n = std::min(kRecentSeeds, out.recent.size());
-                                  seeds.insert(seeds.end(), out.recent.begin(),
-                                               out.recent.begin() + static_cast<std::ptrdiff_t>(n));
-                              }
-                              std::sort(seeds.begin(), seeds.end());
-                              seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
-                              std::string seed_text;
-                              for (auto id : seeds) {
-                                  if (!seed_text.empty())
-                                      seed_text += ',';
-                                  seed_text += std::to_string(id);
-                              }
-                              auto seed_rows = candidates(db, kSeedCondition, seed_text);
-                              if (!seed_rows)
-                                  return std::unexpected(seed_rows.error());
-                              out.profile = taste_profile(*seed_rows);
-                              if (out.profile.empty())
-                                  return out;
-                              auto all = candidates(db, kPresentCondition);
-                              if (!all)
-                                  return std::unexpected(all.error());
-                              out.candidates = std::move(*all);
-                              return out;
-                          });
+            std::vector<std::int64_t> seeds = request.seed_ids;
+            if (request.seed_recent) {
+                const auto n = std::min(kRecentSeeds, out.recent.size());
+                seeds.insert(seeds.end(), out.recent.begin(),
+                             out.recent.begin() + static_cast<std::ptrdiff_t>(n));
+            }
+            std::sort(seeds.begin(), seeds.end());
+            seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+            auto seed_rows = candidates(db, kSeedCondition, ids_json_array(seeds));
+            if (!seed_rows)
+                return std::unexpected(seed_rows.error());
+            out.profile = taste_profile(*seed_rows);
+            if (out.profile.empty())
+                return out;
+            const auto& p = out.profile;
+            auto all = candidates(db, kSharedCondition, keys_json_array(p.artists),
+                                  keys_json_array(p.genres), keys_json_array(p.albums),
+                                  keys_json_array(p.album_artists), keys_json_array(p.decades));
+            if (!all)
+                return std::unexpected(all.error());
+            out.candidates = std::move(*all);
+            return out;
+        });
     if (!read)
         return std::unexpected(store_error_to_app_error(std::move(read.error())));
 

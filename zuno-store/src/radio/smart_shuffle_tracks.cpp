@@ -12,6 +12,24 @@ namespace {
 
 constexpr std::string_view kSmartShuffleFailed = "DB_SMART_SHUFFLE_FAILED";
 
+// The full track row's columns, the main artists read from `artist_text`: the triggers keep that
+// column as exactly the text the row's own artist sub-query would join (the main artists' names
+// by position, then id, joined by ", "), without sorting each track's artists for every row of
+// the whole library.
+constexpr std::string_view kShuffleRecordColumns =
+    "t.id AS id, t.path AS path, t.title AS title,\n"
+    " t.artist_text AS artist,\n"
+    " COALESCE(al.title, '') AS album,\n"
+    " aa.name AS album_artist,\n"
+    " t.composer AS composer, t.genre_text AS genre, t.year AS year,\n"
+    " t.track_no AS track_no, t.track_total AS track_total,\n"
+    " t.disc_no AS disc_no, t.disc_total AS disc_total,\n"
+    " t.comment AS comment, t.duration_ms AS duration_ms,\n"
+    " COALESCE(t.cover_hash, '') AS cover_hash,\n"
+    " t.added_at AS added_at_ms, t.mtime_ms AS mtime_ms,\n"
+    " t.size_bytes AS size_bytes, t.missing_since AS missing_since_ms,\n"
+    " t.file_key AS file_key";
+
 std::int64_t unix_now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -32,7 +50,7 @@ std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks
         // The column positions are found once, on the first row, and kept for the rest.
         std::optional<tracks::TrackRecordDecoder> decoder;
         return radio::smart_shuffle_order<TrackRecordRow>(
-            db, mode, now_ms, kTrackRecordColumns,
+            db, mode, now_ms, kShuffleRecordColumns,
             [&](const sqlite::Statement& statement)
                 -> std::expected<TrackRecordRow, sqlite::Error> {
                 if (!decoder) {

@@ -123,16 +123,30 @@ std::expected<void, StoreError> set_root_enabled(const Store& store, std::int64_
                      std::int64_t{enabled ? 1 : 0}, root_id);
 }
 
+constexpr std::string_view kSetRootStatus = "UPDATE library_roots SET status = ?1 WHERE id = ?2";
+constexpr std::string_view kSetRootOffline =
+    "UPDATE tracks SET root_offline = ?1 WHERE root_id = ?2 AND root_offline != ?1";
+
 std::expected<void, StoreError> set_root_status(const Store& store, std::int64_t root_id,
                                                 std::string_view status) {
-    return write_one(store, "UPDATE library_roots SET status = ?1 WHERE id = ?2", status, root_id);
+    return write_one(store, kSetRootStatus, status, root_id);
 }
 
 std::expected<void, StoreError> set_root_offline(const Store& store, std::int64_t root_id,
                                                  bool offline) {
-    return write_one(
-        store, "UPDATE tracks SET root_offline = ?1 WHERE root_id = ?2 AND root_offline != ?1",
-        std::int64_t{offline ? 1 : 0}, root_id);
+    return write_one(store, kSetRootOffline, std::int64_t{offline ? 1 : 0}, root_id);
+}
+
+std::expected<void, StoreError> set_root_status_and_offline(const Store& store,
+                                                            std::int64_t root_id,
+                                                            std::string_view status, bool offline) {
+    return ops::write_transaction(
+        store, kSaveCode,
+        [&](sqlite::Connection& connection) -> std::expected<void, sqlite::Error> {
+            if (auto written = connection.run(kSetRootStatus, status, root_id); !written)
+                return written;
+            return connection.run(kSetRootOffline, std::int64_t{offline ? 1 : 0}, root_id);
+        });
 }
 
 std::expected<void, domain::AppError> mark_root_scanned(const Store& store, std::int64_t root_id,

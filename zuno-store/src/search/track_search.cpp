@@ -46,8 +46,15 @@ struct TrigramHit {
     double score;
 };
 
+// The best-ranked matches, at most five. Whether five exist is learnt first without ranking, so
+// that a word with many matches does not rank them all; only fewer than five are ranked.
 std::expected<std::vector<std::int64_t>, sqlite::Error> probe(sqlite::Connection& connection,
                                                               const std::string& expression) {
+    auto any = sqlite::collect_rows(
+        connection, "SELECT rowid FROM tracks_fts WHERE tracks_fts MATCH ?1 LIMIT ?2",
+        sqlite::column<std::int64_t>(0), expression, kProbeSize);
+    if (!any || any->size() >= static_cast<std::size_t>(kProbeSize))
+        return any;
     return sqlite::collect_rows(connection,
                                 "SELECT rowid FROM tracks_fts WHERE tracks_fts MATCH ?1 ORDER BY " +
                                     std::string(kTrackFtsRank) + " LIMIT ?2",

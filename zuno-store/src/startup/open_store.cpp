@@ -14,17 +14,17 @@ constexpr std::size_t kReaderConnections = 4;
 // Builds a pool and lends one connection through the ordinary path, so that a database that
 // cannot be opened fails here and not at the first query.
 template <class Pool>
-std::expected<std::shared_ptr<Pool>, StoreError> build_pool(const char* name,
-                                                            const std::filesystem::path& path,
-                                                            bool read_only,
-                                                            const PoolLimits& limits,
-                                                            std::size_t max_connections) {
+std::expected<std::shared_ptr<Pool>, StoreError> build_pool(
+    const char* name, const std::filesystem::path& path, bool read_only, const PoolLimits& limits,
+    std::size_t max_connections, const StatementObserver& observer) {
     auto display = startup::display_path(path);
     if (max_connections == 0) {
         return std::unexpected(
             StoreError::open(display, make_cause("a pool needs room for one connection")));
     }
-    ConnectionOptions options{path.native(), read_only, !read_only, limits};
+    ConnectionOptions options{path.native(), read_only, !read_only, limits, nullptr};
+    if (observer)
+        options.observer = std::make_shared<const StatementObserver>(observer);
     auto pool = std::make_shared<Pool>(name, std::move(options), max_connections);
     auto first = pool->acquire();
     if (!first)
@@ -62,7 +62,8 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
         }
     }
 
-    auto writer = build_pool<WriterPool>("writer", path, false, options.limits, kWriterConnections);
+    auto writer = build_pool<WriterPool>("writer", path, false, options.limits, kWriterConnections,
+                                         options.hooks.statement_observer);
     if (!writer)
         return std::unexpected(writer.error());
     std::expected<std::vector<std::int64_t>, migrations::RunnerError> ran;
@@ -81,7 +82,8 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
         return std::unexpected(StoreError::migrate(make_cause(ran.error().text())));
     }
 
-    auto reader = build_pool<ReaderPool>("reader", path, true, options.limits, kReaderConnections);
+    auto reader = build_pool<ReaderPool>("reader", path, true, options.limits, kReaderConnections,
+                                         options.hooks.statement_observer);
     if (!reader) {
         (*writer)->close();
         return std::unexpected(reader.error());

@@ -31,6 +31,13 @@ Result<std::pair<std::string, ActivePath>> active_path_of(const sqlite::Statemen
     return std::pair{std::move(text), ActivePath{id, size, mtime, *complete, *missing, *stamp}};
 }
 
+Result<domain::Track> decode_track_record(const sqlite::Statement& row) {
+    auto decoded = tracks::track_row_from_db(row);
+    if (!decoded)
+        return std::unexpected(decoded.error());
+    return track_from_row(std::move(*decoded));
+}
+
 }  // namespace
 
 std::expected<std::unordered_map<std::string, ActivePath>, StoreError> list_active_paths(
@@ -54,20 +61,29 @@ std::expected<std::unordered_map<std::string, ActivePath>, StoreError> list_acti
         });
 }
 
+std::expected<std::optional<domain::Track>, StoreError> find_track_by_id(const Store& store,
+                                                                         std::int64_t id) {
+    static const std::string sql =
+        std::string(kTrackRecordSelect) +
+        " WHERE t.id = ?1 AND t.missing_since IS NULL AND t.root_offline = 0 LIMIT 1";
+    return ops::read(store, "DB_FIND_TRACK_BY_ID_FAILED",
+                     [&](sqlite::Connection& connection) -> Result<std::optional<domain::Track>> {
+                         auto statement = connection.kept_statement(sql);
+                         if (!statement)
+                             return std::unexpected(statement.error());
+                         const sqlite::ResetOnExit reset(**statement);
+                         if (auto bound = (*statement)->bind(1, id); !bound)
+                             return std::unexpected(bound.error());
+                         return sqlite::optional_row(**statement, decode_track_record);
+                     });
+}
+
 std::expected<std::optional<domain::Track>, StoreError> find_track_by_path(const Store& store,
                                                                            std::string_view path) {
     static const std::string sql = std::string(kTrackRecordSelect) + " WHERE t.path = ?1 LIMIT 1";
     return ops::read(store, kByPathCode,
                      [&](sqlite::Connection& connection) -> Result<std::optional<domain::Track>> {
-                         return sqlite::optional_row(
-                             connection, sql,
-                             [](const sqlite::Statement& row) -> Result<domain::Track> {
-                                 auto decoded = tracks::track_row_from_db(row);
-                                 if (!decoded)
-                                     return std::unexpected(decoded.error());
-                                 return track_from_row(std::move(*decoded));
-                             },
-                             path);
+                         return sqlite::optional_row(connection, sql, decode_track_record, path);
                      });
 }
 

@@ -5,19 +5,20 @@
 
 namespace zuno::store {
 
-std::expected<void, StoreError> set_root_availability(const Store& store, std::int64_t root_id,
+std::expected<bool, StoreError> set_root_availability(const Store& store, std::int64_t root_id,
                                                       bool online) {
     auto root = load_root_row(store, root_id);
     if (!root)
         return std::unexpected(std::move(root.error()));
     if (!root->has_value() || (*root)->status == kRootStatusRemoved)
-        return {};
+        return false;
     const std::string_view wanted = online ? kRootStatusOk : kRootStatusOffline;
     if ((*root)->status == wanted)
-        return {};
-    if (auto status = set_root_status(store, root_id, wanted); !status)
-        return status;
-    return set_root_offline(store, root_id, !online);
+        return false;
+    const bool offline = !online || !(*root)->enabled;
+    if (auto written = set_root_status_and_offline(store, root_id, wanted, offline); !written)
+        return std::unexpected(std::move(written.error()));
+    return true;
 }
 
 namespace {
@@ -46,7 +47,7 @@ class StoreSyncStore final : public SyncStore, public SmartShuffleSource {
     SyncResult<std::vector<std::string>> list_root_excludes(std::int64_t root_id) override {
         return app(store::list_root_excludes(store_, root_id));
     }
-    SyncResult<void> set_root_online(std::int64_t root_id, bool online) override {
+    SyncResult<bool> set_root_online(std::int64_t root_id, bool online) override {
         return app(set_root_availability(store_, root_id, online));
     }
     SyncResult<void> save_track(const ScannedTrack& track) override {
@@ -79,6 +80,24 @@ class StoreSyncStore final : public SyncStore, public SmartShuffleSource {
     }
     SyncResult<void> save_tracks(std::span<const ScannedTrack> tracks) override {
         return store::save_tracks(store_, tracks);
+    }
+    SyncResult<std::uint64_t> sync_library_ledger() override {
+        return app(store::sync_library_ledger(store_));
+    }
+    SyncResult<bool> ledger_needs_sync() override { return app(store::ledger_needs_sync(store_)); }
+    SyncResult<std::vector<LedgerRow>> read_ledger_rows(
+        domain::LedgerExportFilter filter) override {
+        return app(store::read_ledger_rows(store_, filter));
+    }
+    SyncResult<void> record_scan_result(std::int64_t root_id, const ScanRunSummary& summary,
+                                        std::span<const ScanIssue> issues) override {
+        return app(store::record_scan_result(store_, root_id, summary, issues));
+    }
+    SyncResult<void> record_file_issue(std::int64_t root_id, const ScanIssue& issue) override {
+        return app(store::record_file_issue(store_, root_id, issue));
+    }
+    SyncResult<void> clear_file_issue(std::string_view path) override {
+        return app(store::clear_file_issue(store_, path));
     }
     std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks(
         domain::ShuffleMode mode) override {

@@ -6,11 +6,16 @@ namespace zuno::core {
 namespace assets {
 struct AssetTable;
 }
+namespace ipc {
+class IpcRouter;
+}
 
 // Hooks for the end-to-end build of the program; the product leaves them empty.
 struct RunOptions {
     const assets::AssetTable* assets = nullptr;  // the embedded front end when null
     std::function<void()> hang_engine_stop;      // replaces the engine step's work
+    // Registers commands of the test pages after the program's own.
+    std::function<void(ipc::IpcRouter&)> extra_commands;
 };
 
 // The program: start-up, the event loop and the ordered shutdown. Never returns: the process

@@ -44,10 +44,13 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> run_bootstrap(Bootst
         // Before the first web view: the renderer is chosen when it is made.
         apply_dmabuf_workaround(settings->advanced.webkit_dmabuf_workaround, input.env);
     }
-    // Deferred: the themes written out at start come with the theme files.
+    services.themes = std::make_shared<theme::ThemeStore>(services.folders);
+    theme::extract_builtin_themes(*services.themes);
 
     const bool safe_mode = safe_mode_at_start(input.env, input.args);
     services.safe_mode = std::make_shared<std::atomic<bool>>(safe_mode);
+    services.user_css =
+        std::make_shared<usercss::UserCssState>(services.folders, services.safe_mode);
     if (safe_mode) {
         domain::log::warn(kBootstrapTarget,
                           "Safe mode: the custom theme and the user CSS are off for this session");

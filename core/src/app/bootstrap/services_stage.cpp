@@ -4,8 +4,13 @@
 
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/run_stage.hpp"
+#include "zuno/core/app/startup_theme.hpp"
 #include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/audio/engine_settings.hpp"
+#include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/external/external_file_registry.hpp"
+#include "zuno/core/layout/layout_state.hpp"
+#include "zuno/core/theme/builtin_themes.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/store.hpp"
@@ -61,21 +66,49 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         volume_saver = std::move(*restored);
     }
 
-    // Window block. Deferred: the window layout, the active theme and the user stylesheets come
-    // with their modules; the window opens with the defaults and without the theme background.
+    // The catalogue's handles over the store, and the registry of opened files, empty before the
+    // window can hand the program any file.
+    auto catalog_store = catalog::make_catalog_store(*input.store);
+    auto external_files = std::make_shared<external::ExternalFileRegistry>();
+    auto cover_store = std::make_shared<covers::Covers>(input.folders);
+
+    // Window block: the saved window layout first, registered as its own managed state before
+    // the window is made, whose full-window geometry it then gives; then the start-up theme, the
+    // first stylesheet snapshot and the window.
+    if (input.app && input.folders) {
+        input.app->states().manage(std::make_shared<layout::LayoutState>(
+            input.folders, layout::load_window_layout(input.folders->config)));
+    }
     if (input.create_window) {
-        MainWindowOptions options;
-        options.settings = input.settings->snapshot();
-        options.native_title_bar = options.settings->general.native_title_bar;
-        auto window = run_stage("window", [&] { return input.create_window(options); });
-        if (!window) {
+        auto fail = [&](StartupError error) {
             store::close_store_pools(*input.store);
             // The process ends after the failure dialog: the audio threads are stopped and
             // joined first, so none outlives the exit.
             if (engine) {
                 shutdown_engine_handle(*engine);
             }
-            return std::unexpected(window.error());
+            return std::unexpected(std::move(error));
+        };
+        MainWindowOptions options;
+        options.settings = input.settings->snapshot();
+        options.native_title_bar = options.settings->general.native_title_bar;
+        options.covers = cover_store;
+        const auto& appearance = options.settings->appearance;
+        const bool safe_mode = input.safe_mode && input.safe_mode->load();
+        StartupThemeInput theme_input{
+            safe_mode, appearance.active_theme_id, input.themes->themes_dir,
+            input.embedded_theme_text.empty() ? theme::default_theme_text()
+                                              : input.embedded_theme_text};
+        auto theme = resolve_startup_theme(theme_input);
+        if (!theme) {
+            return fail(std::move(theme.error()));
+        }
+        options.theme = std::move(*theme);
+        options.user_css = usercss::build_user_css_snapshot(
+            *input.user_css, domain::effective_theme_id(appearance), appearance.user_css_enabled);
+        auto window = run_stage("window", [&] { return input.create_window(options); });
+        if (!window) {
+            return fail(std::move(window.error()));
         }
     }
     // Deferred: the user stylesheet folder watcher comes with the user stylesheet module.
@@ -85,13 +118,18 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
                        {"has_audio_output", has_audio_output}});
     auto state = std::make_shared<ipc::AppState>();
     state->folders = std::move(input.folders);
+    state->catalog = std::move(catalog_store);
+    state->external_files = std::move(external_files);
     state->store = std::move(input.store);
     state->settings = std::move(input.settings);
     state->engine = std::move(engine);
     state->engine_events = std::move(engine_events);
     state->volume_saver = std::move(volume_saver);
+    state->covers = std::move(cover_store);
     state->safe_mode = std::move(input.safe_mode);
     state->crash_notice = std::move(input.crash_notice);
+    state->themes = std::move(input.themes);
+    state->user_css = std::move(input.user_css);
     return state;
 }
 

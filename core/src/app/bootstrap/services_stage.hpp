@@ -9,9 +9,13 @@
 #include "app/bootstrap/audio_engine_stage.hpp"
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/startup_error.hpp"
+#include "zuno/core/covers/covers.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/core/theme/theme_store.hpp"
+#include "zuno/core/usercss/user_css.hpp"
+#include "zuno/domain/theme/theme.hpp"
 
 namespace zuno::core::app {
 
@@ -19,6 +23,9 @@ namespace zuno::core::app {
 struct MainWindowOptions {
     bool native_title_bar = false;  // general `nativeTitleBar`: off gives a frameless window
     std::shared_ptr<const domain::Settings> settings;  // this start's settings, for the page
+    std::shared_ptr<core::covers::Covers> covers;      // the `zuno` scheme's thumbnails
+    std::optional<domain::Theme> theme;                // the start-up theme
+    usercss::UserCssSnapshot user_css;                 // the first stylesheet snapshot
 };
 using CreateMainWindow = std::function<std::expected<void, StartupError>(const MainWindowOptions&)>;
 
@@ -30,6 +37,10 @@ struct ServicesInput {
     std::shared_ptr<SettingsService> settings;
     std::shared_ptr<std::atomic<bool>> safe_mode;
     std::shared_ptr<ipc::CrashNotice> crash_notice;
+    std::shared_ptr<theme::ThemeStore> themes;
+    std::shared_ptr<usercss::UserCssState> user_css;
+    // The default theme's text; the embedded one unless a test hands another.
+    std::string_view embedded_theme_text;
     CreateMainWindow create_window;
 };
 

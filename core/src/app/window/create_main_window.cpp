@@ -2,8 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include "app/window/close_request.hpp"
 #include "app/window/gtk_main_window.hpp"
 #include "app/window/gtk_window_geometry.hpp"
+#include "assets/zuno_scheme/stored_cover_thumbnails.hpp"
 #include "platform/gtk/display.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/window_reveal.hpp"
@@ -11,22 +13,6 @@
 
 namespace zuno::core::app {
 namespace {
-
-struct CloseHandler {
-    std::function<void()> on_close;
-};
-
-gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
-    auto* handler = static_cast<CloseHandler*>(data);
-    if (handler->on_close) {
-        handler->on_close();
-    }
-    return TRUE;  // the window stays until the process ends
-}
-
-void free_close_handler(gpointer data, GClosure*) {
-    delete static_cast<CloseHandler*>(data);
-}
 
 gboolean on_timeout(gpointer data) {
     (*static_cast<std::function<void()>*>(data))();
@@ -73,6 +59,10 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     }
     options.zuno_scheme.folders = assets::AssetFolders{
         request.folders->config, request.folders->local, request.folders->local};
+    if (request.covers) {
+        options.zuno_scheme.covers =
+            std::make_shared<assets::StoredCoverThumbnails>(std::move(request.covers));
+    }
     auto shell = WebShell::create(main, std::move(options));
     if (!shell) {
         if (shell.error() == ShellError::NoMainDescription) {
@@ -96,9 +86,7 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     restore_full_layout_geometry(geometry, request.full_layout);
     enforce_full_layout_minimum(geometry);
     parts.window = std::make_shared<platform::gtk::GtkMainWindow>(widget);
-    g_signal_connect_data(widget, "delete-event", G_CALLBACK(on_delete),
-                          new CloseHandler{std::move(request.on_close_request)}, free_close_handler,
-                          GConnectFlags(0));
+    connect_close_request(widget, std::move(request.on_close_request));
     parts.shell->load();
     if (request.on_ready_timeout) {
         g_timeout_add_seconds_full(

@@ -10,6 +10,7 @@
 #include "zuno/core/app/bootstrap_script.hpp"
 #include "zuno/core/app/startup_error.hpp"
 #include "zuno/core/app/window_geometry.hpp"
+#include "zuno/core/covers/covers.hpp"
 #include "zuno/core/ipc/main_window.hpp"
 
 namespace zuno::core::platform::gtk {
@@ -28,9 +29,11 @@ struct MainWindowRequest {
     // gets no bootstrap script and starts from its own defaults.
     std::optional<domain::Theme> theme;
     domain::Settings settings;
-    UserCssSnapshot user_css;
-    // The full layout's saved record, copied from the window layout state when it exists.
-    std::optional<FullLayoutRecord> full_layout;
+    usercss::UserCssSnapshot user_css;
+    // The full window's remembered geometry, copied from the layout state when it exists.
+    std::optional<FullGeometry> full_layout;
+    // The scheme's cover thumbnails; none are found without it.
+    std::shared_ptr<core::covers::Covers> covers;
     // Where the `zuno` scheme's requests run (the runtime's blocking pool).
     std::function<void(std::function<void()>)> spawn_blocking;
     std::function<void()> on_close_request;  // the window's close button

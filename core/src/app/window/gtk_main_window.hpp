@@ -20,8 +20,19 @@ class GtkMainWindow final : public ipc::MainWindow {
     std::expected<void, std::string> set_decorations(bool on) override;
     std::expected<void, std::string> unminimize() override;
     std::expected<void, std::string> focus() override;
+    std::expected<bool, std::string> is_maximized() const override;
+    std::expected<bool, std::string> is_fullscreen() const override;
+    std::expected<bool, std::string> is_always_on_top() const override;
+    std::expected<void, std::string> maximize() override;
+    std::expected<void, std::string> unmaximize() override;
+    std::expected<void, std::string> minimize() override;
+    std::expected<void, std::string> close() override;
+    std::expected<void, std::string> start_drag() override;
+    std::expected<void, std::string> set_fullscreen(bool on) override;
 
   private:
+    // Whether the realized window's state has `flag`; an unrealized window has none.
+    std::expected<bool, std::string> has_state(GdkWindowState flag) const;
     GtkWidget* window_;
 };
 

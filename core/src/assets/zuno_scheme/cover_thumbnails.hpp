@@ -1,6 +1,6 @@
 #pragma once
-// Where the `zuno` scheme gets cover thumbnails. Until the cover cache exists no thumbnail is
-// found, so requests fall back to the stored cover file.
+// Where the `zuno` scheme gets cover thumbnails: the cover store in the program
+// (StoredCoverThumbnails), none in a shell made without covers.
 #include <cstdint>
 #include <optional>
 #include <string>

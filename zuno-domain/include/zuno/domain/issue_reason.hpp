@@ -1,20 +1,27 @@
 #pragma once
-// Why a file of a library root could not become a track: kept with the root's scan issues and
-// shown in the library health report.
+// Why a file the library sync found could not become a track, and the text the store keeps it
+// under (column `reason` of `scan_issues`).
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace zuno::domain {
 
 enum class IssueReason : std::uint8_t {
-    Unreadable,   // the file cannot be opened, or its metadata cannot be read
-    Unsupported,  // not a readable audio file, or a CUE track outside its audio file
-    Failed,       // any other failure of the read
+    Unreadable,   // the file cannot be opened or its file information cannot be read
+    Unsupported,  // not an audio file the reader understands
+    Failed,       // the reader failed in any other way
 };
 
-// "unreadable", "unsupported", "failed": the values of `scan_issues.reason`.
-std::string_view issue_reason_name(IssueReason reason);
-std::optional<IssueReason> issue_reason_from_name(std::string_view name);
+constexpr std::string_view issue_reason_text(IssueReason reason) noexcept {
+    switch (reason) {
+        case IssueReason::Unreadable:
+            return "unreadable";
+        case IssueReason::Unsupported:
+            return "unsupported";
+        case IssueReason::Failed:
+            break;
+    }
+    return "failed";
+}
 
 }  // namespace zuno::domain

@@ -54,6 +54,12 @@ std::expected<void, StoreError> set_root_status(const Store& store, std::int64_t
 // Touches only the tracks whose mark changes, so a repeated call writes nothing.
 std::expected<void, StoreError> set_root_offline(const Store& store, std::int64_t root_id,
                                                  bool offline);
+// Writes a root's status and its tracks' offline mark in one transaction: either both change or
+// neither does, so a later check finds the old status and writes both again.
+// "DB_SAVE_ROOT_FAILED".
+std::expected<void, StoreError> set_root_status_and_offline(const Store& store,
+                                                            std::int64_t root_id,
+                                                            std::string_view status, bool offline);
 // Stamps the last scan time; its failure is already the application error.
 std::expected<void, domain::AppError> mark_root_scanned(
     const Store& store, std::int64_t root_id,

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zuno::store {
 
@@ -27,11 +29,17 @@ struct PoolError {
     std::string message;
 };
 
+// Told the text of every statement a pooled connection starts (a trigger's start reads
+// "-- TRIGGER name"); called on the thread that runs the statement. Tests count and read the
+// statements of an operation with it; the program sets none.
+using StatementObserver = std::function<void(std::string_view sql)>;
+
 struct ConnectionOptions {
     std::string path;  // the database file, as the operating system takes it
     bool read_only = false;
     bool create = false;
     PoolLimits limits;
+    std::shared_ptr<const StatementObserver> observer;  // empty: no tracing
 };
 
 class ConnectionPool {

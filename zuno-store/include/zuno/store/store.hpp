@@ -37,6 +37,8 @@ struct OpenHooks {
     std::function<void()> during_copy;
     // Called after a migration's script and record have been written, before its commit.
     std::function<void(std::int64_t version)> before_migration_commit;
+    // Set on every connection the two pools open (see `StatementObserver`).
+    StatementObserver statement_observer;
 };
 
 struct OpenOptions {

@@ -47,6 +47,11 @@ struct TrackLocation {
 std::expected<std::unordered_map<std::string, ActivePath>, StoreError> list_active_paths(
     const Store& store, std::int64_t root_id);
 
+// The present track of an id (not missing, its root online), or nothing. The statement is kept
+// prepared on each pooled connection. "DB_FIND_TRACK_BY_ID_FAILED".
+std::expected<std::optional<domain::Track>, StoreError> find_track_by_id(const Store& store,
+                                                                         std::int64_t id);
+
 // The track at a path, missing or offline ones included. "DB_FIND_TRACK_BY_PATH_FAILED".
 std::expected<std::optional<domain::Track>, StoreError> find_track_by_path(const Store& store,
                                                                            std::string_view path);

@@ -30,19 +30,61 @@ std::expected<Connection, Error> Connection::open(const std::string& path, OpenM
 }
 
 Connection::~Connection() {
-    if (db_ != nullptr)
-        sqlite3_close_v2(db_);
+    close();
 }
 
-Connection::Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+void Connection::close() {
+    kept_.clear();  // finalised before the connection closes
+    if (db_ != nullptr)
+        sqlite3_close_v2(std::exchange(db_, nullptr));
+    observer_.reset();
+}
+
+// The statements keep the handle, which does not change when the connection moves; the trace
+// callback's context is the observer itself, owned by `observer_`.
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr))
+    , kept_(std::move(other.kept_))
+    , observer_(std::move(other.observer_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
-        if (db_ != nullptr)
-            sqlite3_close_v2(db_);
+        close();
         db_ = std::exchange(other.db_, nullptr);
+        kept_ = std::move(other.kept_);
+        observer_ = std::move(other.observer_);
     }
     return *this;
+}
+
+std::expected<Statement*, Error> Connection::kept_statement(std::string_view sql) {
+    if (auto found = kept_.find(sql); found != kept_.end()) {
+        found->second.reset();
+        return &found->second;
+    }
+    auto prepared = prepare(sql);
+    if (!prepared)
+        return std::unexpected(prepared.error());
+    auto [it, inserted] = kept_.emplace(std::string(sql), std::move(*prepared));
+    return &it->second;
+}
+
+void Connection::observe_statements(
+    std::shared_ptr<const std::function<void(std::string_view)>> observer) {
+    observer_ = std::move(observer);
+    if (!observer_) {
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_trace_v2(
+        db_, SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void* text) -> int {
+            const auto& observe =
+                *static_cast<const std::function<void(std::string_view)>*>(context);
+            observe(static_cast<const char*>(text));
+            return 0;
+        },
+        const_cast<std::function<void(std::string_view)>*>(observer_.get()));
 }
 
 Error Connection::last_error(int rc) const {

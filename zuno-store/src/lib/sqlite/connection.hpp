@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,6 +57,14 @@ class Connection {
         return statement->run();
     }
 
+    // A statement prepared once and kept with this connection for its whole life (lookups run
+    // thousands of times, such as the track about to play); reset and ready for binding.
+    std::expected<Statement*, Error> kept_statement(std::string_view sql);
+
+    // Calls `observer` with the text of every statement this connection starts (sqlite3_trace_v2);
+    // the connection keeps it alive.
+    void observe_statements(std::shared_ptr<const std::function<void(std::string_view)>> observer);
+
     std::expected<void, Error> set_busy_timeout(std::chrono::milliseconds timeout);
     // Leaves the write-ahead log as it is when this connection closes, even if it is the last one.
     std::expected<void, Error> keep_wal_on_close();
@@ -70,7 +81,11 @@ class Connection {
     explicit Connection(sqlite3* db) : db_(db) {}
     Error last_error(int rc) const;
 
+    void close();
+
     sqlite3* db_ = nullptr;
+    std::map<std::string, Statement, std::less<>> kept_;
+    std::shared_ptr<const std::function<void(std::string_view)>> observer_;
 };
 
 }  // namespace zuno::store::sqlite

@@ -3,39 +3,14 @@
 // example at the size of a compact layout), and the minimum size of the full layout.
 #include <cstdint>
 #include <expected>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "zuno/core/layout/layout_state.hpp"
+
 namespace zuno::core::app {
 
-// The saved placement of the full layout, in physical pixels.
-struct FullLayoutRecord {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    bool maximized = false;
-    bool operator==(const FullLayoutRecord&) const = default;
-};
-
-// Managed state, present once the saved window layout has been read; its full-layout record is
-// copied under the lock.
-class WindowLayoutState {
-  public:
-    void set_full_layout(std::optional<FullLayoutRecord> record) {
-        std::lock_guard lock(mutex_);
-        full_ = record;
-    }
-    std::optional<FullLayoutRecord> full_layout() const {
-        std::lock_guard lock(mutex_);
-        return full_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::optional<FullLayoutRecord> full_;
-};
+using layout::FullGeometry;
 
 struct PhysicalSize {
     std::uint32_t width = 0;
@@ -68,7 +43,7 @@ inline constexpr double kResetHeight = 680;
 // gets the saved record's size, position and maximized state, when that record is itself large
 // enough. The first change that fails is logged and ends the step.
 void restore_full_layout_geometry(WindowGeometry& window,
-                                  const std::optional<FullLayoutRecord>& record);
+                                  const std::optional<FullGeometry>& record);
 
 // A window still smaller than 640 × 400 logical pixels (and neither maximized nor fullscreen)
 // is set to 1024 × 680 logical pixels; its position stays.

@@ -25,6 +25,21 @@ class EngineReportHandler;
 namespace zuno::core::volume {
 class VolumeSaver;
 }
+namespace zuno::core::catalog {
+struct CatalogStore;
+}
+namespace zuno::core::external {
+class ExternalFileRegistry;
+}
+namespace zuno::core::covers {
+class Covers;
+}
+namespace zuno::core::theme {
+struct ThemeStore;
+}
+namespace zuno::core::usercss {
+struct UserCssState;
+}
 
 namespace zuno::core::ipc {
 
@@ -36,16 +51,23 @@ struct CrashNotice {
 
 struct AppState {
     std::shared_ptr<const AppFolders> folders;
-    std::shared_ptr<const store::Store> store;  // the two pools of library.db
-    std::shared_ptr<SettingsService> settings;  // the loaded settings
+    std::shared_ptr<const store::Store> store;       // the two pools of library.db
+    std::shared_ptr<SettingsService> settings;       // the loaded settings
+    std::shared_ptr<catalog::CatalogStore> catalog;  // the store's catalogue handles
+    // The files opened from outside the library this run, under negative ids.
+    std::shared_ptr<external::ExternalFileRegistry> external_files;
     // Safe mode for this run: decided at start, switched by the safe-mode commands and by a
     // second launch with "--safe-mode"; never stored.
     std::shared_ptr<std::atomic<bool>> safe_mode = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<CrashNotice> crash_notice = std::make_shared<CrashNotice>();
+    std::shared_ptr<theme::ThemeStore> themes;        // the themes folder and the import slot
+    std::shared_ptr<usercss::UserCssState> user_css;  // holds the same safe-mode flag
     // The running engine, or the error of its failed start; absent when no engine was started.
     std::shared_ptr<zuno::audio::EngineHandle> engine;
     std::shared_ptr<audio::EngineReportHandler> engine_events;  // the engine's sink
     std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
+    // The cover store, folder images and thumbnails, with the caches the process shares.
+    std::shared_ptr<core::covers::Covers> covers;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =

@@ -32,7 +32,8 @@ class BindingsTypeCollection {
 };
 
 // The collection as the run builds it: the typed events of `table`, then the wire error under
-// its exported name `AppError`, the error side of every fallible command result.
+// its exported name `AppError`, the error side of every fallible command result, then the
+// ledger export's format and filter.
 BindingsTypeCollection build_bindings_types(const ipc::events::EventRegistrationTable& table);
 
 }  // namespace zuno::core::ipc

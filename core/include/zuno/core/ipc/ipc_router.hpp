@@ -17,7 +17,8 @@
 // ACL", also for a call from an embedded frame), then routes it: an unknown name, or a known one
 // whose body has not been registered, is refused with "Command X not found". Sync and inline bodies
 // run on the calling (main) thread before `invoke` returns; async bodies run as detached tasks on
-// the async pool.
+// the async pool, or on the blocking pool when registered with `BodyPool::Blocking` (bodies that
+// wait on the database or on files, so that they never hold an async worker).
 #include <array>
 #include <functional>
 #include <map>
@@ -45,6 +46,10 @@ struct InvokeRequest {
 };
 
 using CommandBody = std::function<CommandResult(CommandCall& call)>;
+
+// Where an async command's body runs: the async pool, or the blocking pool for bodies that block
+// (store operations, file work).
+enum class BodyPool { Async, Blocking };
 // A platform plugin's operations ("plugin:NAME|operation"): gets the operation's name.
 using PluginBody = std::function<CommandResult(std::string_view operation, CommandCall& call)>;
 
@@ -54,8 +59,9 @@ class IpcRouter {
               PermissionTable permissions = PermissionTable::build());
 
     // Gives a command of the table its body; false for a name outside the table or one that
-    // already has a body. Done while the application is built, before calls arrive.
-    bool register_command(std::string_view name, CommandBody body);
+    // already has a body, and for `BodyPool::Blocking` on a command that runs on the main
+    // thread. Done while the application is built, before calls arrive.
+    bool register_command(std::string_view name, CommandBody body, BodyPool pool = BodyPool::Async);
     void register_plugin(std::string_view plugin, PluginBody body);
 
     // The transport-neutral entry (see above).
@@ -78,6 +84,7 @@ class IpcRouter {
     PermissionTable permissions_;
     // Bodies indexed like the command table; empty where no body is registered.
     std::array<CommandBody, kCommandCount> bodies_;
+    std::array<BodyPool, kCommandCount> pools_{};
     std::map<std::string, PluginBody, std::less<>> plugins_;
 };
 

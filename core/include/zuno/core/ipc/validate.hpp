@@ -34,12 +34,6 @@ std::string clean_name_text(std::string_view text);
 
 // Raw cap 160, cleaned and trimmed 1 to 40 characters.
 std::expected<std::string, domain::AppError> validate_label_name(std::string_view raw);
-// Whether a label other than `exclude` already has `name` (the cleaned name), ignoring ASCII
-// letter case. A store lookup: blocking, so it runs on the blocking pool. A database failure is
-// the store error with DB_LABELS_WRITE_FAILED.
-std::expected<bool, domain::AppError> label_name_taken(const store::Store& store,
-                                                       std::string_view name,
-                                                       std::optional<std::int64_t> exclude);
 // One of red, orange, amber, green, teal, blue, violet, pink, gray, exactly.
 std::expected<std::string_view, domain::AppError> validate_label_color(std::string_view raw);
 // `label` is "playlist name" or "folder name"; raw cap 400, cleaned and trimmed 1 to 100.
@@ -83,6 +77,9 @@ std::expected<void, domain::AppError> validate_album_page_args(const domain::Alb
 // kMaxPageLimit.
 std::expected<void, domain::AppError> validate_artist_page_args(const domain::ArtistPageArgs& args);
 
+// The id lists of likes, ratings and label assignment: at most 50,000 ("too many ids", tested
+// first), each at least 1 ("id"); an empty list passes (the command then answers at once).
+std::expected<void, domain::AppError> validate_collection_ids(std::span<const std::int64_t> ids);
 // The metadata override commands' ids: at most 50,000 ("too many ids"), each at least 1 ("id"),
 // 1 to 5,000 of them ("ids").
 std::expected<void, domain::AppError> validate_id_list(std::span<const std::int64_t> ids);

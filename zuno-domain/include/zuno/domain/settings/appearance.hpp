@@ -28,8 +28,6 @@ struct AppearanceSettings {
 };
 
 AppearanceSettings appearance_settings_default();
-// 1 to 64 bytes of a-z, 0-9 and '-', the first not '-'.
-bool is_theme_id(std::string_view id);
 // `active_theme_id` when it is a valid theme id, else the built-in default theme's id.
 std::string_view effective_theme_id(const AppearanceSettings& settings);
 SettingsCheck validate_appearance_settings(const AppearanceSettings& settings);

@@ -1,12 +1,14 @@
 #pragma once
-// The two sets of invisible characters. They are different on purpose and each is used for one
+// The three sets of invisible characters. They are different on purpose and each is used for one
 // kind of text only:
 // - report text (log lines, crash details, contact mail, diagnostics) loses every formatting
 //   character that could hide or disguise content: variation selectors, Mongolian free variation
 //   selectors, interlinear annotation marks, tag characters;
 // - a name the user typed (label, playlist, playlist folder) loses the characters that look
 //   blank or take no room, so that two names that read the same are the same; it keeps the
-//   variation selectors that emoji need, and drops the line separators and the Braille blank.
+//   variation selectors that emoji need, and drops the line separators and the Braille blank;
+// - a theme's name (and the file name shown for a theme import) refuses or loses the controls and
+//   the characters that format text invisibly, tag characters included.
 namespace zuno::domain::text {
 
 // Dropped from report text by strip_log_text and strip_invisible_chars.
@@ -49,6 +51,29 @@ constexpr bool is_name_invisible_char(char32_t c) noexcept {
     }
     return (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
            (c >= 0x2060 && c <= 0x206F);
+}
+
+// Refused in a theme's name (controls included), removed from a theme import's file name.
+constexpr bool is_theme_text_invisible_char(char32_t c) noexcept {
+    switch (c) {
+        case 0x00AD:
+        case 0x034F:
+        case 0x061C:
+        case 0x115F:
+        case 0x1160:
+        case 0x180E:
+        case 0x2800:
+        case 0x3164:
+        case 0xFEFF:
+        case 0xFFA0:
+            return true;
+        default:
+            break;
+    }
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x206F) || (c >= 0xFFF9 && c <= 0xFFFB) ||
+           (c >= 0xE0000 && c <= 0xE007F);
 }
 
 }  // namespace zuno::domain::text

@@ -24,6 +24,9 @@ constexpr bool is_control(char32_t c) noexcept {
 // The Unicode White_Space property.
 bool is_white_space(char32_t c) noexcept;
 
+// The Unicode Alphabetic property, or a numeric general category (Nd, Nl, No).
+bool is_alphanumeric(char32_t c) noexcept;
+
 // True when the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing above
 // U+10FFFF, no truncated sequence.
 bool is_valid_utf8(std::string_view bytes) noexcept;

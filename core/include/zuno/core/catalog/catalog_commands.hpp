@@ -1,0 +1,9 @@
+#pragma once
+// The catalogue's commands; every body that reads the store runs on the blocking pool.
+#include "zuno/core/ipc/ipc_router.hpp"
+
+namespace zuno::core::catalog {
+
+void register_catalog_commands(ipc::IpcRouter& router);
+
+}  // namespace zuno::core::catalog

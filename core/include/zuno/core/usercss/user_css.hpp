@@ -1,0 +1,87 @@
+#pragma once
+// The user's own stylesheets, `css/custom.css` and `css/themes/<id>.css` under the
+// configuration folder: reading one under its size limit, the snapshot that tells the page which
+// to apply now, and the state `AppState` holds for them (with the run's safe-mode flag).
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "zuno/core/ipc/app_folders.hpp"
+#include "zuno/domain/wire/io.hpp"
+
+namespace zuno::core::usercss {
+
+inline constexpr std::uint64_t kMaxUserCssBytes = 524'288;
+inline constexpr std::string_view kUserCssLogTarget = "zuno_lib::usercss";
+
+enum class UserCssScope : std::uint8_t { Global, Theme };
+enum class UserCssStatus : std::uint8_t { Ok, Missing, TooLarge, InvalidText, Unreadable };
+
+struct UserCssFile {
+    UserCssStatus status = UserCssStatus::Missing;
+    std::string text;  // empty unless the status is ok
+    bool operator==(const UserCssFile&) const = default;
+};
+
+struct UserCssSnapshot {
+    bool enabled = false;
+    bool safe_mode = false;
+    std::optional<std::string> global;
+    std::optional<std::string> theme;
+    bool operator==(const UserCssSnapshot&) const = default;
+};
+
+struct UserCssState {
+    UserCssState(std::shared_ptr<const ipc::AppFolders> app_folders,
+                 std::shared_ptr<std::atomic<bool>> run_safe_mode)
+        : folders(std::move(app_folders))
+        , css_dir(folders->css())
+        , safe_mode(std::move(run_safe_mode)) {}
+
+    std::shared_ptr<const ipc::AppFolders> folders;
+    std::filesystem::path css_dir;  // the configuration folder's "css"
+    // The folder watcher, once one runs; empty until then.
+    std::mutex watcher_lock;
+    std::shared_ptr<void> watcher;
+    // The run's safe-mode flag: the same atomic as `AppState::safe_mode`.
+    std::shared_ptr<std::atomic<bool>> safe_mode;
+};
+
+// "css/custom.css" for Global, "css/themes/<id>.css" for Theme.
+std::string user_css_relative_path(UserCssScope scope, std::string_view theme_id);
+
+// Never fails: each failure is a status with an empty text; only `unreadable` is logged, as
+// WARN "A user stylesheet could not be read" {error, scope}.
+UserCssFile read_user_stylesheet(const std::filesystem::path& config_dir, UserCssScope scope,
+                                 std::string_view theme_id);
+
+// Reads one stylesheet (the theme scope for the given theme id).
+using UserCssReader = std::function<UserCssFile(UserCssScope scope, std::string_view theme_id)>;
+
+// With safe mode on or the stylesheets switched off nothing is read; otherwise the global and
+// then the theme's stylesheet, each absent unless read fine and not blank.
+UserCssSnapshot build_user_css_snapshot(bool safe_mode, const UserCssReader& read,
+                                        std::string_view theme_id, bool enabled);
+// The same over the state's folder and its safe-mode flag (loaded once).
+UserCssSnapshot build_user_css_snapshot(const UserCssState& state, std::string_view theme_id,
+                                        bool enabled);
+
+// {"enabled","safeMode","global","theme"} in this order; absent texts are null.
+std::string serialize_user_css_state(const UserCssSnapshot& snapshot);
+
+}  // namespace zuno::core::usercss
+
+namespace zuno::domain::wire {
+
+ZUNO_WIRE_CHOICE_CODEC(core::usercss::UserCssScope);
+ZUNO_WIRE_CHOICE_CODEC(core::usercss::UserCssStatus);
+ZUNO_WIRE_RECORD_CODEC(core::usercss::UserCssFile);
+ZUNO_WIRE_RECORD_CODEC(core::usercss::UserCssSnapshot);
+
+}  // namespace zuno::domain::wire

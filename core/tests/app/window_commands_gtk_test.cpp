@@ -1,0 +1,162 @@
+// The window commands on a real GtkWindow, on an X display of the test's own with openbox as
+// its window manager (without one, maximize and full screen do nothing).
+#include <gdk/gdkx.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/window/close_request.hpp"
+#include "app/window/gtk_main_window.hpp"
+#include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/core/ipc/window_commands.hpp"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using zuno::core::ipc::HeadlessHost;
+
+pid_t spawn(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (auto& arg : argv) {
+        args.push_back(arg.data());
+    }
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+        return -1;
+    }
+    return pid;
+}
+
+void stop(pid_t& pid) {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+}
+
+class RealWindowCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (GdkDisplay* other = gdk_display_get_default(); other != nullptr) {
+            // CTest runs each test in a process of its own; a run of the whole program has
+            // already tied GTK to the shared display.
+            GTEST_SKIP() << "GTK already runs on " << gdk_display_get_name(other);
+        }
+        int number = 400 + static_cast<int>(getpid() % 400);
+        while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+            ++number;
+        }
+        display_name_ = ":" + std::to_string(number);
+        xvfb_ = spawn({"Xvfb", display_name_, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        ASSERT_GT(xvfb_, 0) << "Xvfb is not installed (scripts/setup installs it)";
+        const auto socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(socket); }, 10s));
+        setenv("DISPLAY", display_name_.c_str(), 1);
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+        display_ =
+            gdk_display_manager_open_display(gdk_display_manager_get(), display_name_.c_str());
+        ASSERT_NE(display_, nullptr);
+        openbox_ = spawn({"openbox", "--sm-disable"});
+        ASSERT_GT(openbox_, 0) << "openbox is not installed (scripts/setup installs it)";
+        GdkScreen* screen = gdk_display_get_default_screen(display_);
+        ASSERT_TRUE(wait_for(
+            [&] {
+                return gdk_x11_screen_supports_net_wm_hint(
+                           screen, gdk_atom_intern_static_string("_NET_WM_STATE_FULLSCREEN")) !=
+                       FALSE;
+            },
+            10s))
+            << "openbox did not start";
+
+        widget_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_screen(GTK_WINDOW(widget_), screen);
+        gtk_window_set_default_size(GTK_WINDOW(widget_), 800, 500);
+        zuno::core::app::connect_close_request(widget_, [this] { ++exit_requests_; });
+        gtk_widget_show(widget_);
+        ASSERT_TRUE(wait_for([&] { return gtk_widget_get_mapped(widget_) != FALSE; }, 10s));
+        window_ = std::make_shared<zuno::core::platform::gtk::GtkMainWindow>(widget_);
+        host_.app().states().find_or_create<zuno::core::ipc::MainWindowSlot>()->set(window_);
+        zuno::core::ipc::register_window_commands(host_.router());
+    }
+
+    void TearDown() override {
+        window_.reset();
+        if (widget_ != nullptr) {
+            gtk_widget_destroy(widget_);
+        }
+        if (display_ != nullptr) {
+            gdk_display_close(display_);
+        }
+        stop(openbox_);
+        stop(xvfb_);
+    }
+
+    static bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            while (gtk_events_pending()) {
+                gtk_main_iteration_do(FALSE);
+            }
+            g_main_context_iteration(nullptr, FALSE);
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+    bool settles(const std::function<std::expected<bool, std::string>()>& query, bool wanted) {
+        return wait_for([&] { return query() == wanted; }, 10s);
+    }
+
+    std::string display_name_;
+    pid_t xvfb_ = -1;
+    pid_t openbox_ = -1;
+    GdkDisplay* display_ = nullptr;
+    GtkWidget* widget_ = nullptr;
+    std::shared_ptr<zuno::core::platform::gtk::GtkMainWindow> window_;
+    int exit_requests_ = 0;
+    HeadlessHost host_;
+};
+
+TEST_F(RealWindowCommands, MaximizeRestoreMinimizeFullScreenAndClose) {
+    EXPECT_EQ(host_.invoke("window_is_maximized").value(), false);
+    EXPECT_EQ(host_.invoke("window_toggle_maximize").value(), true);
+    EXPECT_TRUE(settles([&] { return window_->is_maximized(); }, true));
+    EXPECT_EQ(host_.invoke("window_is_maximized").value(), true);
+    EXPECT_EQ(host_.invoke("window_toggle_maximize").value(), false);
+    EXPECT_TRUE(settles([&] { return window_->is_maximized(); }, false)) << "restored";
+
+    EXPECT_TRUE(host_.invoke("set_fullscreen", nlohmann::json{{"enabled", true}}).resolved());
+    EXPECT_TRUE(settles([&] { return window_->is_fullscreen(); }, true));
+    EXPECT_EQ(host_.invoke("window_toggle_maximize").value(), false) << "left alone in full screen";
+    EXPECT_TRUE(host_.invoke("window_start_drag").resolved()) << "no drag in full screen";
+    EXPECT_TRUE(host_.invoke("set_fullscreen", nlohmann::json{{"enabled", false}}).resolved());
+    EXPECT_TRUE(settles([&] { return window_->is_fullscreen(); }, false));
+
+    EXPECT_TRUE(host_.invoke("window_minimize").resolved());
+    EXPECT_TRUE(settles([&] { return window_->is_minimized(); }, true));
+
+    EXPECT_TRUE(host_.invoke("window_close").resolved());
+    EXPECT_TRUE(wait_for([&] { return exit_requests_ == 1; }, 5s))
+        << "the close request reaches the window's close handling";
+    EXPECT_TRUE(gtk_widget_get_realized(widget_)) << "the window stays until the process ends";
+}
+
+TEST_F(RealWindowCommands, ADragStartsWithoutACurrentEvent) {
+    EXPECT_TRUE(host_.invoke("window_start_drag").resolved());
+}
+
+}  // namespace

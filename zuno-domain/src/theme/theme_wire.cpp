@@ -1,0 +1,253 @@
+// The wire declarations of the types in theme.hpp: their descriptions and codecs.
+#include "zuno/domain/theme/theme.hpp"
+
+#include "zuno/domain/wire/wire.hpp"
+
+namespace zuno::domain::wire {
+
+namespace {
+constexpr std::string_view kModule = "zuno_domain::theme";
+}
+
+template <>
+struct Declare<ThemeAppearance> {
+    static const auto& get() {
+        static const auto d =
+            choice<ThemeAppearance>("ThemeAppearance", kModule)
+                .doc({"Whether the theme is a dark or a light one. Sets `color-scheme`, so native",
+                      "controls, scrollbars and the form popups follow the theme."})
+                .rename_all(Rename::Lowercase)
+                .variants({variant(ThemeAppearance::Dark, "Dark"),
+                           variant(ThemeAppearance::Light, "Light")});
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_CHOICE_CODEC(ThemeAppearance)
+
+template <>
+struct Declare<ThemeDensity> {
+    static const auto& get() {
+        static const auto d = choice<ThemeDensity>("ThemeDensity", kModule)
+                                  .doc({"The density a theme starts with."})
+                                  .rename_all(Rename::Lowercase)
+                                  .variants({variant(ThemeDensity::Compact, "Compact"),
+                                             variant(ThemeDensity::Comfortable, "Comfortable"),
+                                             variant(ThemeDensity::Spacious, "Spacious")});
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_CHOICE_CODEC(ThemeDensity)
+
+template <>
+struct Declare<ArtworkAccent> {
+    static const auto& get() {
+        static const auto d =
+            choice<ArtworkAccent>("ArtworkAccent", kModule)
+                .doc({"How strongly the cover of the current song may tint the interface",
+                      "(applied by the dynamic accent)."})
+                .rename_all(Rename::Lowercase)
+                .variants({variant(ArtworkAccent::Off, "Off"),
+                           variant(ArtworkAccent::Subtle, "Subtle"),
+                           variant(ArtworkAccent::Strong, "Strong")});
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_CHOICE_CODEC(ArtworkAccent)
+
+template <>
+struct Declare<ThemeTypography> {
+    using T = ThemeTypography;
+    static const auto& get() {
+        static const auto d =
+            record<T>("ThemeTypography", kModule)
+                .doc({"Fonts and the base size. A font left out uses the system stack of its "
+                      "role."})
+                .deny_unknown_fields()
+                .fields(field(&T::sans, "sans").omit_if_absent(),
+                        field(&T::display, "display").omit_if_absent(),
+                        field(&T::mono, "mono").omit_if_absent(),
+                        field(&T::base_size, "base_size")
+                            .doc({"The size of `1rem`, in CSS pixels (12 to 20)."}));
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_RECORD_CODEC(ThemeTypography)
+
+template <>
+struct Declare<ThemeColors> {
+    using C = ThemeColors;
+    static const auto& get() {
+        static const auto d =
+            record<C>("ThemeColors", kModule)
+                .doc({"The color tokens of a theme. Unknown keys are refused."})
+                .rename_all(Rename::KebabCase)
+                .deny_unknown_fields()
+                .fields(field(&C::background, "background"), field(&C::foreground, "foreground"),
+                        field(&C::card, "card"), field(&C::card_foreground, "card_foreground"),
+                        field(&C::popover, "popover"),
+                        field(&C::popover_foreground, "popover_foreground"),
+                        field(&C::primary, "primary"),
+                        field(&C::primary_foreground, "primary_foreground"),
+                        field(&C::secondary, "secondary"),
+                        field(&C::secondary_foreground, "secondary_foreground"),
+                        field(&C::destructive, "destructive"),
+                        field(&C::destructive_foreground, "destructive_foreground"),
+                        field(&C::muted, "muted"), field(&C::muted_foreground, "muted_foreground"),
+                        field(&C::accent, "accent"),
+                        field(&C::accent_foreground, "accent_foreground"),
+                        field(&C::border, "border"), field(&C::input, "input"),
+                        field(&C::ring, "ring"), field(&C::sidebar, "sidebar"),
+                        field(&C::sidebar_foreground, "sidebar_foreground"),
+                        field(&C::sidebar_accent, "sidebar_accent"),
+                        field(&C::sidebar_border, "sidebar_border"), field(&C::player, "player"),
+                        field(&C::player_foreground, "player_foreground"),
+                        field(&C::success, "success"), field(&C::warning, "warning"),
+                        field(&C::info, "info"), field(&C::overlay, "overlay"),
+                        field(&C::scrollbar, "scrollbar"), field(&C::selection, "selection"));
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_RECORD_CODEC(ThemeColors)
+
+template <>
+struct Declare<RawColors> {
+    using C = RawColors;
+    static const auto& get() {
+        static const auto d =
+            record<C>("RawColors", kModule)
+                .doc({"The color tokens of a theme as read: the six schema 2 additions may be "
+                      "absent."})
+                .rename_all(Rename::KebabCase)
+                .deny_unknown_fields()
+                .fields(field(&C::background, "background"), field(&C::foreground, "foreground"),
+                        field(&C::card, "card"), field(&C::card_foreground, "card_foreground"),
+                        field(&C::popover, "popover"),
+                        field(&C::popover_foreground, "popover_foreground"),
+                        field(&C::primary, "primary"),
+                        field(&C::primary_foreground, "primary_foreground"),
+                        field(&C::secondary, "secondary"),
+                        field(&C::secondary_foreground, "secondary_foreground"),
+                        field(&C::destructive, "destructive"),
+                        field(&C::destructive_foreground, "destructive_foreground"),
+                        field(&C::muted, "muted"), field(&C::muted_foreground, "muted_foreground"),
+                        field(&C::accent, "accent"),
+                        field(&C::accent_foreground, "accent_foreground"),
+                        field(&C::border, "border"), field(&C::input, "input"),
+                        field(&C::ring, "ring"), field(&C::sidebar, "sidebar"),
+                        field(&C::sidebar_foreground, "sidebar_foreground"),
+                        field(&C::sidebar_accent, "sidebar_accent"),
+                        field(&C::sidebar_border, "sidebar_border"), field(&C::player, "player"),
+                        field(&C::player_foreground, "player_foreground"),
+                        field(&C::success, "success").omit_if_absent(),
+                        field(&C::warning, "warning").omit_if_absent(),
+                        field(&C::info, "info").omit_if_absent(),
+                        field(&C::overlay, "overlay").omit_if_absent(),
+                        field(&C::scrollbar, "scrollbar").omit_if_absent(),
+                        field(&C::selection, "selection").omit_if_absent());
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_RECORD_CODEC(RawColors)
+
+template <>
+struct Declare<ThemeLayout> {
+    using L = ThemeLayout;
+    static const auto& get() {
+        static const auto d = record<L>("ThemeLayout", kModule)
+                                  .doc({"Which panels sit in each sidebar."})
+                                  .rename_all(Rename::CamelCase)
+                                  .deny_unknown_fields()
+                                  .fields(field(&L::left_sidebar, "left_sidebar"),
+                                          field(&L::right_sidebar, "right_sidebar"));
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_RECORD_CODEC(ThemeLayout)
+
+template <>
+struct Declare<Theme> {
+    using T = Theme;
+    static const auto& get() {
+        static const auto d =
+            record<T>("Theme", kModule)
+                .doc({"A complete theme.", "",
+                      "Reading accepts schema versions 1 and 2. A version 1 file (or one with no",
+                      "version) has none of the schema 2 additions: they are filled in on the way",
+                      "in (appearance from the background, the status, overlay, scrollbar and",
+                      "selection colors from defaults, the rest as plain defaults), so a `Theme`",
+                      "in memory is always complete, and it is written back as version 2. A",
+                      "version 1 file that carries a schema 2 key is refused (a JSON `null` counts "
+                      "as",
+                      "the key being absent, and gets the default)."})
+                .deny_unknown_fields()
+                .fields(field(&T::schema_version, "schema_version"), field(&T::id, "id"),
+                        field(&T::name, "name"), field(&T::appearance, "appearance"),
+                        field(&T::radius, "radius"), field(&T::density, "density"),
+                        field(&T::shadows, "shadows").doc({"`false` flattens every shadow."}),
+                        field(&T::artwork_accent, "artwork_accent"),
+                        field(&T::typography, "typography"), field(&T::colors, "colors"),
+                        field(&T::layout, "layout"));
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_RECORD_CODEC(Theme)
+
+template <>
+struct Declare<RawTheme> {
+    using T = RawTheme;
+    static const auto& get() {
+        static const auto d =
+            record<T>("RawTheme", kModule)
+                .doc({"A theme document as read, before the rules over the whole document: the "
+                      "schema 2 keys may be absent."})
+                .deny_unknown_fields()
+                .fields(field(&T::schema_version, "schema_version").default_if_missing(),
+                        field(&T::id, "id"), field(&T::name, "name"),
+                        field(&T::appearance, "appearance").omit_if_absent(),
+                        field(&T::radius, "radius"), field(&T::density, "density").omit_if_absent(),
+                        field(&T::shadows, "shadows").omit_if_absent(),
+                        field(&T::artwork_accent, "artwork_accent").omit_if_absent(),
+                        field(&T::typography, "typography").omit_if_absent(),
+                        field(&T::colors, "colors"), field(&T::layout, "layout"));
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_RECORD_CODEC(RawTheme)
+
+template <>
+struct Declare<ContrastIssue> {
+    using I = ContrastIssue;
+    static const auto& get() {
+        static const auto d =
+            record<I>("ContrastIssue", kModule)
+                .doc({"A pair of tokens whose contrast is under its target."})
+                .deny_unknown_fields()
+                .fields(field(&I::foreground, "foreground")
+                            .doc({"Token key without the leading dashes, for example "
+                                  "`muted-foreground`."}),
+                        field(&I::background, "background"), field(&I::ratio, "ratio"),
+                        field(&I::required, "required"));
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_RECORD_CODEC(ContrastIssue)
+
+}  // namespace zuno::domain::wire
+
+namespace zuno::domain {
+
+void serialize_theme(const Theme& theme, std::string& out) {
+    out += wire::write_json(theme);
+}
+
+}  // namespace zuno::domain

@@ -1,0 +1,177 @@
+// The list-index migration adds indexes and narrows when three triggers fire; it must leave every
+// table as the older schema would. The same scripted saves, rescans, edits and deletions run on a
+// database that stops before it and on one with the newest schema, and every table's rows
+// (the full-text and trigram tables included, times aside) are compared after each step.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "lib/sqlite/transaction.hpp"
+#include "store_test_support.hpp"
+#include "tracks/track_upsert.hpp"
+#include "zuno/store/save_tracks.hpp"
+
+namespace zuno::store {
+namespace {
+
+using testing::exec;
+
+constexpr std::int64_t kSchemaBeforeListIndexes = 19;
+
+ScannedTrack scripted_track(int n) {
+    ScannedTrack s;
+    s.root_id = 1;
+    s.rel_path = "A" + std::to_string(n % 7) + "/Album " + std::to_string(n / 4) + "/" +
+                 std::to_string(n) + ".flac";
+    s.track.path = "/m/" + s.rel_path;
+    s.track.title = "Song " + std::to_string(n);
+    s.track.artist = "Artist " + std::to_string(n % 7);
+    s.track.album = "Album " + std::to_string(n / 4);
+    s.track.year = 1990 + n % 9;
+    s.track.track_num = n % 4 + 1;
+    s.track.genre = n % 2 == 0 ? "Rock" : "Jazz";
+    s.track.composer =
+        n % 3 == 0 ? std::optional<std::string>("Writer " + std::to_string(n % 5)) : std::nullopt;
+    s.track.duration_ms = 200'000 + n;
+    s.track.size = 3'000'000 + n;
+    s.track.mtime_ms = 1'700'000'000'000 + n;
+    s.track.file_key = "key-" + std::to_string(n);
+    s.track.extras.artists = {s.track.artist};
+    if (n % 5 == 0)
+        s.track.extras.featured = {"Guest " + std::to_string(n % 3)};
+    s.track.extras.genres = {s.track.genre.value()};
+    s.track.extras.codec = "flac";
+    return s;
+}
+
+// Both databases, changed step by step through the same calls.
+class UpgradeEquivalence : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::make_database_at(folder_ / "plain.db", kSchemaBeforeListIndexes);
+        testing::make_database_at(folder_ / "ours.db",
+                                  static_cast<std::int64_t>(migrations::all_migrations().size()));
+        plain_.emplace(testing::connect(folder_ / "plain.db"));
+        ours_.emplace(testing::connect(folder_ / "ours.db"));
+        each([](sqlite::Connection& db) {
+            exec(db, "INSERT INTO library_roots (id, path, added_at) VALUES (1, '/m', 1)");
+        });
+    }
+
+    void each(const std::function<void(sqlite::Connection&)>& step) {
+        step(*plain_);
+        step(*ours_);
+    }
+
+    void save(const std::vector<ScannedTrack>& tracks) {
+        each([&](sqlite::Connection& db) {
+            auto transaction = sqlite::Transaction::begin(db, sqlite::Transaction::Kind::Immediate);
+            ASSERT_TRUE(transaction);
+            {
+                tracks::SaveContext context(db);
+                for (const auto& t : tracks) {
+                    auto saved = tracks::upsert_scanned_track(
+                        context, tracks::to_track_upsert(t.root_id, t.rel_path, t.track));
+                    ASSERT_TRUE(saved) << saved.error().debug();
+                }
+            }
+            ASSERT_TRUE(transaction->commit());
+        });
+    }
+
+    // Every row of every table, columns ending in "_at" left out (the two saves run at
+    // different moments); the full-text index's own storage tables are compared through the
+    // rows they index instead.
+    static std::map<std::string, std::vector<std::string>> tables(sqlite::Connection& db) {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const auto& name : testing::rows(
+                 db,
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                 "'sqlite_%' AND name <> '_schema_migrations' AND name NOT LIKE '%fts_data' AND "
+                 "name NOT LIKE '%fts_idx' AND name NOT LIKE '%trigram_data' AND name NOT LIKE "
+                 "'%trigram_idx' ORDER BY name")) {
+            std::string list = "rowid";
+            const bool without_rowid =
+                testing::one(db,
+                             "SELECT sql LIKE '%WITHOUT ROWID%' FROM sqlite_master WHERE "
+                             "name = '" +
+                                 name + "'") == "1";
+            if (without_rowid)
+                list = "1";
+            for (const auto& column :
+                 testing::rows(db, "SELECT name FROM pragma_table_info('" + name + "')"))
+                if (!column.ends_with("_at"))
+                    list += ", \"" + column + "\"";
+            auto table = testing::rows(db, "SELECT " + list + " FROM \"" + name + "\"");
+            std::sort(table.begin(), table.end());
+            out[name] = std::move(table);
+        }
+        return out;
+    }
+
+    void expect_same_tables(const std::string& step) {
+        const auto plain = tables(*plain_);
+        const auto ours = tables(*ours_);
+        ASSERT_EQ(plain.size(), ours.size()) << step;
+        for (const auto& [name, rows] : plain) {
+            ASSERT_TRUE(ours.contains(name)) << step << ": " << name;
+            EXPECT_EQ(ours.at(name), rows) << step << ": table " << name;
+        }
+    }
+
+    testing::TempFolder folder_{"zuno-upgrade-equivalence"};
+    std::optional<sqlite::Connection> plain_;
+    std::optional<sqlite::Connection> ours_;
+};
+
+TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
+    std::vector<ScannedTrack> library;
+    for (int n = 0; n < 40; ++n)
+        library.push_back(scripted_track(n));
+    save(library);
+    EXPECT_EQ(testing::one(*ours_, "SELECT COUNT(*) FROM tracks_fts"), "40");
+    expect_same_tables("new tracks");
+
+    for (auto& t : library)
+        t.track.mtime_ms += 60'000;
+    save(library);
+    expect_same_tables("unchanged rescan");
+
+    library[1].track.title = "Song One, retitled";
+    library[2].track.title = "song 2";  // only the letter case differs
+    library[3].track.composer = "Someone Else";
+    library[6].track.composer = std::nullopt;
+    library[4].track.album = "Album Moved";
+    library[5].track.extras.artists = {"Artist 9", "Artist 1"};
+    library[7].track.extras.genres = {"Blues"};
+    library[8].track.extras.featured = {};
+    save(library);
+    expect_same_tables("rescan with changed tags");
+
+    each([](sqlite::Connection& db) {
+        exec(db, "UPDATE artists SET name = 'Artist Zero' WHERE name = 'Artist 0'");
+        exec(db, "UPDATE albums SET title = 'Album Renamed' WHERE title = 'Album 3'");
+        exec(db, "UPDATE genres SET name = 'Modern Jazz' WHERE name = 'Jazz'");
+        exec(db, "UPDATE tracks SET album_id = NULL WHERE path = '/m/" +
+                     scripted_track(9).rel_path + "'");
+        exec(db, "UPDATE tracks SET title = title, composer = composer WHERE id % 3 = 0");
+        exec(db, "UPDATE tracks SET missing_since = 5 WHERE id = 11");
+    });
+    expect_same_tables("renames and direct edits");
+
+    each([](sqlite::Connection& db) {
+        exec(db, "DELETE FROM tracks WHERE id IN (12, 13)");
+        exec(db, "DELETE FROM albums WHERE id = (SELECT album_id FROM tracks WHERE id = 14)");
+        exec(db, "DELETE FROM track_artists WHERE track_id = 15");
+    });
+    expect_same_tables("deletions");
+
+    library.erase(library.begin() + 12, library.begin() + 14);
+    for (auto& t : library)
+        t.track.mtime_ms += 60'000;
+    save(library);
+    expect_same_tables("rescan after deletions");
+}
+
+}  // namespace
+}  // namespace zuno::store
