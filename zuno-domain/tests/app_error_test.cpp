@@ -3,6 +3,7 @@
 #include <set>
 
 #include "zuno/domain/app_error.hpp"
+#include "zuno/domain/app_error_text.hpp"
 #include "zuno/domain/error_codes.hpp"
 
 namespace zuno::domain {
@@ -42,6 +43,14 @@ TEST(AppError, CauseChainJoinsTextsInOrderAndAttachReplaces) {
     auto outer = attach_error_source(AppError("DB_MAPPING_FAILED", Severity::High, "outer"),
                                      error.as_cause());
     EXPECT_EQ(outer.source_chain_text(), "top: only") << "a wrapped error keeps its own chain";
+}
+
+TEST(AppError, TextIsCodeMessageAndCauseChain) {
+    const AppError plain("ERROR_OPEN_FILE", Severity::Warning, "Could not open audio file at: /a");
+    EXPECT_EQ(app_error_text(plain), "[ERROR_OPEN_FILE] Could not open audio file at: /a");
+    const auto caused = attach_error_source(plain, std::string("No such file or directory"));
+    EXPECT_EQ(app_error_text(caused),
+              "[ERROR_OPEN_FILE] Could not open audio file at: /a: No such file or directory");
 }
 
 TEST(AppError, PresentNullContextIsKept) {

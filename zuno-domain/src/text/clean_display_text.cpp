@@ -23,20 +23,6 @@ bool holds_display_control(std::string_view text) {
     return false;
 }
 
-// Byte length of the longest prefix that ends on a character boundary and fits `limit`.
-std::size_t boundary_at_or_before(std::string_view text, std::size_t limit) {
-    std::size_t end = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto step = text::read_code_point(text, at);
-        if (at + step.length > limit) {
-            break;
-        }
-        at += step.length;
-        end = at;
-    }
-    return end;
-}
-
 }  // namespace
 
 bool is_display_control_char(char32_t cp) {
@@ -64,7 +50,7 @@ std::string cut_to_byte_budget(std::string text, std::size_t budget) {
     if (text.size() <= budget) {
         return text;
     }
-    auto keep = boundary_at_or_before(text, budget < 3 ? 0 : budget - 3);
+    auto keep = text::cut_to_bytes(text, budget < 3 ? 0 : budget - 3).size();
     text.resize(keep);
     text += kEllipsis;
     return text;

@@ -81,6 +81,21 @@ std::string_view first_code_points(std::string_view text, std::size_t limit) noe
     return text.substr(0, pos);
 }
 
+std::string_view cut_to_bytes(std::string_view text, std::size_t max_bytes) noexcept {
+    if (text.size() <= max_bytes) {
+        return text;
+    }
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        at += read_code_point(text, at).length;
+        if (at > max_bytes) {
+            break;
+        }
+        end = at;
+    }
+    return text.substr(0, end);
+}
+
 std::string_view trim_white_space(std::string_view text) noexcept {
     std::size_t begin = 0;
     while (begin < text.size()) {

@@ -142,6 +142,26 @@ TEST(Unicode, TrimAndCountWorkOnCodePoints) {
         << "an ill-formed part is never split";
 }
 
+TEST(Unicode, CutToBytesEndsOnACharacterBoundary) {
+    const struct {
+        const char* reason;
+        std::string text;
+        std::size_t limit;
+        std::string_view kept;
+    } cases[] = {
+        {"short enough: kept whole", "abc", 3, "abc"},
+        {"ASCII cut at the limit", "abcd", 2, "ab"},
+        {"a two-byte character is not split", "a\u00E9", 2, "a"},
+        {"a four-byte character is not split", "ab\U0001F3B5", 5, "ab"},
+        {"the character that ends at the limit stays", "ab\U0001F3B5c", 6, "ab\U0001F3B5"},
+        {"an ill-formed part is never split", "a\xE2\x82z", 2, "a"},
+        {"a zero limit keeps nothing", "abc", 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cut_to_bytes(c.text, c.limit), c.kept) << c.reason;
+    }
+}
+
 // The one lossy rule of every component: each maximal ill-formed part (the longest prefix of a
 // well-formed sequence, else one byte) becomes one U+FFFD. Scan entries, store errors and
 // file-safety errors all show a file name this way.

@@ -54,6 +54,10 @@ std::size_t count_code_points(std::string_view text) noexcept;
 // The leading part of the text holding at most `limit` code points (never cut inside one).
 std::string_view first_code_points(std::string_view text, std::size_t limit) noexcept;
 
+// The longest leading part of at most `max_bytes` bytes that ends on a character boundary (an
+// ill-formed part counts as one character).
+std::string_view cut_to_bytes(std::string_view text, std::size_t max_bytes) noexcept;
+
 // The text without White_Space at either end (an ill-formed part is no white space).
 std::string_view trim_white_space(std::string_view text) noexcept;
 

@@ -1,0 +1,96 @@
+#include "zuno/core/librarysync/sync_paths.hpp"
+
+#include <string_view>
+
+#include "zuno/domain/text/ascii_case.hpp"
+#include "zuno/domain/text/unicode.hpp"
+
+namespace zuno::core::librarysync {
+namespace {
+
+namespace stdfs = std::filesystem;
+namespace text = domain::text;
+
+// The path's names, empty ones (from repeated or trailing slashes) left out.
+std::vector<std::string> path_names(const stdfs::path& path) {
+    std::vector<std::string> names;
+    for (const stdfs::path& part : path) {
+        if (!part.empty()) {
+            names.push_back(part.native());
+        }
+    }
+    return names;
+}
+
+std::vector<std::string_view> exclude_names(std::string_view exclude) {
+    std::vector<std::string_view> names;
+    while (!exclude.empty()) {
+        const std::size_t slash = exclude.find('/');
+        const std::string_view name = exclude.substr(0, slash);
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        exclude.remove_prefix(slash + 1);
+    }
+    return names;
+}
+
+bool starts_with_exclude(const std::vector<std::string>& relative, std::string_view exclude) {
+    const auto names = exclude_names(exclude);
+    if (names.empty() || names.size() > relative.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!text::equals_ascii_ci(text::utf8_lossy(relative[i]), names[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_lyrics_sidecar_path(const stdfs::path& path) {
+    const std::string name = path.filename().native();
+    if (name.empty() || name == "..") {
+        return false;
+    }
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        return false;
+    }
+    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    return text::is_valid_utf8(extension) &&
+           (text::equals_ascii_ci(extension, "lrc") || text::equals_ascii_ci(extension, "txt"));
+}
+
+bool is_ignored_sync_path(const RootSyncConfig& config, const stdfs::path& path) {
+    const auto root = path_names(config.root);
+    const auto names = path_names(path);
+    if (names.size() < root.size() || (config.root.is_absolute() != path.is_absolute())) {
+        return true;
+    }
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        if (names[i] != root[i]) {
+            return true;
+        }
+    }
+    const std::vector<std::string> relative(
+        names.begin() + static_cast<std::ptrdiff_t>(root.size()), names.end());
+    for (const std::string& name : relative) {
+        if (name.starts_with('.')) {
+            return true;
+        }
+    }
+    for (const std::string& exclude : config.excludes) {
+        if (starts_with_exclude(relative, exclude)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace zuno::core::librarysync

@@ -1,0 +1,22 @@
+#include "zuno/core/mediascan/lyrics/file_lyrics.hpp"
+
+#include "zuno/core/mediascan/lyrics/sidecar_lyrics.hpp"
+#include "zuno/core/mediascan/lyrics/sylt_lyrics.hpp"
+
+namespace zuno::core::mediascan::lyrics {
+
+FileLyrics read_file_lyrics(const TagView& view, const Tag* tag,
+                            const std::filesystem::path& path) {
+    FileLyrics out;
+    if (auto embedded = embedded_lyrics_text(view, tag, path)) {
+        out.lyrics.push_back({domain::LyricsSource::Embedded, std::move(*embedded), std::nullopt});
+    }
+    const auto hits = find_sidecar_lyrics(path);
+    out.stamp = lyrics_stamp(hits);  // before any is read: a failed read keeps the stamp
+    if (auto sidecar = read_sidecar_lyrics(hits)) {
+        out.lyrics.push_back(std::move(*sidecar));
+    }
+    return out;
+}
+
+}  // namespace zuno::core::mediascan::lyrics
