@@ -5,5 +5,7 @@
 namespace zuno::core::catalog {
 
 void register_catalog_commands(ipc::IpcRouter& router);
+// artists_page, artist_page and get_artist_detail (part of the above).
+void register_artist_commands(ipc::IpcRouter& router);
 
 }  // namespace zuno::core::catalog
