@@ -29,6 +29,7 @@ ipc::CommandResult get_smart_shuffle(ipc::CommandCall& call) {
 void register_catalog_commands(ipc::IpcRouter& router) {
     router.register_command("get_smart_shuffle", &get_smart_shuffle, ipc::BodyPool::Blocking);
     register_browse_commands(router);
+    register_artist_commands(router);
 }
 
 }  // namespace zuno::core::catalog

@@ -7,5 +7,7 @@ namespace zuno::core::catalog {
 void register_catalog_commands(ipc::IpcRouter& router);
 // The track list, tracks by ids, the inspector and cover accents.
 void register_browse_commands(ipc::IpcRouter& router);
+// artists_page, artist_page and get_artist_detail (part of the above).
+void register_artist_commands(ipc::IpcRouter& router);
 
 }  // namespace zuno::core::catalog

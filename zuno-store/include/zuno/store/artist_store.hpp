@@ -1,0 +1,106 @@
+#pragma once
+// The artists of the catalogue: the artists screen's page (`list_artists`), one artist's page
+// by id (its row, like and plays, top songs, albums, appearances and discography ids) and an
+// artist's main-credit songs by name (`artist_tracks_ordered`). An artist's songs are the tracks
+// crediting it as main or feat plus every track of the albums it is the album artist of; only
+// present tracks count, except in the play count. Every operation reads on the reader pool and
+// blocks.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zuno/domain/artist_rows.hpp"
+#include "zuno/store/album_rows.hpp"
+#include "zuno/store/store.hpp"
+#include "zuno/store/track_rows.hpp"
+
+namespace zuno::store {
+
+struct ArtistRow {
+    std::int64_t artist_id = 0;
+    std::string artist;
+    std::optional<std::string> sort_name;
+    std::string cover_hash;  // empty when there is no picture
+    std::int32_t track_count = 0;
+    std::int32_t album_count = 0;
+    std::int32_t appears_on_count = 0;
+    std::int64_t duration_ms = 0;
+
+    bool operator==(const ArtistRow&) const = default;
+};
+
+struct ArtistQuery {
+    std::optional<std::string> text;
+    std::optional<std::string> genre;
+    std::optional<std::int32_t> year_min;
+    std::optional<std::int32_t> year_max;
+    std::int64_t offset = 0;
+    std::int64_t limit = 0;
+    domain::SortDirDto dir = domain::SortDirDto::Asc;
+    bool liked = false;
+    domain::ArtistSortDto sort = domain::ArtistSortDto::Name;
+};
+
+struct ArtistListPage {
+    std::vector<ArtistRow> rows;
+    std::int64_t total = 0;
+};
+
+struct ArtistTopTrackRow {
+    TrackListRow track;
+    std::int64_t plays = 0;
+
+    bool operator==(const ArtistTopTrackRow&) const = default;
+};
+
+struct ArtistLikeAndPlays {
+    bool liked = false;
+    std::int64_t play_count = 0;
+};
+
+// The page and the total of the artists screen; limit clamped to 1..500, offset to 0 or more.
+// Fails with "DB_LIST_ARTISTS_FAILED" (no partial page when the count fails).
+std::expected<ArtistListPage, StoreError> list_artists(const Store& store,
+                                                       const ArtistQuery& query);
+// The page and count statement texts for a query's sort, direction and liked flag.
+std::string artists_page_sql(domain::ArtistSortDto sort, domain::SortDirDto dir, bool liked);
+std::string artists_count_sql(bool liked);
+
+// The artist's row over its present songs; nothing for an unknown id or an artist without a
+// present song. "DB_LIST_ARTISTS_FAILED".
+std::expected<std::optional<ArtistRow>, StoreError> artist_row_by_id(const Store& store,
+                                                                     std::int64_t artist_id);
+// The statement of `artist_row_by_id`: its song links restricted to the one artist (?1).
+std::string artist_row_by_id_sql();
+
+// Whether the artist is liked, and the counted plays of all its songs, present or not.
+// "DB_LIST_ARTISTS_FAILED".
+std::expected<ArtistLikeAndPlays, StoreError> artist_like_and_plays(const Store& store,
+                                                                    std::int64_t artist_id);
+// Its most played present songs (played at least once); limit clamped to 1..500.
+// "DB_FIND_TRACKS_FAILED".
+std::expected<std::vector<ArtistTopTrackRow>, StoreError> artist_top_tracks(const Store& store,
+                                                                            std::int64_t artist_id,
+                                                                            std::int64_t limit);
+// The albums it is the album artist of, over their present tracks, in the catalogue's album
+// order. "DB_LIST_ALBUMS_FAILED".
+std::expected<std::vector<AlbumRow>, StoreError> artist_albums(const Store& store,
+                                                               std::int64_t artist_id);
+// Albums of other album artists with a present song of this artist, counting only those songs.
+// "DB_LIST_ALBUMS_FAILED".
+std::expected<std::vector<AlbumRow>, StoreError> artist_appears_on(const Store& store,
+                                                                   std::int64_t artist_id);
+// Its present songs' ids in discography order; limit clamped to 1..10,000.
+// "DB_FIND_TRACKS_FAILED".
+std::expected<std::vector<std::int64_t>, StoreError> artist_track_ids(const Store& store,
+                                                                      std::int64_t artist_id,
+                                                                      std::int64_t limit);
+
+// The present tracks crediting an artist of that name (ASCII case folded) as main, by year,
+// album, disc, track number and title. "DB_FIND_TRACKS_BY_ARTIST_ORDERED_FAILED".
+std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(
+    const Store& store, const std::string& name);
+
+}  // namespace zuno::store

@@ -1,0 +1,149 @@
+// The six reads of one artist's page, each a statement of its own on the reader pool. The row's
+// song links are restricted to the artist in both branches: the outer `a.id = ?1` keeps only
+// that artist's pairs anyway, so the row is the same without building the links of the whole
+// library.
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "artists/artist_row_decode.hpp"
+#include "artists/artist_sql.hpp"
+#include "lib/sqlite/rows.hpp"
+#include "ops/operation.hpp"
+#include "zuno/store/artist_store.hpp"
+
+namespace zuno::store {
+namespace {
+
+const std::string& album_row_columns() {
+    static const std::string text =
+        "SELECT al.id AS album_id, al.title AS album, aa.name AS artist, aa.id AS artist_id,\n"
+        "COALESCE(al.cover_hash, MAX(t.cover_hash), '') AS cover_hash, al.year AS year,\n"
+        "COUNT(t.id) AS track_count, COALESCE(SUM(t.duration_ms), 0) AS duration_ms,\n"
+        "al.folder AS folder\n"
+        "FROM albums al JOIN artists aa ON aa.id = al.album_artist_id\n";
+    return text;
+}
+
+std::expected<std::vector<AlbumRow>, StoreError> read_album_rows(const Store& store,
+                                                                 const std::string& sql,
+                                                                 std::int64_t artist_id) {
+    return ops::read(store, "DB_LIST_ALBUMS_FAILED", [&](sqlite::Connection& connection) {
+        return sqlite::with_statement(
+            connection, sql,
+            [](sqlite::Statement& statement) { return artists::collect_album_rows(statement); },
+            artist_id);
+    });
+}
+
+}  // namespace
+
+std::string artist_row_by_id_sql() {
+    return "WITH links AS (\n"
+           "SELECT artist_id, track_id FROM track_artists WHERE role IN ('main', 'feat') AND "
+           "artist_id = ?1\n"
+           "UNION\n"
+           "SELECT al.album_artist_id, t.id FROM tracks t\n"
+           "JOIN albums al ON al.id = t.album_id WHERE al.album_artist_id = ?1\n"
+           ")\n" +
+           artists::artist_row_select() +
+           "JOIN links l ON l.artist_id = a.id\n"
+           "JOIN tracks t ON t.id = l.track_id AND t.missing_since IS NULL AND t.root_offline = "
+           "0\n"
+           "LEFT JOIN albums al ON al.id = t.album_id\n"
+           "WHERE a.id = ?1\n"
+           "GROUP BY a.id";
+}
+
+std::expected<std::optional<ArtistRow>, StoreError> artist_row_by_id(const Store& store,
+                                                                     std::int64_t artist_id) {
+    const std::string sql = artist_row_by_id_sql();
+    return ops::read(store, "DB_LIST_ARTISTS_FAILED", [&](sqlite::Connection& connection) {
+        return sqlite::optional_row(connection, sql, &artists::artist_row_from_db, artist_id);
+    });
+}
+
+std::expected<ArtistLikeAndPlays, StoreError> artist_like_and_plays(const Store& store,
+                                                                    std::int64_t artist_id) {
+    static const std::string sql = fmt::format(
+        "SELECT EXISTS (SELECT 1 FROM favorites WHERE entity = 'artist' AND entity_id = ?1) AS "
+        "liked,\n"
+        "CAST(COALESCE((SELECT SUM(s.play_count) FROM track_play_stats s WHERE s.track_id IN (\n"
+        "{}\n"
+        ")), 0) AS INTEGER) AS play_count",
+        artists::kArtistTrackIdsQuery);
+    return ops::read(
+        store, "DB_LIST_ARTISTS_FAILED",
+        [&](sqlite::Connection& connection) -> std::expected<ArtistLikeAndPlays, sqlite::Error> {
+            auto values = sqlite::one_row(connection, sql, "no like and plays row",
+                                          sqlite::columns<std::int64_t, std::int64_t>(), artist_id);
+            if (!values)
+                return std::unexpected(values.error());
+            return ArtistLikeAndPlays{std::get<0>(*values) != 0, std::get<1>(*values)};
+        });
+}
+
+std::expected<std::vector<ArtistTopTrackRow>, StoreError> artist_top_tracks(const Store& store,
+                                                                            std::int64_t artist_id,
+                                                                            std::int64_t limit) {
+    static const std::string sql = fmt::format(
+        "SELECT {}, s.play_count AS plays FROM track_play_stats s\n"
+        "JOIN tracks t ON t.id = s.track_id\n"
+        "LEFT JOIN ratings r ON r.track_id = t.id\n"
+        "LEFT JOIN albums al ON al.id = t.album_id\n"
+        "LEFT JOIN artists aa ON aa.id = al.album_artist_id\n"
+        "WHERE s.play_count > 0 AND t.missing_since IS NULL AND t.root_offline = 0\n"
+        "AND t.id IN (\n{}\n)\n"
+        "ORDER BY s.play_count DESC, COALESCE(s.last_played_at, 0) DESC, t.id\n"
+        "LIMIT ?2",
+        kTrackListColumns, artists::kArtistTrackIdsQuery);
+    const std::int64_t clamped = std::clamp<std::int64_t>(limit, 1, 500);
+    return ops::read(store, "DB_FIND_TRACKS_FAILED", [&](sqlite::Connection& connection) {
+        return sqlite::collect_rows(connection, sql, &artists::artist_top_track_row_from_db,
+                                    artist_id, clamped);
+    });
+}
+
+std::expected<std::vector<AlbumRow>, StoreError> artist_albums(const Store& store,
+                                                               std::int64_t artist_id) {
+    static const std::string sql =
+        album_row_columns() +
+        "JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"
+        "WHERE al.album_artist_id = ?1\n"
+        "GROUP BY al.id\n" +
+        std::string(artists::kAlbumCatalogOrder);
+    return read_album_rows(store, sql, artist_id);
+}
+
+std::expected<std::vector<AlbumRow>, StoreError> artist_appears_on(const Store& store,
+                                                                   std::int64_t artist_id) {
+    static const std::string sql =
+        album_row_columns() +
+        "JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"
+        "AND EXISTS (SELECT 1 FROM track_artists ta WHERE ta.track_id = t.id AND ta.artist_id = "
+        "?1 AND ta.role IN ('main', 'feat'))\n"
+        "WHERE al.album_artist_id <> ?1\n"
+        "GROUP BY al.id\n" +
+        std::string(artists::kAlbumCatalogOrder);
+    return read_album_rows(store, sql, artist_id);
+}
+
+std::expected<std::vector<std::int64_t>, StoreError> artist_track_ids(const Store& store,
+                                                                      std::int64_t artist_id,
+                                                                      std::int64_t limit) {
+    static const std::string sql = fmt::format(
+        "SELECT t.id FROM tracks t LEFT JOIN albums al ON al.id = t.album_id\n"
+        "WHERE t.missing_since IS NULL AND t.root_offline = 0 AND t.id IN (\n{}\n)\n"
+        "ORDER BY al.id IS NULL, COALESCE(al.year, 9999),\n"
+        "COALESCE(al.sort_title, al.title) COLLATE NOCASE, al.id, COALESCE(t.disc_no, 1),\n"
+        "COALESCE(t.track_no, 0), t.title COLLATE NOCASE, t.id\n"
+        "LIMIT ?2",
+        artists::kArtistTrackIdsQuery);
+    const std::int64_t clamped = std::clamp<std::int64_t>(limit, 1, 10'000);
+    return ops::read(store, "DB_FIND_TRACKS_FAILED", [&](sqlite::Connection& connection) {
+        return sqlite::collect_rows(connection, sql, sqlite::column<std::int64_t>(0), artist_id,
+                                    clamped);
+    });
+}
+
+}  // namespace zuno::store
