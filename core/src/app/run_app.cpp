@@ -136,6 +136,7 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating(RunContext& run) {
     app::BootstrapInput input;
     input.app = run.handle;
+    input.runtime = run.runtime.get();
     // The engine thread on the sound server; it starts its own device watcher.
     input.engine_starters.start_engine = [](app::EngineStartRequest request)
         -> std::expected<std::shared_ptr<zuno::audio::EngineHandle>, zuno::audio::AudioError> {

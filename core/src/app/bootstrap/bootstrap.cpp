@@ -16,6 +16,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> run_bootstrap(Bootst
     ServicesInput services;
     services.app = std::move(input.app);
     services.engine_starters = std::move(input.engine_starters);
+    services.runtime = input.runtime;
     services.folders = std::make_shared<const ipc::AppFolders>(std::move(input.folders));
 
     auto opened = run_stage("database", [&]() -> std::expected<store::OpenedStore, StartupError> {

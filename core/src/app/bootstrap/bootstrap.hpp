@@ -19,6 +19,7 @@ namespace zuno::core::app {
 struct BootstrapInput {
     std::optional<ipc::AppHandle> app;
     AudioEngineStarters engine_starters;
+    runtime::AsyncRuntime* runtime = nullptr;  // made by `run`, outlives the application state
     ipc::AppFolders folders;
     std::vector<std::string> args;  // the program path first
     EnvLookup env;

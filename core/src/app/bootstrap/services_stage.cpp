@@ -8,6 +8,8 @@
 #include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/audio/engine_settings.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/playback/playback_context.hpp"
+#include "zuno/core/queue/queue_model.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/theme/builtin_themes.hpp"
@@ -71,6 +73,12 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     auto catalog_store = catalog::make_catalog_store(*input.store);
     auto external_files = std::make_shared<external::ExternalFileRegistry>();
     auto cover_store = std::make_shared<covers::Covers>(input.folders);
+    // The play queue, empty, and the track preparation context with both slots filled.
+    auto play_queue = std::make_shared<queue::PlayQueue>();
+    auto playback_context =
+        std::make_shared<playback::PlaybackContext>(catalog_store, input.runtime);
+    playback_context->queue.fill(play_queue);
+    playback_context->opened_files.fill(external_files);
 
     // Window block: the saved window layout first, registered as its own managed state before
     // the window is made, whose full-window geometry it then gives; then the start-up theme, the
@@ -120,6 +128,8 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     state->folders = std::move(input.folders);
     state->catalog = std::move(catalog_store);
     state->external_files = std::move(external_files);
+    state->queue = std::move(play_queue);
+    state->playback = std::move(playback_context);
     state->store = std::move(input.store);
     state->settings = std::move(input.settings);
     state->engine = std::move(engine);

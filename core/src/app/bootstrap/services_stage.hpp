@@ -12,6 +12,7 @@
 #include "zuno/core/covers/covers.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/runtime/async_runtime.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/core/theme/theme_store.hpp"
 #include "zuno/core/usercss/user_css.hpp"
@@ -32,6 +33,9 @@ using CreateMainWindow = std::function<std::expected<void, StartupError>(const M
 struct ServicesInput {
     std::optional<ipc::AppHandle> app;    // reaches the page's events
     AudioEngineStarters engine_starters;  // no engine is started without them
+    // The runtime made by `run`; it outlives the application state. Absent in tests that
+    // start no background task.
+    runtime::AsyncRuntime* runtime = nullptr;
     std::shared_ptr<const ipc::AppFolders> folders;
     std::shared_ptr<const store::Store> store;
     std::shared_ptr<SettingsService> settings;

@@ -55,4 +55,16 @@ class ExternalFileRegistry {
 std::optional<std::filesystem::path> find_opened_file(const ExternalFileRegistry& registry,
                                                       std::int64_t id);
 
+// The four ReplayGain values stored with an opened file (each optional), copied under the
+// registry's lock; nothing for an unknown id.
+struct OpenedFileReplayGain {
+    std::optional<double> track_gain_db;
+    std::optional<double> track_peak;
+    std::optional<double> album_gain_db;
+    std::optional<double> album_peak;
+    bool operator==(const OpenedFileReplayGain&) const = default;
+};
+std::optional<OpenedFileReplayGain> opened_file_replay_gain(const ExternalFileRegistry& registry,
+                                                            std::int64_t id);
+
 }  // namespace zuno::core::external

@@ -40,6 +40,12 @@ struct ThemeStore;
 namespace zuno::core::usercss {
 struct UserCssState;
 }
+namespace zuno::core::queue {
+struct PlayQueue;
+}
+namespace zuno::core::playback {
+struct PlaybackContext;
+}
 
 namespace zuno::core::ipc {
 
@@ -56,6 +62,10 @@ struct AppState {
     std::shared_ptr<catalog::CatalogStore> catalog;  // the store's catalogue handles
     // The files opened from outside the library this run, under negative ids.
     std::shared_ptr<external::ExternalFileRegistry> external_files;
+    // The play queue behind its mutex, with the restore notice beside it.
+    std::shared_ptr<queue::PlayQueue> queue;
+    // Track preparation: the playback lock and the slots of the queue and the opened files.
+    std::shared_ptr<playback::PlaybackContext> playback;
     // Safe mode for this run: decided at start, switched by the safe-mode commands and by a
     // second launch with "--safe-mode"; never stored.
     std::shared_ptr<std::atomic<bool>> safe_mode = std::make_shared<std::atomic<bool>>(false);

@@ -1,0 +1,20 @@
+#include "zuno/core/runtime/fifo_mutex.hpp"
+
+namespace zuno::core::runtime {
+
+FifoMutex::Guard FifoMutex::lock() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t ticket = next_ticket_++;
+    turn_changed_.wait(lock, [&] { return serving_ == ticket; });
+    return Guard(*this);
+}
+
+void FifoMutex::unlock() {
+    {
+        const std::lock_guard lock(mutex_);
+        ++serving_;
+    }
+    turn_changed_.notify_all();
+}
+
+}  // namespace zuno::core::runtime
