@@ -10,7 +10,7 @@
 namespace zuno::store {
 namespace {
 
-constexpr std::string_view kWriteFailed = "DB_LABELS_WRITE_FAILED";
+constexpr std::string_view kLabelsWriteFailed = "DB_LABELS_WRITE_FAILED";
 
 // Each count is a range of the assignment table's primary key, which starts with `label_id`.
 constexpr std::string_view kList =
@@ -51,7 +51,7 @@ std::expected<CreateLabelOutcome, StoreError> create_label(const Store& store,
                                                            std::string_view color) {
     const std::int64_t now_ms = ops::now_unix_ms();
     return ops::write_transaction(
-        store, kWriteFailed,
+        store, kLabelsWriteFailed,
         [&](sqlite::Connection& connection) -> std::expected<CreateLabelOutcome, sqlite::Error> {
             auto count = sqlite::one_value<std::int64_t>(connection, "SELECT COUNT(*) FROM labels",
                                                          "the label count");
@@ -74,7 +74,7 @@ std::expected<UpdateLabelOutcome, StoreError> update_label(const Store& store, s
                                                            std::optional<std::string_view> name,
                                                            std::optional<std::string_view> color) {
     return ops::write_transaction(
-        store, kWriteFailed,
+        store, kLabelsWriteFailed,
         [&](sqlite::Connection& connection) -> std::expected<UpdateLabelOutcome, sqlite::Error> {
             auto found = sqlite::optional_row(connection, "SELECT 1 FROM labels WHERE id = ?1",
                                               sqlite::column<std::int64_t>(0), id);
@@ -97,7 +97,7 @@ std::expected<UpdateLabelOutcome, StoreError> update_label(const Store& store, s
 
 std::expected<std::uint64_t, StoreError> delete_label(const Store& store, std::int64_t id) {
     return ops::write(
-        store, kWriteFailed,
+        store, kLabelsWriteFailed,
         [&](sqlite::Connection& connection) -> std::expected<std::uint64_t, sqlite::Error> {
             if (auto deleted = connection.run("DELETE FROM labels WHERE id = ?1", id); !deleted)
                 return std::unexpected(deleted.error());
