@@ -28,6 +28,9 @@ ipc::CommandResult get_smart_shuffle(ipc::CommandCall& call) {
 
 void register_catalog_commands(ipc::IpcRouter& router) {
     router.register_command("get_smart_shuffle", &get_smart_shuffle, ipc::BodyPool::Blocking);
+    router.register_command("years_list", &years_list, ipc::BodyPool::Blocking);
+    router.register_command("genres_list", &genres_list, ipc::BodyPool::Blocking);
+    router.register_command("search", &search, ipc::BodyPool::Blocking);
 }
 
 }  // namespace zuno::core::catalog

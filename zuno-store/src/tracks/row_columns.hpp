@@ -24,6 +24,8 @@ template <class M>
 std::expected<M, sqlite::Error> read_as(const sqlite::Statement& s, int column) {
     if constexpr (std::is_same_v<M, std::int64_t>)
         return s.int64_at(column);
+    else if constexpr (std::is_same_v<M, std::int32_t>)
+        return s.int32_at(column);
     else if constexpr (std::is_same_v<M, bool>)
         return bool_at(s, column);
     else if constexpr (std::is_same_v<M, std::string>)

@@ -6,4 +6,9 @@ namespace zuno::core::catalog {
 
 void register_catalog_commands(ipc::IpcRouter& router);
 
+// The bodies kept in files of their own.
+ipc::CommandResult years_list(ipc::CommandCall& call);
+ipc::CommandResult genres_list(ipc::CommandCall& call);
+ipc::CommandResult search(ipc::CommandCall& call);
+
 }  // namespace zuno::core::catalog
