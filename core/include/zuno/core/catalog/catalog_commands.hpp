@@ -10,4 +10,9 @@ void register_browse_commands(ipc::IpcRouter& router);
 // artists_page, artist_page and get_artist_detail (part of the above).
 void register_artist_commands(ipc::IpcRouter& router);
 
+// The bodies kept in files of their own.
+ipc::CommandResult years_list(ipc::CommandCall& call);
+ipc::CommandResult genres_list(ipc::CommandCall& call);
+ipc::CommandResult search(ipc::CommandCall& call);
+
 }  // namespace zuno::core::catalog
