@@ -4,7 +4,7 @@ import { defineConfig } from "@playwright/test";
 
 export default defineConfig({
   testDir: "test/browser",
-  testMatch: "**/*.spec.ts",
+  testMatch: "**/*.page.ts",
   workers: 2,
   fullyParallel: true,
   forbidOnly: true,

@@ -4,7 +4,7 @@ import { defineConfig } from "vitest/config";
 export default defineConfig({
   test: {
     environment: "node",
-    // Page tests are *.spec.ts and run under Playwright.
+    // Page tests are *.page.ts and run under Playwright.
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["node_modules/**", "dist/**", "test/.build/**"],
     setupFiles: ["test/vitest-setup.ts"],
