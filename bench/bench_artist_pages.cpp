@@ -5,6 +5,8 @@
 // catalogue). Each benchmark reports p50 and p95 in milliseconds and the load average.
 #include <benchmark/benchmark.h>
 
+#include "percentiles.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -57,32 +59,16 @@ std::int64_t artist_with_songs(std::int64_t songs) {
     return *id;
 }
 
-class ArtistPercentiles {
+// The percentiles with the one-minute load average beside them.
+class ArtistPercentiles : public zuno::bench::Percentiles {
   public:
-    template <class F>
-    void time(F&& f) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        ms_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
     void report(benchmark::State& state) {
-        if (ms_.empty())
+        if (!Percentiles::report(state))
             return;
-        std::sort(ms_.begin(), ms_.end());
-        auto at = [&](double q) {
-            return ms_[std::min(ms_.size() - 1, static_cast<std::size_t>(q * ms_.size()))];
-        };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p95_ms"] = at(0.95);
         double load[1] = {0};
         if (getloadavg(load, 1) == 1)
             state.counters["load1"] = load[0];
     }
-
-  private:
-    std::vector<double> ms_;
 };
 
 void BM_ArtistsPage(benchmark::State& state) {

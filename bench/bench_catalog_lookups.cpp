@@ -5,7 +5,9 @@
 // Each benchmark reports p50 and p95 in milliseconds; the load average is in the header Google
 // Benchmark prints.
 #include <benchmark/benchmark.h>
+
 #include <sys/resource.h>
+#include "percentiles.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -33,30 +35,7 @@ catalog::CatalogStore& library() {
     return *lib;
 }
 
-class Percentiles {
-  public:
-    template <class F>
-    void time(F&& f) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        ms_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    void report(benchmark::State& state) {
-        if (ms_.empty())
-            return;
-        std::sort(ms_.begin(), ms_.end());
-        auto at = [&](double q) {
-            return ms_[std::min(ms_.size() - 1, static_cast<std::size_t>(q * ms_.size()))];
-        };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p95_ms"] = at(0.95);
-    }
-
-  private:
-    std::vector<double> ms_;
-};
+using Percentiles = zuno::bench::Percentiles;
 
 // The largest resident set of the process so far, in MiB.
 double max_rss_mib() {

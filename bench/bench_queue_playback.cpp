@@ -6,6 +6,8 @@
 // is in the header Google Benchmark prints.
 #include <benchmark/benchmark.h>
 
+#include "percentiles.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -24,30 +26,7 @@ namespace queue = zuno::core::queue;
 namespace playback = zuno::core::playback;
 namespace stdfs = std::filesystem;
 
-class QueuePercentiles {
-  public:
-    template <class F>
-    void time(F&& f) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        ms_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    void report(benchmark::State& state) {
-        if (ms_.empty())
-            return;
-        std::sort(ms_.begin(), ms_.end());
-        auto at = [&](double q) {
-            return ms_[std::min(ms_.size() - 1, static_cast<std::size_t>(q * ms_.size()))];
-        };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p95_ms"] = at(0.95);
-    }
-
-  private:
-    std::vector<double> ms_;
-};
+using QueuePercentiles = zuno::bench::Percentiles;
 
 std::vector<std::int64_t> queue_bench_ids(std::size_t count) {
     std::vector<std::int64_t> ids(count);

@@ -5,6 +5,8 @@
 // accents. Each benchmark reports p50 and p95 in milliseconds.
 #include <benchmark/benchmark.h>
 
+#include "percentiles.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -36,30 +38,7 @@ std::shared_ptr<catalog::CatalogStore>& browse_library() {
     return lib;
 }
 
-class BrowsePercentiles {
-  public:
-    template <class F>
-    void time(F&& f) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        ms_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    void report(benchmark::State& state) {
-        if (ms_.empty())
-            return;
-        std::sort(ms_.begin(), ms_.end());
-        auto at = [&](double q) {
-            return ms_[std::min(ms_.size() - 1, static_cast<std::size_t>(q * ms_.size()))];
-        };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p95_ms"] = at(0.95);
-    }
-
-  private:
-    std::vector<double> ms_;
-};
+using BrowsePercentiles = zuno::bench::Percentiles;
 
 TrackPageArgs browse_request(TrackSortDto sort, std::int64_t offset, std::int64_t limit,
                              std::optional<std::string> text = std::nullopt) {

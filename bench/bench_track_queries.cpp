@@ -6,6 +6,8 @@
 // migration and read without the store's connection settings ("plain").
 #include <benchmark/benchmark.h>
 
+#include "percentiles.hpp"
+
 #include <sys/sysinfo.h>
 
 #include <algorithm>
@@ -66,30 +68,13 @@ double load_average() {
 }
 
 // Per-iteration times, reported as p50 and p95.
-class Percentiles {
+// The percentiles with the load average beside them.
+class Percentiles : public zuno::bench::Percentiles {
   public:
-    template <class F>
-    void time(F&& f) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        ms_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
     void report(benchmark::State& state) {
-        if (ms_.empty())
-            return;
-        std::sort(ms_.begin(), ms_.end());
-        auto at = [&](double q) {
-            return ms_[std::min(ms_.size() - 1, static_cast<std::size_t>(q * ms_.size()))];
-        };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p95_ms"] = at(0.95);
-        state.counters["load"] = load_average();
+        if (zuno::bench::Percentiles::report(state))
+            state.counters["load"] = load_average();
     }
-
-  private:
-    std::vector<double> ms_;
 };
 
 TrackPageArgs request(TrackSortDto sort, std::int64_t offset, std::int64_t limit,

@@ -1,0 +1,39 @@
+#pragma once
+// Times of single calls, reported as p50 and p95 counters of a benchmark in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace zuno::bench {
+
+class Percentiles {
+  public:
+    template <class F>
+    void time(F&& f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        ms_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+
+    // False when nothing was timed (no counters are set then).
+    bool report(benchmark::State& state) {
+        if (ms_.empty())
+            return false;
+        std::sort(ms_.begin(), ms_.end());
+        auto at = [&](double q) {
+            return ms_[std::min(ms_.size() - 1, static_cast<std::size_t>(q * ms_.size()))];
+        };
+        state.counters["p50_ms"] = at(0.50);
+        state.counters["p95_ms"] = at(0.95);
+        return true;
+    }
+
+  private:
+    std::vector<double> ms_;
+};
+
+}  // namespace zuno::bench
