@@ -3,8 +3,9 @@
 import { createStore } from "zustand/vanilla";
 
 import { isWellFormedCode } from "./ipc-error";
+import type { ContactKind } from "./wire-app";
 
-export type ContactKind = "feedback" | "problem" | "security" | "crash";
+export type { ContactKind };
 
 export interface ContactTarget {
   kind: ContactKind;
