@@ -2,11 +2,12 @@
 // runs the matching action. A failing action is logged; its key press stays consumed.
 import { useEffect } from "react";
 
+import { uiLog } from "../ipc/ui-log";
 import { findShortcut } from "./dispatch";
 import { shortcutRegistry, type ShortcutAction } from "./shortcut-registry";
 
 function logFailure(action: ShortcutAction, error: unknown): void {
-  console.error(`Shortcut ${action.id} failed`, error);
+  uiLog.error(`Shortcut ${action.id} failed`, error);
 }
 
 function onKeyDown(event: KeyboardEvent): void {

@@ -55,7 +55,9 @@ export function useFloatingPosition({
       floating.style.position = "fixed";
       floating.style.top = "0px";
       floating.style.left = "0px";
-      floating.style.transform = `translate(${placement.x}px, ${placement.y}px)`;
+      // The individual `translate` property, so an entry animation of `transform` cannot move the
+      // popup back to the corner while it plays.
+      floating.style.translate = `${placement.x}px ${placement.y}px`;
       floating.dataset.side = placement.side;
       setUsed(placement.side);
     };

@@ -21,6 +21,7 @@ test("Escape first clears a search field inside a dialog, then closes the dialog
 
 test("a press outside a menu inside a dialog closes only the menu", async ({ page }) => {
   await page.locator("#open-dialog").click();
+  await expect(page.locator("[data-zuno=dialog-overlay]")).toHaveCount(1);
   await page.locator("#more").click();
   await expect(page.getByRole("menu")).toBeVisible();
   await page.mouse.click(5, 5);

@@ -3,6 +3,7 @@ import type { ReactElement } from "react";
 
 import { BridgeRow } from "./bridge-row";
 import { ControlsRow } from "./controls-row";
+import { ErrorsRow } from "./errors-row";
 import { FontsRow } from "./fonts-row";
 import { LanguageRow } from "./language-row";
 import { MenusRow } from "./menus-row";
@@ -17,6 +18,7 @@ import { WrongRow } from "./wrong-row";
 
 export const rows: Record<string, () => ReactElement> = {
   "/bridge": () => <BridgeRow />,
+  "/errors": () => <ErrorsRow />,
   "/fonts": () => <FontsRow />,
   "/language": () => <LanguageRow />,
   "/policy": () => <PolicyRow />,
