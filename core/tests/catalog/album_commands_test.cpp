@@ -216,6 +216,11 @@ TEST_F(AlbumCommands, AlbumPageOfPresentAndMissingSongs) {
     EXPECT_FALSE(page["truncated"]);
     ASSERT_EQ(page["moreByArtist"].size(), 1u);
     EXPECT_EQ(page["moreByArtist"][0]["albumId"], other);
+
+    for (int i = 0; i < 24; ++i) {
+        library().add(TrackSpec("s", "Boss", "More " + std::to_string(i)));
+    }
+    EXPECT_EQ(album(album_of(here))["moreByArtist"].size(), 24u) << "25 others: at most 24";
 }
 
 TEST_F(AlbumCommands, TwoThousandSongsAreWholeAndOneMoreIsCut) {

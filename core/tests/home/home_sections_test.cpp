@@ -87,14 +87,14 @@ class HomeSections : public CatalogLibrary {
         return std::stoll(
             sql().one("SELECT album_id FROM tracks WHERE id = " + std::to_string(track)));
     }
-    // One play of `track` from a play source.
+    // One play of `track` from a play source; one that did not count was skipped.
     void play_from(std::int64_t track, std::int64_t at, const std::string& kind,
                    std::optional<std::int64_t> source, bool counted = true) {
         sql().exec(
-            "INSERT INTO play_events (track_id, started_at, played_ms, counted, source_kind, "
-            "source_id) VALUES (" +
-            std::to_string(track) + ", " + std::to_string(at) + ", 1000, " + (counted ? "1" : "0") +
-            ", " + zuno::testing::sql_quote(kind) + ", " +
+            "INSERT INTO play_events (track_id, started_at, played_ms, counted, skipped, "
+            "source_kind, source_id) VALUES (" +
+            std::to_string(track) + ", " + std::to_string(at) + ", 1000, " +
+            (counted ? "1, 0" : "0, 1") + ", " + zuno::testing::sql_quote(kind) + ", " +
             (source ? std::to_string(*source) : "NULL") + ")");
     }
     static std::vector<std::string> titles(const json& shelf) {
