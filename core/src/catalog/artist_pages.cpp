@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 
+#include "catalog/store_answer.hpp"
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/store/store_error.hpp"
@@ -13,14 +14,6 @@ namespace {
 domain::AppError artist_not_found() {
     return domain::AppError("ARTIST_NOT_FOUND", domain::Severity::Warning,
                             "This artist no longer exists");
-}
-
-template <class T>
-std::expected<T, domain::AppError> as_app(std::expected<T, store::StoreError> result) {
-    if (!result) {
-        return std::unexpected(store::store_error_to_app_error(std::move(result.error())));
-    }
-    return std::move(*result);
 }
 
 }  // namespace
@@ -38,7 +31,7 @@ std::expected<domain::ArtistPageDto, domain::AppError> artists_page(
     query.dir = args.dir;
     query.liked = args.liked;
     query.sort = args.sort;
-    auto page = as_app(store::list_artists(catalog.store, query));
+    auto page = from_store(store::list_artists(catalog.store, query));
     if (!page) {
         return std::unexpected(std::move(page.error()));
     }
@@ -57,30 +50,30 @@ std::expected<domain::ArtistPageDetailDto, domain::AppError> artist_page(
         return std::unexpected(std::move(checked.error()));
     }
     const auto& store = catalog.store;
-    auto row = as_app(store::artist_row_by_id(store, artist_id));
+    auto row = from_store(store::artist_row_by_id(store, artist_id));
     if (!row) {
         return std::unexpected(std::move(row.error()));
     }
     if (!row->has_value()) {
         return std::unexpected(artist_not_found());
     }
-    auto like = as_app(store::artist_like_and_plays(store, artist_id));
+    auto like = from_store(store::artist_like_and_plays(store, artist_id));
     if (!like) {
         return std::unexpected(std::move(like.error()));
     }
-    auto top = as_app(store::artist_top_tracks(store, artist_id, 10));
+    auto top = from_store(store::artist_top_tracks(store, artist_id, 10));
     if (!top) {
         return std::unexpected(std::move(top.error()));
     }
-    auto albums = as_app(store::artist_albums(store, artist_id));
+    auto albums = from_store(store::artist_albums(store, artist_id));
     if (!albums) {
         return std::unexpected(std::move(albums.error()));
     }
-    auto appears_on = as_app(store::artist_appears_on(store, artist_id));
+    auto appears_on = from_store(store::artist_appears_on(store, artist_id));
     if (!appears_on) {
         return std::unexpected(std::move(appears_on.error()));
     }
-    auto ids = as_app(store::artist_track_ids(store, artist_id, kArtistPageMaxIds + 1));
+    auto ids = from_store(store::artist_track_ids(store, artist_id, kArtistPageMaxIds + 1));
     if (!ids) {
         return std::unexpected(std::move(ids.error()));
     }
@@ -134,7 +127,7 @@ std::expected<domain::ArtistDetail, domain::AppError> get_artist_detail(const Ca
     if (auto checked = ipc::ensure_max_chars(artist, 500, "artist"); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
-    auto rows = as_app(store::artist_tracks_ordered(catalog.store, artist));
+    auto rows = from_store(store::artist_tracks_ordered(catalog.store, artist));
     if (!rows) {
         return std::unexpected(std::move(rows.error()));
     }

@@ -30,6 +30,7 @@ void register_catalog_commands(ipc::IpcRouter& router) {
     router.register_command("get_smart_shuffle", &get_smart_shuffle, ipc::BodyPool::Blocking);
     register_browse_commands(router);
     register_artist_commands(router);
+    register_album_commands(router);
     router.register_command("years_list", &years_list, ipc::BodyPool::Blocking);
     router.register_command("genres_list", &genres_list, ipc::BodyPool::Blocking);
     router.register_command("search", &search, ipc::BodyPool::Blocking);

@@ -83,6 +83,8 @@ class CatalogLibrary : public ::testing::Test {
     zuno::testing::LibraryBuilder& library() { return *builder_; }
     zuno::testing::SqlFile& sql() { return *sql_; }
     const CatalogStore& catalog() const { return *catalog_; }
+    // The handles the commands see, for a test that plugs in its own clock or lookups.
+    CatalogStore& mutable_catalog() { return *catalog_; }
     ipc::HeadlessHost& host() { return host_; }
     // The statements started since the last call.
     std::vector<std::string> statements() { return statements_->take(); }

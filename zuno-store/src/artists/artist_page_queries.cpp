@@ -8,6 +8,7 @@
 
 #include "artists/artist_row_decode.hpp"
 #include "artists/artist_sql.hpp"
+#include "catalog/album_row_sql.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "zuno/store/artist_store.hpp"
@@ -16,12 +17,8 @@ namespace zuno::store {
 namespace {
 
 const std::string& album_row_columns() {
-    static const std::string text =
-        "SELECT al.id AS album_id, al.title AS album, aa.name AS artist, aa.id AS artist_id,\n"
-        "COALESCE(al.cover_hash, MAX(t.cover_hash), '') AS cover_hash, al.year AS year,\n"
-        "COUNT(t.id) AS track_count, COALESCE(SUM(t.duration_ms), 0) AS duration_ms,\n"
-        "al.folder AS folder\n"
-        "FROM albums al JOIN artists aa ON aa.id = al.album_artist_id\n";
+    static const std::string text = std::string(catalog::kAlbumRowColumns) + "FROM albums al " +
+                                    std::string(catalog::kAlbumArtistJoin);
     return text;
 }
 

@@ -9,6 +9,8 @@ void register_catalog_commands(ipc::IpcRouter& router);
 void register_browse_commands(ipc::IpcRouter& router);
 // artists_page, artist_page and get_artist_detail (part of the above).
 void register_artist_commands(ipc::IpcRouter& router);
+// albums_page, album_page and home_sections (part of the above).
+void register_album_commands(ipc::IpcRouter& router);
 
 // The bodies kept in files of their own.
 ipc::CommandResult years_list(ipc::CommandCall& call);
