@@ -5,7 +5,9 @@
   app/: start-up, the shell and the window are the top, which nothing else includes.
 - The ipc layer's headers and the typed events include, of core, only ipc/, runtime/ and json/:
   every service depends on them, so they name no service. Command bodies (the .cpp files directly
-  in core/src/ipc/) are leaves that nothing includes and may call the service they answer for.
+  in core/src/ipc/) are leaves that nothing includes and may call the service they answer for;
+  so are the sources of the queue steps (core/src/ipc/queue/), whose public header names the
+  services it takes only by declaration.
 
 Prints one line per offending include and exits 1 when there is any.
 """
@@ -38,11 +40,12 @@ def main(root):
     app_folders = (core / "src" / "app", core / "include" / "zuno" / "core" / "app")
     ipc_headers = core / "include" / "zuno" / "core" / "ipc"
     ipc_sources = core / "src" / "ipc"
+    body_folders = (ipc_sources, ipc_sources / "queue")
     faults = []
     for path in sorted(list((core / "src").rglob("*.[ch]pp")) + list((core / "include").rglob("*.hpp"))):
         in_app = any(folder in path.parents for folder in app_folders)
         in_ipc_layer = ipc_headers in path.parents or (
-            ipc_sources in path.parents and (path.suffix == ".hpp" or path.parent != ipc_sources))
+            ipc_sources in path.parents and (path.suffix == ".hpp" or path.parent not in body_folders))
         for number, name in includes(path):
             where = f"{path.relative_to(root)}:{number}"
             if not in_app and is_app_header(name):

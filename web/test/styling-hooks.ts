@@ -21,5 +21,7 @@ export const zunoOverlayDialogs: ReadonlySet<string> = new Set([
 /** Whether `value` is a listed root, or the backdrop of a listed dialog. */
 export function isKnownRoot(value: string): boolean {
   if (zunoRoots.has(value)) return true;
+  // The backdrop of a dialog without a value of its own is named after the generic `dialog`.
+  if (value === "dialog-overlay") return true;
   return value.endsWith("-overlay") && zunoOverlayDialogs.has(value.slice(0, -"-overlay".length));
 }

@@ -1,5 +1,6 @@
 #include "zuno/core/librarysync/scanned_file.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "zuno/domain/text/unicode.hpp"
@@ -17,6 +18,15 @@ std::int64_t mtime_ms_from(std::filesystem::file_time_type time) noexcept {
         return 0;
     }
     return std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
+}
+
+std::int64_t mtime_ms_from(const struct timespec& time) noexcept {
+    if (time.tv_sec < 0) {
+        return 0;
+    }
+    constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
+    const std::int64_t seconds = std::min<std::int64_t>(time.tv_sec, kMaxSeconds);
+    return seconds * 1000 + time.tv_nsec / 1'000'000;
 }
 
 std::string path_text_of(const std::filesystem::path& path) {

@@ -29,8 +29,8 @@ AppError track_outside_library() {
                     "The track is not inside the library folder");
 }
 
-std::expected<audio::TrackSpec, AppError> prepare_opened_file(const PlaybackContext& context,
-                                                              std::int64_t track_id) {
+std::expected<zuno::audio::TrackSpec, AppError> prepare_opened_file(const PlaybackContext& context,
+                                                                    std::int64_t track_id) {
     const auto registry = context.opened_files.get();
     if (!registry) {
         return std::unexpected(opened_file_gone());
@@ -44,7 +44,7 @@ std::expected<audio::TrackSpec, AppError> prepare_opened_file(const PlaybackCont
     if (!canonical) {
         return std::unexpected(opened_file_gone());
     }
-    audio::TrackSpec spec;
+    zuno::audio::TrackSpec spec;
     spec.path = std::move(*canonical);
     spec.track_id = track_id;
     if (const auto gain = external::opened_file_replay_gain(*registry, track_id)) {
@@ -56,8 +56,8 @@ std::expected<audio::TrackSpec, AppError> prepare_opened_file(const PlaybackCont
     return spec;
 }
 
-std::expected<audio::TrackSpec, AppError> prepare_library_track(const PlaybackContext& context,
-                                                                std::int64_t track_id) {
+std::expected<zuno::audio::TrackSpec, AppError> prepare_library_track(
+    const PlaybackContext& context, std::int64_t track_id) {
     const store::Store& store = context.catalog->store;
     auto track = catalog::find_track_by_id(*context.catalog, track_id);
     if (!track) {
@@ -98,7 +98,7 @@ std::expected<audio::TrackSpec, AppError> prepare_library_track(const PlaybackCo
         return std::unexpected(track_outside_library());
     }
 
-    audio::TrackSpec spec;
+    zuno::audio::TrackSpec spec;
     spec.path = canonical_file;
     spec.track_id = track_id;
     if (*cue && (*cue)->start_ms && (*cue)->end_ms && *(*cue)->start_ms >= 0 &&
@@ -142,7 +142,7 @@ bool path_starts_with_folder(const std::filesystem::path& file,
     return true;
 }
 
-std::expected<audio::TrackSpec, domain::AppError> start_track_playback(
+std::expected<zuno::audio::TrackSpec, domain::AppError> start_track_playback(
     const PlaybackContext& context, std::int64_t track_id) {
     if (track_id < 0) {
         return prepare_opened_file(context, track_id);

@@ -91,7 +91,8 @@ struct Refusal {
     std::string message;
 };
 
-std::optional<Refusal> refusal_of(const std::expected<audio::TrackSpec, domain::AppError>& r) {
+std::optional<Refusal> refusal_of(
+    const std::expected<zuno::audio::TrackSpec, domain::AppError>& r) {
     if (r) {
         return std::nullopt;
     }

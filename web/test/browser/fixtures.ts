@@ -132,3 +132,9 @@ export const test = base.extend<
 });
 
 export { expect };
+
+/** Installs the test's clock and stops it, so the page's time moves only when the test moves it. */
+export async function pauseClock(page: Page): Promise<void> {
+  await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
+  await page.clock.pauseAt(new Date("2026-01-02T03:04:06Z"));
+}

@@ -6,6 +6,7 @@ export type CommandHandler = (state: FakeState, args: Record<string, unknown>) =
 
 export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
   app_ready: () => null,
+  log_ui_message: () => null,
   get_app_info: (s) => s.appInfo,
   get_settings: (s) => s.settings,
   get_audio_state: (s) => s.engineState,

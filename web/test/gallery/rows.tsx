@@ -2,17 +2,33 @@
 import type { ReactElement } from "react";
 
 import { BridgeRow } from "./bridge-row";
+import { ControlsRow } from "./controls-row";
+import { ErrorsRow } from "./errors-row";
 import { FontsRow } from "./fonts-row";
 import { LanguageRow } from "./language-row";
+import { MenusRow } from "./menus-row";
+import { OverlaysRow } from "./overlays-row";
 import { PolicyRow } from "./policy-row";
+import { ShortcutsRow } from "./shortcuts-row";
+import { SliderRow } from "./slider-row";
 import { StylesheetRow } from "./stylesheet-row";
+import { ToastsRow } from "./toasts-row";
+import { TooltipRow } from "./tooltip-row";
 import { WrongRow } from "./wrong-row";
 
 export const rows: Record<string, () => ReactElement> = {
   "/bridge": () => <BridgeRow />,
+  "/errors": () => <ErrorsRow />,
   "/fonts": () => <FontsRow />,
   "/language": () => <LanguageRow />,
   "/policy": () => <PolicyRow />,
   "/stylesheet": () => <StylesheetRow />,
   "/wrong": () => <WrongRow />,
+  "/ui/controls": () => <ControlsRow />,
+  "/ui/menus": () => <MenusRow />,
+  "/ui/overlays": () => <OverlaysRow />,
+  "/ui/shortcuts": () => <ShortcutsRow />,
+  "/ui/slider": () => <SliderRow />,
+  "/ui/toasts": () => <ToastsRow />,
+  "/ui/tooltip": () => <TooltipRow />,
 };

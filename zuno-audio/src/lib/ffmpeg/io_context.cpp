@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 extern "C" {
@@ -17,12 +18,18 @@ constexpr int kBufferSize = 64 * 1024;
 }
 
 std::unique_ptr<IoContext> IoContext::over(fs::OpenFile file) {
+    return over(std::move(file), kBufferSize, std::nullopt);
+}
+
+std::unique_ptr<IoContext> IoContext::over(fs::OpenFile file, int buffer_bytes,
+                                           std::optional<std::uint64_t> budget) {
     std::unique_ptr<IoContext> io(new IoContext(std::move(file)));  // private constructor
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    io->budget_left_ = budget;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(static_cast<std::size_t>(buffer_bytes)));
     if (!buffer) {
         return nullptr;
     }
-    io->context_ = avio_alloc_context(buffer, kBufferSize, 0, io.get(), &IoContext::read, nullptr,
+    io->context_ = avio_alloc_context(buffer, buffer_bytes, 0, io.get(), &IoContext::read, nullptr,
                                       &IoContext::seek);
     if (!io->context_) {
         av_free(buffer);
@@ -56,9 +63,19 @@ std::vector<std::uint8_t> IoContext::read_head(std::size_t size) const {
 
 int IoContext::read(void* opaque, std::uint8_t* buffer, int size) {
     auto* self = static_cast<IoContext*>(opaque);
+    std::size_t wanted = static_cast<std::size_t>(size);
+    if (self->budget_left_) {
+        if (*self->budget_left_ == 0) {
+            return AVERROR(EIO);
+        }
+        wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, *self->budget_left_));
+    }
     for (;;) {
-        const ssize_t n = ::read(self->file_.fd(), buffer, static_cast<std::size_t>(size));
+        const ssize_t n = ::read(self->file_.fd(), buffer, wanted);
         if (n > 0) {
+            if (self->budget_left_) {
+                *self->budget_left_ -= static_cast<std::uint64_t>(n);
+            }
             return static_cast<int>(n);
         }
         if (n == 0) {

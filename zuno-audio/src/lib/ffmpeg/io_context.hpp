@@ -1,7 +1,9 @@
 #pragma once
-// An FFmpeg I/O context reading an opened file through a 64 KiB buffer. Owns the file.
+// An FFmpeg I/O context reading an opened file through a buffer (64 KiB unless asked
+// otherwise), optionally behind a byte budget. Owns the file.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "zuno/fs/open_file.hpp"
@@ -14,6 +16,10 @@ class IoContext {
   public:
     // Null when FFmpeg cannot allocate the context.
     static std::unique_ptr<IoContext> over(fs::OpenFile file);
+    // The same with a buffer of `buffer_bytes`; with a budget, reads stop with an I/O error
+    // once that many bytes were read (seeks are free).
+    static std::unique_ptr<IoContext> over(fs::OpenFile file, int buffer_bytes,
+                                           std::optional<std::uint64_t> budget);
     ~IoContext();
     IoContext(const IoContext&) = delete;
     IoContext& operator=(const IoContext&) = delete;
@@ -29,6 +35,7 @@ class IoContext {
 
     fs::OpenFile file_;
     AVIOContext* context_ = nullptr;
+    std::optional<std::uint64_t> budget_left_;
 };
 
 }  // namespace zuno::audio::ffmpeg

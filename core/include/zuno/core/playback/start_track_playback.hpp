@@ -15,7 +15,7 @@ namespace zuno::core::playback {
 
 inline constexpr std::string_view kReplayGainLogTarget = "zuno_lib::catalog";
 
-std::expected<audio::TrackSpec, domain::AppError> start_track_playback(
+std::expected<zuno::audio::TrackSpec, domain::AppError> start_track_playback(
     const PlaybackContext& context, std::int64_t track_id);
 
 // Whether `file` lies inside `folder`: the folder's components are the first components of

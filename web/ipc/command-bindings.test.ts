@@ -1,0 +1,57 @@
+import { describe, expect, it, vi } from "vitest";
+
+import { loadContract } from "../test/contract";
+import { defaultFakeState } from "../test/fake-core/records";
+import { commandBindings } from "./command-bindings";
+
+const sent: { command: string; args: Record<string, unknown> }[] = [];
+vi.mock("./bridge.js", () => ({
+  invoke: (command: string, args: Record<string, unknown>) => {
+    sent.push({ command, args });
+    return Promise.resolve(null);
+  },
+}));
+
+const camel = (name: string) => name.replace(/_([a-z0-9])/g, (_, c: string) => c.toUpperCase());
+
+describe("the command bindings", () => {
+  it("hold one method per command of the contract, its parameters the command's keys in order", () => {
+    const commands = loadContract().commands;
+    expect(commands).toHaveLength(186);
+    expect(Object.keys(commandBindings).sort()).toEqual(commands.map((c) => camel(c.name)).sort());
+    for (const { name, args } of commands) {
+      sent.length = 0;
+      const method = (commandBindings as unknown as Record<string, (...values: unknown[]) => Promise<unknown>>)[camel(name)]!;
+      expect(method.length, name).toBe(args.length);
+      void method(...args.map((_, index) => `value ${index}`));
+      expect(sent, name).toEqual([{ command: name, args: Object.fromEntries(args.map((arg, index) => [arg, `value ${index}`])) }]);
+      expect(Object.keys(sent[0]!.args), name).toEqual(args);
+    }
+  });
+
+  it.each<[string, () => Promise<unknown>, string, Record<string, unknown>]>([
+    ["seekTo sends positionMs alone", () => commandBindings.seekTo(1000), "seek_to", { positionMs: 1000 }],
+    ["playQueue sends its three keys, undefined ones included", () => commandBindings.playQueue([1, 2], 0, undefined), "play_queue", { trackIds: [1, 2], startIndex: 0, source: undefined }],
+    ["getSettings sends an empty object", () => commandBindings.getSettings(), "get_settings", {}],
+  ])("%s and adds no default", (_why, call, command, args) => {
+    sent.length = 0;
+    void call();
+    expect(sent).toEqual([{ command, args }]);
+    expect(Object.keys(sent[0]!.args)).toEqual(Object.keys(args));
+  });
+});
+
+describe("the wire types against the contract's samples", () => {
+  it("the fake core's records carry exactly the sampled keys", () => {
+    const samples = loadContract().records as Record<string, Record<string, unknown>>;
+    const state = defaultFakeState();
+    const ours: Record<string, object> = {
+      AppInfo: state.appInfo,
+      EngineStateDTO: state.engineState,
+      AudioDeviceDto: state.devices[0]!,
+      QueueState: state.queueState,
+      TimersState: state.timersState,
+    };
+    for (const [name, sample] of Object.entries(samples)) expect(Object.keys(ours[name] ?? {}).sort(), name).toEqual(Object.keys(sample).sort());
+  });
+});
