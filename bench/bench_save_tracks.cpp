@@ -1,8 +1,9 @@
 // Saving a scan: 10,000 generated new tracks in batches of 500, then the same files rescanned
 // unchanged but touched (new modification times), with every trigger of the schema in place.
 // Prints tracks per second and where the time goes, statement by statement (a statement's time
-// includes the triggers it fires). Each runs on the newest schema (argument 0) and on the schema
-// before the list-index migration (argument 1), beside the one-minute load average.
+// includes the triggers it fires). Each runs as the store saves (argument 0) and as the plain
+// statements save, in their plain order, on the schema before the list-index migration
+// (argument 1), beside the one-minute load average.
 #include <benchmark/benchmark.h>
 
 #include <sys/sysinfo.h>
@@ -100,7 +101,9 @@ struct Library {
     std::optional<sqlite::Connection> connection;
 
     // The newest schema, or the first `version` migrations only.
-    explicit Library(std::optional<std::int64_t> version) {
+    bool plain = false;
+
+    explicit Library(std::optional<std::int64_t> version) : plain(version.has_value()) {
         zuno::bench::create_schema(folder / "library.db", version);
         // Opened as the store's writer opens its connection, so the save runs with its settings.
         ConnectionOptions options;
@@ -128,12 +131,17 @@ struct Library {
                 std::abort();
             {
                 tracks::SaveContext context(*connection);
+                context.links_before_new_rows = !plain;
                 for (const auto& u : upserts)
-                    if (!tracks::upsert_scanned_track(context, u))
+                    if (auto saved = tracks::upsert_scanned_track(context, u); !saved) {
+                        std::fprintf(stderr, "%s\n", saved.error().debug().c_str());
                         std::abort();
+                    }
             }
-            if (!transaction->commit())
+            if (auto committed = transaction->commit(); !committed) {
+                std::fprintf(stderr, "%s\n", committed.error().text().c_str());
                 std::abort();
+            }
         }
     }
 };

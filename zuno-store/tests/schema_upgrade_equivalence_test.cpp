@@ -69,6 +69,8 @@ class UpgradeEquivalence : public ::testing::Test {
             ASSERT_TRUE(transaction);
             {
                 tracks::SaveContext context(db);
+                // The older database is written in the plain order: each row before its links.
+                context.links_before_new_rows = &db == &*ours_;
                 for (const auto& t : tracks) {
                     auto saved = tracks::upsert_scanned_track(
                         context, tracks::to_track_upsert(t.root_id, t.rel_path, t.track));
@@ -171,6 +173,29 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
         t.track.mtime_ms += 60'000;
     save(library);
     expect_same_tables("rescan after deletions");
+
+    // New tracks after the newest row was deleted (its id is given again), among rescans: two
+    // main artists, no artist or genre at all, a tag rating, an album artist, and one path twice.
+    each([](sqlite::Connection& db) {
+        exec(db, "DELETE FROM tracks WHERE id = (SELECT MAX(id) FROM tracks)");
+    });
+    std::vector<ScannedTrack> mixed = {library[0]};
+    for (int n = 40; n < 46; ++n)
+        mixed.push_back(scripted_track(n));
+    mixed[1].track.extras.artists = {"Artist 3", "Artist 1", "Artist 3"};
+    mixed[2].track.artist.clear();
+    mixed[2].track.extras.artists.clear();
+    mixed[2].track.genre.reset();
+    mixed[2].track.extras.genres.clear();
+    mixed[3].track.extras.rating = 7;
+    mixed[4].track.album_artist = "Various";
+    mixed[4].track.extras.album_artists = {"Various", "Artist 2"};
+    mixed[4].track.extras.composers = {"Writer 1"};
+    mixed.push_back(mixed[5]);
+    mixed.back().track.title = "Song 44, saved twice";
+    mixed.push_back(library[1]);
+    save(mixed);
+    expect_same_tables("new tracks among rescans");
 }
 
 }  // namespace

@@ -129,6 +129,22 @@ TEST(SqliteStatement, BindsByNameOnlyWhenEveryParameterIsNamedOnce) {
     EXPECT_EQ(bind(named("a", one), named("a", one)).error(), "parameter :a is given twice");
 }
 
+TEST(SqliteStatement, AKeptStatementBindsByNameAfterTheEnginePreparedItAgain) {
+    using sqlite::named;
+    auto connection = testing::connect(":memory:");
+    auto statement = connection.prepare("SELECT :first || :second");
+    ASSERT_TRUE(statement);
+    const std::string first = "a";
+    for (const std::string second : {"b", "c", "d"}) {
+        statement->reset();
+        ASSERT_TRUE(statement->bind_named(named("first", first), named("second", second)));
+        EXPECT_EQ(sqlite::one_value<std::string>(*statement, "no row").value(), first + second);
+        // A flag pragma expires every prepared statement: the next step prepares it again.
+        ASSERT_TRUE(connection.exec(second == "c" ? "PRAGMA defer_foreign_keys = OFF"
+                                                  : "PRAGMA defer_foreign_keys = ON"));
+    }
+}
+
 TEST(SqliteRows, CollectOneAndOptionalReads) {
     auto connection = testing::connect(":memory:");
     testing::exec(connection,

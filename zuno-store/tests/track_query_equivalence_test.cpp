@@ -185,6 +185,30 @@ TEST_F(EquivalentQueries, SearchPlansAndPagesForEveryText) {
     }
 }
 
+// Matches in each list order with the list's filters: a letter that most titles have (the
+// index of the order is walked), a common prefix and a rare word (the matches are sorted).
+TEST_F(EquivalentQueries, SearchPagesInEveryListOrderWithFilters) {
+    const std::vector<std::string> texts = {"a", words()[0].substr(0, 3), words()[900]};
+    const std::pair<const char*, void (*)(domain::TrackFilterDto&)> filters[] = {
+        {"no filter", [](domain::TrackFilterDto&) {}},
+        {"rated", [](domain::TrackFilterDto& f) { f.rating_min = 2; }},
+        {"liked", [](domain::TrackFilterDto& f) { f.liked = true; }},
+        {"years", [](domain::TrackFilterDto& f) { f.year_min = 1985; }},
+    };
+    for (const auto& text : texts)
+        for (const auto sort : {TrackSortDto::Artist, TrackSortDto::Album, TrackSortDto::Added,
+                                TrackSortDto::Year, TrackSortDto::Duration})
+            for (const auto& [name, apply] : filters)
+                for (const auto& [dir, offset] :
+                     {std::pair{SortDirDto::Asc, 0}, std::pair{SortDirDto::Desc, 300}}) {
+                    auto args = page(sort, dir, offset, 150);
+                    args.filter.text = text;
+                    apply(args.filter);
+                    expect_same_page(args, "search " + text + ", " + name + ", sort " +
+                                               std::to_string(static_cast<int>(sort)));
+                }
+}
+
 TEST_F(EquivalentQueries, RadioPicksForEverySeedAndGenerator) {
     std::mt19937_64 seeds(3);
     for (int round = 0; round < 12; ++round) {

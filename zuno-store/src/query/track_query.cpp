@@ -6,6 +6,8 @@
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "query/bind_builder.hpp"
+#include "query/matched_index_walk.hpp"
+#include "query/rating_order_page.hpp"
 #include "tracks/track_row_decode.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/folder_paths.hpp"
@@ -314,6 +316,14 @@ std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
     auto plan = search_tracks(pool, args);
     if (!plan)
         return std::unexpected(std::move(plan.error()));
+    if (query::reads_rating_order_in_parts(args, *plan))
+        return ops::on_pool(pool, kFindTracksFailed, [&](sqlite::Connection& connection) {
+            return query::rating_order_page(connection, args, *plan);
+        });
+    if (const auto index = query::present_index_for_matches(args, *plan))
+        return ops::on_pool(pool, kFindTracksFailed, [&](sqlite::Connection& connection) {
+            return query::matched_ids_page(connection, args, *plan, *index);
+        });
     const SqlBuilder sql = track_ids_statement(args, *plan);
     return ops::on_pool(pool, kFindTracksFailed,
                         [&](sqlite::Connection& connection)

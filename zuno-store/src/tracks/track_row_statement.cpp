@@ -1,5 +1,6 @@
 // The `tracks` row of a saved track. Every value is bound by the name of the column it fills, so
-// the SQL's value list reads as its column list and no two values can trade places unseen.
+// the SQL's value list reads as its column list and no two values can trade places unseen. The id
+// is bound as NULL (the engine picks it) unless the save chose it beforehand.
 #include "lib/sqlite/rows.hpp"
 #include "tracks/upsert_steps.hpp"
 
@@ -7,13 +8,13 @@ namespace zuno::store::tracks {
 namespace {
 
 constexpr std::string_view kUpsertTrackRow =
-    "INSERT INTO tracks ( root_id, path, rel_path, file_key, size_bytes, mtime_ms, title, "
+    "INSERT INTO tracks ( id, root_id, path, rel_path, file_key, size_bytes, mtime_ms, title, "
     "album_id, disc_no, disc_total, track_no, track_total, year, genre_text, composer, comment, "
     "duration_ms, cover_hash, added_at, updated_at, missing_since, sort_title, date_text, bpm, "
     "compilation, codec, container, bitrate_kbps, sample_rate_hz, bit_depth, channels, "
     "rg_track_gain_db, rg_track_peak, rg_album_gain_db, rg_album_peak, mb_recording_id, "
     "mb_track_id, mb_release_id, isrc, has_embedded_lyrics, dir, cue_start_ms, cue_end_ms )\n"
-    " VALUES ( :root_id, :path, :rel_path, :file_key, :size_bytes, :mtime_ms, :title, "
+    " VALUES ( :id, :root_id, :path, :rel_path, :file_key, :size_bytes, :mtime_ms, :title, "
     ":album_id, :disc_no, :disc_total, :track_no, :track_total, :year, :genre_text, :composer, "
     ":comment, :duration_ms, :cover_hash, :now, :now, NULL, :sort_title, :date_text, :bpm, "
     ":compilation, :codec, :container, :bitrate_kbps, :sample_rate_hz, :bit_depth, :channels, "
@@ -53,13 +54,14 @@ std::int64_t flag(bool value) {
 std::expected<std::int64_t, sqlite::Error> write_track_row(SaveContext& context,
                                                            const TrackUpsert& u,
                                                            std::optional<std::int64_t> album_id,
-                                                           std::int64_t now) {
+                                                           std::int64_t now,
+                                                           std::optional<std::int64_t> new_id) {
     using sqlite::named;
     const auto& x = u.extras;
     const auto cue_start = x.cue ? std::optional<std::int64_t>(x.cue->cue_start_ms) : std::nullopt;
     const auto cue_end = x.cue ? std::optional<std::int64_t>(x.cue->cue_end_ms) : std::nullopt;
     auto statement = context.statements.query_named(
-        kUpsertTrackRow, named("root_id", u.root_id), named("path", u.path),
+        kUpsertTrackRow, named("id", new_id), named("root_id", u.root_id), named("path", u.path),
         named("rel_path", u.rel_path), named("file_key", u.file_key),
         named("size_bytes", u.size_bytes), named("mtime_ms", u.mtime_ms), named("title", u.title),
         named("album_id", album_id), named("disc_no", stored_tag_number(u.disc_no)),

@@ -52,6 +52,13 @@ struct SaveContext {
     explicit SaveContext(sqlite::Connection& connection) : statements(connection) {}
     sqlite::StatementCache statements;
     catalog::NameCache names;
+    // A new track's artist and genre links are written before its row, under its coming id, so
+    // that the row's insert writes its search rows once, complete, instead of each link rewriting
+    // them. False keeps the plain order (row, then links), which leaves the same tables.
+    bool links_before_new_rows = true;
+    // Whether this transaction checks foreign keys at its commit (set before the first links
+    // written ahead of their row; the engine clears it at the commit).
+    bool foreign_keys_deferred = false;
 };
 
 // Writes one track on the open transaction; gives its id. Failures carry

@@ -122,24 +122,118 @@ Result<std::optional<std::int64_t>> reapply_overrides(SaveContext& context, std:
         "the saved track is missing", track_id);
 }
 
+// The id the engine would give a row inserted now (one above the largest, 1 in an empty
+// table), for a path that no row has yet; nothing when the path has a row or the largest id is
+// the top of the range (the engine then picks one at random).
+Result<std::optional<std::int64_t>> coming_track_id(SaveContext& context, const TrackUpsert& u) {
+    auto known = sqlite::optional_row(context.statements, "SELECT id FROM tracks WHERE path = ?1",
+                                      sqlite::column<std::int64_t>(0), u.path);
+    if (!known)
+        return std::unexpected(known.error());
+    if (*known)
+        return std::optional<std::int64_t>{};
+    auto largest = sqlite::one_value<std::optional<std::int64_t>>(
+        context.statements, "SELECT MAX(id) FROM tracks", "no largest track id");
+    if (!largest)
+        return std::unexpected(largest.error());
+    if (!*largest)
+        return std::optional<std::int64_t>{1};
+    if (**largest == std::numeric_limits<std::int64_t>::max())
+        return std::optional<std::int64_t>{};
+    return std::optional<std::int64_t>{**largest + 1};
+}
+
+// The kept main-artist text, as the main-link triggers write it; for a row inserted after its
+// links, which found no row to write it into.
+Result<void> write_artist_text(SaveContext& context, std::int64_t track_id) {
+    return context.statements.run(
+        "UPDATE tracks SET artist_text = COALESCE(( SELECT group_concat(name, ', ') FROM ( "
+        "SELECT a.name AS name FROM track_artists ta JOIN artists a ON a.id = ta.artist_id "
+        "WHERE ta.track_id = tracks.id AND ta.role = 'main' ORDER BY ta.position, a.id ) ), '') "
+        "WHERE id = ?1",
+        track_id);
+}
+
+// The row, its rating and its artist links, and for a new track its genre links too. A new
+// track's links come first, under the id its row will take (the transaction's foreign keys are
+// checked at its commit, when the row is there): the row's insert triggers then write the complete
+// search rows once, and the links' triggers find no row to rewrite. Any other save writes the row
+// first.
+struct WrittenRow {
+    std::int64_t id = 0;
+    std::vector<std::int64_t> main_ids;
+    bool genres_written = false;
+};
+
+Result<WrittenRow> write_new_row_after_links(SaveContext& context, const TrackUpsert& u,
+                                             const TrackAlbum& album, std::int64_t now,
+                                             std::int64_t coming) {
+    WrittenRow out;
+    out.genres_written = true;
+    if (!context.foreign_keys_deferred) {
+        // Once per transaction: the pragma makes the engine prepare every statement again.
+        if (auto done = context.statements.run("PRAGMA defer_foreign_keys = ON"); !done)
+            return std::unexpected(done.error());
+        context.foreign_keys_deferred = true;
+    }
+    auto main_ids = write_artist_links(context, coming, u);
+    if (!main_ids)
+        return std::unexpected(main_ids.error());
+    out.main_ids = std::move(*main_ids);
+    if (auto done = write_genre_links(context, coming, u); !done)
+        return std::unexpected(done.error());
+    auto track_id = write_track_row(context, u, album.id, now, coming);
+    if (!track_id)
+        return std::unexpected(track_id.error());
+    out.id = *track_id;
+    if (!out.main_ids.empty()) {
+        if (auto done = write_artist_text(context, out.id); !done)
+            return std::unexpected(done.error());
+    }
+    if (auto done = write_tag_rating(context, out.id, u, now); !done)
+        return std::unexpected(done.error());
+    return out;
+}
+
+Result<WrittenRow> write_row_and_artists(SaveContext& context, const TrackUpsert& u,
+                                         const TrackAlbum& album, std::int64_t now) {
+    if (context.links_before_new_rows) {
+        auto coming = coming_track_id(context, u);
+        if (!coming)
+            return std::unexpected(coming.error());
+        if (*coming)
+            return write_new_row_after_links(context, u, album, now, **coming);
+    }
+    WrittenRow out;
+    auto track_id = write_track_row(context, u, album.id, now);
+    if (!track_id)
+        return std::unexpected(track_id.error());
+    out.id = *track_id;
+    if (auto done = write_tag_rating(context, out.id, u, now); !done)
+        return std::unexpected(done.error());
+    auto main_ids = write_artist_links(context, out.id, u);
+    if (!main_ids)
+        return std::unexpected(main_ids.error());
+    out.main_ids = std::move(*main_ids);
+    return out;
+}
+
 Result<std::int64_t> upsert(SaveContext& context, const TrackUpsert& u) {
     const std::int64_t now = ops::now_unix_ms();
     auto album = group_album(context, u);
     if (!album)
         return std::unexpected(album.error());
-    auto track_id = write_track_row(context, u, album->id, now);
-    if (!track_id)
-        return track_id;
-    if (auto done = write_tag_rating(context, *track_id, u, now); !done)
+    auto written = write_row_and_artists(context, u, *album, now);
+    if (!written)
+        return std::unexpected(written.error());
+    const std::int64_t track_id = written->id;
+    if (auto done = write_sort_names(context, u, written->main_ids, *album); !done)
         return std::unexpected(done.error());
-    auto main_ids = write_artist_links(context, *track_id, u);
-    if (!main_ids)
-        return std::unexpected(main_ids.error());
-    if (auto done = write_sort_names(context, u, *main_ids, *album); !done)
-        return std::unexpected(done.error());
-    if (auto done = write_genre_links(context, *track_id, u); !done)
-        return std::unexpected(done.error());
-    auto cover_album = reapply_overrides(context, *track_id, u, album->id);
+    if (!written->genres_written) {
+        if (auto done = write_genre_links(context, track_id, u); !done)
+            return std::unexpected(done.error());
+    }
+    auto cover_album = reapply_overrides(context, track_id, u, album->id);
     if (!cover_album)
         return std::unexpected(cover_album.error());
     if (auto done = write_cover_row(context, u, now); !done)
@@ -148,13 +242,13 @@ Result<std::int64_t> upsert(SaveContext& context, const TrackUpsert& u) {
         if (auto done = update_album_cover(context, **cover_album, *cover); !done)
             return std::unexpected(done.error());
     }
-    if (auto done = write_lyrics(context, *track_id, u, now); !done)
+    if (auto done = write_lyrics(context, track_id, u, now); !done)
         return std::unexpected(done.error());
     if (auto done = context.statements.run("UPDATE tracks SET lyrics_stamp = ?2 WHERE id = ?1",
-                                           *track_id, u.lyrics_stamp);
+                                           track_id, u.lyrics_stamp);
         !done)
         return std::unexpected(done.error());
-    return *track_id;
+    return track_id;
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ namespace zuno::store::tracks {
 std::optional<std::string> trimmed_or_absent(const std::optional<std::string>& value);
 std::optional<std::string> trimmed_or_absent(const std::string& value);
 
-// The `tracks` row, inserted or updated by path; gives the track's id.
-std::expected<std::int64_t, sqlite::Error> write_track_row(SaveContext& context,
-                                                           const TrackUpsert& upsert,
-                                                           std::optional<std::int64_t> album_id,
-                                                           std::int64_t now);
+// The `tracks` row, inserted or updated by path; gives the track's id. A new row takes `new_id`
+// when one is given, else the id the engine picks.
+std::expected<std::int64_t, sqlite::Error> write_track_row(
+    SaveContext& context, const TrackUpsert& upsert, std::optional<std::int64_t> album_id,
+    std::int64_t now, std::optional<std::int64_t> new_id = std::nullopt);
 
 // The links of the four artist roles; gives the ids of the main artists, once per accepted name.
 std::expected<std::vector<std::int64_t>, sqlite::Error> write_artist_links(

@@ -138,7 +138,9 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
     // The parameters' names (":name"; empty for a numbered one) by index - 1, read on the first
     // look-up by name: a kept statement bound by name once per saved track looks them up often.
-    mutable std::vector<std::string_view> parameter_names_;
+    // Copies, since the engine's own texts go when it prepares the statement again (after a
+    // schema change, or a pragma that expires every statement).
+    mutable std::vector<std::string> parameter_names_;
 };
 
 }  // namespace zuno::store::sqlite
