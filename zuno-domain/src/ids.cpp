@@ -1,6 +1,5 @@
 #include "zuno/domain/ids.hpp"
 
-#include "zuno/domain/hex.hpp"
 #include "zuno/domain/random_bytes.hpp"
 
 namespace zuno::domain {
@@ -76,13 +75,16 @@ std::optional<EntryId> EntryId::parse(std::string_view text) {
 }
 
 std::string EntryId::to_string() const {
-    std::string out;
-    out.reserve(36);
+    // Filled in place: a queue snapshot writes one per entry.
+    static constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string out(36, '-');
+    std::size_t pos = 0;
     for (std::size_t i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) {
-            out += '-';
+            ++pos;
         }
-        append_hex(out, bytes_[i]);
+        out[pos++] = kDigits[bytes_[i] >> 4];
+        out[pos++] = kDigits[bytes_[i] & 0x0F];
     }
     return out;
 }

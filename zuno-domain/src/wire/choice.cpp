@@ -59,9 +59,12 @@ ChoiceCore::ChoiceCore(std::string name, std::string module_path, std::string do
     , rename_(rename)
     , variants_(std::move(variants)) {
     wire_.reserve(variants_.size());
+    quoted_.reserve(variants_.size());
     for (const auto& v : variants_) {
         wire_.push_back(v.explicit_wire.empty() ? apply_to_variant(rename_, v.declared)
                                                 : v.explicit_wire);
+        quoted_.push_back(wire_.back().empty() ? std::string("null")
+                                               : quoted_json_string(wire_.back()));
     }
 }
 
@@ -81,6 +84,14 @@ std::optional<std::size_t> ChoiceCore::from_wire(std::string_view name) const {
 Json ChoiceCore::write(std::size_t index) const {
     auto name = wire_name(index);
     return name.empty() ? Json(nullptr) : Json(std::string(name));
+}
+
+void ChoiceCore::write_text(std::size_t index, std::string& out) const {
+    if (index < quoted_.size()) {
+        out += quoted_[index];
+    } else {
+        append_json_null(out);
+    }
 }
 
 ReadStatus ChoiceCore::read(const Value& in, std::size_t& index) const {

@@ -95,6 +95,11 @@ Json Codec<EngineStateDTO>::write(const EngineStateDTO& v) {
     return out;
 }
 
+// Written through the JSON value: the computed members go between the declared ones.
+void Codec<EngineStateDTO>::write_text(const EngineStateDTO& v, std::string& out) {
+    append_json_value(out, write(v));
+}
+
 ReadStatus Codec<EngineStateDTO>::read(const Value& in, EngineStateDTO& out) {
     return Declare<EngineStateDTO>::get().read(in, out);
 }

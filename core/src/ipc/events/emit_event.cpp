@@ -27,10 +27,6 @@ void require_registered(const AppHandle& app, std::type_index identity, std::str
     }
 }
 
-std::string payload_text(const domain::wire::Json& payload) {
-    return payload.dump(-1, ' ', false, domain::wire::Json::error_handler_t::replace);
-}
-
 void deliver_event(const AppHandle& app, std::string_view name, std::string json) {
     if (!is_valid_event_name(name)) {
         log_emit_failure(name, fmt::format("invalid event name `{}`", name));

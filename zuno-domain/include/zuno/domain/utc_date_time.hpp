@@ -54,6 +54,9 @@ TypeSpec utc_date_time_type_spec(TypeRegistry& r);
 template <>
 struct Codec<UtcDateTime> {
     static Json write(const UtcDateTime& v) { return v.to_rfc3339(); }
+    static void write_text(const UtcDateTime& v, std::string& out) {
+        append_json_string(out, v.to_rfc3339());
+    }
     static ReadStatus read(const Value& in, UtcDateTime& out) {
         if (in.kind() != Value::Kind::String) {
             return std::unexpected(invalid_type(in, "an RFC 3339 date and time"));

@@ -79,6 +79,8 @@ class ChoiceCore {
     // The index of an exact wire name.
     std::optional<std::size_t> from_wire(std::string_view name) const;
     Json write(std::size_t index) const;
+    // The text `write` gives: the quoted wire name, null past the end.
+    void write_text(std::size_t index, std::string& out) const;
     ReadStatus read(const Value& in, std::size_t& index) const;
     TypeSpec spec(TypeRegistry& r) const;
 
@@ -89,6 +91,7 @@ class ChoiceCore {
     Rename rename_;
     std::vector<Variant> variants_;
     std::vector<std::string> wire_;
+    std::vector<std::string> quoted_;  // each wire name as JSON text ("null" for an empty one)
 };
 
 template <class E>
@@ -114,6 +117,9 @@ class ChoiceDesc {
     }
 
     Json write(E v) const { return core_.write(static_cast<std::size_t>(v)); }
+    void write_text(E v, std::string& out) const {
+        core_.write_text(static_cast<std::size_t>(v), out);
+    }
     ReadStatus read(const Value& in, E& out) const {
         std::size_t index = 0;
         auto status = core_.read(in, index);

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "zuno/domain/wire/errors.hpp"
+#include "zuno/domain/wire/json_text.hpp"
 #include "zuno/domain/wire/type_spec.hpp"
 #include "zuno/domain/wire/value.hpp"
 
@@ -67,12 +68,31 @@ inline constexpr bool kIsOptional = false;
 template <class T>
 inline constexpr bool kIsOptional<std::optional<T>> = true;
 
+// Appends the JSON text of `v` to `out`, the same bytes as the compact dump of
+// `Codec<T>::write(v)`: through the codec's own `write_text` where it has one (every built-in
+// and declared codec), else by dumping the written value.
+template <WireType T>
+void append_wire_json(std::string& out, const T& v);
+
+// A description's text writer, or the dump of its written value for one that has none.
+template <class Desc, class T>
+void write_text_by(const Desc& desc, const T& v, std::string& out) {
+    if constexpr (requires { desc.write_text(v, out); }) {
+        desc.write_text(v, out);
+    } else {
+        append_json_value(out, desc.write(v));
+    }
+}
+
 // ---- declared types ----
 
 template <Declared T>
 struct Codec<T> {
     static constexpr bool kDeclared = true;
     static Json write(const T& v) { return Declare<T>::get().write(v); }
+    static void write_text(const T& v, std::string& out) {
+        write_text_by(Declare<T>::get(), v, out);
+    }
     static ReadStatus read(const Value& in, T& out) { return Declare<T>::get().read(in, out); }
     static TypeSpec spec(TypeRegistry& r) { return Declare<T>::get().spec(r); }
     // Records also write and read their members alone (for internally tagged unions).
@@ -80,6 +100,14 @@ struct Codec<T> {
         Declare<T>::get().write_members(v, out);
     }
     { Declare<T>::get().write_members(v, out); }
+    static void write_members_text(const T& v, std::string& out, bool& first) requires requires {
+        Declare<T>::get().write_members_text(v, out, first);
+    }
+    { Declare<T>::get().write_members_text(v, out, first); }
+    static bool writes_key(std::string_view key) requires requires {
+        Declare<T>::get().writes_key(key);
+    }
+    { return Declare<T>::get().writes_key(key); }
     static ReadStatus read_members(std::span<const Member* const> members,
                                    T& out) requires requires {
         Declare<T>::get().read_members(members, out);
@@ -95,13 +123,14 @@ struct Codec<T> {
 //   ZUNO_WIRE_CHOICE_CODEC(E);  a choice, with its `wire_name(E)`
 // In the .cpp, after `Declare<T>`, inside the same namespace, the matching
 //   ZUNO_WIRE_DEFINE_CODEC(T) / ZUNO_WIRE_DEFINE_RECORD_CODEC(T) / ZUNO_WIRE_DEFINE_CHOICE_CODEC(E)
-#define ZUNO_WIRE_CODEC(T)                               \
-    template <>                                          \
-    struct Codec<T> {                                    \
-        static constexpr bool kDeclared = true;          \
-        static Json write(const T& v);                   \
-        static ReadStatus read(const Value& in, T& out); \
-        static TypeSpec spec(TypeRegistry& r);           \
+#define ZUNO_WIRE_CODEC(T)                                    \
+    template <>                                               \
+    struct Codec<T> {                                         \
+        static constexpr bool kDeclared = true;               \
+        static Json write(const T& v);                        \
+        static void write_text(const T& v, std::string& out); \
+        static ReadStatus read(const Value& in, T& out);      \
+        static TypeSpec spec(TypeRegistry& r);                \
     }
 
 #define ZUNO_WIRE_RECORD_CODEC(T)                                                       \
@@ -109,9 +138,12 @@ struct Codec<T> {
     struct Codec<T> {                                                                   \
         static constexpr bool kDeclared = true;                                         \
         static Json write(const T& v);                                                  \
+        static void write_text(const T& v, std::string& out);                           \
         static ReadStatus read(const Value& in, T& out);                                \
         static TypeSpec spec(TypeRegistry& r);                                          \
         static void write_members(const T& v, Json& out);                               \
+        static void write_members_text(const T& v, std::string& out, bool& first);      \
+        static bool writes_key(std::string_view key);                                   \
         static ReadStatus read_members(std::span<const Member* const> members, T& out); \
     }
 
@@ -119,21 +151,30 @@ struct Codec<T> {
     ZUNO_WIRE_CODEC(E);           \
     std::string_view wire_name(E value)
 
-#define ZUNO_WIRE_DEFINE_CODEC(T)                        \
-    Json Codec<T>::write(const T& v) {                   \
-        return Declare<T>::get().write(v);               \
-    }                                                    \
-    ReadStatus Codec<T>::read(const Value& in, T& out) { \
-        return Declare<T>::get().read(in, out);          \
-    }                                                    \
-    TypeSpec Codec<T>::spec(TypeRegistry& r) {           \
-        return Declare<T>::get().spec(r);                \
+#define ZUNO_WIRE_DEFINE_CODEC(T)                             \
+    Json Codec<T>::write(const T& v) {                        \
+        return Declare<T>::get().write(v);                    \
+    }                                                         \
+    void Codec<T>::write_text(const T& v, std::string& out) { \
+        write_text_by(Declare<T>::get(), v, out);             \
+    }                                                         \
+    ReadStatus Codec<T>::read(const Value& in, T& out) {      \
+        return Declare<T>::get().read(in, out);               \
+    }                                                         \
+    TypeSpec Codec<T>::spec(TypeRegistry& r) {                \
+        return Declare<T>::get().spec(r);                     \
     }
 
 #define ZUNO_WIRE_DEFINE_RECORD_CODEC(T)                                                \
     ZUNO_WIRE_DEFINE_CODEC(T)                                                           \
     void Codec<T>::write_members(const T& v, Json& out) {                               \
         Declare<T>::get().write_members(v, out);                                        \
+    }                                                                                   \
+    void Codec<T>::write_members_text(const T& v, std::string& out, bool& first) {      \
+        Declare<T>::get().write_members_text(v, out, first);                            \
+    }                                                                                   \
+    bool Codec<T>::writes_key(std::string_view key) {                                   \
+        return Declare<T>::get().writes_key(key);                                       \
     }                                                                                   \
     ReadStatus Codec<T>::read_members(std::span<const Member* const> members, T& out) { \
         return Declare<T>::get().read_members(members, out);                            \
@@ -150,6 +191,7 @@ struct Codec<T> {
 template <>
 struct Codec<bool> {
     static Json write(bool v) { return v; }
+    static void write_text(bool v, std::string& out) { append_json_bool(out, v); }
     static ReadStatus read(const Value& in, bool& out) {
         if (in.kind() != Value::Kind::Bool) {
             return std::unexpected(invalid_type(in, "a boolean"));
@@ -172,6 +214,7 @@ requires(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) s
         }
     }
     static Json write(T v) { return v; }
+    static void write_text(T v, std::string& out) { append_json_number(out, v); }
     static ReadStatus read(const Value& in, T& out) {
         switch (in.kind()) {
             case Value::Kind::NegInt: {
@@ -222,6 +265,9 @@ struct Codec<T> {
         }
         return static_cast<double>(v);
     }
+    static void write_text(T v, std::string& out) {
+        append_json_double(out, static_cast<double>(v));
+    }
     static ReadStatus read(const Value& in, T& out) {
         switch (in.kind()) {
             case Value::Kind::NegInt:
@@ -248,6 +294,7 @@ TypeSpec result_type_spec(TypeRegistry& r, TypeSpec ok, TypeSpec err);
 template <>
 struct Codec<std::string> {
     static Json write(const std::string& v) { return v; }
+    static void write_text(const std::string& v, std::string& out) { append_json_string(out, v); }
     static ReadStatus read(const Value& in, std::string& out) {
         if (in.kind() != Value::Kind::String) {
             return std::unexpected(invalid_type(in, "a string"));
@@ -262,6 +309,7 @@ struct Codec<std::string> {
 template <>
 struct Codec<nlohmann::json> {
     static Json write(const nlohmann::json& v) { return Json(v); }
+    static void write_text(const nlohmann::json& v, std::string& out) { append_json_value(out, v); }
     static ReadStatus read(const Value& in, nlohmann::json& out) {
         out = in.to_nlohmann();
         return {};
@@ -271,9 +319,31 @@ struct Codec<nlohmann::json> {
 
 // ---- generics ----
 
+// A JSON array of the elements' texts.
+template <class Range>
+void append_elements_text(const Range& elements, std::string& out) {
+    out += '[';
+    bool first = true;
+    for (const auto& e : elements) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        append_wire_json(out, e);
+    }
+    out += ']';
+}
+
 template <WireType T>
 struct Codec<std::optional<T>> {
     static Json write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : Json(nullptr); }
+    static void write_text(const std::optional<T>& v, std::string& out) {
+        if (v) {
+            append_wire_json(out, *v);
+        } else {
+            append_json_null(out);
+        }
+    }
     static ReadStatus read(const Value& in, std::optional<T>& out) {
         if (in.is_null() && !kReadsNull<T>) {
             out.reset();
@@ -298,6 +368,9 @@ struct Codec<std::vector<T>> {
             out.push_back(Codec<T>::write(e));
         }
         return out;
+    }
+    static void write_text(const std::vector<T>& v, std::string& out) {
+        append_elements_text(v, out);
     }
     static ReadStatus read(const Value& in, std::vector<T>& out) {
         if (in.kind() != Value::Kind::Array) {
@@ -327,6 +400,9 @@ struct Codec<std::array<T, N>> {
             out.push_back(Codec<T>::write(e));
         }
         return out;
+    }
+    static void write_text(const std::array<T, N>& v, std::string& out) {
+        append_elements_text(v, out);
     }
     static ReadStatus read(const Value& in, std::array<T, N>& out) {
         if (in.kind() != Value::Kind::Array) {
@@ -359,6 +435,20 @@ struct Codec<std::map<std::string, T>> {
             out[k] = Codec<T>::write(e);
         }
         return out;
+    }
+    static void write_text(const std::map<std::string, T>& v, std::string& out) {
+        out += '{';
+        bool first = true;
+        for (const auto& [k, e] : v) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            append_json_string(out, k);
+            out += ':';
+            append_wire_json(out, e);
+        }
+        out += '}';
     }
     static ReadStatus read(const Value& in, std::map<std::string, T>& out) {
         if (in.kind() != Value::Kind::Object) {
@@ -394,6 +484,20 @@ requires(std::is_void_v<T> || WireType<T>) struct Codec<std::expected<T, E>> {
             out["Err"] = Codec<E>::write(v.error());
         }
         return out;
+    }
+    static void write_text(const std::expected<T, E>& v, std::string& out) {
+        if (v) {
+            out += R"({"Ok":)";
+            if constexpr (std::is_void_v<T>) {
+                append_json_null(out);
+            } else {
+                append_wire_json(out, *v);
+            }
+        } else {
+            out += R"({"Err":)";
+            append_wire_json(out, v.error());
+        }
+        out += '}';
     }
     static ReadStatus read(const Value& in, std::expected<T, E>& out) {
         static constexpr std::array<std::string_view, 2> kNames = {"Ok", "Err"};
@@ -439,5 +543,14 @@ requires(std::is_void_v<T> || WireType<T>) struct Codec<std::expected<T, E>> {
         return result_type_spec(r, std::move(ok), std::move(err));
     }
 };
+
+template <WireType T>
+void append_wire_json(std::string& out, const T& v) {
+    if constexpr (requires { Codec<T>::write_text(v, out); }) {
+        Codec<T>::write_text(v, out);
+    } else {
+        append_json_value(out, Codec<T>::write(v));
+    }
+}
 
 }  // namespace zuno::domain::wire

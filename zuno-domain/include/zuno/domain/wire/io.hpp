@@ -23,9 +23,13 @@ Json to_json(const T& value) {
 // writing a wire type does not instantiate the JSON serializer itself.
 std::string dump_compact(const Json& json);
 
+// The same bytes as `dump_compact(to_json(value))`, written straight from the declaration
+// without building the JSON value.
 template <WireType T>
 std::string write_json(const T& value) {
-    return dump_compact(Codec<T>::write(value));
+    std::string out;
+    append_wire_json(out, value);
+    return out;
 }
 
 template <WireType T>

@@ -162,12 +162,26 @@ class RecordDesc {
             wire_[i] = f.explicit_wire.empty() ? apply_to_field(info_.rename, f.declared)
                                                : f.explicit_wire;
             readable_[i] = !f.skip_reading;
+            writable_[i] = !f.skip_writing;
+            key_text_[i] = quoted_json_string(wire_[i]) + ':';
             ++i;
         });
         for (std::size_t j = 0; j < kCount; ++j) {
             if (readable_[j]) {
                 readable_names_.push_back(wire_[j]);
             }
+            for (std::size_t k = 0; k < j; ++k) {
+                if (writable_[j] && writable_[k] && wire_[j] == wire_[k]) {
+                    repeated_keys_ = true;
+                }
+            }
+        }
+        for (std::size_t j = 0; j < kCount; ++j) {
+            write_order_[j] = j;
+        }
+        if (info_.sorted_keys) {
+            std::stable_sort(write_order_.begin(), write_order_.end(),
+                             [&](std::size_t a, std::size_t b) { return wire_[a] < wire_[b]; });
         }
     }
 
@@ -208,6 +222,59 @@ class RecordDesc {
             }
         });
         append_members(std::move(members), info_.sorted_keys, out);
+    }
+
+    // The text of `write(v)`, written directly.
+    void write_text(const T& v, std::string& out) const {
+        out += '{';
+        bool first = true;
+        write_members_text(v, out, first);
+        out += '}';
+    }
+
+    // The text of the members `write_members` appends, each after a comma unless `first`
+    // (cleared once a member is written).
+    void write_members_text(const T& v, std::string& out, bool& first) const {
+        if (repeated_keys_) {
+            // Two fields share a key: the later value takes the earlier one's place, as the
+            // JSON object does.
+            Json object = Json::object();
+            write_members(v, object);
+            for (const auto& [key, json] : object.items()) {
+                if (!first) {
+                    out += ',';
+                }
+                first = false;
+                append_json_string(out, key);
+                out += ':';
+                append_json_value(out, json);
+            }
+            return;
+        }
+        if (info_.sorted_keys) {
+            for (const std::size_t index : write_order_) {
+                std::size_t i = 0;
+                for_each([&](const auto& f) {
+                    if (i++ == index) {
+                        write_field_text(f, index, v, out, first);
+                    }
+                });
+            }
+            return;
+        }
+        std::size_t i = 0;
+        for_each([&](const auto& f) { write_field_text(f, i++, v, out, first); });
+    }
+
+    // Whether a written member can have the key `key` (an internally tagged union's tag must
+    // not be one).
+    bool writes_key(std::string_view key) const {
+        for (std::size_t j = 0; j < kCount; ++j) {
+            if (writable_[j] && wire_[j] == key) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // An object (members in visiting order) or, unless the record reads from objects only, the
@@ -313,6 +380,34 @@ class RecordDesc {
         std::apply([&](const auto&... field) { (f(field), ...); }, fields_);
     }
 
+    template <class F>
+    void write_field_text(const F& f, std::size_t index, const T& v, std::string& out,
+                          bool& first) const {
+        if (f.skip_writing) {
+            return;
+        }
+        using M = typename F::Member;
+        if constexpr (WireType<M>) {
+            const auto& member = v.*(f.member);
+            if constexpr (kIsOptional<M>) {
+                if (f.omit_when_absent && !member.has_value()) {
+                    return;
+                }
+            }
+            if constexpr (requires { member.empty(); }) {
+                if (f.omit_when_empty && member.empty()) {
+                    return;
+                }
+            }
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            out += key_text_[index];
+            append_wire_json(out, member);
+        }
+    }
+
     ReadStatus read_field(std::size_t index, const Value& value, T& out) const {
         ReadStatus status;
         std::size_t i = 0;
@@ -359,6 +454,10 @@ class RecordDesc {
     std::tuple<Fs...> fields_;
     std::array<std::string, kCount> wire_;
     std::array<bool, kCount> readable_{};
+    std::array<bool, kCount> writable_{};
+    std::array<std::string, kCount> key_text_;       // each wire name quoted, with its colon
+    std::array<std::size_t, kCount> write_order_{};  // field indices in writing order
+    bool repeated_keys_ = false;                     // two written fields share a wire name
     std::vector<std::string> readable_names_;
 };
 

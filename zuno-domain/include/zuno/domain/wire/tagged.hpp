@@ -26,6 +26,7 @@
 // fields written beside the tag), `newtype_alt<A>` (one value of a wire type A; under an
 // internal tag A must be a declared record, whose members are written beside the tag).
 // The number of alternatives and their types are checked against the variant at compile time.
+#include <concepts>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -75,6 +76,9 @@ struct UnitAlt : AltOptions<UnitAlt<A>> {
 
     void write_members(const A&, Json&) const {}
     Json write_content(const A&) const { return nullptr; }
+    void write_members_text(const A&, std::string&, bool&) const {}
+    void write_content_text(const A&, std::string& out) const { append_json_null(out); }
+    bool writes_key(std::string_view) const { return false; }
     ReadStatus read_members(std::span<const Member* const>, A& out) const {
         out = A{};
         return {};
@@ -97,6 +101,11 @@ struct StructAlt : AltOptions<StructAlt<A, Fs...>> {
 
     void write_members(const A& v, Json& out) const { record.write_members(v, out); }
     Json write_content(const A& v) const { return record.write(v); }
+    void write_members_text(const A& v, std::string& out, bool& first) const {
+        record.write_members_text(v, out, first);
+    }
+    void write_content_text(const A& v, std::string& out) const { record.write_text(v, out); }
+    bool writes_key(std::string_view key) const { return record.writes_key(key); }
     ReadStatus read_members(std::span<const Member* const> members, A& out) const {
         return record.read_members(members, out);
     }
@@ -120,12 +129,33 @@ struct NewtypeAlt : AltOptions<NewtypeAlt<A>> {
         Codec<A>::read_members(m, out);
     };
 
+    static constexpr bool kRecordMembersText =
+        requires(const A& v, std::string& text, bool& first, std::string_view key) {
+        Codec<A>::write_members_text(v, text, first);
+        { Codec<A>::writes_key(key) } -> std::same_as<bool>;
+    };
+
     void write_members(const A& v, Json& out) const {
         if constexpr (kRecordMembers) {
             Codec<A>::write_members(v, out);
         }
     }
     Json write_content(const A& v) const { return Codec<A>::write(v); }
+    void write_members_text(const A& v, std::string& out, bool& first) const {
+        if constexpr (kRecordMembers && kRecordMembersText) {
+            Codec<A>::write_members_text(v, out, first);
+        }
+    }
+    void write_content_text(const A& v, std::string& out) const { append_wire_json(out, v); }
+    // A record without a text writer for its members answers true, so that its union is
+    // written through the JSON value.
+    bool writes_key(std::string_view key) const {
+        if constexpr (kRecordMembers && kRecordMembersText) {
+            return Codec<A>::writes_key(key);
+        } else {
+            return kRecordMembers;
+        }
+    }
     ReadStatus read_members(std::span<const Member* const> members, A& out) const {
         if constexpr (kRecordMembers) {
             return Codec<A>::read_members(members, out);
@@ -186,9 +216,57 @@ class TaggedDesc {
                  ...);
             },
             alts_);
+        tag_key_ = quoted_json_string(info_.tag) + ':';
+        content_key_ = quoted_json_string(info_.content) + ':';
+        for (const auto& name : wire_) {
+            quoted_wire_.push_back(quoted_json_string(name));
+        }
     }
 
     const std::vector<std::string>& wire_names() const { return wire_; }
+
+    // The text of `write(v)`, written directly. An alternative whose members could repeat the
+    // tag (or a content key equal to the tag) is written through the JSON value instead, whose
+    // object keeps one member per key.
+    void write_text(const V& v, std::string& out) const {
+        const Base& base = v;
+        with_alt(base.index(), [&]<std::size_t I>(const auto& alt) {
+            const auto& payload = std::get<I>(base);
+            switch (info_.tagging) {
+                case Tagging::Internal: {
+                    if (alt.writes_key(info_.tag)) {
+                        append_json_value(out, write(v));
+                        return;
+                    }
+                    out += '{';
+                    out += tag_key_;
+                    out += quoted_wire_[I];
+                    bool first = false;
+                    alt.write_members_text(payload, out, first);
+                    out += '}';
+                    break;
+                }
+                case Tagging::Adjacent:
+                    if (info_.tag == info_.content) {
+                        append_json_value(out, write(v));
+                        return;
+                    }
+                    out += '{';
+                    out += tag_key_;
+                    out += quoted_wire_[I];
+                    if constexpr (!is_unit<std::remove_cvref_t<decltype(alt)>>()) {
+                        out += ',';
+                        out += content_key_;
+                        alt.write_content_text(payload, out);
+                    }
+                    out += '}';
+                    break;
+                case Tagging::Untagged:
+                    alt.write_content_text(payload, out);
+                    break;
+            }
+        });
+    }
 
     Json write(const V& v) const {
         const Base& base = v;
@@ -438,6 +516,9 @@ class TaggedDesc {
     TaggedInfo info_;
     std::tuple<Alts...> alts_;
     std::vector<std::string> wire_;
+    std::vector<std::string> quoted_wire_;  // each variant's wire name as JSON text
+    std::string tag_key_;                   // the tag quoted, with its colon
+    std::string content_key_;               // the content key quoted, with its colon
 };
 
 template <class V>

@@ -39,6 +39,7 @@ class TransparentDesc {
         , expected_(std::move(expected)) {}
 
     Json write(const T& v) const { return Codec<Inner>::write(to_(v)); }
+    void write_text(const T& v, std::string& out) const { append_wire_json(out, to_(v)); }
 
     // The inner value is read first; one that does not convert is an invalid value. With an
     // expected text, an inner value of the wrong JSON type names that text too.

@@ -33,6 +33,7 @@ class UnitDesc {
     }
 
     Json write(const T&) const { return nullptr; }
+    void write_text(const T&, std::string& out) const { append_json_null(out); }
 
     ReadStatus read(const Value& in, T& out) const {
         if (!in.is_null()) {

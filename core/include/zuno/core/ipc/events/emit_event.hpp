@@ -15,8 +15,6 @@ namespace zuno::core::ipc::events {
 namespace detail {
 // Checks the registry for `identity` (ending the process on a programming error).
 void require_registered(const AppHandle& app, std::type_index identity, std::string_view name);
-// The payload's JSON text (invalid UTF-8 replaced).
-std::string payload_text(const domain::wire::Json& payload);
 // Checks the name, hands the text to the delivery and logs a failure.
 void deliver_event(const AppHandle& app, std::string_view name, std::string json);
 }  // namespace detail
@@ -24,8 +22,10 @@ void deliver_event(const AppHandle& app, std::string_view name, std::string json
 template <class Payload>
 void emit_event(const AppHandle& app, Payload payload) {
     detail::require_registered(app, std::type_index(typeid(Payload)), Payload::kName);
-    detail::deliver_event(app, Payload::kName,
-                          detail::payload_text(domain::wire::Codec<Payload>::write(payload)));
+    // The payload's JSON text, invalid UTF-8 replaced.
+    std::string json;
+    domain::wire::append_wire_json(json, payload);
+    detail::deliver_event(app, Payload::kName, std::move(json));
 }
 
 }  // namespace zuno::core::ipc::events
