@@ -11,6 +11,11 @@ namespace zuno::core::session {
 
 namespace {
 
+// Upper estimates of the text one entry, source or shuffled id takes, for the reserves below.
+constexpr std::size_t kQueueTextPerEntry = 96;
+constexpr std::size_t kQueueTextPerSource = 600;
+constexpr std::size_t kShuffleTextPerEntry = 48;
+
 // The word stored in the `repeat` column.
 std::string repeat_word(domain::RepeatMode mode) {
     return std::string(domain::wire::wire_name(mode));
@@ -60,7 +65,18 @@ std::expected<EncodedSession, domain::AppError> encode_documents(SessionQueueSna
 
     const ShuffleDoc shuffle{snapshot.is_shuffle, snapshot.shuffle_mode,
                              std::move(snapshot.original_order)};
-    return EncodedSession{domain::wire::write_json(doc), domain::wire::write_json(shuffle),
+    // Reserved once from the entry count: a document of tens of megabytes that grows by
+    // doubling spends most of its time copying itself and faulting in fresh pages.
+    std::string queue_json;
+    queue_json.reserve(kQueueTextPerEntry * doc.entries.size() +
+                       kQueueTextPerSource * doc.sources.size());
+    domain::wire::append_wire_json(queue_json, doc);
+    std::string shuffle_json;
+    if (shuffle.original) {
+        shuffle_json.reserve(kShuffleTextPerEntry * shuffle.original->size());
+    }
+    domain::wire::append_wire_json(shuffle_json, shuffle);
+    return EncodedSession{std::move(queue_json), std::move(shuffle_json),
                           repeat_word(snapshot.repeat_mode)};
 }
 
