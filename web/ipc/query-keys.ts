@@ -126,7 +126,7 @@ export const queryKeys = {
     catalog: () => ["themes", "catalog"] as const,
     coverAccent: (hash: string) => ["themes", "cover-accent", hash] as const,
     userCssAll: () => ["themes", "user-css"] as const,
-    userCss: (themeId: string | null, enabled: boolean) => ["themes", "user-css", themeId, enabled] as const,
+    userCss: (themeId: string, enabled: boolean) => ["themes", "user-css", themeId, enabled] as const,
     userCssFileAll: () => ["themes", "user-css-file"] as const,
     userCssFile: (scope: string, themeId: string | null) => ["themes", "user-css-file", scope, themeId] as const,
   },

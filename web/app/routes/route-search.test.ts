@@ -101,6 +101,7 @@ describe("the start page", () => {
     ["read from the core when nothing is cached", () => Promise.resolve({ layout: { startPage: "tracks" } }), { to: "/tracks" }],
     ["a failed read: Home", () => Promise.reject({ code: "DB_GET_SETTING_FAILED", message: "m", severity: "high" }), { to: "/home" }],
   ])("%s", async (_why, reply, target) => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
     get_settings.mockImplementation(reply);
     const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
     expect(await resolveStartPage(client)).toEqual(target);
