@@ -56,8 +56,9 @@ export function AppRoot() {
   }, [settled, path]);
 
   if (!settled) return <div className="min-h-screen bg-background" />;
-  // The first-run wizard (no library folder, or asked for again), the compact players and the
-  // application shell take these places as they arrive; until then the current route shows alone.
+  // The first-run wizard (no library folder, or asked for again), the compact players (which also
+  // close the karaoke and now-playing views on entry) and the application shell take these
+  // places as they arrive; until then the current route shows alone.
   const view = !path || onboarding ? "onboarding" : "shell";
   return (
     <main data-view={view} className="min-h-screen bg-background text-foreground">

@@ -69,3 +69,14 @@ test("a failed draft shows the maker's address; a cancelled diagnostics save sho
   await expect.poll(async () => (await fake.calls()).some((c) => c.command === "export_diagnostics")).toBe(true);
   await expect(page.locator("[data-zuno=toast]")).toHaveCount(toastsBefore);
 });
+
+test("the last-resort screen's Report shows a problem panel with the error's code and no choice", async ({ page, fake }) => {
+  await page.locator("#break").click();
+  const boundary = page.locator("[data-zuno=app-error-boundary]");
+  await boundary.getByRole("button", { name: "Report this problem" }).click();
+  const panel = boundary.locator("[data-zuno=contact-panel]");
+  await expect(panel).toHaveAttribute("data-kind", "problem");
+  await expect(panel.getByRole("radio")).toHaveCount(0);
+  await expect(panel.getByRole("textbox", { name: "Subject" })).toHaveValue("#1 problem with details");
+  expect(await drafts(fake)).toEqual([{ kind: "problem", errorCode: "DB_FIND_TRACKS_FAILED", includeDetails: true }]);
+});
