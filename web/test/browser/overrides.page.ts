@@ -4,6 +4,7 @@ import { expect, test } from "./fixtures";
 
 test("a settings change of general.shortcutBindings rebinds the action for the next key press", async ({ page, fake, gallery }) => {
   await page.goto(`${gallery}/start/overrides`);
+  await expect(page.locator("#log")).toBeAttached();
   await page.keyboard.press("m");
   await expect(page.locator("#log li")).toHaveText(["mute"]);
   const settings = loadContract().settings as Record<string, Record<string, unknown>>;

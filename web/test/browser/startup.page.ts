@@ -1,14 +1,13 @@
 // The product page's start-up against the fake core: `app_ready`, the player's first reads, the
 // language, and the routes it has so far.
 import { loadContract } from "../contract";
-import { expect, pauseClock, test } from "./fixtures";
+import { expect, test } from "./fixtures";
 
 const toasts = "[data-zuno=toast]";
 const count = async (fake: { calls(): Promise<{ command: string }[]> }, command: string) =>
   (await fake.calls()).filter((call) => call.command === command).length;
 
 test.describe("app_ready", () => {
-  test.beforeEach(async ({ page }) => pauseClock(page));
 
   test("is sent once with a library folder, and once more after a reload", async ({ page, fake, product }) => {
     await page.goto(`${product}/`);
@@ -44,7 +43,6 @@ test.describe("app_ready", () => {
 });
 
 test.describe("the player's first reads", () => {
-  test.beforeEach(async ({ page }) => pauseClock(page));
 
   for (const [skipped, text] of [
     [0, null],
@@ -70,16 +68,20 @@ test.describe("the player's first reads", () => {
 
 test.describe("the language", () => {
   test.use({ seed: false });
-  test.beforeEach(async ({ page }) => pauseClock(page));
 
-  const seedWith = (language: string) => {
+  const settingsWith = (language: string) => {
     const settings = loadContract().settings as Record<string, Record<string, unknown>>;
-    const seed = { settings: { ...settings, general: { ...settings.general, language } }, userCss: null };
+    return { ...settings, general: { ...settings.general, language } };
+  };
+  const seedWith = (language: string) => {
+    const seed = { settings: settingsWith(language), userCss: null };
     return `Object.defineProperty(window, "__ZUNO_BOOTSTRAP__", { value: Object.freeze(${JSON.stringify(seed)}) });`;
   };
 
   test("a pt-BR seed in an English web view starts in pt-BR", async ({ page, fake, product }) => {
     await page.addInitScript({ content: seedWith("pt-BR") });
+    // The root reads the settings again on mount: held, only the seed can name the language.
+    await fake.beforeLoad("hold", "get_settings");
     await fake.beforeLoad("reply", "take_restore_notice", 1);
     await page.goto(`${product}/`);
     await expect(page.locator("html")).toHaveAttribute("lang", "pt-BR");
@@ -93,8 +95,7 @@ test.describe("the language", () => {
     test(`settings:changed bringing ${language} leaves the page in ${expected}`, async ({ page, fake, product }) => {
       await page.goto(`${product}/`);
       await expect(page.locator("main")).toBeVisible();
-      const settings = loadContract().settings as Record<string, Record<string, unknown>>;
-      await fake.reply("get_settings", { ...settings, general: { ...settings.general, language } });
+      await fake.reply("get_settings", settingsWith(language));
       await fake.emit("settings:changed", { group: "general" });
       await expect.poll(() => count(fake, "get_settings")).toBeGreaterThanOrEqual(2);
       await expect(page.locator("html")).toHaveAttribute("lang", expected);
