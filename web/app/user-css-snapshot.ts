@@ -18,7 +18,8 @@ export const userCssSnapshotOptions = (themeId: string, enabled: boolean) =>
     placeholderData: (previous) => previous,
   });
 
-export function useUserCssSnapshot() {
+/** The snapshot; `enabled` false reads nothing from the core (a seed is still shown). */
+export function useUserCssSnapshot(enabled = true) {
   const appearance = useSettings().data?.appearance;
-  return useQuery(userCssSnapshotOptions(appearance?.activeThemeId ?? defaultThemeId, appearance?.userCssEnabled ?? true));
+  return useQuery({ ...userCssSnapshotOptions(appearance?.activeThemeId ?? defaultThemeId, appearance?.userCssEnabled ?? true), enabled });
 }

@@ -21,7 +21,8 @@ export function CrashRecoveryDialog() {
   const t = useTranslator("components.crash_recovery");
   const client = useQueryClient();
   const report = useQuery(crashReportOptions()).data;
-  const safeMode = useUserCssSnapshot().data?.safeMode;
+  // Read only when there is a crash to answer: nothing else here needs it.
+  const safeMode = useUserCssSnapshot(Boolean(report)).data?.safeMode;
   const [open, setOpen] = useState<Open>("none");
   const [enteringSafeMode, setEnteringSafeMode] = useState(false);
   if (!report) return null;

@@ -105,12 +105,10 @@ test.describe("the language", () => {
   }
 });
 
-test.describe("the routes", () => {
+test("/__ui, any path outside the table, and / (no home screen yet) show Not Found inside the page", async ({ page, fake, product }) => {
+  void fake;
   for (const path of ["/__ui", "/no/such/screen", "/"]) {
-    test(`${path} shows Not Found inside the page`, async ({ page, fake, product }) => {
-      void fake;
-      await page.goto(`${product}${path}`);
-      await expect(page.locator("main[data-view=shell]")).toContainText("Not Found");
-    });
+    await page.goto(`${product}${path}`);
+    await expect(page.locator("main[data-view=shell]")).toContainText("Not Found");
   }
 });
