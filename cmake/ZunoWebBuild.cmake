@@ -23,8 +23,15 @@ foreach(file ${zuno_web_top_inputs})
   list(APPEND zuno_web_inputs ${ZUNO_WEB_ROOT}/${file})
 endforeach()
 
+# The maker's contact address reaches the page through the build's environment; a change of it
+# rebuilds the page (the file below changes with it).
+set(zuno_web_contact_file ${CMAKE_BINARY_DIR}/web/contact-address.txt)
+file(CONFIGURE OUTPUT ${zuno_web_contact_file} CONTENT "${ZUNO_CONTACT_ADDRESS}\n")
+list(APPEND zuno_web_inputs ${zuno_web_contact_file} ${ZUNO_WEB_ROOT}/build-defines.js)
+
 add_custom_command(OUTPUT ${ZUNO_WEB_STAMP}
-  COMMAND ${ZUNO_NPM} run --silent build -- --logLevel warn
+  COMMAND ${CMAKE_COMMAND} -E env ZUNO_CONTACT_ADDRESS=${ZUNO_CONTACT_ADDRESS}
+    ${ZUNO_NPM} run --silent build -- --logLevel warn
   COMMAND ${CMAKE_COMMAND} -E touch ${ZUNO_WEB_STAMP}
   BYPRODUCTS ${ZUNO_WEB_DIST}/index.html
   WORKING_DIRECTORY ${ZUNO_WEB_ROOT}

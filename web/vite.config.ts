@@ -5,9 +5,12 @@ import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
 
+import { buildDefines } from "./build-defines.js";
+
 export default defineConfig({
   base: "/",
   plugins: [react(), tailwindcss()],
+  define: buildDefines(),
   build: {
     outDir: "dist",
     emptyOutDir: true,

@@ -1,7 +1,10 @@
 // Pure rules run in Node, beside their modules; browser pages run under Playwright instead.
 import { defineConfig } from "vitest/config";
 
+import { buildDefines } from "./build-defines.js";
+
 export default defineConfig({
+  define: buildDefines(),
   test: {
     environment: "node",
     // Page tests are *.page.ts and run under Playwright.

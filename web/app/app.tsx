@@ -1,4 +1,35 @@
-// The root of the page. The screens mount here as they arrive.
+// The root tree: the toasts beside the last-resort boundary (so they keep working while it
+// shows), and inside it the query cache with the page-wide hosts and the router.
+import { QueryClientProvider } from "@tanstack/react-query";
+import { RouterProvider } from "@tanstack/react-router";
+
+import { AppErrorBoundary } from "../ipc/app-error-boundary";
+import { BlockingErrorDialog } from "../ipc/blocking-error-dialog";
+import { queryClient } from "../ipc/query-client";
+import { ShortcutOverridesSync } from "../ipc/shortcut-overrides-sync";
+import { Toaster } from "../ui/toaster";
+import { AppReadyReporter } from "./app-ready-reporter";
+import { ContactDialog } from "./contact/contact-dialog";
+import { ContactPanel } from "./contact/contact-panel";
+import { appRouter } from "./routes/app-router";
+
+const reportPanel = (errorCode: string | null) => <ContactPanel kind="problem" errorCode={errorCode} />;
+
 export function App() {
-  return null;
+  return (
+    <>
+      <Toaster position="bottom-right" />
+      <AppErrorBoundary reportPanel={reportPanel}>
+        <QueryClientProvider client={queryClient}>
+          {/* ThemeApplier and UserCssApplier come with the theming of the page. */}
+          <ShortcutOverridesSync />
+          <BlockingErrorDialog />
+          <ContactDialog />
+          {/* DragDropProvider wraps the router provider once the drag and drop layer lands. */}
+          <RouterProvider router={appRouter} />
+        </QueryClientProvider>
+        <AppReadyReporter />
+      </AppErrorBoundary>
+    </>
+  );
 }

@@ -1,12 +1,17 @@
-// The page's entry module: sets up the translator (language and `lang` before the first render),
-// then mounts the root into `#root`.
-import "../i18n/translator";
+// The page's entry module. Its first import, the shared module, sets the language, starts the
+// player's subscriptions and reads and makes the cache and stores; then the global listeners,
+// the root, and the splash's dismissal.
+import "./shared";
 
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 
 import "../styles.css";
+import { installGlobalErrorHandlers } from "../ipc/global-error-handlers";
 import { App } from "./app";
+import { dismissSplash } from "./splash";
+
+installGlobalErrorHandlers();
 
 const mount = document.getElementById("root");
 if (mount) {
@@ -16,3 +21,4 @@ if (mount) {
     </StrictMode>,
   );
 }
+dismissSplash();

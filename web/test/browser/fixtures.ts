@@ -79,6 +79,16 @@ export class FakeCoreControl {
       ),
     ) as Promise<{ command: string; args: Record<string, unknown> }[]>;
   }
+  /** Runs a scenario step on the fake core before any script of the next page load. */
+  async beforeLoad(action: "reply" | "reject" | "hold", ...args: unknown[]) {
+    await this.page.addInitScript(
+      ([name, values]) => {
+        const fake = (window as unknown as { __ZUNO_FAKE__: { core: Record<string, unknown> } }).__ZUNO_FAKE__.core;
+        (fake[name as string] as (...a: unknown[]) => unknown).apply(fake, values as unknown[]);
+      },
+      [action, args] as const,
+    );
+  }
   violations() {
     return this.page.evaluate(() =>
       (window as unknown as { __ZUNO_FAKE__: { violations(): AfterTestViolations } }).__ZUNO_FAKE__.violations(),

@@ -15,7 +15,8 @@ test.describe("the page's language in a Portuguese web view", () => {
     });
 
     test("the product page marks its root before anything renders", async ({ page, fake, product }) => {
-      void fake;
+      // The root reads the settings on mount and would then follow the stored language: held.
+      await fake.beforeLoad("hold", "get_settings");
       await page.goto(`${product}/`);
       await expect(page.locator("html")).toHaveAttribute("lang", "pt-BR");
     });

@@ -136,6 +136,11 @@ export class FakeCore {
     return [...this.channels.keys()];
   }
 
+  /** How many handlers the page has listening to `event`. */
+  listenerCount(event: string): number {
+    return this.listeners.get(event)?.size ?? 0;
+  }
+
   callsOf(command: string): CallRecord[] {
     return this.calls.filter((c) => c.command === command);
   }

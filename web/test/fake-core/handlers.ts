@@ -13,4 +13,12 @@ export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
   list_output_devices: (s) => s.devices,
   get_queue_state: (s) => s.queueState,
   get_timers_state: (s) => s.timersState,
+  get_library_path: (s) => s.libraryPath,
+  get_layout_state: (s) => s.layoutState,
+  take_restore_notice: (s) => {
+    const count = s.restoreNotice;
+    s.restoreNotice = 0;
+    return count;
+  },
+  crash_report_get: () => null,
 };

@@ -49,8 +49,18 @@ export interface TimersState {
   sleep: { spec: unknown; remainingMs: number | null; fading: boolean } | null;
 }
 
+export interface LayoutStateDto {
+  mode: string;
+  lastMini: string;
+}
+
 export interface FakeState {
   appInfo: AppInfo;
+  /** The library folder, null before the first run chose one. */
+  libraryPath: string | null;
+  layoutState: LayoutStateDto;
+  /** Entries of the last session that could not be brought back; asking clears it. */
+  restoreNotice: number;
   engineState: EngineStateDTO;
   devices: AudioDeviceDto[];
   queueState: QueueState;
@@ -81,6 +91,9 @@ export function defaultFakeState(): FakeState {
       playlistIndex: 0,
       playlistCount: 0,
     },
+    libraryPath: "/music",
+    layoutState: { mode: "full", lastMini: "miniBar" },
+    restoreNotice: 0,
     devices: [{ name: "Built-in Audio", isDefault: true }],
     queueState: {
       entries: [],

@@ -13,7 +13,9 @@ import { rows } from "./rows";
 if (import.meta.env.DEV && !("__ZUNO_IPC__" in window)) install({ settings: null });
 
 function Gallery() {
-  const row = rows[window.location.pathname];
+  // The routes row owns every path under /routes.
+  const path = window.location.pathname.startsWith("/routes") ? "/routes" : window.location.pathname;
+  const row = rows[path];
   if (row) return row();
   return (
     <ul data-zuno="select-list">

@@ -2,15 +2,20 @@
 import type { ReactElement } from "react";
 
 import { BridgeRow } from "./bridge-row";
+import { ContactRow } from "./contact-row";
 import { ControlsRow } from "./controls-row";
+import { CrashRow } from "./crash-row";
 import { ErrorsRow } from "./errors-row";
 import { FontsRow } from "./fonts-row";
 import { LanguageRow } from "./language-row";
 import { MenusRow } from "./menus-row";
 import { OverlaysRow } from "./overlays-row";
+import { OverridesRow } from "./overrides-row";
 import { PolicyRow } from "./policy-row";
+import { RoutesRow } from "./routes-row";
 import { ShortcutsRow } from "./shortcuts-row";
 import { SliderRow } from "./slider-row";
+import { SplashRow } from "./splash-row";
 import { StylesheetRow } from "./stylesheet-row";
 import { ToastsRow } from "./toasts-row";
 import { TooltipRow } from "./tooltip-row";
@@ -24,6 +29,11 @@ export const rows: Record<string, () => ReactElement> = {
   "/policy": () => <PolicyRow />,
   "/stylesheet": () => <StylesheetRow />,
   "/wrong": () => <WrongRow />,
+  "/routes": () => <RoutesRow />,
+  "/start/splash": () => <SplashRow />,
+  "/start/contact": () => <ContactRow />,
+  "/start/crash": () => <CrashRow />,
+  "/start/overrides": () => <OverridesRow />,
   "/ui/controls": () => <ControlsRow />,
   "/ui/menus": () => <MenusRow />,
   "/ui/overlays": () => <OverlaysRow />,

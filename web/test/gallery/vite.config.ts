@@ -6,12 +6,15 @@ import react from "@vitejs/plugin-react";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vite";
 
+import { buildDefines } from "../../build-defines.js";
+
 const web = fileURLToPath(new URL("../..", import.meta.url));
 
 export default defineConfig({
   root: fileURLToPath(new URL(".", import.meta.url)),
   base: "/",
   plugins: [react(), tailwindcss()],
+  define: buildDefines(),
   server: { host: "127.0.0.1", port: 1420, strictPort: true, fs: { allow: [web] } },
   build: {
     outDir: fileURLToPath(new URL("../.build/gallery", import.meta.url)),

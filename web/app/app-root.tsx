@@ -1,0 +1,70 @@
+// The root route: keeps the language and the default compact layout in step with the settings,
+// feeds the scan store, hydrates the layout mode, follows the catalogue, collections and
+// settings events, and decides what the page shows.
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { Outlet, useRouter } from "@tanstack/react-router";
+import { useEffect } from "react";
+import { useStore } from "zustand";
+
+import { appEvents, subscribeEvent } from "../ipc/app-events";
+import { invalidateAfterScan, subscribeEffects } from "../ipc/event-effects";
+import { defaultMiniFor, layoutModeStore } from "../ipc/layout-mode-store";
+import { libraryScanStore } from "../ipc/library-scan-store";
+import { onboardingStore } from "../ipc/onboarding-store";
+import { playerStore } from "../ipc/player-store";
+import { queryKeys } from "../ipc/query-keys";
+import { useSettings } from "../ipc/settings-query";
+import { useLanguageSync } from "./language-sync";
+import { libraryPathOptions } from "./library-path-query";
+import { RouteTransition } from "./routes/route-transition";
+import { installSideButtons } from "./routes/side-buttons";
+
+function useRootSubscriptions(): void {
+  const client = useQueryClient();
+  useEffect(() => libraryScanStore.getState().init(), []);
+  useEffect(() => {
+    void layoutModeStore.getState().hydrate();
+  }, []);
+  useEffect(() => {
+    const context = { client, player: playerStore, scan: libraryScanStore, now: () => performance.now() };
+    const stopEffects = subscribeEffects(context, ["libraryChanged", "collectionsChanged", "settingsChanged"]);
+    const stopScan = subscribeEvent(appEvents.libraryScanComplete, () => invalidateAfterScan(client));
+    void client.invalidateQueries({ queryKey: queryKeys.settings() });
+    return () => {
+      stopEffects();
+      stopScan();
+    };
+  }, [client]);
+}
+
+export function AppRoot() {
+  const general = useSettings().data?.general;
+  const compactStart = general?.compactStart;
+  useLanguageSync(general?.language);
+  useEffect(() => layoutModeStore.getState().setDefaultMini(defaultMiniFor(compactStart)), [compactStart]);
+  useRootSubscriptions();
+
+  const router = useRouter();
+  useEffect(() => installSideButtons(router.history), [router]);
+
+  const libraryPath = useQuery(libraryPathOptions());
+  const settled = libraryPath.isSuccess || libraryPath.isError;
+  const path = libraryPath.isSuccess ? libraryPath.data : null;
+  const onboarding = useStore(onboardingStore, (state) => state.active);
+  useEffect(() => {
+    if (settled && !path) onboardingStore.getState().open();
+  }, [settled, path]);
+
+  if (!settled) return <div className="min-h-screen bg-background" />;
+  // The first-run wizard (no library folder, or asked for again), the compact players (which also
+  // close the karaoke and now-playing views on entry) and the application shell take these
+  // places as they arrive; until then the current route shows alone.
+  const view = !path || onboarding ? "onboarding" : "shell";
+  return (
+    <main data-view={view} className="min-h-screen bg-background text-foreground">
+      <RouteTransition>
+        <Outlet />
+      </RouteTransition>
+    </main>
+  );
+}

@@ -1,0 +1,35 @@
+// The player's subscriptions and first reads, made once per page (a reload makes them again):
+// engine state, queue and playback errors, then the three reads, started together.
+import { translate } from "../i18n/translate";
+import { showAudioErrorNotice } from "../ipc/audio-error-notice";
+import { playerApi } from "../ipc/player-api";
+import { playerStore, type PlayerStore } from "../ipc/player-store";
+import { genericErrorKey, presentError } from "../ipc/present-error";
+import { info } from "../ui/toast-store";
+
+const presentGeneric = (error: unknown) => {
+  presentError(error, { key: genericErrorKey });
+};
+
+export function startPlayerSession(scope: object = globalThis, store: PlayerStore = playerStore): void {
+  const flag = scope as { __zunoPlayerSubscribed?: boolean };
+  if (flag.__zunoPlayerSubscribed) return;
+  flag.__zunoPlayerSubscribed = true;
+
+  playerApi.onStateChanged((state) => store.getState().syncState(state));
+  playerApi.onQueueChanged((queue) => store.getState().syncQueue(queue));
+  playerApi.onAudioError(showAudioErrorNotice);
+
+  playerApi.getAudioState().then((state) => {
+    if (state && typeof state === "object" && "status" in state) store.getState().syncState(state);
+  }, presentGeneric);
+  playerApi.getQueueState().then((queue) => {
+    if (queue) store.getState().syncQueue(queue);
+  }, presentGeneric);
+  playerApi.takeRestoreNotice().then(
+    (count) => {
+      if (count > 0) info(translate("stores.player_store.session_restore_skipped", { count }));
+    },
+    () => {},
+  );
+}

@@ -1,0 +1,12 @@
+// The page's one router.
+import { queryClient } from "../../ipc/query-client";
+import { createAppRouter } from "./create-router";
+import { routeTree } from "./route-tree";
+
+export const appRouter = createAppRouter(routeTree, queryClient);
+
+declare module "@tanstack/react-router" {
+  interface Register {
+    router: typeof appRouter;
+  }
+}

@@ -1,0 +1,107 @@
+// The search parameters of every screen, cleaned before the screen sees them: each validator
+// takes the raw search object and gives only valid, non-default-where-said values.
+import { enumParam, numberParam, parseFolderPath, parseLabelIds, parsePositiveId, textParam, maxTextLength } from "./search-rules";
+
+type Raw = Record<string, unknown>;
+type Dir = "asc" | "desc";
+
+const dirParam = (value: unknown): Dir | undefined => (value === "asc" || value === "desc" ? value : undefined);
+
+/** `sort` always, `dir` only when it differs from the sort's own default, `q` when not empty. */
+function sortedBrowse<S extends string>(defaults: Readonly<Record<S, Dir>>, fallback: NoInfer<S>) {
+  const sorts = Object.keys(defaults) as S[];
+  return (search: Raw): { sort: S; dir?: Dir; q?: string } => {
+    const sort = enumParam(search.sort, sorts, fallback);
+    const dir = dirParam(search.dir);
+    const q = textParam(search.q);
+    return { sort, ...(dir && dir !== defaults[sort] ? { dir } : {}), ...(q ? { q } : {}) };
+  };
+}
+
+const present = <K extends string, V>(key: K, value: V | undefined): Partial<Record<K, V>> =>
+  (value === undefined ? {} : { [key]: value }) as Partial<Record<K, V>>;
+
+export function validateTracksSearch(search: Raw): { liked?: true; labels?: number[]; q?: string } {
+  const labels = parseLabelIds(search.labels);
+  const q = typeof search.q === "string" ? search.q.trim().slice(0, maxTextLength) : "";
+  return {
+    ...(search.liked === true || search.liked === "true" ? { liked: true as const } : {}),
+    ...(labels.length > 0 ? { labels } : {}),
+    ...(q ? { q } : {}),
+  };
+}
+
+export const validateAlbumsSearch = sortedBrowse({ artist: "asc", title: "asc", year: "desc", added: "desc", plays: "desc" }, "artist");
+
+export const validateArtistsSearch = sortedBrowse({ name: "asc", tracks: "desc" }, "name");
+
+export function validateGenresSearch(search: Raw): { sort: "name" | "tracks"; q?: string } {
+  return { sort: enumParam(search.sort, ["name", "tracks"] as const, "name"), ...present("q", textParam(search.q)) };
+}
+
+export function validateGenreDetailSearch(search: Raw): { tab: "albums" | "songs" | "artists" } {
+  return { tab: enumParam(search.tab, ["albums", "songs", "artists"] as const, "albums") };
+}
+
+const yearParam = (value: unknown): number | undefined => {
+  const year = numberParam(value);
+  return year !== undefined && Number.isInteger(year) && year >= 1 && year <= 9999 ? year : undefined;
+};
+
+export function validateYearsSearch(search: Raw): { decade?: number; year?: number } {
+  return { ...present("decade", yearParam(search.decade)), ...present("year", yearParam(search.year)) };
+}
+
+export const maxFolderPathLength = 4096;
+
+export function validateFoldersSearch(search: Raw): { root?: number; path?: string } {
+  const number = numberParam(search.root);
+  const root = number !== undefined && Number.isSafeInteger(number) && number > 0 ? number : undefined;
+  if (root === undefined) return {};
+  const raw = search.path;
+  const path = typeof raw === "string" && raw.length <= maxFolderPathLength ? parseFolderPath(raw) : undefined;
+  return { root, ...present("path", path) };
+}
+
+export function validateLikedSearch(search: Raw): { tab: "songs" | "albums" | "artists" } {
+  return { tab: enumParam(search.tab, ["songs", "albums", "artists"] as const, "songs") };
+}
+
+export function validateHistorySearch(search: Raw): { range: "all" | "today" | "week" | "month" | "custom"; q?: string; from?: string; to?: string } {
+  return {
+    range: enumParam(search.range, ["all", "today", "week", "month", "custom"] as const, "all"),
+    ...present("q", textParam(search.q)),
+    ...present("from", textParam(search.from)),
+    ...present("to", textParam(search.to)),
+  };
+}
+
+export function validateTimeMachineSearch(search: Raw): { period: "week" | "month" | "year" | "all" | "custom"; from?: string; to?: string } {
+  return {
+    period: enumParam(search.period, ["week", "month", "year", "all", "custom"] as const, "month"),
+    ...present("from", textParam(search.from, 20)),
+    ...present("to", textParam(search.to, 20)),
+  };
+}
+
+export function validatePlaylistsSearch(search: Raw): { folder?: number; q?: string } {
+  return { ...present("folder", parsePositiveId(search.folder)), ...present("q", textParam(search.q)) };
+}
+
+export function validatePlaylistDetailSearch(search: Raw): { sort: "custom" | "title" | "artist" | "album" | "added" | "duration"; dir: Dir } {
+  return {
+    sort: enumParam(search.sort, ["custom", "title", "artist", "album", "added", "duration"] as const, "custom"),
+    dir: search.dir === "desc" ? "desc" : "asc",
+  };
+}
+
+export function validateSearchSearch(search: Raw): { tab: "all" | "tracks" | "albums" | "artists" | "playlists" | "lyrics"; q?: string } {
+  const q = typeof search.q === "string" && search.q.trim() !== "" ? search.q.slice(0, maxTextLength) : undefined;
+  return { tab: enumParam(search.tab, ["all", "tracks", "albums", "artists", "playlists", "lyrics"] as const, "all"), ...present("q", q) };
+}
+
+export function validateHealthSearch(search: Raw): { tab: "missing" | "duplicates" | "unreadable" | "incomplete" | "matches" | "folders" } {
+  return { tab: enumParam(search.tab, ["missing", "duplicates", "unreadable", "incomplete", "matches", "folders"] as const, "missing") };
+}
+
+export { validateSettingsSearch } from "./settings-anchors";

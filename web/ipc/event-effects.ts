@@ -1,0 +1,104 @@
+// What each of the core's events does in the page: one function per event, which the shared
+// module (player events) and the root (catalogue, collections and settings events) subscribe.
+// Invalidating refetches what a mounted screen observes; marking stale waits for the next mount.
+import type { QueryClient } from "@tanstack/react-query";
+
+import { appEvents, subscribeEvent, type AppEvent, type Unsubscribe } from "./app-events";
+import { showAudioErrorNotice } from "./audio-error-notice";
+import type { LibraryScanStore } from "./library-scan-store";
+import type { PlayerStore } from "./player-store";
+import { queryKeys } from "./query-keys";
+import type { AudioDeviceDto, TimersState } from "./wire-types";
+
+export interface EffectContext {
+  client: QueryClient;
+  player: PlayerStore;
+  scan: LibraryScanStore;
+  /** The monotonic clock. */
+  now: () => number;
+}
+
+type AppEvents = typeof appEvents;
+type PayloadOf<E> = E extends AppEvent<infer P> ? P : never;
+export type EventName = keyof AppEvents;
+type Effects = { [K in EventName]: (context: EffectContext, payload: PayloadOf<AppEvents[K]>) => void };
+
+/** The cached timers entry: the state and the monotonic time it came in. */
+export interface TimersEntry {
+  state: TimersState;
+  receivedAt: number;
+}
+
+const invalidate = (client: QueryClient, ...keys: (readonly unknown[])[]) => {
+  for (const queryKey of keys) void client.invalidateQueries({ queryKey });
+};
+
+const markStale = (client: QueryClient, ...keys: (readonly unknown[])[]) => {
+  for (const queryKey of keys) void client.invalidateQueries({ queryKey, refetchType: "none" });
+};
+
+/** The output device list, for the device lists that show it. */
+export function replaceOutputDevices(client: QueryClient, devices: AudioDeviceDto[]): void {
+  client.setQueryData(queryKeys.outputDevices(), devices);
+}
+
+export function replaceTimers(client: QueryClient, state: TimersState, now: number): void {
+  client.setQueryData<TimersEntry>(queryKeys.timers(), { state, receivedAt: now });
+}
+
+/** The cache part of a finished scan (the scan store's part is `libraryScanStore.init`). */
+export function invalidateAfterScan(client: QueryClient): void {
+  invalidate(client, queryKeys.home.all(), queryKeys.folders.roots());
+}
+
+export const eventEffects: Effects = {
+  audioStateChanged: ({ player }, state) => player.getState().syncState(state),
+  queueChanged: ({ player }, queue) => player.getState().syncQueue(queue),
+  audioError: (_context, payload) => showAudioErrorNotice(payload),
+  audioDevicesChanged: ({ client }, devices) => replaceOutputDevices(client, devices),
+  // The live smart-playlist refresh after a track starts comes with the playlists screen.
+  audioTrackStarted: () => {},
+  timersChanged: ({ client, now }, state) => replaceTimers(client, state, now()),
+  libraryChanged: ({ client }) =>
+    invalidate(
+      client,
+      queryKeys.home.all(),
+      queryKeys.folders.roots(),
+      queryKeys.tracks.all(),
+      queryKeys.albums.all(),
+      queryKeys.artists.all(),
+      queryKeys.liked.all(),
+      queryKeys.history.all(),
+      queryKeys.timeMachine.all(),
+      queryKeys.playlists.all(),
+      queryKeys.lyrics.all(),
+      queryKeys.library.healthReport(),
+      queryKeys.library.ledgerInfo(),
+    ),
+  libraryScanProgress: ({ scan }, progress) => scan.setState({ isScanning: true, scanProgress: progress }),
+  libraryScanComplete: ({ client, scan }, { total }) => {
+    scan.setState({ isScanning: false, scanProgress: { phase: "saving", processed: total, total } });
+    invalidateAfterScan(client);
+  },
+  settingsChanged: ({ client }) => invalidate(client, queryKeys.settings()),
+  // Whatever the scope: likes, ratings, playlists, labels and history all show in these.
+  collectionsChanged: ({ client }) => {
+    invalidate(client, queryKeys.tracks.all(), queryKeys.albums.pages(), queryKeys.playlists.all(), queryKeys.labels.all(), queryKeys.liked.all());
+    markStale(client, queryKeys.history.all(), queryKeys.timeMachine.all());
+  },
+  appearanceChanged: ({ client }) => invalidate(client, queryKeys.themes.userCssAll(), queryKeys.themes.userCssFileAll()),
+  updateChanged: ({ client }, status) => {
+    client.setQueryData(queryKeys.update.status(), status);
+  },
+};
+
+/** Subscribes the named events to their effects; gives back one unsubscribe for all. */
+export function subscribeEffects(context: EffectContext, names: readonly EventName[]): Unsubscribe {
+  const stops = names.map((name) => {
+    const effect = eventEffects[name] as (context: EffectContext, payload: unknown) => void;
+    return subscribeEvent(appEvents[name] as AppEvent<unknown>, (payload) => effect(context, payload));
+  });
+  return () => {
+    for (const stop of stops) stop();
+  };
+}

@@ -1,0 +1,89 @@
+// The settings as the page holds them: one query with all nine groups, seeded from the
+// bootstrap object, and the writes of one whole group, shown in the cache at once and replaced by
+// the core's validated reply (or put back on failure).
+//
+// A group is only ever written from settings the page holds: the core replaces the whole group
+// and gives every missing key its default, so a group built from fallbacks before the settings
+// have loaded would erase what the user saved. `mergeIntoCachedGroup` gives nothing then.
+import { MutationObserver, queryOptions, useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { useCallback } from "react";
+
+import { queryKeys } from "./query-keys";
+import { settingsApi, type GroupUpdate } from "./settings-api";
+import type { Settings, SettingsGroup } from "./wire-types";
+
+export const settingsQueryOptions = () =>
+  queryOptions({
+    queryKey: queryKeys.settings(),
+    queryFn: settingsApi.get,
+    // Taken once per page load: a query made again later fetches instead.
+    initialData: () => settingsApi.takeBootstrap(),
+  });
+
+export function useSettings() {
+  return useQuery(settingsQueryOptions());
+}
+
+interface UpdateContext {
+  group: SettingsGroup;
+  previous: Settings | undefined;
+  written: unknown;
+}
+
+export function updateSettingsOptions(client: QueryClient) {
+  const key = queryKeys.settings();
+  return {
+    mutationFn: (update: GroupUpdate) => settingsApi.update(update),
+    onMutate: async ({ group, value }: GroupUpdate): Promise<UpdateContext> => {
+      await client.cancelQueries({ queryKey: key });
+      const previous = client.getQueryData<Settings>(key);
+      if (previous) client.setQueryData<Settings>(key, { ...previous, [group]: value });
+      // The cache's own copy (it shares structure), to recognise it later.
+      return { group, previous, written: client.getQueryData<Settings>(key)?.[group] };
+    },
+    onSuccess: (reply: Settings) => {
+      client.setQueryData<Settings>(key, reply);
+    },
+    // The global mutation handler presents the error. Only this group is put back, and only
+    // while the cache still shows what this write put there: a newer write or reply stays.
+    onError: (_error: unknown, _update: GroupUpdate, context: UpdateContext | undefined) => {
+      if (!context?.previous) return;
+      const current = client.getQueryData<Settings>(key);
+      if (!current || current[context.group] !== context.written) return;
+      client.setQueryData<Settings>(key, { ...current, [context.group]: context.previous[context.group] });
+    },
+  };
+}
+
+export function useUpdateSettings() {
+  return useMutation(updateSettingsOptions(useQueryClient()));
+}
+
+/** The group as cached now with `change` merged in; nothing while no settings are held. */
+export function mergeIntoCachedGroup<G extends SettingsGroup>(
+  client: QueryClient,
+  group: G,
+  change: Partial<Settings[G]>,
+): Settings[G] | undefined {
+  const cached = client.getQueryData<Settings>(queryKeys.settings());
+  if (!cached) return undefined;
+  return { ...cached[group], ...change };
+}
+
+/**
+ * Writes `change` into the cached group; sends nothing and answers false while no settings are
+ * held. A failure is presented by the global mutation handler.
+ */
+export function changeSettingsGroup<G extends SettingsGroup>(client: QueryClient, group: G, change: Partial<Settings[G]>): boolean {
+  const value = mergeIntoCachedGroup(client, group, change);
+  if (value === undefined) return false;
+  const update = { group, value } as GroupUpdate;
+  new MutationObserver(client, updateSettingsOptions(client)).mutate(update).catch(() => {});
+  return true;
+}
+
+/** `changeSettingsGroup` bound to the page's query cache. */
+export function useChangeSettings() {
+  const client = useQueryClient();
+  return useCallback(<G extends SettingsGroup>(group: G, change: Partial<Settings[G]>) => changeSettingsGroup(client, group, change), [client]);
+}
