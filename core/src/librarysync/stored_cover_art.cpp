@@ -1,5 +1,7 @@
 #include "zuno/core/librarysync/stored_cover_art.hpp"
 
+#include "zuno/core/mediascan/read_media_file.hpp"
+
 namespace zuno::core::librarysync {
 namespace {
 
@@ -29,6 +31,14 @@ class StoredCoverArt final : public CoverArtStore {
 
 std::shared_ptr<CoverArtStore> stored_cover_art(std::shared_ptr<covers::Covers> covers) {
     return std::make_shared<StoredCoverArt>(std::move(covers));
+}
+
+std::shared_ptr<const FileReaderParts> program_reader_parts(
+    std::shared_ptr<covers::Covers> covers) {
+    auto parts = std::make_shared<FileReaderParts>();
+    parts->read_media = &mediascan::read_media_file;
+    parts->covers = stored_cover_art(std::move(covers));
+    return parts;
 }
 
 }  // namespace zuno::core::librarysync

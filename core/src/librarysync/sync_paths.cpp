@@ -38,7 +38,7 @@ std::vector<std::string_view> exclude_names(std::string_view exclude) {
     return names;
 }
 
-bool starts_with_exclude(const std::vector<std::string>& relative, std::string_view exclude) {
+bool starts_with_exclude(std::span<const std::string> relative, std::string_view exclude) {
     const auto names = exclude_names(exclude);
     if (names.empty() || names.size() > relative.size()) {
         return false;
@@ -78,14 +78,17 @@ bool is_ignored_sync_path(const RootSyncConfig& config, const stdfs::path& path)
             return true;
         }
     }
-    const std::vector<std::string> relative(
-        names.begin() + static_cast<std::ptrdiff_t>(root.size()), names.end());
+    return is_ignored_relative_path(std::span(names).subspan(root.size()), config.excludes);
+}
+
+bool is_ignored_relative_path(std::span<const std::string> relative,
+                              std::span<const std::string> excludes) {
     for (const std::string& name : relative) {
         if (name.starts_with('.')) {
             return true;
         }
     }
-    for (const std::string& exclude : config.excludes) {
+    for (const std::string& exclude : excludes) {
         if (starts_with_exclude(relative, exclude)) {
             return true;
         }

@@ -3,6 +3,9 @@
 // cannot be made.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <thread>
+
 #include "app/bootstrap/services_stage.hpp"
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
@@ -10,6 +13,7 @@
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/layout/layout_state.hpp"
+#include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/store/settings_rows.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
@@ -222,6 +226,60 @@ TEST_F(ServicesStage, AnEmbeddedThemeThatDoesNotReadEndsStartUpBeforeTheWindow) 
     EXPECT_FALSE(window_made);
     std::lock_guard lock(engine.mutex);
     EXPECT_TRUE(engine.shut_down);
+}
+
+}  // namespace
+}  // namespace zuno::core::app
+
+namespace zuno::core::app {
+namespace {
+
+// The library sync context the stage keeps: the stored library group applied, and one cover
+// cache trim started, which takes a loose 60 MiB file out of a cache limited to 50 MiB.
+TEST_F(ServicesStage, KeepsTheLibrarySyncContextWithTheLibrarySettingsApplied) {
+    testing::ScopedRecordingSink sink;
+    runtime::AsyncRuntime runtime(runtime::RuntimeOptions{2, {}});
+    auto in =
+        input([](const MainWindowOptions&) -> std::expected<void, StartupError> { return {}; });
+    auto folders = std::make_shared<ipc::AppFolders>(*in.folders);
+    folders->local = folder.path() / "local";
+    folders->covers = folders->local / "covers";
+    std::filesystem::create_directories(folders->covers);
+    const auto loose = folders->covers / "loose.bin";
+    std::ofstream(loose).close();
+    std::filesystem::resize_file(loose, 60u * 1'048'576u);  // sparse: costs no disk
+    in.folders = folders;
+    in.runtime = &runtime;
+    domain::Settings settings;
+    settings.library.cover_cache_mb = 50;
+    settings.library.artist_separators = {" & ", ","};
+    settings.library.ledger_snapshots_keep = 7;
+    in.settings = std::make_shared<SettingsService>(*db, settings);
+
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_TRUE(state.has_value());
+    const auto& sync = (*state)->library_sync;
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(sync->cover_cache_limit_bytes->load(), 52'428'800u);
+    EXPECT_EQ(sync->artist_separators->snapshot(), (std::vector<std::string>{" & ", ","}));
+    EXPECT_EQ(sync->ledger_snapshots_keep->load(), 7u);
+    EXPECT_EQ(sync->store, (*state)->catalog->sync) << "the catalogue's one SyncStore";
+    EXPECT_EQ(sync->runtime, &runtime);
+    EXPECT_NE(sync->events, nullptr);
+    EXPECT_NE(sync->reader_parts, nullptr);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::exists(loose) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(std::filesystem::exists(loose)) << "the start-up trim ran";
+    runtime.shutdown(std::chrono::seconds(5));
+    std::size_t trims = 0;
+    for (const auto& record : sink->records()) {
+        trims += record.message == "Trimmed the cover cache" ? 1 : 0;
+    }
+    EXPECT_EQ(trims, 1u);
+    shutdown_engine_handle(*(*state)->engine);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/audio/engine_settings.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
-#include "zuno/core/playback/playback_context.hpp"
-#include "zuno/core/queue/queue_model.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/layout/layout_state.hpp"
+#include "zuno/core/librarysync/apply_library_settings.hpp"
+#include "zuno/core/librarysync/stored_cover_art.hpp"
+#include "zuno/core/playback/playback_context.hpp"
+#include "zuno/core/queue/queue_model.hpp"
 #include "zuno/core/theme/builtin_themes.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
@@ -79,6 +81,17 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         std::make_shared<playback::PlaybackContext>(catalog_store, input.runtime);
     playback_context->queue.fill(play_queue);
     playback_context->opened_files.fill(external_files);
+    // The library sync context over the catalogue's SyncStore, with the library group applied:
+    // the cover cache limit goes from 0 to its setting, so one cover cache trim starts here.
+    auto library_sync = std::make_shared<librarysync::LibrarySyncer>();
+    library_sync->folders = input.folders;
+    library_sync->store = catalog_store->sync;
+    if (input.app) {
+        library_sync->events = ipc::events::make_app_event_sink(*input.app);
+    }
+    library_sync->runtime = input.runtime;
+    library_sync->reader_parts = librarysync::program_reader_parts(cover_store);
+    librarysync::apply_library_settings(*library_sync, input.settings->snapshot()->library);
 
     // Window block: the saved window layout first, registered as its own managed state before
     // the window is made, whose full-window geometry it then gives; then the start-up theme, the
@@ -136,6 +149,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     state->engine_events = std::move(engine_events);
     state->volume_saver = std::move(volume_saver);
     state->covers = std::move(cover_store);
+    state->library_sync = std::move(library_sync);
     state->safe_mode = std::move(input.safe_mode);
     state->crash_notice = std::move(input.crash_notice);
     state->themes = std::move(input.themes);

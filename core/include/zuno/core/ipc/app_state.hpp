@@ -46,6 +46,9 @@ struct PlayQueue;
 namespace zuno::core::playback {
 struct PlaybackContext;
 }
+namespace zuno::core::librarysync {
+struct LibrarySyncer;
+}
 
 namespace zuno::core::ipc {
 
@@ -78,6 +81,9 @@ struct AppState {
     std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
     // The cover store, folder images and thumbnails, with the caches the process shares.
     std::shared_ptr<core::covers::Covers> covers;
+    // The library sync context every root's sync service shares, with the library settings
+    // applied.
+    std::shared_ptr<librarysync::LibrarySyncer> library_sync;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =

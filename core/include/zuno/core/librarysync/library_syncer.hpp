@@ -10,6 +10,7 @@
 
 #include "zuno/core/ipc/app_folders.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
+#include "zuno/core/librarysync/file_reader.hpp"
 #include "zuno/core/librarysync/shared_string_list.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
 #include "zuno/core/runtime/cancellation.hpp"
@@ -36,6 +37,9 @@ struct LibrarySyncer {
     // The program's runtime, whose blocking pool runs reads, walks, probes and trims. Not
     // owned: it outlives every copy of the context.
     runtime::AsyncRuntime* runtime = nullptr;
+    // The tag reader and the cover store every scan and reported change reads files with;
+    // none: the tag reader over a cover store of its own.
+    std::shared_ptr<const FileReaderParts> reader_parts;
     std::shared_ptr<RootTasks> root_tasks = std::make_shared<RootTasks>();
     // Held for the whole of one root registration, so that roots are registered one at a time.
     std::shared_ptr<std::mutex> root_registration = std::make_shared<std::mutex>();
@@ -44,6 +48,8 @@ struct LibrarySyncer {
     // Bytes the cover cache is trimmed to; 0: no trim.
     std::shared_ptr<std::atomic<std::uint64_t>> cover_cache_limit_bytes =
         std::make_shared<std::atomic<std::uint64_t>>(0);
+    // Held by a cover cache trim for its whole run, so that runs go one after the other.
+    std::shared_ptr<std::mutex> cover_trim_lock = std::make_shared<std::mutex>();
     std::shared_ptr<std::atomic<std::uint32_t>> ledger_snapshots_keep =
         std::make_shared<std::atomic<std::uint32_t>>(kDefaultLedgerSnapshotsKeep);
 };

@@ -12,4 +12,7 @@ namespace zuno::core::librarysync {
 // `covers` is the run's one Covers object; its folder image cache is shared with the scan.
 std::shared_ptr<CoverArtStore> stored_cover_art(std::shared_ptr<covers::Covers> covers);
 
+// The program's reader parts: the bounded tag reader and the cover store over `covers`.
+std::shared_ptr<const FileReaderParts> program_reader_parts(std::shared_ptr<covers::Covers> covers);
+
 }  // namespace zuno::core::librarysync

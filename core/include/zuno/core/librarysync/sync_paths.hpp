@@ -3,6 +3,7 @@
 // into the library shares: which paths a root ignores, and which files are sidecar lyrics.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,9 @@ bool is_lyrics_sidecar_path(const std::filesystem::path& path);
 // exclude (split at "/", empty names dropped, ASCII letters compared without case). An
 // exclude without a name excludes nothing. Also called `is_path_excluded`.
 bool is_ignored_sync_path(const RootSyncConfig& config, const std::filesystem::path& path);
+
+// The same rule for a path given as its names below the root (the root itself: no name).
+bool is_ignored_relative_path(std::span<const std::string> relative,
+                              std::span<const std::string> excludes);
 
 }  // namespace zuno::core::librarysync

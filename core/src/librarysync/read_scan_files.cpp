@@ -1,0 +1,116 @@
+#include <thread>
+#include <utility>
+
+#include "librarysync/reader_set.hpp"
+#include "zuno/core/covers/covers.hpp"
+#include "zuno/core/librarysync/save_track_batch.hpp"
+#include "zuno/core/librarysync/scan_library_root.hpp"
+#include "zuno/core/librarysync/stored_cover_art.hpp"
+#include "zuno/core/librarysync/track_move.hpp"
+#include "zuno/domain/log.hpp"
+
+namespace zuno::core::librarysync {
+namespace {
+
+using Reading = std::pair<ScannedFile, ReadOutcome>;
+using domain::ScanPhase;
+
+// The reader task of one file as the parts give it.
+std::function<ReadOutcome(const FileReadRequest&)> reader_task_of(const LibrarySyncer& syncer,
+                                                                  const ScanParts& parts) {
+    if (parts.reader_task) {
+        return parts.reader_task;
+    }
+    TagReader read = parts.read;
+    if (!read) {
+        auto reader = syncer.reader_parts
+                          ? syncer.reader_parts
+                          : program_reader_parts(std::make_shared<covers::Covers>(syncer.folders));
+        read = library_file_reader(std::move(reader));
+    }
+    // The reader task already runs on the blocking pool: the read runs inside it.
+    return [read = std::move(read)](const FileReadRequest& request) {
+        return run_tag_reader_task(read, request, nullptr);
+    };
+}
+
+unsigned processors_now(const ScanParts& parts) {
+    return parts.processor_count ? parts.processor_count() : std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
+std::size_t reader_limit(unsigned processors) noexcept {
+    if (processors <= 2) {
+        return 1;
+    }
+    return std::min<std::size_t>(processors - 1, 4);
+}
+
+std::optional<ReadPhaseResult> read_scan_files(
+    const LibrarySyncer& syncer, const RootSyncConfig& config,
+    const std::vector<const ScannedFile*>& to_read,
+    const std::unordered_map<std::string, store::ActivePath>& known_paths,
+    ScanProgressReporter& progress, const runtime::CancellationToken& cancel,
+    const ScanParts& parts) {
+    // Shared with the reader tasks: a read under way at a cancellation outlives this call.
+    const auto task = std::make_shared<const std::function<ReadOutcome(const FileReadRequest&)>>(
+        reader_task_of(syncer, parts));
+    store::SyncStore& store = *syncer.store;
+    ReaderSet<Reading> readers(syncer.runtime->blocking(), cancel);
+    std::size_t next = 0;
+    std::uint64_t processed = 0;
+    const std::uint64_t total = to_read.size();
+    std::vector<store::ScannedTrack> batch;
+    batch.reserve(kScanBatchSize);
+    ReadPhaseResult result;
+
+    const auto report_saving = [&] {
+        progress.report_scan_progress(ScanPhase::Saving, processed, total, true);
+    };
+    for (;;) {
+        while (next < to_read.size() && readers.size() < reader_limit(processors_now(parts))) {
+            FileReadRequest request{*to_read[next++], syncer.folders,
+                                    syncer.artist_separators->snapshot()};
+            readers.spawn([task, request = std::move(request)]() mutable {
+                ReadOutcome outcome = (*task)(request);
+                return Reading(std::move(request.item), std::move(outcome));
+            });
+        }
+        auto step = readers.wait_next();
+        if (step.kind == ReaderSet<Reading>::Next::Kind::Cancelled) {
+            return std::nullopt;
+        }
+        if (step.kind == ReaderSet<Reading>::Next::Kind::Empty) {
+            result.saved += save_track_batch(store, batch, report_saving);
+            return result;
+        }
+        ++processed;
+        auto& finished = *step.finished;
+        if (!finished) {
+            domain::log::warn(kLibrarySyncTarget, "A file reader task failed",
+                              {{"error", finished.error()}});
+        } else if (auto* skipped = std::get_if<Skipped>(&finished->second)) {
+            const ScannedFile& file = finished->first;
+            retire_unreadable_cue_track(store, file);
+            if (result.issues.size() < kMaxScanIssues) {
+                result.issues.push_back({file.path_text, skipped->reason});
+            }
+        } else {
+            const ScannedFile& file = finished->first;
+            auto& track = std::get<domain::Track>(finished->second);
+            if (!known_paths.contains(file.path_text) && track.file_key) {
+                detect_track_move(store, config, file.path, file.path_text, *track.file_key);
+            }
+            store::TrackLocation location = build_track_location(config, file.path);
+            batch.push_back({location.root_id, std::move(location.rel_path), std::move(track)});
+        }
+        if (batch.size() >= kScanBatchSize) {
+            result.saved += save_track_batch(store, batch, report_saving);
+        } else {
+            progress.report_scan_progress(ScanPhase::Reading, processed, total, false);
+        }
+    }
+}
+
+}  // namespace zuno::core::librarysync
