@@ -218,6 +218,7 @@ namespace {
 
 class NoDelivery : public EventDelivery {
     std::expected<void, std::string> deliver(std::string_view, std::string) override { return {}; }
+    bool send_frame(std::uint64_t, std::vector<std::uint8_t>) override { return false; }
 };
 
 AppHandle bare_app() {

@@ -1,6 +1,7 @@
 // The player with test pages in place of the front end, for the end-to-end start-up checks:
 // ZUNO_E2E_PAGE=ready serves a page that reports ready at once, "silent" one that never does,
-// "theme" one that logs what the start-up script gave it (through the interface log command);
+// "theme" one that logs what the start-up script gave it (through the interface log command),
+// "playback" one that drives the player bar's commands and logs what it saw;
 // ZUNO_E2E_HANG_ENGINE_STOP=1 makes the engine's stop hang at shutdown.
 #include <chrono>
 #include <cstdlib>
@@ -13,15 +14,17 @@
 const zuno::core::assets::AssetTable& zuno_e2e_ready_pages();
 const zuno::core::assets::AssetTable& zuno_e2e_silent_pages();
 const zuno::core::assets::AssetTable& zuno_e2e_theme_pages();
+const zuno::core::assets::AssetTable& zuno_e2e_playback_pages();
 
 int main(int argc, char** argv) {
     zuno::core::RunOptions options;
     const char* page = std::getenv("ZUNO_E2E_PAGE");
     const std::string_view page_name = page != nullptr ? page : "";
-    options.assets = page_name == "silent"  ? &zuno_e2e_silent_pages()
-                     : page_name == "theme" ? &zuno_e2e_theme_pages()
-                                            : &zuno_e2e_ready_pages();
-    if (page_name == "theme") {
+    options.assets = page_name == "silent"     ? &zuno_e2e_silent_pages()
+                     : page_name == "theme"    ? &zuno_e2e_theme_pages()
+                     : page_name == "playback" ? &zuno_e2e_playback_pages()
+                                               : &zuno_e2e_ready_pages();
+    if (page_name == "theme" || page_name == "playback") {
         options.extra_commands = [](zuno::core::ipc::IpcRouter& router) {
             zuno::core::ipc::register_diagnostics_commands(router);
         };

@@ -30,11 +30,14 @@
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
+#include "zuno/core/ipc/playback_commands.hpp"
+#include "zuno/core/ipc/timer_commands.hpp"
 #include "zuno/core/ipc/window_commands.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/run.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
+#include "zuno/core/timers/timers.hpp"
 #include "zuno/core/version.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
@@ -191,6 +194,9 @@ app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
     // Deferred: the session saver, the library sync service and the play history come with their
     // modules; their steps are done at once.
+    if (auto timers = run.state->timers) {
+        works.stop_timers = [timers] { timers::stop_timers(*timers); };
+    }
     if (auto saver = run.state->volume_saver) {
         works.volume = [saver] { volume::flush_volume_on_exit(*saver); };
     }
@@ -281,6 +287,8 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_collection_commands(*run.router);
     ipc::register_window_commands(*run.router);
     ipc::register_crash_commands(*run.router);
+    ipc::register_timer_commands(*run.router);
+    ipc::register_playback_commands(*run.router);
     if (run.options.extra_commands) {
         run.options.extra_commands(*run.router);
     }

@@ -37,19 +37,29 @@ zuno::audio::EngineState engine_snapshot(const zuno::audio::EngineHandle* engine
     return zuno::audio::engine_state_snapshot(*engine);
 }
 
-std::expected<void, domain::AppError> send_load(const zuno::audio::EngineHandle* engine,
-                                                zuno::audio::TrackSpec spec) {
+std::expected<const zuno::audio::Sender<zuno::audio::EngineCommand>*, domain::AppError>
+engine_sender(const zuno::audio::EngineHandle* engine) {
     if (engine == nullptr) {
         return std::unexpected(zuno::audio::to_app_error(no_engine()));
     }
     if (const auto* failed = std::get_if<zuno::audio::SharedAudioError>(&engine->commands)) {
         return std::unexpected(zuno::audio::to_app_error(zuno::audio::unavailable(*failed)));
     }
-    const auto& sender =
-        std::get<zuno::audio::Sender<zuno::audio::EngineCommand>>(engine->commands);
-    if (!sender.send(commands::Load{std::move(spec)})) {
-        return std::unexpected(
-            zuno::audio::to_app_error(zuno::audio::audio_errors::EngineStopped{}));
+    return &std::get<zuno::audio::Sender<zuno::audio::EngineCommand>>(engine->commands);
+}
+
+domain::AppError engine_stopped_error() {
+    return zuno::audio::to_app_error(zuno::audio::audio_errors::EngineStopped{});
+}
+
+std::expected<void, domain::AppError> send_load(const zuno::audio::EngineHandle* engine,
+                                                zuno::audio::TrackSpec spec) {
+    auto sender = engine_sender(engine);
+    if (!sender) {
+        return std::unexpected(std::move(sender.error()));
+    }
+    if (!(*sender)->send(commands::Load{std::move(spec)})) {
+        return std::unexpected(engine_stopped_error());
     }
     return {};
 }

@@ -17,6 +17,25 @@ std::expected<void, std::string> RecordingDelivery::deliver(std::string_view eve
     return {};
 }
 
+bool RecordingDelivery::send_frame(std::uint64_t channel_id, std::vector<std::uint8_t> frame) {
+    std::lock_guard lock(mutex_);
+    if (!attached_) {
+        return false;
+    }
+    frames_.push_back({channel_id, std::move(frame)});
+    return true;
+}
+
+std::vector<RecordedFrame> RecordingDelivery::frames() const {
+    std::lock_guard lock(mutex_);
+    return frames_;
+}
+
+void RecordingDelivery::detach_page() {
+    std::lock_guard lock(mutex_);
+    attached_ = false;
+}
+
 std::vector<RecordedEvent> RecordingDelivery::events() const {
     std::lock_guard lock(mutex_);
     return events_;

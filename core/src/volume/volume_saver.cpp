@@ -16,7 +16,12 @@ void VolumeSaver::record_change(double volume) {
         std::lock_guard lock(mutex_);
         pending_ = volume;
     }
-    wake_.notify();
+    wake_.notify_one();
+}
+
+std::optional<double> VolumeSaver::pending() const {
+    std::lock_guard lock(mutex_);
+    return pending_;
 }
 
 std::optional<double> VolumeSaver::take_pending() {
@@ -49,19 +54,82 @@ void save_volume(VolumeSaver& saver) {
     }
 }
 
+void volume_saver_loop(VolumeSaver& saver) {
+    while (!saver.stop().load()) {
+        saver.wake().wait();
+        auto snapshot = saver.pending();
+        for (;;) {
+            saver.clock().sleep_for(kVolumeQuietSleep);
+            auto now = saver.pending();
+            if (now == snapshot || saver.stop().load()) {
+                break;
+            }
+            snapshot = now;  // still moving: another whole sleep
+        }
+        save_volume(saver);
+    }
+}
+
+void spawn_volume_saver(runtime::AsyncRuntime& runtime, std::shared_ptr<VolumeSaver> saver) {
+    runtime.blocking().post([saver = std::move(saver)] { volume_saver_loop(*saver); });
+}
+
 void flush_volume_on_exit(VolumeSaver& saver) {
     saver.stop().store(true);
-    saver.wake().notify();
+    saver.wake().notify_one();
     save_volume(saver);
 }
 
-std::optional<double> parse_saved_volume(std::string_view text) {
-    text = domain::text::trim_white_space(text);
-    if (!text.empty() && text.front() == '+') {
+namespace {
+
+std::string_view skip_digits(std::string_view text, bool& any) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9') {
+        ++n;
+    }
+    any = n > 0;
+    return text.substr(n);
+}
+
+// Optional sign, digits, an optional fraction with digits on both sides of the point, and an
+// optional exponent with its own optional sign and digits.
+bool is_decimal_number(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    bool digits = false;
+    text = skip_digits(text, digits);
+    if (!digits) {
+        return false;
+    }
+    if (!text.empty() && text.front() == '.') {
+        text = skip_digits(text.substr(1), digits);
+        if (!digits) {
+            return false;
+        }
+    }
+    if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
         text.remove_prefix(1);
         if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-            return std::nullopt;
+            text.remove_prefix(1);
         }
+        text = skip_digits(text, digits);
+        if (!digits) {
+            return false;
+        }
+    }
+    return text.empty();
+}
+
+}  // namespace
+
+std::optional<double> parse_saved_volume(std::string_view text) {
+    text = domain::text::trim_white_space(text);
+    if (!is_decimal_number(text)) {
+        return std::nullopt;
+    }
+    if (text.front() == '+') {
+        text.remove_prefix(1);  // from_chars reads no plus sign
     }
     double value = 0.0;
     const auto* end = text.data() + text.size();
@@ -73,7 +141,8 @@ std::optional<double> parse_saved_volume(std::string_view text) {
 }
 
 std::shared_ptr<VolumeSaver> restore_saved_volume(const store::Store& store,
-                                                  const zuno::audio::EngineHandle& engine) {
+                                                  const zuno::audio::EngineHandle& engine,
+                                                  std::shared_ptr<const runtime::Clock> clock) {
     auto row = store::read_settings_row(store, std::string(kVolumeKey));
     if (!row) {
         domain::log::warn(kVolumeTarget, "The saved volume could not be read",
@@ -86,7 +155,7 @@ std::shared_ptr<VolumeSaver> restore_saved_volume(const store::Store& store,
             domain::log::warn(kVolumeTarget, "The saved volume is not a volume; ignoring it");
         }
     }
-    return std::make_shared<VolumeSaver>(store);
+    return std::make_shared<VolumeSaver>(store, std::move(clock));
 }
 
 }  // namespace zuno::core::volume

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "zuno/core/audio/engine_settings.hpp"
+#include "zuno/core/queue/queue_model.hpp"
+#include "zuno/testing/test_engine_link.hpp"
 
 namespace zuno::core::audio {
 namespace {
@@ -11,51 +13,53 @@ namespace commands = zuno::audio::engine_commands;
 using zuno::audio::EngineCommand;
 
 std::vector<EngineCommand> sent_by(
-    const std::function<void(const zuno::audio::EngineHandle&)>& apply) {
-    auto [tx, rx] = zuno::audio::make_channel<EngineCommand>();
-    zuno::audio::EngineHandle engine;
-    engine.commands = std::move(tx);
-    apply(engine);
-    std::vector<EngineCommand> out;
-    while (auto command = rx.try_recv()) {
-        out.push_back(std::move(*command));
-    }
-    return out;
+    const std::function<void(const zuno::audio::EngineHandle*)>& apply) {
+    zuno::testing::TestEngineLink engine;
+    apply(engine.handle.get());
+    return engine.take();
 }
 
-TEST(EngineSettings, PlaybackGroupAndTheRepeatGate) {
+TEST(EngineSettings, PlaybackGroupAndTheRepeatModeTheQueueReallyHas) {
+    using domain::RepeatMode;
     struct Row {
         const char* why;
         bool fade;
         bool gapless;
-        std::size_t count;
+        RepeatMode queue_repeat;
+        bool stop_armed;
+        RepeatMode sent;
     };
     const Row rows[] = {
-        {"both off: the engine is not told the repeat mode", false, false, 3},
-        {"gapless on", false, true, 4},
-        {"crossfade on", true, false, 4},
+        {"both off: none, or a `one` the engine still holds would loop the track for good", false,
+         false, RepeatMode::One, false, RepeatMode::None},
+        {"gapless on: the queue's own mode", false, true, RepeatMode::One, false, RepeatMode::One},
+        {"crossfade on, a stop armed: none, so the track can end", true, false, RepeatMode::One,
+         true, RepeatMode::None},
+        {"crossfade on, repeat all in the queue", true, false, RepeatMode::All, false,
+         RepeatMode::All},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
+        queue::PlayQueue queue;
+        queue.model.repeat_mode = row.queue_repeat;
+        queue.model.stop_after_track = row.stop_armed;
         domain::PlaybackSettings playback;
         playback.fade_enabled = row.fade;
         playback.gapless_enabled = row.gapless;
         playback.fade_duration_ms = 4000;
         playback.crossfade_same_album = true;
         playback.fade_on_pause_ms = 200;
-        const auto sent = sent_by([&](const auto& engine) {
-            apply_playback_settings_to_engine(engine, playback, domain::RepeatMode::One);
+        const auto sent = sent_by([&](const auto* engine) {
+            apply_playback_settings_to_engine(engine, queue, playback);
         });
-        ASSERT_EQ(sent.size(), row.count);
+        ASSERT_EQ(sent.size(), 4u) << "SetRepeat goes out every time";
         const auto& crossfade = std::get<commands::SetCrossfade>(sent[0]);
         EXPECT_EQ(crossfade.ms, 4000u);
         EXPECT_EQ(crossfade.enabled, row.fade);
         EXPECT_TRUE(crossfade.same_album);
         EXPECT_EQ(std::get<commands::SetGapless>(sent[1]).enabled, row.gapless);
         EXPECT_EQ(std::get<commands::SetPauseFade>(sent[2]).ms, 200u);
-        if (row.count == 4) {
-            EXPECT_EQ(std::get<commands::SetRepeat>(sent[3]).mode, domain::RepeatMode::One);
-        }
+        EXPECT_EQ(std::get<commands::SetRepeat>(sent[3]).mode, row.sent);
     }
 }
 
@@ -71,7 +75,7 @@ TEST(EngineSettings, AudioGroupInOrderWithThePresetCurve) {
     audio.eq_preset = domain::EqPreset::Vocal;
     audio.eq_enabled = false;
     const auto sent =
-        sent_by([&](const auto& engine) { apply_audio_settings_to_engine(engine, audio); });
+        sent_by([&](const auto* engine) { apply_audio_settings_to_engine(engine, audio); });
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(std::get<commands::SetOutputDevice>(sent[0]).name, "USB DAC");
     const auto& options = std::get<commands::SetOutputOptions>(sent[1]);
@@ -91,7 +95,7 @@ TEST(EngineSettings, AudioGroupInOrderWithThePresetCurve) {
     audio.eq_custom[1] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     audio.output_device.reset();
     const auto custom =
-        sent_by([&](const auto& engine) { apply_audio_settings_to_engine(engine, audio); });
+        sent_by([&](const auto* engine) { apply_audio_settings_to_engine(engine, audio); });
     EXPECT_EQ(std::get<commands::SetOutputDevice>(custom[0]).name, std::nullopt);
     EXPECT_EQ(std::get<commands::SetEqualizer>(custom[4]).gains_db, audio.eq_custom[1]);
 }

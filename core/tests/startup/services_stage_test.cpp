@@ -10,10 +10,13 @@
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/enrich/enrich_host.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
+#include "zuno/core/timers/timers.hpp"
+#include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/store/settings_rows.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
@@ -149,6 +152,32 @@ TEST_F(ServicesStage, StartsTheEngineHandsItTheSettingsAndVolumeThenMakesTheWind
             index(c::SetResamplerQuality{}), index(c::SetReplayGain{}), index(c::SetEqualizer{}),
             // the saved volume, then the shutdown
             index(c::SetVolume{}), index(c::Shutdown{})}));
+}
+
+// After the restore the stage starts the volume saver task and the timers task on the runtime,
+// and keeps the timers and the enrichment host in the state.
+TEST_F(ServicesStage, TheBackgroundTasksOfPlaybackRunAfterTheRestore) {
+    auto in =
+        input([](const MainWindowOptions&) -> std::expected<void, StartupError> { return {}; });
+    in.runtime = &host.runtime();
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_TRUE(state.has_value());
+    const auto& app = **state;
+    ASSERT_NE(app.timers, nullptr);
+    ASSERT_NE(app.enrich_host, nullptr);
+    EXPECT_FALSE(app.enrich_host->is_playing()) << "the stand-in engine publishes no playback";
+
+    app.volume_saver->record_change(0.8);  // written by the task after its quiet sleep
+    std::optional<std::string> stored;
+    for (int i = 0; i < 300 && stored != "0.8000"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stored = *store::read_settings_row(*db, "volume");
+    }
+    EXPECT_EQ(stored, "0.8000");
+
+    timers::stop_timers(*app.timers);
+    volume::flush_volume_on_exit(*app.volume_saver);
+    shutdown_engine_handle(*app.engine);
 }
 
 TEST_F(ServicesStage, TheSavedLayoutIsRegisteredBeforeTheWindowIsMade) {

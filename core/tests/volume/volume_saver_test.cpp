@@ -83,6 +83,11 @@ TEST(ParseSavedVolume, OnlyFiniteNumbersFromZeroToOne) {
         {"++0.5", std::nullopt, "two signs"},
         {"", std::nullopt, "empty"},
         {"0x0.8", std::nullopt, "hexadecimal is not decimal"},
+        {".5", std::nullopt, "no digit before the point"},
+        {"5.", std::nullopt, "no digit after the point"},
+        {"5e", std::nullopt, "an exponent without digits"},
+        {"1e-1", 0.1, "a negative exponent"},
+        {"0.5E+0", 0.5, "an upper-case exponent with a sign"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
@@ -102,6 +107,8 @@ TEST_F(VolumeStore, RestoreSendsAStoredVolumeAndIgnoresAnythingElse) {
         {"a stored volume", "0.6000", {0.6}, false},
         {"out of range", "2.0000", {}, true},
         {"not a number", "\"loud\"", {}, true},
+        {"a point without a digit before it", ".5", {}, true},
+        {"a point without a digit after it", "5.", {}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);

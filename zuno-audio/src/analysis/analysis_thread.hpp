@@ -7,6 +7,7 @@
 
 #include "output_shared.hpp"
 #include "zuno/audio/analysis_records.hpp"
+#include "zuno/audio/analysis_subscription.hpp"
 #include "zuno/audio/channel.hpp"
 #include "zuno/audio/worker.hpp"
 
@@ -27,10 +28,5 @@ void analysis_loop(const Receiver<AnalysisCommand>& commands, AnalysisTap& tap,
 std::expected<AudioWorker, AudioError> start_analysis_thread(
     Receiver<AnalysisCommand> commands, std::shared_ptr<AnalysisTap> tap,
     std::shared_ptr<const OutputShared> output);
-
-// Forgets the stored subscription when its id matches, then sends Unsubscribe regardless.
-void unsubscribe_analysis(const EngineHandle& handle, std::uint64_t id);
-// Forgets any stored subscription, then sends UnsubscribeAll.
-void unsubscribe_all_analysis(const EngineHandle& handle);
 
 }  // namespace zuno::audio::analysis

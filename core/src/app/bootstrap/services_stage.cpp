@@ -7,7 +7,9 @@
 #include "zuno/core/app/startup_theme.hpp"
 #include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/audio/engine_settings.hpp"
+#include "zuno/core/audio/is_playing_probe.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/enrich/enrich_host.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/librarysync/apply_library_settings.hpp"
@@ -15,6 +17,7 @@
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/queue/queue_model.hpp"
 #include "zuno/core/theme/builtin_themes.hpp"
+#include "zuno/core/timers/timers.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/store.hpp"
@@ -27,13 +30,11 @@ namespace {
 // control and library sync.
 std::shared_ptr<volume::VolumeSaver> restore_engine_settings_and_volume(
     const SettingsService& settings, const store::Store& store,
-    const zuno::audio::EngineHandle& engine) {
+    const zuno::audio::EngineHandle& engine, queue::PlayQueue& queue) {
     {
         const auto current = settings.snapshot();
-        // The queue starts empty, with repeat off and no stop armed.
-        audio::apply_playback_settings_to_engine(engine, current->playback,
-                                                 domain::RepeatMode::None);
-        audio::apply_audio_settings_to_engine(engine, current->audio);
+        audio::apply_playback_settings_to_engine(&engine, queue, current->playback);
+        audio::apply_audio_settings_to_engine(&engine, current->audio);
     }
     return volume::restore_saved_volume(store, engine);
 }
@@ -61,21 +62,13 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         has_audio_output = app::has_audio_output(*engine);
     }
 
-    std::shared_ptr<volume::VolumeSaver> volume_saver;
-    if (engine) {
-        auto restored = run_stage(
-            "services", [&]() -> std::expected<std::shared_ptr<volume::VolumeSaver>, StartupError> {
-                return restore_engine_settings_and_volume(*input.settings, *input.store, *engine);
-            });
-        volume_saver = std::move(*restored);
-    }
-
     // The catalogue's handles over the store, and the registry of opened files, empty before the
     // window can hand the program any file.
     auto catalog_store = catalog::make_catalog_store(*input.store);
     auto external_files = std::make_shared<external::ExternalFileRegistry>();
     auto cover_store = std::make_shared<covers::Covers>(input.folders);
-    // The play queue, empty, and the track preparation context with both slots filled.
+    // The play queue, empty before the restore, and the track preparation context with both
+    // slots filled.
     auto play_queue = std::make_shared<queue::PlayQueue>();
     auto playback_context =
         std::make_shared<playback::PlaybackContext>(catalog_store, input.runtime);
@@ -93,6 +86,33 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     library_sync->reader_parts = librarysync::program_reader_parts(cover_store);
     librarysync::apply_library_settings(*library_sync, input.settings->snapshot()->library);
 
+    std::shared_ptr<volume::VolumeSaver> volume_saver;
+    if (engine) {
+        auto restored = run_stage(
+            "services", [&]() -> std::expected<std::shared_ptr<volume::VolumeSaver>, StartupError> {
+                return restore_engine_settings_and_volume(*input.settings, *input.store, *engine,
+                                                          *play_queue);
+            });
+        volume_saver = std::move(*restored);
+    }
+
+    // After the restore: the volume saver task, the timers with their task, and the enrichment
+    // host with the playing probe.
+    if (volume_saver && input.runtime) {
+        volume::spawn_volume_saver(*input.runtime, volume_saver);
+    }
+    std::shared_ptr<timers::Timers> timers;
+    if (input.app) {
+        timers = std::make_shared<timers::Timers>(
+            *input.app, std::make_shared<runtime::SteadyClock>(),
+            playback::PlaybackLinks{engine, play_queue, playback_context}, input.settings);
+        if (input.runtime) {
+            timers::spawn_timers_task(*input.runtime, timers);
+        }
+    }
+    auto enrich_host = std::make_shared<enrich::EnrichHost>(input.settings, input.safe_mode,
+                                                            audio::is_playing_probe(engine));
+
     // Window block: the saved window layout first, registered as its own managed state before
     // the window is made, whose full-window geometry it then gives; then the start-up theme, the
     // first stylesheet snapshot and the window.
@@ -102,6 +122,13 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     }
     if (input.create_window) {
         auto fail = [&](StartupError error) {
+            if (timers) {
+                timers::stop_timers(*timers);
+            }
+            if (volume_saver) {
+                volume_saver->stop().store(true);
+                volume_saver->wake().notify_one();
+            }
             store::close_store_pools(*input.store);
             // The process ends after the failure dialog: the audio threads are stopped and
             // joined first, so none outlives the exit.
@@ -148,6 +175,8 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     state->engine = std::move(engine);
     state->engine_events = std::move(engine_events);
     state->volume_saver = std::move(volume_saver);
+    state->timers = std::move(timers);
+    state->enrich_host = std::move(enrich_host);
     state->covers = std::move(cover_store);
     state->library_sync = std::move(library_sync);
     state->safe_mode = std::move(input.safe_mode);

@@ -1,6 +1,8 @@
 #pragma once
 // Event delivery to the page of the main window once it exists. Before that (or once it is
-// gone) an event reaches nobody, which is not a failure of the emission.
+// gone) an event reaches nobody, which is not a failure of the emission; a channel frame is
+// refused then, so that its stream ends.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -25,6 +27,18 @@ class PageDelivery final : public ipc::EventDelivery {
             sink->emit(event, std::move(json));
         }
         return {};
+    }
+    bool send_frame(std::uint64_t channel_id, std::vector<std::uint8_t> frame) override {
+        std::shared_ptr<PageSink> sink;
+        {
+            std::lock_guard lock(mutex_);
+            sink = sink_;
+        }
+        if (!sink || channel_id > UINT32_MAX) {
+            return false;  // the page's channel ids are 32-bit
+        }
+        sink->send_frame(static_cast<std::uint32_t>(channel_id), std::move(frame));
+        return true;
     }
 
   private:

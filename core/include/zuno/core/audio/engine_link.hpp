@@ -20,6 +20,15 @@ void send_to_engine(const zuno::audio::EngineHandle* engine, zuno::audio::Engine
 // The engine's state with the position taken now; the defaults with no engine.
 zuno::audio::EngineState engine_snapshot(const zuno::audio::EngineHandle* engine);
 
+// The running engine's command sender, or the error a caller that needs the engine answers
+// with: "The audio engine is unavailable" (no engine, or its failed start). A closed channel
+// is the caller's to find (`Sender::is_closed`, or a failed send).
+std::expected<const zuno::audio::Sender<zuno::audio::EngineCommand>*, domain::AppError>
+engine_sender(const zuno::audio::EngineHandle* engine);
+
+// The error of an engine whose thread has ended: "The audio engine has stopped".
+domain::AppError engine_stopped_error();
+
 // `Load` through the engine's sender itself, so that the caller learns why it could not go:
 // "The audio engine is unavailable" (no engine, or its failed start) or "The audio engine has
 // stopped" (its channel is closed).

@@ -15,6 +15,9 @@ class AppHandle {
 
     ManagedStates& states() const { return *states_; }
     EventDelivery& delivery() const { return *delivery_; }
+    // The delivery itself, for a stream that outlives the call that opened it (analysis
+    // frames) and must not keep the application's state alive.
+    const std::shared_ptr<EventDelivery>& shared_delivery() const { return delivery_; }
 
   private:
     std::shared_ptr<ManagedStates> states_;

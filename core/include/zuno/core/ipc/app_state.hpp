@@ -49,6 +49,12 @@ struct PlaybackContext;
 namespace zuno::core::librarysync {
 struct LibrarySyncer;
 }
+namespace zuno::core::timers {
+class Timers;
+}
+namespace zuno::core::enrich {
+class EnrichHost;
+}
 
 namespace zuno::core::ipc {
 
@@ -79,6 +85,11 @@ struct AppState {
     std::shared_ptr<zuno::audio::EngineHandle> engine;
     std::shared_ptr<audio::EngineReportHandler> engine_events;  // the engine's sink
     std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
+    // Stop-after-current and the sleep timer, with their task's wake and stop flag.
+    std::shared_ptr<timers::Timers> timers;
+    // What the background enrichment worker asks of the program: its online switches (all
+    // off in safe mode) and whether music is playing.
+    std::shared_ptr<enrich::EnrichHost> enrich_host;
     // The cover store, folder images and thumbnails, with the caches the process shares.
     std::shared_ptr<core::covers::Covers> covers;
     // The library sync context every root's sync service shares, with the library settings

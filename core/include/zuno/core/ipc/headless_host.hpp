@@ -4,6 +4,7 @@
 // a delivery that records every emitted event. Tests and benchmarks call commands through it
 // as plain function calls.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,18 +25,29 @@ struct RecordedEvent {
     std::string json;
 };
 
-// Records deliveries on the main thread, in the order they reach it.
+struct RecordedFrame {
+    std::uint64_t channel_id = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Records deliveries on the main thread, in the order they reach it, and channel frames as they
+// arrive. A page is attached until `detach_page`: after it frames are refused.
 class RecordingDelivery final : public ipc::EventDelivery {
   public:
     explicit RecordingDelivery(runtime::MainThread& main_thread) : main_thread_(main_thread) {}
     std::expected<void, std::string> deliver(std::string_view event, std::string json) override;
+    bool send_frame(std::uint64_t channel_id, std::vector<std::uint8_t> frame) override;
     std::vector<RecordedEvent> events() const;
+    std::vector<RecordedFrame> frames() const;
     void clear();
+    void detach_page();
 
   private:
     runtime::MainThread& main_thread_;
     mutable std::mutex mutex_;
     std::vector<RecordedEvent> events_;
+    std::vector<RecordedFrame> frames_;
+    bool attached_ = true;
 };
 
 struct InvokeOutcome {
@@ -65,6 +77,10 @@ class HeadlessHost {
     // The events delivered so far (pumping the main loop first).
     std::vector<RecordedEvent> events();
     void clear_events();
+    // The channel frames delivered so far, in arrival order.
+    std::vector<RecordedFrame> frames() const { return delivery_->frames(); }
+    // The page goes away: channel frames are refused from now on.
+    void detach_page() { delivery_->detach_page(); }
 
     const ipc::AppHandle& app() const { return app_; }
     IpcRouter& router() { return *router_; }
