@@ -15,7 +15,7 @@ struct Declare<EntryId> {
                       "more than once and each occurrence must be addressable on its own."})
                 .convert([](const EntryId& id) { return id.to_string(); },
                          [](const std::string& text) { return EntryId::parse(text); },
-                         "a UUID string");
+                         "a formatted UUID string");
         return d;
     }
 };

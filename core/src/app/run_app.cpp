@@ -31,6 +31,7 @@
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
 #include "zuno/core/ipc/playback_commands.hpp"
+#include "zuno/core/ipc/queue/queue_commands.hpp"
 #include "zuno/core/ipc/timer_commands.hpp"
 #include "zuno/core/ipc/window_commands.hpp"
 #include "zuno/core/layout/layout_state.hpp"
@@ -285,6 +286,7 @@ int run(int argc, char** argv, RunOptions options) {
                                 &platform::gtk::reveal_in_file_manager, &app::reveal_on_app_ready});
     catalog::register_catalog_commands(*run.router);
     ipc::register_collection_commands(*run.router);
+    ipc::register_queue_commands(*run.router);
     ipc::register_window_commands(*run.router);
     ipc::register_crash_commands(*run.router);
     ipc::register_timer_commands(*run.router);

@@ -421,6 +421,12 @@ std::string WebShell::uri() const {
 
 void WebShell::emit(std::string_view event, std::string payload_json) {
     auto script = event_dispatch_script(event, payload_json);
+    // An event of a main-thread command goes out now, before the command's answer (which the
+    // main thread sends at once); from elsewhere it takes the one queue.
+    if (state_->main->is_main_thread()) {
+        state_->evaluate(script);
+        return;
+    }
     std::weak_ptr<State> weak = state_;
     state_->main->run_on_main([weak, script = std::move(script)] {
         if (auto state = weak.lock())

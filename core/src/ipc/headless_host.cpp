@@ -6,6 +6,13 @@ namespace zuno::core::ipc {
 
 std::expected<void, std::string> RecordingDelivery::deliver(std::string_view event,
                                                             std::string json) {
+    // As the page's delivery does: at once on the main thread, so that an event of a
+    // main-thread command is recorded before its answer; through the queue from elsewhere.
+    if (main_thread_.is_main_thread()) {
+        std::lock_guard lock(mutex_);
+        events_.push_back({std::string(event), std::move(json)});
+        return {};
+    }
     bool queued = main_thread_.run_on_main(
         [this, name = std::string(event), json = std::move(json)]() mutable {
             std::lock_guard lock(mutex_);

@@ -7,17 +7,6 @@ namespace zuno::core::session {
 
 namespace {
 
-struct SavedEntryIdHash {
-    std::size_t operator()(const domain::EntryId& id) const noexcept {
-        // Version-4 ids are random: eight of their bytes are hash enough.
-        std::uint64_t folded = 0;
-        for (std::size_t i = 0; i < 8; ++i) {
-            folded = (folded << 8) | id.bytes()[i];
-        }
-        return static_cast<std::size_t>(folded ^ id.bytes()[15]);
-    }
-};
-
 // Whether a saved position is still worth resuming: always for an unknown duration, else when
 // it lies more than a second before the end.
 bool keeps_position(std::int64_t position_ms, std::int64_t duration_ms) {
@@ -88,7 +77,7 @@ ReconciledQueue reconcile_saved_queue(SavedQueue saved, std::optional<domain::En
     }
 
     if (saved.original_order) {
-        std::unordered_set<domain::EntryId, SavedEntryIdHash> kept_ids;
+        std::unordered_set<domain::EntryId> kept_ids;
         kept_ids.reserve(out.entries.size());
         for (const auto& entry : out.entries) {
             kept_ids.insert(entry.entry_id);

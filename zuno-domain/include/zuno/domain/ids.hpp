@@ -1,7 +1,9 @@
 #pragma once
 // Identifiers of tracks and of play-queue slots.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,18 @@ class EntryId {
 };
 
 }  // namespace zuno::domain
+
+// Version-4 ids are random: eight of their bytes and the last are hash enough.
+template <>
+struct std::hash<zuno::domain::EntryId> {
+    std::size_t operator()(const zuno::domain::EntryId& id) const noexcept {
+        std::uint64_t folded = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            folded = (folded << 8) | id.bytes()[i];
+        }
+        return static_cast<std::size_t>(folded ^ id.bytes()[15]);
+    }
+};
 
 namespace zuno::domain::wire {
 

@@ -9,7 +9,7 @@
 //               .doc({...})
 //               .convert([](const EntryId& id) { return id.to_string(); },
 //                        [](const std::string& text) { return EntryId::parse(text); },
-//                        "a UUID string");
+//                        "a formatted UUID string");
 //           return d;
 //       }
 //   };
