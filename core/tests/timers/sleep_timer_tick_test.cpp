@@ -128,8 +128,8 @@ TEST_F(SleepTimerTick, PausedAtTheDeadlineStillPausesAndAFadingTimerIsCancelledO
         at(0);
         engine_status(PlaybackStatus::Playing);
         ASSERT_TRUE(sleep_timer(duration(60'000)).resolved());
-        at(250);
-        tick();  // within the fade window: fading
+        at(30'000);
+        tick();  // 30 s left, within the fade window: fading
         ASSERT_EQ(sent_names(), Names{"SleepFade"});
         ASSERT_TRUE(sleep_timer(row.replacement).resolved());
         std::size_t cancels = 0;
