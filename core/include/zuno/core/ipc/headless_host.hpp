@@ -27,13 +27,14 @@ struct RecordedEvent {
 // Records deliveries on the main thread, in the order they reach it.
 class RecordingDelivery final : public ipc::EventDelivery {
   public:
-    explicit RecordingDelivery(runtime::MainThread& main_thread) : main_thread_(main_thread) {}
+    explicit RecordingDelivery(runtime::HeadlessMainThread& main_thread)
+        : main_thread_(main_thread) {}
     std::expected<void, std::string> deliver(std::string_view event, std::string json) override;
     std::vector<RecordedEvent> events() const;
     void clear();
 
   private:
-    runtime::MainThread& main_thread_;
+    runtime::HeadlessMainThread& main_thread_;
     mutable std::mutex mutex_;
     std::vector<RecordedEvent> events_;
 };
