@@ -31,9 +31,11 @@
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
 #include "zuno/core/ipc/queue/queue_commands.hpp"
+#include "zuno/core/ipc/shuffle_commands.hpp"
 #include "zuno/core/ipc/window_commands.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/logger/logger.hpp"
+#include "zuno/core/queue/radio.hpp"
 #include "zuno/core/run.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
 #include "zuno/core/version.hpp"
@@ -281,6 +283,8 @@ int run(int argc, char** argv, RunOptions options) {
     catalog::register_catalog_commands(*run.router);
     ipc::register_collection_commands(*run.router);
     ipc::register_queue_commands(*run.router);
+    ipc::register_shuffle_commands(*run.router);
+    radio::register_radio_commands(*run.router);
     ipc::register_window_commands(*run.router);
     ipc::register_crash_commands(*run.router);
     if (run.options.extra_commands) {
