@@ -32,10 +32,12 @@
 #include "zuno/core/ipc/ipc_router.hpp"
 #include "zuno/core/ipc/playback_commands.hpp"
 #include "zuno/core/ipc/queue/queue_commands.hpp"
+#include "zuno/core/ipc/shuffle_commands.hpp"
 #include "zuno/core/ipc/timer_commands.hpp"
 #include "zuno/core/ipc/window_commands.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/logger/logger.hpp"
+#include "zuno/core/queue/radio.hpp"
 #include "zuno/core/run.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
 #include "zuno/core/timers/timers.hpp"
@@ -287,6 +289,8 @@ int run(int argc, char** argv, RunOptions options) {
     catalog::register_catalog_commands(*run.router);
     ipc::register_collection_commands(*run.router);
     ipc::register_queue_commands(*run.router);
+    ipc::register_shuffle_commands(*run.router);
+    radio::register_radio_commands(*run.router);
     ipc::register_window_commands(*run.router);
     ipc::register_crash_commands(*run.router);
     ipc::register_timer_commands(*run.router);

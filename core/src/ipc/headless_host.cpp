@@ -9,6 +9,9 @@ std::expected<void, std::string> RecordingDelivery::deliver(std::string_view eve
     // As the page's delivery does: at once on the main thread, so that an event of a
     // main-thread command is recorded before its answer; through the queue from elsewhere.
     if (main_thread_.is_main_thread()) {
+        if (main_thread_.stopped()) {
+            return std::unexpected(std::string("the main loop has stopped"));
+        }
         std::lock_guard lock(mutex_);
         events_.push_back({std::string(event), std::move(json)});
         return {};

@@ -58,4 +58,9 @@ void HeadlessMainThread::stop() {
     queued_.notify_all();
 }
 
+bool HeadlessMainThread::stopped() const {
+    std::lock_guard lock(mutex_);
+    return stopped_;
+}
+
 }  // namespace zuno::core::runtime

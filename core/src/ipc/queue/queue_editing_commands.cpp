@@ -4,11 +4,12 @@
 #include <mutex>
 #include <vector>
 
-#include "ipc/queue/queue_command_links.hpp"
+#include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/queue/next_track_feed.hpp"
 #include "zuno/core/ipc/queue/queue_commands.hpp"
 #include "zuno/core/ipc/validate.hpp"
+#include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/queue/queue_edits.hpp"
 #include "zuno/domain/wire/io.hpp"
 
@@ -139,6 +140,17 @@ CommandResult shuffle_upcoming(CommandCall& call) {
 }
 
 }  // namespace
+
+std::expected<PlaybackLinks, CommandFailure> queue_command_links(const CommandCall& call) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    if (!(*state)->queue || !(*state)->playback) {
+        return std::unexpected(PlainRejection{missing_state_text("queue", call.command())});
+    }
+    return playback::playback_links(**state);
+}
 
 domain::PlaySource default_play_source() {
     return domain::PlaySource{domain::PlaySourceKind::Tracks, std::nullopt, ""};

@@ -2,11 +2,11 @@
 // mutex and publish the snapshot before they answer.
 #include <mutex>
 
-#include "ipc/queue/queue_command_links.hpp"
 #include "zuno/core/audio/engine_link.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/queue/next_track_feed.hpp"
 #include "zuno/core/ipc/queue/queue_commands.hpp"
+#include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/queue/queue_edits.hpp"
 #include "zuno/domain/wire/io.hpp"
 

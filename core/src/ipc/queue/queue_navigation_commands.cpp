@@ -4,13 +4,13 @@
 #include <mutex>
 #include <vector>
 
-#include "ipc/queue/queue_command_links.hpp"
 #include "zuno/core/audio/engine_link.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/queue/next_track_feed.hpp"
 #include "zuno/core/ipc/queue/queue_commands.hpp"
 #include "zuno/core/ipc/queue/queue_steps.hpp"
 #include "zuno/core/ipc/validate.hpp"
+#include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/queue/queue_edits.hpp"
 
 namespace zuno::core::ipc {

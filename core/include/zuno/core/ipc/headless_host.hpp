@@ -34,7 +34,8 @@ struct RecordedFrame {
 // arrive. A page is attached until `detach_page`: after it frames are refused.
 class RecordingDelivery final : public ipc::EventDelivery {
   public:
-    explicit RecordingDelivery(runtime::MainThread& main_thread) : main_thread_(main_thread) {}
+    explicit RecordingDelivery(runtime::HeadlessMainThread& main_thread)
+        : main_thread_(main_thread) {}
     std::expected<void, std::string> deliver(std::string_view event, std::string json) override;
     bool send_frame(std::uint64_t channel_id, std::vector<std::uint8_t> frame) override;
     std::vector<RecordedEvent> events() const;
@@ -43,7 +44,7 @@ class RecordingDelivery final : public ipc::EventDelivery {
     void detach_page();
 
   private:
-    runtime::MainThread& main_thread_;
+    runtime::HeadlessMainThread& main_thread_;
     mutable std::mutex mutex_;
     std::vector<RecordedEvent> events_;
     std::vector<RecordedFrame> frames_;

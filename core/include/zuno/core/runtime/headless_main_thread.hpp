@@ -25,10 +25,11 @@ class HeadlessMainThread final : public MainThread {
     bool run_until(const std::function<bool()>& done, std::chrono::steady_clock::duration timeout);
     // Refuses further tasks and drops the queued ones.
     void stop();
+    bool stopped() const;
 
   private:
     std::thread::id owner_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable queued_;
     std::deque<std::function<void()>> tasks_;
     bool stopped_ = false;

@@ -21,6 +21,18 @@ struct PlaybackLinks;
 
 namespace zuno::core::ipc {
 
+// How a queue command reaches the queue, the engine and the playback context: through the
+// application state, refused with the framework's missing-state text until those are there.
+std::expected<playback::PlaybackLinks, CommandFailure> queue_command_links(const CommandCall& call);
+
+// An outcome without a value as the command's answer: null, or the error.
+inline CommandResult command_outcome(std::expected<void, domain::AppError> outcome) {
+    if (!outcome) {
+        return std::unexpected(std::move(outcome.error()));
+    }
+    return json_null();
+}
+
 void register_queue_commands(IpcRouter& router);
 void register_queue_editing_commands(IpcRouter& router);
 void register_queue_mode_commands(IpcRouter& router);
