@@ -243,7 +243,10 @@ TEST_F(ScanLibraryRoot, MovedFilesKeepTheirTracks) {
     copy_fixture("other.mp3", rig_.music() / "twin2.mp3");
     ASSERT_EQ(scan().files_saved, 3u);
     const std::string song_id = id_of(song);
-    const std::string twin1 = id_of(rig_.music() / "twin1.mp3");
+    // The first scan saves the twins in the order their reads finish: the lower id is either.
+    const std::string lower_twin =
+        std::to_string(std::min(std::stoll(id_of(rig_.music() / "twin1.mp3")),
+                                std::stoll(id_of(rig_.music() / "twin2.mp3"))));
     sql().exec("INSERT INTO favorites (entity, entity_id, created_at) VALUES ('track', " + song_id +
                ", 1)");
 
@@ -264,7 +267,7 @@ TEST_F(ScanLibraryRoot, MovedFilesKeepTheirTracks) {
     stdfs::remove(rig_.music() / "twin1.mp3");
     stdfs::rename(rig_.music() / "twin2.mp3", rig_.music() / "twin.mp3");
     const ScanSummary summary = scan();
-    EXPECT_EQ(id_of(rig_.music() / "twin.mp3"), twin1);
+    EXPECT_EQ(id_of(rig_.music() / "twin.mp3"), lower_twin);
     EXPECT_EQ(summary.files_missing, 1u) << "the other twin is marked missing";
 }
 

@@ -42,6 +42,13 @@ void index_folder(const stdfs::path& folder, SidecarIndex& index,
         if (!text::is_valid_utf8(name)) {
             continue;
         }
+        // Only a lyrics file or a "lyrics" folder can matter: the others are passed over by
+        // name, before their metadata is read (an album folder is listed once per file in it).
+        const bool lyrics_folder_name =
+            lyrics_folders != nullptr && text::equals_ascii_ci(name, "lyrics");
+        if (!lyrics_folder_name && !librarysync::is_lyrics_sidecar_path(entry.path())) {
+            continue;
+        }
         std::error_code status_error;
         const stdfs::file_status status = entry.symlink_status(status_error);
         if (status_error || stdfs::is_symlink(status)) {
