@@ -49,7 +49,7 @@ std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks
     auto rows = ops::read(store, kSmartShuffleFailed, [&](sqlite::Connection& db) {
         // The column positions are found once, on the first row, and kept for the rest.
         std::optional<tracks::TrackRecordDecoder> decoder;
-        return radio::smart_shuffle_order<TrackRecordRow>(
+        return radio::smart_shuffle_rows<TrackRecordRow>(
             db, mode, now_ms, kShuffleRecordColumns,
             [&](const sqlite::Statement& statement)
                 -> std::expected<TrackRecordRow, sqlite::Error> {
@@ -65,10 +65,10 @@ std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks
     });
     if (!rows)
         return std::unexpected(store_error_to_app_error(std::move(rows.error())));
-    std::vector<domain::Track> out;
-    out.reserve(rows->size());
-    for (auto& row : *rows)
-        out.push_back(track_from_row(std::move(row)));
+    // Each track is made in its place in the list, its row's texts moved into it once.
+    std::vector<domain::Track> out(rows->order.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        move_row_into_track(std::move(rows->rows[rows->order[i]]), out[i]);
     return out;
 }
 
