@@ -2,10 +2,9 @@
 // The rows smart shuffle draws from and their weighted order, for any select list and row decoder
 // (the operation reads full track rows; the order does not depend on them). The rows are those of
 // the plain statement, in its order: every present track in id order with its counted plays,
-// narrowed by the mode. The play figures are read first, grouped from the counted-plays index in
-// track order, and met with the tracks as both are walked; a track the mode leaves out is not
-// decoded.
-#include <algorithm>
+// narrowed by the mode. The tracks drawn and their weights are read first, from the counted-plays
+// index and the present tracks' ids; the full rows are read after them, and a track the mode
+// leaves out is not decoded.
 #include <expected>
 #include <optional>
 #include <string>
@@ -28,17 +27,6 @@ inline constexpr std::string_view kShuffleTrackSource =
     " WHERE t.missing_since IS NULL AND t.root_offline = 0\n"
     " ORDER BY t.id";
 
-inline constexpr std::string_view kCountedPlayFigures =
-    "SELECT track_id, COUNT(*), MAX(started_at) FROM play_events WHERE counted = 1\n"
-    " GROUP BY track_id ORDER BY track_id";
-
-// One track's counted plays: how many and the start of the newest.
-struct PlayFigures {
-    std::int64_t track_id = 0;
-    std::int64_t plays = 0;
-    std::int64_t last_played = 0;
-};
-
 // The rows a mode draws from, in the plain statement's order, and the weighted order of them.
 template <class Row>
 struct ShuffledRows {
@@ -46,61 +34,32 @@ struct ShuffledRows {
     std::vector<std::size_t> order;  // positions in `rows`
 };
 
-// Whether the mode draws a track with these figures (none: the track has no counted play).
-inline bool drawn_by(domain::ShuffleMode mode, const PlayFigures* figures, std::int64_t cutoff) {
-    switch (mode) {
-        case domain::ShuffleMode::Favorites:
-            return figures != nullptr && figures->plays > 0;
-        case domain::ShuffleMode::TimeMachine:
-            return figures != nullptr && figures->plays > 0 && figures->last_played < cutoff;
-        case domain::ShuffleMode::Standard:
-        case domain::ShuffleMode::DustOff:
-            break;
-    }
-    return true;
-}
+// The tracks a mode draws, in id order, each with its weight.
+struct DrawnTracks {
+    std::vector<std::int64_t> ids;
+    std::vector<double> weights;
+};
 
-// Every row the mode draws from, decoded by `decode` (Statement& -> expected<Row, Error>), with
-// the weighted random order of the mode's weights. Both reads share one snapshot.
-template <class Row, class Decode>
-std::expected<ShuffledRows<Row>, sqlite::Error> smart_shuffle_rows(
-    sqlite::Connection& db, domain::ShuffleMode mode, std::int64_t now_ms,
-    std::string_view select_list, Decode&& decode, RandomSource& random) {
-    auto transaction = sqlite::Transaction::begin(db);
-    if (!transaction)
-        return std::unexpected(transaction.error());
-    auto figures = sqlite::collect_rows(
-        db, kCountedPlayFigures,
-        [](const sqlite::Statement& s) -> std::expected<PlayFigures, sqlite::Error> {
-            auto read = sqlite::columns<std::int64_t, std::int64_t, std::int64_t>()(s);
-            if (!read)
-                return std::unexpected(read.error());
-            const auto& [track, plays, last] = *read;
-            return PlayFigures{track, plays, last};
-        });
-    if (!figures)
-        return std::unexpected(figures.error());
+// Read on the caller's transaction: the counted plays grouped from their index in track order,
+// met with the ids of the present tracks in id order.
+std::expected<DrawnTracks, sqlite::Error> drawn_tracks(sqlite::Connection& db,
+                                                       domain::ShuffleMode mode,
+                                                       std::int64_t now_ms);
+
+// Steps the full rows of the present tracks in id order and calls `visit(statement, i)` for the
+// row of `ids[i]`, every drawn id once; the other rows are stepped over undecoded.
+template <class Visit>
+std::expected<void, sqlite::Error> for_each_drawn_row(sqlite::Connection& db,
+                                                      std::string_view select_list,
+                                                      const std::vector<std::int64_t>& ids,
+                                                      Visit&& visit) {
     auto statement =
         db.prepare("SELECT " + std::string(select_list) + std::string(kShuffleTrackSource));
     if (!statement)
         return std::unexpected(statement.error());
-    // Room for every track the mode could draw: the played ones, or all.
-    std::size_t room = figures->size();
-    if (mode == domain::ShuffleMode::Standard || mode == domain::ShuffleMode::DustOff) {
-        auto largest = sqlite::one_value<std::optional<std::int64_t>>(
-            db, "SELECT MAX(id) FROM tracks", "no largest track id");
-        if (!largest)
-            return std::unexpected(largest.error());
-        room = static_cast<std::size_t>(std::clamp<std::int64_t>(largest->value_or(0), 0, 1 << 22));
-    }
-    const std::int64_t cutoff = time_machine_cutoff(now_ms);
-    ShuffledRows<Row> out;
-    out.rows.reserve(room);
-    std::vector<double> weights;
-    weights.reserve(room);
     std::optional<int> id_column;
-    auto next_figures = figures->begin();
-    for (;;) {
+    std::size_t next = 0;
+    while (next < ids.size()) {
         auto more = statement->step();
         if (!more)
             return std::unexpected(more.error());
@@ -115,24 +74,74 @@ std::expected<ShuffledRows<Row>, sqlite::Error> smart_shuffle_rows(
         auto id = statement->int64_at(*id_column);
         if (!id)
             return std::unexpected(id.error());
-        while (next_figures != figures->end() && next_figures->track_id < *id)
-            ++next_figures;
-        const PlayFigures* own = next_figures != figures->end() && next_figures->track_id == *id
-                                     ? &*next_figures
-                                     : nullptr;
-        if (!drawn_by(mode, own, cutoff))
+        if (*id != ids[next])
             continue;
-        auto row = decode(*statement);
-        if (!row)
-            return std::unexpected(row.error());
-        out.rows.push_back(std::move(*row));
-        weights.push_back(smart_shuffle_weight(
-            mode, own ? std::max<std::int64_t>(own->plays, 0) : 0,
-            own ? std::optional<std::int64_t>(own->last_played) : std::nullopt, now_ms));
+        if (auto done = visit(*statement, next); !done)
+            return done;
+        ++next;
     }
+    if (next != ids.size())
+        return std::unexpected(sqlite::mismatch_error("a drawn track has no row"));
+    return {};
+}
+
+// Every row the mode draws from, decoded by `decode` (Statement& -> expected<Row, Error>), in id
+// order, with the weighted random order of the mode's weights. The reads share one snapshot.
+template <class Row, class Decode>
+std::expected<ShuffledRows<Row>, sqlite::Error> smart_shuffle_rows(
+    sqlite::Connection& db, domain::ShuffleMode mode, std::int64_t now_ms,
+    std::string_view select_list, Decode&& decode, RandomSource& random) {
+    auto transaction = sqlite::Transaction::begin(db);
+    if (!transaction)
+        return std::unexpected(transaction.error());
+    auto drawn = drawn_tracks(db, mode, now_ms);
+    if (!drawn)
+        return std::unexpected(drawn.error());
+    ShuffledRows<Row> out;
+    out.rows.reserve(drawn->ids.size());
+    auto read = for_each_drawn_row(
+        db, select_list, drawn->ids,
+        [&](sqlite::Statement& statement, std::size_t) -> std::expected<void, sqlite::Error> {
+            auto row = decode(statement);
+            if (!row)
+                return std::unexpected(row.error());
+            out.rows.push_back(std::move(*row));
+            return {};
+        });
+    if (!read)
+        return std::unexpected(read.error());
     if (auto committed = transaction->commit(); !committed)
         return std::unexpected(committed.error());
-    out.order = weighted_order(weights, random);
+    out.order = weighted_order(drawn->weights, random);
+    return out;
+}
+
+// The drawn rows made straight into their places in the weighted order: the order is drawn from
+// the ids and weights first, then `fill(statement, out)` writes each row into a default `Out` at
+// its final position, so no row is kept or moved in between.
+template <class Out, class Fill>
+std::expected<std::vector<Out>, sqlite::Error> smart_shuffle_in_place(
+    sqlite::Connection& db, domain::ShuffleMode mode, std::int64_t now_ms,
+    std::string_view select_list, Fill&& fill, RandomSource& random) {
+    auto transaction = sqlite::Transaction::begin(db);
+    if (!transaction)
+        return std::unexpected(transaction.error());
+    auto drawn = drawn_tracks(db, mode, now_ms);
+    if (!drawn)
+        return std::unexpected(drawn.error());
+    const auto order = weighted_order(drawn->weights, random);
+    std::vector<std::size_t> place(order.size());
+    for (std::size_t rank = 0; rank < order.size(); ++rank)
+        place[order[rank]] = rank;
+    std::vector<Out> out(order.size());
+    auto read = for_each_drawn_row(db, select_list, drawn->ids,
+                                   [&](sqlite::Statement& statement, std::size_t i) {
+                                       return fill(statement, out[place[i]]);
+                                   });
+    if (!read)
+        return std::unexpected(read.error());
+    if (auto committed = transaction->commit(); !committed)
+        return std::unexpected(committed.error());
     return out;
 }
 
