@@ -132,6 +132,7 @@ struct Library {
             {
                 tracks::SaveContext context(*connection);
                 context.links_before_new_rows = !plain;
+                context.narrow_touch_updates = !plain;
                 for (const auto& u : upserts)
                     if (auto saved = tracks::upsert_scanned_track(context, u); !saved) {
                         std::fprintf(stderr, "%s\n", saved.error().debug().c_str());

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 
 #include "literal_track_queries.hpp"
@@ -390,5 +391,46 @@ BENCHMARK(BM_SmartShuffle)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 3, 1), {0, 1}})
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
+
+// The plans of the two searches that rank every match: a one-letter prefix by relevance and the
+// trigram fallback of a misspelling, as the store's own connection plans them.
+void BM_SearchPlans(benchmark::State& state) {
+    library();
+    for (auto _ : state) {
+        auto lease = library().store.reader->acquire();
+        if (!lease) {
+            state.SkipWithError(lease.error().message.c_str());
+            return;
+        }
+        auto plan = store::search_tracks(*library().store.reader,
+                                         request(TrackSortDto::Relevance, 0, 500, "a"));
+        if (!plan) {
+            state.SkipWithError(plan.error().debug().c_str());
+            return;
+        }
+        const std::pair<std::string, std::string> statements[] = {
+            {"one letter, relevance",
+             store::track_ids_statement(request(TrackSortDto::Relevance, 0, 500, "a"), *plan)
+                 .sql()},
+            {"trigram fallback",
+             "SELECT rowid, text FROM tracks_trigram WHERE tracks_trigram MATCH ?1 ORDER BY rank "
+             "LIMIT ?2"},
+        };
+        for (const auto& [name, sql] : statements) {
+            std::fprintf(stderr, "-- %s\n", name.c_str());
+            auto rows = store::sqlite::collect_rows(
+                **lease, "EXPLAIN QUERY PLAN " + sql,
+                store::sqlite::columns<std::int64_t, std::int64_t, std::int64_t, std::string>());
+            if (!rows) {
+                state.SkipWithError(rows.error().text().c_str());
+                return;
+            }
+            for (const auto& [id, parent, unused, detail] : *rows)
+                std::fprintf(stderr, "%lld %lld %s\n", static_cast<long long>(id),
+                             static_cast<long long>(parent), detail.c_str());
+        }
+    }
+}
+BENCHMARK(BM_SearchPlans)->Iterations(1);
 
 }  // namespace

@@ -164,7 +164,7 @@ def check_migrations(db):
             "select count(*) from _schema_migrations where success = 1").fetchone()[0]
     finally:
         connection.close()
-    if count != 21:
+    if count != 22:
         fail("library.db has %d migrations" % count)
 
 

@@ -41,6 +41,12 @@ ScannedTrack scripted_track(int n) {
         s.track.extras.featured = {"Guest " + std::to_string(n % 3)};
     s.track.extras.genres = {s.track.genre.value()};
     s.track.extras.codec = "flac";
+    s.track.lyrics_stamp = n % 3;
+    if (n % 4 == 0) {
+        s.track.cover_hash = "cover-" + std::to_string(n / 8);
+        s.track.extras.cover = domain::CoverInfo{
+            s.track.cover_hash, domain::CoverSource::Embedded, 500, 500, "#123456", std::nullopt};
+    }
     return s;
 }
 
@@ -69,8 +75,10 @@ class UpgradeEquivalence : public ::testing::Test {
             ASSERT_TRUE(transaction);
             {
                 tracks::SaveContext context(db);
-                // The older database is written in the plain order: each row before its links.
+                // The older database is written in the plain order (each row before its links)
+                // with the plain statements (a rescan runs the full upsert).
                 context.links_before_new_rows = &db == &*ours_;
+                context.narrow_touch_updates = &db == &*ours_;
                 for (const auto& t : tracks) {
                     auto saved = tracks::upsert_scanned_track(
                         context, tracks::to_track_upsert(t.root_id, t.rel_path, t.track));
@@ -134,10 +142,18 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
     EXPECT_EQ(testing::one(*ours_, "SELECT COUNT(*) FROM tracks_fts"), "40");
     expect_same_tables("new tracks");
 
+    // A touched file whose tags stay leaves the title, composer and album unwritten on our side:
+    // no trigger watching them fires.
+    exec(*ours_, "CREATE TEMP TABLE title_writes (n INTEGER)");
+    exec(*ours_,
+         "CREATE TEMP TRIGGER count_title_writes AFTER UPDATE OF title, composer, album_id ON "
+         "main.tracks BEGIN INSERT INTO title_writes VALUES (1); END");
     for (auto& t : library)
         t.track.mtime_ms += 60'000;
     save(library);
     expect_same_tables("unchanged rescan");
+    EXPECT_EQ(testing::one(*ours_, "SELECT COUNT(*) FROM title_writes"), "0");
+    exec(*ours_, "DROP TRIGGER count_title_writes");
 
     library[1].track.title = "Song One, retitled";
     library[2].track.title = "song 2";  // only the letter case differs
@@ -147,6 +163,16 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
     library[5].track.extras.artists = {"Artist 9", "Artist 1"};
     library[7].track.extras.genres = {"Blues"};
     library[8].track.extras.featured = {};
+    // Changes in columns no index or trigger reads, and in the ones around them.
+    library[9].track.comment = "A comment now";
+    library[10].track.extras.codec = "alac";
+    library[16].track.file_key.reset();  // the scan brought none: the stored key stays
+    library[17].track.lyrics_stamp = 99;
+    library[0].track.extras.cover->accent = "#abcdef";
+    library[18].track.duration_ms += 1;
+    library[19].track.disc_num = 2;
+    library[20].track.year = 2001;
+    library[21].track.size += 1;
     save(library);
     expect_same_tables("rescan with changed tags");
 
@@ -158,6 +184,7 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
                      scripted_track(9).rel_path + "'");
         exec(db, "UPDATE tracks SET title = title, composer = composer WHERE id % 3 = 0");
         exec(db, "UPDATE tracks SET missing_since = 5 WHERE id = 11");
+        exec(db, "UPDATE tracks SET root_offline = 1 WHERE id = 16");
     });
     expect_same_tables("renames and direct edits");
 

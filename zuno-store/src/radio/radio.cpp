@@ -6,7 +6,9 @@
 #include <string>
 
 #include "lib/sqlite/rows.hpp"
+#include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
+#include "radio/shared_track_ids.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/track_rows.hpp"
 
@@ -25,7 +27,7 @@ constexpr std::string_view kRecentSql =
     "ORDER BY last_at DESC LIMIT ?1";
 
 // The columns of a radio row; a track's counted plays come from the counted-plays index.
-constexpr std::string_view kCandidateSource =
+constexpr std::string_view kCandidateColumns =
     "SELECT t.id AS id,\n"
     "       (SELECT group_concat(ta.artist_id) FROM track_artists ta\n"
     "         WHERE ta.track_id = t.id AND ta.role = 'main') AS artist_ids,\n"
@@ -35,40 +37,20 @@ constexpr std::string_view kCandidateSource =
     "         WHERE tg.track_id = t.id) AS genre_ids,\n"
     "       t.year AS year,\n"
     "       (SELECT COUNT(*) FROM play_events pe\n"
-    "         WHERE pe.track_id = t.id AND pe.counted = 1) AS play_count\n"
-    "  FROM tracks t\n"
-    "  LEFT JOIN albums al ON al.id = t.album_id\n";
+    "         WHERE pe.track_id = t.id AND pe.counted = 1) AS play_count\n";
 
 // The seeds, as a JSON array of ids.
-constexpr std::string_view kSeedCondition =
+constexpr std::string_view kSeedSource =
+    "  FROM tracks t\n"
+    "  LEFT JOIN albums al ON al.id = t.album_id\n"
     " WHERE t.id IN (SELECT value FROM json_each(?1)) ORDER BY t.id";
 
-// Present tracks that share at least one artist, genre, album, album artist or decade with the
-// profile, in id order: every other track scores 0 and would be dropped after reading. Each key
-// list is a JSON array of ids; the tracks of a decade come from the present-tracks year index.
-constexpr std::string_view kSharedCondition =
-    " WHERE t.id IN (\n"
-    "     SELECT ta.track_id FROM track_artists ta\n"
-    "      WHERE ta.role = 'main' AND ta.artist_id IN (SELECT value FROM json_each(?1))\n"
-    "     UNION SELECT tg.track_id FROM track_genres tg\n"
-    "      WHERE tg.genre_id IN (SELECT value FROM json_each(?2))\n"
-    "     UNION SELECT ab.id FROM tracks ab WHERE ab.album_id IN (SELECT value FROM "
-    "json_each(?3))\n"
-    "     UNION SELECT aa.id FROM albums a JOIN tracks aa ON aa.album_id = a.id\n"
-    "      WHERE a.album_artist_id IN (SELECT value FROM json_each(?4))\n"
-    "     UNION SELECT dy.id FROM json_each(?5) d CROSS JOIN tracks dy\n"
-    "         ON dy.year BETWEEN d.value * 10 AND d.value * 10 + 9\n"
-    "      WHERE +dy.missing_since IS NULL AND +dy.root_offline = 0 AND dy.year > 0)\n"
-    "   AND t.missing_since IS NULL AND t.root_offline = 0\n"
-    " ORDER BY t.id";
-
-std::string keys_json_array(const std::unordered_map<std::int64_t, double>& map) {
-    std::vector<std::int64_t> keys;
-    keys.reserve(map.size());
-    for (const auto& entry : map)
-        keys.push_back(entry.first);
-    return ids_json_array(keys);
-}
+// The present tracks among the ids of an ascending JSON array, in its order: each row is found
+// by its id, the array read first.
+constexpr std::string_view kSharedSource =
+    "  FROM json_each(?1) j CROSS JOIN tracks t ON t.id = j.value\n"
+    "  LEFT JOIN albums al ON al.id = t.album_id\n"
+    " WHERE t.missing_since IS NULL AND t.root_offline = 0";
 
 std::expected<std::vector<RadioCandidate>, sqlite::Error> read_candidates(
     sqlite::Statement& statement) {
@@ -104,7 +86,7 @@ template <class... Binds>
 std::expected<std::vector<RadioCandidate>, sqlite::Error> candidates(sqlite::Connection& db,
                                                                      std::string_view condition,
                                                                      const Binds&... binds) {
-    auto statement = db.prepare(std::string(kCandidateSource) + std::string(condition));
+    auto statement = db.prepare(std::string(kCandidateColumns) + std::string(condition));
     if (!statement)
         return std::unexpected(statement.error());
     if (auto bound = statement->bind_all(binds...); !bound)
@@ -245,37 +227,48 @@ std::expected<std::vector<std::int64_t>, domain::AppError> choose_radio_tracks(
         TasteProfile profile;
         std::vector<RadioCandidate> candidates;
     };
-    auto read = ops::read(
-        store, kRadioFailed, [&](sqlite::Connection& db) -> std::expected<Read, sqlite::Error> {
-            Read out;
-            auto recent = recent_tracks(db);
-            if (!recent)
-                return std::unexpected(recent.error());
-            out.recent = std::move(*recent);
+    auto read = ops::read(store, kRadioFailed,
+                          [&](sqlite::Connection& db) -> std::expected<Read, sqlite::Error> {
+                              // The statements read one snapshot of the library.
+                              auto transaction = sqlite::Transaction::begin(db);
+                              if (!transaction)
+                                  return std::unexpected(transaction.error());
+                              Read out;
+                              auto recent = recent_tracks(db);
+                              if (!recent)
+                                  return std::unexpected(recent.error());
+                              out.recent = std::move(*recent);
 
-            std::vector<std::int64_t> seeds = request.seed_ids;
-            if (request.seed_recent) {
-                const auto n = std::min(kRecentSeeds, out.recent.size());
-                seeds.insert(seeds.end(), out.recent.begin(),
-                             out.recent.begin() + static_cast<std::ptrdiff_t>(n));
-            }
-            std::sort(seeds.begin(), seeds.end());
-            seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
-            auto seed_rows = candidates(db, kSeedCondition, ids_json_array(seeds));
-            if (!seed_rows)
-                return std::unexpected(seed_rows.error());
-            out.profile = taste_profile(*seed_rows);
-            if (out.profile.empty())
-                return out;
-            const auto& p = out.profile;
-            auto all = candidates(db, kSharedCondition, keys_json_array(p.artists),
-                                  keys_json_array(p.genres), keys_json_array(p.albums),
-                                  keys_json_array(p.album_artists), keys_json_array(p.decades));
-            if (!all)
-                return std::unexpected(all.error());
-            out.candidates = std::move(*all);
-            return out;
-        });
+                              std::vector<std::int64_t> seeds = request.seed_ids;
+                              if (request.seed_recent) {
+                                  const auto n = std::min(kRecentSeeds, out.recent.size());
+                                  seeds.insert(seeds.end(), out.recent.begin(),
+                                               out.recent.begin() + static_cast<std::ptrdiff_t>(n));
+                              }
+                              std::sort(seeds.begin(), seeds.end());
+                              seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+                              auto seed_rows = candidates(db, kSeedSource, ids_json_array(seeds));
+                              if (!seed_rows)
+                                  return std::unexpected(seed_rows.error());
+                              out.profile = taste_profile(*seed_rows);
+                              if (out.profile.empty()) {
+                                  if (auto committed = transaction->commit(); !committed)
+                                      return std::unexpected(committed.error());
+                                  return out;
+                              }
+                              // Every track outside these scores 0 and would be dropped after
+                              // reading.
+                              auto shared = radio::shared_track_ids(db, out.profile);
+                              if (!shared)
+                                  return std::unexpected(shared.error());
+                              auto all = candidates(db, kSharedSource, ids_json_array(*shared));
+                              if (!all)
+                                  return std::unexpected(all.error());
+                              out.candidates = std::move(*all);
+                              if (auto committed = transaction->commit(); !committed)
+                                  return std::unexpected(committed.error());
+                              return out;
+                          });
     if (!read)
         return std::unexpected(store_error_to_app_error(std::move(read.error())));
 

@@ -1,83 +1,163 @@
 #pragma once
-// The statement of smart shuffle and the weighted order of its rows, for any select list and
-// row decoder (the operation reads full track rows; the order does not depend on them).
+// The rows smart shuffle draws from and their weighted order, for any select list and row decoder
+// (the operation reads full track rows; the order does not depend on them). The rows are those of
+// the plain statement, in its order: every present track in id order with its counted plays,
+// narrowed by the mode. The tracks drawn and their weights are read first, from the counted-plays
+// index and the present tracks' ids; the full rows are read after them, and a track the mode
+// leaves out is not decoded.
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
+#include "lib/sqlite/transaction.hpp"
 #include "tracks/column_lookup.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/weighted_order.hpp"
 
 namespace zuno::store::radio {
 
-inline constexpr std::string_view kShuffleSource =
-    ", COALESCE(h.plays, 0) AS play_count, h.last_played AS last_played_at\n"
-    "  FROM tracks t\n"
+inline constexpr std::string_view kShuffleTrackSource =
+    "\n  FROM tracks t\n"
     "  LEFT JOIN albums al ON al.id = t.album_id\n"
     "  LEFT JOIN artists aa ON aa.id = al.album_artist_id\n"
-    "  LEFT JOIN (SELECT track_id, COUNT(*) AS plays, MAX(started_at) AS last_played\n"
-    "               FROM play_events WHERE counted = 1 GROUP BY track_id) h\n"
-    "    ON h.track_id = t.id\n"
-    " WHERE t.missing_since IS NULL AND t.root_offline = 0";
+    " WHERE t.missing_since IS NULL AND t.root_offline = 0\n"
+    " ORDER BY t.id";
 
-inline std::string smart_shuffle_sql(std::string_view select_list, domain::ShuffleMode mode) {
-    return "SELECT " + std::string(select_list) + std::string(kShuffleSource) +
-           std::string(smart_shuffle_condition(mode));
+// The rows a mode draws from, in the plain statement's order, and the weighted order of them.
+template <class Row>
+struct ShuffledRows {
+    std::vector<Row> rows;
+    std::vector<std::size_t> order;  // positions in `rows`
+};
+
+// The tracks a mode draws, in id order, each with its weight.
+struct DrawnTracks {
+    std::vector<std::int64_t> ids;
+    std::vector<double> weights;
+};
+
+// Read on the caller's transaction: the counted plays grouped from their index in track order,
+// met with the ids of the present tracks in id order.
+std::expected<DrawnTracks, sqlite::Error> drawn_tracks(sqlite::Connection& db,
+                                                       domain::ShuffleMode mode,
+                                                       std::int64_t now_ms);
+
+// Steps the full rows of the present tracks in id order and calls `visit(statement, i)` for the
+// row of `ids[i]`, every drawn id once; the other rows are stepped over undecoded.
+template <class Visit>
+std::expected<void, sqlite::Error> for_each_drawn_row(sqlite::Connection& db,
+                                                      std::string_view select_list,
+                                                      const std::vector<std::int64_t>& ids,
+                                                      Visit&& visit) {
+    auto statement =
+        db.prepare("SELECT " + std::string(select_list) + std::string(kShuffleTrackSource));
+    if (!statement)
+        return std::unexpected(statement.error());
+    std::optional<int> id_column;
+    std::size_t next = 0;
+    while (next < ids.size()) {
+        auto more = statement->step();
+        if (!more)
+            return std::unexpected(more.error());
+        if (!*more)
+            break;
+        if (!id_column) {
+            auto found = tracks::column_index(*statement, "id");
+            if (!found)
+                return std::unexpected(found.error());
+            id_column = *found;
+        }
+        auto id = statement->int64_at(*id_column);
+        if (!id)
+            return std::unexpected(id.error());
+        if (*id != ids[next])
+            continue;
+        if (auto done = visit(*statement, next); !done)
+            return done;
+        ++next;
+    }
+    if (next != ids.size())
+        return std::unexpected(sqlite::mismatch_error("a drawn track has no row"));
+    return {};
 }
 
-// Every row the mode draws from, decoded by `decode` (Statement& -> expected<Row, Error>), in
-// the weighted random order of the mode's weights.
+// Every row the mode draws from, decoded by `decode` (Statement& -> expected<Row, Error>), in id
+// order, with the weighted random order of the mode's weights. The reads share one snapshot.
+template <class Row, class Decode>
+std::expected<ShuffledRows<Row>, sqlite::Error> smart_shuffle_rows(
+    sqlite::Connection& db, domain::ShuffleMode mode, std::int64_t now_ms,
+    std::string_view select_list, Decode&& decode, RandomSource& random) {
+    auto transaction = sqlite::Transaction::begin(db);
+    if (!transaction)
+        return std::unexpected(transaction.error());
+    auto drawn = drawn_tracks(db, mode, now_ms);
+    if (!drawn)
+        return std::unexpected(drawn.error());
+    ShuffledRows<Row> out;
+    out.rows.reserve(drawn->ids.size());
+    auto read = for_each_drawn_row(
+        db, select_list, drawn->ids,
+        [&](sqlite::Statement& statement, std::size_t) -> std::expected<void, sqlite::Error> {
+            auto row = decode(statement);
+            if (!row)
+                return std::unexpected(row.error());
+            out.rows.push_back(std::move(*row));
+            return {};
+        });
+    if (!read)
+        return std::unexpected(read.error());
+    if (auto committed = transaction->commit(); !committed)
+        return std::unexpected(committed.error());
+    out.order = weighted_order(drawn->weights, random);
+    return out;
+}
+
+// The drawn rows made straight into their places in the weighted order: the order is drawn from
+// the ids and weights first, then `fill(statement, out)` writes each row into a default `Out` at
+// its final position, so no row is kept or moved in between.
+template <class Out, class Fill>
+std::expected<std::vector<Out>, sqlite::Error> smart_shuffle_in_place(
+    sqlite::Connection& db, domain::ShuffleMode mode, std::int64_t now_ms,
+    std::string_view select_list, Fill&& fill, RandomSource& random) {
+    auto transaction = sqlite::Transaction::begin(db);
+    if (!transaction)
+        return std::unexpected(transaction.error());
+    auto drawn = drawn_tracks(db, mode, now_ms);
+    if (!drawn)
+        return std::unexpected(drawn.error());
+    const auto order = weighted_order(drawn->weights, random);
+    std::vector<std::size_t> place(order.size());
+    for (std::size_t rank = 0; rank < order.size(); ++rank)
+        place[order[rank]] = rank;
+    std::vector<Out> out(order.size());
+    auto read = for_each_drawn_row(db, select_list, drawn->ids,
+                                   [&](sqlite::Statement& statement, std::size_t i) {
+                                       return fill(statement, out[place[i]]);
+                                   });
+    if (!read)
+        return std::unexpected(read.error());
+    if (auto committed = transaction->commit(); !committed)
+        return std::unexpected(committed.error());
+    return out;
+}
+
+// The same rows, in their weighted order.
 template <class Row, class Decode>
 std::expected<std::vector<Row>, sqlite::Error> smart_shuffle_order(
     sqlite::Connection& db, domain::ShuffleMode mode, std::int64_t now_ms,
     std::string_view select_list, Decode&& decode, RandomSource& random) {
-    auto statement = db.prepare(smart_shuffle_sql(select_list, mode));
-    if (!statement)
-        return std::unexpected(statement.error());
-    if (mode == domain::ShuffleMode::TimeMachine)
-        if (auto bound = statement->bind(1, time_machine_cutoff(now_ms)); !bound)
-            return std::unexpected(bound.error());
-    // The weight's columns are looked up once, on the first row.
-    std::optional<int> plays_column;
-    std::optional<int> last_column;
-    auto weighted = sqlite::collect_rows(
-        *statement,
-        [&](sqlite::Statement& s) -> std::expected<std::pair<Row, double>, sqlite::Error> {
-            if (!plays_column) {
-                auto plays = tracks::column_index(s, "play_count");
-                auto last = tracks::column_index(s, "last_played_at");
-                if (!plays)
-                    return std::unexpected(plays.error());
-                if (!last)
-                    return std::unexpected(last.error());
-                plays_column = *plays;
-                last_column = *last;
-            }
-            auto plays = s.int64_at(*plays_column);
-            if (!plays)
-                return std::unexpected(plays.error());
-            auto last = s.optional_int64_at(*last_column);
-            if (!last)
-                return std::unexpected(last.error());
-            auto row = decode(s);
-            if (!row)
-                return std::unexpected(row.error());
-            return std::pair{std::move(*row), smart_shuffle_weight(mode, *plays, *last, now_ms)};
-        });
-    if (!weighted)
-        return std::unexpected(weighted.error());
-    std::vector<double> weights;
-    weights.reserve(weighted->size());
-    for (const auto& entry : *weighted)
-        weights.push_back(entry.second);
+    auto shuffled = smart_shuffle_rows<Row>(db, mode, now_ms, select_list,
+                                            std::forward<Decode>(decode), random);
+    if (!shuffled)
+        return std::unexpected(shuffled.error());
     std::vector<Row> ordered;
-    ordered.reserve(weighted->size());
-    for (const auto position : weighted_order(weights, random))
-        ordered.push_back(std::move((*weighted)[position].first));
+    ordered.reserve(shuffled->rows.size());
+    for (const auto position : shuffled->order)
+        ordered.push_back(std::move(shuffled->rows[position]));
     return ordered;
 }
 

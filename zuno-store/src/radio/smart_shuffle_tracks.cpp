@@ -46,30 +46,31 @@ std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks
 
 std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks(
     const Store& store, domain::ShuffleMode mode, std::int64_t now_ms, RandomSource& random) {
-    auto rows = ops::read(store, kSmartShuffleFailed, [&](sqlite::Connection& db) {
-        // The column positions are found once, on the first row, and kept for the rest.
+    auto tracks = ops::read(store, kSmartShuffleFailed, [&](sqlite::Connection& db) {
+        // The column positions are found once, on the first row, and kept for the rest. Each
+        // track is made in its place in the list, its row's texts moved into it once.
         std::optional<tracks::TrackRecordDecoder> decoder;
-        return radio::smart_shuffle_order<TrackRecordRow>(
+        return radio::smart_shuffle_in_place<domain::Track>(
             db, mode, now_ms, kShuffleRecordColumns,
-            [&](const sqlite::Statement& statement)
-                -> std::expected<TrackRecordRow, sqlite::Error> {
+            [&](const sqlite::Statement& statement,
+                domain::Track& track) -> std::expected<void, sqlite::Error> {
                 if (!decoder) {
                     auto made = tracks::track_record_decoder(statement);
                     if (!made)
                         return std::unexpected(made.error());
                     decoder.emplace(std::move(*made));
                 }
-                return decoder->decode(statement);
+                auto row = decoder->decode(statement);
+                if (!row)
+                    return std::unexpected(row.error());
+                move_row_into_track(std::move(*row), track);
+                return {};
             },
             random);
     });
-    if (!rows)
-        return std::unexpected(store_error_to_app_error(std::move(rows.error())));
-    std::vector<domain::Track> out;
-    out.reserve(rows->size());
-    for (auto& row : *rows)
-        out.push_back(track_from_row(std::move(row)));
-    return out;
+    if (!tracks)
+        return std::unexpected(store_error_to_app_error(std::move(tracks.error())));
+    return std::move(*tracks);
 }
 
 }  // namespace zuno::store

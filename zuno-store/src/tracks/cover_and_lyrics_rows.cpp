@@ -28,12 +28,21 @@ Result<void> write_cover_row(SaveContext& context, const TrackUpsert& u, std::in
         return {};
     const auto& c = *u.extras.cover;
     using sqlite::named;
+    // A cover row that already holds these values is left unwritten (narrow saves only).
+    const std::string_view sql =
+        context.narrow_touch_updates
+            ? "INSERT INTO covers (hash, source, width, height, accent, accent_dark, created_at) "
+              "VALUES (:hash, :source, :width, :height, :accent, :accent_dark, :created_at) ON "
+              "CONFLICT(hash) DO UPDATE SET width = excluded.width, height = excluded.height, "
+              "accent = excluded.accent, accent_dark = excluded.accent_dark WHERE covers.width IS "
+              "NOT excluded.width OR covers.height IS NOT excluded.height OR covers.accent IS NOT "
+              "excluded.accent OR covers.accent_dark IS NOT excluded.accent_dark"
+            : "INSERT INTO covers (hash, source, width, height, accent, accent_dark, created_at) "
+              "VALUES (:hash, :source, :width, :height, :accent, :accent_dark, :created_at) ON "
+              "CONFLICT(hash) DO UPDATE SET width = excluded.width, height = excluded.height, "
+              "accent = excluded.accent, accent_dark = excluded.accent_dark";
     return context.statements.run_named(
-        "INSERT INTO covers (hash, source, width, height, accent, accent_dark, created_at) VALUES "
-        "(:hash, :source, :width, :height, :accent, :accent_dark, :created_at) ON CONFLICT(hash) "
-        "DO UPDATE SET width = excluded.width, height = excluded.height, accent = excluded.accent, "
-        "accent_dark = excluded.accent_dark",
-        named("hash", c.hash), named("source", domain::cover_source_name(c.source)),
+        sql, named("hash", c.hash), named("source", domain::cover_source_name(c.source)),
         named("width", std::int64_t{c.width}), named("height", std::int64_t{c.height}),
         named("accent", c.accent), named("accent_dark", c.accent_dark), named("created_at", now));
 }

@@ -86,6 +86,11 @@ std::expected<std::vector<TrackListRow>, StoreError> track_rows_by_ids(
 
 domain::Track track_from_row(TrackRecordRow row) {
     domain::Track track;
+    move_row_into_track(std::move(row), track);
+    return track;
+}
+
+void move_row_into_track(TrackRecordRow&& row, domain::Track& track) {
     track.id = row.id;
     track.path = std::move(row.path);
     track.title = std::move(row.title);
@@ -108,7 +113,6 @@ domain::Track track_from_row(TrackRecordRow row) {
     track.file_key = std::move(row.file_key);
     if (row.missing_since_ms)
         track.missing_since = domain::UtcDateTime::from_unix_ms(*row.missing_since_ms);
-    return track;
 }
 
 }  // namespace zuno::store

@@ -56,6 +56,10 @@ struct SaveContext {
     // that the row's insert writes its search rows once, complete, instead of each link rewriting
     // them. False keeps the plain order (row, then links), which leaves the same tables.
     bool links_before_new_rows = true;
+    // A save of a known path whose indexed and trigger-watched columns stay as they are (a
+    // rescan of a touched file) writes only its other columns; false always runs the full upsert,
+    // which leaves the same row.
+    bool narrow_touch_updates = true;
     // Whether this transaction checks foreign keys at its commit (set before the first links
     // written ahead of their row; the engine clears it at the commit).
     bool foreign_keys_deferred = false;

@@ -143,22 +143,11 @@ Result<std::optional<std::int64_t>> coming_track_id(SaveContext& context, const 
     return std::optional<std::int64_t>{**largest + 1};
 }
 
-// The kept main-artist text, as the main-link triggers write it; for a row inserted after its
-// links, which found no row to write it into.
-Result<void> write_artist_text(SaveContext& context, std::int64_t track_id) {
-    return context.statements.run(
-        "UPDATE tracks SET artist_text = COALESCE(( SELECT group_concat(name, ', ') FROM ( "
-        "SELECT a.name AS name FROM track_artists ta JOIN artists a ON a.id = ta.artist_id "
-        "WHERE ta.track_id = tracks.id AND ta.role = 'main' ORDER BY ta.position, a.id ) ), '') "
-        "WHERE id = ?1",
-        track_id);
-}
-
 // The row, its rating and its artist links, and for a new track its genre links too. A new
 // track's links come first, under the id its row will take (the transaction's foreign keys are
 // checked at its commit, when the row is there): the row's insert triggers then write the complete
-// search rows once, and the links' triggers find no row to rewrite. Any other save writes the row
-// first.
+// search rows once, the links' triggers do nothing while there is no row, and the row is inserted
+// with its artist and album texts in place. Any other save writes the row first.
 struct WrittenRow {
     std::int64_t id = 0;
     std::vector<std::int64_t> main_ids;
@@ -186,10 +175,6 @@ Result<WrittenRow> write_new_row_after_links(SaveContext& context, const TrackUp
     if (!track_id)
         return std::unexpected(track_id.error());
     out.id = *track_id;
-    if (!out.main_ids.empty()) {
-        if (auto done = write_artist_text(context, out.id); !done)
-            return std::unexpected(done.error());
-    }
     if (auto done = write_tag_rating(context, out.id, u, now); !done)
         return std::unexpected(done.error());
     return out;
@@ -244,9 +229,12 @@ Result<std::int64_t> upsert(SaveContext& context, const TrackUpsert& u) {
     }
     if (auto done = write_lyrics(context, track_id, u, now); !done)
         return std::unexpected(done.error());
-    if (auto done = context.statements.run("UPDATE tracks SET lyrics_stamp = ?2 WHERE id = ?1",
-                                           track_id, u.lyrics_stamp);
-        !done)
+    // A narrow save leaves an unchanged stamp unwritten.
+    const std::string_view stamp_sql =
+        context.narrow_touch_updates
+            ? "UPDATE tracks SET lyrics_stamp = ?2 WHERE id = ?1 AND lyrics_stamp IS NOT ?2"
+            : "UPDATE tracks SET lyrics_stamp = ?2 WHERE id = ?1";
+    if (auto done = context.statements.run(stamp_sql, track_id, u.lyrics_stamp); !done)
         return std::unexpected(done.error());
     return track_id;
 }

@@ -85,5 +85,7 @@ std::expected<std::vector<TrackListRow>, StoreError> track_rows_by_ids(
 
 // The track record of a full row; the scan-only members stay empty. Never fails.
 domain::Track track_from_row(TrackRecordRow row);
+// The same, into a track already in place (a default one): its fields taken from `row`.
+void move_row_into_track(TrackRecordRow&& row, domain::Track& track);
 
 }  // namespace zuno::store
