@@ -48,7 +48,7 @@ class SaveTrackBatch : public ::testing::Test {
         return found && found->has_value();
     }
 
-    testing::TempFolder folder_;
+    zuno::testing::TempFolder folder_;
     store::Store store_;
     std::int64_t root_ = 0;
     std::shared_ptr<store::SyncStore> sync_;
