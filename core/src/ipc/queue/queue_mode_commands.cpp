@@ -13,11 +13,6 @@
 namespace zuno::core::ipc {
 namespace {
 
-queue::QueueState queue_mode_snapshot(queue::PlayQueue& queue) {
-    const std::lock_guard lock(queue.mutex);
-    return queue.model.queue_snapshot();
-}
-
 CommandResult toggle_repeat(CommandCall& call) {
     auto links = queue_command_links(call);
     if (!links) {
@@ -31,7 +26,7 @@ CommandResult toggle_repeat(CommandCall& call) {
     // The engine loops or joins on its own whenever gapless or crossfade is on: it must hear
     // the new mode then (none while a stop after the current track is armed).
     audio::send_repeat_when_joining(links->engine.get(), *links->queue);
-    events::emit_queue_changed(call.app(), queue_mode_snapshot(*links->queue));
+    events::emit_queue_changed(call.app(), queue::locked_queue_snapshot(*links->queue));
     queue_steps::schedule_next_track_preload(*links);
     return JsonReply{domain::wire::write_json(mode)};
 }
@@ -50,7 +45,7 @@ CommandResult set_shuffle_mode(CommandCall& call) {
         queue::set_shuffle_mode(links->queue->model, *mode);
     }
     // Published also when the mode was set already: the page learns it holds.
-    events::emit_queue_changed(call.app(), queue_mode_snapshot(*links->queue));
+    events::emit_queue_changed(call.app(), queue::locked_queue_snapshot(*links->queue));
     return json_null();
 }
 

@@ -22,11 +22,6 @@ using playback::PlaybackLinks;
 // `startIndex` from here up is refused before the queue is looked at.
 constexpr std::uint64_t kMaxStartIndex = queue::kMaxQueueEntries;
 
-queue::QueueState navigation_snapshot(queue::PlayQueue& queue) {
-    const std::lock_guard lock(queue.mutex);
-    return queue.model.queue_snapshot();
-}
-
 CommandResult play_queue(CommandCall& call) {
     auto links = queue_command_links(call);
     if (!links) {
@@ -84,7 +79,7 @@ CommandResult jump_to_queue_entry(CommandCall& call) {
         track_id = model.entries[*index].track_id;
     }
     auto started = queue_steps::start_entry_playback(*links, track_id);
-    events::emit_queue_changed(call.app(), navigation_snapshot(*links->queue));
+    events::emit_queue_changed(call.app(), queue::locked_queue_snapshot(*links->queue));
     return command_outcome(std::move(started));
 }
 

@@ -201,4 +201,9 @@ bool set_shuffle_mode(QueueModel& model, domain::ShuffleMode mode) {
     return true;
 }
 
+QueueState locked_queue_snapshot(PlayQueue& queue) {
+    const std::lock_guard lock(queue.mutex);
+    return queue.model.queue_snapshot();
+}
+
 }  // namespace zuno::core::queue

@@ -57,4 +57,7 @@ domain::RepeatMode cycle_repeat_mode(QueueModel& model);
 // Stores a different mode with the revision + 1; the same mode changes nothing. True on a change.
 bool set_shuffle_mode(QueueModel& model, domain::ShuffleMode mode);
 
+// The page's snapshot of the queue, taken under its mutex.
+QueueState locked_queue_snapshot(PlayQueue& queue);
+
 }  // namespace zuno::core::queue
