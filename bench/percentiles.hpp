@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace zuno::bench {
@@ -19,16 +20,20 @@ class Percentiles {
                 .count());
     }
 
-    // False when nothing was timed (no counters are set then).
-    bool report(benchmark::State& state) {
+    // A time measured elsewhere.
+    void add_ms(double ms) { ms_.push_back(ms); }
+
+    // False when nothing was timed (no counters are set then). The counters' names start with
+    // `prefix`.
+    bool report(benchmark::State& state, const std::string& prefix = "") {
         if (ms_.empty())
             return false;
         std::sort(ms_.begin(), ms_.end());
         auto at = [&](double q) {
             return ms_[std::min(ms_.size() - 1, static_cast<std::size_t>(q * ms_.size()))];
         };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p95_ms"] = at(0.95);
+        state.counters[prefix + "p50_ms"] = at(0.50);
+        state.counters[prefix + "p95_ms"] = at(0.95);
         return true;
     }
 

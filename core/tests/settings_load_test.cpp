@@ -40,7 +40,7 @@ class SettingsLoad : public ::testing::Test {
         return value ? *value : std::nullopt;
     }
     std::shared_ptr<SettingsService> load(std::optional<std::string> language = std::nullopt) {
-        auto service = load_settings(store_, std::move(language));
+        auto service = load_settings(store_, nullptr, std::move(language));
         EXPECT_TRUE(service.has_value()) << (service ? "" : service.error().message());
         return service ? *service : nullptr;
     }

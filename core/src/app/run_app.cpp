@@ -32,6 +32,7 @@
 #include "zuno/core/ipc/ipc_router.hpp"
 #include "zuno/core/ipc/playback_commands.hpp"
 #include "zuno/core/ipc/queue/queue_commands.hpp"
+#include "zuno/core/ipc/settings_commands.hpp"
 #include "zuno/core/ipc/shuffle_commands.hpp"
 #include "zuno/core/ipc/timer_commands.hpp"
 #include "zuno/core/ipc/window_commands.hpp"
@@ -295,6 +296,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_crash_commands(*run.router);
     ipc::register_timer_commands(*run.router);
     ipc::register_playback_commands(*run.router);
+    ipc::register_settings_commands(*run.router);
     if (run.options.extra_commands) {
         run.options.extra_commands(*run.router);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/settings/text_rules.hpp"
@@ -35,18 +36,26 @@ std::expected<std::optional<std::string>, AppError> read_row(const store::Store&
 
 }  // namespace
 
-SettingsService::SettingsService(store::Store store, Settings settings)
-    : store_(std::move(store)), snapshot_(std::make_shared<const Settings>(std::move(settings))) {}
+SettingsService::SettingsService(store::Store store, Settings settings,
+                                 std::shared_ptr<ipc::events::EventSink> events)
+    : store_(std::move(store))
+    , events_(std::move(events))
+    , snapshot_(std::make_shared<const Settings>(std::move(settings))) {}
 
 std::shared_ptr<const Settings> SettingsService::snapshot() const {
     std::shared_lock lock(snapshot_lock_);
     return snapshot_;
 }
 
-void SettingsService::replace(Settings settings) {
+std::shared_ptr<const Settings> SettingsService::replace(Settings settings) {
     auto next = std::make_shared<const Settings>(std::move(settings));
-    std::unique_lock lock(snapshot_lock_);
-    snapshot_ = std::move(next);
+    std::shared_ptr<const Settings> previous;
+    {
+        std::unique_lock lock(snapshot_lock_);
+        previous = std::exchange(snapshot_, next);
+    }
+    // The previous snapshot is let go outside the lock.
+    return next;
 }
 
 std::expected<std::string, AppError> settings_group_to_json(const Settings& settings,
@@ -113,7 +122,8 @@ std::optional<std::string> legacy_theme_id(const std::string& text) {
 }
 
 std::expected<std::shared_ptr<SettingsService>, AppError> load_settings(
-    const store::Store& store, std::optional<std::string> preferred_language) {
+    const store::Store& store, std::shared_ptr<ipc::events::EventSink> events,
+    std::optional<std::string> preferred_language) {
     Settings settings = domain::settings_default();
     std::vector<store::SettingsUpsert> queue;
     std::vector<bool> present(domain::kSettingsGroupCount, false);
@@ -236,7 +246,7 @@ std::expected<std::shared_ptr<SettingsService>, AppError> load_settings(
         }
         domain::log::info(kTarget, "Initialised settings groups", {{"groups", queue.size()}});
     }
-    return std::make_shared<SettingsService>(store, std::move(settings));
+    return std::make_shared<SettingsService>(store, std::move(settings), std::move(events));
 }
 
 }  // namespace zuno::core

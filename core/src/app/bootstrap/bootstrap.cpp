@@ -34,7 +34,10 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> run_bootstrap(Bootst
     }
     services.store = std::make_shared<const store::Store>(std::move(opened->store));
 
-    auto loaded = load_settings(*services.store, preferred_ui_language(input.env));
+    // The settings service announces every stored change to the page.
+    auto settings_events = services.app ? ipc::events::make_app_event_sink(*services.app) : nullptr;
+    auto loaded = load_settings(*services.store, std::move(settings_events),
+                                preferred_ui_language(input.env));
     if (!loaded) {
         return std::unexpected(StartupError(StartupErrorKind::Settings, loaded.error()));
     }
