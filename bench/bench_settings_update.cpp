@@ -18,6 +18,7 @@
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/queue/queue_model.hpp"
+#include "zuno/core/settings/settings_appliers.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/temp_folder.hpp"

@@ -5,6 +5,7 @@
 #include "zuno/core/ipc/settings_commands.hpp"
 #include "zuno/core/settings/library_path.hpp"
 #include "zuno/core/settings/save_settings_change.hpp"
+#include "zuno/core/settings/settings_appliers.hpp"
 #include "zuno/core/settings/settings_update_check.hpp"
 #include "zuno/domain/text/unicode.hpp"
 

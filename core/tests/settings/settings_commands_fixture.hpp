@@ -22,6 +22,7 @@
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/queue/queue_model.hpp"
+#include "zuno/core/settings/settings_appliers.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/domain/settings/settings.hpp"
 #include "zuno/store/store.hpp"
