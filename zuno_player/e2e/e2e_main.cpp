@@ -8,7 +8,6 @@
 #include <string_view>
 #include <thread>
 
-#include "zuno/core/ipc/diagnostics.hpp"
 #include "zuno/core/run.hpp"
 
 const zuno::core::assets::AssetTable& zuno_e2e_ready_pages();
@@ -24,11 +23,6 @@ int main(int argc, char** argv) {
                      : page_name == "theme"    ? &zuno_e2e_theme_pages()
                      : page_name == "playback" ? &zuno_e2e_playback_pages()
                                                : &zuno_e2e_ready_pages();
-    if (page_name == "theme" || page_name == "playback") {
-        options.extra_commands = [](zuno::core::ipc::IpcRouter& router) {
-            zuno::core::ipc::register_diagnostics_commands(router);
-        };
-    }
     const char* hang = std::getenv("ZUNO_E2E_HANG_ENGINE_STOP");
     if (hang != nullptr && std::string_view(hang) == "1") {
         options.hang_engine_stop = [] {

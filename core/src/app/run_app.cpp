@@ -18,6 +18,7 @@
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/panic.hpp"
+#include "zuno/core/app/safe_mode.hpp"
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/app/startup_dialog.hpp"
 #include "zuno/core/app/window_reveal.hpp"
@@ -27,6 +28,7 @@
 #include "zuno/core/ipc/bindings_type_collection.hpp"
 #include "zuno/core/ipc/collection_commands.hpp"
 #include "zuno/core/ipc/crash_commands.hpp"
+#include "zuno/core/ipc/diagnostics.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
@@ -97,6 +99,8 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         request.assets = run.options.assets;
         request.folders = std::make_shared<const AppFolders>(*run.folders);
         request.native_title_bar = options.native_title_bar;
+        // Read from this instance's own arguments: a second launch never turns it on.
+        request.automation = app::has_automation_argument(run.args);
         request.covers = options.covers;
         if (options.settings) {
             request.settings = *options.settings;
@@ -294,6 +298,8 @@ int run(int argc, char** argv, RunOptions options) {
     radio::register_radio_commands(*run.router);
     ipc::register_window_commands(*run.router);
     ipc::register_crash_commands(*run.router);
+    // The page's own errors and warnings reach the log through it.
+    ipc::register_diagnostics_commands(*run.router);
     ipc::register_timer_commands(*run.router);
     ipc::register_playback_commands(*run.router);
     ipc::register_settings_commands(*run.router);

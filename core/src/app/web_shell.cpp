@@ -10,10 +10,12 @@
 #include "app/invoke_message.hpp"
 #include "app/page_secret.hpp"
 #include "assets/app_protocol.hpp"
+#include "platform/gtk/automation.hpp"
 #include "platform/gtk/glib_main_thread.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/scheme_response.hpp"
 #include "zuno/core/runtime/blocking_pool.hpp"
+#include "zuno/core/version.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::core::app {
@@ -324,8 +326,10 @@ std::expected<std::unique_ptr<WebShell>, ShellError> WebShell::create(
         state->own_pool = std::make_unique<runtime::BlockingPool>();
     state->options = std::move(options);
 
-    // Both schemes are known, and secure, before the web view exists.
+    // Both schemes are known, and secure, before the web view exists; so is automation.
     state->context = adopt(webkit_web_context_new());
+    if (state->options.automation)
+        platform::gtk::allow_automation(state->context.get());
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(state->context.get());
     const std::string app_scheme(assets::app_scheme);
     const std::string zuno_scheme(assets::zuno_scheme);
@@ -354,10 +358,15 @@ std::expected<std::unique_ptr<WebShell>, ShellError> WebShell::create(
 
     GtkWidget* view_widget = GTK_WIDGET(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", state->context.get(), "user-content-manager",
-        state->content.get(), "settings", settings.get(), nullptr));
+        state->content.get(), "settings", settings.get(), "is-controlled-by-automation",
+        state->options.automation ? TRUE : FALSE, nullptr));
     if (view_widget == nullptr)
         return std::unexpected(ShellError::WebViewFailed);
     state->view = WEBKIT_WEB_VIEW(view_widget);
+    if (state->options.automation) {
+        platform::gtk::answer_automation_sessions(state->context.get(), state->view, "zuno",
+                                                  kVersion);
+    }
     g_signal_connect(state->view, "decide-policy", G_CALLBACK(&State::on_decide_policy),
                      state.get());
     g_signal_connect(state->view, "load-changed", G_CALLBACK(&State::on_load_changed), state.get());

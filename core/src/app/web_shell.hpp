@@ -36,6 +36,9 @@ struct ShellOptions {
     // Where `zuno` scheme requests run; a pool of the shell's own when empty.
     std::function<void(std::function<void()>)> spawn_blocking;
     bool native_title_bar = true;
+    // The testing switch `--automation`: the context allows a WebDriver session, which gets
+    // this window's web view as its one browsing context.
+    bool automation = false;
 };
 
 enum class ShellError { NoMainDescription, WebViewFailed };

@@ -161,5 +161,33 @@ TEST(SafeMode, EnvironmentAndArguments) {
     }
 }
 
+TEST(AutomationSwitch, FoundAnywhereAfterTheProgramPath) {
+    struct Row {
+        std::vector<std::string> args;
+        bool automation;
+        const char* why;
+    };
+    const Row rows[] = {
+        {{"zuno", "--automation"}, true, "the switch alone"},
+        {{"zuno", "a.flac", "--safe-mode", "--automation"}, true, "last, after other arguments"},
+        {{"zuno", "--automation", "a.flac"}, true, "first, before a file"},
+        {{"zuno"}, false, "no arguments"},
+        {{"--automation"}, false, "the program path is not an argument"},
+        {{"zuno", "--automation=1"}, false, "nothing may be appended"},
+        {{"zuno", "--Automation"}, false, "letter case counts"},
+        {{"zuno", "-automation"}, false, "one dash is another argument"},
+        {{}, false, "an empty command line"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(has_automation_argument(row.args), row.automation);
+    }
+    // The two switches are read apart: neither turns on the other.
+    const std::vector<std::string> automation{"zuno", "--automation"};
+    const std::vector<std::string> safe{"zuno", "--safe-mode"};
+    EXPECT_FALSE(has_safe_mode_argument(automation));
+    EXPECT_FALSE(has_automation_argument(safe));
+}
+
 }  // namespace
 }  // namespace zuno::core::app

@@ -87,5 +87,19 @@ TEST(SecondLaunch, SafeModeArgumentSwitchesOnceAndOnlyWithState) {
     EXPECT_EQ(appearance_events, 1);  // no state yet: no effect
 }
 
+TEST(SecondLaunch, AutomationArgumentChangesNothingInTheRunningInstance) {
+    // The switch is read from the first instance's own command line only: handed over by a
+    // second launch, it is one more argument, and the window is only brought forward.
+    int appearance_events = 0;
+    auto state = std::make_shared<ipc::AppState>();
+    auto window = std::make_shared<FakeWindow>();
+    window->visible = true;
+    on_second_launch({state, window, [&] { ++appearance_events; }},
+                     {{"zuno", "--automation"}, std::nullopt});
+    EXPECT_FALSE(state->safe_mode->load());
+    EXPECT_EQ(appearance_events, 0);
+    EXPECT_EQ(window->calls, (Calls{"focus"}));
+}
+
 }  // namespace
 }  // namespace zuno::core::app

@@ -3,13 +3,24 @@
 #include <algorithm>
 
 namespace zuno::core::app {
+namespace {
 
-bool has_safe_mode_argument(std::span<const std::string> args) {
+// Whether an argument after the program path is exactly `name`.
+bool has_argument(std::span<const std::string> args, std::string_view name) {
     if (args.empty()) {
         return false;
     }
-    return std::ranges::any_of(args.subspan(1),
-                               [](const std::string& a) { return a == "--safe-mode"; });
+    return std::ranges::any_of(args.subspan(1), [name](const std::string& a) { return a == name; });
+}
+
+}  // namespace
+
+bool has_safe_mode_argument(std::span<const std::string> args) {
+    return has_argument(args, "--safe-mode");
+}
+
+bool has_automation_argument(std::span<const std::string> args) {
+    return has_argument(args, "--automation");
 }
 
 bool safe_mode_at_start(const EnvLookup& env, std::span<const std::string> args) {

@@ -47,6 +47,7 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     options.assets = request.assets;
     options.transport = std::move(request.transport);
     options.native_title_bar = request.native_title_bar;
+    options.automation = request.automation;
     options.spawn_blocking = std::move(request.spawn_blocking);
     if (request.theme) {
         auto script = build_bootstrap_script(*request.theme, request.settings, request.user_css);

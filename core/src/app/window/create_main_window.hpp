@@ -24,6 +24,7 @@ struct MainWindowRequest {
     InvokeTransport transport;
     std::shared_ptr<const ipc::AppFolders> folders;
     bool native_title_bar = false;
+    bool automation = false;  // the `--automation` switch of this instance's own command line
     // The active theme (already resolved), this start's settings and stylesheet state: the
     // bootstrap script and the window's background come from them. Without a theme the page
     // gets no bootstrap script and starts from its own defaults.

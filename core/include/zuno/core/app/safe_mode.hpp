@@ -1,5 +1,6 @@
 #pragma once
-// Safe mode at start: the custom theme and the user stylesheet are left out for this run.
+// The switches of the first instance's own command line: safe mode (the custom theme and the
+// user stylesheet are left out for this run) and the testing switch `--automation`.
 #include <span>
 #include <string>
 
@@ -13,5 +14,9 @@ bool safe_mode_at_start(const EnvLookup& env, std::span<const std::string> args)
 
 // Whether an argument after the program path is exactly "--safe-mode".
 bool has_safe_mode_argument(std::span<const std::string> args);
+
+// Whether an argument after the program path is exactly "--automation": the web view may then
+// be driven by a WebDriver session (tests only; never passed by the program's own scripts).
+bool has_automation_argument(std::span<const std::string> args);
 
 }  // namespace zuno::core::app

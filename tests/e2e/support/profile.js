@@ -1,0 +1,60 @@
+// One test file's profile: a temporary HOME with its own XDG folders, the run's display, runtime
+// folder and null sink, the dialog answers file, and what the launcher the driver starts needs
+// (the program, and where it keeps the program's exit status); removed at the end.
+import { mkdtempSync, mkdirSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+/**
+ * @param {string} name  names the temporary folder
+ * @returns {{ home: string, env: Record<string, string>, logs: string, answers: string,
+ *   setAnswers(lines: string[]): void, remove(): void }}
+ */
+export function makeProfile(name) {
+  const home = mkdtempSync(join(tmpdir(), `zuno-e2e-${name}-`));
+  const config = join(home, ".config");
+  const data = join(home, ".local/share");
+  const state = join(home, ".local/state");
+  for (const folder of [config, data, state]) mkdirSync(folder, { recursive: true });
+  const answers = join(home, "dialog-answers.txt");
+  writeFileSync(answers, "");
+
+  // The run's own XDG folders are dropped, but XDG_RUNTIME_DIR stays: the null sink's sound
+  // server listens there.
+  const env = {};
+  for (const [key, value] of Object.entries(process.env)) {
+    if (value === undefined) continue;
+    if (key.startsWith("XDG_") && key !== "XDG_RUNTIME_DIR") continue;
+    if (key === "ZUNO_SAFE_MODE" || key === "ZUNO_LOG" || key === "WEBKIT_INSPECTOR_SERVER") continue;
+    env[key] = value;
+  }
+  Object.assign(env, {
+    HOME: home,
+    XDG_CONFIG_HOME: config,
+    XDG_DATA_HOME: data,
+    XDG_STATE_HOME: state,
+    LANG: "C.UTF-8",
+    ZUNO_AUTOMATION_DIALOGS: answers,
+    ZUNO_E2E_EXIT_FILE: join(home, "program-exit-status"),
+  });
+  if (process.env.ZUNO_PLAYER) env.ZUNO_E2E_PROGRAM = realpathSync(process.env.ZUNO_PLAYER);
+  return {
+    home,
+    env,
+    logs: join(state, "zuno/logs"),
+    answers,
+    setAnswers(lines) {
+      writeFileSync(answers, lines.map((line) => `${line}\n`).join(""));
+    },
+    remove() {
+      rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+/** What the run needs of the machine: a display and the null sink scripts/test starts. */
+export function requireServices() {
+  for (const name of ["DISPLAY", "PULSE_SINK", "XDG_RUNTIME_DIR", "ZUNO_PLAYER"]) {
+    if (!process.env[name]) throw new Error(`${name} is not set: run the end-to-end tests through ctest under scripts/test`);
+  }
+}
