@@ -55,7 +55,7 @@ ScannedTrack generated(int n, std::int64_t mtime_shift) {
     s.track.mtime_ms = 1'700'000'000'000 + n + mtime_shift;
     s.track.file_key = fmt::format("{:016x}", n * 7919);
     s.track.cover_hash = fmt::format("{:032x}.jpg", album);
-    auto& x = s.track.extras;
+    auto& x = *s.track.extras;
     x.artists = {s.track.artist};
     if (n % 5 == 0)
         x.featured = {fmt::format("Guest {:03}", n % 97)};

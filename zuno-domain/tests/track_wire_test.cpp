@@ -36,8 +36,8 @@ Track full_track() {
     t.size = 456;
     t.file_key = "key";
     t.missing_since = UtcDateTime::from_unix_ms(1000);
-    t.extras.codec = "flac";
-    t.extras.artists = {"B", "A"};
+    t.extras->codec = "flac";
+    t.extras->artists = {"B", "A"};
     return t;
 }
 

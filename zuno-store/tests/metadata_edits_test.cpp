@@ -33,8 +33,8 @@ class MetadataEdits : public testing::LibraryDatabase {
         s.track.artist = "Band";
         s.track.album = album;
         s.track.year = 2001;
-        s.track.extras.genres = std::move(genres);
-        s.track.extras.sort_title = "Sort of " + name;
+        s.track.extras->genres = std::move(genres);
+        s.track.extras->sort_title = "Sort of " + name;
         EXPECT_TRUE(save_track(store_, s));
         return std::stoll(one(db(), "SELECT id FROM tracks WHERE path = '/m/" + name + "'"));
     }

@@ -39,26 +39,26 @@ std::vector<ScannedTrack> varied_tracks() {
     out.push_back(track("misc/1.flac", "C", "", ""));              // the folder's untitled album
     out.push_back(track("misc/2.flac", "D", "", "Jazz"));
     auto sorted = track("sorted/1.flac", "The Eagles", "Hotel (Disc 1)", "Rock");
-    sorted.track.extras.artist_sort = "Eagles, The";
-    sorted.track.extras.album_sort = "Hotel";
+    sorted.track.extras->artist_sort = "Eagles, The";
+    sorted.track.extras->album_sort = "Hotel";
     sorted.track.album_artist = "The Eagles";
-    sorted.track.extras.album_artist_sort = "Eagles";
+    sorted.track.extras->album_artist_sort = "Eagles";
     out.push_back(sorted);
     auto second_disc = track("sorted/2.flac", "The Eagles", "Hotel (Disc 2)", "Rock");
-    second_disc.track.extras.artist_sort = "Other sort";  // the first sort name stays
-    second_disc.track.extras.featured = {"Guest", "guest"};
+    second_disc.track.extras->artist_sort = "Other sort";  // the first sort name stays
+    second_disc.track.extras->featured = {"Guest", "guest"};
     out.push_back(second_disc);
     auto various = track("comp/1.flac", "E", "Hits", "Pop");
-    various.track.extras.compilation = true;
+    various.track.extras->compilation = true;
     various.track.cover_hash = "c1.jpg";
-    various.track.extras.cover =
+    various.track.extras->cover =
         domain::CoverInfo{"c1.jpg", domain::CoverSource::Embedded, 300, 300, "#010101", "#020202"};
     various.track.lyrics = {{domain::LyricsSource::Sidecar, "[00:01.00]la la", 7}};
-    various.track.extras.rating = 6;
+    various.track.extras->rating = 6;
     various.track.track_total = 10;
     various.track.disc_total = 1;
     various.track.comment = "a comment";
-    auto& x = various.track.extras;
+    auto& x = *various.track.extras;
     x.codec = "mp3";
     x.container = "mpeg";
     x.bitrate_kbps = 256;

@@ -29,8 +29,8 @@ ScannedTrack scanned(int n, std::vector<std::string> artists, std::vector<std::s
     s.track.year = 2001;
     s.track.track_num = n;
     s.track.mtime_ms = 1'000 + n;
-    s.track.extras.artists = std::move(artists);
-    s.track.extras.genres = std::move(genres);
+    s.track.extras->artists = std::move(artists);
+    s.track.extras->genres = std::move(genres);
     return s;
 }
 
@@ -114,9 +114,9 @@ TEST(SaveTrackLinks, ARescanEndsAsIfEveryLinkWereWrittenAnew) {
         SCOPED_TRACE(c.reason);
         // Track 1 changes as the case says; track 2, of the same album, stays as it was.
         auto before = scanned(1, c.artists_before, c.genres_before);
-        before.track.extras.featured = c.feat_before;
+        before.track.extras->featured = c.feat_before;
         auto after = scanned(1, c.artists_after, c.genres_after);
-        after.track.extras.featured = c.feat_after;
+        after.track.extras->featured = c.feat_after;
         after.track.mtime_ms += 60'000;
         const auto neighbour = scanned(2, {"B"}, {"Rock"});
 

@@ -36,7 +36,7 @@ class SaveTracks : public testing::LibraryDatabase {
         s.track.size = 1'000'000 + n;
         s.track.mtime_ms = 1'700'000'000'000 + n;
         s.track.file_key = "key-" + std::to_string(n);
-        s.track.extras.codec = "flac";
+        s.track.extras->codec = "flac";
         return s;
     }
 
@@ -103,9 +103,9 @@ TEST_F(SaveTracks, AScanAndItsRescanKeepIdentityAndUserData) {
     for (int n = 0; n < 1000; ++n) {
         auto s = scanned(n, " (remaster)");
         if (n == 5)
-            s.track.extras.rating = 8;
+            s.track.extras->rating = 8;
         if (n == 8)
-            s.track.extras.sort_title = "Song Eight";
+            s.track.extras->sort_title = "Song Eight";
         second.push_back(std::move(s));
     }
     save_in_batches(second);
@@ -151,7 +151,7 @@ TEST_F(SaveTracks, RatingsFromTags) {
     int n = 0;
     for (const auto& c : cases) {
         auto s = scanned(n++);
-        s.track.extras.rating = c.tag;
+        s.track.extras->rating = c.tag;
         if (c.user) {
             ASSERT_TRUE(save_track(store_, s));
             exec(db(), "UPDATE ratings SET stars = " + std::to_string(*c.user) +
@@ -173,9 +173,9 @@ TEST_F(SaveTracks, RatingsFromTags) {
 
 TEST_F(SaveTracks, ArtistLinksPerRole) {
     auto s = scanned(1);
-    s.track.extras.artists = {"A", "  ", "B"};
-    s.track.extras.featured = {"F"};
-    s.track.extras.composers = {"C1", "C2"};
+    s.track.extras->artists = {"A", "  ", "B"};
+    s.track.extras->featured = {"F"};
+    s.track.extras->composers = {"C1", "C2"};
     s.track.album_artist = "AA";
     ASSERT_TRUE(save_track(store_, s));
     EXPECT_EQ(rows(db(),
@@ -279,9 +279,9 @@ TEST_F(SaveTracks, TagNumbersBeyondTheReadableRangeAreStoredAsAbsent) {
 TEST_F(SaveTracks, CueTracksAndCovers) {
     auto s = scanned(1);
     s.track.path = std::string("/m/disc/whole.flac\x1f") + "cue=2";
-    s.track.extras.cue = domain::CueSlice{60'000, 120'000};
+    s.track.extras->cue = domain::CueSlice{60'000, 120'000};
     s.track.cover_hash = "x.jpg";
-    s.track.extras.cover =
+    s.track.extras->cover =
         domain::CoverInfo{"x.jpg", domain::CoverSource::Embedded, 640, 480, "#111", "#222"};
     ASSERT_TRUE(save_track(store_, s));
     EXPECT_EQ(one(db(), "SELECT dir || '|' || cue_start_ms || '|' || cue_end_ms FROM tracks"),
@@ -345,7 +345,7 @@ TEST_F(SaveTracks, EveryExtraColumnIsReadBack) {
         s.track.size = 5'000'000 + n;
         s.track.mtime_ms = 1'700'000'000'000 + n;
         s.track.file_key = tag("key-");
-        auto& x = s.track.extras;
+        auto& x = *s.track.extras;
         x.codec = tag("codec-");
         x.container = tag("container-");
         x.bitrate_kbps = number(310);

@@ -36,15 +36,15 @@ ScannedTrack scripted_track(int n) {
     s.track.size = 3'000'000 + n;
     s.track.mtime_ms = 1'700'000'000'000 + n;
     s.track.file_key = "key-" + std::to_string(n);
-    s.track.extras.artists = {s.track.artist};
+    s.track.extras->artists = {s.track.artist};
     if (n % 5 == 0)
-        s.track.extras.featured = {"Guest " + std::to_string(n % 3)};
-    s.track.extras.genres = {s.track.genre.value()};
-    s.track.extras.codec = "flac";
+        s.track.extras->featured = {"Guest " + std::to_string(n % 3)};
+    s.track.extras->genres = {s.track.genre.value()};
+    s.track.extras->codec = "flac";
     s.track.lyrics_stamp = n % 3;
     if (n % 4 == 0) {
         s.track.cover_hash = "cover-" + std::to_string(n / 8);
-        s.track.extras.cover = domain::CoverInfo{
+        s.track.extras->cover = domain::CoverInfo{
             s.track.cover_hash, domain::CoverSource::Embedded, 500, 500, "#123456", std::nullopt};
     }
     return s;
@@ -160,15 +160,15 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
     library[3].track.composer = "Someone Else";
     library[6].track.composer = std::nullopt;
     library[4].track.album = "Album Moved";
-    library[5].track.extras.artists = {"Artist 9", "Artist 1"};
-    library[7].track.extras.genres = {"Blues"};
-    library[8].track.extras.featured = {};
+    library[5].track.extras->artists = {"Artist 9", "Artist 1"};
+    library[7].track.extras->genres = {"Blues"};
+    library[8].track.extras->featured = {};
     // Changes in columns no index or trigger reads, and in the ones around them.
     library[9].track.comment = "A comment now";
-    library[10].track.extras.codec = "alac";
+    library[10].track.extras->codec = "alac";
     library[16].track.file_key.reset();  // the scan brought none: the stored key stays
     library[17].track.lyrics_stamp = 99;
-    library[0].track.extras.cover->accent = "#abcdef";
+    library[0].track.extras->cover->accent = "#abcdef";
     library[18].track.duration_ms += 1;
     library[19].track.disc_num = 2;
     library[20].track.year = 2001;
@@ -209,15 +209,15 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
     std::vector<ScannedTrack> mixed = {library[0]};
     for (int n = 40; n < 46; ++n)
         mixed.push_back(scripted_track(n));
-    mixed[1].track.extras.artists = {"Artist 3", "Artist 1", "Artist 3"};
+    mixed[1].track.extras->artists = {"Artist 3", "Artist 1", "Artist 3"};
     mixed[2].track.artist.clear();
-    mixed[2].track.extras.artists.clear();
+    mixed[2].track.extras->artists.clear();
     mixed[2].track.genre.reset();
-    mixed[2].track.extras.genres.clear();
-    mixed[3].track.extras.rating = 7;
+    mixed[2].track.extras->genres.clear();
+    mixed[3].track.extras->rating = 7;
     mixed[4].track.album_artist = "Various";
-    mixed[4].track.extras.album_artists = {"Various", "Artist 2"};
-    mixed[4].track.extras.composers = {"Writer 1"};
+    mixed[4].track.extras->album_artists = {"Various", "Artist 2"};
+    mixed[4].track.extras->composers = {"Writer 1"};
     mixed.push_back(mixed[5]);
     mixed.back().track.title = "Song 44, saved twice";
     mixed.push_back(library[1]);

@@ -219,6 +219,11 @@ TEST_F(EquivalentQueries, RadioPicksForEverySeedAndGenerator) {
         if (round % 3 == 1)
             request.seed_ids.push_back(static_cast<std::int64_t>(seeds() % 2'500) + 1);
         request.seed_recent = round % 4 == 2;
+        // Long picks run into the second and third passes and past the per-artist cap.
+        request.count = round % 5 == 4 ? 700 : 20;
+        if (round % 5 == 4)
+            for (std::int64_t id = first + 1; id < first + 40; id += 3)
+                request.exclude_ids.push_back(id);
         auto plain_random = RandomSource::from_seed(static_cast<std::uint64_t>(round));
         auto our_random = RandomSource::from_seed(static_cast<std::uint64_t>(round));
         auto expected = literal::radio_pick(plain(), request, plain_random);
@@ -226,7 +231,9 @@ TEST_F(EquivalentQueries, RadioPicksForEverySeedAndGenerator) {
         auto actual = choose_radio_tracks(ours(), request, our_random);
         ASSERT_TRUE(actual) << actual.error().message();
         EXPECT_EQ(*actual, *expected) << "round " << round;
-        EXPECT_EQ(actual->size(), 20u);
+        if (request.count == 20) {
+            EXPECT_EQ(actual->size(), 20u) << "round " << round;
+        }
     }
 }
 

@@ -171,7 +171,7 @@ TEST_F(TrackRows, FullRowBecomesTheTrackRecord) {
     EXPECT_EQ(full.missing_since->to_rfc3339(), "1970-01-01T00:00:01.500Z");
     EXPECT_TRUE(full.lyrics.empty());
     EXPECT_EQ(full.lyrics_stamp, 0);
-    EXPECT_EQ(full.extras, domain::TrackExtras{});
+    EXPECT_EQ(*full.extras, domain::TrackExtras{});
 
     auto bare = read(2);
     EXPECT_EQ(bare.artist, "") << "only featured credits: empty, not absent";

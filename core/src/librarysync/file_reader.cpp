@@ -103,7 +103,7 @@ void split_to_cue_track(domain::Track& track, const ScannedFile& item, std::int6
     static const CueAlbumInfo kNoSheet;
     const CueAlbumInfo& sheet = cue.album ? *cue.album : kNoSheet;
     const auto start_ms = static_cast<std::int64_t>(cue.start_ms);
-    domain::TrackExtras& extras = track.extras;
+    domain::TrackExtras& extras = *track.extras;
 
     track.path = item.path_text;
     track.duration_ms = end_ms - start_ms;
@@ -187,7 +187,7 @@ ReadOutcome read_library_file(const FileReadRequest& request, const FileReaderPa
     std::optional<domain::CoverInfo> cover = cover_step(*media, request, *parts.covers);
     domain::Track track = mediascan::track_from_media(std::move(*media));
     track.cover_hash = cover ? cover->hash : std::string();
-    track.extras.cover = std::move(cover);
+    track.extras->cover = std::move(cover);
 
     if (item.cue) {
         const std::int64_t duration = std::max<std::int64_t>(track.duration_ms, 0);

@@ -248,9 +248,9 @@ TEST(FileReader, TheCoverStep) {
         const ReadOutcome outcome = rig.read(plain_item("/m/Album/a.flac"));
         const auto& track = track_of(outcome);
         EXPECT_EQ(track.cover_hash, c.hash) << c.reason;
-        EXPECT_EQ(track.extras.cover.has_value(), !c.hash.empty()) << c.reason;
-        if (track.extras.cover) {
-            EXPECT_EQ(track.extras.cover->hash, c.hash) << c.reason;
+        EXPECT_EQ(track.extras->cover.has_value(), !c.hash.empty()) << c.reason;
+        if (track.extras->cover) {
+            EXPECT_EQ(track.extras->cover->hash, c.hash) << c.reason;
         }
         EXPECT_EQ(rig.covers->folder_calls, c.folder_calls) << c.reason;
         EXPECT_EQ(sink->has_message("Failed to process cover art"), c.logged) << c.reason;
@@ -366,7 +366,7 @@ TEST(FileReader, CueTrackFit) {
         const auto& track = track_of(outcome);
         EXPECT_EQ(track.duration_ms, *c.duration_ms) << c.reason;
         const auto start = static_cast<std::int64_t>(c.start_ms);
-        EXPECT_EQ(track.extras.cue, (domain::CueSlice{start, start + *c.duration_ms})) << c.reason;
+        EXPECT_EQ(track.extras->cue, (domain::CueSlice{start, start + *c.duration_ms})) << c.reason;
     }
 }
 
@@ -393,9 +393,9 @@ TEST(FileReader, CueTrackSplit) {
     EXPECT_EQ(t.album_artist, "Sheet Performer");
     EXPECT_EQ(t.composer, "Track Songwriter");
     EXPECT_EQ(t.genre, "Sheet Genre");
-    EXPECT_EQ(t.extras.genres, std::vector<std::string>{"Sheet Genre"});
+    EXPECT_EQ(t.extras->genres, std::vector<std::string>{"Sheet Genre"});
     EXPECT_EQ(t.year, 1994);
-    EXPECT_EQ(t.extras.date_text, "1994-05-01");
+    EXPECT_EQ(t.extras->date_text, "1994-05-01");
     EXPECT_EQ(t.track_num, 12);
     EXPECT_EQ(t.track_total, 12);
     EXPECT_EQ(t.disc_num, std::nullopt);
@@ -404,7 +404,7 @@ TEST(FileReader, CueTrackSplit) {
     EXPECT_EQ(t.mtime_ms, 67'890);
 
     // What belongs to the whole file is dropped from its tracks.
-    const auto& x = t.extras;
+    const auto& x = *t.extras;
     EXPECT_TRUE(t.lyrics.empty());
     EXPECT_TRUE(x.artists.empty() && x.featured.empty() && x.album_artists.empty() &&
                 x.composers.empty());
@@ -460,14 +460,14 @@ TEST(FileReader, CueTrackFallBacksToTheFile) {
         const auto& t = track_of(outcome);
         EXPECT_EQ(t.title, c.title) << c.reason;
         EXPECT_EQ(t.year, c.year) << c.reason;
-        EXPECT_EQ(t.extras.date_text, c.date_text) << c.reason;
+        EXPECT_EQ(t.extras->date_text, c.date_text) << c.reason;
         EXPECT_EQ(t.track_total, c.total) << c.reason;
         EXPECT_EQ(t.album, "File Album") << "no sheet title: " << c.reason;
         EXPECT_EQ(t.artist, "File Artist") << "no performer at all: " << c.reason;
         EXPECT_EQ(t.album_artist, "File Album Artist") << c.reason;
         EXPECT_EQ(t.composer, "File Composer") << c.reason;
         EXPECT_EQ(t.genre, "File Genre") << c.reason;
-        EXPECT_EQ(t.extras.genres, std::vector<std::string>{"File Genre"}) << c.reason;
+        EXPECT_EQ(t.extras->genres, std::vector<std::string>{"File Genre"}) << c.reason;
     }
 
     ReaderRig rig;

@@ -31,7 +31,7 @@ ReadOutcome made_up_track(const FileReadRequest& request) {
     track.path = request.item.path_text;
     track.title = request.item.path.filename().string();
     track.file_key = "key-" + request.item.path_text;
-    track.extras.codec = "mp3";
+    track.extras->codec = "mp3";
     track.mtime_ms = request.item.mtime_ms;
     track.size = request.item.size_bytes;
     return track;

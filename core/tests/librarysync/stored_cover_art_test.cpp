@@ -60,15 +60,15 @@ TEST(StoredCoverArt, EmbeddedPicturesAndFolderImages) {
 
     zuno::testing::ScopedRecordingSink sink;
     const auto embedded = rig.read(with_image / "a.flac", red);
-    ASSERT_TRUE(embedded.extras.cover.has_value());
-    EXPECT_EQ(embedded.extras.cover->source, domain::CoverSource::Embedded);
-    EXPECT_EQ(embedded.cover_hash, embedded.extras.cover->hash);
+    ASSERT_TRUE(embedded.extras->cover.has_value());
+    EXPECT_EQ(embedded.extras->cover->source, domain::CoverSource::Embedded);
+    EXPECT_EQ(embedded.cover_hash, embedded.extras->cover->hash);
     EXPECT_TRUE(stdfs::is_directory(rig.folders_->covers / covers::cover_content_hash(red)))
         << "the picture is in the covers folder";
 
     const auto broken_with_image = rig.read(with_image / "b.flac", std::string("not a picture"));
-    ASSERT_TRUE(broken_with_image.extras.cover.has_value());
-    EXPECT_EQ(broken_with_image.extras.cover->source, domain::CoverSource::Folder)
+    ASSERT_TRUE(broken_with_image.extras->cover.has_value());
+    EXPECT_EQ(broken_with_image.extras->cover->source, domain::CoverSource::Folder)
         << "an unusable picture gives way to the folder image";
     EXPECT_FALSE(sink->has_message("Failed to process cover art"));
 

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <variant>
 
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
-#include "radio/shared_track_ids.hpp"
+#include "radio/radio_passes.hpp"
+#include "radio/shared_track_keys.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/track_rows.hpp"
 
@@ -19,7 +21,6 @@ namespace {
 constexpr std::string_view kRadioFailed = "DB_RADIO_FAILED";
 constexpr std::int64_t kRecentLimit = 50;
 constexpr std::size_t kRecentSeeds = 10;
-constexpr int kArtistCap = 4;
 
 constexpr std::string_view kRecentSql =
     "SELECT track_id FROM ( SELECT track_id, MAX(started_at) AS last_at FROM ( SELECT track_id, "
@@ -45,12 +46,18 @@ constexpr std::string_view kSeedSource =
     "  LEFT JOIN albums al ON al.id = t.album_id\n"
     " WHERE t.id IN (SELECT value FROM json_each(?1)) ORDER BY t.id";
 
-// The present tracks among the ids of an ascending JSON array, in its order: each row is found
-// by its id, the array read first.
-constexpr std::string_view kSharedSource =
+// The present tracks among the ids of an ascending JSON array, in its order, each with its
+// counted plays: each row is found by its id, the array read first.
+constexpr std::string_view kPresentPlayCounts =
+    "SELECT t.id, (SELECT COUNT(*) FROM play_events pe\n"
+    "               WHERE pe.track_id = t.id AND pe.counted = 1)\n"
     "  FROM json_each(?1) j CROSS JOIN tracks t ON t.id = j.value\n"
-    "  LEFT JOIN albums al ON al.id = t.album_id\n"
     " WHERE t.missing_since IS NULL AND t.root_offline = 0";
+
+// A track's main artists as the candidate statement lists them.
+constexpr std::string_view kMainArtistIds =
+    "SELECT group_concat(ta.artist_id) FROM track_artists ta\n"
+    " WHERE ta.track_id = ?1 AND ta.role = 'main'";
 
 std::expected<std::vector<RadioCandidate>, sqlite::Error> read_candidates(
     sqlite::Statement& statement) {
@@ -109,6 +116,83 @@ double weight_of(const std::unordered_map<std::int64_t, double>& map,
         return 0.0;
     auto it = map.find(*id);
     return it == map.end() ? 0.0 : it->second;
+}
+
+// Chooses on the caller's snapshot. Only the tracks that share a key with the profile can weigh
+// above 0; of those, the present ones are read with their counted plays, and the first artist
+// of a candidate is read only when the first pass reaches it.
+std::expected<std::vector<std::int64_t>, sqlite::Error> pick_from_snapshot(
+    sqlite::Connection& db, const RadioRequest& request, RandomSource& random) {
+    auto recent = recent_tracks(db);
+    if (!recent)
+        return std::unexpected(recent.error());
+    std::vector<std::int64_t> seeds = request.seed_ids;
+    if (request.seed_recent) {
+        const auto n = std::min(kRecentSeeds, recent->size());
+        seeds.insert(seeds.end(), recent->begin(),
+                     recent->begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    std::sort(seeds.begin(), seeds.end());
+    seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+    auto seed_rows = candidates(db, kSeedSource, ids_json_array(seeds));
+    if (!seed_rows)
+        return std::unexpected(seed_rows.error());
+    const TasteProfile profile = taste_profile(*seed_rows);
+    if (profile.empty())
+        return std::vector<std::int64_t>{};
+
+    auto shared = radio::shared_track_keys(db, profile);
+    if (!shared)
+        return std::unexpected(shared.error());
+    std::vector<std::int64_t> shared_ids;
+    shared_ids.reserve(shared->size());
+    for (const auto& c : *shared)
+        shared_ids.push_back(c.id);
+    auto present =
+        sqlite::collect_rows(db, kPresentPlayCounts, sqlite::columns<std::int64_t, std::int64_t>(),
+                             ids_json_array(shared_ids));
+    if (!present)
+        return std::unexpected(present.error());
+
+    // Both lists ascend by id: the present ones are a subsequence of the shared ones.
+    const auto excluded = distinct_ids(request.exclude_ids);
+    std::vector<std::int64_t> ids;
+    std::vector<double> weights;
+    ids.reserve(present->size());
+    weights.reserve(present->size());
+    auto next = shared->begin();
+    for (const auto& [id, plays] : *present) {
+        while (next != shared->end() && next->id < id)
+            ++next;
+        if (next == shared->end() || next->id != id)
+            return std::unexpected(sqlite::mismatch_error("a present candidate has no keys"));
+        if (excluded.contains(id))
+            continue;
+        const double weight = radio_weight(plays, radio_similarity(profile, *next));
+        if (weight > 0.0) {
+            ids.push_back(id);
+            weights.push_back(weight);
+        }
+    }
+
+    auto artists = db.prepare(kMainArtistIds);
+    if (!artists)
+        return std::unexpected(artists.error());
+    return radio::pick_in_passes(
+        ids, weights, distinct_ids(*recent), request.count, random,
+        [&](std::size_t i) -> std::expected<std::optional<std::int64_t>, sqlite::Error> {
+            artists->reset();
+            if (auto bound = artists->bind(1, ids[i]); !bound)
+                return std::unexpected(bound.error());
+            auto listed = sqlite::one_row(*artists, "no artist row",
+                                          sqlite::column<std::optional<std::string>>(0));
+            if (!listed)
+                return std::unexpected(listed.error());
+            const auto first = parse_id_list(*listed);
+            if (first.empty())
+                return std::nullopt;
+            return first.front();
+        });
 }
 
 }  // namespace
@@ -179,39 +263,23 @@ std::unordered_set<std::int64_t> distinct_ids(const std::vector<std::int64_t>& i
 std::vector<std::int64_t> pick_radio_tracks(const std::vector<WeighedCandidate>& weighed,
                                             const std::unordered_set<std::int64_t>& recent,
                                             std::size_t count, RandomSource& random) {
+    std::vector<std::int64_t> ids;
     std::vector<double> weights;
+    ids.reserve(weighed.size());
     weights.reserve(weighed.size());
-    for (const auto& w : weighed)
+    for (const auto& w : weighed) {
+        ids.push_back(w.candidate->id);
         weights.push_back(w.weight);
-    const auto order = weighted_order(weights, random);
-
-    std::vector<std::int64_t> result;
-    std::unordered_set<std::int64_t> picked;
-    std::unordered_map<std::int64_t, int> per_artist;
-    auto take = [&](const RadioCandidate& c) {
-        picked.insert(c.id);
-        result.push_back(c.id);
-        if (!c.artists.empty())
-            ++per_artist[c.artists.front()];
-    };
-    for (int pass = 1; pass <= 3; ++pass) {
-        for (const auto position : order) {
-            if (result.size() >= count)
-                return result;
-            const RadioCandidate& c = *weighed[position].candidate;
-            if (picked.contains(c.id))
-                continue;
-            if (pass < 3 && recent.contains(c.id))
-                continue;
-            if (pass == 1 && !c.artists.empty()) {
-                auto it = per_artist.find(c.artists.front());
-                if (it != per_artist.end() && it->second >= kArtistCap)
-                    continue;
-            }
-            take(c);
-        }
     }
-    return result;
+    auto picked = radio::pick_in_passes(
+        ids, weights, recent, count, random,
+        [&](std::size_t i) -> std::expected<std::optional<std::int64_t>, std::monostate> {
+            const auto& artists = weighed[i].candidate->artists;
+            if (artists.empty())
+                return std::nullopt;
+            return artists.front();
+        });
+    return std::move(*picked);
 }
 
 std::expected<std::vector<std::int64_t>, domain::AppError> choose_radio_tracks(
@@ -222,67 +290,23 @@ std::expected<std::vector<std::int64_t>, domain::AppError> choose_radio_tracks(
 
 std::expected<std::vector<std::int64_t>, domain::AppError> choose_radio_tracks(
     const Store& store, const RadioRequest& request, RandomSource& random) {
-    struct Read {
-        std::vector<std::int64_t> recent;
-        TasteProfile profile;
-        std::vector<RadioCandidate> candidates;
-    };
-    auto read = ops::read(store, kRadioFailed,
-                          [&](sqlite::Connection& db) -> std::expected<Read, sqlite::Error> {
-                              // The statements read one snapshot of the library.
-                              auto transaction = sqlite::Transaction::begin(db);
-                              if (!transaction)
-                                  return std::unexpected(transaction.error());
-                              Read out;
-                              auto recent = recent_tracks(db);
-                              if (!recent)
-                                  return std::unexpected(recent.error());
-                              out.recent = std::move(*recent);
-
-                              std::vector<std::int64_t> seeds = request.seed_ids;
-                              if (request.seed_recent) {
-                                  const auto n = std::min(kRecentSeeds, out.recent.size());
-                                  seeds.insert(seeds.end(), out.recent.begin(),
-                                               out.recent.begin() + static_cast<std::ptrdiff_t>(n));
-                              }
-                              std::sort(seeds.begin(), seeds.end());
-                              seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
-                              auto seed_rows = candidates(db, kSeedSource, ids_json_array(seeds));
-                              if (!seed_rows)
-                                  return std::unexpected(seed_rows.error());
-                              out.profile = taste_profile(*seed_rows);
-                              if (out.profile.empty()) {
-                                  if (auto committed = transaction->commit(); !committed)
-                                      return std::unexpected(committed.error());
-                                  return out;
-                              }
-                              // Every track outside these scores 0 and would be dropped after
-                              // reading.
-                              auto shared = radio::shared_track_ids(db, out.profile);
-                              if (!shared)
-                                  return std::unexpected(shared.error());
-                              auto all = candidates(db, kSharedSource, ids_json_array(*shared));
-                              if (!all)
-                                  return std::unexpected(all.error());
-                              out.candidates = std::move(*all);
-                              if (auto committed = transaction->commit(); !committed)
-                                  return std::unexpected(committed.error());
-                              return out;
-                          });
-    if (!read)
-        return std::unexpected(store_error_to_app_error(std::move(read.error())));
-
-    const auto excluded = distinct_ids(request.exclude_ids);
-    std::vector<WeighedCandidate> weighed;
-    weighed.reserve(read->candidates.size());
-    for (const auto& c : read->candidates) {
-        if (excluded.contains(c.id))
-            continue;
-        const double weight = radio_weight(c.play_count, radio_similarity(read->profile, c));
-        if (weight > 0.0)
-            weighed.push_back({&c, weight});
-    }
-    return pick_radio_tracks(weighed, distinct_ids(read->recent), request.count, random);
+    auto picked = ops::read(
+        store, kRadioFailed,
+        [&](sqlite::Connection& db) -> std::expected<std::vector<std::int64_t>, sqlite::Error> {
+            // The statements read one snapshot of the library.
+            auto transaction = sqlite::Transaction::begin(db);
+            if (!transaction)
+                return std::unexpected(transaction.error());
+            auto picked = pick_from_snapshot(db, request, random);
+            if (!picked)
+                return std::unexpected(picked.error());
+            if (auto committed = transaction->commit(); !committed)
+                return std::unexpected(committed.error());
+            return std::move(*picked);
+        });
+    if (!picked)
+        return std::unexpected(store_error_to_app_error(std::move(picked.error())));
+    return std::move(*picked);
 }
 
 }  // namespace zuno::store

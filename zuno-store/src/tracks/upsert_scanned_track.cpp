@@ -290,7 +290,7 @@ TrackUpsert to_track_upsert(std::int64_t root_id, std::string rel_path, const do
         u.lyrics.push_back({candidate.source, stored_lyrics_kind_of(kind), candidate.content,
                             candidate.file_mtime_ms});
     }
-    u.extras = t.extras;
+    u.extras = *t.extras;
     return u;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "zuno/domain/heap_value.hpp"
 #include "zuno/domain/ids.hpp"
 #include "zuno/domain/track_extras.hpp"
 #include "zuno/domain/utc_date_time.hpp"
@@ -39,7 +40,9 @@ struct Track {
     std::int64_t size = 0;
     std::optional<std::string> file_key;
     std::optional<UtcDateTime> missing_since;
-    TrackExtras extras;  // filled by the scan only
+    // Filled by the scan only; on the heap, so that the many records read back from the store,
+    // which leave it empty, stay small.
+    HeapValue<TrackExtras> extras;
 
     bool operator==(const Track&) const = default;
 };
