@@ -8,6 +8,7 @@
 #include "zuno/core/covers/covers.hpp"
 #include "zuno/core/librarysync/apply_changes.hpp"
 #include "zuno/core/librarysync/folder_listing.hpp"
+#include "zuno/core/librarysync/root_availability.hpp"
 #include "zuno/core/librarysync/stored_cover_art.hpp"
 #include "zuno/domain/cue/cue_path.hpp"
 #include "zuno/domain/log.hpp"
@@ -71,8 +72,9 @@ bool process_with_reader(const LibrarySyncer& syncer, const RootSyncConfig& conf
     }
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        const bool reachable =
-            parts.probe_root_reachable && parts.probe_root_reachable(config.root);
+        const bool reachable = parts.probe_root_reachable
+                                   ? parts.probe_root_reachable(config.root)
+                                   : probe_root_reachable(syncer.runtime, config.root);
         return reachable ? forget_path(store, path) : false;
     }
     if (S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode)) {

@@ -65,15 +65,21 @@ std::vector<stdfs::path> list_folder_audio_files(const stdfs::path& folder, std:
 
 std::vector<ScannedFile> scan_cue_sheets_for_file(const ScannedFile& file) {
     const stdfs::path folder = file.path.parent_path();
+    const std::vector<stdfs::path> entries = list_entries(folder, kMaxCueFolderEntries);
     std::vector<CueSheetRef> sheets;
-    std::vector<ScannedFile> files;
-    for (const stdfs::path& entry : list_entries(folder, kMaxCueFolderEntries)) {
-        const std::string name = entry.filename().native();
-        if (has_cue_sheet_extension(name)) {
+    for (const stdfs::path& entry : entries) {
+        if (has_cue_sheet_extension(entry.filename().native())) {
             if (const auto info = regular_file_info(entry)) {
                 sheets.push_back({entry, mtime_ms_from(info->st_mtim)});
             }
-        } else if (::zuno::fs::is_supported_audio_extension(entry)) {
+        }
+    }
+    if (sheets.empty()) {
+        return {};  // the common case: nothing divides the file, so its neighbours stay unread
+    }
+    std::vector<ScannedFile> files;
+    for (const stdfs::path& entry : entries) {
+        if (::zuno::fs::is_supported_audio_extension(entry)) {
             ScannedFile listed;
             if (const auto info = regular_file_info(entry)) {
                 listed.size_bytes = clamp_size_bytes(static_cast<std::uintmax_t>(info->st_size));
@@ -83,9 +89,6 @@ std::vector<ScannedFile> scan_cue_sheets_for_file(const ScannedFile& file) {
             listed.path = entry;
             files.push_back(std::move(listed));
         }
-    }
-    if (sheets.empty()) {
-        return {};
     }
     apply_cue_sheets(files, sheets);
     std::vector<ScannedFile> tracks;

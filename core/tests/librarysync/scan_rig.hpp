@@ -82,6 +82,9 @@ class SyncStoreDecorator final : public store::SyncStore {
         : inner_(std::move(inner)) {}
 
     std::atomic<int> state_loads{0};
+    // Called before each read of a root's stored state, on the reading thread (a test may hold
+    // the scan there).
+    std::function<void()> before_state_load;
     std::vector<std::size_t> batch_sizes;  // each save_tracks call, in order
     std::function<bool(std::int64_t)> fail_soft_delete;
     std::function<bool(std::string_view)> fail_single_save;
@@ -147,6 +150,9 @@ class SyncStoreDecorator final : public store::SyncStore {
     store::SyncResult<std::unordered_map<std::string, store::ActivePath>> list_active_paths(
         std::int64_t root_id) override {
         ++state_loads;
+        if (before_state_load) {
+            before_state_load();
+        }
         return inner_->list_active_paths(root_id);
     }
     store::SyncResult<void> save_tracks(std::span<const store::ScannedTrack> tracks) override {

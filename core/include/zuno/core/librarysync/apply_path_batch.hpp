@@ -22,8 +22,8 @@ inline constexpr std::size_t kMaxSidecarAudioPaths = 1'000;
 struct ChangeApplyParts {
     // Reads one file; empty: `read_library_file` over the syncer's reader parts.
     TagReader read;
-    // Whether the root folder can be reached, asked when a reported path is gone. Empty: the root
-    // counts as away, so nothing is forgotten.
+    // Whether the root folder can be reached, asked when a reported path is gone. Empty:
+    // `probe_root_reachable` on the syncer's runtime.
     std::function<bool(const std::filesystem::path& root)> probe_root_reachable;
 };
 
