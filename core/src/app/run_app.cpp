@@ -43,6 +43,7 @@
 #include "zuno/core/queue/radio.hpp"
 #include "zuno/core/run.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
+#include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
 #include "zuno/core/version.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
@@ -200,10 +201,13 @@ void app_setup(RunContext& run) {
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
-    // Deferred: the session saver, the library sync service and the play history come with their
-    // modules; their steps are done at once.
+    // Deferred: the library sync service and the play history come with their modules; their
+    // steps are done at once.
     if (auto timers = run.state->timers) {
         works.stop_timers = [timers] { timers::stop_timers(*timers); };
+    }
+    if (auto saver = run.state->session_saver) {
+        works.session = [saver] { session::flush_session_on_exit(*saver); };
     }
     if (auto saver = run.state->volume_saver) {
         works.volume = [saver] { volume::flush_volume_on_exit(*saver); };

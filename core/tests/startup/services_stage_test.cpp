@@ -15,6 +15,7 @@
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
+#include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/store/settings_rows.hpp"
@@ -176,6 +177,8 @@ TEST_F(ServicesStage, TheBackgroundTasksOfPlaybackRunAfterTheRestore) {
     EXPECT_EQ(stored, "0.8000");
 
     timers::stop_timers(*app.timers);
+    ASSERT_NE(app.session_saver, nullptr);
+    session::flush_session_on_exit(*app.session_saver);
     volume::flush_volume_on_exit(*app.volume_saver);
     shutdown_engine_handle(*app.engine);
 }
@@ -302,6 +305,7 @@ TEST_F(ServicesStage, KeepsTheLibrarySyncContextWithTheLibrarySettingsApplied) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(std::filesystem::exists(loose)) << "the start-up trim ran";
+    session::flush_session_on_exit(*(*state)->session_saver);
     runtime.shutdown(std::chrono::seconds(5));
     std::size_t trims = 0;
     for (const auto& record : sink->records()) {

@@ -6,7 +6,6 @@
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/startup_theme.hpp"
 #include "zuno/core/audio/engine_report_handler.hpp"
-#include "zuno/core/audio/engine_settings.hpp"
 #include "zuno/core/audio/is_playing_probe.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/enrich/enrich_host.hpp"
@@ -16,6 +15,8 @@
 #include "zuno/core/librarysync/stored_cover_art.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/queue/queue_model.hpp"
+#include "zuno/core/session/restore_playback_session.hpp"
+#include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/theme/builtin_themes.hpp"
 #include "zuno/core/timers/timers.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
@@ -23,23 +24,6 @@
 #include "zuno/store/store.hpp"
 
 namespace zuno::core::app {
-namespace {
-
-// The part of the playback session restore that exists: the settings and the saved volume go
-// to the engine. Deferred: the queue, the saved session and the library roots come with playback
-// control and library sync.
-std::shared_ptr<volume::VolumeSaver> restore_engine_settings_and_volume(
-    const SettingsService& settings, const store::Store& store,
-    const zuno::audio::EngineHandle& engine, queue::PlayQueue& queue) {
-    {
-        const auto current = settings.snapshot();
-        audio::apply_playback_settings_to_engine(&engine, queue, current->playback);
-        audio::apply_audio_settings_to_engine(&engine, current->audio);
-    }
-    return volume::restore_saved_volume(store, engine);
-}
-
-}  // namespace
 
 std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_stage(
     ServicesInput input) {
@@ -86,14 +70,23 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     library_sync->reader_parts = librarysync::program_reader_parts(cover_store);
     librarysync::apply_library_settings(*library_sync, input.settings->snapshot()->library);
 
+    // The restore of the settings, the volume and the saved session; then the session saver
+    // starts from its outcome.
     std::shared_ptr<volume::VolumeSaver> volume_saver;
+    std::shared_ptr<session::SessionSaver> session_saver;
     if (engine) {
-        auto restored = run_stage(
-            "services", [&]() -> std::expected<std::shared_ptr<volume::VolumeSaver>, StartupError> {
-                return restore_engine_settings_and_volume(*input.settings, *input.store, *engine,
-                                                          *play_queue);
+        auto restored =
+            run_stage("services", [&]() -> std::expected<session::RestoreOutcome, StartupError> {
+                return session::restore_playback_session(engine.get(), *play_queue, *input.settings,
+                                                         *input.store, *playback_context);
             });
-        volume_saver = std::move(*restored);
+        volume_saver = std::move(restored->volume_saver);
+        session_saver = std::make_shared<session::SessionSaver>(
+            session::SessionSaver::Links{*input.store, play_queue, engine, input.runtime},
+            restored->session);
+        if (input.runtime) {
+            session::spawn_session_autosave(*input.runtime, session_saver);
+        }
     }
 
     // After the restore: the volume saver task, the timers with their task, and the enrichment
@@ -124,6 +117,10 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         auto fail = [&](StartupError error) {
             if (timers) {
                 timers::stop_timers(*timers);
+            }
+            if (session_saver) {
+                session_saver->stopped().store(true);
+                session_saver->stop_signal().notify_waiters();
             }
             if (volume_saver) {
                 volume_saver->stop().store(true);
@@ -175,6 +172,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     state->engine = std::move(engine);
     state->engine_events = std::move(engine_events);
     state->volume_saver = std::move(volume_saver);
+    state->session_saver = std::move(session_saver);
     state->timers = std::move(timers);
     state->enrich_host = std::move(enrich_host);
     state->covers = std::move(cover_store);

@@ -25,6 +25,9 @@ class EngineReportHandler;
 namespace zuno::core::volume {
 class VolumeSaver;
 }
+namespace zuno::core::session {
+class SessionSaver;
+}
 namespace zuno::core::catalog {
 struct CatalogStore;
 }
@@ -85,6 +88,8 @@ struct AppState {
     std::shared_ptr<zuno::audio::EngineHandle> engine;
     std::shared_ptr<audio::EngineReportHandler> engine_events;  // the engine's sink
     std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
+    // The one writer of the saved playback session, with its autosave's stop flag and signal.
+    std::shared_ptr<session::SessionSaver> session_saver;
     // Stop-after-current and the sleep timer, with their task's wake and stop flag.
     std::shared_ptr<timers::Timers> timers;
     // What the background enrichment worker asks of the program: its online switches (all
