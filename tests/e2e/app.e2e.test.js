@@ -1,10 +1,11 @@
 // The real program in its WebKitGTK window under Xvfb, driven through WebKitWebDriver: first the
-// driver itself on MiniBrowser, then one start of the program for the whole file, its page
-// checked from inside, and its clean end. The log is checked after every test.
+// driver itself on MiniBrowser, then the program on one profile, its page checked from inside,
+// one restart (to see what the profile kept), and its clean end. The log is checked after every
+// test.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { newSession, startDriver } from "./support/driver.js";
-import { checkInterfaceLog, messages } from "./support/log-check.js";
+import { checkInterfaceLog, messages, readLog } from "./support/log-check.js";
 import { abandonProgram, endProgram, startProgram } from "./support/program.js";
 import { environmentOf, findDescendant, isRunning, waitFor } from "./support/processes.js";
 import { makeProfile, requireServices } from "./support/profile.js";
@@ -20,6 +21,22 @@ const colourTokens = [
   "input", "ring", "sidebar", "sidebar-foreground", "sidebar-accent", "sidebar-border", "player",
   "player-foreground", "success", "warning", "info", "overlay", "scrollbar", "selection",
 ];
+
+// The page is up: the splash has gone and the root has content.
+const pageSettled =
+  "return document.getElementById('splash-screen') === null && document.getElementById('root').childElementCount > 0";
+
+/**
+ * The colour tokens the root element lacks (each must hold a hex colour).
+ * @param {import("webdriver").Client} client
+ */
+async function missingColours(client) {
+  const values = await client.executeScript(
+    "return arguments[0].map((t) => document.documentElement.style.getPropertyValue('--' + t))",
+    [colourTokens],
+  );
+  return colourTokens.filter((_, i) => !/^#[0-9a-f]{3,8}$/i.test(String(values[i]).trim()));
+}
 
 /**
  * Calls a command through the page's own bridge and gives its result (a rejection fails).
@@ -100,26 +117,12 @@ describe("the program under WebKitWebDriver", () => {
   });
 
   it("carries the active theme's colours on the root element from the bootstrap script", async () => {
-    const values = await page().executeScript(
-      "return arguments[0].map((t) => document.documentElement.style.getPropertyValue('--' + t))",
-      [colourTokens],
-    );
     expect(colourTokens).toHaveLength(31);
-    const missing = colourTokens.filter((_, i) => !/^#[0-9a-f]{3,8}$/i.test(String(values[i]).trim()));
-    expect(missing).toEqual([]);
+    expect(await missingColours(page())).toEqual([]);
   });
 
   it("takes the splash away, renders the root and shows the window", async () => {
-    await waitFor(
-      () =>
-        page().executeScript(
-          "return document.getElementById('splash-screen') === null && document.getElementById('root').childElementCount > 0",
-          [],
-        ),
-      20_000,
-      "the splash to go and the root to render",
-      200,
-    );
+    await waitFor(() => page().executeScript(pageSettled, []), 20_000, "the splash to go and the root to render", 200);
     await waitFor(() => windowViewable(profile.env, /** @type {number} */ (run?.pid)), 15_000, "the window to be shown");
     expect(messages(profile.logs)).not.toContain("Frontend never reported ready; showing the window anyway");
   });
@@ -174,6 +177,66 @@ describe("the program under WebKitWebDriver", () => {
       10_000,
       "the interface error line",
     );
+  });
+
+  it("switches the page to Portuguese through update_settings, which a reload keeps", async () => {
+    const client = page();
+    expect(await client.executeScript("return document.documentElement.lang", [])).toBe("en");
+    const settings = await invoke(client, "get_settings");
+    await client.executeScript(
+      `window.__zunoE2eChanged = [];
+       window.__ZUNO_IPC__.listen("settings:changed", (message) => window.__zunoE2eChanged.push(message.payload));
+       return null;`,
+      [],
+    );
+    const reply = await invoke(client, "update_settings", {
+      update: { group: "general", value: { ...settings.general, language: "pt-BR" } },
+    });
+    expect(reply.general.language).toBe("pt-BR");
+    await waitFor(
+      () => client.executeScript("return window.__zunoE2eChanged.some((payload) => payload?.group === 'general')", []),
+      10_000,
+      "settings:changed for the general group",
+    );
+    await waitFor(
+      async () => (await client.executeScript("return document.documentElement.lang", [])) === "pt-BR",
+      10_000,
+      'the root\'s lang to become "pt-BR"',
+    );
+
+    const beforeReload = readLog(profile.logs).length;
+    await client.refresh();
+    // The splash leaves well after the first commit, so the reloaded page's app_ready has run.
+    await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the reloaded page to settle", 200);
+    expect(await client.executeScript("return document.documentElement.lang", [])).toBe("pt-BR");
+    expect(windowViewable(profile.env, /** @type {number} */ (run?.pid))).toBe(true);
+    const errors = readLog(profile.logs).slice(beforeReload).filter((line) => line.level === "ERROR");
+    expect(errors.map((line) => line.raw)).toEqual([]);
+  });
+
+  it("starts again in Portuguese after a restart, with the theme's colours on the root", async () => {
+    const first = /** @type {NonNullable<typeof run>} */ (run);
+    expect(await endProgram(profile, first)).toBe(0);
+    run = undefined;
+
+    run = await startProgram(profile, driver);
+    const client = page();
+    // The language as the root first holds content: set from the stored setting before the
+    // first render, not switched to once the settings arrive.
+    const firstRender = await waitFor(
+      () =>
+        client.executeScript(
+          "return document.getElementById('root')?.childElementCount > 0 ? document.documentElement.lang : null",
+          [],
+        ),
+      20_000,
+      "the root's first content",
+      10,
+    );
+    expect(firstRender).toBe("pt-BR");
+    expect(await missingColours(client)).toEqual([]);
+    await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
+    await waitFor(() => windowViewable(profile.env, /** @type {number} */ (run?.pid)), 15_000, "the window to be shown");
   });
 
   it("ends the program with SIGTERM before the session is deleted", async () => {
