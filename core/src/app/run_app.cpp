@@ -22,6 +22,7 @@
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/app/startup_dialog.hpp"
 #include "zuno/core/app/window_reveal.hpp"
+#include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/catalog/catalog_commands.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
@@ -201,8 +202,7 @@ void app_setup(RunContext& run) {
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
-    // Deferred: the library sync service and the play history come with their modules; their
-    // steps are done at once.
+    // Deferred: the library sync service comes with its module; its step is done at once.
     if (auto timers = run.state->timers) {
         works.stop_timers = [timers] { timers::stop_timers(*timers); };
     }
@@ -214,6 +214,9 @@ app::ShutdownWorks shutdown_works_of(RunContext& run) {
     }
     if (auto engine = run.state->engine) {
         works.engine = [engine] { app::shutdown_engine_handle(*engine); };
+    }
+    if (auto events = run.state->engine_events) {
+        works.history = [events] { audio::await_play_history_tasks(*events); };
     }
     if (auto store = run.state->store) {
         works.database = [store] { store::close_store_pools(*store); };

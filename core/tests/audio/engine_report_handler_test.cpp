@@ -11,7 +11,7 @@ namespace events = zuno::audio::engine_events;
 
 TEST(EngineReportHandler, EachReportBecomesItsAudioEvent) {
     ipc::HeadlessHost host;
-    EngineReportHandler handler(host.app());
+    EngineReportHandler handler(host.app(), {});
 
     zuno::audio::EngineState playing;
     playing.status = domain::PlaybackStatus::Playing;

@@ -30,22 +30,6 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     const auto t0 = std::chrono::steady_clock::now();
     bool has_audio_output = false;
 
-    std::shared_ptr<audio::EngineReportHandler> engine_events;
-    if (input.app) {
-        engine_events = std::make_shared<audio::EngineReportHandler>(*input.app);
-    }
-    std::shared_ptr<zuno::audio::EngineHandle> engine;
-    if (input.engine_starters.start_engine) {
-        auto request = engine_start_request(input.settings->snapshot()->audio, engine_events);
-        auto started = run_stage(
-            "audio_engine",
-            [&]() -> std::expected<std::shared_ptr<zuno::audio::EngineHandle>, StartupError> {
-                return start_audio_engine(std::move(request), input.engine_starters);
-            });
-        engine = std::move(*started);
-        has_audio_output = app::has_audio_output(*engine);
-    }
-
     // The catalogue's handles over the store, and the registry of opened files, empty before the
     // window can hand the program any file.
     auto catalog_store = catalog::make_catalog_store(*input.store);
@@ -58,6 +42,28 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         std::make_shared<playback::PlaybackContext>(catalog_store, input.runtime);
     playback_context->queue.fill(play_queue);
     playback_context->opened_files.fill(external_files);
+    // The engine's sink, over the queue and the playback context, before the engine starts.
+    std::shared_ptr<audio::EngineReportHandler> engine_events;
+    if (input.app) {
+        engine_events = std::make_shared<audio::EngineReportHandler>(
+            *input.app, audio::EngineReportHandler::Links{input.store, play_queue, playback_context,
+                                                          input.settings});
+    }
+    std::shared_ptr<zuno::audio::EngineHandle> engine;
+    if (input.engine_starters.start_engine) {
+        auto request = engine_start_request(input.settings->snapshot()->audio, engine_events);
+        auto started = run_stage(
+            "audio_engine",
+            [&]() -> std::expected<std::shared_ptr<zuno::audio::EngineHandle>, StartupError> {
+                return start_audio_engine(std::move(request), input.engine_starters);
+            });
+        engine = std::move(*started);
+        has_audio_output = app::has_audio_output(*engine);
+        if (engine_events) {
+            engine_events->set_engine_link(engine);
+        }
+    }
+
     // The library sync context over the catalogue's SyncStore, with the library group applied:
     // the cover cache limit goes from 0 to its setting, so one cover cache trim starts here.
     auto library_sync = std::make_shared<librarysync::LibrarySyncer>();
@@ -84,6 +90,9 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         session_saver = std::make_shared<session::SessionSaver>(
             session::SessionSaver::Links{*input.store, play_queue, engine, input.runtime},
             restored->session);
+        if (engine_events) {
+            engine_events->set_session_autosave(session_saver);
+        }
         if (input.runtime) {
             session::spawn_session_autosave(*input.runtime, session_saver);
         }
