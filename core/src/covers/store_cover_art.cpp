@@ -36,16 +36,17 @@ std::shared_ptr<const domain::ErrorCause> file_cause(const fs::FileSafetyError& 
 
 // The first of src.jpg, src.png and src.webp that is a regular file (a link or a folder does
 // not count), confined to the local data folder.
-bool has_stored_picture(const ipc::AppFolders& folders, const std::string& folder) {
+std::optional<std::filesystem::path> stored_picture(const ipc::AppFolders& folders,
+                                                    const std::string& folder) {
     for (auto extension : kStoredExtensions) {
         auto path = fs::join_app_path(folders.local, folder + "/src." + std::string(extension));
         if (!path)
             continue;
         struct stat info {};
         if (::lstat(path->c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            return true;
+            return std::move(*path);
     }
-    return false;
+    return std::nullopt;
 }
 
 // The picture as it is kept: the input bytes, or a JPEG fitted into 1,024 × 1,024.
@@ -77,16 +78,28 @@ std::expected<KeptPicture, AppError> kept_form(std::string_view bytes, const Rgb
 
 std::expected<StoredCover, AppError> store_unguarded(const ipc::AppFolders& folders,
                                                      std::string_view bytes, CoverSource source,
-                                                     const ImageDecoder& decode) {
+                                                     const ImageDecoder& decode,
+                                                     KnownCovers* known_covers) {
     const std::string content_hash = cover_content_hash(bytes);
     const std::string folder = "covers/" + content_hash;
 
-    if (auto details = read_cached_file(folders, folder + "/meta", kMaxDetailsFileBytes)) {
-        if (auto known = parse_cover_details(*details);
-            known && has_stored_picture(folders, folder)) {
-            known->hash = content_hash + ".jpg";
+    if (known_covers) {
+        if (auto known = known_covers->find(folders.local, content_hash)) {
             known->source = source;
             return std::move(*known);
+        }
+    }
+    if (auto details = read_cached_file(folders, folder + "/meta", kMaxDetailsFileBytes)) {
+        if (auto known = parse_cover_details(*details)) {
+            if (auto picture = stored_picture(folders, folder)) {
+                known->hash = content_hash + ".jpg";
+                known->source = source;
+                if (known_covers) {
+                    known_covers->remember(folders.local, content_hash, *known,
+                                           std::move(*picture));
+                }
+                return std::move(*known);
+            }
         }
     }
 
@@ -134,6 +147,10 @@ std::expected<StoredCover, AppError> store_unguarded(const ipc::AppFolders& fold
                                            "Could not save the cover details",
                                            file_cause(written.error())));
     }
+    if (known_covers) {
+        known_covers->remember(folders.local, content_hash, cover,
+                               *joined / ("src." + kept->extension));
+    }
     return cover;
 }
 
@@ -158,9 +175,10 @@ std::optional<std::string> read_cached_file(const ipc::AppFolders& folders,
 std::expected<StoredCover, domain::AppError> store_cover_art(const ipc::AppFolders& folders,
                                                              std::string_view bytes,
                                                              CoverSource source,
-                                                             const ImageDecoder& decode) {
+                                                             const ImageDecoder& decode,
+                                                             KnownCovers* known) {
     auto guarded =
-        guard_picture_work([&] { return store_unguarded(folders, bytes, source, decode); });
+        guard_picture_work([&] { return store_unguarded(folders, bytes, source, decode, known); });
     if (guarded)
         return std::move(*guarded);
     domain::log::warn(kCoversTarget, "A picture panicked the image decoder and was skipped",

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "zuno/core/librarysync/walk_library_root.hpp"
 #include "zuno/domain/cover_hash.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/fs/file_safety_error.hpp"
@@ -34,13 +35,9 @@ struct Candidate {
     }
 };
 
-struct DirCloser {
-    void operator()(DIR* dir) const noexcept { ::closedir(dir); }
-};
-
 // The names of a folder's entries; none when it cannot be listed.
 std::optional<std::vector<std::string>> list_names(const stdfs::path& folder) {
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    DirHandle dir(::opendir(folder.c_str()));
     if (!dir) {
         return std::nullopt;
     }

@@ -11,7 +11,9 @@ class StoredCoverArt final : public CoverArtStore {
 
     std::expected<std::optional<domain::CoverInfo>, domain::AppError> store_embedded(
         const ipc::AppFolders& folders, std::string_view bytes) override {
-        auto stored = covers::store_cover_art(folders, bytes, domain::CoverSource::Embedded);
+        auto stored =
+            covers::store_cover_art(folders, bytes, domain::CoverSource::Embedded,
+                                    covers::limited_image_decoder(), &covers_->known_covers());
         if (!stored) {
             return std::unexpected(std::move(stored.error()));
         }

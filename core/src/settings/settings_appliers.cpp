@@ -16,7 +16,7 @@
 namespace zuno::core {
 namespace {
 
-constexpr std::string_view kSettingsStepTarget = "zuno_lib::settings";
+constexpr std::string_view kSettingsStepsTarget = "zuno_lib::settings";
 
 void add_engine_steps(SettingsAppliers& steps, const ipc::AppState& state) {
     if (!state.engine || !state.queue) {
@@ -82,7 +82,7 @@ void apply_settings_in_turn(SettingsApplyTurn turn, const SettingsAppliers& appl
             throw;  // a cancelled thread keeps unwinding
         } catch (...) {
             domain::log::error(
-                kSettingsStepTarget, "A settings step failed",
+                kSettingsStepsTarget, "A settings step failed",
                 {{"step", step.name},
                  {"error", domain::exception_payload_message(std::current_exception())}});
         }

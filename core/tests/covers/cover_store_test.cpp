@@ -52,6 +52,51 @@ std::string b3sum_prefix(const stdfs::path& file) {
     return std::string(line, 32);
 }
 
+TEST(CoverStore, AKnownCoverAnswersWhileItsPictureIsThereAndIsStoredAgainWhenItIsGone) {
+    StoreFolders f;
+    PictureMaker make;
+    const auto jpeg = make.make("k.jpg", "testsrc2=s=120x80");
+    CountingDecoder counting;
+    KnownCovers known;
+
+    auto first =
+        store_cover_art(f.folders, jpeg, CoverSource::Embedded, counting.decoder(), &known);
+    ASSERT_TRUE(first) << first.error().message();
+    const auto folder = f.cover_folder(*first);
+
+    // Known: the details file is not read again (its loss goes unnoticed), nothing is decoded.
+    stdfs::remove(folder / "meta");
+    auto again = store_cover_art(f.folders, jpeg, CoverSource::Folder, counting.decoder(), &known);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(counting.calls->load(), 1);
+    auto expected = *first;
+    expected.source = CoverSource::Folder;
+    EXPECT_EQ(*again, expected) << "the same answer as the first store, with the caller's source";
+
+    // The picture gone: the cover is stored again, decoded, with both files.
+    stdfs::remove(folder / "src.jpg");
+    auto restored =
+        store_cover_art(f.folders, jpeg, CoverSource::Embedded, counting.decoder(), &known);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(counting.calls->load(), 2);
+    EXPECT_EQ(*restored, *first);
+    EXPECT_TRUE(stdfs::is_regular_file(folder / "src.jpg"));
+    EXPECT_TRUE(stdfs::is_regular_file(folder / "meta"));
+
+    // A cover found complete on disk by a store without the table is remembered by the next.
+    KnownCovers fresh;
+    auto found =
+        store_cover_art(f.folders, jpeg, CoverSource::Embedded, counting.decoder(), &fresh);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(counting.calls->load(), 2);
+    stdfs::remove(folder / "meta");
+    auto remembered =
+        store_cover_art(f.folders, jpeg, CoverSource::Embedded, counting.decoder(), &fresh);
+    ASSERT_TRUE(remembered);
+    EXPECT_EQ(*remembered, *found);
+    EXPECT_EQ(counting.calls->load(), 2);
+}
+
 TEST(CoverStore, TheHashIsBlake3OfTheBytesAndTheSecondStoreOnlyReads) {
     StoreFolders f;
     PictureMaker make;

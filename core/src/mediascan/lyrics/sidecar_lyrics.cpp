@@ -28,6 +28,17 @@ std::string_view sidecar_stem(std::string_view name) {
     return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// A listed name (never empty, "." or "..") with the extension lrc or txt in any ASCII case, as
+// `is_lyrics_sidecar_path` tells it for the entry's path.
+bool has_lyrics_extension(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return false;
+    }
+    const std::string_view extension = name.substr(dot + 1);
+    return text::equals_ascii_ci(extension, "lrc") || text::equals_ascii_ci(extension, "txt");
+}
+
 // Indexes the lyrics files of one folder; folders named "lyrics" are added to `lyrics_folders`
 // when given, while fewer than two are held.
 void index_folder(const stdfs::path& folder, SidecarIndex& index,
@@ -38,15 +49,19 @@ void index_folder(const stdfs::path& folder, SidecarIndex& index,
     for (; !error && entries != stdfs::directory_iterator() && listed < kMaxListedEntries;
          entries.increment(error), ++listed) {
         const stdfs::directory_entry& entry = *entries;
-        const std::string name = entry.path().filename().native();
+        // The name read in place from the listed path: no path object is made for an entry
+        // that cannot matter (an album folder is listed once per file in it).
+        const std::string& listed_path = entry.path().native();
+        const std::string_view name =
+            std::string_view(listed_path).substr(listed_path.rfind('/') + 1);
         if (!text::is_valid_utf8(name)) {
             continue;
         }
         // Only a lyrics file or a "lyrics" folder can matter: the others are passed over by
-        // name, before their metadata is read (an album folder is listed once per file in it).
+        // name, before their metadata is read.
         const bool lyrics_folder_name =
             lyrics_folders != nullptr && text::equals_ascii_ci(name, "lyrics");
-        if (!lyrics_folder_name && !librarysync::is_lyrics_sidecar_path(entry.path())) {
+        if (!lyrics_folder_name && !has_lyrics_extension(name)) {
             continue;
         }
         std::error_code status_error;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "zuno/core/covers/image_decoder.hpp"
+#include "zuno/core/covers/known_covers.hpp"
 #include "zuno/core/ipc/app_folders.hpp"
 #include "zuno/domain/app_error.hpp"
 #include "zuno/domain/track_extras.hpp"
@@ -34,10 +35,12 @@ std::optional<std::string> read_cached_file(const ipc::AppFolders& folders,
                                             std::string_view relative, std::uint64_t cap);
 
 // Stores `bytes` (once: a complete folder for the same bytes answers from its details file
-// without decoding) and describes the stored cover with the caller's `source`. A C++ exception
-// anywhere inside is contained, logged as a warning and answered as ERROR_DECODE_COVER_IMAGE.
+// without decoding) and describes the stored cover with the caller's `source`. With `known`,
+// a cover stored or found complete before answers from there while its picture is still a
+// regular file. A C++ exception anywhere inside is contained, logged as a warning and answered
+// as ERROR_DECODE_COVER_IMAGE.
 std::expected<StoredCover, domain::AppError> store_cover_art(
     const ipc::AppFolders& folders, std::string_view bytes, CoverSource source,
-    const ImageDecoder& decode = limited_image_decoder());
+    const ImageDecoder& decode = limited_image_decoder(), KnownCovers* known = nullptr);
 
 }  // namespace zuno::core::covers

@@ -1,8 +1,8 @@
 #pragma once
 // The covers of one run: the cover store, folder images and thumbnails over the program's
-// folders, with the folder image cache and the thumbnails in flight that the whole process
-// shares. Start-up makes one; the application state holds it and hands it to the `zuno`
-// scheme and the library scan. Every call blocks: run them on the blocking pool.
+// folders, with the folder image cache, the known covers and the thumbnails in flight that the
+// whole process shares. Start-up makes one; the application state holds it and hands it to the
+// `zuno` scheme and the library scan. Every call blocks: run them on the blocking pool.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,11 +38,13 @@ class Covers {
     std::optional<std::filesystem::path> cover_thumbnail_file(std::string_view content_hash);
 
     FolderImageCache& folder_image_cache() { return folder_images_; }
+    KnownCovers& known_covers() { return known_covers_; }
 
   private:
     std::shared_ptr<const ipc::AppFolders> folders_;
     ImageDecoder decode_;
     FolderImageCache folder_images_;
+    KnownCovers known_covers_;
     ThumbnailsInFlight thumbnails_in_flight_;
 };
 
