@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "percentiles.hpp"
 #include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
@@ -22,30 +23,6 @@ namespace {
 namespace audio = zuno::core::audio;
 namespace events = zuno::audio::engine_events;
 namespace stdfs = std::filesystem;
-
-class Tail {
-  public:
-    template <class F>
-    void time(F&& f) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        ms_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    void report(benchmark::State& state) {
-        std::sort(ms_.begin(), ms_.end());
-        auto at = [&](double q) {
-            return ms_[std::min(ms_.size() - 1, static_cast<std::size_t>(q * ms_.size()))];
-        };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p95_ms"] = at(0.95);
-        state.counters["p99_ms"] = at(0.99);
-    }
-
-  private:
-    std::vector<double> ms_;
-};
 
 // A handler over an empty library.db, a queue of `entries` tracks and the engine link set.
 struct ReportRig {
@@ -102,7 +79,7 @@ void BM_StateChangedWhilePlaying(benchmark::State& state) {
     playing.status = zuno::domain::PlaybackStatus::Playing;
     playing.track_id = 1;
     playing.duration_ms = 200'000;
-    Tail tail;
+    zuno::bench::Percentiles tail;
     std::uint64_t position = 0;
     for (auto _ : state) {
         playing.position_ms = position += 100;
@@ -118,7 +95,7 @@ BENCHMARK(BM_StateChangedWhilePlaying)->Iterations(5'000)->Unit(benchmark::kMicr
 void BM_TrackStartedAfterAdvanced(benchmark::State& state) {
     const auto entries = static_cast<std::size_t>(state.range(0));
     ReportRig rig(entries);
-    Tail tail;
+    zuno::bench::Percentiles tail;
     std::int64_t track = 1;
     for (auto _ : state) {
         zuno::audio::TrackSpec ended;

@@ -1,5 +1,5 @@
 #pragma once
-// Times of single calls, reported as p50 and p95 counters of a benchmark in milliseconds.
+// Times of single calls, reported as p50, p95 and p99 counters of a benchmark in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@ class Percentiles {
         };
         state.counters[prefix + "p50_ms"] = at(0.50);
         state.counters[prefix + "p95_ms"] = at(0.95);
+        state.counters[prefix + "p99_ms"] = at(0.99);
         return true;
     }
 

@@ -16,6 +16,7 @@
 #include "zuno/audio/engine.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/runtime/join_handle.hpp"
+#include "zuno/core/runtime/set_once_slot.hpp"
 #include "zuno/domain/playback.hpp"
 #include "zuno/store/play_history.hpp"
 #include "zuno/store/store.hpp"
@@ -95,28 +96,6 @@ class SetOnceWeak {
     bool set_ = false;
 };
 
-// A shared handle that goes from unset to set once.
-template <class T>
-class SetOnceShared {
-  public:
-    bool set(std::shared_ptr<T> value) {
-        const std::lock_guard lock(mutex_);
-        if (value_) {
-            return false;
-        }
-        value_ = std::move(value);
-        return true;
-    }
-    std::shared_ptr<T> get() const {
-        const std::lock_guard lock(mutex_);
-        return value_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::shared_ptr<T> value_;
-};
-
 // Whether the engine went on by itself after a track played to its end: into the next track it
 // had been given (`Advanced`), or repeating the track (`Finished` while the engine holds repeat
 // one: it restarts the track under that mode whatever its join switches say).
@@ -147,12 +126,12 @@ class EngineReportHandler final : public zuno::audio::EngineEventSink {
         return session_autosave_.set(saver);
     }
     bool set_media_controls(std::shared_ptr<MediaControlsSurface> surface) {
-        return media_controls_.set(std::move(surface));
+        return media_controls_.fill(std::move(surface));
     }
     bool set_notifications(std::shared_ptr<TrackNotificationSurface> surface) {
-        return notifications_.set(std::move(surface));
+        return notifications_.fill(std::move(surface));
     }
-    bool set_tray(std::shared_ptr<TraySurface> surface) { return tray_.set(std::move(surface)); }
+    bool set_tray(std::shared_ptr<TraySurface> surface) { return tray_.fill(std::move(surface)); }
 
     // The play-history tasks not yet awaited, leaving none.
     std::vector<runtime::JoinHandle<void>> take_pending_history();
@@ -178,9 +157,9 @@ class EngineReportHandler final : public zuno::audio::EngineEventSink {
     std::vector<runtime::JoinHandle<void>> pending_history_;
     SetOnceWeak<zuno::audio::EngineHandle> engine_link_;
     SetOnceWeak<session::SessionSaver> session_autosave_;
-    SetOnceShared<MediaControlsSurface> media_controls_;
-    SetOnceShared<TrackNotificationSurface> notifications_;
-    SetOnceShared<TraySurface> tray_;
+    SetOnceSlot<MediaControlsSurface> media_controls_;
+    SetOnceSlot<TrackNotificationSurface> notifications_;
+    SetOnceSlot<TraySurface> tray_;
     std::atomic<bool> queue_catch_up_pending_{false};
 };
 

@@ -17,32 +17,10 @@
 #include "zuno/core/queue/queue_model.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
 #include "zuno/core/runtime/fifo_mutex.hpp"
+#include "zuno/core/runtime/set_once_slot.hpp"
 #include "zuno/domain/playback.hpp"
 
 namespace zuno::core::playback {
-
-// A shared handle that goes from empty to filled once and never changes afterwards.
-template <class T>
-class SetOnceSlot {
-  public:
-    // False (and nothing changes) when the slot was already filled.
-    bool fill(std::shared_ptr<T> value) {
-        const std::lock_guard lock(mutex_);
-        if (value_) {
-            return false;
-        }
-        value_ = std::move(value);
-        return true;
-    }
-    std::shared_ptr<T> get() const {
-        const std::lock_guard lock(mutex_);
-        return value_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::shared_ptr<T> value_;
-};
 
 struct PlaybackContext {
     PlaybackContext(std::shared_ptr<const catalog::CatalogStore> catalog_,
