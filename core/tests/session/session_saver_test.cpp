@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "helpers/manual_clock.hpp"
+#include "zuno/audio/engine.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/store/session_rows.hpp"
 #include "zuno/testing/recording_sink.hpp"
@@ -117,6 +118,9 @@ class SessionSaverTest : public ::testing::Test {
         state.track_id = track;
         state.position_ms = position_ms;
         state.status = status;
+        // Stamped ahead of the audio clock, so no real time passes between this report and a
+        // save: a playing position moves only with the test's own clock, however slow the run.
+        state.at_monotonic_ms = zuno::audio::monotonic_ms() + 3'600'000;
         engine_.publish(state);
     }
 
