@@ -27,13 +27,6 @@ inline constexpr std::string_view kShuffleTrackSource =
     " WHERE t.missing_since IS NULL AND t.root_offline = 0\n"
     " ORDER BY t.id";
 
-// The rows a mode draws from, in the plain statement's order, and the weighted order of them.
-template <class Row>
-struct ShuffledRows {
-    std::vector<Row> rows;
-    std::vector<std::size_t> order;  // positions in `rows`
-};
-
 // The tracks a mode draws, in id order, each with its weight.
 struct DrawnTracks {
     std::vector<std::int64_t> ids;
@@ -85,37 +78,6 @@ std::expected<void, sqlite::Error> for_each_drawn_row(sqlite::Connection& db,
     return {};
 }
 
-// Every row the mode draws from, decoded by `decode` (Statement& -> expected<Row, Error>), in id
-// order, with the weighted random order of the mode's weights. The reads share one snapshot.
-template <class Row, class Decode>
-std::expected<ShuffledRows<Row>, sqlite::Error> smart_shuffle_rows(
-    sqlite::Connection& db, domain::ShuffleMode mode, std::int64_t now_ms,
-    std::string_view select_list, Decode&& decode, RandomSource& random) {
-    auto transaction = sqlite::Transaction::begin(db);
-    if (!transaction)
-        return std::unexpected(transaction.error());
-    auto drawn = drawn_tracks(db, mode, now_ms);
-    if (!drawn)
-        return std::unexpected(drawn.error());
-    ShuffledRows<Row> out;
-    out.rows.reserve(drawn->ids.size());
-    auto read = for_each_drawn_row(
-        db, select_list, drawn->ids,
-        [&](sqlite::Statement& statement, std::size_t) -> std::expected<void, sqlite::Error> {
-            auto row = decode(statement);
-            if (!row)
-                return std::unexpected(row.error());
-            out.rows.push_back(std::move(*row));
-            return {};
-        });
-    if (!read)
-        return std::unexpected(read.error());
-    if (auto committed = transaction->commit(); !committed)
-        return std::unexpected(committed.error());
-    out.order = weighted_order(drawn->weights, random);
-    return out;
-}
-
 // The drawn rows made straight into their places in the weighted order: the order is drawn from
 // the ids and weights first, then `fill(statement, out)` writes each row into a default `Out` at
 // its final position, so no row is kept or moved in between.
@@ -145,20 +107,21 @@ std::expected<std::vector<Out>, sqlite::Error> smart_shuffle_in_place(
     return out;
 }
 
-// The same rows, in their weighted order.
+// Every drawn row decoded by `decode` (Statement& -> expected<Row, Error>), in the weighted order.
 template <class Row, class Decode>
 std::expected<std::vector<Row>, sqlite::Error> smart_shuffle_order(
     sqlite::Connection& db, domain::ShuffleMode mode, std::int64_t now_ms,
     std::string_view select_list, Decode&& decode, RandomSource& random) {
-    auto shuffled = smart_shuffle_rows<Row>(db, mode, now_ms, select_list,
-                                            std::forward<Decode>(decode), random);
-    if (!shuffled)
-        return std::unexpected(shuffled.error());
-    std::vector<Row> ordered;
-    ordered.reserve(shuffled->rows.size());
-    for (const auto position : shuffled->order)
-        ordered.push_back(std::move(shuffled->rows[position]));
-    return ordered;
+    return smart_shuffle_in_place<Row>(
+        db, mode, now_ms, select_list,
+        [&](sqlite::Statement& statement, Row& slot) -> std::expected<void, sqlite::Error> {
+            auto row = decode(statement);
+            if (!row)
+                return std::unexpected(row.error());
+            slot = std::move(*row);
+            return {};
+        },
+        random);
 }
 
 }  // namespace zuno::store::radio
