@@ -85,7 +85,16 @@ class RealWindowCommands : public ::testing::Test {
         gtk_window_set_default_size(GTK_WINDOW(widget_), 800, 500);
         zuno::core::app::connect_close_request(widget_, [this] { ++exit_requests_; });
         gtk_widget_show(widget_);
-        ASSERT_TRUE(wait_for([&] { return gtk_widget_get_mapped(widget_) != FALSE; }, 10s));
+        // GTK marks the widget mapped as soon as it asks for the map; until the X server's map
+        // notice arrives, GDK keeps a state change to itself instead of asking the window
+        // manager, and the manager's first state write then overwrites it. Wait for the notice.
+        ASSERT_TRUE(wait_for(
+            [&] {
+                GdkWindow* native = gtk_widget_get_window(widget_);
+                return native != nullptr &&
+                       (gdk_window_get_state(native) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
+            },
+            10s));
         window_ = std::make_shared<zuno::core::platform::gtk::GtkMainWindow>(widget_);
         host_.app().states().find_or_create<zuno::core::ipc::MainWindowSlot>()->set(window_);
         zuno::core::ipc::register_window_commands(host_.router());
