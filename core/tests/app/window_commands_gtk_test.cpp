@@ -3,12 +3,13 @@
 #include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -54,15 +55,18 @@ class RealWindowCommands : public ::testing::Test {
             // already tied GTK to the shared display.
             GTEST_SKIP() << "GTK already runs on " << gdk_display_get_name(other);
         }
-        int number = 400 + static_cast<int>(getpid() % 400);
-        while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-            ++number;
-        }
-        display_name_ = ":" + std::to_string(number);
-        xvfb_ = spawn({"Xvfb", display_name_, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        // Xvfb picks a free display itself and writes its number to the pipe: tests that run
+        // side by side never share a server (and so never share a window manager).
+        int ends[2] = {-1, -1};
+        ASSERT_EQ(pipe(ends), 0);
+        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x800x24",
+                       "-nolisten", "tcp"});
+        close(ends[1]);
+        const std::string number = read_display_number(ends[0], 10s);
+        close(ends[0]);
         ASSERT_GT(xvfb_, 0) << "Xvfb is not installed (scripts/setup installs it)";
-        const auto socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(socket); }, 10s));
+        ASSERT_FALSE(number.empty()) << "Xvfb reported no display";
+        display_name_ = ":" + number;
         setenv("DISPLAY", display_name_.c_str(), 1);
         ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
         display_ =
@@ -110,6 +114,27 @@ class RealWindowCommands : public ::testing::Test {
         }
         stop(openbox_);
         stop(xvfb_);
+    }
+
+    // The display number Xvfb writes to `fd`, or empty when it writes none within `limit`.
+    static std::string read_display_number(int fd, std::chrono::seconds limit) {
+        std::string number;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd ready{fd, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) {
+                continue;
+            }
+            char c = 0;
+            if (read(fd, &c, 1) != 1) {
+                return {};
+            }
+            if (c == '\n') {
+                return number;
+            }
+            number.push_back(c);
+        }
+        return {};
     }
 
     static bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit) {
