@@ -89,16 +89,24 @@ class RealWindowCommands : public ::testing::Test {
         gtk_window_set_default_size(GTK_WINDOW(widget_), 800, 500);
         zuno::core::app::connect_close_request(widget_, [this] { ++exit_requests_; });
         gtk_widget_show(widget_);
-        // GTK marks the widget mapped as soon as it asks for the map; until the X server's map
-        // notice arrives, GDK keeps a state change to itself instead of asking the window
-        // manager, and the manager's first state write then overwrites it. Wait for the notice.
+        // The window manager can announce itself before it takes over the screen; a window
+        // mapped in between stays unmanaged, and maximize and full screen then do nothing.
+        // Until the manager has taken the window over, map it again now and then.
+        auto last_map = std::chrono::steady_clock::now();
         ASSERT_TRUE(wait_for(
             [&] {
-                GdkWindow* native = gtk_widget_get_window(widget_);
-                return native != nullptr &&
-                       (gdk_window_get_state(native) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
+                if (is_managed()) {
+                    return true;
+                }
+                if (std::chrono::steady_clock::now() - last_map > 2s) {
+                    gtk_widget_hide(widget_);
+                    gtk_widget_show(widget_);
+                    last_map = std::chrono::steady_clock::now();
+                }
+                return false;
             },
-            10s));
+            20s))
+            << "openbox never managed the window";
         window_ = std::make_shared<zuno::core::platform::gtk::GtkMainWindow>(widget_);
         host_.app().states().find_or_create<zuno::core::ipc::MainWindowSlot>()->set(window_);
         zuno::core::ipc::register_window_commands(host_.router());
@@ -114,6 +122,24 @@ class RealWindowCommands : public ::testing::Test {
         }
         stop(openbox_);
         stop(xvfb_);
+    }
+
+    // Whether the window manager has taken the window over: it then sets the WM_STATE
+    // property, and the X server has mapped the window, which GDK learns from the map notice.
+    bool is_managed() const {
+        GdkWindow* native = gtk_widget_get_window(widget_);
+        if (native == nullptr || (gdk_window_get_state(native) & GDK_WINDOW_STATE_WITHDRAWN) != 0) {
+            return false;
+        }
+        GdkAtom type = GDK_NONE;
+        gint format = 0;
+        gint length = 0;
+        guchar* data = nullptr;
+        const bool found =
+            gdk_property_get(native, gdk_atom_intern_static_string("WM_STATE"), GDK_NONE, 0, 2,
+                             FALSE, &type, &format, &length, &data) != FALSE;
+        g_free(data);
+        return found;
     }
 
     // The display number Xvfb writes to `fd`, or empty when it writes none within `limit`.
