@@ -50,7 +50,9 @@ struct ReportRig {
         engine->shared->position_held.store(true);
         commands = std::move(rx);
         handler = std::make_shared<audio::EngineReportHandler>(
-            host.app(), audio::EngineReportHandler::Links{store, queue, context, nullptr});
+            host.app(), audio::EngineReportHandler::Links{
+                            store, queue, context, nullptr,
+                            std::make_shared<zuno::core::runtime::SteadyClock>()});
         handler->set_engine_link(engine);
     }
     ~ReportRig() {

@@ -8,10 +8,12 @@
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/core/ipc/queue/next_track_feed.hpp"
+#include "zuno/core/ipc/queue/track_end_steps.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/queue/queue_catch_up.hpp"
 #include "zuno/core/queue/queue_model.hpp"
+#include "zuno/core/queue/radio.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/domain/log.hpp"
@@ -61,7 +63,11 @@ std::int64_t unix_now_ms() {
 }
 
 EngineReportHandler::EngineReportHandler(ipc::AppHandle app, Links links, UnixClock clock)
-    : app_(std::move(app)), links_(std::move(links)), clock_(std::move(clock)) {}
+    : app_(std::move(app)), links_(std::move(links)), clock_(std::move(clock)) {
+    if (!links_.skip_clock) {
+        links_.skip_clock = std::make_shared<runtime::SteadyClock>();
+    }
+}
 
 void EngineReportHandler::handle_engine_event(const zuno::audio::EngineEvent& event) {
     std::visit(
@@ -225,7 +231,7 @@ void EngineReportHandler::on_track_ended(const engine_events::TrackEnded& ended)
     const bool went_on = engine_went_on(ended.reason, zuno::audio::engine_state_snapshot(*engine));
     const bool autoplay =
         links_.settings && links_.settings->snapshot()->playback.autoplay_when_queue_ends;
-    start_track_finished(std::move(play), went_on, autoplay);
+    start_track_finished(std::move(engine), std::move(play), went_on, autoplay);
 }
 
 void EngineReportHandler::on_error(const engine_events::Error& error) {
@@ -245,7 +251,7 @@ void EngineReportHandler::on_error(const engine_events::Error& error) {
     if (!engine || !error.track_id) {
         return;
     }
-    // Engine reports II: the failure-skip task starts here.
+    start_failure_skip(std::move(engine), *error.track_id);
 }
 
 void EngineReportHandler::start_play_record(store::EndedPlay play) {
@@ -270,17 +276,47 @@ void EngineReportHandler::start_play_record(store::EndedPlay play) {
     pending_history_.push_back(std::move(task));
 }
 
-void EngineReportHandler::start_track_finished(store::EndedPlay play, bool went_on,
+void EngineReportHandler::start_track_finished(std::shared_ptr<zuno::audio::EngineHandle> engine,
+                                               store::EndedPlay play, bool went_on,
                                                bool autoplay_when_queue_ends) {
-    auto body = [store = links_.store, play = std::move(play), went_on, autoplay_when_queue_ends] {
+    auto body = [app = app_, store = links_.store,
+                 links = playback::PlaybackLinks{std::move(engine), links_.queue, links_.playback},
+                 play = std::move(play), went_on, autoplay_when_queue_ends] {
+        // The play is recorded before the queue moves.
         if (store) {
             store::record_play_event(*store, play);
         }
-        // Engine reports II: the queue step and the radio extension follow the record.
-        (void)went_on;
-        (void)autoplay_when_queue_ends;
+        if (!links.queue || !links.context) {
+            return;
+        }
+        if (!ipc::queue_steps::track_finished_queue_step(app, links, went_on,
+                                                         autoplay_when_queue_ends)) {
+            return;
+        }
+        if (links.context->catalog) {
+            radio::library_radio_extend(app, links,
+                                        radio::store_radio_chooser(*links.context->catalog));
+        }
     };
     auto* runtime = links_.playback ? links_.playback->runtime : nullptr;
+    if (runtime == nullptr) {
+        body();
+        return;
+    }
+    runtime->blocking().post(std::move(body));
+}
+
+void EngineReportHandler::start_failure_skip(std::shared_ptr<zuno::audio::EngineHandle> engine,
+                                             std::int64_t failed_track_id) {
+    if (!links_.queue) {
+        return;
+    }
+    auto body = [app = app_,
+                 links = playback::PlaybackLinks{std::move(engine), links_.queue, links_.playback},
+                 clock = links_.skip_clock, failed_track_id] {
+        ipc::queue_steps::advance_after_track_end(app, links, failed_track_id, *clock);
+    };
+    auto* runtime = links_.playback->runtime;
     if (runtime == nullptr) {
         body();
         return;

@@ -1,7 +1,9 @@
 // The engine report handler with the real queue, a real library.db and the test engine link,
 // its reports handled in order: what each end starts, what the history gets, the unplayable
-// streak, the slots, the autosave's wake-up and the restamp of a held-back start. The tasks run
-// inline (a context without a runtime), so every row is written when the report returns.
+// streak, the slots, the autosave's wake-up, the restamp of a held-back start and the queue step of
+// the track-finished task. The tasks run inline (a context without a runtime, the failure skip's
+// second already passed), so every row is written when the report returns; one case runs the
+// failure skip on the runtime, its second on a clock the test moves.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -9,6 +11,7 @@
 #include "helpers/manual_clock.hpp"
 #include "playback/queue_playback_fixture.hpp"
 #include "zuno/core/audio/engine_report_handler.hpp"
+#include "zuno/core/ipc/queue/track_end_steps.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/testing/recording_sink.hpp"
@@ -20,6 +23,14 @@ namespace events = zuno::audio::engine_events;
 using std::string;
 using std::vector;
 using zuno::audio::EndReason;
+using Names = std::vector<std::string>;
+
+// The failure skip's second has always passed already.
+class EngineReportsPassedClock final : public runtime::Clock {
+  public:
+    TimePoint now() const override { return std::chrono::steady_clock::now(); }
+    void sleep_until(TimePoint) const override {}
+};
 
 class EngineReports : public playback::testing::QueuePlaybackFixture {
   protected:
@@ -76,6 +87,14 @@ class EngineReports : public playback::testing::QueuePlaybackFixture {
         }
         return out;
     }
+    // Kept for `audio_errors`, unlike `queue_events`.
+    std::size_t queue_changed_count() {
+        std::size_t n = 0;
+        for (const auto& event : host_.events()) {
+            n += event.name == "queue:changed" ? 1 : 0;
+        }
+        return n;
+    }
     string row(std::int64_t track, std::int64_t started, std::uint64_t played, const char* kind) {
         return std::to_string(track) + "|" + std::to_string(started) + "|" +
                std::to_string(played) + "|" + kind + "|album|3";
@@ -88,7 +107,8 @@ class EngineReports : public playback::testing::QueuePlaybackFixture {
     std::atomic<std::int64_t> now_{10'000};
     EngineReportHandler handler_{
         app(),
-        {std::make_shared<const store::Store>(store_), queue_, inline_context_, settings_},
+        {std::make_shared<const store::Store>(store_), queue_, inline_context_, settings_,
+         std::make_shared<EngineReportsPassedClock>()},
         [this] { return now_.load(); }};
     vector<std::int64_t> tracks_;
 };
@@ -121,6 +141,8 @@ TEST_F(EngineReports, EachEndKindAndWhatItStarts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         sql_->exec("DELETE FROM play_events");
+        // A finished end moved the queue on: the track starts from its entry again.
+        with_model([](queue::QueueModel& m) { return m.current = 0; });
         now_ = 10'000;
         started(a);
         now_ = 30'000;
@@ -156,11 +178,16 @@ TEST_F(EngineReports, APrivateSessionSwitchedOnMidTrackWritesNothing) {
 TEST_F(EngineReports, ThreeUnplayableTracksInARowStopTheSkipping) {
     auto& streak = inline_context_->unplayable_streak;
     host_.clear_events();
+    engine_.take();
     report(events::Error{tracks_[0], "AUDIO_DECODE_FAILED"});
     report(events::Error{tracks_[1], "AUDIO_DECODE_FAILED"});
     EXPECT_EQ(streak.load(), 2u);
+    EXPECT_EQ(current(), 2u) << "the first two each skipped on";
+    EXPECT_EQ(zuno::testing::engine_command_names(engine_.take()), (Names{"Load", "Load"}));
+    EXPECT_EQ(queue_changed_count(), 2u);
     report(events::Error{tracks_[2], "AUDIO_DECODE_FAILED"});
     EXPECT_EQ(streak.load(), 0u) << "back to 0 at the third";
+    EXPECT_EQ(queue_changed_count(), 2u) << "the third starts no skip";
     const auto third = std::to_string(tracks_[2]);
     const auto errors = audio_errors();
     ASSERT_EQ(errors.size(), 4u);
@@ -187,7 +214,8 @@ TEST_F(EngineReports, ThreeUnplayableTracksInARowStopTheSkipping) {
 TEST_F(EngineReports, WithoutTheEngineLinkOnlyReplacedAndStoppedAreRecorded) {
     EngineReportHandler unlinked{
         app(),
-        {std::make_shared<const store::Store>(store_), queue_, inline_context_, settings_},
+        {std::make_shared<const store::Store>(store_), queue_, inline_context_, settings_,
+         std::make_shared<EngineReportsPassedClock>()},
         [this] { return now_.load(); }};
     struct Case {
         EndReason kind;
@@ -304,6 +332,147 @@ TEST_F(EngineReports, TheQueueCatchesUpAtTheStartAfterAnAdvancedEnd) {
     }
     started(tracks_[2]);
     EXPECT_TRUE(queue_events().empty()) << "a start without an Advanced end before it";
+}
+
+// The track-finished task's queue step after the play record, by what the engine did at the end
+// and what the queue holds. The engine's join switches are off throughout.
+TEST_F(EngineReports, TheTrackFinishedStepMovesTheQueueUnlessTheEngineWentOn) {
+    using domain::RepeatMode;
+    struct Case {
+        const char* why;
+        EndReason kind;
+        int current;
+        RepeatMode queue_repeat;
+        RepeatMode engine_repeat;
+        Names sent;
+        std::size_t current_after;
+        std::size_t events;
+    };
+    const vector<Case> cases = {
+        {"finished, repeat none: the next entry starts",
+         EndReason::Finished,
+         0,
+         RepeatMode::None,
+         RepeatMode::None,
+         {"Load"},
+         1,
+         1},
+        {"repeat one in the queue only: restarted through the automatic advance",
+         EndReason::Finished,
+         1,
+         RepeatMode::One,
+         RepeatMode::None,
+         {"Seek", "Resume"},
+         1,
+         1},
+        {"repeat one held by the engine: it restarted the track itself",
+         EndReason::Finished,
+         1,
+         RepeatMode::One,
+         RepeatMode::One,
+         {},
+         1,
+         0},
+        {"the end of the queue, autoplay off: nothing more",
+         EndReason::Finished,
+         2,
+         RepeatMode::None,
+         RepeatMode::None,
+         {},
+         2,
+         1},
+        {"advanced: the engine went on; the queue follows at the next start",
+         EndReason::Advanced,
+         0,
+         RepeatMode::None,
+         RepeatMode::None,
+         {},
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        set_queue(tracks_, c.current,
+                  [&](queue::QueueModel& m) { m.repeat_mode = c.queue_repeat; });
+        const auto track = tracks_[static_cast<std::size_t>(c.current)];
+        zuno::audio::EngineState s;
+        s.track_id = track;
+        s.repeat = c.engine_repeat;
+        engine_.publish(s);
+        started(track);
+        engine_.take();
+        queue_events();
+        ended(track, 200'000, 200'000, c.kind);
+        EXPECT_EQ(zuno::testing::engine_command_names(engine_.take()), c.sent);
+        EXPECT_EQ(current(), c.current_after);
+        EXPECT_EQ(queue_events().size(), c.events);
+    }
+    EXPECT_EQ(history().size(), cases.size()) << "every play recorded first";
+}
+
+// The queue ran out with autoplayWhenQueueEnds on at the report: library radio appends tracks
+// like the last one and plays the first of them. Off, the queue stays at its end.
+TEST_F(EngineReports, AutoplayAtTheEndOfTheQueueRunsTheRadio) {
+    const auto seed = add_track(true, "Stones", "Ana");
+    for (int i = 0; i < 3; ++i) {
+        add_track(true, "Stones", "Ana");
+    }
+    for (const bool autoplay : {false, true}) {
+        SCOPED_TRACE(autoplay ? "autoplay on" : "autoplay off");
+        auto s = *settings_->snapshot();
+        s.playback.autoplay_when_queue_ends = autoplay;
+        settings_->replace(s);
+        set_queue({seed}, 0);
+        started(seed);
+        engine_.take();
+        ended(seed, 200'000, 200'000, EndReason::Finished);
+        const auto labels = with_model([](const queue::QueueModel& m) {
+            vector<string> out;
+            for (std::size_t i = 1; i < m.entries.size(); ++i) {
+                out.push_back(m.entries[i].source->label);
+            }
+            return out;
+        });
+        const auto sent = zuno::testing::engine_command_names(engine_.take());
+        if (!autoplay) {
+            EXPECT_TRUE(labels.empty());
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(current(), 0u);
+            continue;
+        }
+        ASSERT_FALSE(labels.empty());
+        for (const auto& label : labels) {
+            EXPECT_EQ(label, "Radio · t") << "the radio source with the last track's title";
+        }
+        EXPECT_EQ(current(), 1u);
+        EXPECT_EQ(sent, Names{"Load"});
+    }
+}
+
+// On the runtime the failure skip waits its second off the engine thread: the report returns at
+// once, and the queue moves only once the clock has passed the second.
+TEST_F(EngineReports, AFailureStartsTheSkipThatMovesOnAfterItsSecond) {
+    auto clock = std::make_shared<zuno::testing::ManualClock>();
+    EngineReportHandler on_runtime{
+        app(),
+        {std::make_shared<const store::Store>(store_), queue_, context_, settings_, clock},
+        [this] { return now_.load(); }};
+    on_runtime.set_engine_link(engine_.handle);
+    engine_plays(std::nullopt);
+    engine_.take();
+    queue_events();
+    on_runtime.handle_engine_event(events::Error{tracks_[0], "AUDIO_PROBE_FAILED"});
+    ASSERT_TRUE(clock->wait_for_sleeper(ipc::queue_steps::kFailureSkipWait));
+    EXPECT_EQ(current(), 0u);
+    EXPECT_TRUE(engine_.take().empty());
+    clock->advance(ipc::queue_steps::kFailureSkipWait);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (queue_changed_count() == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(queue_changed_count(), 1u);
+    EXPECT_EQ(current(), 1u);
+    EXPECT_EQ(zuno::testing::engine_command_names(engine_.take()), Names{"Load"});
 }
 
 }  // namespace

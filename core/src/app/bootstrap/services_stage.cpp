@@ -46,8 +46,9 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     std::shared_ptr<audio::EngineReportHandler> engine_events;
     if (input.app) {
         engine_events = std::make_shared<audio::EngineReportHandler>(
-            *input.app, audio::EngineReportHandler::Links{input.store, play_queue, playback_context,
-                                                          input.settings});
+            *input.app, audio::EngineReportHandler::Links{
+                            input.store, play_queue, playback_context, input.settings,
+                            std::make_shared<runtime::SteadyClock>()});
     }
     std::shared_ptr<zuno::audio::EngineHandle> engine;
     if (input.engine_starters.start_engine) {

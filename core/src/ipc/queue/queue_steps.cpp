@@ -21,10 +21,6 @@ using playback::PlaybackLinks;
 // A restart goes back to the start only after this much of the track has played.
 constexpr std::uint64_t kRestartAfterMs = 3000;
 
-AppError queue_empty() {
-    return AppError("QUEUE_EMPTY", domain::Severity::Warning, "The queue is empty");
-}
-
 void emit_snapshot(const AppHandle& app, queue::PlayQueue& queue) {
     queue::QueueState snapshot;
     {
@@ -142,6 +138,10 @@ Decision decide_automatic(queue::QueueModel& model) {
 
 }  // namespace
 
+AppError queue_empty_error() {
+    return AppError("QUEUE_EMPTY", domain::Severity::Warning, "The queue is empty");
+}
+
 std::expected<void, AppError> start_entry_playback(const PlaybackLinks& links,
                                                    std::int64_t track_id) {
     auto spec = playback::start_track_playback(*links.context, track_id);
@@ -191,7 +191,7 @@ bool play_entry_skipping_unplayable(const AppHandle& app, const PlaybackLinks& l
             auto& model = links.queue->model;
             if (model.entries.empty()) {
                 domain::log::error(kQueueLogTarget, "Queue advance failed",
-                                   {{"error", queue_empty().message()}});
+                                   {{"error", queue_empty_error().message()}});
                 break;
             }
             decision = automatic ? decide_automatic(model) : decide_on_request(model);
@@ -237,7 +237,7 @@ std::expected<void, AppError> play_previous(const AppHandle& app, const Playback
         auto& model = links.queue->model;
         const std::size_t n = model.entries.size();
         if (n == 0) {
-            return std::unexpected(queue_empty());
+            return std::unexpected(queue_empty_error());
         }
         const auto c = current_index(model);
         if (!c) {

@@ -3,7 +3,8 @@
 // events for the page, the queue following the engine across a gapless join or a crossfade, the
 // play history, the autosave's wake-up on a pause or stop, and the stop after three unplayable
 // tracks in a row. Called on the engine thread, once per report; it never waits: database and
-// queue work goes to tasks on the blocking pool.
+// queue work (the play records, the queue moving on after a track ended or failed, library
+// radio) goes to tasks on the blocking pool.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "zuno/audio/engine.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
+#include "zuno/core/runtime/clock.hpp"
 #include "zuno/core/runtime/join_handle.hpp"
 #include "zuno/core/runtime/set_once_slot.hpp"
 #include "zuno/domain/playback.hpp"
@@ -112,6 +114,8 @@ class EngineReportHandler final : public zuno::audio::EngineEventSink {
         std::shared_ptr<queue::PlayQueue> queue;
         std::shared_ptr<playback::PlaybackContext> playback;  // its runtime runs the tasks
         std::shared_ptr<const SettingsService> settings;      // null: the defaults
+        // What the failure-skip task waits on; null: the steady clock.
+        std::shared_ptr<const runtime::Clock> skip_clock;
     };
 
     EngineReportHandler(ipc::AppHandle app, Links links, UnixClock clock = unix_now_ms);
@@ -145,7 +149,10 @@ class EngineReportHandler final : public zuno::audio::EngineEventSink {
     store::EndedPlay ended_play(std::int64_t track_id, std::uint64_t listened_ms,
                                 store::PlayReason reason);
     void start_play_record(store::EndedPlay play);
-    void start_track_finished(store::EndedPlay play, bool went_on, bool autoplay_when_queue_ends);
+    void start_track_finished(std::shared_ptr<zuno::audio::EngineHandle> engine,
+                              store::EndedPlay play, bool went_on, bool autoplay_when_queue_ends);
+    void start_failure_skip(std::shared_ptr<zuno::audio::EngineHandle> engine,
+                            std::int64_t failed_track_id);
     bool private_session() const;
 
     ipc::AppHandle app_;

@@ -22,6 +22,9 @@ namespace zuno::core::ipc::queue_steps {
 
 inline constexpr std::string_view kQueueLogTarget = "zuno_lib::ipc::queue";
 
+// QUEUE_EMPTY, "The queue is empty": a step that finds no entry to move to.
+domain::AppError queue_empty_error();
+
 // Prepares the track and sends `Load`; leaves the queue alone. The preparation's error, or
 // the engine's unavailable or stopped error.
 std::expected<void, domain::AppError> start_entry_playback(const playback::PlaybackLinks& links,
