@@ -204,13 +204,15 @@ TEST(PulseOutput, FramesPlayedAdvanceWithTheSink) {
     EXPECT_EQ(live.opened->device.sample_rate(), 48000u);
     // Past the first fill of the server's buffer.
     std::this_thread::sleep_for(300ms);
-    // Both counts sampled over 3 s; their slopes against the wall clock smooth out the
-    // recorder's delivery jitter.
+    // Both counts sampled over 6 s; their slopes against the wall clock smooth out the
+    // recorder's delivery jitter and the server's requests for more, which its buffer lets come
+    // late on a busy machine (a request 70 ms late at the window's end bends a 3 s slope by
+    // over 2 %). A stream at the wrong rate (44.1 against 48 kHz) is 8 % off.
     std::vector<double> t, played, out_of_sink;
     const auto underruns_before = live.shared->underruns.load();
     live.longest_feeder_gap_us.store(0);
     const auto t0 = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - t0 < 3s) {
+    while (std::chrono::steady_clock::now() - t0 < 6s) {
         t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         played.push_back(static_cast<double>(live.shared->frames_played.load()));
         out_of_sink.push_back(static_cast<double>(recording.frames_so_far()));
@@ -235,11 +237,11 @@ TEST(PulseOutput, FramesPlayedAdvanceWithTheSink) {
     const double played_rate = slope(t, played);
     const double sink_rate = slope(t, out_of_sink);
     ASSERT_GT(sink_rate, 0.0);
-    EXPECT_NEAR(played_rate / sink_rate, 1.0, 0.02)
+    EXPECT_NEAR(played_rate / sink_rate, 1.0, 0.04)
         << played_rate << " frames/s given to the server, " << sink_rate
         << " frames/s out of the sink";
     if (std::fabs(sink_rate / 48000.0 - 1.0) < 0.01) {
-        EXPECT_NEAR(played_rate / 48000.0, 1.0, 0.02) << "the sink kept real time";
+        EXPECT_NEAR(played_rate / 48000.0, 1.0, 0.04) << "the sink kept real time";
     }
     const std::uint64_t latency = live.shared->latency_frames.load();
     EXPECT_GT(latency, 0u) << "the server's timing reaches the callback";
