@@ -1,7 +1,7 @@
 // The real program in its WebKitGTK window under Xvfb, driven through WebKitWebDriver: first the
-// driver itself on MiniBrowser, then the program on one profile, its page checked from inside,
-// one restart (to see what the profile kept), and its clean end. The log is checked after every
-// test.
+// driver itself on MiniBrowser, then the program on one profile, its page and its shell checked
+// from inside, one restart (to see what the profile kept: the language and the collapsed
+// sidebar), and its clean end. The log is checked after every test.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { newSession, startDriver } from "./support/driver.js";
@@ -9,7 +9,7 @@ import { checkInterfaceLog, messages, readLog } from "./support/log-check.js";
 import { abandonProgram, endProgram, startProgram } from "./support/program.js";
 import { environmentOf, findDescendant, isRunning, waitFor } from "./support/processes.js";
 import { makeProfile, requireServices } from "./support/profile.js";
-import { windowViewable } from "./support/window.js";
+import { windowDecorated, windowViewable } from "./support/window.js";
 
 const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const genericError = "An error occurred. Please try again.";
@@ -214,6 +214,51 @@ describe("the program under WebKitWebDriver", () => {
     expect(errors.map((line) => line.raw)).toEqual([]);
   });
 
+  it("frames the current route in the shell, in a window without the system's frame", async () => {
+    const client = page();
+    const shell = await client.executeScript(
+      `const shell = document.querySelector('[data-zuno="app-shell"]');
+       return shell && {
+         topBar: shell.querySelector('[data-zuno="top-bar"]')?.getAttribute('data-title-bar'),
+         sidebar: shell.querySelector('[data-zuno="sidebar"]') !== null,
+         route: shell.querySelector('[data-zuno="main"] [data-zuno="route-transition"]') !== null,
+         buttons: [...shell.querySelectorAll('[data-zuno="window-controls"] button')].map((b) => b.getAttribute('data-zuno-part')),
+       };`,
+      [],
+    );
+    expect(shell).toEqual({ topBar: "custom", sidebar: true, route: true, buttons: ["minimize", "maximize", "close"] });
+    expect(windowDecorated(profile.env, /** @type {number} */ (run?.pid))).toBe(false);
+    // What the window buttons read when they mounted; no window manager runs, so it stays false.
+    expect(await invoke(client, "window_is_maximized")).toBe(false);
+    const errors = readLog(profile.logs).filter((line) => line.level === "ERROR");
+    expect(errors.map((line) => line.raw)).toEqual([]);
+  });
+
+  it("collapses the sidebar with Ctrl+B, writing the layout group", async () => {
+    const client = page();
+    const collapsed = "return document.querySelector('[data-zuno=\"sidebar\"]')?.getAttribute('data-collapsed')";
+    expect(await client.executeScript(collapsed, [])).toBe("false");
+    await client.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [
+          { type: "keyDown", value: "\uE009" },
+          { type: "keyDown", value: "b" },
+          { type: "keyUp", value: "b" },
+          { type: "keyUp", value: "\uE009" },
+        ],
+      },
+    ]);
+    await client.releaseActions();
+    await waitFor(async () => (await client.executeScript(collapsed, [])) === "true", 10_000, "the sidebar to collapse");
+    await waitFor(
+      async () => (await invoke(client, "get_settings")).layout.sidebarCollapsed === true,
+      10_000,
+      "the stored sidebarCollapsed to be true",
+    );
+  });
+
   it("starts again in Portuguese after a restart, with the theme's colours on the root", async () => {
     const first = /** @type {NonNullable<typeof run>} */ (run);
     expect(await endProgram(profile, first)).toBe(0);
@@ -237,6 +282,14 @@ describe("the program under WebKitWebDriver", () => {
     expect(await missingColours(client)).toEqual([]);
     await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
     await waitFor(() => windowViewable(profile.env, /** @type {number} */ (run?.pid)), 15_000, "the window to be shown");
+  });
+
+  it("keeps the sidebar collapsed after the restart", async () => {
+    const state = await page().executeScript(
+      "return document.querySelector('[data-zuno=\"sidebar\"]')?.getAttribute('data-collapsed')",
+      [],
+    );
+    expect(state).toBe("true");
   });
 
   it("ends the program with SIGTERM before the session is deleted", async () => {
