@@ -58,7 +58,6 @@ export function AppShell({ children, playerBar }: { children: ReactNode; playerB
         {!layout.sidebarCollapsed && (
           <ResizeHandle
             width={sidebarWidth}
-            stored={layout.sidebarWidth}
             bounds={sidebarBounds}
             edge="end"
             label={t("sidebar.resize")}
@@ -78,7 +77,6 @@ export function AppShell({ children, playerBar }: { children: ReactNode; playerB
           <RightPanel layout={layout} setLayout={setLayout} />
           <ResizeHandle
             width={panelWidth}
-            stored={layout.rightPanelWidth}
             bounds={panelBounds}
             edge="start"
             label={t("right_panel.resize")}

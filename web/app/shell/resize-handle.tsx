@@ -1,6 +1,6 @@
 // A focusable vertical separator on a region's edge. Pointer drags show their width through
-// `onPreview` and write once, on release; keys and a double click write at once. Only a width
-// that differs from the stored one is written.
+// `onPreview` and write once, on release; keys and a double click write at once. Only a change
+// of the width is written.
 import { useRef, type KeyboardEvent, type PointerEvent } from "react";
 
 import { cn } from "../../ui/cn";
@@ -9,7 +9,6 @@ import { dragWidth, keyWidth, resizeSign, type WidthBounds } from "./resize-widt
 export interface ResizeHandleProps {
   /** The width shown now (the local one while dragging). */
   width: number;
-  stored: number;
   bounds: WidthBounds;
   edge: "start" | "end";
   label: string;
@@ -27,10 +26,13 @@ interface Drag {
 
 const isRtl = (element: Element) => getComputedStyle(element).direction === "rtl";
 
-export function ResizeHandle({ width, stored, bounds, edge, label, onPreview, onCommit, className }: ResizeHandleProps) {
+export function ResizeHandle({ width, bounds, edge, label, onPreview, onCommit, className }: ResizeHandleProps) {
   const drag = useRef<Drag | null>(null);
-  const commit = (next: number) => {
-    if (next !== stored) onCommit(next);
+  // Shown at once, so that the next key steps from it while the write is on its way.
+  const commit = (next: number, from: number) => {
+    if (next === from) return;
+    onPreview(next);
+    onCommit(next);
   };
 
   const onPointerDown = (event: PointerEvent<HTMLDivElement>) => {
@@ -49,13 +51,13 @@ export function ResizeHandle({ width, stored, bounds, edge, label, onPreview, on
     const current = drag.current;
     if (!current || current.pointerId !== event.pointerId) return;
     drag.current = null;
-    commit(current.last);
+    commit(current.last, current.startWidth);
   };
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const next = keyWidth(width, event, resizeSign(edge, isRtl(event.currentTarget)), bounds);
     if (next === undefined) return;
     event.preventDefault();
-    commit(next);
+    commit(next, width);
   };
 
   return (
@@ -73,7 +75,7 @@ export function ResizeHandle({ width, stored, bounds, edge, label, onPreview, on
       onPointerUp={onPointerEnd}
       onPointerCancel={onPointerEnd}
       onKeyDown={onKeyDown}
-      onDoubleClick={() => commit(bounds.reset)}
+      onDoubleClick={() => commit(bounds.reset, width)}
       className={cn(
         "absolute inset-y-0 z-10 w-1.5 cursor-col-resize touch-none select-none bg-transparent transition-colors duration-(--duration-fast) hover:bg-primary/40 focus-visible:bg-primary/60 focus-visible:outline-none",
         edge === "end" ? "-end-0.75" : "-start-0.75",

@@ -183,26 +183,26 @@ test.describe("the resize handles", () => {
     await expect(page.locator(sidebarHandle)).toHaveAttribute("aria-valuenow", "296");
   });
 
-  const directions = [
-    { dir: "ltr", sidebar: 256, panel: 324 },
-    { dir: "rtl", sidebar: 224, panel: 356 },
-  ];
-  for (const row of directions) {
-    test(`ArrowRight in a ${row.dir} document: the sidebar to ${row.sidebar}, the panel to ${row.panel}`, async ({ page, fake, product }) => {
-      await openShell(page, product);
-      await page.evaluate((dir) => document.documentElement.setAttribute("dir", dir), row.dir);
-      await page.locator(sidebarHandle).focus();
+  test("ArrowRight widens the sidebar and narrows the panel; in a right-to-left document the signs swap", async ({ page, fake, product }) => {
+    await openShell(page, product);
+    const pressRight = async (handle: string) => {
+      await page.locator(handle).focus();
       await page.keyboard.press("ArrowRight");
-      await page.locator(panelHandle).focus();
-      await page.keyboard.press("ArrowRight");
-      await expect
-        .poll(async () => (await layoutWrites(fake)).map((value) => [value.sidebarWidth, value.rightPanelWidth]))
-        .toEqual([
-          [row.sidebar, 340],
-          [row.sidebar, row.panel],
-        ]);
-    });
-  }
+    };
+    await pressRight(sidebarHandle);
+    await pressRight(panelHandle);
+    await page.evaluate(() => document.documentElement.setAttribute("dir", "rtl"));
+    await pressRight(sidebarHandle);
+    await pressRight(panelHandle);
+    await expect
+      .poll(async () => (await layoutWrites(fake)).map((value) => [value.sidebarWidth, value.rightPanelWidth]))
+      .toEqual([
+        [256, 340],
+        [256, 324],
+        [240, 324],
+        [240, 340],
+      ]);
+  });
 });
 
 test.describe("the core shortcuts", () => {
@@ -233,14 +233,23 @@ test.describe("the core shortcuts", () => {
   });
 
   const volumeRows = [
-    { why: "Ctrl+ArrowUp stops at 1", volume: 0.98, keys: ["Control+ArrowUp", "Control+ArrowUp"], sent: [1, 1] },
-    { why: "M at 0.4 mutes, M again restores 0.4", volume: 0.4, keys: ["m", "m"], sent: [0, 0.4] },
-    { why: "M at 0 with nothing remembered sets 1", volume: 0, keys: ["m"], sent: [1] },
+    {
+      why: "Ctrl+ArrowUp stops at 1; M at 0.4 mutes and M again restores 0.4",
+      steps: [
+        { volume: 0.98, keys: ["Control+ArrowUp", "Control+ArrowUp"] },
+        { volume: 0.4, keys: ["m", "m"] },
+      ],
+      sent: [1, 1, 0, 0.4],
+    },
+    { why: "M at 0 with nothing remembered sets 1", steps: [{ volume: 0, keys: ["m"] }], sent: [1] },
   ];
   for (const row of volumeRows) {
     test(row.why, async ({ page, fake, product }) => {
-      await openWithEngine(page, fake, product, engine({ volume: row.volume }));
-      for (const key of row.keys) await page.keyboard.press(key);
+      await openWithEngine(page, fake, product, engine({}));
+      for (const step of row.steps) {
+        await fake.emit("audio:state-changed", engine({ volume: step.volume }));
+        for (const key of step.keys) await page.keyboard.press(key);
+      }
       await expect.poll(async () => (await callsOf(fake, "set_volume")).map((call) => call.args.volume)).toEqual(row.sent);
     });
   }
