@@ -20,8 +20,8 @@ import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
 import { useLanguageSync } from "./language-sync";
 import { libraryPathOptions } from "./library-path-query";
 import { RouteTransition } from "./routes/route-transition";
-import { AppShell } from "./shell/app-shell";
 import { installSideButtons } from "./routes/side-buttons";
+import { AppShell } from "./shell/app-shell";
 
 function useRootSubscriptions(): void {
   const client = useQueryClient();
