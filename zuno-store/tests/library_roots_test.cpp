@@ -2,6 +2,7 @@
 // upsert that revives removed roots, the offline mark, and why a folder is refused.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "library_fixture.hpp"
@@ -291,6 +292,38 @@ TEST(LibraryPathErrors, ConvertToTheApplicationError) {
     }
     EXPECT_EQ(LibraryPathError::overlaps().debug(), "Overlaps");
     EXPECT_EQ(LibraryPathError::read(denied).debug(), "Read(" + denied.message() + ")");
+}
+
+// The system errors of `Access` and `Read` by errno (tests run as root, so a refused access
+// cannot be made on disk).
+TEST(LibraryPathErrors, ClassifyTheSystemErrorByErrno) {
+    struct Row {
+        int errno_value;
+        const char* access_code;
+        const char* read_code;
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        {ENOENT, "LIBRARY_PATH_NOT_FOUND", "LIBRARY_PATH_UNREADABLE", "no such entry"},
+        {ENOTDIR, "LIBRARY_PATH_NOT_FOUND", "LIBRARY_PATH_UNREADABLE",
+         "a path component that is a file is a path not found"},
+        {EACCES, "LIBRARY_PATH_PERMISSION_DENIED", "LIBRARY_PATH_PERMISSION_DENIED", "denied"},
+        {EPERM, "LIBRARY_PATH_PERMISSION_DENIED", "LIBRARY_PATH_PERMISSION_DENIED",
+         "not permitted"},
+        {EILSEQ, "LIBRARY_PATH_OPEN_FAILED", "LIBRARY_PATH_UNREADABLE", "a name not UTF-8"},
+        {EIO, "LIBRARY_PATH_OPEN_FAILED", "LIBRARY_PATH_UNREADABLE", "any other error"},
+        {ELOOP, "LIBRARY_PATH_OPEN_FAILED", "LIBRARY_PATH_UNREADABLE", "a link loop"},
+    };
+    for (const auto& row : rows) {
+        const std::error_code cause(row.errno_value, std::generic_category());
+        const std::error_code system_cause(row.errno_value, std::system_category());
+        EXPECT_EQ(LibraryPathError::access(cause).code(), row.access_code) << row.reason;
+        EXPECT_EQ(LibraryPathError::read(cause).code(), row.read_code) << row.reason;
+        EXPECT_EQ(LibraryPathError::access(system_cause).code(), row.access_code)
+            << row.reason << " (system category)";
+        EXPECT_EQ(LibraryPathError::read(system_cause).code(), row.read_code)
+            << row.reason << " (system category)";
+    }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "zuno/core/ipc/timer_commands.hpp"
 #include "zuno/core/ipc/window_commands.hpp"
 #include "zuno/core/layout/layout_state.hpp"
+#include "zuno/core/librarysync/sync_triggers.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/queue/radio.hpp"
 #include "zuno/core/run.hpp"
@@ -202,7 +203,6 @@ void app_setup(RunContext& run) {
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
-    // Deferred: the library sync service comes with its module; its step is done at once.
     if (auto timers = run.state->timers) {
         works.stop_timers = [timers] { timers::stop_timers(*timers); };
     }
@@ -211,6 +211,9 @@ app::ShutdownWorks shutdown_works_of(RunContext& run) {
     }
     if (auto saver = run.state->volume_saver) {
         works.volume = [saver] { volume::flush_volume_on_exit(*saver); };
+    }
+    if (auto syncer = run.state->library_sync) {
+        works.syncer = [syncer] { librarysync::cancel_library_sync(*syncer); };
     }
     if (auto engine = run.state->engine) {
         works.engine = [engine] { app::shutdown_engine_handle(*engine); };
