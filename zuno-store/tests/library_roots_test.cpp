@@ -244,6 +244,25 @@ TEST_F(LibraryRoots, SyncInterfaceGivesApplicationErrors) {
     EXPECT_EQ(excludes.error().severity(), domain::Severity::High);
 }
 
+TEST_F(LibraryRoots, ReplacingExcludesIsOneTransaction) {
+    const auto id = *upsert_library_root(store_, "/music");
+    const std::vector<std::string> first = {"b", "a", "b"};
+    ASSERT_TRUE(replace_root_excludes(store_, id, first));
+    EXPECT_EQ(*list_root_excludes(store_, id), (std::vector<std::string>{"a", "b"}));
+
+    zuno::testing::SqlFile sql(folder_ / "library.db");
+    zuno::testing::fail_writes(sql, "library_excludes", "INSERT");
+    const std::vector<std::string> second = {"c"};
+    auto failed = replace_root_excludes(store_, id, second);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(store_error_code(failed.error()), "DB_SAVE_ROOT_FAILED");
+    EXPECT_EQ(*list_root_excludes(store_, id), (std::vector<std::string>{"a", "b"}))
+        << "the delete was rolled back with the failed insert";
+    zuno::testing::stop_failing_writes(sql, "library_excludes", "INSERT");
+    ASSERT_TRUE(replace_root_excludes(store_, id, std::span<const std::string>()));
+    EXPECT_TRUE(list_root_excludes(store_, id)->empty());
+}
+
 TEST(LibraryPathErrors, ConvertToTheApplicationError) {
     const auto not_found = std::make_error_code(std::errc::no_such_file_or_directory);
     const auto denied = std::make_error_code(std::errc::permission_denied);

@@ -51,6 +51,15 @@ std::expected<void, domain::AppError> trigger_root_sync(const LibrarySyncer& syn
     return {};
 }
 
+void stop_root_sync(const LibrarySyncer& syncer, std::int64_t root_id) {
+    std::lock_guard lock(syncer.root_tasks->mutex);
+    auto& tasks = syncer.root_tasks->by_root;
+    if (auto running = tasks.find(root_id); running != tasks.end()) {
+        running->second.cancel();
+        tasks.erase(running);
+    }
+}
+
 void cancel_library_sync(const LibrarySyncer& syncer) {
     std::unordered_map<std::int64_t, runtime::CancellationSource> taken;
     {

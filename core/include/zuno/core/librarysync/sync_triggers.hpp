@@ -21,6 +21,9 @@ std::expected<void, domain::AppError> trigger_root_sync(const LibrarySyncer& syn
                                                         std::int64_t root_id,
                                                         std::string_view root_path);
 
+// Stops the root's running service, if it has one: removes its entry and cancels its token.
+void stop_root_sync(const LibrarySyncer& syncer, std::int64_t root_id);
+
 // The shutdown step "syncer": takes the whole `root_tasks` map, leaving it empty, and cancels
 // and drops every token in it.
 void cancel_library_sync(const LibrarySyncer& syncer);
