@@ -7,7 +7,7 @@
   every service depends on them, so they name no service. Command bodies (the .cpp files directly
   in core/src/ipc/) are leaves that nothing includes and may call the service they answer for;
   so are the sources of the queue steps (core/src/ipc/queue/), whose public header names the
-  services it takes only by declaration.
+  services it takes only by declaration, and the library root commands (core/src/ipc/library/).
 
 Prints one line per offending include and exits 1 when there is any.
 """
@@ -40,7 +40,7 @@ def main(root):
     app_folders = (core / "src" / "app", core / "include" / "zuno" / "core" / "app")
     ipc_headers = core / "include" / "zuno" / "core" / "ipc"
     ipc_sources = core / "src" / "ipc"
-    body_folders = (ipc_sources, ipc_sources / "queue")
+    body_folders = (ipc_sources, ipc_sources / "queue", ipc_sources / "library")
     faults = []
     for path in sorted(list((core / "src").rglob("*.[ch]pp")) + list((core / "include").rglob("*.hpp"))):
         in_app = any(folder in path.parents for folder in app_folders)

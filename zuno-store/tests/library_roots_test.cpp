@@ -2,6 +2,7 @@
 // upsert that revives removed roots, the offline mark, and why a folder is refused.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "library_fixture.hpp"
@@ -243,6 +244,25 @@ TEST_F(LibraryRoots, SyncInterfaceGivesApplicationErrors) {
     EXPECT_EQ(excludes.error().severity(), domain::Severity::High);
 }
 
+TEST_F(LibraryRoots, ReplacingExcludesIsOneTransaction) {
+    const auto id = *upsert_library_root(store_, "/music");
+    const std::vector<std::string> first = {"b", "a", "b"};
+    ASSERT_TRUE(replace_root_excludes(store_, id, first));
+    EXPECT_EQ(*list_root_excludes(store_, id), (std::vector<std::string>{"a", "b"}));
+
+    zuno::testing::SqlFile sql(folder_ / "library.db");
+    zuno::testing::fail_writes(sql, "library_excludes", "INSERT");
+    const std::vector<std::string> second = {"c"};
+    auto failed = replace_root_excludes(store_, id, second);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(store_error_code(failed.error()), "DB_SAVE_ROOT_FAILED");
+    EXPECT_EQ(*list_root_excludes(store_, id), (std::vector<std::string>{"a", "b"}))
+        << "the delete was rolled back with the failed insert";
+    zuno::testing::stop_failing_writes(sql, "library_excludes", "INSERT");
+    ASSERT_TRUE(replace_root_excludes(store_, id, std::span<const std::string>()));
+    EXPECT_TRUE(list_root_excludes(store_, id)->empty());
+}
+
 TEST(LibraryPathErrors, ConvertToTheApplicationError) {
     const auto not_found = std::make_error_code(std::errc::no_such_file_or_directory);
     const auto denied = std::make_error_code(std::errc::permission_denied);
@@ -291,6 +311,38 @@ TEST(LibraryPathErrors, ConvertToTheApplicationError) {
     }
     EXPECT_EQ(LibraryPathError::overlaps().debug(), "Overlaps");
     EXPECT_EQ(LibraryPathError::read(denied).debug(), "Read(" + denied.message() + ")");
+}
+
+// The system errors of `Access` and `Read` by errno (tests run as root, so a refused access
+// cannot be made on disk).
+TEST(LibraryPathErrors, ClassifyTheSystemErrorByErrno) {
+    struct Row {
+        int errno_value;
+        const char* access_code;
+        const char* read_code;
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        {ENOENT, "LIBRARY_PATH_NOT_FOUND", "LIBRARY_PATH_UNREADABLE", "no such entry"},
+        {ENOTDIR, "LIBRARY_PATH_NOT_FOUND", "LIBRARY_PATH_UNREADABLE",
+         "a path component that is a file is a path not found"},
+        {EACCES, "LIBRARY_PATH_PERMISSION_DENIED", "LIBRARY_PATH_PERMISSION_DENIED", "denied"},
+        {EPERM, "LIBRARY_PATH_PERMISSION_DENIED", "LIBRARY_PATH_PERMISSION_DENIED",
+         "not permitted"},
+        {EILSEQ, "LIBRARY_PATH_OPEN_FAILED", "LIBRARY_PATH_UNREADABLE", "a name not UTF-8"},
+        {EIO, "LIBRARY_PATH_OPEN_FAILED", "LIBRARY_PATH_UNREADABLE", "any other error"},
+        {ELOOP, "LIBRARY_PATH_OPEN_FAILED", "LIBRARY_PATH_UNREADABLE", "a link loop"},
+    };
+    for (const auto& row : rows) {
+        const std::error_code cause(row.errno_value, std::generic_category());
+        const std::error_code system_cause(row.errno_value, std::system_category());
+        EXPECT_EQ(LibraryPathError::access(cause).code(), row.access_code) << row.reason;
+        EXPECT_EQ(LibraryPathError::read(cause).code(), row.read_code) << row.reason;
+        EXPECT_EQ(LibraryPathError::access(system_cause).code(), row.access_code)
+            << row.reason << " (system category)";
+        EXPECT_EQ(LibraryPathError::read(system_cause).code(), row.read_code)
+            << row.reason << " (system category)";
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/window/page_delivery.hpp"
 #include "app/window/router_transport.hpp"
 #include "platform/gtk/application.hpp"
+#include "platform/gtk/file_chooser_dialogs.hpp"
 #include "platform/gtk/file_manager.hpp"
 #include "platform/gtk/glib_main_thread.hpp"
 #include "zuno/audio/engine/system_engine.hpp"
@@ -24,6 +25,7 @@
 #include "zuno/core/app/window_reveal.hpp"
 #include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/catalog/catalog_commands.hpp"
+#include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_commands.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
@@ -33,6 +35,7 @@
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
+#include "zuno/core/ipc/library_root_commands.hpp"
 #include "zuno/core/ipc/playback_commands.hpp"
 #include "zuno/core/ipc/queue/queue_commands.hpp"
 #include "zuno/core/ipc/settings_commands.hpp"
@@ -40,6 +43,7 @@
 #include "zuno/core/ipc/timer_commands.hpp"
 #include "zuno/core/ipc/window_commands.hpp"
 #include "zuno/core/layout/layout_state.hpp"
+#include "zuno/core/librarysync/sync_triggers.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/queue/radio.hpp"
 #include "zuno/core/run.hpp"
@@ -202,7 +206,6 @@ void app_setup(RunContext& run) {
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
     app::ShutdownWorks works;
-    // Deferred: the library sync service comes with its module; its step is done at once.
     if (auto timers = run.state->timers) {
         works.stop_timers = [timers] { timers::stop_timers(*timers); };
     }
@@ -211,6 +214,9 @@ app::ShutdownWorks shutdown_works_of(RunContext& run) {
     }
     if (auto saver = run.state->volume_saver) {
         works.volume = [saver] { volume::flush_volume_on_exit(*saver); };
+    }
+    if (auto syncer = run.state->library_sync) {
+        works.syncer = [syncer] { librarysync::cancel_library_sync(*syncer); };
     }
     if (auto engine = run.state->engine) {
         works.engine = [engine] { app::shutdown_engine_handle(*engine); };
@@ -310,6 +316,12 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_timer_commands(*run.router);
     ipc::register_playback_commands(*run.router);
     ipc::register_settings_commands(*run.router);
+    ipc::register_library_root_commands(*run.router);
+    // The native dialogs the commands open: GTK's choosers on the main thread.
+    run.states->manage(run.options.dialogs
+                           ? run.options.dialogs
+                           : std::shared_ptr<dialogs::DialogService>(
+                                 std::make_shared<platform::gtk::FileChooserDialogs>(*run.main)));
     if (run.options.extra_commands) {
         run.options.extra_commands(*run.router);
     }

@@ -31,6 +31,26 @@ bool split_plugin_call(std::string_view call, std::string_view& plugin,
 
 }  // namespace
 
+DeferredReply::DeferredReply(Sink sink) : state_(std::make_shared<State>(std::move(sink))) {}
+
+DeferredReply::State::~State() {
+    if (!answered.exchange(true) && sink) {
+        sink(json_null());
+    }
+}
+
+bool DeferredReply::answer(CommandResult result) const {
+    if (!state_ || state_->answered.exchange(true)) {
+        return false;
+    }
+    state_->sink(std::move(result));
+    return true;
+}
+
+bool DeferredReply::pending() const {
+    return state_ && !state_->answered.load();
+}
+
 std::string missing_state_text(std::string_view field, std::string_view command) {
     return fmt::format(
         "state not managed for field `{}` on command `{}`. Register the state with the "
@@ -97,14 +117,14 @@ bool IpcRouter::invoke_handler(InvokeRequest& request) {
     }
     if (spec->runs != RunsOn::Async) {
         CommandCall call(spec->name, request.args, request.caller, app_);
-        answer(request.reply, body(call));
+        run_body(body, call, request.reply);
         return true;
     }
     // The task owns the whole call; its handle is dropped at once (detached).
     auto owned = std::make_shared<InvokeRequest>(std::move(request));
     auto task = [this, owned, body, name = spec->name] {
         CommandCall call(name, owned->args, owned->caller, app_);
-        answer(owned->reply, body(call));
+        run_body(body, call, owned->reply);
     };
     if (pools_[index] == BodyPool::Blocking) {
         runtime_.blocking().post(std::move(task));
@@ -125,6 +145,15 @@ void IpcRouter::run_plugin(InvokeRequest& request) {
     }
     CommandCall call(request.command, request.args, request.caller, app_);
     answer(request.reply, it->second(operation, call));
+}
+
+void IpcRouter::run_body(const CommandBody& body, CommandCall& call, const ReplyFn& reply_fn) {
+    call.allow_deferral(
+        [this, reply_fn](CommandResult result) { answer(reply_fn, std::move(result)); });
+    auto result = body(call);
+    if (!call.deferred()) {
+        answer(reply_fn, std::move(result));
+    }
 }
 
 void IpcRouter::answer(const ReplyFn& reply_fn, CommandResult result) const {

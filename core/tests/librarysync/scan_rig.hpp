@@ -96,6 +96,9 @@ class SyncStoreDecorator final : public store::SyncStore {
     std::optional<store::SyncResult<bool>> needs_sync_answer;
     std::optional<store::SyncResult<std::uint64_t>> sync_answer;
     bool fail_ledger_read = false;
+    // Roots whose excludes cannot be read; every read of them is counted.
+    std::function<bool(std::int64_t)> fail_excludes_of;
+    std::atomic<int> excludes_reads{0};
 
     static domain::AppError failure(const char* code) {
         return domain::AppError(code, domain::Severity::High,
@@ -110,6 +113,10 @@ class SyncStoreDecorator final : public store::SyncStore {
         return inner_->mark_root_scanned(root_id);
     }
     store::SyncResult<std::vector<std::string>> list_root_excludes(std::int64_t id) override {
+        ++excludes_reads;
+        if (fail_excludes_of && fail_excludes_of(id)) {
+            return std::unexpected(failure("DB_LIST_ROOTS_FAILED"));
+        }
         return inner_->list_root_excludes(id);
     }
     store::SyncResult<bool> set_root_online(std::int64_t id, bool online) override {

@@ -8,6 +8,7 @@
 
 #include "app/bootstrap/services_stage.hpp"
 #include "helpers/temp_folder.hpp"
+#include "librarysync/sync_waiting.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/enrich/enrich_host.hpp"
@@ -15,9 +16,11 @@
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
+#include "zuno/core/librarysync/sync_triggers.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
+#include "zuno/store/library_roots.hpp"
 #include "zuno/store/settings_rows.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
@@ -313,6 +316,51 @@ TEST_F(ServicesStage, KeepsTheLibrarySyncContextWithTheLibrarySettingsApplied) {
     }
     EXPECT_EQ(trims, 1u);
     shutdown_engine_handle(*(*state)->engine);
+}
+
+}  // namespace
+}  // namespace zuno::core::app
+
+namespace zuno::core::app {
+namespace {
+
+// Right after the restore the saved library folder is registered as a root and its sync service
+// started, in the background: the stage does not wait for it.
+TEST_F(ServicesStage, TheSavedLibraryFolderBecomesARunningRootInTheBackground) {
+    runtime::AsyncRuntime runtime(runtime::RuntimeOptions{2, {}});
+    auto in =
+        input([](const MainWindowOptions&) -> std::expected<void, StartupError> { return {}; });
+    in.runtime = &runtime;
+    const auto music = folder / "Music";
+    std::filesystem::create_directories(music);
+    domain::Settings settings;
+    settings.library.path = music.string();
+    in.settings = std::make_shared<SettingsService>(*db, settings);
+
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_TRUE(state.has_value());
+    const auto& sync = *(*state)->library_sync;
+    std::vector<store::RootRow> roots;
+    bool running = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!running && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        roots = store::select_library_roots(*db).value_or(std::vector<store::RootRow>{});
+        std::lock_guard lock(sync.root_tasks->mutex);
+        running = roots.size() == 1 && sync.root_tasks->by_root.contains(roots[0].id);
+    }
+    ASSERT_TRUE(running) << "the saved folder is a root with a running service";
+    EXPECT_EQ(roots[0].path, music.string());
+
+    librarysync::cancel_library_sync(sync);
+    EXPECT_TRUE(sync.root_tasks->by_root.empty());
+    const auto thread = "zuno-sync-" + std::to_string(roots[0].id);
+    EXPECT_TRUE(librarysync::testing::holds_within([&] {
+        return librarysync::testing::threads_named(thread) == 0;
+    })) << "the cancelled service ends before the runtime it uses";
+    session::flush_session_on_exit(*(*state)->session_saver);
+    shutdown_engine_handle(*(*state)->engine);
+    runtime.shutdown(std::chrono::seconds(5));
 }
 
 }  // namespace

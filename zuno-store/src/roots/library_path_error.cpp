@@ -6,8 +6,9 @@ namespace zuno::store {
 
 namespace {
 
+// A path component that is a file (ENOTDIR) is the system's "path not found" too.
 bool is_not_found(const std::error_code& e) {
-    return e == std::errc::no_such_file_or_directory;
+    return e == std::errc::no_such_file_or_directory || e == std::errc::not_a_directory;
 }
 bool is_permission_denied(const std::error_code& e) {
     return e == std::errc::permission_denied || e == std::errc::operation_not_permitted;

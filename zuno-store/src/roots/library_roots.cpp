@@ -117,6 +117,26 @@ std::expected<std::int64_t, StoreError> upsert_library_root(const Store& store,
         });
 }
 
+std::expected<void, StoreError> replace_root_excludes(const Store& store, std::int64_t root_id,
+                                                      std::span<const std::string> rel_paths) {
+    return ops::write_transaction(
+        store, kSaveCode,
+        [&](sqlite::Connection& connection) -> std::expected<void, sqlite::Error> {
+            if (auto cleared =
+                    connection.run("DELETE FROM library_excludes WHERE root_id = ?1", root_id);
+                !cleared)
+                return cleared;
+            for (const auto& rel_path : rel_paths) {
+                if (auto added = connection.run("INSERT OR IGNORE INTO library_excludes (root_id, "
+                                                "rel_path) VALUES (?1, ?2)",
+                                                root_id, rel_path);
+                    !added)
+                    return added;
+            }
+            return {};
+        });
+}
+
 std::expected<void, StoreError> set_root_enabled(const Store& store, std::int64_t root_id,
                                                  bool enabled) {
     return write_one(store, "UPDATE library_roots SET enabled = ?1 WHERE id = ?2",

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 namespace zuno::core {
 
@@ -9,6 +10,9 @@ struct AssetTable;
 namespace ipc {
 class IpcRouter;
 }
+namespace dialogs {
+class DialogService;
+}
 
 // Hooks for the end-to-end build of the program; the product leaves them empty.
 struct RunOptions {
@@ -16,6 +20,8 @@ struct RunOptions {
     std::function<void()> hang_engine_stop;      // replaces the engine step's work
     // Registers commands of the test pages after the program's own.
     std::function<void(ipc::IpcRouter&)> extra_commands;
+    // Answers the native dialogs in place of GTK's choosers (a scripted service).
+    std::shared_ptr<dialogs::DialogService> dialogs;
 };
 
 // The program: start-up, the event loop and the ordered shutdown. Never returns: the process

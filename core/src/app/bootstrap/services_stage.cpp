@@ -11,12 +11,14 @@
 #include "zuno/core/enrich/enrich_host.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/layout/layout_state.hpp"
+#include "zuno/core/library/start_library_roots.hpp"
 #include "zuno/core/librarysync/apply_library_settings.hpp"
 #include "zuno/core/librarysync/stored_cover_art.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/queue/queue_model.hpp"
 #include "zuno/core/session/restore_playback_session.hpp"
 #include "zuno/core/session/session_saver.hpp"
+#include "zuno/core/settings/library_path.hpp"
 #include "zuno/core/theme/builtin_themes.hpp"
 #include "zuno/core/timers/timers.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
@@ -97,6 +99,12 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         if (input.runtime) {
             session::spawn_session_autosave(*input.runtime, session_saver);
         }
+    }
+    // Right after the restore: the saved library folder and every enabled root start in the
+    // background; nothing waits for them.
+    if (input.runtime && input.store) {
+        library::spawn_library_roots_start(*input.runtime, input.store, library_sync,
+                                           current_library_path(*input.settings));
     }
 
     // After the restore: the volume saver task, the timers with their task, and the enrichment

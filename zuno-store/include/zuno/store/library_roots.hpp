@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -47,6 +48,10 @@ std::expected<std::vector<std::string>, StoreError> list_root_excludes(const Sto
 // `added_at`, and an offline status stays. Gives the id. "DB_SAVE_ROOT_FAILED".
 std::expected<std::int64_t, StoreError> upsert_library_root(const Store& store,
                                                             std::string_view path);
+// Replaces the root's excludes with `rel_paths` in one transaction (a repeated entry is kept
+// once); a failure keeps the earlier ones. "DB_SAVE_ROOT_FAILED".
+std::expected<void, StoreError> replace_root_excludes(const Store& store, std::int64_t root_id,
+                                                      std::span<const std::string> rel_paths);
 std::expected<void, StoreError> set_root_enabled(const Store& store, std::int64_t root_id,
                                                  bool enabled);
 std::expected<void, StoreError> set_root_status(const Store& store, std::int64_t root_id,

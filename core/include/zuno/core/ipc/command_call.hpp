@@ -2,9 +2,13 @@
 // What a command body receives and returns. A body reads its camelCase arguments through
 // `arg<T>(key)` (or decodes `args()` itself), reaches managed state through `state<T>()`, and
 // returns its JSON answer or a failure: an AppError (sent as the wire error, logged) or a plain
-// rejection text (decoding failures, missing state; not logged).
+// rejection text (decoding failures, missing state; not logged). A body that must wait on
+// something that holds no worker (a native dialog) takes its reply with `defer()` instead and
+// returns at once.
+#include <atomic>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +60,33 @@ inline JsonReply json_value(const nlohmann::ordered_json& value) {
 
 using CommandResult = std::expected<JsonReply, CommandFailure>;
 
+// The answer of a call given after its body has returned, from any thread, through the router's
+// own answer path (an AppError still goes out as the wire error and is logged). Copies share one
+// answer: the first goes out, later ones are ignored. When the last copy goes without an answer
+// the call is answered null, so a lost answer counts as nothing chosen.
+class DeferredReply {
+  public:
+    using Sink = std::function<void(CommandResult)>;
+
+    DeferredReply() = default;  // answers nothing
+    explicit DeferredReply(Sink sink);
+
+    // True when this was the call's answer.
+    bool answer(CommandResult result) const;
+    bool pending() const;
+
+  private:
+    struct State {
+        explicit State(Sink s) : sink(std::move(s)) {}
+        ~State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        std::atomic<bool> answered{false};
+        Sink sink;
+    };
+    std::shared_ptr<State> state_;
+};
+
 // The text a command gets when the state it needs is not registered yet.
 std::string missing_state_text(std::string_view field, std::string_view command);
 
@@ -101,6 +132,20 @@ class CommandCall {
         return std::move(*decoded);
     }
 
+    // Takes the call's reply: the router sends nothing when the body returns, and the call is
+    // answered through the returned reply. A second call, or a call the router cannot defer,
+    // gives a reply that answers nothing.
+    DeferredReply defer() {
+        if (deferred_ || !deferral_) {
+            return DeferredReply();
+        }
+        deferred_ = true;
+        return DeferredReply(std::move(deferral_));
+    }
+    bool deferred() const { return deferred_; }
+    // Set by the router before the body runs: where a deferred answer goes.
+    void allow_deferral(DeferredReply::Sink sink) { deferral_ = std::move(sink); }
+
     // The managed state of type T; `field` names the parameter in the missing-state text.
     template <class T>
     std::expected<std::shared_ptr<T>, CommandFailure> state(
@@ -116,6 +161,8 @@ class CommandCall {
     const InvokeArgs& args_;
     const CallerInfo& caller_;
     const ipc::AppHandle& app_;
+    DeferredReply::Sink deferral_;
+    bool deferred_ = false;
 };
 
 }  // namespace zuno::core::ipc

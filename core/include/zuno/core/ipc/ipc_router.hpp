@@ -76,6 +76,8 @@ class IpcRouter {
   private:
     void run_plugin(InvokeRequest& request);
     void reply(const ReplyFn& reply, ReplyKind kind, std::string json) const;
+    // Runs a body with its call's deferral set up; answers when the body did not defer.
+    void run_body(const CommandBody& body, CommandCall& call, const ReplyFn& reply_fn);
     void answer(const ReplyFn& reply, CommandResult result) const;
 
     ipc::AppHandle app_;

@@ -21,6 +21,8 @@ namespace zuno::core::librarysync {
 
 inline constexpr std::uint32_t kDefaultLedgerSnapshotsKeep = 30;
 
+struct RootSyncParts;
+
 // The running root sync services: at most one per root, the one started last. The lock is
 // held only for an edit of the map.
 struct RootTasks {
@@ -52,6 +54,9 @@ struct LibrarySyncer {
     std::shared_ptr<std::mutex> cover_trim_lock = std::make_shared<std::mutex>();
     std::shared_ptr<std::atomic<std::uint32_t>> ledger_snapshots_keep =
         std::make_shared<std::atomic<std::uint32_t>>(kDefaultLedgerSnapshotsKeep);
+    // What the services that `trigger_root_sync` starts run with; none: the program's own
+    // timings and probe. Every running service holds a reference until it ends.
+    std::shared_ptr<const RootSyncParts> service_parts;
 };
 
 }  // namespace zuno::core::librarysync

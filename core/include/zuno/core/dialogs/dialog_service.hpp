@@ -1,0 +1,61 @@
+#pragma once
+// The native dialogs a command opens: a folder picker and a save dialog. The program installs
+// the GTK implementation as managed state; tests install a scripted one. A dialog is shown on
+// the main thread and its answer handed back once through the caller's callback, from any
+// thread; a callback dropped without a call is a lost answer, which callers take as a cancel.
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "zuno/domain/app_error.hpp"
+
+namespace zuno::core::dialogs {
+
+// A folder picker: a title and nothing else (no parent window, start folder or filter).
+struct FolderDialogRequest {
+    std::string title;
+    bool operator==(const FolderDialogRequest&) const = default;
+};
+
+// A save dialog: a title, a suggested file name and one file-type filter (its name and one
+// extension, without the dot); no start folder; replacing an existing file is confirmed by the
+// dialog itself.
+struct SaveDialogRequest {
+    std::string title;
+    std::string suggested_name;
+    std::string filter_name;
+    std::string filter_extension;
+    bool operator==(const SaveDialogRequest&) const = default;
+};
+
+// The entry the user chose: its local path, none for an entry that is not a local file, and
+// its URI as the dialog gave it.
+struct DialogEntry {
+    std::optional<std::filesystem::path> local_path;
+    std::string uri;
+    bool operator==(const DialogEntry&) const = default;
+};
+
+// None: the dialog was cancelled.
+using DialogAnswer = std::optional<DialogEntry>;
+using DialogDone = std::function<void(DialogAnswer)>;
+
+class DialogService {
+  public:
+    virtual ~DialogService() = default;
+    // Shows the dialog and returns at once; `done` is called at most once with the answer.
+    virtual void pick_folder(FolderDialogRequest request, DialogDone done) = 0;
+    virtual void pick_save_file(SaveDialogRequest request, DialogDone done) = 0;
+};
+
+// The chosen entry's local path; an entry without one is `DIALOG_PATH_ERROR` with the caller's
+// message, severity high, no context, and why the conversion failed as its cause.
+std::expected<std::filesystem::path, domain::AppError> dialog_path_result(
+    const DialogEntry& entry, std::string_view message,
+    std::source_location site = std::source_location::current());
+
+}  // namespace zuno::core::dialogs
