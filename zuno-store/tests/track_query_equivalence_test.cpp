@@ -209,6 +209,50 @@ TEST_F(EquivalentQueries, SearchPagesInEveryListOrderWithFilters) {
                 }
 }
 
+// Relevance pages of full-text matches, ranked in the index alone: every missing-track
+// treatment, pages deep into the matches and past their end, and a library where most tracks
+// are gone, so that the first ranking holds too few present ones and is made again or handed
+// to the plain statement.
+TEST_F(EquivalentQueries, RelevancePagesOfMatchesWithEveryMissingTreatment) {
+    const std::vector<std::string> texts = {"a",
+                                            "s",
+                                            words()[0].substr(0, 3),
+                                            words()[3],
+                                            words()[1] + " " + words()[7].substr(0, 3),
+                                            words()[900]};
+    const std::tuple<SortDirDto, std::int64_t, std::int64_t> windows[] = {
+        {SortDirDto::Asc, 0, 500},      {SortDirDto::Desc, 0, 60},     {SortDirDto::Asc, 300, 120},
+        {SortDirDto::Desc, 1'100, 400}, {SortDirDto::Asc, 2'400, 200}, {SortDirDto::Asc, 0, 1},
+    };
+    const auto compare_all = [&](const std::string& what) {
+        for (const auto& text : texts)
+            for (const auto missing :
+                 {domain::MissingFilterDto::Hide, domain::MissingFilterDto::Include,
+                  domain::MissingFilterDto::Only})
+                for (const auto& [dir, offset, limit] : windows) {
+                    auto args = page(TrackSortDto::Relevance, dir, offset, limit);
+                    args.filter.text = text;
+                    args.filter.missing = missing;
+                    expect_same_page(args, what + ", search " + text + ", missing " +
+                                               std::to_string(static_cast<int>(missing)) +
+                                               ", offset " + std::to_string(offset));
+                }
+    };
+    compare_all("some tracks gone");
+    auto ours_db = testing::connect(shared_->folder / "ours.db");
+    const auto both = [&](const std::string& sql) {
+        testing::exec(ours_db, sql);
+        testing::exec(plain(), sql);
+    };
+    // Four in five, then 49 in 50 of the present tracks go, and come back afterwards.
+    for (const int kept_one_in : {5, 50}) {
+        both("UPDATE tracks SET missing_since = 7 WHERE id % " + std::to_string(kept_one_in) +
+             " <> 0 AND missing_since IS NULL");
+        compare_all("all but one in " + std::to_string(kept_one_in) + " gone");
+        both("UPDATE tracks SET missing_since = NULL WHERE missing_since = 7");
+    }
+}
+
 TEST_F(EquivalentQueries, RadioPicksForEverySeedAndGenerator) {
     std::mt19937_64 seeds(3);
     for (int round = 0; round < 12; ++round) {

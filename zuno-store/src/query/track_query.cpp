@@ -7,6 +7,7 @@
 #include "ops/operation.hpp"
 #include "query/bind_builder.hpp"
 #include "query/matched_index_walk.hpp"
+#include "query/ranked_matches_page.hpp"
 #include "query/rating_order_page.hpp"
 #include "tracks/track_row_decode.hpp"
 #include "zuno/domain/text/unicode.hpp"
@@ -319,6 +320,10 @@ std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
     if (query::reads_rating_order_in_parts(args, *plan))
         return ops::on_pool(pool, kFindTracksFailed, [&](sqlite::Connection& connection) {
             return query::rating_order_page(connection, args, *plan);
+        });
+    if (query::ranks_matches_alone(args, *plan))
+        return ops::on_pool(pool, kFindTracksFailed, [&](sqlite::Connection& connection) {
+            return query::ranked_matches_page(connection, args, *plan);
         });
     if (const auto index = query::present_index_for_matches(args, *plan))
         return ops::on_pool(pool, kFindTracksFailed, [&](sqlite::Connection& connection) {
