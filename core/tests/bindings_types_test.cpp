@@ -116,6 +116,7 @@ TEST(BindingsTypes, EveryTypeIsRegisteredOnceInTheOrderItWasFirstReached) {
         "zuno_domain::severity::Severity",
         "zuno_lib::ledger::LedgerExportFormat",
         "zuno_lib::ledger::LedgerExportFilter",
+        "zuno_lib::ipc::ledger::LedgerInfoDto",
     };
     EXPECT_EQ(collection.types().order(), expected);
 }

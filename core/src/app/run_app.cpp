@@ -35,6 +35,7 @@
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
+#include "zuno/core/ipc/ledger_commands.hpp"
 #include "zuno/core/ipc/library_root_commands.hpp"
 #include "zuno/core/ipc/playback_commands.hpp"
 #include "zuno/core/ipc/queue/queue_commands.hpp"
@@ -317,6 +318,8 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_playback_commands(*run.router);
     ipc::register_settings_commands(*run.router);
     ipc::register_library_root_commands(*run.router);
+    ipc::register_library_folder_command(*run.router);
+    ipc::register_ledger_commands(*run.router);
     // The native dialogs the commands open: GTK's choosers on the main thread.
     run.states->manage(run.options.dialogs
                            ? run.options.dialogs

@@ -5,6 +5,7 @@
 #include "zuno/core/ipc/programming_error.hpp"
 #include "zuno/domain/app_error_wire.hpp"
 #include "zuno/domain/ledger_export.hpp"
+#include "zuno/domain/ledger_info_dto.hpp"
 
 namespace zuno::core::ipc {
 
@@ -24,6 +25,7 @@ BindingsTypeCollection build_bindings_types(const ipc::events::EventRegistration
     domain::wire::register_type<domain::AppErrorWire>(collection.types());
     domain::wire::register_type<domain::LedgerExportFormat>(collection.types());
     domain::wire::register_type<domain::LedgerExportFilter>(collection.types());
+    domain::wire::register_type<domain::LedgerInfoDto>(collection.types());
     return collection;
 }
 

@@ -54,4 +54,17 @@ std::expected<bool, StoreError> ledger_needs_sync(const Store& store);
 std::expected<std::vector<LedgerRow>, StoreError> read_ledger_rows(
     const Store& store, domain::LedgerExportFilter filter);
 
+// The ledger's rows in all and by status, read in one aggregate statement.
+struct LedgerCounts {
+    std::int64_t total = 0;
+    std::int64_t present = 0;
+    std::int64_t missing = 0;
+    std::int64_t forgotten = 0;
+
+    bool operator==(const LedgerCounts&) const = default;
+};
+
+// Zeros for an empty ledger. Fails with "DB_LEDGER_READ_FAILED".
+std::expected<LedgerCounts, StoreError> read_ledger_counts(const Store& store);
+
 }  // namespace zuno::store
