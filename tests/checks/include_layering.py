@@ -7,7 +7,8 @@
   every service depends on them, so they name no service. Command bodies (the .cpp files directly
   in core/src/ipc/) are leaves that nothing includes and may call the service they answer for;
   so are the sources of the queue steps (core/src/ipc/queue/), whose public header names the
-  services it takes only by declaration, and the library root commands (core/src/ipc/library/).
+  services it takes only by declaration, the library root commands (core/src/ipc/library/) and
+  the ledger commands (core/src/ipc/ledger/).
 
 Prints one line per offending include and exits 1 when there is any.
 """
@@ -40,7 +41,7 @@ def main(root):
     app_folders = (core / "src" / "app", core / "include" / "zuno" / "core" / "app")
     ipc_headers = core / "include" / "zuno" / "core" / "ipc"
     ipc_sources = core / "src" / "ipc"
-    body_folders = (ipc_sources, ipc_sources / "queue", ipc_sources / "library")
+    body_folders = (ipc_sources, ipc_sources / "queue", ipc_sources / "library", ipc_sources / "ledger")
     faults = []
     for path in sorted(list((core / "src").rglob("*.[ch]pp")) + list((core / "include").rglob("*.hpp"))):
         in_app = any(folder in path.parents for folder in app_folders)

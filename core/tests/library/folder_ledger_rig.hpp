@@ -12,6 +12,7 @@
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/ipc/ledger_commands.hpp"
+#include "zuno/core/ledger/ledger_commands_state.hpp"
 #include "zuno/core/ipc/settings_commands.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 
@@ -84,8 +85,8 @@ class FolderLedgerRig {
     std::shared_ptr<ipc::AppState> state;
     std::shared_ptr<dialogs::ScriptedDialogService> dialogs =
         std::make_shared<dialogs::ScriptedDialogService>();
-    std::shared_ptr<ipc::LedgerCommandsState> ledger_state =
-        std::make_shared<ipc::LedgerCommandsState>();
+    std::shared_ptr<ledger::LedgerCommandsState> ledger_state =
+        std::make_shared<ledger::LedgerCommandsState>();
 };
 
 }  // namespace zuno::core::library::testing

@@ -178,7 +178,11 @@ test.describe("the resize handles", () => {
     await expect.poll(async () => (await layoutWrites(fake)).length).toBe(1);
 
     await page.locator(sidebarHandle).focus();
-    for (const key of ["Enter", "Home", "End", "Shift+ArrowLeft"]) await page.keyboard.press(key);
+    // One key at a time, each after the previous write has landed.
+    for (const [index, key] of ["Enter", "Home", "End", "Shift+ArrowLeft"].entries()) {
+      await page.keyboard.press(key);
+      await expect.poll(async () => (await layoutWrites(fake)).length).toBe(index + 2);
+    }
     await expect.poll(async () => (await layoutWrites(fake)).map((value) => value.sidebarWidth)).toEqual([280, 240, 180, 360, 296]);
     await expect(page.locator(sidebarHandle)).toHaveAttribute("aria-valuenow", "296");
   });

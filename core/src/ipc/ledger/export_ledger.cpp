@@ -13,6 +13,7 @@
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/ledger_commands.hpp"
+#include "zuno/core/ledger/ledger_commands_state.hpp"
 #include "zuno/core/ledger/ledger_document.hpp"
 #include "zuno/core/library/list_library_roots.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
@@ -64,7 +65,7 @@ std::string ascii_capitals(std::string_view text) {
 // or unwinding task) answers false.
 class LedgerExportRun {
   public:
-    LedgerExportRun(DeferredReply reply, std::shared_ptr<LedgerCommandsState> state)
+    LedgerExportRun(DeferredReply reply, std::shared_ptr<ledger::LedgerCommandsState> state)
         : reply_(std::move(reply)), state_(std::move(state)) {}
     ~LedgerExportRun() { finish(json_value(nlohmann::json(false))); }
     LedgerExportRun(const LedgerExportRun&) = delete;
@@ -80,7 +81,7 @@ class LedgerExportRun {
 
   private:
     DeferredReply reply_;
-    std::shared_ptr<LedgerCommandsState> state_;
+    std::shared_ptr<ledger::LedgerCommandsState> state_;
     std::atomic<bool> finished_{false};
 };
 
@@ -161,7 +162,7 @@ CommandResult export_ledger(CommandCall& call) {
     if (!dialog_service) {
         return std::unexpected(dialog_service.error());
     }
-    auto commands = call.app().states().find_or_create<LedgerCommandsState>();
+    auto commands = call.app().states().find_or_create<ledger::LedgerCommandsState>();
     bool idle = false;
     if (!commands->export_busy.compare_exchange_strong(idle, true)) {
         return json_value(nlohmann::json(false));  // another export runs; its claim stays
