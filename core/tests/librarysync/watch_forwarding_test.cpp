@@ -136,7 +136,11 @@ TEST_F(WatchForwarding, ADeletedFolderAndTheRootsOwnEventsAreNotForwardedAsSelfE
     stdfs::remove(root() / "inner");
     write_watched_file(root() / "end");
     const auto taken = take_until(root() / "end");
-    EXPECT_EQ(taken, (std::vector<stdfs::path>{root() / "inner", root() / "end", root() / "end"}))
+    // Taking stops at the first report of the end marker; its second (close after write) may
+    // or may not have come by then.
+    const std::vector<stdfs::path> once{root() / "inner", root() / "end"};
+    const std::vector<stdfs::path> twice{root() / "inner", root() / "end", root() / "end"};
+    EXPECT_TRUE(taken == once || taken == twice)
         << "one remove from the parent; the folder's own delete is not forwarded";
     EXPECT_TRUE(holds_within([&] { return watcher_->watch_count() == 1; }));
 }
