@@ -1,15 +1,18 @@
 // The real program in its WebKitGTK window under Xvfb, driven through WebKitWebDriver: first the
-// driver itself on MiniBrowser, then the program on one profile, its page checked from inside,
-// one restart (to see what the profile kept), and its clean end. The log is checked after every
-// test.
+// driver itself on MiniBrowser, then the program on one profile, its page and its shell checked
+// from inside, one restart (to see what the profile kept: the language and the collapsed
+// sidebar), and its clean end. The log is checked after every test.
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { newSession, startDriver } from "./support/driver.js";
+import { setLibraryFolder } from "./support/library-folder.js";
 import { checkInterfaceLog, messages, readLog } from "./support/log-check.js";
 import { abandonProgram, endProgram, startProgram } from "./support/program.js";
 import { environmentOf, findDescendant, isRunning, waitFor } from "./support/processes.js";
 import { makeProfile, requireServices } from "./support/profile.js";
-import { windowViewable } from "./support/window.js";
+import { windowDecorated, windowViewable } from "./support/window.js";
 
 const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const genericError = "An error occurred. Please try again.";
@@ -21,6 +24,9 @@ const colourTokens = [
   "input", "ring", "sidebar", "sidebar-foreground", "sidebar-accent", "sidebar-border", "player",
   "player-foreground", "success", "warning", "info", "overlay", "scrollbar", "selection",
 ];
+
+// The sidebar's collapsed state, as the shell shows it.
+const sidebarCollapsed = "return document.querySelector('[data-zuno=\"sidebar\"]')?.getAttribute('data-collapsed') ?? null";
 
 // The page is up: the splash has gone and the root has content.
 const pageSettled =
@@ -55,6 +61,9 @@ async function invoke(client, command, args = {}) {
 
 describe("the program under WebKitWebDriver", () => {
   const profile = makeProfile("app");
+  // An empty library folder: enough for the shell, which the first-run branch gives way to.
+  const music = join(profile.home, "music");
+  mkdirSync(music);
   const log = { seen: 0, expected: /** @type {RegExp[]} */ ([]), waiting: new Set() };
   /** @type {Awaited<ReturnType<typeof startDriver>>} */
   let driver;
@@ -218,6 +227,9 @@ describe("the program under WebKitWebDriver", () => {
     const first = /** @type {NonNullable<typeof run>} */ (run);
     expect(await endProgram(profile, first)).toBe(0);
     run = undefined;
+    // From now on the profile has a library folder, so the page shows the shell, not the
+    // first-run branch.
+    setLibraryFolder(profile, music);
 
     run = await startProgram(profile, driver);
     const client = page();
@@ -237,6 +249,66 @@ describe("the program under WebKitWebDriver", () => {
     expect(await missingColours(client)).toEqual([]);
     await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
     await waitFor(() => windowViewable(profile.env, /** @type {number} */ (run?.pid)), 15_000, "the window to be shown");
+  });
+
+  it("frames the current route in the shell, in a window without the system's frame", async () => {
+    const client = page();
+    const shell = await waitFor(
+      () =>
+        client.executeScript(
+          `const shell = document.querySelector('[data-view="shell"] [data-zuno="app-shell"]');
+           return shell && {
+             topBar: shell.querySelector('[data-zuno="top-bar"]')?.getAttribute('data-title-bar'),
+             sidebar: shell.querySelector('[data-zuno="sidebar"]') !== null,
+             route: shell.querySelector('[data-zuno="main"] [data-zuno="route-transition"]') !== null,
+             buttons: [...shell.querySelectorAll('[data-zuno="window-controls"] button')].map((b) => b.getAttribute('data-zuno-part')),
+           };`,
+          [],
+        ),
+      10_000,
+      "the shell",
+      100,
+    );
+    expect(shell).toEqual({ topBar: "custom", sidebar: true, route: true, buttons: ["minimize", "maximize", "close"] });
+    expect(windowDecorated(profile.env, /** @type {number} */ (run?.pid))).toBe(false);
+    // What the window buttons read when they mounted, answered without a failure; no window
+    // manager runs, so it stays false.
+    expect(await invoke(client, "window_is_maximized")).toBe(false);
+    const failures = readLog(profile.logs).filter((line) => line.fields?.code === "WINDOW_CONTROL_FAILED");
+    expect(failures.map((line) => line.raw)).toEqual([]);
+  });
+
+  it("collapses the sidebar with Ctrl+B, writing the layout group", async () => {
+    const client = page();
+    expect(await client.executeScript(sidebarCollapsed, [])).toBe("false");
+    await client.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [
+          { type: "keyDown", value: "\uE009" },
+          { type: "keyDown", value: "b" },
+          { type: "keyUp", value: "b" },
+          { type: "keyUp", value: "\uE009" },
+        ],
+      },
+    ]);
+    await client.releaseActions();
+    await waitFor(async () => (await client.executeScript(sidebarCollapsed, [])) === "true", 10_000, "the sidebar to collapse");
+    await waitFor(
+      async () => (await invoke(client, "get_settings")).layout.sidebarCollapsed === true,
+      10_000,
+      "the stored sidebarCollapsed to be true",
+    );
+  });
+
+  it("keeps the sidebar collapsed after another restart", async () => {
+    expect(await endProgram(profile, /** @type {NonNullable<typeof run>} */ (run))).toBe(0);
+    run = undefined;
+    run = await startProgram(profile, driver);
+    const client = page();
+    await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
+    expect(await client.executeScript(sidebarCollapsed, [])).toBe("true");
   });
 
   it("ends the program with SIGTERM before the session is deleted", async () => {

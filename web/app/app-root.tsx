@@ -1,6 +1,7 @@
 // The root route: keeps the language and the default compact layout in step with the settings,
 // feeds the scan store, hydrates the layout mode, follows the catalogue, collections and
-// settings events, and decides what the page shows.
+// settings events, and decides what the page shows: the first-run wizard or the full window's
+// shell with its always-mounted hosts.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Outlet, useRouter } from "@tanstack/react-router";
 import { useEffect } from "react";
@@ -14,10 +15,13 @@ import { onboardingStore } from "../ipc/onboarding-store";
 import { playerStore } from "../ipc/player-store";
 import { queryKeys } from "../ipc/query-keys";
 import { useSettings } from "../ipc/settings-query";
+import { ShortcutsHost } from "../shortcuts/shortcuts-host";
+import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
 import { useLanguageSync } from "./language-sync";
 import { libraryPathOptions } from "./library-path-query";
 import { RouteTransition } from "./routes/route-transition";
 import { installSideButtons } from "./routes/side-buttons";
+import { AppShell } from "./shell/app-shell";
 
 function useRootSubscriptions(): void {
   const client = useQueryClient();
@@ -56,15 +60,32 @@ export function AppRoot() {
   }, [settled, path]);
 
   if (!settled) return <div className="min-h-screen bg-background" />;
-  // The first-run wizard (no library folder, or asked for again), the compact players (which also
-  // close the karaoke and now-playing views on entry) and the application shell take these
-  // places as they arrive; until then the current route shows alone.
-  const view = !path || onboarding ? "onboarding" : "shell";
+  if (!path || onboarding) {
+    // The first-run wizard (no library folder, or asked for again) takes this place with its
+    // screen; until then the current route shows alone.
+    return (
+      <main data-view="onboarding" className="min-h-screen bg-background text-foreground">
+        <RouteTransition>
+          <Outlet />
+        </RouteTransition>
+      </main>
+    );
+  }
+  // The compact players (which also close the karaoke and now-playing views on entry, and
+  // mount ShortcutsHost alone) take the shell's place with their layouts.
   return (
-    <main data-view={view} className="min-h-screen bg-background text-foreground">
-      <RouteTransition>
-        <Outlet />
-      </RouteTransition>
-    </main>
+    <div data-view="shell" className="h-full">
+      {/* The player bar comes with its own module, in the shell's bottom row. */}
+      <AppShell>
+        <RouteTransition>
+          <Outlet />
+        </RouteTransition>
+      </AppShell>
+      <ShortcutsHost />
+      <ShortcutsOverlay />
+      {/* CommandPalette with its providers, the playlist, smart playlist, import and label
+          hosts, MetadataEditDialog, NowPlayingView, KaraokeView and the lyrics dialogs come with
+          their views. */}
+    </div>
   );
 }

@@ -11,10 +11,10 @@ test.describe("app_ready", () => {
 
   test("is sent once with a library folder, and once more after a reload", async ({ page, fake, product }) => {
     await page.goto(`${product}/`);
-    await expect(page.locator("main[data-view=shell]")).toBeVisible();
+    await expect(page.locator("[data-view=shell]")).toBeVisible();
     await expect.poll(() => count(fake, "app_ready")).toBe(1);
     await page.reload();
-    await expect(page.locator("main[data-view=shell]")).toBeVisible();
+    await expect(page.locator("[data-view=shell]")).toBeVisible();
     await expect.poll(() => count(fake, "app_ready")).toBe(1);
     expect(await count(fake, "get_audio_state")).toBe(1);
   });
@@ -31,7 +31,7 @@ test.describe("app_ready", () => {
       const reads = ["get_audio_state", "get_queue_state", "take_restore_notice"];
       for (const command of ["app_ready", ...reads]) await fake.beforeLoad("hold", command);
       await page.goto(`${product}/`);
-      await expect(page.locator("main[data-view=shell]")).toBeVisible();
+      await expect(page.locator("[data-view=shell]")).toBeVisible();
       if (first === "app_ready") await fake.release("app_ready");
       for (const command of reads) await fake.release(command);
       if (first !== "app_ready") await fake.release("app_ready");
@@ -109,6 +109,6 @@ test("/__ui, any path outside the table, and / (no home screen yet) show Not Fou
   void fake;
   for (const path of ["/__ui", "/no/such/screen", "/"]) {
     await page.goto(`${product}${path}`);
-    await expect(page.locator("main[data-view=shell]")).toContainText("Not Found");
+    await expect(page.locator("[data-view=shell]")).toContainText("Not Found");
   }
 });

@@ -21,4 +21,27 @@ export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
     return count;
   },
   crash_report_get: () => null,
+  favorites_counts: (s) => s.favoriteCounts,
+  set_volume: (s, args) => {
+    s.engineState.volume = Number(args.volume);
+    return null;
+  },
+  seek_to: (s, args) => {
+    s.engineState.positionMs = Number(args.positionMs);
+    return null;
+  },
+  // The whole group replaced, and every group given back, as the core answers.
+  update_settings: (s, args) => {
+    const update = args.update as { group: string; value: unknown };
+    s.settings = { ...s.settings, [update.group]: update.value };
+    return s.settings;
+  },
+  window_is_maximized: (s) => s.windowMaximized,
+  window_toggle_maximize: (s) => {
+    s.windowMaximized = !s.windowMaximized;
+    return s.windowMaximized;
+  },
+  window_minimize: () => null,
+  window_close: () => null,
+  window_start_drag: () => null,
 };

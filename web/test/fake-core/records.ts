@@ -54,6 +54,12 @@ export interface LayoutStateDto {
   lastMini: string;
 }
 
+export interface FavoriteCountsDto {
+  tracks: number;
+  albums: number;
+  artists: number;
+}
+
 export interface FakeState {
   appInfo: AppInfo;
   /** The library folder, null before the first run chose one. */
@@ -66,6 +72,8 @@ export interface FakeState {
   queueState: QueueState;
   timersState: TimersState;
   settings: Record<string, unknown> | null;
+  favoriteCounts: FavoriteCountsDto;
+  windowMaximized: boolean;
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -106,6 +114,8 @@ export function defaultFakeState(): FakeState {
     },
     timersState: { stopAfterCurrent: false, sleep: null },
     settings: null,
+    favoriteCounts: { tracks: 0, albums: 0, artists: 0 },
+    windowMaximized: false,
   };
 }
 

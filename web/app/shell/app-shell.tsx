@@ -1,0 +1,95 @@
+// The full window's frame: the title bar across the top, the sidebar, the current screen, the
+// side panel, and the player bar along the bottom. The sidebar column is at most a quarter of
+// the window's width and the panel's at most 30 %; a handle on the sidebar's end edge and one
+// on the panel's start edge resize them.
+import { useEffect, useRef, type CSSProperties, type ReactNode } from "react";
+import { useStore } from "zustand";
+
+import { useTranslator } from "../../i18n/translate";
+import { trackInspectorStore } from "../../library/track-inspector-store";
+import { CrashRecoveryDialog } from "../contact/crash-recovery-dialog";
+import { useLocalWidth } from "./local-width";
+import { ResizeHandle } from "./resize-handle";
+import { RightPanel } from "./right-panel";
+import { collapsedSidebarWidth, panelBounds, sidebarBounds, useShellLayout } from "./shell-layout";
+import { useShellShortcuts } from "./shell-shortcuts";
+import { Sidebar } from "./sidebar";
+import { TopBar } from "./top-bar";
+
+/** Opens the panel on its info tab whenever a track is asked to be inspected. */
+function useInspectorRequests(open: () => void): void {
+  const requests = useStore(trackInspectorStore, (state) => state.requests);
+  const seen = useRef(requests);
+  useEffect(() => {
+    if (requests === seen.current) return;
+    seen.current = requests;
+    open();
+  }, [requests, open]);
+}
+
+export function AppShell({ children, playerBar }: { children: ReactNode; playerBar?: ReactNode }) {
+  const t = useTranslator("components.app_shell");
+  const [layout, setLayout] = useShellLayout();
+  const [sidebarWidth, previewSidebar] = useLocalWidth(layout.sidebarWidth);
+  const [panelWidth, previewPanel] = useLocalWidth(layout.rightPanelWidth);
+  useShellShortcuts(layout, setLayout);
+  useInspectorRequests(() => {
+    setLayout({ rightPanelOpen: true, rightPanelTab: "info" });
+  });
+
+  const columns = {
+    "--shell-sidebar-w": `${layout.sidebarCollapsed ? collapsedSidebarWidth : sidebarWidth}px`,
+    "--shell-panel-w": `${layout.rightPanelOpen ? panelWidth : 0}px`,
+  } as CSSProperties;
+
+  return (
+    <div
+      data-zuno="app-shell"
+      style={columns}
+      className="grid h-full select-none grid-cols-[min(var(--shell-sidebar-w),25vw)_minmax(0,1fr)_min(var(--shell-panel-w),30vw)] grid-rows-[auto_minmax(0,1fr)_auto] overflow-hidden bg-background text-foreground"
+    >
+      <CrashRecoveryDialog />
+      <div className="col-span-3">
+        {/* SafeModeBanner comes with the theming of the page. */}
+        <TopBar layout={layout} setLayout={setLayout} />
+      </div>
+      <div data-zuno="sidebar-slot" className="relative min-h-0 min-w-0 border-e border-sidebar-border">
+        <Sidebar layout={layout} setLayout={setLayout} />
+        {!layout.sidebarCollapsed && (
+          <ResizeHandle
+            width={sidebarWidth}
+            bounds={sidebarBounds}
+            edge="end"
+            label={t("sidebar.resize")}
+            onPreview={previewSidebar}
+            onCommit={(width) => {
+              if (!setLayout({ sidebarWidth: width })) previewSidebar(null);
+            }}
+          />
+        )}
+      </div>
+      <main data-zuno="main" className="relative min-h-0 min-w-0 overflow-auto">
+        {children}
+        {/* UpdateBanner and its status query come with the updates section. */}
+      </main>
+      {layout.rightPanelOpen ? (
+        <div data-zuno="right-panel-slot" className="relative min-h-0 min-w-0 border-s border-border">
+          <RightPanel layout={layout} setLayout={setLayout} />
+          <ResizeHandle
+            width={panelWidth}
+            bounds={panelBounds}
+            edge="start"
+            label={t("right_panel.resize")}
+            onPreview={previewPanel}
+            onCommit={(width) => {
+              if (!setLayout({ rightPanelWidth: width })) previewPanel(null);
+            }}
+          />
+        </div>
+      ) : (
+        <div data-zuno="right-panel-slot" />
+      )}
+      <div className="col-span-3">{playerBar}</div>
+    </div>
+  );
+}

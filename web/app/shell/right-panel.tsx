@@ -1,0 +1,46 @@
+// The side panel: underlined tabs Queue, Lyrics and Info; choosing one writes `rightPanelTab`.
+import { useTranslator } from "../../i18n/translate";
+import { Tabs, TabsContent, TabsList, TabsTrigger } from "../../ui/tabs";
+import { isPanelTab, panelTabs, type ShellLayout, type ShellLayoutSetter } from "./shell-layout";
+
+export interface RightPanelProps {
+  layout: ShellLayout;
+  setLayout: ShellLayoutSetter;
+}
+
+export function RightPanel({ layout, setLayout }: RightPanelProps) {
+  const t = useTranslator("components.app_shell.right_panel");
+  return (
+    <aside data-zuno="right-panel" aria-label={t("label")} className="flex h-full min-h-0 flex-col bg-background">
+      <Tabs
+        value={layout.rightPanelTab}
+        onValueChange={(tab) => {
+          if (isPanelTab(tab)) setLayout({ rightPanelTab: tab });
+        }}
+        variant="underline"
+        size="sm"
+        className="min-h-0 flex-1"
+      >
+        <TabsList label={t("tabs")} className="px-3 pt-2">
+          {panelTabs.map((tab) => (
+            <TabsTrigger key={tab} value={tab}>
+              {t(tab)}
+            </TabsTrigger>
+          ))}
+        </TabsList>
+        {/* QueuePanel comes with the queue screen. */}
+        <TabsContent value="queue" className="min-h-0 flex-1 overflow-y-auto">
+          {null}
+        </TabsContent>
+        {/* LyricsPanel comes with the lyrics views. */}
+        <TabsContent value="lyrics" className="min-h-0 flex-1 overflow-y-auto">
+          {null}
+        </TabsContent>
+        {/* TrackInspector comes with the track inspector. */}
+        <TabsContent value="info" className="min-h-0 flex-1 overflow-y-auto">
+          {null}
+        </TabsContent>
+      </Tabs>
+    </aside>
+  );
+}

@@ -1,0 +1,66 @@
+// The shell's keyboard actions: the sidebar and the side panel, its tabs, the queue view, and
+// back and forward. The karaoke and now-playing actions come with their views.
+import { useRouter } from "@tanstack/react-router";
+
+import type { ShortcutAction } from "../../shortcuts/shortcut-registry";
+import { useShortcutActions } from "../../shortcuts/use-shortcut-actions";
+import { panelTabToggle, type PanelTab, type ShellLayout, type ShellLayoutSetter } from "./shell-layout";
+
+const label = (name: string) => `components.shortcuts.actions.${name}`;
+
+export function useShellShortcuts(layout: ShellLayout, setLayout: ShellLayoutSetter): void {
+  const router = useRouter();
+  const showTab = (tab: PanelTab) => () => {
+    setLayout(panelTabToggle(layout, tab));
+  };
+  const actions: ShortcutAction[] = [
+    {
+      id: "view.toggle_sidebar",
+      label: label("toggle_sidebar"),
+      group: "view",
+      scope: "app",
+      defaultBindings: ["Ctrl+B"],
+      run: () => {
+        setLayout({ sidebarCollapsed: !layout.sidebarCollapsed });
+      },
+    },
+    {
+      id: "view.toggle_right_panel",
+      label: label("toggle_right_panel"),
+      group: "view",
+      scope: "app",
+      defaultBindings: ["Ctrl+."],
+      run: () => {
+        setLayout({ rightPanelOpen: !layout.rightPanelOpen });
+      },
+    },
+    { id: "view.show_queue", label: label("show_queue"), group: "view", scope: "app", defaultBindings: [], run: showTab("queue") },
+    {
+      id: "view.open_queue_view",
+      label: label("open_queue_view"),
+      group: "navigation",
+      scope: "app",
+      defaultBindings: [],
+      run: () => router.navigate({ to: "/queue" as never }),
+    },
+    { id: "view.show_lyrics", label: label("show_lyrics"), group: "view", scope: "app", defaultBindings: ["Ctrl+L"], run: showTab("lyrics") },
+    { id: "view.show_info", label: label("show_info"), group: "view", scope: "app", defaultBindings: ["Ctrl+I"], run: showTab("info") },
+    {
+      id: "navigation.back",
+      label: label("go_back"),
+      group: "navigation",
+      scope: "app",
+      defaultBindings: ["Alt+ArrowLeft"],
+      run: () => router.history.back(),
+    },
+    {
+      id: "navigation.forward",
+      label: label("go_forward"),
+      group: "navigation",
+      scope: "app",
+      defaultBindings: ["Alt+ArrowRight"],
+      run: () => router.history.forward(),
+    },
+  ];
+  useShortcutActions(actions);
+}

@@ -1,0 +1,62 @@
+// The title bar: the window buttons (left or right, only with the custom title bar and loaded
+// settings), Back and Forward, the side panel and Settings buttons. With the custom title bar
+// a press on its empty part moves the window and a double click toggles maximize.
+import { useNavigate } from "@tanstack/react-router";
+import { PanelRightClose, PanelRightOpen, Settings } from "lucide-react";
+import type { MouseEvent } from "react";
+
+import { useTranslator } from "../../i18n/translate";
+import { windowApi } from "../../ipc/window-api";
+import { IconButton } from "../../ui/icon-button";
+import { HistoryButtons } from "./history-buttons";
+import { useTitleBarSettings, type ShellLayout, type ShellLayoutSetter } from "./shell-layout";
+import { isDragTarget } from "./title-bar-drag";
+import { WindowControls } from "./window-controls";
+import { useWindowMaximized } from "./window-maximized";
+
+export interface TopBarProps {
+  layout: ShellLayout;
+  setLayout: ShellLayoutSetter;
+}
+
+export function TopBar({ layout, setLayout }: TopBarProps) {
+  const t = useTranslator("components.app_shell.top_bar");
+  const navigate = useNavigate();
+  const { loaded, nativeTitleBar, windowControlsLeft } = useTitleBarSettings();
+  const [maximized, toggleMaximize] = useWindowMaximized();
+  const custom = !nativeTitleBar;
+  const controls = custom && loaded ? <WindowControls maximized={maximized} onToggleMaximize={toggleMaximize} left={windowControlsLeft} /> : null;
+
+  const onMouseDown = (event: MouseEvent<HTMLElement>) => {
+    if (!custom || event.button !== 0 || !isDragTarget(event.target)) return;
+    if (event.detail === 2) toggleMaximize();
+    else void windowApi.startDrag();
+  };
+
+  return (
+    <header
+      data-zuno="top-bar"
+      data-title-bar={custom ? "custom" : "native"}
+      onMouseDown={onMouseDown}
+      className="flex h-12 items-center gap-2 border-b border-border bg-background px-2"
+    >
+      {windowControlsLeft && controls}
+      <HistoryButtons />
+      {/* The search button that opens CommandPalette comes with the command palette. */}
+      <div className="min-w-0 flex-1 self-stretch" />
+      {/* The "Mini player" button comes with the compact players. */}
+      <IconButton
+        label={layout.rightPanelOpen ? t("hide_right_panel") : t("show_right_panel")}
+        size="sm"
+        tooltipSide="bottom"
+        onClick={() => setLayout({ rightPanelOpen: !layout.rightPanelOpen })}
+      >
+        {layout.rightPanelOpen ? <PanelRightClose size={18} /> : <PanelRightOpen size={18} />}
+      </IconButton>
+      <IconButton label={t("settings")} size="sm" tooltipSide="bottom" onClick={() => void navigate({ to: "/settings" as never })}>
+        <Settings size={18} />
+      </IconButton>
+      {!windowControlsLeft && controls}
+    </header>
+  );
+}
