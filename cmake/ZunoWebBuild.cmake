@@ -7,17 +7,16 @@ set(ZUNO_WEB_DIST ${ZUNO_WEB_ROOT}/dist)
 set(ZUNO_WEB_STAMP ${CMAKE_BINARY_DIR}/web/dist.stamp)
 find_program(ZUNO_NPM npm REQUIRED)
 
-# The source folders of the package (those that exist yet), and its top-level inputs.
+# The source folders of the package, and its top-level inputs. Each folder is globbed even
+# while it does not exist, so one made later is seen by the build's own check of the globs.
 set(zuno_web_source_folders app ipc ui i18n shortcuts player library collections settings)
 set(zuno_web_top_inputs index.html styles.css vite.config.ts tsconfig.json package.json
   package-lock.json)
 
 set(zuno_web_inputs)
 foreach(folder ${zuno_web_source_folders})
-  if(IS_DIRECTORY ${ZUNO_WEB_ROOT}/${folder})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ZUNO_WEB_ROOT}/${folder}/*)
-    list(APPEND zuno_web_inputs ${found})
-  endif()
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ZUNO_WEB_ROOT}/${folder}/*)
+  list(APPEND zuno_web_inputs ${found})
 endforeach()
 foreach(file ${zuno_web_top_inputs})
   list(APPEND zuno_web_inputs ${ZUNO_WEB_ROOT}/${file})

@@ -85,6 +85,23 @@ describe("writing a settings group", () => {
     expect(cached()?.layout).toEqual(settingsFixture().layout);
     expect(cached()?.lyrics).toEqual({ fontSize: "large" });
   });
+  it("an older write's reply does not undo a newer write of the same group still on its way", async () => {
+    const tasks: (() => void)[] = [];
+    core = newFakeCore(core.state, (run) => tasks.push(run));
+    core.reply("update_settings", ({ update }: { update: SettingsUpdate }) => ({ ...settingsFixture(), [update.group]: update.value }));
+    client.setQueryData(queryKeys.settings(), settingsFixture());
+    const first = write({ group: "layout", value: layoutWith({ sidebarWidth: 240 }) });
+    await settle();
+    const second = write({ group: "layout", value: layoutWith({ sidebarWidth: 180 }) });
+    await settle();
+    expect(tasks).toHaveLength(2);
+    tasks.shift()?.();
+    await first;
+    expect(cached()?.layout.sidebarWidth).toBe(180);
+    tasks.shift()?.();
+    await second;
+    expect(cached()?.layout.sidebarWidth).toBe(180);
+  });
 });
 
 describe("merging into the cached group", () => {

@@ -41,7 +41,14 @@ export function updateSettingsOptions(client: QueryClient) {
       // The cache's own copy (it shares structure), to recognise it later.
       return { group, previous, written: client.getQueryData<Settings>(key)?.[group] };
     },
-    onSuccess: (reply: Settings) => {
+    // A reply settles its group only while the cache still shows what this write put there: a
+    // newer write of the same group is on its way, and its own reply settles it.
+    onSuccess: (reply: Settings, _update: GroupUpdate, context: UpdateContext | undefined) => {
+      const current = client.getQueryData<Settings>(key);
+      if (context && current && current[context.group] !== context.written) {
+        client.setQueryData<Settings>(key, { ...reply, [context.group]: current[context.group] });
+        return;
+      }
       client.setQueryData<Settings>(key, reply);
     },
     // The global mutation handler presents the error. Only this group is put back, and only

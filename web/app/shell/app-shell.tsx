@@ -30,16 +30,16 @@ function useInspectorRequests(open: () => void): void {
 export function AppShell({ children, playerBar }: { children: ReactNode; playerBar?: ReactNode }) {
   const t = useTranslator("components.app_shell");
   const [layout, setLayout] = useShellLayout();
-  const [sidebarWidth, previewSidebar] = useLocalWidth(layout.sidebarWidth);
-  const [panelWidth, previewPanel] = useLocalWidth(layout.rightPanelWidth);
+  const sidebarWidth = useLocalWidth(layout.sidebarWidth);
+  const panelWidth = useLocalWidth(layout.rightPanelWidth);
   useShellShortcuts(layout, setLayout);
   useInspectorRequests(() => {
     setLayout({ rightPanelOpen: true, rightPanelTab: "info" });
   });
 
   const columns = {
-    "--shell-sidebar-w": `${layout.sidebarCollapsed ? collapsedSidebarWidth : sidebarWidth}px`,
-    "--shell-panel-w": `${layout.rightPanelOpen ? panelWidth : 0}px`,
+    "--shell-sidebar-w": `${layout.sidebarCollapsed ? collapsedSidebarWidth : sidebarWidth.shown}px`,
+    "--shell-panel-w": `${layout.rightPanelOpen ? panelWidth.shown : 0}px`,
   } as CSSProperties;
 
   return (
@@ -57,13 +57,14 @@ export function AppShell({ children, playerBar }: { children: ReactNode; playerB
         <Sidebar layout={layout} setLayout={setLayout} />
         {!layout.sidebarCollapsed && (
           <ResizeHandle
-            width={sidebarWidth}
+            width={sidebarWidth.shown}
             bounds={sidebarBounds}
             edge="end"
             label={t("sidebar.resize")}
-            onPreview={previewSidebar}
+            onPreview={sidebarWidth.preview}
             onCommit={(width) => {
-              if (!setLayout({ sidebarWidth: width })) previewSidebar(null);
+              if (setLayout({ sidebarWidth: width })) sidebarWidth.written(width);
+              else sidebarWidth.preview(null);
             }}
           />
         )}
@@ -76,13 +77,14 @@ export function AppShell({ children, playerBar }: { children: ReactNode; playerB
         <div data-zuno="right-panel-slot" className="relative min-h-0 min-w-0 border-s border-border">
           <RightPanel layout={layout} setLayout={setLayout} />
           <ResizeHandle
-            width={panelWidth}
+            width={panelWidth.shown}
             bounds={panelBounds}
             edge="start"
             label={t("right_panel.resize")}
-            onPreview={previewPanel}
+            onPreview={panelWidth.preview}
             onCommit={(width) => {
-              if (!setLayout({ rightPanelWidth: width })) previewPanel(null);
+              if (setLayout({ rightPanelWidth: width })) panelWidth.written(width);
+              else panelWidth.preview(null);
             }}
           />
         </div>

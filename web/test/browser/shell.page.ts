@@ -165,6 +165,8 @@ test.describe("the resize handles", () => {
 
   test("a drag shows its width locally and writes once, on release; then Enter, Home, End and Shift+ArrowLeft", async ({ page, fake, product }) => {
     await openShell(page, product);
+    // The splash covers the window for its first seconds and would take the pointer.
+    await expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 10_000 });
     const handle = await page.locator(sidebarHandle).boundingBox();
     const x = (handle?.x ?? 0) + (handle?.width ?? 0) / 2;
     const y = (handle?.y ?? 0) + (handle?.height ?? 0) / 2;
@@ -178,11 +180,9 @@ test.describe("the resize handles", () => {
     await expect.poll(async () => (await layoutWrites(fake)).length).toBe(1);
 
     await page.locator(sidebarHandle).focus();
-    // One key at a time, each after the previous write has landed.
-    for (const [index, key] of ["Enter", "Home", "End", "Shift+ArrowLeft"].entries()) {
-      await page.keyboard.press(key);
-      await expect.poll(async () => (await layoutWrites(fake)).length).toBe(index + 2);
-    }
+    // Pressed back to back: each key steps from the width shown, though earlier writes are still
+    // landing.
+    for (const key of ["Enter", "Home", "End", "Shift+ArrowLeft"]) await page.keyboard.press(key);
     await expect.poll(async () => (await layoutWrites(fake)).map((value) => value.sidebarWidth)).toEqual([280, 240, 180, 360, 296]);
     await expect(page.locator(sidebarHandle)).toHaveAttribute("aria-valuenow", "296");
   });
