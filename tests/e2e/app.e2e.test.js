@@ -108,7 +108,8 @@ describe("the program under WebKitWebDriver", () => {
     const client = page();
     expect(environmentOf(run.pid).WEBKIT_INSPECTOR_SERVER).toMatch(/^(127\.0\.0\.1|localhost):\d+$/);
     // A view made for the session would show about:blank; the program's own shows its page.
-    expect(await client.getUrl()).toBe("zuno-app://localhost/index.html");
+    // The page shell, or the start page its route has already led to.
+    expect(await client.getUrl()).toMatch(/^zuno-app:\/\/localhost\/(index\.html|home)$/);
     expect(await client.getWindowHandles()).toHaveLength(1);
     expect(await client.getTitle()).toBe("zuno");
     expect(messages(profile.logs)).toContain("bootstrap complete");
@@ -270,6 +271,8 @@ describe("the program under WebKitWebDriver", () => {
       100,
     );
     expect(shell).toEqual({ topBar: "custom", sidebar: true, route: true, buttons: ["minimize", "maximize", "close"] });
+    // The window opened the page shell by its file name, which leads to the start page.
+    expect(await client.getUrl()).toBe("zuno-app://localhost/home");
     expect(windowDecorated(profile.env, /** @type {number} */ (run?.pid))).toBe(false);
     // What the window buttons read when they mounted, answered without a failure; no window
     // manager runs, so it stays false.

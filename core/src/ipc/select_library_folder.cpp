@@ -2,16 +2,15 @@
 #include <memory>
 #include <utility>
 
+#include "ipc/library/folder_pick_reply.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/settings_commands.hpp"
 #include "zuno/core/library/library_folder_choice.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
-#include "zuno/core/locale/locale.hpp"
 #include "zuno/core/settings/save_settings_change.hpp"
 #include "zuno/core/settings/settings_appliers.hpp"
-#include "zuno/core/settings/settings_language.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::ipc {
@@ -44,36 +43,14 @@ CommandResult save_chosen_library_folder(const AppState& state, const AppHandle&
     return json_value(nlohmann::json(text));
 }
 
-// Posts the folder dialog and returns at once; its answer finishes the call. A cancelled
-// dialog, or an answer that never comes, answers null and changes nothing.
+// A cancelled dialog, or an answer that never comes, answers null and changes nothing.
 CommandResult select_library_folder(CommandCall& call,
                                     std::shared_ptr<const LibraryFolderCommandOptions> options) {
-    auto state = call.state<AppState>();
-    if (!state) {
-        return std::unexpected(state.error());
-    }
-    auto dialog_service = call.state<dialogs::DialogService>("dialogs");
-    if (!dialog_service) {
-        return std::unexpected(dialog_service.error());
-    }
-    const auto& table = locale::current_locale_table(SettingsLanguage(*(*state)->settings));
-    dialogs::FolderDialogRequest request{
-        std::string(locale::locale_text_or_english(table, "dialogs.select_library_folder"))};
-    auto reply = call.defer();
-    (*dialog_service)
-        ->pick_folder(std::move(request), [reply, options, app_state = *state,
-                                           app = call.app()](dialogs::DialogAnswer answer) {
-            if (!answer) {
-                reply.answer(json_null());
-                return;
-            }
-            // Registering and saving make file-system and store calls: on the blocking pool.
-            app_state->library_sync->runtime->blocking().post(
-                [reply, options, app_state, app, entry = std::move(*answer)] {
-                    reply.answer(save_chosen_library_folder(*app_state, app, entry, *options));
-                });
+    return reply_with_picked_folder(
+        call, "dialogs.select_library_folder",
+        [options](const AppState& state, const AppHandle& app, const dialogs::DialogEntry& entry) {
+            return save_chosen_library_folder(state, app, entry, *options);
         });
-    return json_null();  // not sent: the reply is deferred
 }
 
 }  // namespace

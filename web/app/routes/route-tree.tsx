@@ -1,5 +1,5 @@
-// The route tree: `/`, which leads to the start page, and each screen's route as the screen
-// arrives. Until then a path shows the router's "Not Found" inside the page.
+// The route tree: `/` (and the page shell's own path), which leads to the start page, and each
+// screen's route as the screen arrives. Until then a path shows the router's "Not Found".
 import { createRootRouteWithContext, createRoute, redirect } from "@tanstack/react-router";
 
 import { AppRoot } from "../app-root";
@@ -8,14 +8,14 @@ import { resolveStartPage } from "./start-page";
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({ component: AppRoot });
 
-const startRoute = createRoute({
-  getParentRoute: () => rootRoute,
-  path: "/",
-  beforeLoad: async ({ context }) => {
-    const target = await resolveStartPage(context.queryClient);
-    // The screens' routes join the tree with their screens.
-    throw redirect({ to: target.to as never, search: target.search as never });
-  },
-});
+const toStartPage = async ({ context }: { context: RouterContext }) => {
+  const target = await resolveStartPage(context.queryClient);
+  throw redirect({ to: target.to as never, search: target.search as never });
+};
 
-export const routeTree = rootRoute.addChildren([startRoute]);
+const startRoute = createRoute({ getParentRoute: () => rootRoute, path: "/", beforeLoad: toStartPage });
+// The window opens the page shell by its file name: it leads where `/` does.
+const pageShellRoute = createRoute({ getParentRoute: () => rootRoute, path: "/index.html", beforeLoad: toStartPage });
+
+// The screens' routes join the tree with their screens.
+export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute]);

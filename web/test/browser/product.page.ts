@@ -13,6 +13,15 @@ test.describe("the product build", () => {
     );
   });
 
+  test("leads `/` and the page shell's own path to the start page", async ({ page, fake, product }) => {
+    void fake;
+    for (const path of ["/", "/index.html"]) {
+      await page.goto(`${product}${path}`);
+      await expect(page).toHaveURL(`${product}/home`);
+      await expect(page.locator("[data-zuno=app-shell]")).toBeVisible();
+    }
+  });
+
   test("carries no gallery or fake core", async ({ page, fake, product }) => {
     void fake;
     await page.goto(`${product}/__ui`);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <utility>
 
+#include "ipc/library/folder_pick_reply.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
@@ -9,8 +10,6 @@
 #include "zuno/core/library/library_roots.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/librarysync/sync_triggers.hpp"
-#include "zuno/core/locale/locale.hpp"
-#include "zuno/core/settings/settings_language.hpp"
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/store/library_roots.hpp"
 #include "zuno/store/store_error.hpp"
@@ -33,36 +32,8 @@ CommandResult add_chosen_folder(const AppState& state, const AppHandle& app,
     return json_value(domain::wire::to_json(*root));
 }
 
-// Posts the folder picker and returns at once; the picker's answer finishes the call. A
-// cancelled picker, or an answer that never comes, answers null.
 CommandResult root_add(CommandCall& call) {
-    auto state = call.state<AppState>();
-    if (!state) {
-        return std::unexpected(state.error());
-    }
-    auto dialog_service = call.state<dialogs::DialogService>("dialogs");
-    if (!dialog_service) {
-        return std::unexpected(dialog_service.error());
-    }
-    const auto& table = locale::current_locale_table(SettingsLanguage(*(*state)->settings));
-    dialogs::FolderDialogRequest request{
-        std::string(locale::locale_text_or_english(table, "dialogs.add_music_folder"))};
-    auto reply = call.defer();
-    (*dialog_service)
-        ->pick_folder(std::move(request),
-                      [reply, app_state = *state, app = call.app()](dialogs::DialogAnswer answer) {
-                          if (!answer) {
-                              reply.answer(json_null());
-                              return;
-                          }
-                          // Registering makes file-system and store calls: never on the dialog's
-                          // thread.
-                          app_state->library_sync->runtime->blocking().post(
-                              [reply, app_state, app, entry = std::move(*answer)] {
-                                  reply.answer(add_chosen_folder(*app_state, app, entry));
-                              });
-                      });
-    return json_null();  // not sent: the reply is deferred
+    return reply_with_picked_folder(call, "dialogs.add_music_folder", add_chosen_folder);
 }
 
 CommandResult root_remove(CommandCall& call) {
