@@ -1,14 +1,14 @@
 // The real program in its WebKitGTK window under Xvfb, driven through WebKitWebDriver: first the
 // driver itself on MiniBrowser, then the program on one profile, its page and its shell checked
-// from inside, one restart (to see what the profile kept: the language and the collapsed
-// sidebar), and its clean end. The log is checked after every test.
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
+// from inside, restarts (to see what the profile kept: the language and the collapsed sidebar),
+// the fixture library given through the folder dialog, and its clean end. The log is checked
+// after every test.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { newSession, startDriver } from "./support/driver.js";
-import { setLibraryFolder } from "./support/library-folder.js";
+import { addFixtureLibrary, fixtureLibraryOf } from "./support/library.js";
 import { checkInterfaceLog, messages, readLog } from "./support/log-check.js";
+import { invoke, pageSettled } from "./support/page.js";
 import { abandonProgram, endProgram, startProgram } from "./support/program.js";
 import { environmentOf, findDescendant, isRunning, waitFor } from "./support/processes.js";
 import { makeProfile, requireServices } from "./support/profile.js";
@@ -28,10 +28,6 @@ const colourTokens = [
 // The sidebar's collapsed state, as the shell shows it.
 const sidebarCollapsed = "return document.querySelector('[data-zuno=\"sidebar\"]')?.getAttribute('data-collapsed') ?? null";
 
-// The page is up: the splash has gone and the root has content.
-const pageSettled =
-  "return document.getElementById('splash-screen') === null && document.getElementById('root').childElementCount > 0";
-
 /**
  * The colour tokens the root element lacks (each must hold a hex colour).
  * @param {import("webdriver").Client} client
@@ -44,26 +40,8 @@ async function missingColours(client) {
   return colourTokens.filter((_, i) => !/^#[0-9a-f]{3,8}$/i.test(String(values[i]).trim()));
 }
 
-/**
- * Calls a command through the page's own bridge and gives its result (a rejection fails).
- * @param {import("webdriver").Client} client
- */
-async function invoke(client, command, args = {}) {
-  const outcome = await client.executeAsyncScript(
-    `const done = arguments[arguments.length - 1];
-     window.__ZUNO_IPC__.invoke(arguments[0], arguments[1]).then(
-       (value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error?.message ?? error) }));`,
-    [command, args],
-  );
-  if (!outcome.ok) throw new Error(`${command} was refused: ${outcome.error}`);
-  return outcome.value;
-}
-
 describe("the program under WebKitWebDriver", () => {
   const profile = makeProfile("app");
-  // An empty library folder: enough for the shell, which the first-run branch gives way to.
-  const music = join(profile.home, "music");
-  mkdirSync(music);
   const log = { seen: 0, expected: /** @type {RegExp[]} */ ([]), waiting: new Set() };
   /** @type {Awaited<ReturnType<typeof startDriver>>} */
   let driver;
@@ -77,6 +55,8 @@ describe("the program under WebKitWebDriver", () => {
   beforeAll(async () => {
     requireServices();
     driver = await startDriver(profile.env);
+    // Made before the program starts, so no page waits on it.
+    fixtureLibraryOf(profile);
   });
 
   afterEach(() => {
@@ -228,9 +208,6 @@ describe("the program under WebKitWebDriver", () => {
     const first = /** @type {NonNullable<typeof run>} */ (run);
     expect(await endProgram(profile, first)).toBe(0);
     run = undefined;
-    // From now on the profile has a library folder, so the page shows the shell, not the
-    // first-run branch.
-    setLibraryFolder(profile, music);
 
     run = await startProgram(profile, driver);
     const client = page();
@@ -250,6 +227,30 @@ describe("the program under WebKitWebDriver", () => {
     expect(await missingColours(client)).toEqual([]);
     await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
     await waitFor(() => windowViewable(profile.env, /** @type {number} */ (run?.pid)), 15_000, "the window to be shown");
+  });
+
+  it("takes the fixture library through the folder dialog and scans it, announcing the scan", async () => {
+    const client = page();
+    const { library, path, events } = await addFixtureLibrary(profile, client);
+    expect(path).toBe(library.folder);
+    expect(library.files).toHaveLength(24);
+    const roots = await invoke(client, "roots_list");
+    expect(roots).toEqual([expect.objectContaining({ path: library.folder, enabled: true, status: "ok" })]);
+    expect((await invoke(client, "get_settings")).library.path).toBe(library.folder);
+    // Progress first, then one completion that counts every file the scan looked at: each of
+    // the 12 tones as FLAC and as MP3.
+    const names = events.map((entry) => entry.event);
+    expect(names[0]).toBe("library:scan-progress");
+    expect(names.filter((name) => name === "library:scan-complete")).toHaveLength(1);
+    expect(names.at(-1)).toBe("library:scan-complete");
+    expect(events.at(-1)?.payload).toEqual({ total: 24 });
+  });
+
+  it("answers null to root_add when its folder dialog is cancelled", async () => {
+    const client = page();
+    profile.answerDialogs(["cancel"]);
+    expect(await invoke(client, "root_add")).toBeNull();
+    expect(await invoke(client, "roots_list")).toHaveLength(1);
   });
 
   it("frames the current route in the shell, in a window without the system's frame", async () => {

@@ -17,6 +17,7 @@
 #include "zuno/audio/engine/system_engine.hpp"
 #include "zuno/audio/output/pulse_host.hpp"
 #include "zuno/core/app/app_folders.hpp"
+#include "zuno/core/app/automation_dialogs.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/panic.hpp"
 #include "zuno/core/app/safe_mode.hpp"
@@ -320,11 +321,16 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_library_root_commands(*run.router);
     ipc::register_library_folder_command(*run.router);
     ipc::register_ledger_commands(*run.router);
-    // The native dialogs the commands open: GTK's choosers on the main thread.
-    run.states->manage(run.options.dialogs
-                           ? run.options.dialogs
-                           : std::shared_ptr<dialogs::DialogService>(
-                                 std::make_shared<platform::gtk::FileChooserDialogs>(*run.main)));
+    // The native dialogs the commands open: GTK's choosers on the main thread, unless a run
+    // under the testing switch answers them from a file.
+    std::shared_ptr<dialogs::DialogService> dialog_service = run.options.dialogs;
+    if (!dialog_service) {
+        dialog_service = app::automation_dialogs(app::process_environment(), run.args);
+    }
+    if (!dialog_service) {
+        dialog_service = std::make_shared<platform::gtk::FileChooserDialogs>(*run.main);
+    }
+    run.states->manage(std::move(dialog_service));
     if (run.options.extra_commands) {
         run.options.extra_commands(*run.router);
     }

@@ -1,14 +1,14 @@
 // One test file's profile: a temporary HOME with its own XDG folders, the run's display, runtime
 // folder and null sink, the dialog answers file, and what the launcher the driver starts needs
 // (the program, and where it keeps the program's exit status); removed at the end.
-import { mkdtempSync, mkdirSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, mkdtempSync, mkdirSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 /**
  * @param {string} name  names the temporary folder
  * @returns {{ home: string, env: Record<string, string>, logs: string, answers: string,
- *   setAnswers(lines: string[]): void, remove(): void }}
+ *   answerDialogs(lines: string[]): void, clearAnswers(): void, remove(): void }}
  */
 export function makeProfile(name) {
   const home = mkdtempSync(join(tmpdir(), `zuno-e2e-${name}-`));
@@ -43,8 +43,14 @@ export function makeProfile(name) {
     env,
     logs: join(state, "zuno/logs"),
     answers,
-    setAnswers(lines) {
-      writeFileSync(answers, lines.map((line) => `${line}\n`).join(""));
+    // The program reads the file again at each dialog and takes the next line it has not taken
+    // since it started: a path, or "cancel" (with none left it cancels). Lines are added, and
+    // each start of the program begins a new file.
+    answerDialogs(lines) {
+      appendFileSync(answers, lines.map((line) => `${line}\n`).join(""));
+    },
+    clearAnswers() {
+      writeFileSync(answers, "");
     },
     remove() {
       rmSync(home, { recursive: true, force: true });

@@ -20,6 +20,8 @@ export async function startProgram(profile, driver) {
   const program = profile.env.ZUNO_E2E_PROGRAM;
   const exitFile = profile.env.ZUNO_E2E_EXIT_FILE;
   rmSync(exitFile, { force: true });
+  // The new program takes its dialogs' answers from the first line on.
+  profile.clearAnswers();
   const before = messages(profile.logs).length;
   const client = await newSession(driver, launcher, ["--automation"]);
   const pid = await waitFor(() => findDescendant(driver.busPid, program), 10_000, "the program's process");

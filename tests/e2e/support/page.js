@@ -1,0 +1,33 @@
+// The program's page as the driver sees it: a command called through the page's own bridge,
+// and the page settled (its splash gone and its root rendered).
+import { waitFor } from "./processes.js";
+
+// The page is up: the splash has gone and the root has content.
+export const pageSettled =
+  "return document.getElementById('splash-screen') === null && document.getElementById('root').childElementCount > 0";
+
+/**
+ * Calls a command through the page's own bridge and gives its result (a rejection fails).
+ * @param {import("webdriver").Client} client
+ * @param {string} command
+ * @param {Record<string, unknown>} [args]
+ */
+export async function invoke(client, command, args = {}) {
+  const outcome = await client.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__ZUNO_IPC__.invoke(arguments[0], arguments[1]).then(
+       (value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error?.message ?? error) }));`,
+    [command, args],
+  );
+  if (!outcome.ok) throw new Error(`${command} was refused: ${outcome.error}`);
+  return outcome.value;
+}
+
+/**
+ * Waits until the page has settled, after a start or a reload.
+ * @param {import("webdriver").Client} client
+ * @param {string} [what]
+ */
+export function waitForPage(client, what = "the splash to go and the root to render") {
+  return waitFor(() => client.executeScript(pageSettled, []), 20_000, what, 200);
+}
