@@ -247,7 +247,8 @@ TEST_F(EquivalentQueries, SearchPagesInEveryListOrderWithFilters) {
                                 TrackSortDto::Year, TrackSortDto::Duration})
             for (const auto& [name, apply] : filters)
                 for (const auto& [dir, offset] :
-                     {std::pair{SortDirDto::Asc, 0}, std::pair{SortDirDto::Desc, 300}}) {
+                     {std::pair{SortDirDto::Asc, 0}, std::pair{SortDirDto::Desc, 300},
+                      std::pair{SortDirDto::Asc, 2'400}}) {
                     auto args = page(sort, dir, offset, 150);
                     args.filter.text = text;
                     apply(args.filter);
