@@ -11,10 +11,8 @@ namespace zuno::store::search {
 std::expected<std::vector<std::tuple<std::int64_t, std::string>>, sqlite::Error>
 ranked_trigram_rows(sqlite::Connection& connection, const std::string& expression,
                     std::int64_t count) {
-    auto ids = sqlite::collect_rows(connection,
-                                    "SELECT rowid FROM tracks_trigram WHERE tracks_trigram MATCH "
-                                    "?1 ORDER BY rank, rowid LIMIT ?2",
-                                    sqlite::column<std::int64_t>(0), expression, count);
+    auto ids = sqlite::collect_rows(connection, kRankedTrigramIds, sqlite::column<std::int64_t>(0),
+                                    expression, count);
     if (!ids)
         return std::unexpected(ids.error());
     auto text_of = connection.prepare("SELECT text FROM tracks_trigram WHERE rowid = ?1");

@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "lib/sqlite/connection.hpp"
 
 namespace zuno::store::search {
+
+// The ids of the best-ranked rows, ranked keeping only the best ?2 while the matches are read.
+inline constexpr std::string_view kRankedTrigramIds =
+    "SELECT rowid FROM tracks_trigram WHERE tracks_trigram MATCH ?1 ORDER BY rank, rowid LIMIT ?2";
 
 // At most `count` rows (rowid, text) of `tracks_trigram` matching `expression`, best rank first,
 // equal ranks by rowid: the rows and order of "... ORDER BY rank LIMIT count".
