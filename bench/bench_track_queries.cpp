@@ -16,6 +16,7 @@
 #include <random>
 
 #include "literal_track_queries.hpp"
+#include "search/trigram_ranking.hpp"
 #include "track_library_builder.hpp"
 #include "tracks/track_row_decode.hpp"
 #include "zuno/store/radio.hpp"
@@ -393,7 +394,8 @@ BENCHMARK(BM_SmartShuffle)
     ->Unit(benchmark::kMillisecond);
 
 // The plans of the two searches that rank every match: a one-letter prefix by relevance and the
-// trigram fallback of a misspelling, as the store's own connection plans them.
+// trigram fallback of a misspelling (its plain statement and the store's bounded ranking), as
+// the store's own connection plans them.
 void BM_SearchPlans(benchmark::State& state) {
     library();
     for (auto _ : state) {
@@ -415,6 +417,8 @@ void BM_SearchPlans(benchmark::State& state) {
             {"trigram fallback",
              "SELECT rowid, text FROM tracks_trigram WHERE tracks_trigram MATCH ?1 ORDER BY rank "
              "LIMIT ?2"},
+            {"trigram fallback, as the store ranks it",
+             std::string(store::search::kRankedTrigramIds)},
         };
         for (const auto& [name, sql] : statements) {
             std::fprintf(stderr, "-- %s\n", name.c_str());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -22,6 +23,15 @@ namespace zuno::store::literal {
 
 template <class T>
 using Result = std::expected<T, sqlite::Error>;
+
+// The trigram query of the fallback: the best-ranked rows of a trigram expression with their text.
+inline Result<std::vector<std::tuple<std::int64_t, std::string>>> trigram_rows(
+    sqlite::Connection& db, const std::string& expression, std::int64_t count) {
+    return sqlite::collect_rows(db,
+                                "SELECT rowid, text FROM tracks_trigram WHERE tracks_trigram "
+                                "MATCH ?1 ORDER BY rank LIMIT ?2",
+                                sqlite::columns<std::int64_t, std::string>(), expression, count);
+}
 
 // The search plan: a ranked probe of five, then the trigram fallback when it finds fewer.
 inline Result<SearchPlan> search_plan(sqlite::Connection& db, const domain::TrackPageArgs& args) {
@@ -58,11 +68,7 @@ inline Result<SearchPlan> search_plan(sqlite::Connection& db, const domain::Trac
         return std::unexpected(probed.error());
     if (probed->size() >= 5)
         return plan;
-    auto rows = sqlite::collect_rows(db,
-                                     "SELECT rowid, text FROM tracks_trigram WHERE tracks_trigram "
-                                     "MATCH ?1 ORDER BY rank LIMIT ?2",
-                                     sqlite::columns<std::int64_t, std::string>(), trigrams,
-                                     std::int64_t{300});
+    auto rows = trigram_rows(db, trigrams, 300);
     if (!rows)
         return std::unexpected(rows.error());
     struct Hit {

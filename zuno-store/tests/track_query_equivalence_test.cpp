@@ -7,10 +7,12 @@
 #include <random>
 
 #include "literal_track_queries.hpp"
+#include "search/trigram_ranking.hpp"
 #include "store_test_support.hpp"
 #include "track_library_builder.hpp"
 #include "tracks/track_row_decode.hpp"
 #include "zuno/store/radio.hpp"
+#include "zuno/store/search_text.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/track_query.hpp"
@@ -185,6 +187,51 @@ TEST_F(EquivalentQueries, SearchPlansAndPagesForEveryText) {
     }
 }
 
+// The fallback's trigram query, which ranks only as many matches as it answers, against the
+// plain statement on the same database: the misspellings and words of the search texts, single
+// trigrams common enough that many rows tie, and expressions of 48 trigrams, at several counts.
+// The ties are counted, so that the test is known to reach the order of equal ranks.
+TEST_F(EquivalentQueries, TrigramRankingsOfEveryExpression) {
+    const auto ascii = [](const std::string& w) {
+        return std::all_of(w.begin(), w.end(), [](unsigned char c) { return c < 0x80; });
+    };
+    std::vector<std::string> expressions;
+    for (const auto& text : search_texts(words()))
+        if (auto e = trigram_match_expression({fold_search_text(text)}); !e.empty())
+            expressions.push_back(std::move(e));
+    for (std::size_t rank : {0, 1, 2, 4, 9, 30})
+        if (ascii(words()[rank]) && words()[rank].size() >= 3)
+            expressions.push_back(trigram_match_expression({words()[rank].substr(0, 3)}));
+    for (std::size_t first : {0, 50, 400}) {
+        std::vector<std::string> many;
+        for (std::size_t i = first; i < first + 16; ++i)
+            many.push_back(fold_search_text(words()[i]));
+        expressions.push_back(trigram_match_expression(many));
+    }
+    auto ours_db = testing::connect(shared_->folder / "ours.db");
+    std::size_t ties = 0;
+    for (const auto& expression : expressions)
+        for (const std::int64_t count : {300, 1, 7, 100'000}) {
+            auto expected = literal::trigram_rows(plain(), expression, count);
+            ASSERT_TRUE(expected) << expression << ": " << expected.error().text();
+            auto on_plain = search::ranked_trigram_rows(plain(), expression, count);
+            ASSERT_TRUE(on_plain) << expression << ": " << on_plain.error().text();
+            EXPECT_EQ(*on_plain, *expected) << expression << ", " << count;
+            auto on_ours = search::ranked_trigram_rows(ours_db, expression, count);
+            ASSERT_TRUE(on_ours) << expression << ": " << on_ours.error().text();
+            EXPECT_EQ(*on_ours, *expected) << expression << ", " << count;
+            auto ranks = sqlite::collect_rows(
+                plain(),
+                "SELECT rank FROM tracks_trigram WHERE tracks_trigram MATCH ?1 ORDER BY rank "
+                "LIMIT ?2",
+                sqlite::column<double>(0), expression, count);
+            ASSERT_TRUE(ranks);
+            for (std::size_t i = 1; i < ranks->size(); ++i)
+                ties += (*ranks)[i] == (*ranks)[i - 1] ? 1 : 0;
+        }
+    EXPECT_GT(ties, 100u);
+}
+
 // Matches in each list order with the list's filters: a letter that most titles have (the
 // index of the order is walked), a common prefix and a rare word (the matches are sorted).
 TEST_F(EquivalentQueries, SearchPagesInEveryListOrderWithFilters) {
@@ -200,7 +247,8 @@ TEST_F(EquivalentQueries, SearchPagesInEveryListOrderWithFilters) {
                                 TrackSortDto::Year, TrackSortDto::Duration})
             for (const auto& [name, apply] : filters)
                 for (const auto& [dir, offset] :
-                     {std::pair{SortDirDto::Asc, 0}, std::pair{SortDirDto::Desc, 300}}) {
+                     {std::pair{SortDirDto::Asc, 0}, std::pair{SortDirDto::Desc, 300},
+                      std::pair{SortDirDto::Asc, 2'400}}) {
                     auto args = page(sort, dir, offset, 150);
                     args.filter.text = text;
                     apply(args.filter);

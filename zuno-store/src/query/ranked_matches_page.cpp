@@ -7,6 +7,7 @@
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "query/bind_builder.hpp"
+#include "query/filter_shape.hpp"
 #include "zuno/store/track_query.hpp"
 #include "zuno/store/track_rows.hpp"
 
@@ -72,9 +73,7 @@ bool ranks_matches_alone(const domain::TrackPageArgs& args, const SearchPlan& pl
     const auto& f = args.filter;
     const auto merged = merge_track_filter(f, plan.terms);
     const bool only_missing_treatment =
-        f.missing != MissingFilterDto::Only && !f.root_id && !f.genre && f.label_ids.empty() &&
-        merged.label_names.empty() && !merged.year_min && !merged.year_max && !merged.liked &&
-        !merged.lossless && !merged.rating;
+        f.missing != MissingFilterDto::Only && filters_only_by_presence(f, merged);
     return only_missing_treatment && ranked_window(args) <= kMostRankedRows;
 }
 

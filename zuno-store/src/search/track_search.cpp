@@ -4,7 +4,9 @@
 #include <unordered_set>
 
 #include "lib/sqlite/rows.hpp"
+#include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
+#include "search/trigram_ranking.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/search_text.hpp"
 
@@ -64,12 +66,7 @@ std::expected<std::vector<std::int64_t>, sqlite::Error> probe(sqlite::Connection
 std::expected<std::vector<TrigramHit>, sqlite::Error> trigram_hits(
     sqlite::Connection& connection, const std::string& expression,
     const std::vector<std::string>& query_words) {
-    auto rows = sqlite::collect_rows(connection,
-                                     "SELECT rowid, text FROM tracks_trigram WHERE tracks_trigram "
-                                     "MATCH ?1\n"
-                                     "             ORDER BY rank LIMIT ?2",
-                                     sqlite::columns<std::int64_t, std::string>(), expression,
-                                     kTrigramQuerySize);
+    auto rows = search::ranked_trigram_rows(connection, expression, kTrigramQuerySize);
     if (!rows)
         return std::unexpected(rows.error());
     std::vector<TrigramHit> hits;
@@ -143,6 +140,10 @@ std::expected<SearchPlan, StoreError> search_tracks(ConnectionPool& pool,
         ops::on_pool(pool, kSearchFailed,
                      [&](sqlite::Connection& connection)
                          -> std::expected<std::optional<std::vector<std::int64_t>>, sqlite::Error> {
+                         // The probe and the trigram query read one snapshot.
+                         auto transaction = sqlite::Transaction::begin(connection);
+                         if (!transaction)
+                             return std::unexpected(transaction.error());
                          auto probed = probe(connection, plan.expression);
                          if (!probed)
                              return std::unexpected(probed.error());
@@ -156,6 +157,8 @@ std::expected<SearchPlan, StoreError> search_tracks(ConnectionPool& pool,
                          for (const auto& hit : *hits)
                              if (listed.insert(hit.id).second)
                                  ids.push_back(hit.id);
+                         if (auto committed = transaction->commit(); !committed)
+                             return std::unexpected(committed.error());
                          return ids;
                      });
     if (!found)
