@@ -227,6 +227,32 @@ test.describe("the position", () => {
     await expect(page.locator(`${bar} [data-zuno-part=time]`)).not.toHaveText("0:10");
   });
 
+  test("the position a screen reader hears moves only once it is 10 s off, and on focus", async ({ page, fake, product }) => {
+    await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
+    await openPlaying(page, fake, product);
+    // Resyncs that say "paused" are not taken, so the shown time runs on from the report.
+    await fake.reply("get_audio_state", engine({ status: "paused" }));
+    const clockNow = await page.evaluate(() => Date.now());
+    await page.clock.pauseAt(clockNow + 500);
+    await fake.emit("audio:state-changed", engine({ positionMs: 10_000 }));
+    const seek = page.locator(`${bar} [data-zuno=progress-bar]`);
+    const time = page.locator(`${bar} [data-zuno-part=time]`);
+    await seek.focus();
+    await expect(seek).toHaveAttribute("aria-valuetext", "0:10 of 3:20");
+    // A little over, as the last frame may come just before the end of the run.
+    await page.clock.runFor(6_100);
+    await expect(time).toHaveText("0:16");
+    await expect(seek).toHaveAttribute("aria-valuetext", "0:10 of 3:20");
+    await page.clock.runFor(4_000);
+    await expect(seek).toHaveAttribute("aria-valuetext", "0:20 of 3:20");
+    await page.clock.runFor(3_000);
+    await expect(time).toHaveText("0:23");
+    await expect(seek).toHaveAttribute("aria-valuetext", "0:20 of 3:20");
+    await seek.blur();
+    await seek.focus();
+    await expect(seek).toHaveAttribute("aria-valuetext", "0:23 of 3:20");
+  });
+
   test("a hidden page runs no animation frames and resyncs at once when shown again", async ({ page, fake, product }) => {
     await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
     await countFrames(page);
