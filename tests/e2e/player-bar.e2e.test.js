@@ -3,19 +3,16 @@
 // bar's button and Space pause and resume, keys seek and set the volume in the engine, "Next
 // track" moves on, and a sleep timer counts down and turns off. The log is checked after every
 // test.
-import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { startDriver } from "./support/driver.js";
-import { makeFixtureLibrary } from "./support/fixtures.js";
-import { setLibraryFolder } from "./support/library-folder.js";
+import { addFixtureLibrary } from "./support/library.js";
 import { checkInterfaceLog } from "./support/log-check.js";
-import { abandonProgram, endProgram, startProgram } from "./support/program.js";
+import { invoke, waitForPage } from "./support/page.js";
+import { abandonProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { makeProfile, requireServices } from "./support/profile.js";
 
-const pageSettled =
-  "return document.getElementById('splash-screen') === null && document.getElementById('root').childElementCount > 0";
 const webElement = "element-6066-11e4-a52e-4f735466cecf";
 const bar = '[data-zuno="player-bar"]';
 
@@ -29,18 +26,6 @@ const allTracks = {
   offset: 0,
   limit: 1000,
 };
-
-/** Calls a command through the page's own bridge and gives its result (a rejection fails). */
-async function invoke(client, command, args = {}) {
-  const outcome = await client.executeAsyncScript(
-    `const done = arguments[arguments.length - 1];
-     window.__ZUNO_IPC__.invoke(arguments[0], arguments[1]).then(
-       (value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error?.message ?? error) }));`,
-    [command, args],
-  );
-  if (!outcome.ok) throw new Error(`${command} was refused: ${outcome.error}`);
-  return outcome.value;
-}
 
 /** A real click on the element the selector finds. */
 async function click(client, selector) {
@@ -63,8 +48,8 @@ const focus = (client, selector) => client.executeScript("document.querySelector
 
 describe("the player bar in the program", () => {
   const profile = makeProfile("player-bar");
-  const music = join(profile.home, "music");
-  const library = makeFixtureLibrary(music);
+  /** @type {Awaited<ReturnType<typeof addFixtureLibrary>>["library"]} */
+  let library;
   const log = { seen: 0, expected: /** @type {RegExp[]} */ ([]), waiting: new Set() };
   /** @type {Awaited<ReturnType<typeof startDriver>>} */
   let driver;
@@ -81,14 +66,9 @@ describe("the player bar in the program", () => {
   beforeAll(async () => {
     requireServices();
     driver = await startDriver(profile.env);
-    // A first run makes the profile; the saved folder becomes a root, scanned at the next start.
     run = await startProgram(profile, driver);
-    await waitFor(() => page().executeScript(pageSettled, []), 30_000, "the first page to settle", 200);
-    expect(await endProgram(profile, run)).toBe(0);
-    run = undefined;
-    setLibraryFolder(profile, music);
-    run = await startProgram(profile, driver);
-    await waitFor(() => page().executeScript(pageSettled, []), 30_000, "the page to settle", 200);
+    await waitForPage(page(), "the first page to settle");
+    ({ library } = await addFixtureLibrary(profile, page()));
   }, 120_000);
 
   afterEach(() => {
