@@ -8,10 +8,15 @@ import { expect, pauseClock, test, type FakeCoreControl } from "./fixtures";
 
 type Groups = Record<string, Record<string, unknown>>;
 
+// Several page loads and many clock steps each: generous on a loaded machine.
+test.describe.configure({ timeout: 90_000 });
+
 const frameMs = 16;
 const screen = "[data-zuno=settings]";
 const searchBox = `${screen} [data-zuno-part=search]`;
 const highlighted = "[data-highlight=true]";
+// A loaded machine may take a while to load the page and the screen's chunk.
+const screenShows = { timeout: 20_000 };
 
 /** The settings screen with these search parameters (JSON-encoded, as the router writes them). */
 const settingsUrl = (product: string, search: Record<string, string>) =>
@@ -25,7 +30,7 @@ async function openOnClock(page: Page, url: string) {
     .poll(async () => {
       await page.clock.runFor(1);
       return page.locator(screen).count();
-    })
+    }, screenShows)
     .toBe(1);
 }
 
@@ -145,7 +150,7 @@ test("the screen's chunk that fails once reloads the page once, then shows", asy
   let loads = 0;
   page.on("load", () => loads++);
   await page.goto(`${product}/settings`);
-  await expect(page.locator(screen)).toBeVisible();
+  await expect(page.locator(screen)).toBeVisible(screenShows);
   expect(requests).toBe(2);
   expect(loads).toBe(2);
 });
@@ -154,6 +159,7 @@ test.describe("search", () => {
   test("Enter opens the first result, which is then highlighted in its tab", async ({ page, fake, product }) => {
     void fake;
     await page.goto(`${product}/settings`);
+    await expect(page.locator(searchBox)).toBeVisible(screenShows);
     await page.locator(searchBox).fill("letras");
     const results = page.locator("[data-zuno=settings-search-results] [data-zuno-part=result]");
     await expect(results.first()).toContainText("Lyrics");
@@ -169,6 +175,7 @@ test.describe("search", () => {
   test("ArrowDown moves to the first result; opening one from General highlights its section", async ({ page, fake, product }) => {
     void fake;
     await page.goto(`${product}/settings`);
+    await expect(page.locator(searchBox)).toBeVisible(screenShows);
     await page.locator(searchBox).fill("tray");
     const first = page.locator("[data-zuno-part=result]").first();
     await expect(first).toContainText("Window");
@@ -182,6 +189,7 @@ test.describe("search", () => {
   test("the count line and the empty state read as they should", async ({ page, fake, product }) => {
     void fake;
     await page.goto(`${product}/settings`);
+    await expect(page.locator(searchBox)).toBeVisible(screenShows);
     await page.locator(searchBox).fill("fonts");
     const results = page.locator("[data-zuno=settings-search-results]");
     await expect(results.locator("[role=status]")).toHaveText(/^\d+ settings found$/);
@@ -208,6 +216,7 @@ test.describe("the language select", () => {
 
   test("shows the pending language at once and switches the page when the core answers", async ({ page, fake, product }) => {
     await page.goto(`${product}/settings`);
+    await expect(page.locator(select)).toBeEnabled(screenShows);
     await fake.hold("update_settings");
     await page.locator(select).click();
     await page.getByRole("option", { name: "Português (Brasil)" }).click();
@@ -224,6 +233,7 @@ test.describe("the language select", () => {
 
   test("a failed save shows its own toast beside the global report, then the restored value", async ({ page, fake, product }) => {
     await page.goto(`${product}/settings`);
+    await expect(page.locator(select)).toBeEnabled(screenShows);
     await fake.hold("update_settings");
     await fake.reject("update_settings", { code: "DB_SET_SETTING_FAILED", message: "disk full", severity: "high" });
     await page.locator(select).click();
@@ -247,7 +257,7 @@ test.describe("switches", () => {
     await page.goto(settingsUrl(product, { section: "general" }));
     const native = page.locator("[data-zuno=native-title-bar-switch]");
     const left = page.locator("[data-zuno=window-controls-left-switch]");
-    await expect(native).toHaveAttribute("aria-checked", "true");
+    await expect(native).toHaveAttribute("aria-checked", "true", screenShows);
     await expect(left).toBeDisabled();
     await expect(left).toHaveAttribute("aria-checked", "true");
     await expect(left).toHaveAccessibleName("Window buttons on the left");
@@ -263,7 +273,7 @@ test.describe("switches", () => {
     await fake.beforeLoad("hold", "get_settings");
     await page.goto(settingsUrl(product, { section: "general" }));
     const ratings = page.locator("[data-zuno=ratings-switch]");
-    await expect(ratings).toBeDisabled();
+    await expect(ratings).toBeDisabled(screenShows);
     await expect(page.locator("[data-zuno=language-select]")).toBeDisabled();
     await fake.release("get_settings");
     await expect(ratings).toBeEnabled();
@@ -282,7 +292,7 @@ test.describe("the graphics section", () => {
     test(`is shown ${shown ? "on" : "only on Linux, not on"} ${os}`, async ({ page, fake, product }) => {
       await fake.beforeLoad("reply", "get_app_info", { version: "0.1.6", frameworkVersion: "2.50.0", profile: "release", os, arch: "x86_64" });
       await page.goto(`${product}/settings`);
-      await expect(page.locator("#setting-setup")).toBeVisible();
+      await expect(page.locator("#setting-setup")).toBeVisible(screenShows);
       await expect(page.locator("#setting-graphics")).toHaveCount(shown);
       const order = await page.locator("[data-zuno=setting-section]").evaluateAll((sections) => sections.map((s) => s.getAttribute("data-setting")));
       const expected = ["language", "ratings", "notifications", "window", "compact", ...(shown ? ["graphics"] : []), "setup"];
