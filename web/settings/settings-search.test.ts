@@ -18,6 +18,20 @@ describe("the section registry", () => {
     }
   });
 
+  // The router gives a screen the raw parameters with the validated ones laid over them, and the
+  // screen validates that again: it must come out as the first validation did.
+  it.each([
+    [{ section: "general", setting: "labels" }, { section: "general" }],
+    [{ section: "audio", setting: "language" }, { section: "audio" }],
+    [{ setting: "equalizer" }, { section: "audio", setting: "equalizer" }],
+    [{ section: "nowhere", setting: "fonts" }, { section: "appearance", setting: "fonts" }],
+    [{ section: "general", setting: "window" }, { section: "general", setting: "window" }],
+  ])("validating %o again over the raw parameters gives %o", (raw, validated) => {
+    const first = validateSettingsSearch(raw);
+    expect(first).toEqual(validated);
+    expect(validateSettingsSearch({ ...raw, ...first })).toEqual(validated);
+  });
+
   it("has a title, a description and keywords in both languages for every section", () => {
     for (const language of ["en", "pt-BR"] as const) {
       for (const entry of buildSearchEntries(language)) {
