@@ -106,7 +106,8 @@ describe("the settings screen in the program", () => {
       100,
     );
     expect(results.some((text) => text.startsWith("Lyrics"))).toBe(true);
-    await client.elementClear(box);
+    // Backspaces, as a user empties the box (the page listens to input events).
+    await client.elementSendKeys(box, "\uE003".repeat("letras".length));
     await element(client, '[data-zuno="settings"] #setting-language');
   });
 
