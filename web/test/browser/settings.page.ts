@@ -143,6 +143,22 @@ test.describe("deep links", () => {
   });
 });
 
+test("the top bar's Settings button loads the screen's chunk and opens General", async ({ page, fake, product }) => {
+  void fake;
+  const chunks: string[] = [];
+  page.on("request", (request) => {
+    if (/\/assets\/settings-screen-[^/]*\.js$/.test(request.url())) chunks.push(request.url());
+  });
+  await page.goto(`${product}/home`);
+  await expect(page.locator("[data-zuno=app-shell]")).toBeVisible(screenShows);
+  expect(chunks).toEqual([]);
+  await page.locator("[data-zuno=top-bar]").getByRole("button", { name: "Settings", exact: true }).click(screenShows);
+  await expect(page.locator("#setting-language")).toBeVisible(screenShows);
+  expect(new URL(page.url()).pathname).toBe("/settings");
+  await expect(activeTab(page)).toHaveText("General");
+  expect(chunks).toHaveLength(1);
+});
+
 test("the screen's chunk that fails once reloads the page once, then shows", async ({ page, fake, product }) => {
   void fake;
   let requests = 0;
