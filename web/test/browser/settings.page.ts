@@ -43,6 +43,10 @@ const addLateSection = (page: Page, id: string) =>
     document.querySelector("[data-zuno=settings]")?.append(element);
   }, id);
 
+/** The sections of the shown tab, in page order. */
+const sectionOrder = (page: Page) =>
+  page.locator("[data-zuno=setting-section]").evaluateAll((sections) => sections.map((section) => section.getAttribute("data-setting")));
+
 const activeTab = (page: Page) => page.locator(`${screen} [role=tab][aria-selected=true]`);
 
 /** The contract's settings with some keys changed, seeded and answered by `get_settings`. Needs `seed: false`. */
@@ -138,7 +142,7 @@ test.describe("deep links", () => {
     await openOnClock(page, settingsUrl(product, { setting: "graphics" }));
     await expect(page.locator("#setting-window")).toBeVisible();
     await page.clock.runFor(70 * frameMs);
-    await expect(page.locator("#setting-graphics")).toHaveCount(0);
+    expect(await sectionOrder(page)).toEqual(["language", "ratings", "notifications", "window", "compact", "setup"]);
     await expect(page.locator(highlighted)).toHaveCount(0);
   });
 });
@@ -300,19 +304,14 @@ test.describe("switches", () => {
   });
 });
 
-test.describe("the graphics section", () => {
-  for (const [os, shown] of [
-    ["linux", 1],
-    ["windows", 0],
-  ] as const) {
-    test(`is shown ${shown ? "on" : "only on Linux, not on"} ${os}`, async ({ page, fake, product }) => {
-      await fake.beforeLoad("reply", "get_app_info", { version: "0.1.6", frameworkVersion: "2.50.0", profile: "release", os, arch: "x86_64" });
-      await page.goto(`${product}/settings`);
-      await expect(page.locator("#setting-setup")).toBeVisible(screenShows);
-      await expect(page.locator("#setting-graphics")).toHaveCount(shown);
-      const order = await page.locator("[data-zuno=setting-section]").evaluateAll((sections) => sections.map((s) => s.getAttribute("data-setting")));
-      const expected = ["language", "ratings", "notifications", "window", "compact", ...(shown ? ["graphics"] : []), "setup"];
-      expect(order).toEqual(expected);
-    });
-  }
+test("on Linux the graphics section shows between compact and setup, and saves the advanced group", async ({ page, fake, product }) => {
+  await page.goto(`${product}/settings`);
+  await expect(page.locator("#setting-graphics")).toBeVisible(screenShows);
+  expect(await sectionOrder(page)).toEqual(["language", "ratings", "notifications", "window", "compact", "graphics", "setup"]);
+  const select = page.locator("#setting-graphics [data-zuno=select]");
+  await expect(select).toHaveText("Automatic");
+  await select.click();
+  await page.getByRole("option", { name: "Always off" }).click();
+  await expect(select).toHaveText("Always off");
+  expect(await updates(fake)).toEqual([{ group: "advanced", value: { ...(loadContract().settings as Groups).advanced, webkitDmabufWorkaround: "always" } }]);
 });
