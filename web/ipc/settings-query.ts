@@ -78,14 +78,24 @@ export function mergeIntoCachedGroup<G extends SettingsGroup>(
 }
 
 /**
+ * Writes `change` into the cached group and gives the write's outcome, for a caller that adds
+ * its own failure message; sends nothing and gives undefined while no settings are held.
+ */
+export function writeSettingsGroup<G extends SettingsGroup>(client: QueryClient, group: G, change: Partial<Settings[G]>): Promise<Settings> | undefined {
+  const value = mergeIntoCachedGroup(client, group, change);
+  if (value === undefined) return undefined;
+  const update = { group, value } as GroupUpdate;
+  return new MutationObserver(client, updateSettingsOptions(client)).mutate(update);
+}
+
+/**
  * Writes `change` into the cached group; sends nothing and answers false while no settings are
  * held. A failure is presented by the global mutation handler.
  */
 export function changeSettingsGroup<G extends SettingsGroup>(client: QueryClient, group: G, change: Partial<Settings[G]>): boolean {
-  const value = mergeIntoCachedGroup(client, group, change);
-  if (value === undefined) return false;
-  const update = { group, value } as GroupUpdate;
-  new MutationObserver(client, updateSettingsOptions(client)).mutate(update).catch(() => {});
+  const write = writeSettingsGroup(client, group, change);
+  if (write === undefined) return false;
+  write.catch(() => {});
   return true;
 }
 

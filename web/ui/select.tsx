@@ -27,6 +27,7 @@ export interface SelectProps {
   id?: string;
   "aria-label"?: string;
   "aria-labelledby"?: string;
+  "aria-describedby"?: string;
   zuno?: string;
   className?: string;
 }
@@ -40,6 +41,7 @@ export function Select({
   id,
   "aria-label": ariaLabel,
   "aria-labelledby": ariaLabelledBy,
+  "aria-describedby": ariaDescribedBy,
   zuno = "select",
   className,
 }: SelectProps) {
@@ -67,6 +69,7 @@ export function Select({
         aria-controls={open ? listId : undefined}
         aria-label={ariaLabel}
         aria-labelledby={ariaLabelledBy}
+        aria-describedby={ariaDescribedBy}
         disabled={disabled}
         data-zuno={zuno}
         data-state={open ? "open" : "closed"}

@@ -2,8 +2,11 @@
 // screen's route as the screen arrives. Until then a path shows the router's "Not Found".
 import { createRootRouteWithContext, createRoute, redirect } from "@tanstack/react-router";
 
+import { appInfoQueryOptions } from "../../settings/app-info-query";
 import { AppRoot } from "../app-root";
 import type { RouterContext } from "./create-router";
+import { lazyScreen } from "./lazy-screen";
+import { validateSettingsSearch } from "./route-search";
 import { resolveStartPage } from "./start-page";
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({ component: AppRoot });
@@ -17,5 +20,14 @@ const startRoute = createRoute({ getParentRoute: () => rootRoute, path: "/", bef
 // The window opens the page shell by its file name: it leads where `/` does.
 const pageShellRoute = createRoute({ getParentRoute: () => rootRoute, path: "/index.html", beforeLoad: toStartPage });
 
-// The screens' routes join the tree with their screens.
-export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute]);
+const settingsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/settings",
+  validateSearch: validateSettingsSearch,
+  // The program's information is in the cache before the screen shows.
+  loader: ({ context }) => context.queryClient.prefetchQuery(appInfoQueryOptions()),
+  component: lazyScreen(() => import("../../settings/settings-screen"), "SettingsScreen"),
+});
+
+// The other screens' routes join the tree with their screens.
+export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, settingsRoute]);

@@ -1,0 +1,136 @@
+// The settings screen in the real program: the top bar's Settings button loads the screen's own
+// chunk from the embedded assets under the program's policy, its search finds a section by a
+// Portuguese word, and the General tab's language select turns the page Portuguese through the
+// core. The log is checked after every test.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+
+import { startDriver } from "./support/driver.js";
+import { addFixtureLibrary } from "./support/library.js";
+import { checkInterfaceLog } from "./support/log-check.js";
+import { waitForPage } from "./support/page.js";
+import { abandonProgram, startProgram } from "./support/program.js";
+import { waitFor } from "./support/processes.js";
+import { makeProfile, requireServices } from "./support/profile.js";
+
+const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+
+/**
+ * The one element the selector finds, waited for.
+ * @param {import("webdriver").Client} client
+ */
+async function element(client, selector) {
+  return waitFor(
+    async () => {
+      const found = await client.findElements("css selector", selector);
+      return found.length === 1 ? found[0][elementKey] : undefined;
+    },
+    10_000,
+    selector,
+    100,
+  );
+}
+
+/** @param {import("webdriver").Client} client */
+const texts = (client, selector) =>
+  client.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", [selector]);
+
+describe("the settings screen in the program", () => {
+  const profile = makeProfile("settings");
+  const log = { seen: 0, expected: /** @type {RegExp[]} */ ([]), waiting: new Set() };
+  /** @type {Awaited<ReturnType<typeof startDriver>>} */
+  let driver;
+  /** @type {Awaited<ReturnType<typeof startProgram>> | undefined} */
+  let run;
+  const page = () => {
+    if (!run) throw new Error("the program did not start");
+    return run.client;
+  };
+
+  beforeAll(async () => {
+    requireServices();
+    driver = await startDriver(profile.env);
+    // With a library folder the page shows the shell rather than the first-run branch.
+    run = await startProgram(profile, driver);
+    await waitForPage(page(), "the first page to settle");
+    await addFixtureLibrary(profile, page());
+  }, 120_000);
+
+  afterEach(() => {
+    const failures = checkInterfaceLog(profile.logs, log);
+    if (failures.length > 0) throw new Error(failures.join("\n"));
+  });
+
+  afterAll(async () => {
+    await abandonProgram(run);
+    await driver?.stop();
+    profile.remove();
+  });
+
+  it("opens /settings from the top bar's Settings button, its chunk loaded under the policy", async () => {
+    const client = page();
+    await client.executeScript(
+      `window.__zunoE2eViolations = [];
+       document.addEventListener("securitypolicyviolation", (e) => window.__zunoE2eViolations.push(e.violatedDirective));
+       return null;`,
+      [],
+    );
+    expect(await client.executeScript("return document.querySelector('[data-zuno=\"settings\"]')", [])).toBeNull();
+    await client.elementClick(await element(client, '[data-zuno="top-bar"] button[aria-label="Settings"]'));
+    await element(client, '[data-zuno="settings"] #setting-language');
+    expect(await client.executeScript("return location.href", [])).toBe("zuno-app://localhost/settings");
+    expect(await texts(client, '[data-zuno="settings"] [role="tab"][aria-selected="true"]')).toEqual(["General"]);
+    expect(await client.executeScript("return window.__zunoE2eViolations", [])).toEqual([]);
+  });
+
+  it('finds Lyrics by "letras"', async () => {
+    const client = page();
+    const box = await element(client, '[data-zuno="settings"] [data-zuno-part="search"]');
+    await client.elementSendKeys(box, "letras");
+    const results = await waitFor(
+      async () => {
+        const found = await texts(client, '[data-zuno="settings-search-results"] [data-zuno-part="result"]');
+        return found.length > 0 ? found : undefined;
+      },
+      10_000,
+      "search results",
+      100,
+    );
+    expect(results.some((text) => text.startsWith("Lyrics"))).toBe(true);
+    // Backspaces, as a user empties the box (the page listens to input events).
+    await client.elementSendKeys(box, "\uE003".repeat("letras".length));
+    await element(client, '[data-zuno="settings"] #setting-language');
+  });
+
+  it("turns the screen Portuguese when Português is chosen in General", async () => {
+    const client = page();
+    await client.executeScript(
+      `window.__zunoE2eChanged = [];
+       window.__ZUNO_IPC__.listen("settings:changed", (message) => window.__zunoE2eChanged.push(message.payload));
+       return null;`,
+      [],
+    );
+    await client.elementClick(await element(client, '[data-zuno="language-select"]'));
+    const options = await client.findElements("css selector", '[data-zuno="select-option"][lang="pt-BR"]');
+    expect(options).toHaveLength(1);
+    await client.elementClick(options[0][elementKey]);
+    await waitFor(
+      () => client.executeScript("return window.__zunoE2eChanged.some((payload) => payload?.group === 'general')", []),
+      10_000,
+      "settings:changed for the general group",
+    );
+    await waitFor(
+      async () => (await client.executeScript("return document.documentElement.lang", [])) === "pt-BR",
+      10_000,
+      'the root\'s lang to become "pt-BR"',
+    );
+    expect(await texts(client, '[data-zuno="settings"] h1')).toEqual(["Configurações"]);
+    expect(await texts(client, '[data-zuno="settings"] #setting-language-title')).toEqual(["Idioma"]);
+    expect(await texts(client, '[data-zuno="language-select"]')).toEqual(["Português (Brasil)"]);
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof run>} */ (run);
+    run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});
