@@ -8,7 +8,7 @@ import { startDriver } from "./support/driver.js";
 import { addFixtureLibrary } from "./support/library.js";
 import { checkInterfaceLog } from "./support/log-check.js";
 import { waitForPage } from "./support/page.js";
-import { abandonProgram, startProgram } from "./support/program.js";
+import { abandonProgram, endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { makeProfile, requireServices } from "./support/profile.js";
 
