@@ -44,7 +44,12 @@ export function TrackGrid({ query }: { query: TrackListQuery }) {
   }, [firstCard, lastCard, rendered.length]);
 
   return (
-    <QueryBoundary isLoading={rows.isLoading} isError={!!rows.error && !rows.isPlaceholder} error={rows.error} onRetry={() => void rows.refetch()}>
+    // A failed page 0 is the list's error state. Otherwise the box is always there, so the
+    // virtualiser measures it from the first render (an empty list until page 0 comes).
+    rows.error && !rows.isPlaceholder ? (
+      <QueryBoundary isError error={rows.error} onRetry={() => void rows.refetch()} />
+    ) : (
+    <>
       <div ref={box} data-scroll-restoration-id="track-grid" className="h-full overflow-auto p-4">
         <div className="relative" style={{ height: virtualizer.getTotalSize() }}>
           {rendered.flatMap((line) =>
@@ -66,6 +71,7 @@ export function TrackGrid({ query }: { query: TrackListQuery }) {
           )}
         </div>
       </div>
-    </QueryBoundary>
+    </>
+    )
   );
 }

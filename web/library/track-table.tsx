@@ -8,6 +8,7 @@ import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
 import { playerStore } from "../ipc/player-store";
+import { presentError } from "../ipc/present-error";
 import { useSettings } from "../ipc/settings-query";
 import type { TrackSortDto } from "../ipc/wire-catalog";
 import { ActionContextMenu } from "../shortcuts/action-context-menu";
@@ -16,7 +17,7 @@ import { ListSelection } from "../ui/list-selection";
 import { QueryBoundary } from "../ui/query-boundary";
 import { useListNavigation } from "../ui/use-list-navigation";
 import { collectSelectedTrackIds } from "./collect-selected-track-ids";
-import { usePlayFromList } from "./play-from-list";
+import { trackListSource, usePlayFromList } from "./play-from-list";
 import type { TrackColumnContext } from "./track-columns";
 import { useTrackActionSet } from "./track-action-set";
 import { trackListScope, type TrackListQuery } from "./track-list-query";
@@ -63,16 +64,22 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
   });
 
   const navigationRef = useRef<ReturnType<typeof useListNavigation> | null>(null);
+  // Activating a row inside a selection of several plays the selection; otherwise the list
+  // plays from the row.
   const activate = useCallback(
-    (index: number) => {
-      const selection = navigationRef.current?.selection;
-      if (selection && selection.size > 1 && selection.contains(index)) {
-        void actionsRef.current?.playNow();
+    (index: number, selection: ListSelection) => {
+      if (selection.size > 1 && selection.contains(index)) {
+        void collectSelectedTrackIds(query, selection).then(
+          async (ids) => {
+            if (ids.length > 0) await playerStore.getState().playPlaylist(ids, 0, trackListSource);
+          },
+          (error: unknown) => presentError(error, { key: "components.track_actions.failed_play" }),
+        );
         return;
       }
       void play(index);
     },
-    [play],
+    [play, query],
   );
   const menuAtRow = useCallback((index: number) => {
     const element = document.getElementById(navigationRef.current?.rowId(index) ?? "");
@@ -153,7 +160,12 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
   const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
 
   return (
-    <QueryBoundary isLoading={rows.isLoading} isError={!!rows.error && !rows.isPlaceholder} error={rows.error} onRetry={() => void rows.refetch()}>
+    // A failed page 0 is the list's error state. Otherwise the box is always there, so the
+    // virtualiser measures it from the first render (an empty list until page 0 comes).
+    rows.error && !rows.isPlaceholder ? (
+      <QueryBoundary isError error={rows.error} onRetry={() => void rows.refetch()} />
+    ) : (
+    <>
       <div
         ref={box}
         role="grid"
@@ -220,6 +232,7 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
         )}
       </div>
       <ActionContextMenu point={menuPoint} onClose={() => setMenuPoint(null)} groups={actions.groups} label={tActions("menu_label")} />
-    </QueryBoundary>
+    </>
+    )
   );
 }

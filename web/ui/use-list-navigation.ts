@@ -8,7 +8,8 @@ import { ListSelection } from "./list-selection";
 export interface ListNavigationOptions {
   count: number;
   pageSize: number;
-  onActivate: (index: number) => void;
+  /** Enter or a double click; given the row and the selection it acts with. */
+  onActivate: (index: number, selection: ListSelection) => void;
   scrollToIndex: (index: number) => void;
   /** The ContextMenu key or Shift+F10 on the active row. */
   onContextMenuKey: (index: number) => void;
@@ -69,6 +70,7 @@ export function useListNavigation({ count, pageSize, onActivate, scrollToIndex, 
     if (active !== state.active || !selection.equals(state.selection)) setState({ selection, active });
   }
 
+  const beforeClick = useRef<NavigationState | null>(null);
   const reset = useCallback(() => setState(initialState), []);
   const setSelection = useCallback((selection: ListSelection, active?: number | null) => {
     setState((held) => ({ selection, active: active === undefined ? held.active : active }));
@@ -111,7 +113,7 @@ export function useListNavigation({ count, pageSize, onActivate, scrollToIndex, 
     }
     if (event.key === "Enter" && !ctrl && !event.shiftKey && held.active !== null) {
       handled();
-      latest.current.onActivate(held.active);
+      latest.current.onActivate(held.active, held.selection);
       return;
     }
     if ((event.key === "ContextMenu" || (event.key === "F10" && event.shiftKey)) && held.active !== null) {
@@ -125,6 +127,8 @@ export function useListNavigation({ count, pageSize, onActivate, scrollToIndex, 
     () => ({
       onClick: (index, event) => {
         if (event.defaultPrevented) return;
+        // The first click of a double click may narrow a selection the double click acts on.
+        if (event.detail <= 1) beforeClick.current = latest.current.state;
         const additive = event.ctrlKey || event.metaKey;
         const shift = event.shiftKey;
         setState((held) => {
@@ -134,7 +138,13 @@ export function useListNavigation({ count, pageSize, onActivate, scrollToIndex, 
       },
       onDoubleClick: (index, event) => {
         if (event.defaultPrevented) return;
-        latest.current.onActivate(index);
+        const before = beforeClick.current;
+        if (before && before.selection.size > 1 && before.selection.contains(index)) {
+          setState({ selection: before.selection, active: index });
+          latest.current.onActivate(index, before.selection);
+          return;
+        }
+        latest.current.onActivate(index, latest.current.state.selection);
       },
       onContextMenu: (index, event) => {
         event.preventDefault();

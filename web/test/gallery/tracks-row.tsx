@@ -1,6 +1,6 @@
 // The track list family over the fake core's generated library. The address sets the scene:
-// `count` tracks, `width` of the list's box in rem, `ratings=1` shows star ratings, `view=grid`
-// starts in the grid. Buttons shrink the library, switch the view and open the actions of one
+// `count` tracks, `width` of the list's box in rem, `ratings=1` shows star ratings, `columns`
+// stores the chosen columns, `view=grid` starts in the grid. Buttons shrink the library, switch the view and open the actions of one
 // file opened from outside the library.
 import { QueryClientProvider, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
@@ -8,11 +8,14 @@ import { useStore } from "zustand";
 
 import { queryClient } from "../../ipc/query-client";
 import { queryKeys } from "../../ipc/query-keys";
+import { settingsApi } from "../../ipc/settings-api";
+import type { Settings } from "../../ipc/wire-types";
 import { useTrackActionSet } from "../../library/track-action-set";
 import { TrackListView } from "../../library/track-list-view";
 import { trackListViewStore } from "../../library/track-list-view-store";
 import { ActionContextMenu } from "../../shortcuts/action-context-menu";
 import { ShortcutDispatcher } from "../../shortcuts/shortcut-dispatcher";
+import { shortcutRegistry } from "../../shortcuts/shortcut-registry";
 import { SearchInput } from "../../ui/search-input";
 import { Toaster } from "../../ui/toaster";
 import type { FakeCore } from "../fake-core/fake-core";
@@ -20,15 +23,20 @@ import type { FakeCore } from "../fake-core/fake-core";
 const params = new URLSearchParams(window.location.search);
 const fake = () => (window as unknown as { __ZUNO_FAKE__?: { core: FakeCore } }).__ZUNO_FAKE__?.core;
 
-// The scene is set on the fake core before the first request.
+// The scene is set on the fake core and in the settings the page holds before the first request.
 function setScene(): void {
   const core = fake();
   if (!core) return;
   core.state.trackLibrary.count = Number(params.get("count") ?? "30000");
   core.state.trackLibrary.external = [-5];
-  if (params.get("ratings") === "1" && core.state.settings) {
-    const settings = core.state.settings as { appearance: Record<string, unknown> };
-    core.state.settings = { ...core.state.settings, appearance: { ...settings.appearance, showRatings: true } };
+  const settings = queryClient.getQueryData<Settings>(queryKeys.settings()) ?? settingsApi.takeBootstrap();
+  if (settings) {
+    const columns = params.get("columns");
+    queryClient.setQueryData<Settings>(queryKeys.settings(), {
+      ...settings,
+      appearance: { ...settings.appearance, showRatings: params.get("ratings") === "1" },
+      layout: { ...settings.layout, tableColumns: columns !== null ? { tracks: columns.split(",") } : {} },
+    });
   }
   if (params.get("view") === "grid") trackListViewStore.getState().setViewMode("grid");
 }
@@ -51,6 +59,7 @@ function Scene() {
   const client = useQueryClient();
   const [text, setText] = useState("");
   const [selected, setSelected] = useState(0);
+  const [probe, setProbe] = useState("");
   const sortKey = useStore(trackListViewStore, (s) => s.sortKey);
   const sortDir = useStore(trackListViewStore, (s) => s.sortDir);
   const viewMode = useStore(trackListViewStore, (s) => s.viewMode);
@@ -71,6 +80,10 @@ function Scene() {
           {viewMode}
         </button>
         <output id="selected-count">{selected}</output>
+        <button id="probe-select-all" onClick={() => setProbe(String(shortcutRegistry.getState().actions.get("list.select_all")?.isEnabled?.()))}>
+          probe
+        </button>
+        <output id="select-all-enabled">{probe}</output>
         <ExternalTrackMenu />
       </div>
       <div id="list-box" style={{ width: `${width}rem`, height: 600 }}>
