@@ -16,6 +16,7 @@ import { playerStore } from "../ipc/player-store";
 import { queryKeys } from "../ipc/query-keys";
 import { useSettings } from "../ipc/settings-query";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
+import { PlayerBar } from "../player/player-bar";
 import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
 import { useLanguageSync } from "./language-sync";
 import { libraryPathOptions } from "./library-path-query";
@@ -75,8 +76,7 @@ export function AppRoot() {
   // mount ShortcutsHost alone) take the shell's place with their layouts.
   return (
     <div data-view="shell" className="h-full">
-      {/* The player bar comes with its own module, in the shell's bottom row. */}
-      <AppShell>
+      <AppShell playerBar={<PlayerBar />}>
         <RouteTransition>
           <Outlet />
         </RouteTransition>

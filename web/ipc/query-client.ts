@@ -1,5 +1,6 @@
 // The page's one query cache: never stale by age, at most two retries (1 s, then 2 s), unused
-// data dropped after 5 minutes, mutations never retried; every failure reported once here.
+// data dropped after 5 minutes, mutations never retried; every failure reported once here,
+// unless its metadata says its owner shows it.
 import { MutationCache, QueryCache, QueryClient, type Query } from "@tanstack/react-query";
 
 import { error as errorToast } from "../ui/toast-store";
@@ -30,7 +31,9 @@ export function createQueryClient(): QueryClient {
       onError: (error, query: Query<unknown, unknown, unknown>) => reportQueryError(error, query.meta as QueryErrorMeta | undefined),
     }),
     mutationCache: new MutationCache({
-      onError: (error) => {
+      // A mutation that shows its own failure says so in its metadata.
+      onError: (error, _variables, _context, mutation) => {
+        if ((mutation.meta as QueryErrorMeta | undefined)?.suppressErrorToast) return;
         presentError(error, { key: "lib.query_client.operation_error" });
       },
     }),

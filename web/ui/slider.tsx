@@ -27,6 +27,7 @@ export interface SliderProps {
   ariaValueText?: string;
   renderHover?: (value: number) => ReactNode;
   showThumb?: boolean;
+  onFocus?: () => void;
   zuno?: string;
   zunoPart?: string;
   className?: string;
@@ -51,6 +52,7 @@ export function Slider({
   ariaValueText,
   renderHover,
   showThumb,
+  onFocus,
   zuno = "slider",
   zunoPart,
   className,
@@ -157,6 +159,7 @@ export function Slider({
       onPointerCancel={endDrag}
       onPointerLeave={endDrag}
       onKeyDown={onKeyDown}
+      onFocus={onFocus}
       className={cn(
         "group relative flex w-full touch-none select-none items-center focus-visible:outline-none",
         size === "sm" ? "h-3" : "h-5",

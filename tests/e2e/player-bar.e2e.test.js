@@ -1,0 +1,195 @@
+// The player bar in the real program over the fixture library, on the null sink: a queue
+// started through the page's bridge shows its first title and cover, the seek bar runs, the
+// bar's button and Space pause and resume, keys seek and set the volume in the engine, "Next
+// track" moves on, and a sleep timer counts down and turns off. The log is checked after every
+// test.
+import { join } from "node:path";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+
+import { startDriver } from "./support/driver.js";
+import { makeFixtureLibrary } from "./support/fixtures.js";
+import { setLibraryFolder } from "./support/library-folder.js";
+import { checkInterfaceLog } from "./support/log-check.js";
+import { abandonProgram, endProgram, startProgram } from "./support/program.js";
+import { waitFor } from "./support/processes.js";
+import { makeProfile, requireServices } from "./support/profile.js";
+
+const pageSettled =
+  "return document.getElementById('splash-screen') === null && document.getElementById('root').childElementCount > 0";
+const webElement = "element-6066-11e4-a52e-4f735466cecf";
+const bar = '[data-zuno="player-bar"]';
+
+const allTracks = {
+  filter: {
+    text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null,
+    liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide",
+  },
+  sort: "album",
+  dir: "asc",
+  offset: 0,
+  limit: 1000,
+};
+
+/** Calls a command through the page's own bridge and gives its result (a rejection fails). */
+async function invoke(client, command, args = {}) {
+  const outcome = await client.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__ZUNO_IPC__.invoke(arguments[0], arguments[1]).then(
+       (value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error?.message ?? error) }));`,
+    [command, args],
+  );
+  if (!outcome.ok) throw new Error(`${command} was refused: ${outcome.error}`);
+  return outcome.value;
+}
+
+/** A real click on the element the selector finds. */
+async function click(client, selector) {
+  const element = await client.findElement("css selector", selector);
+  await client.elementClick(element[webElement]);
+}
+
+/** Presses one key (a WebDriver key value) on whatever has focus. */
+async function press(client, key) {
+  await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: key }, { type: "keyUp", value: key }] }]);
+  await client.releaseActions();
+}
+
+const keys = { space: " ", home: "\uE011", right: "\uE014", left: "\uE012" };
+
+const text = (client, selector) => client.executeScript("return document.querySelector(arguments[0])?.textContent ?? null", [selector]);
+const focus = (client, selector) => client.executeScript("document.querySelector(arguments[0]).focus(); return null", [selector]);
+
+describe("the player bar in the program", () => {
+  const profile = makeProfile("player-bar");
+  const music = join(profile.home, "music");
+  const library = makeFixtureLibrary(music);
+  const log = { seen: 0, expected: /** @type {RegExp[]} */ ([]), waiting: new Set() };
+  /** @type {Awaited<ReturnType<typeof startDriver>>} */
+  let driver;
+  /** @type {Awaited<ReturnType<typeof startProgram>> | undefined} */
+  let run;
+  /** @type {Array<{ id: number, title: string, coverHash: string | null }>} the queue, in play order */
+  let queue = [];
+  const page = () => {
+    if (!run) throw new Error("the program did not start");
+    return run.client;
+  };
+  const engine = () => invoke(page(), "get_audio_state");
+
+  beforeAll(async () => {
+    requireServices();
+    driver = await startDriver(profile.env);
+    // A first run makes the profile; the saved folder becomes a root, scanned at the next start.
+    run = await startProgram(profile, driver);
+    await waitFor(() => page().executeScript(pageSettled, []), 30_000, "the first page to settle", 200);
+    expect(await endProgram(profile, run)).toBe(0);
+    run = undefined;
+    setLibraryFolder(profile, music);
+    run = await startProgram(profile, driver);
+    await waitFor(() => page().executeScript(pageSettled, []), 30_000, "the page to settle", 200);
+  }, 120_000);
+
+  afterEach(() => {
+    const failures = checkInterfaceLog(profile.logs, log);
+    if (failures.length > 0) throw new Error(failures.join("\n"));
+  });
+
+  afterAll(async () => {
+    await abandonProgram(run);
+    await driver?.stop();
+    profile.remove();
+  });
+
+  it("starts a queue of the fixture's ids: the bar shows the first title and its cover, and the seek bar runs", async () => {
+    const client = page();
+    const ids = await waitFor(
+      async () => {
+        const found = await invoke(client, "tracks_ids", { args: allTracks });
+        return found.length === library.files.length ? found : null;
+      },
+      60_000,
+      "the scan to list every fixture file",
+      500,
+    );
+    const rows = await invoke(client, "tracks_by_ids", { ids });
+    // The track with the cover plays first.
+    queue = [...rows.filter((row) => row.coverHash), ...rows.filter((row) => !row.coverHash)];
+    expect(queue[0]?.coverHash).toMatch(/^[0-9a-f]{32}$/);
+    await invoke(client, "play_queue", { trackIds: queue.map((row) => row.id), startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+
+    await waitFor(async () => (await text(client, `${bar} [data-zuno-part="title"]`)) === queue[0].title, 15_000, "the first title in the bar", 100);
+    const cover = await waitFor(
+      () =>
+        client.executeScript(
+          `const cover = document.querySelector(arguments[0]);
+           const img = cover?.querySelector("img");
+           return img && img.complete && img.naturalWidth > 0 ? { state: cover.getAttribute("data-state"), src: img.getAttribute("src") } : null;`,
+          [`${bar} [data-zuno="cover"]`],
+        ),
+      15_000,
+      "the cover picture to load",
+      100,
+    );
+    expect(cover.state).toBe("image");
+    expect(cover.src).toMatch(new RegExp(`^zuno://localhost/cover/${queue[0].coverHash}\\.jpg\\?s=(64|128|256|512)$`));
+    await waitFor(async () => (await text(client, `${bar} [data-zuno-part="time"]`)) !== "0:00", 10_000, "the seek bar's time to move", 100);
+  });
+
+  it("pauses and resumes with the bar's button and with Space", async () => {
+    const client = page();
+    await click(client, `${bar} button[aria-label="Pause"]`);
+    await waitFor(async () => (await engine()).status === "paused", 10_000, "the core to report paused");
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [`${bar} button[aria-label="Play"]`]), 5_000, "the Play button");
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await press(client, keys.space);
+    await waitFor(async () => (await engine()).status === "playing", 10_000, "the core to report playing");
+    await press(client, keys.space);
+    await waitFor(async () => (await engine()).status === "paused", 10_000, "the core to report paused again");
+  });
+
+  it("moves the core's position with keys on the seek bar", async () => {
+    const client = page();
+    await focus(client, `${bar} [data-zuno="progress-bar"]`);
+    await press(client, keys.home);
+    await waitFor(async () => (await engine()).positionMs < 1000, 10_000, "the position to go back to the start");
+    await press(client, keys.right);
+    await waitFor(async () => (await engine()).positionMs >= 1000, 10_000, "the position to move on");
+  });
+
+  it("changes the engine's volume with a key on the volume slider", async () => {
+    const client = page();
+    const before = (await engine()).volume;
+    await focus(client, `${bar} [data-zuno="volume-control"] [data-zuno-part="slider"]`);
+    await press(client, keys.left);
+    await waitFor(async () => Math.abs((await engine()).volume - (before - 0.01)) < 0.001, 10_000, "the engine's volume to drop by a step");
+  });
+
+  it('moves on with "Next track"', async () => {
+    const client = page();
+    const shown = await text(client, `${bar} [data-zuno-part="title"]`);
+    await click(client, `${bar} button[aria-label="Next track"]`);
+    await waitFor(async () => {
+      const now = await text(client, `${bar} [data-zuno-part="title"]`);
+      return now !== null && now !== shown;
+    }, 15_000, "another title in the bar", 100);
+  });
+
+  it("counts a 15-minute sleep timer down from timers:changed, and turns it off", async () => {
+    const client = page();
+    await click(client, '[data-zuno="sleep-timer-button"]');
+    await waitFor(() => client.executeScript("return [...document.querySelectorAll('[data-zuno=popover] button')].some((b) => b.textContent === '15 min')", []), 5_000, "the timer panel");
+    await client.executeScript("[...document.querySelectorAll('[data-zuno=popover] button')].find((b) => b.textContent === '15 min').click(); return null", []);
+    const label = () => client.executeScript("return document.querySelector('[data-zuno=sleep-timer-button]').getAttribute('aria-label')", []);
+    await waitFor(async () => /^Sleep timer: (15:00|14:[0-5]\d)$/.test(await label()), 10_000, "the countdown on the button");
+    expect((await invoke(client, "get_timers_state")).sleep?.spec).toEqual({ kind: "duration", durationMs: 900_000 });
+    await client.executeScript("[...document.querySelectorAll('[data-zuno=popover] button')].find((b) => b.textContent === 'Turn off timer').click(); return null", []);
+    await waitFor(async () => (await label()) === "Sleep timer and stop", 10_000, "the timer to be off on the button");
+    expect((await invoke(client, "get_timers_state")).sleep).toBeNull();
+  });
+
+  it("ends cleanly", async () => {
+    const status = await endProgram(profile, /** @type {NonNullable<typeof run>} */ (run));
+    run = undefined;
+    expect(status).toBe(0);
+  });
+});

@@ -1,0 +1,15 @@
+// What the position shows when the player is not running on: a track stopped within 500 ms of
+// its end shows as finished; otherwise the held position, never past the duration.
+import type { PlaybackStatus } from "../ipc/wire-types";
+
+export const finishedWithinMs = 500;
+export const positionResyncMs = 5000;
+
+export function stillPosition(status: PlaybackStatus, positionMs: number, durationMs: number): number {
+  if (status === "stopped" && positionMs > 0 && durationMs - positionMs < finishedWithinMs) return durationMs;
+  return Math.min(positionMs, durationMs);
+}
+
+export function progressPercent(positionMs: number, durationMs: number): number {
+  return durationMs > 0 ? Math.min(100, (positionMs / durationMs) * 100) : 0;
+}

@@ -1,0 +1,85 @@
+// The seek bar: elapsed time, a slider in percent and the total duration. A drag moves only the
+// time shown and seeks once on release; keys seek 5 s (Page Up/Down 50 s) at once. What a screen
+// reader hears is held back until it is 10 s off, and refreshed on focus and after a seek.
+import { useState } from "react";
+
+import { formatDuration } from "../i18n/formatters";
+import { useTranslator } from "../i18n/translate";
+import { playerStore, type PlayerStore } from "../ipc/player-store";
+import { seekStepMs } from "../shortcuts/core-shortcuts";
+import { cn } from "../ui/cn";
+import { Slider } from "../ui/slider";
+import { usePlaybackPosition } from "./use-playback-position";
+
+export const announceDriftMs = 10_000;
+
+/** m:ss (h:mm:ss from an hour), seconds rounded down; "0:00" for a missing or negative time. */
+export const formatSeekTime = (ms: number) => formatDuration(ms, { fallback: "0:00", floor: true });
+
+/** The key step in percent: 5 s of the track; 0 without a duration. */
+export const seekKeyStep = (durationMs: number) => (durationMs > 0 ? (seekStepMs / durationMs) * 100 : 0);
+
+export interface SeekBarProps {
+  positionMs: number;
+  durationMs: number;
+  progressPercent: number;
+  onSeek?: (percent: number) => void;
+  className?: string;
+}
+
+export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, className }: SeekBarProps) {
+  const t = useTranslator("components.player_bar");
+  const [dragPercent, setDragPercent] = useState<number | null>(null);
+  const shownMs = dragPercent !== null ? (dragPercent / 100) * durationMs : Math.min(positionMs, durationMs);
+  const [announcedMs, setAnnouncedMs] = useState(shownMs);
+  // Follows the shown time only once it has drifted far, so a screen reader is not flooded.
+  if (Math.abs(shownMs - announcedMs) >= announceDriftMs) setAnnouncedMs(shownMs);
+  const enabled = durationMs > 0 && onSeek !== undefined;
+  const keyStep = seekKeyStep(durationMs);
+
+  return (
+    <div className={cn("flex w-full items-center gap-2 text-xs tabular-nums text-muted-foreground", className)}>
+      <span data-zuno-part="time" className="w-10 text-end">
+        {formatSeekTime(shownMs)}
+      </span>
+      <Slider
+        zuno="progress-bar"
+        tone="player"
+        size="sm"
+        step="any"
+        value={progressPercent}
+        keyStep={keyStep}
+        pageStep={keyStep * 10}
+        disabled={!enabled}
+        aria-label={t("seek_label")}
+        ariaValueMin={0}
+        ariaValueMax={Math.floor(durationMs / 1000)}
+        ariaValueNow={Math.floor(Math.max(0, announcedMs) / 1000)}
+        ariaValueText={t("seek_value", { position: formatSeekTime(announcedMs), duration: formatSeekTime(durationMs) })}
+        renderHover={(percent) => formatSeekTime((percent / 100) * durationMs)}
+        onValueChange={setDragPercent}
+        onValueCommit={(percent) => {
+          setDragPercent(null);
+          setAnnouncedMs((percent / 100) * durationMs);
+          onSeek?.(percent);
+        }}
+        onFocus={() => setAnnouncedMs(shownMs)}
+      />
+      <span data-zuno-part="duration" className="w-10">
+        {formatSeekTime(durationMs)}
+      </span>
+    </div>
+  );
+}
+
+/** The seek bar of the playing track. */
+export function ConnectedSeekBar({ store = playerStore, className }: { store?: PlayerStore; className?: string }) {
+  const position = usePlaybackPosition({ store });
+  return (
+    <SeekBar
+      {...position}
+      className={className}
+      onSeek={(percent) => void store.getState().seek(Math.round((percent / 100) * position.durationMs))}
+    />
+  );
+}

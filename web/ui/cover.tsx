@@ -1,0 +1,69 @@
+// A cover picture from the core's `zuno` scheme, or a tinted placeholder with the name's first
+// letter (a note when there is no name) when there is no cover or its picture failed to load.
+import { Music } from "lucide-react";
+import { useState } from "react";
+
+import { cn } from "./cn";
+import { coverTint, placeholderLetter, type CoverTint } from "./cover-tint";
+import { coverUrlForPixels } from "./cover-url";
+
+export type CoverBoxSize = "xs" | "sm" | "md" | "lg" | "xl" | "fill";
+
+const pixelsOf: Record<CoverBoxSize, number> = { xs: 32, sm: 40, md: 64, lg: 160, xl: 320, fill: 256 };
+const boxOf: Record<CoverBoxSize, string> = { xs: "size-8", sm: "size-10", md: "size-16", lg: "size-40", xl: "size-80", fill: "w-full" };
+const tintOf: Record<CoverTint, string> = {
+  primary: "bg-primary/25",
+  info: "bg-info/25",
+  success: "bg-success/25",
+  warning: "bg-warning/25",
+  destructive: "bg-destructive/25",
+  accent: "bg-accent",
+};
+
+export interface CoverProps {
+  hash: string | null | undefined;
+  name?: string;
+  size?: CoverBoxSize;
+  shape?: "square" | "round";
+  pixels?: number;
+  alt?: string;
+  className?: string;
+}
+
+export function Cover({ hash, name = "", size = "md", shape = "square", pixels, alt = "", className }: CoverProps) {
+  // The hash whose picture failed: a different hash tries again.
+  const [failed, setFailed] = useState<string | null>(null);
+  const url = hash && hash !== failed ? coverUrlForPixels(hash, pixels ?? pixelsOf[size]) : "";
+  const box = cn("relative aspect-square shrink-0 overflow-hidden", boxOf[size], shape === "round" ? "rounded-full" : "rounded-md", className);
+
+  if (url) {
+    return (
+      <div data-zuno="cover" data-state="image" className={box}>
+        <img
+          src={url}
+          alt={alt}
+          loading="lazy"
+          decoding="async"
+          draggable={false}
+          crossOrigin="anonymous"
+          onError={() => setFailed(hash ?? null)}
+          className="size-full object-cover"
+        />
+      </div>
+    );
+  }
+  const letter = placeholderLetter(name);
+  return (
+    <div data-zuno="cover" data-state="placeholder" data-tint={coverTint(name)} className={box} style={{ containerType: "inline-size" }}>
+      <div
+        data-zuno-part="placeholder"
+        role={alt ? "img" : undefined}
+        aria-label={alt || undefined}
+        aria-hidden={alt ? undefined : true}
+        className={cn("flex size-full items-center justify-center font-semibold text-foreground/80", tintOf[coverTint(name)])}
+      >
+        {letter ? <span style={{ fontSize: "40cqw", lineHeight: 1 }}>{letter}</span> : <Music style={{ width: "33cqw", height: "33cqw" }} aria-hidden />}
+      </div>
+    </div>
+  );
+}
