@@ -218,6 +218,28 @@ test.describe("rating and liking", () => {
     await expect.poll(() => callsOf(fake, "favorite_set")).toEqual([{ kind: "track", ids: [1, 2], liked: true }]);
   });
 
+  test("L likes the playing track when nothing is selected", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?playing=3");
+    await expect(page.locator("[data-zuno=player-bar]")).toBeVisible();
+    await table(page).focus();
+    await page.keyboard.press("l");
+    await expect.poll(() => callsOf(fake, "favorite_set")).toEqual([{ kind: "track", ids: [3], liked: true }]);
+  });
+
+  test("a failed like puts the hearts back in the table and in the player bar", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?playing=3");
+    const hearts = page.locator('[data-zuno="track-row"][data-index="2"] [data-zuno="like-button"], [data-zuno="player-bar"] [data-zuno="like-button"]');
+    await expect(hearts).toHaveCount(2);
+    await fake.hold("favorite_set");
+    await fake.reject("favorite_set", { code: "DB_FAVORITES_WRITE_FAILED", message: "disk full", severity: "high" });
+    await row(page, 2).hover();
+    await hearts.first().click();
+    for (const heart of await hearts.all()) await expect(heart).toHaveAttribute("aria-pressed", "true");
+    await fake.release("favorite_set");
+    for (const heart of await hearts.all()) await expect(heart).toHaveAttribute("aria-pressed", "false");
+    await expect(page.getByText("Couldn't save this like.")).toBeVisible();
+  });
+
   test("a click at 45 % of an unrated track's stars sets 5 half stars; a second click clears with an Undo", async ({ page, fake, gallery }) => {
     await open(page, gallery, "?ratings=1");
     const stars = row(page, 0).locator('[data-zuno="rating-stars"]');

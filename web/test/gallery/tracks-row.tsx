@@ -1,11 +1,13 @@
 // The track list family over the fake core's generated library. The address sets the scene:
 // `count` tracks, `width` of the list's box in rem, `ratings=1` shows star ratings, `columns`
-// stores the chosen columns, `view=grid` starts in the grid. Buttons shrink the library, switch the view and open the actions of one
+// stores the chosen columns, `view=grid` starts in the grid, `playing` names the current track
+// (the player bar is shown with it). Buttons shrink the library, switch the view and open the actions of one
 // file opened from outside the library.
 import { QueryClientProvider, useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { useStore } from "zustand";
 
+import { playerStore } from "../../ipc/player-store";
 import { queryClient } from "../../ipc/query-client";
 import { queryKeys } from "../../ipc/query-keys";
 import { settingsApi } from "../../ipc/settings-api";
@@ -14,6 +16,7 @@ import { useTrackActionSet } from "../../library/track-action-set";
 import { TrackListView } from "../../library/track-list-view";
 import { trackListViewStore } from "../../library/track-list-view-store";
 import { ActionContextMenu } from "../../shortcuts/action-context-menu";
+import { PlayerBar } from "../../player/player-bar";
 import { ShortcutDispatcher } from "../../shortcuts/shortcut-dispatcher";
 import { shortcutRegistry } from "../../shortcuts/shortcut-registry";
 import { SearchInput } from "../../ui/search-input";
@@ -39,6 +42,8 @@ function setScene(): void {
     });
   }
   if (params.get("view") === "grid") trackListViewStore.getState().setViewMode("grid");
+  const playing = params.get("playing");
+  if (playing !== null) playerStore.setState({ currentTrackId: Number(playing), status: "paused" });
 }
 setScene();
 
@@ -98,6 +103,7 @@ export function TracksRow() {
     <QueryClientProvider client={queryClient}>
       <ShortcutDispatcher />
       <Scene />
+      {params.has("playing") && <PlayerBar />}
       <Toaster />
     </QueryClientProvider>
   );
