@@ -66,7 +66,7 @@ export const TrackRow = memo(function TrackRow({ row, index, id, columns, select
       data-current={current || undefined}
       data-selected={selected || undefined}
       data-active={active || undefined}
-      // Dragging rows comes with the drag-and-drop layer (`useDragSource`, `data-dragging`).
+      // Dragging rows comes with the drag-and-drop layer (`useDragSource`, `data-dragging`, Alt+Enter).
       className={cn(
         "group/row flex select-none items-center text-sm hover:bg-accent/50",
         current && "bg-primary/5",

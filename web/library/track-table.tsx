@@ -126,12 +126,10 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
     selectionRef.current = selection;
   });
   const resolveSelection = useCallback(() => collectSelectedTrackIds(query, selectionRef.current), [query]);
+  // With exactly one row selected, "Play" plays the list from that row.
   const single = selection.size === 1 ? selection.first : null;
-  const actions = useTrackActionSet({
-    ids: resolveSelection,
-    count: selection.size,
-    play: single !== null ? () => play(single) : undefined,
-  });
+  const playSingle = useMemo(() => (single !== null ? () => play(single) : undefined), [single, play]);
+  const actions = useTrackActionSet({ ids: resolveSelection, count: selection.size, play: playSingle });
   const actionsRef = useRef(actions);
   useLayoutEffect(() => {
     actionsRef.current = actions;

@@ -150,6 +150,9 @@ test.describe("sorting and query changes", () => {
     await expect(page.locator("#selected-count")).toHaveText("4");
     await page.locator("#filter").fill("Track");
     await expect(page.locator("#selected-count")).toHaveText("0");
+    // The search box empties itself on Escape while it has text.
+    await page.keyboard.press("Escape");
+    await expect(page.locator("#filter")).toHaveValue("");
   });
 });
 
