@@ -45,7 +45,9 @@ async function invoke(client, command, args = {}) {
 /** A real click on the element the selector finds. */
 async function click(client, selector) {
   const element = await client.findElement("css selector", selector);
-  await client.elementClick(element[webElement]);
+  const id = element?.[webElement];
+  if (typeof id !== "string") throw new Error(`no element for ${selector}`);
+  await client.elementClick(id);
 }
 
 /** Presses one key (a WebDriver key value) on whatever has focus. */
@@ -114,7 +116,7 @@ describe("the player bar in the program", () => {
     const rows = await invoke(client, "tracks_by_ids", { ids });
     // The track with the cover plays first.
     queue = [...rows.filter((row) => row.coverHash), ...rows.filter((row) => !row.coverHash)];
-    expect(queue[0]?.coverHash).toMatch(/^[0-9a-f]{32}$/);
+    expect(queue[0]?.coverHash).toMatch(/^[0-9a-f]{32}\.jpg$/);
     await invoke(client, "play_queue", { trackIds: queue.map((row) => row.id), startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
 
     await waitFor(async () => (await text(client, `${bar} [data-zuno-part="title"]`)) === queue[0].title, 15_000, "the first title in the bar", 100);
@@ -131,7 +133,7 @@ describe("the player bar in the program", () => {
       100,
     );
     expect(cover.state).toBe("image");
-    expect(cover.src).toMatch(new RegExp(`^zuno://localhost/cover/${queue[0].coverHash}\\.jpg\\?s=(64|128|256|512)$`));
+    expect(cover.src).toMatch(new RegExp(`^zuno://localhost/cover/${queue[0].coverHash.replace(".", "\\.")}\\?s=(64|128|256|512)$`));
     await waitFor(async () => (await text(client, `${bar} [data-zuno-part="time"]`)) !== "0:00", 10_000, "the seek bar's time to move", 100);
   });
 

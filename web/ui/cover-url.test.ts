@@ -3,7 +3,8 @@ import { describe, expect, it } from "vitest";
 import { coverTint, fnv1a32, placeholderLetter } from "./cover-tint";
 import { coverUrl, coverUrlForPixels, pickCoverSize, zunoSchemeUrl } from "./cover-url";
 
-const hash = "0123456789abcdef0123456789abcdef";
+// As the core's records carry it.
+const hash = "0123456789abcdef0123456789abcdef.jpg";
 
 describe("cover sizes", () => {
   it.each([
@@ -20,9 +21,9 @@ describe("cover sizes", () => {
 
 describe("zuno addresses", () => {
   it.each([
-    ["a sized cover", coverUrl(hash, 128), `zuno://localhost/cover/${hash}.jpg?s=128`],
-    ["a cover without a size is the core's 512", coverUrl(hash), `zuno://localhost/cover/${hash}.jpg`],
-    ["a cover for a box at a pixel ratio", coverUrlForPixels(hash, 100, 2), `zuno://localhost/cover/${hash}.jpg?s=256`],
+    ["a sized cover", coverUrl(hash, 128), "zuno://localhost/cover/0123456789abcdef0123456789abcdef.jpg?s=128"],
+    ["a cover without a size is the core's 512", coverUrl(hash), "zuno://localhost/cover/0123456789abcdef0123456789abcdef.jpg"],
+    ["a cover for a box at a pixel ratio", coverUrlForPixels(hash, 100, 2), "zuno://localhost/cover/0123456789abcdef0123456789abcdef.jpg?s=256"],
     ["no hash gives no address", coverUrl(null, 64), ""],
     ["a background keeps its extension", zunoSchemeUrl("background", "0a1b2c3d-0000-4000-8000-00000000abcd.webp"), "zuno://localhost/background/0a1b2c3d-0000-4000-8000-00000000abcd.webp"],
     // An id is one path segment: a slash or query in it cannot reach another address.

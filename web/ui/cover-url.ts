@@ -12,10 +12,13 @@ export function zunoSchemeUrl(kind: ZunoAssetKind, id: string | null | undefined
   return `zuno://localhost/${kind}/${encodeURIComponent(id)}`;
 }
 
-/** A cover's thumbnail (the core's 512 when no size is given); empty for no hash. */
+/**
+ * A cover's thumbnail (the core's 512 when no size is given); empty for no hash. The hash is the
+ * stored cover's name as the core's records carry it, "<32 hex digits>.jpg".
+ */
 export function coverUrl(hash: string | null | undefined, size?: CoverSize): string {
   if (!hash) return "";
-  const url = zunoSchemeUrl("cover", `${hash}.jpg`);
+  const url = zunoSchemeUrl("cover", hash);
   return size === undefined ? url : `${url}?s=${size}`;
 }
 

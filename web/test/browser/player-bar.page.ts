@@ -38,7 +38,7 @@ const trackRow = (id: number, title: string, over: Record<string, unknown> = {})
   trackTotal: null,
   discNum: null,
   durationMs: 200_000,
-  coverHash: "0123456789abcdef0123456789abcdef",
+  coverHash: "0123456789abcdef0123456789abcdef.jpg",
   codec: null,
   lossless: false,
   liked: false,
@@ -66,7 +66,7 @@ async function openPlaying(page: Page, fake: FakeCoreControl, product: string, s
   await fake.beforeLoad("reply", "get_audio_state", engine(state));
   await fake.beforeLoad("reply", "tracks_by_ids", rows);
   await page.goto(`${product}/home`);
-  await expect(page.locator(bar)).toBeVisible();
+  await expect(page.locator(bar)).toBeVisible({ timeout: 15_000 });
 }
 
 const callsOf = async (fake: FakeCoreControl, command: string) => (await fake.calls()).filter((call) => call.command === command);

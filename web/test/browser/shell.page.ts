@@ -222,6 +222,8 @@ test.describe("the core shortcuts", () => {
   }
 
   test("a seek key goes 5 s from the extrapolated position, clamped at both ends", async ({ page, fake, product }) => {
+    // No row for the track: the player bar stays away.
+    await fake.beforeLoad("reply", "tracks_by_ids", []);
     await openWithEngine(page, fake, product, engine({ status: "playing", currentTrackId: 7, positionMs: 1000, durationMs: 20_000 }));
     const steps: [number, string][] = [
       [6000, "Shift+ArrowLeft"],
