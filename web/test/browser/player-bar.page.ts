@@ -319,6 +319,20 @@ test.describe("the sleep timer", () => {
   });
 });
 
+test("stop after this track: the switch sends the flag and turns only when the core reports it", async ({ page, fake, product }) => {
+  await openPlaying(page, fake, product, { status: "paused" });
+  await fake.reply("set_stop_after_current", null);
+  await page.locator("[data-zuno=sleep-timer-button]").click();
+  const toggle = timersPanel(page).locator("[data-zuno=stop-after-current-switch]");
+  await expect(toggle).toHaveAccessibleName("Stop after this track");
+  await toggle.click();
+  await expect.poll(async () => (await callsOf(fake, "set_stop_after_current")).map((c) => c.args)).toEqual([{ enabled: true }]);
+  await expect(toggle).toHaveAttribute("aria-checked", "false");
+  await fake.emit("timers:changed", { stopAfterCurrent: true, sleep: null });
+  await expect(toggle).toHaveAttribute("aria-checked", "true");
+  await expect(page.locator("[data-zuno=sleep-timer-button]")).toHaveAccessibleName("Stop after this track");
+});
+
 const devicesPanel = (page: Page) => page.getByRole("dialog", { name: "Output device" });
 const twoDevices = [
   { name: "Built-in Audio", isDefault: true },
