@@ -104,6 +104,12 @@ describe("dates and times", () => {
     expect(formatDate(date, "long", "en")).toBe(new Intl.DateTimeFormat("en", { dateStyle: "long" }).format(date));
   });
 
+  it("a kept date formatter is one per language and style: alternating calls keep each one's form", () => {
+    const medium = (language: string) => new Intl.DateTimeFormat(language, { dateStyle: "medium" }).format(date);
+    const seen = [formatDate(date, "medium", "en"), formatDate(date, "medium", "pt-BR"), formatDate(date, "short", "en"), formatDate(date, "medium", "en")];
+    expect(seen).toEqual([medium("en"), medium("pt-BR"), new Intl.DateTimeFormat("en", { day: "numeric", month: "short" }).format(date), medium("en")]);
+  });
+
   it("times follow each language's clock and a switch of language", () => {
     const options: Intl.DateTimeFormatOptions = { hour: "numeric", minute: "2-digit" };
     expect(formatTime(date, "en")).toBe(new Intl.DateTimeFormat("en", options).format(date));

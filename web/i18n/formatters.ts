@@ -44,11 +44,20 @@ export function formatLongDuration(ms: number, language: Language = currentLangu
 
 export type DateStyle = "short" | "medium" | "long" | "full";
 
+// One formatter per language and style, built on first use: a track table formats a date in
+// every row it draws, and building a formatter costs a hundred times what using one does.
+const dateFormats = new Map<string, Intl.DateTimeFormat>();
+
 /** `short`: day and abbreviated month (Mar 5); otherwise the language's date style of that name. */
 export function formatDate(date: Date | number, style: DateStyle = "medium", language: Language = currentLanguage()): string {
-  const options: Intl.DateTimeFormatOptions =
-    style === "short" ? { day: "numeric", month: "short" } : { dateStyle: style };
-  return new Intl.DateTimeFormat(language, options).format(date);
+  const key = `${language}|${style}`;
+  let format = dateFormats.get(key);
+  if (!format) {
+    const options: Intl.DateTimeFormatOptions = style === "short" ? { day: "numeric", month: "short" } : { dateStyle: style };
+    format = new Intl.DateTimeFormat(language, options);
+    dateFormats.set(key, format);
+  }
+  return format.format(date);
 }
 
 const timeFormats = new Map<Language, Intl.DateTimeFormat>();

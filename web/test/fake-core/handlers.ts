@@ -1,6 +1,7 @@
 // The commands the fake core answers from its state without a scenario's help. Anything else is
 // "Command X not found", as the shell answers a granted command that has no body.
 import type { FakeState } from "./records";
+import { trackLibraryHandlers } from "./track-library";
 
 export type CommandHandler = (state: FakeState, args: Record<string, unknown>) => unknown;
 
@@ -44,4 +45,5 @@ export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
   window_minimize: () => null,
   window_close: () => null,
   window_start_drag: () => null,
+  ...trackLibraryHandlers,
 };

@@ -1,5 +1,6 @@
 // The in-memory state the fake core answers from: one value per record the core can build
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
+import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 
 export interface AppInfo {
   version: string;
@@ -74,6 +75,8 @@ export interface FakeState {
   settings: Record<string, unknown> | null;
   favoriteCounts: FavoriteCountsDto;
   windowMaximized: boolean;
+  /** The generated tracks of the track lists (none by default). */
+  trackLibrary: FakeTrackLibrary;
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -116,6 +119,7 @@ export function defaultFakeState(): FakeState {
     settings: null,
     favoriteCounts: { tracks: 0, albums: 0, artists: 0 },
     windowMaximized: false,
+    trackLibrary: emptyTrackLibrary(),
   };
 }
 

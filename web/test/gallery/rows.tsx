@@ -19,6 +19,7 @@ import { SplashRow } from "./splash-row";
 import { StylesheetRow } from "./stylesheet-row";
 import { ToastsRow } from "./toasts-row";
 import { TooltipRow } from "./tooltip-row";
+import { TracksRow } from "./tracks-row";
 import { WrongRow } from "./wrong-row";
 
 export const rows: Record<string, () => ReactElement> = {
@@ -41,4 +42,5 @@ export const rows: Record<string, () => ReactElement> = {
   "/ui/slider": () => <SliderRow />,
   "/ui/toasts": () => <ToastsRow />,
   "/ui/tooltip": () => <TooltipRow />,
+  "/library/tracks": () => <TracksRow />,
 };

@@ -1,0 +1,236 @@
+// The virtualised, paged, keyboard-driven track table: only the rows on screen (and an overscan)
+// are drawn, and only the pages that cover them are asked for. The table element itself is the
+// focus target; its rows follow the selection rules of `useListNavigation`.
+import { useVirtualizer } from "@tanstack/react-virtual";
+import { ArrowDown, ArrowUp } from "lucide-react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useStore } from "zustand";
+
+import { useTranslator } from "../i18n/translate";
+import { playerStore } from "../ipc/player-store";
+import { presentError } from "../ipc/present-error";
+import { useSettings } from "../ipc/settings-query";
+import type { TrackSortDto } from "../ipc/wire-catalog";
+import { ActionContextMenu } from "../shortcuts/action-context-menu";
+import { cn } from "../ui/cn";
+import { ListSelection } from "../ui/list-selection";
+import { QueryBoundary } from "../ui/query-boundary";
+import { useListNavigation } from "../ui/use-list-navigation";
+import { collectSelectedTrackIds } from "./collect-selected-track-ids";
+import { trackListSource, usePlayFromList } from "./play-from-list";
+import type { TrackColumnContext } from "./track-columns";
+import { useTrackActionSet } from "./track-action-set";
+import { trackListScope, type TrackListQuery } from "./track-list-query";
+import { trackListViewStore } from "./track-list-view-store";
+import { useListShortcuts } from "./track-list-shortcuts";
+import { TrackRow, TrackRowPlaceholder, trackRowHeight } from "./track-row";
+import { trackTableColumns } from "./track-table-layout";
+import { usePagedTrackRows, type RowWindow } from "./use-paged-track-rows";
+import { useTrackColumns } from "./use-track-columns";
+
+export interface TrackTableProps {
+  query: TrackListQuery;
+  onSort?: (key: TrackSortDto) => void;
+  onSelectionCountChange?: (count: number) => void;
+  columnContext?: TrackColumnContext;
+}
+
+const headerHeight = 36;
+const initialWindow: RowWindow = { start: 0, end: 30 };
+
+export function TrackTable({ query, onSort, onSelectionCountChange, columnContext = "tracks" }: TrackTableProps) {
+  const t = useTranslator("components.tracks_table");
+  const tActions = useTranslator("components.track_actions");
+  const box = useRef<HTMLDivElement>(null);
+  const [window, setWindow] = useState<RowWindow>(initialWindow);
+  const rows = usePagedTrackRows(query, window);
+  const { play } = usePlayFromList(query);
+  const showRatings = useSettings().data?.appearance?.showRatings ?? false;
+  const { columns: chosen } = useTrackColumns(columnContext);
+  const columns = useMemo(() => trackTableColumns(chosen, showRatings), [chosen, showRatings]);
+  const currentTrackId = useStore(playerStore, (s) => s.currentTrackId);
+  const playing = useStore(playerStore, (s) => s.status === "playing");
+  const [menuPoint, setMenuPoint] = useState<{ x: number; y: number } | null>(null);
+  const [focused, setFocused] = useState(false);
+
+  // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer({
+    count: rows.total,
+    getScrollElement: () => box.current,
+    estimateSize: () => trackRowHeight,
+    overscan: 10,
+    scrollPaddingStart: headerHeight,
+  });
+
+  const navigationRef = useRef<ReturnType<typeof useListNavigation> | null>(null);
+  // Activating a row inside a selection of several plays the selection; otherwise the list
+  // plays from the row.
+  const activate = useCallback(
+    (index: number, selection: ListSelection) => {
+      if (selection.size > 1 && selection.contains(index)) {
+        void collectSelectedTrackIds(query, selection).then(
+          async (ids) => {
+            if (ids.length > 0) await playerStore.getState().playPlaylist(ids, 0, trackListSource);
+          },
+          (error: unknown) => presentError(error, { key: "components.track_actions.failed_play" }),
+        );
+        return;
+      }
+      void play(index);
+    },
+    [play, query],
+  );
+  const menuAtRow = useCallback((index: number) => {
+    const element = document.getElementById(navigationRef.current?.rowId(index) ?? "");
+    const table = box.current?.getBoundingClientRect();
+    if (element) {
+      const rect = element.getBoundingClientRect();
+      setMenuPoint({ x: rect.left + 16, y: rect.bottom });
+    } else if (table) {
+      setMenuPoint({ x: table.left + 16, y: table.top + 36 });
+    }
+  }, []);
+  const navigation = useListNavigation({
+    count: rows.total,
+    pageSize: 10,
+    onActivate: activate,
+    scrollToIndex: (index) => virtualizer.scrollToIndex(index),
+    onContextMenuKey: menuAtRow,
+    onContextMenu: (_index, point) => setMenuPoint(point),
+  });
+  useLayoutEffect(() => {
+    navigationRef.current = navigation;
+  });
+  const { selection, reset } = navigation;
+
+  // Another list: the selection and the active row go.
+  const scope = trackListScope(query);
+  const shownScope = useRef(scope);
+  useEffect(() => {
+    if (shownScope.current === scope) return;
+    shownScope.current = scope;
+    reset();
+    setMenuPoint(null);
+  }, [scope, reset]);
+
+  const countChange = useRef(onSelectionCountChange);
+  useLayoutEffect(() => {
+    countChange.current = onSelectionCountChange;
+  });
+  useEffect(() => countChange.current?.(selection.size), [selection.size]);
+  useEffect(() => () => countChange.current?.(0), []);
+
+  const selectionRef = useRef(selection);
+  useLayoutEffect(() => {
+    selectionRef.current = selection;
+  });
+  const resolveSelection = useCallback(() => collectSelectedTrackIds(query, selectionRef.current), [query]);
+  // With exactly one row selected, "Play" plays the list from that row.
+  const single = selection.size === 1 ? selection.first : null;
+  const playSingle = useMemo(() => (single !== null ? () => play(single) : undefined), [single, play]);
+  const actions = useTrackActionSet({ ids: resolveSelection, count: selection.size, play: playSingle });
+  const actionsRef = useRef(actions);
+  useLayoutEffect(() => {
+    actionsRef.current = actions;
+  });
+
+  useListShortcuts({
+    count: rows.total,
+    selection,
+    selectAll: () => navigation.setSelection(ListSelection.all(rows.total)),
+    firstSelectedRow: () => (selectionRef.current.first !== null ? rows.rowAt(selectionRef.current.first) : undefined),
+    actions,
+    showRatings,
+  });
+
+  // The window the pages follow: the first to the last rendered row.
+  const rendered = virtualizer.getVirtualItems();
+  const first = rendered[0]?.index;
+  const last = rendered.at(-1)?.index;
+  useEffect(() => {
+    if (first === undefined || last === undefined) return;
+    setWindow((held) => (held.start === first && held.end === last ? held : { start: first, end: last }));
+  }, [first, last]);
+
+  const sortWith = onSort ?? ((key: TrackSortDto) => trackListViewStore.getState().sortBy(key));
+  const paddingTop = rendered[0]?.start ?? 0;
+  const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
+
+  return (
+    // A failed page 0 is the list's error state. Otherwise the box is always there, so the
+    // virtualiser measures it from the first render (an empty list until page 0 comes).
+    rows.error && !rows.isPlaceholder ? (
+      <QueryBoundary isError error={rows.error} onRetry={() => void rows.refetch()} />
+    ) : (
+    <>
+      <div
+        ref={box}
+        role="grid"
+        aria-label={t("aria_label")}
+        aria-rowcount={rows.total + 1}
+        aria-colcount={columns.length}
+        data-zuno="track-table"
+        data-scroll-restoration-id="track-table"
+        data-shortcut-scope="list"
+        data-focused={focused || undefined}
+        className="@container relative h-full select-none overflow-auto outline-none focus-visible:ring-2 focus-visible:ring-ring"
+        {...navigation.containerProps}
+        onFocus={(event) => event.target === event.currentTarget && setFocused(true)}
+        onBlur={() => setFocused(false)}
+      >
+        <div role="row" aria-rowindex={1} className="sticky top-0 z-10 flex items-center border-b border-border bg-background text-xs text-muted-foreground" style={{ height: headerHeight }}>
+          {columns.map((column) => {
+            const active = column.sortKey !== null && column.sortKey === query.sort;
+            const label = column.id === "index" ? "#" : t(`columns.${column.id}`);
+            return (
+              <div
+                key={column.id}
+                role="columnheader"
+                aria-sort={column.sortKey === null ? undefined : active ? (query.dir === "asc" ? "ascending" : "descending") : "none"}
+                className={cn("flex h-full items-center px-2", column.cellClass)}
+              >
+                {column.sortKey !== null ? (
+                  <button type="button" className="inline-flex min-w-0 items-center gap-1 hover:text-foreground" onClick={() => sortWith(column.sortKey!)}>
+                    <span className="truncate">{label}</span>
+                    {active && (query.dir === "asc" ? <ArrowUp className="size-3" aria-hidden /> : <ArrowDown className="size-3" aria-hidden />)}
+                  </button>
+                ) : (
+                  <span className={cn("truncate", column.id === "liked" && "sr-only")}>{label}</span>
+                )}
+              </div>
+            );
+          })}
+        </div>
+        {paddingTop > 0 && <div aria-hidden style={{ height: paddingTop }} />}
+        {rendered.map((item) => {
+          const row = rows.rowAt(item.index);
+          if (!row) return <TrackRowPlaceholder key={`p${item.index}`} index={item.index} columns={columns} />;
+          return (
+            <TrackRow
+              key={item.index}
+              row={row}
+              index={item.index}
+              id={navigation.rowId(item.index)}
+              columns={columns}
+              selected={selection.contains(item.index)}
+              active={navigation.active === item.index}
+              current={row.id === currentTrackId}
+              playing={playing && row.id === currentTrackId}
+              handlers={navigation.rowHandlers}
+              onPlay={play}
+            />
+          );
+        })}
+        {paddingBottom > 0 && <div aria-hidden style={{ height: paddingBottom }} />}
+        {selection.size > 1 && (
+          <div role="status" aria-live="polite" className="sr-only">
+            {tActions("selected", { count: selection.size })}
+          </div>
+        )}
+      </div>
+      <ActionContextMenu point={menuPoint} onClose={() => setMenuPoint(null)} groups={actions.groups} label={tActions("menu_label")} />
+    </>
+    )
+  );
+}

@@ -1,0 +1,40 @@
+// The rows of a track list, page by page: page 0 always (it gives the total and keeps showing the
+// previous query's rows while a new query loads), and the pages that cover the visible window.
+import { keepPreviousData, queryOptions, useQueries, useQuery } from "@tanstack/react-query";
+
+import { queryKeys } from "../ipc/query-keys";
+import type { TrackRowDto } from "../ipc/wire-catalog";
+import { trackListApi } from "./track-list-api";
+import { buildTrackPageArgs, type TrackListQuery } from "./track-list-query";
+import { pagesForWindow, trackPageSize } from "./track-list-windows";
+
+export interface RowWindow {
+  start: number;
+  end: number;
+}
+
+export const trackPageOptions = (query: TrackListQuery, page: number) =>
+  queryOptions({
+    queryKey: queryKeys.tracks.page(query, page),
+    queryFn: () => trackListApi.page(buildTrackPageArgs(query, page * trackPageSize, trackPageSize)),
+  });
+
+export function usePagedTrackRows(query: TrackListQuery, window: RowWindow) {
+  const first = useQuery({ ...trackPageOptions(query, 0), placeholderData: keepPreviousData });
+  const total = first.data?.total ?? 0;
+  const later = pagesForWindow(window.start, window.end, total);
+  const pages = useQueries({ queries: later.map((page) => trackPageOptions(query, page)) });
+  const rowAt = (index: number): TrackRowDto | undefined => {
+    const page = Math.floor(index / trackPageSize);
+    const data = page === 0 ? first.data : pages[later.indexOf(page)]?.data;
+    return data?.rows[index % trackPageSize];
+  };
+  return {
+    total,
+    rowAt,
+    isLoading: first.isPending,
+    isPlaceholder: first.isPlaceholderData,
+    error: first.error,
+    refetch: first.refetch,
+  };
+}
