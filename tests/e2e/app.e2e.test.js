@@ -3,15 +3,15 @@
 // from inside, restarts (to see what the profile kept: the language and the collapsed sidebar),
 // the fixture library given through the folder dialog, and its clean end. The log is checked
 // after every test.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
-import { newSession, startDriver } from "./support/driver.js";
+import { newSession } from "./support/driver.js";
 import { addFixtureLibrary, fixtureLibraryOf } from "./support/library.js";
-import { checkInterfaceLog, messages, readLog } from "./support/log-check.js";
+import { messages, readLog } from "./support/log-check.js";
 import { invoke, pageSettled } from "./support/page.js";
-import { abandonProgram, endProgram, startProgram } from "./support/program.js";
+import { endProgram, startProgram } from "./support/program.js";
 import { environmentOf, findDescendant, isRunning, waitFor } from "./support/processes.js";
-import { makeProfile, requireServices } from "./support/profile.js";
+import { programSuite } from "./support/suite.js";
 import { windowDecorated, windowViewable } from "./support/window.js";
 
 const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -41,39 +41,19 @@ async function missingColours(client) {
 }
 
 describe("the program under WebKitWebDriver", () => {
-  const profile = makeProfile("app");
-  const log = { seen: 0, expected: /** @type {RegExp[]} */ ([]), waiting: new Set() };
-  /** @type {Awaited<ReturnType<typeof startDriver>>} */
-  let driver;
-  /** @type {Awaited<ReturnType<typeof startProgram>> | undefined} */
-  let run;
-  const page = () => {
-    if (!run) throw new Error("the program did not start");
-    return run.client;
-  };
+  const suite = programSuite("app");
+  const { profile, log } = suite;
+  const page = () => suite.page();
 
   beforeAll(async () => {
-    requireServices();
-    driver = await startDriver(profile.env);
     // Made before the program starts, so no page waits on it.
     fixtureLibraryOf(profile);
   });
 
-  afterEach(() => {
-    const failures = checkInterfaceLog(profile.logs, log);
-    if (failures.length > 0) throw new Error(failures.join("\n"));
-  });
-
-  afterAll(async () => {
-    await abandonProgram(run);
-    await driver?.stop();
-    profile.remove();
-  });
-
   it("drives MiniBrowser, which the driver points at itself through WEBKIT_INSPECTOR_SERVER", async () => {
-    const session = await newSession(driver, miniBrowser, ["--automation"]);
+    const session = await newSession(suite.started(), miniBrowser, ["--automation"]);
     try {
-      const pid = await waitFor(() => findDescendant(driver.busPid, miniBrowser), 10_000, "MiniBrowser");
+      const pid = await waitFor(() => findDescendant(suite.started().busPid, miniBrowser), 10_000, "MiniBrowser");
       expect(environmentOf(pid).WEBKIT_INSPECTOR_SERVER).toMatch(/^(127\.0\.0\.1|localhost):\d+$/);
       await session.navigateTo("data:text/html,<title>self-test</title><p id=p>driven</p>");
       expect(await session.getTitle()).toBe("self-test");
@@ -84,9 +64,9 @@ describe("the program under WebKitWebDriver", () => {
   });
 
   it("starts the program, whose already-loaded main window the session attaches to", async () => {
-    run = await startProgram(profile, driver);
+    suite.run = await startProgram(profile, suite.started());
     const client = page();
-    expect(environmentOf(run.pid).WEBKIT_INSPECTOR_SERVER).toMatch(/^(127\.0\.0\.1|localhost):\d+$/);
+    expect(environmentOf(suite.run.pid).WEBKIT_INSPECTOR_SERVER).toMatch(/^(127\.0\.0\.1|localhost):\d+$/);
     // A view made for the session would show about:blank; the program's own shows its page.
     // The page shell, or the start page its route has already led to.
     expect(await client.getUrl()).toMatch(/^zuno-app:\/\/localhost\/(index\.html|home)$/);
@@ -113,7 +93,7 @@ describe("the program under WebKitWebDriver", () => {
 
   it("takes the splash away, renders the root and shows the window", async () => {
     await waitFor(() => page().executeScript(pageSettled, []), 20_000, "the splash to go and the root to render", 200);
-    await waitFor(() => windowViewable(profile.env, /** @type {number} */ (run?.pid)), 15_000, "the window to be shown");
+    await waitFor(() => windowViewable(profile.env, /** @type {number} */ (suite.run?.pid)), 15_000, "the window to be shown");
     expect(messages(profile.logs)).not.toContain("Frontend never reported ready; showing the window anyway");
   });
 
@@ -199,17 +179,17 @@ describe("the program under WebKitWebDriver", () => {
     // The splash leaves well after the first commit, so the reloaded page's app_ready has run.
     await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the reloaded page to settle", 200);
     expect(await client.executeScript("return document.documentElement.lang", [])).toBe("pt-BR");
-    expect(windowViewable(profile.env, /** @type {number} */ (run?.pid))).toBe(true);
+    expect(windowViewable(profile.env, /** @type {number} */ (suite.run?.pid))).toBe(true);
     const errors = readLog(profile.logs).slice(beforeReload).filter((line) => line.level === "ERROR");
     expect(errors.map((line) => line.raw)).toEqual([]);
   });
 
   it("starts again in Portuguese after a restart, with the theme's colours on the root", async () => {
-    const first = /** @type {NonNullable<typeof run>} */ (run);
+    const first = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
     expect(await endProgram(profile, first)).toBe(0);
-    run = undefined;
+    suite.run = undefined;
 
-    run = await startProgram(profile, driver);
+    suite.run = await startProgram(profile, suite.started());
     const client = page();
     // The language as the root first holds content: set from the stored setting before the
     // first render, not switched to once the settings arrive.
@@ -226,7 +206,7 @@ describe("the program under WebKitWebDriver", () => {
     expect(firstRender).toBe("pt-BR");
     expect(await missingColours(client)).toEqual([]);
     await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
-    await waitFor(() => windowViewable(profile.env, /** @type {number} */ (run?.pid)), 15_000, "the window to be shown");
+    await waitFor(() => windowViewable(profile.env, /** @type {number} */ (suite.run?.pid)), 15_000, "the window to be shown");
   });
 
   it("takes the fixture library through the folder dialog and scans it, announcing the scan", async () => {
@@ -274,7 +254,7 @@ describe("the program under WebKitWebDriver", () => {
     expect(shell).toEqual({ topBar: "custom", sidebar: true, route: true, buttons: ["minimize", "maximize", "close"] });
     // The window opened the page shell by its file name, which leads to the start page.
     expect(await client.getUrl()).toBe("zuno-app://localhost/home");
-    expect(windowDecorated(profile.env, /** @type {number} */ (run?.pid))).toBe(false);
+    expect(windowDecorated(profile.env, /** @type {number} */ (suite.run?.pid))).toBe(false);
     // What the window buttons read when they mounted, answered without a failure; no window
     // manager runs, so it stays false.
     expect(await invoke(client, "window_is_maximized")).toBe(false);
@@ -307,18 +287,18 @@ describe("the program under WebKitWebDriver", () => {
   });
 
   it("keeps the sidebar collapsed after another restart", async () => {
-    expect(await endProgram(profile, /** @type {NonNullable<typeof run>} */ (run))).toBe(0);
-    run = undefined;
-    run = await startProgram(profile, driver);
+    expect(await endProgram(profile, /** @type {NonNullable<typeof suite.run>} */ (suite.run))).toBe(0);
+    suite.run = undefined;
+    suite.run = await startProgram(profile, suite.started());
     const client = page();
     await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
     expect(await client.executeScript(sidebarCollapsed, [])).toBe("true");
   });
 
   it("ends the program with SIGTERM before the session is deleted", async () => {
-    const current = /** @type {NonNullable<typeof run>} */ (run);
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
     const status = await endProgram(profile, current);
-    run = undefined;
+    suite.run = undefined;
     expect(status).toBe(0);
     expect(isRunning(current.pid)).toBe(false);
   });

@@ -3,15 +3,13 @@
 // bar's button and Space pause and resume, keys seek and set the volume in the engine, "Next
 // track" moves on, and a sleep timer counts down and turns off. The log is checked after every
 // test.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
-import { startDriver } from "./support/driver.js";
 import { addFixtureLibrary } from "./support/library.js";
-import { checkInterfaceLog } from "./support/log-check.js";
 import { invoke, waitForPage } from "./support/page.js";
-import { abandonProgram, endProgram, startProgram } from "./support/program.js";
+import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
-import { makeProfile, requireServices } from "./support/profile.js";
+import { programSuite } from "./support/suite.js";
 
 const webElement = "element-6066-11e4-a52e-4f735466cecf";
 const bar = '[data-zuno="player-bar"]';
@@ -47,40 +45,20 @@ const text = (client, selector) => client.executeScript("return document.querySe
 const focus = (client, selector) => client.executeScript("document.querySelector(arguments[0]).focus(); return null", [selector]);
 
 describe("the player bar in the program", () => {
-  const profile = makeProfile("player-bar");
+  const suite = programSuite("player-bar");
+  const { profile } = suite;
   /** @type {Awaited<ReturnType<typeof addFixtureLibrary>>["library"]} */
   let library;
-  const log = { seen: 0, expected: /** @type {RegExp[]} */ ([]), waiting: new Set() };
-  /** @type {Awaited<ReturnType<typeof startDriver>>} */
-  let driver;
-  /** @type {Awaited<ReturnType<typeof startProgram>> | undefined} */
-  let run;
   /** @type {Array<{ id: number, title: string, coverHash: string | null }>} the queue, in play order */
   let queue = [];
-  const page = () => {
-    if (!run) throw new Error("the program did not start");
-    return run.client;
-  };
+  const page = () => suite.page();
   const engine = () => invoke(page(), "get_audio_state");
 
   beforeAll(async () => {
-    requireServices();
-    driver = await startDriver(profile.env);
-    run = await startProgram(profile, driver);
+    suite.run = await startProgram(profile, suite.started());
     await waitForPage(page(), "the first page to settle");
     ({ library } = await addFixtureLibrary(profile, page()));
   }, 120_000);
-
-  afterEach(() => {
-    const failures = checkInterfaceLog(profile.logs, log);
-    if (failures.length > 0) throw new Error(failures.join("\n"));
-  });
-
-  afterAll(async () => {
-    await abandonProgram(run);
-    await driver?.stop();
-    profile.remove();
-  });
 
   it("starts a queue of the fixture's ids: the bar shows the first title and its cover, and the seek bar runs", async () => {
     const client = page();
@@ -170,8 +148,8 @@ describe("the player bar in the program", () => {
   });
 
   it("ends cleanly", async () => {
-    const status = await endProgram(profile, /** @type {NonNullable<typeof run>} */ (run));
-    run = undefined;
+    const status = await endProgram(profile, /** @type {NonNullable<typeof suite.run>} */ (suite.run));
+    suite.run = undefined;
     expect(status).toBe(0);
   });
 });

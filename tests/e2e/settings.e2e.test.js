@@ -2,15 +2,13 @@
 // chunk from the embedded assets under the program's policy, its search finds a section by a
 // Portuguese word, and the General tab's language select turns the page Portuguese through the
 // core. The log is checked after every test.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
-import { startDriver } from "./support/driver.js";
 import { addFixtureLibrary } from "./support/library.js";
-import { checkInterfaceLog } from "./support/log-check.js";
 import { waitForPage } from "./support/page.js";
-import { abandonProgram, endProgram, startProgram } from "./support/program.js";
+import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
-import { makeProfile, requireServices } from "./support/profile.js";
+import { programSuite } from "./support/suite.js";
 
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 
@@ -35,36 +33,16 @@ const texts = (client, selector) =>
   client.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", [selector]);
 
 describe("the settings screen in the program", () => {
-  const profile = makeProfile("settings");
-  const log = { seen: 0, expected: /** @type {RegExp[]} */ ([]), waiting: new Set() };
-  /** @type {Awaited<ReturnType<typeof startDriver>>} */
-  let driver;
-  /** @type {Awaited<ReturnType<typeof startProgram>> | undefined} */
-  let run;
-  const page = () => {
-    if (!run) throw new Error("the program did not start");
-    return run.client;
-  };
+  const suite = programSuite("settings");
+  const { profile } = suite;
+  const page = () => suite.page();
 
   beforeAll(async () => {
-    requireServices();
-    driver = await startDriver(profile.env);
     // With a library folder the page shows the shell rather than the first-run branch.
-    run = await startProgram(profile, driver);
+    suite.run = await startProgram(profile, suite.started());
     await waitForPage(page(), "the first page to settle");
     await addFixtureLibrary(profile, page());
   }, 120_000);
-
-  afterEach(() => {
-    const failures = checkInterfaceLog(profile.logs, log);
-    if (failures.length > 0) throw new Error(failures.join("\n"));
-  });
-
-  afterAll(async () => {
-    await abandonProgram(run);
-    await driver?.stop();
-    profile.remove();
-  });
 
   it("opens /settings from the top bar's Settings button, its chunk loaded under the policy", async () => {
     const client = page();
@@ -129,8 +107,8 @@ describe("the settings screen in the program", () => {
   });
 
   it("ends cleanly", async () => {
-    const current = /** @type {NonNullable<typeof run>} */ (run);
-    run = undefined;
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
     expect(await endProgram(profile, current)).toBe(0);
   });
 });

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { newFakeCore } from "../test/fake-core/bridge-module";
 import type { FakeCore } from "../test/fake-core/fake-core";
+import { trackRowFixture } from "../test/fake-core/track-row-fixture";
 import { queryKeys } from "../ipc/query-keys";
 import type { TrackPageDto, TrackRowDto } from "../ipc/wire-catalog";
 import { toastStore } from "../ui/toast-store";
@@ -11,27 +12,7 @@ import { trackRowOptions, trackRowSetIds } from "./track-queries";
 
 vi.mock("../ipc/bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
 
-const row = (id: number, over: Partial<TrackRowDto> = {}): TrackRowDto => ({
-  id,
-  title: `Track ${id}`,
-  artist: "Artist",
-  album: "Album",
-  albumArtist: null,
-  genre: null,
-  year: null,
-  trackNum: null,
-  trackTotal: null,
-  discNum: null,
-  durationMs: 200_000,
-  coverHash: null,
-  codec: null,
-  lossless: false,
-  liked: false,
-  rating: null,
-  addedAt: 0,
-  unavailable: false,
-  ...over,
-});
+const row = trackRowFixture;
 
 const keys = {
   pageWith: queryKeys.tracks.page({ text: "" }, 0),

@@ -3,6 +3,7 @@
 // divided by the frames painted meanwhile. Prints p50 and p95 of those windows, then the same
 // for 5 s paused, where no position loop runs.
 import { expect, test } from "../browser/fixtures";
+import { trackRowFixture } from "../fake-core/track-row-fixture";
 
 const windowMs = 500;
 const playingState = {
@@ -22,28 +23,7 @@ const runMs = 10_000;
 
 test("player bar position loop: main-thread ms per frame", async ({ page, fake, product }) => {
   await fake.beforeLoad("reply", "get_audio_state", playingState);
-  await fake.beforeLoad("reply", "tracks_by_ids", [
-    {
-      id: 7,
-      title: "Bench song",
-      artist: "Artist",
-      album: "Album",
-      albumArtist: null,
-      genre: null,
-      year: null,
-      trackNum: null,
-      trackTotal: null,
-      discNum: null,
-      durationMs: 3_600_000,
-      coverHash: null,
-      codec: null,
-      lossless: false,
-      liked: false,
-      rating: null,
-      addedAt: 0,
-      unavailable: false,
-    },
-  ]);
+  await fake.beforeLoad("reply", "tracks_by_ids", [trackRowFixture(7, { title: "Bench song", durationMs: 3_600_000 })]);
   await page.goto(`${product}/home`);
   await expect(page.locator("[data-zuno=player-bar]")).toBeVisible();
   await expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 15_000 });

@@ -4,7 +4,9 @@
 import type { Page } from "@playwright/test";
 
 import { loadContract } from "../contract";
+import type { TrackRowDto } from "../../ipc/wire-catalog";
 import type { EngineStateDTO } from "../fake-core/records";
+import { trackRowFixture } from "../fake-core/track-row-fixture";
 import { expect, test, type FakeCoreControl } from "./fixtures";
 
 type Groups = Record<string, Record<string, unknown>>;
@@ -26,27 +28,8 @@ const engine = (over: Partial<EngineStateDTO> = {}): EngineStateDTO => ({
   ...over,
 });
 
-const trackRow = (id: number, title: string, over: Record<string, unknown> = {}) => ({
-  id,
-  title,
-  artist: "Artist",
-  album: "Album",
-  albumArtist: null,
-  genre: null,
-  year: null,
-  trackNum: null,
-  trackTotal: null,
-  discNum: null,
-  durationMs: 200_000,
-  coverHash: "0123456789abcdef0123456789abcdef.jpg",
-  codec: null,
-  lossless: false,
-  liked: false,
-  rating: null,
-  addedAt: 0,
-  unavailable: false,
-  ...over,
-});
+const trackRow = (id: number, title: string, over: Partial<TrackRowDto> = {}) =>
+  trackRowFixture(id, { title, coverHash: "0123456789abcdef0123456789abcdef.jpg", ...over });
 
 function settingsWith(changes: Groups): Groups {
   const settings = structuredClone(loadContract().settings) as Groups;
