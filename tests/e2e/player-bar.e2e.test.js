@@ -49,7 +49,7 @@ describe("the player bar in the program", () => {
   const { profile } = suite;
   /** @type {Awaited<ReturnType<typeof addFixtureLibrary>>["library"]} */
   let library;
-  /** @type {Array<{ id: number, title: string, coverHash: string | null }>} the queue, in play order */
+  /** @type {Array<{ id: number, title: string, coverHash: string | null, durationMs: number }>} the queue, in play order */
   let queue = [];
   const page = () => suite.page();
   const engine = () => invoke(page(), "get_audio_state");
@@ -109,11 +109,19 @@ describe("the player bar in the program", () => {
 
   it("moves the core's position with keys on the seek bar", async () => {
     const client = page();
+    // A key seeks 5 s: on a track longer than that, paused, so the seek stays inside it.
+    const long = queue.filter((row) => row.durationMs >= 7000);
+    expect(long.length).toBeGreaterThan(1);
+    await invoke(client, "play_queue", { trackIds: long.map((row) => row.id), startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+    await waitFor(async () => (await text(client, `${bar} [data-zuno-part="title"]`)) === long[0].title, 15_000, "the long track in the bar", 100);
+    await click(client, `${bar} button[aria-label="Pause"]`);
+    await waitFor(async () => (await engine()).status === "paused", 10_000, "the core to report paused");
     await focus(client, `${bar} [data-zuno="progress-bar"]`);
     await press(client, keys.home);
     await waitFor(async () => (await engine()).positionMs < 1000, 10_000, "the position to go back to the start");
     await press(client, keys.right);
     await waitFor(async () => (await engine()).positionMs >= 1000, 10_000, "the position to move on");
+    expect((await engine()).positionMs).toBeLessThan(long[0].durationMs);
   });
 
   it("changes the engine's volume with a key on the volume slider", async () => {

@@ -15,6 +15,7 @@
 #include "device/device_watcher.hpp"
 #include "output/output_backend.hpp"
 #include "output/sample_ring.hpp"
+#include "output_shared.hpp"
 #include "sound_server.hpp"
 #include "zuno/audio/output/pulse_host.hpp"
 
@@ -205,16 +206,19 @@ TEST(PulseOutput, FramesPlayedAdvanceWithTheSink) {
     // Past the first fill of the server's buffer.
     std::this_thread::sleep_for(300ms);
     // Both counts sampled over 6 s; their slopes against the wall clock smooth out the
-    // recorder's delivery jitter and the server's requests for more, which its buffer lets come
-    // late on a busy machine (a request 70 ms late at the window's end bends a 3 s slope by
-    // over 2 %). A stream at the wrong rate (44.1 against 48 kHz) is 8 % off.
-    std::vector<double> t, played, out_of_sink;
+    // recorder's delivery jitter. What the stream has made audible (what it gave the server less
+    // what the server still holds) is compared, not what it gave: on a busy machine the server
+    // asks for more late and plays from its own buffer meanwhile, which bends the slope of what
+    // was given by over 5 % though the sink never waits. A stream at the wrong rate (44.1
+    // against 48 kHz) is 8 % off.
+    std::vector<double> t, played, audible, out_of_sink;
     const auto underruns_before = live.shared->underruns.load();
     live.longest_feeder_gap_us.store(0);
     const auto t0 = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - t0 < 6s) {
         t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         played.push_back(static_cast<double>(live.shared->frames_played.load()));
+        audible.push_back(static_cast<double>(audible_frames(*live.shared)));
         out_of_sink.push_back(static_cast<double>(recording.frames_so_far()));
         std::this_thread::sleep_for(20ms);
     }
@@ -235,13 +239,14 @@ TEST(PulseOutput, FramesPlayedAdvanceWithTheSink) {
     EXPECT_EQ(underruns, 0u) << "the ring ran dry although the feeder was never more than "
                              << feeder_gap_ms << " ms late: the stream drains too fast";
     const double played_rate = slope(t, played);
+    const double audible_rate = slope(t, audible);
     const double sink_rate = slope(t, out_of_sink);
     ASSERT_GT(sink_rate, 0.0);
-    EXPECT_NEAR(played_rate / sink_rate, 1.0, 0.04)
-        << played_rate << " frames/s given to the server, " << sink_rate
-        << " frames/s out of the sink";
+    EXPECT_NEAR(audible_rate / sink_rate, 1.0, 0.04)
+        << audible_rate << " frames/s made audible (" << played_rate << " given to the server), "
+        << sink_rate << " frames/s out of the sink";
     if (std::fabs(sink_rate / 48000.0 - 1.0) < 0.01) {
-        EXPECT_NEAR(played_rate / 48000.0, 1.0, 0.04) << "the sink kept real time";
+        EXPECT_NEAR(audible_rate / 48000.0, 1.0, 0.04) << "the sink kept real time";
     }
     const std::uint64_t latency = live.shared->latency_frames.load();
     EXPECT_GT(latency, 0u) << "the server's timing reaches the callback";
