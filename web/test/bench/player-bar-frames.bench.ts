@@ -3,21 +3,18 @@
 // divided by the frames painted meanwhile. Prints p50 and p95 of those windows, then the same
 // for 5 s paused, where no position loop runs.
 import { expect, test } from "../browser/fixtures";
+import { defaultFakeState } from "../fake-core/records";
 import { trackRowFixture } from "../fake-core/track-row-fixture";
 
 const windowMs = 500;
 const playingState = {
+  ...defaultFakeState().engineState,
   status: "playing",
   currentTrackId: 7,
   positionMs: 10_000,
-  atMonotonicMs: 0,
   durationMs: 3_600_000,
   volume: 0.8,
-  gaplessEnabled: true,
-  playlistIndex: 0,
   playlistCount: 1,
-  outputDevice: "Built-in Audio",
-  outputLost: false,
 };
 const runMs = 10_000;
 

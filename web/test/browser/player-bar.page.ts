@@ -5,7 +5,7 @@ import type { Page } from "@playwright/test";
 
 import { loadContract } from "../contract";
 import type { TrackRowDto } from "../../ipc/wire-catalog";
-import type { EngineStateDTO } from "../fake-core/records";
+import { defaultFakeState, type EngineStateDTO } from "../fake-core/records";
 import { trackRowFixture } from "../fake-core/track-row-fixture";
 import { expect, test, type FakeCoreControl } from "./fixtures";
 
@@ -13,18 +13,15 @@ type Groups = Record<string, Record<string, unknown>>;
 
 const bar = "[data-zuno=player-bar]";
 
+// A track playing at 10 s; the rest as the fake core starts.
 const engine = (over: Partial<EngineStateDTO> = {}): EngineStateDTO => ({
+  ...defaultFakeState().engineState,
   status: "playing",
   currentTrackId: 7,
   positionMs: 10_000,
-  atMonotonicMs: 0,
   durationMs: 200_000,
   volume: 0.8,
-  gaplessEnabled: true,
-  playlistIndex: 0,
   playlistCount: 1,
-  outputDevice: "Built-in Audio",
-  outputLost: false,
   ...over,
 });
 
