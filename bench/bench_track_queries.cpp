@@ -8,6 +8,7 @@
 
 #include "percentiles.hpp"
 
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 
 #include <algorithm>
@@ -341,42 +342,81 @@ void BM_RadioPick(benchmark::State& state) {
 }
 BENCHMARK(BM_RadioPick)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Every track a mode draws from, as full track records, in weighted order.
+// This thread's page faults and system CPU so far: a list of a whole library's records is tens
+// of megabytes of fresh memory, and its first touch can cost more than filling it.
+struct ThreadFaults {
+    double minor_faults = 0;
+    double system_ms = 0;
+};
+ThreadFaults thread_faults() {
+    struct rusage usage {};
+    if (getrusage(RUSAGE_THREAD, &usage) != 0)
+        return {};
+    return {static_cast<double>(usage.ru_minflt),
+            static_cast<double>(usage.ru_stime.tv_sec) * 1e3 +
+                static_cast<double>(usage.ru_stime.tv_usec) / 1e3};
+}
+
+std::int64_t unix_now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The plain statement's shuffle, made into track records as the store makes them.
+std::optional<std::vector<zuno::domain::Track>> plain_shuffle(benchmark::State& state,
+                                                              zuno::domain::ShuffleMode mode,
+                                                              std::int64_t now_ms,
+                                                              store::RandomSource& generator) {
+    std::optional<store::tracks::TrackRecordDecoder> decoder;
+    auto rows = store::literal::shuffle_rows(
+        library().plain, store::kTrackRecordColumns, mode, now_ms, generator,
+        [&](const store::sqlite::Statement& s)
+            -> std::expected<store::TrackRecordRow, store::sqlite::Error> {
+            if (!decoder) {
+                auto made = store::tracks::track_record_decoder(s);
+                if (!made)
+                    return std::unexpected(made.error());
+                decoder.emplace(std::move(*made));
+            }
+            return decoder->decode(s);
+        });
+    if (!rows) {
+        state.SkipWithError(rows.error().text().c_str());
+        return std::nullopt;
+    }
+    std::vector<zuno::domain::Track> tracks;
+    for (auto& row : *rows)
+        tracks.push_back(store::track_from_row(std::move(row)));
+    return tracks;
+}
+
+// Every track a mode draws from, as full track records, in weighted order. Beside the times,
+// the page faults and system CPU per call. The plain run first checks, outside the timing, that
+// the store gives the plain statement's tracks in its order for three seeds of the generator.
 void BM_SmartShuffle(benchmark::State& state) {
     const auto mode = static_cast<zuno::domain::ShuffleMode>(state.range(0));
     const bool plain = plain_side(state, 1);
     library();
+    if (plain)
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
+            const auto now = unix_now_ms();
+            auto plain_random = store::RandomSource::from_seed(seed);
+            auto our_random = store::RandomSource::from_seed(seed);
+            const auto expected = plain_shuffle(state, mode, now, plain_random);
+            const auto ours = store::smart_shuffle_tracks(library().store, mode, now, our_random);
+            if (!expected || !ours || *ours != *expected)
+                state.SkipWithError("the store's shuffle differs from the plain statement's");
+        }
     Percentiles p;
     std::size_t drawn = 0;
+    const auto faults_before = thread_faults();
     for (auto _ : state) {
         p.time([&] {
             if (plain) {
                 auto generator = store::RandomSource::from_os();
-                std::optional<store::tracks::TrackRecordDecoder> decoder;
-                auto rows = store::literal::shuffle_rows(
-                    library().plain, store::kTrackRecordColumns, mode,
-                    std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count(),
-                    generator,
-                    [&](const store::sqlite::Statement& s)
-                        -> std::expected<store::TrackRecordRow, store::sqlite::Error> {
-                        if (!decoder) {
-                            auto made = store::tracks::track_record_decoder(s);
-                            if (!made)
-                                return std::unexpected(made.error());
-                            decoder.emplace(std::move(*made));
-                        }
-                        return decoder->decode(s);
-                    });
-                if (!rows) {
-                    state.SkipWithError(rows.error().text().c_str());
-                    return;
-                }
-                std::vector<zuno::domain::Track> tracks;
-                for (auto& row : *rows)
-                    tracks.push_back(store::track_from_row(std::move(row)));
-                drawn = tracks.size();
+                const auto tracks = plain_shuffle(state, mode, unix_now_ms(), generator);
+                drawn = tracks ? tracks->size() : 0;
                 return;
             }
             auto tracks = store::smart_shuffle_tracks(library().store, mode);
@@ -385,7 +425,12 @@ void BM_SmartShuffle(benchmark::State& state) {
             drawn = tracks ? tracks->size() : 0;
         });
     }
+    const auto faults_after = thread_faults();
+    const auto calls = static_cast<double>(state.iterations());
     state.counters["tracks"] = static_cast<double>(drawn);
+    state.counters["faults_per_call"] =
+        (faults_after.minor_faults - faults_before.minor_faults) / calls;
+    state.counters["sys_ms_per_call"] = (faults_after.system_ms - faults_before.system_ms) / calls;
     p.report(state);
 }
 BENCHMARK(BM_SmartShuffle)

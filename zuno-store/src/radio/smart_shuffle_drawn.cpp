@@ -8,8 +8,10 @@ constexpr std::string_view kCountedPlayFigures =
     "SELECT track_id, COUNT(*), MAX(started_at) FROM play_events WHERE counted = 1\n"
     " GROUP BY track_id ORDER BY track_id";
 
+// Read from the table in id order, as the full rows are (see kShuffleTrackSource).
 constexpr std::string_view kPresentTrackIds =
-    "SELECT t.id FROM tracks t WHERE t.missing_since IS NULL AND t.root_offline = 0 ORDER BY t.id";
+    "SELECT t.id FROM tracks t WHERE +t.missing_since IS NULL AND +t.root_offline = 0 ORDER BY "
+    "t.id";
 
 // One track's counted plays: how many and the start of the newest.
 struct PlayFigures {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/memory/huge_pages.hpp"
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
@@ -20,11 +21,13 @@
 
 namespace zuno::store::radio {
 
+// The presence test is written with a unary plus so that the table is read in id order, row
+// after row, instead of through the missing-since index with a seek into the table for each row.
 inline constexpr std::string_view kShuffleTrackSource =
     "\n  FROM tracks t\n"
     "  LEFT JOIN albums al ON al.id = t.album_id\n"
     "  LEFT JOIN artists aa ON aa.id = al.album_artist_id\n"
-    " WHERE t.missing_since IS NULL AND t.root_offline = 0\n"
+    " WHERE +t.missing_since IS NULL AND +t.root_offline = 0\n"
     " ORDER BY t.id";
 
 // The tracks a mode draws, in id order, each with its weight.
@@ -95,7 +98,12 @@ std::expected<std::vector<Out>, sqlite::Error> smart_shuffle_in_place(
     std::vector<std::size_t> place(order.size());
     for (std::size_t rank = 0; rank < order.size(); ++rank)
         place[order[rank]] = rank;
-    std::vector<Out> out(order.size());
+    // The list is made whole before any row is read: reserved, hinted (a library's records are
+    // tens of megabytes of fresh memory), then filled with defaults.
+    std::vector<Out> out;
+    out.reserve(order.size());
+    memory::advise_huge_pages(out.data(), order.size() * sizeof(Out));
+    out.resize(order.size());
     auto read = for_each_drawn_row(db, select_list, drawn->ids,
                                    [&](sqlite::Statement& statement, std::size_t i) {
                                        return fill(statement, out[place[i]]);
