@@ -7,6 +7,7 @@ import { Outlet, useRouter } from "@tanstack/react-router";
 import { useEffect } from "react";
 import { useStore } from "zustand";
 
+import { LabelPickerHost } from "../collections/label-picker-host";
 import { appEvents, subscribeEvent } from "../ipc/app-events";
 import { invalidateAfterScan, subscribeEffects } from "../ipc/event-effects";
 import { defaultMiniFor, layoutModeStore } from "../ipc/layout-mode-store";
@@ -83,6 +84,7 @@ export function AppRoot() {
       </AppShell>
       <ShortcutsHost />
       <ShortcutsOverlay />
+      <LabelPickerHost />
       {/* CommandPalette with its providers, the playlist, smart playlist, import and label
           hosts, MetadataEditDialog, NowPlayingView, KaraokeView and the lyrics dialogs come with
           their views. */}

@@ -7,6 +7,7 @@ import { ControlsRow } from "./controls-row";
 import { CrashRow } from "./crash-row";
 import { ErrorsRow } from "./errors-row";
 import { FontsRow } from "./fonts-row";
+import { LabelsRow } from "./labels-row";
 import { LanguageRow } from "./language-row";
 import { MenusRow } from "./menus-row";
 import { OverlaysRow } from "./overlays-row";
@@ -43,4 +44,5 @@ export const rows: Record<string, () => ReactElement> = {
   "/ui/toasts": () => <ToastsRow />,
   "/ui/tooltip": () => <TooltipRow />,
   "/library/tracks": () => <TracksRow />,
+  "/collections/labels": () => <LabelsRow />,
 };
