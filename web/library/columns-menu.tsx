@@ -23,7 +23,7 @@ export function columnMenuRows(chosen: readonly TrackColumnId[]): TrackColumnId[
 
 /** Whether `id` can move that way among the chosen non-duration columns. */
 function canMove(chosen: readonly TrackColumnId[], id: TrackColumnId, direction: Direction): boolean {
-  const middle = chosen.filter((column) => column !== "duration");
+  const middle: readonly TrackColumnId[] = chosen.filter((column) => column !== "duration");
   const at = middle.indexOf(id);
   if (at < 0) return false;
   return direction === "up" ? at > 0 : at < middle.length - 1;
@@ -90,7 +90,7 @@ export function ColumnsMenu({ context }: { context: TrackColumnContext }) {
 
   const moveColumn = (id: TrackColumnId, direction: Direction) => {
     const next = moveTrackColumn(columns, id, direction === "up" ? -1 : 1);
-    const middle = next.filter((column) => column !== "duration");
+    const middle: readonly TrackColumnId[] = next.filter((column) => column !== "duration");
     pending.current = { id, target: canMove(next, id, direction) ? direction : "checkbox", order: next.join() };
     move(id, direction === "up" ? -1 : 1);
     setStatus(t("column_moved", { column: tColumns(id), position: middle.indexOf(id) + 1, total: middle.length }));
