@@ -7,6 +7,7 @@ import { useEffect, useRef, useState } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { Button } from "../ui/button";
+import { Checkbox } from "../ui/checkbox";
 import { IconButton } from "../ui/icon-button";
 import { Popover, PopoverContent, PopoverTrigger } from "../ui/popover";
 import { moveTrackColumn, trackColumnIds, type TrackColumnContext, type TrackColumnId } from "./track-columns";
@@ -43,7 +44,7 @@ function ColumnRow({ id, columns, onToggle, onMove }: ColumnRowProps) {
   return (
     <li className="flex items-center gap-2 rounded-md px-1 py-0.5 hover:bg-accent/50">
       <label className="flex min-w-0 flex-1 items-center gap-2 py-1 text-sm">
-        <input type="checkbox" data-column={id} checked={chosen} onChange={() => onToggle(id)} className="size-4 accent-primary" />
+        <Checkbox data-column={id} checked={chosen} onCheckedChange={() => onToggle(id)} />
         <span className="truncate">{name}</span>
       </label>
       {id !== "duration" &&

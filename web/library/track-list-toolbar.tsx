@@ -4,6 +4,7 @@
 import { Grid3x3, Heart, List } from "lucide-react";
 import type { Ref } from "react";
 
+import { LabelFilter } from "../collections/label-filter";
 import { useTranslator } from "../i18n/translate";
 import type { SortDirDto, TrackSortDto } from "../ipc/wire-catalog";
 import { Button } from "../ui/button";
@@ -72,6 +73,7 @@ export function TrackListToolbar({ filterRef, ...props }: TrackListToolbarProps)
       >
         {t("liked_only")}
       </Button>
+      <LabelFilter selected={props.labels} onChange={props.onLabelsChange} chips={false} />
       <TrackViewsMenu {...props.views} />
       {table && <ColumnsMenu context="tracks" />}
       <div className="flex items-center rounded-md border border-border p-0.5">

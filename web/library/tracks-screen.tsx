@@ -18,6 +18,7 @@ import { EmptyState } from "../ui/empty-state";
 import { QueryBoundary } from "../ui/query-boundary";
 import { withUndoToast } from "../ui/undo-toast";
 import type { TrackListQuery } from "./track-list-query";
+import { TrackFilterChips } from "./track-filter-chips";
 import { TrackListSkeleton } from "./track-list-skeleton";
 import { TrackListToolbar } from "./track-list-toolbar";
 import { TrackListView } from "./track-list-view";
@@ -170,7 +171,7 @@ export function TracksScreen() {
         selectedCount={selectedCount}
         views={{ current: { sort: sortKey, dir: sortDir, columns, text: filters.q, liked: filters.liked }, onApply: applyView }}
       />
-      {/* TrackFilterChips joins with the label list. */}
+      <TrackFilterChips filters={filters} onChange={write} onClearAll={clearFilters} focusFilter={() => filterBox.current?.focus()} />
       <div className="min-h-0 flex-1">{content}</div>
     </div>
   );

@@ -161,6 +161,82 @@ test.describe("the filters in the address", () => {
   });
 });
 
+test.describe("labels", () => {
+  /** The fake core knows these labels from the first request on. */
+  async function labelsOf(page: Page, labels: { id: number; name: string; color: string }[]) {
+    await page.addInitScript((list) => {
+      const state = (window as unknown as { __ZUNO_FAKE__: { core: { state: { labels: { list: unknown[]; nextId: number } } } } }).__ZUNO_FAKE__.core.state;
+      state.labels.list.push(...list);
+      state.labels.nextId = list.length + 1;
+    }, labels);
+  }
+  const chips = (page: Page) => page.locator("[data-zuno=track-filter-chips]");
+
+  test("with no labels the toolbar's label filter is not drawn; with one it is, and choosing it writes the address", async ({ page, fake, product }) => {
+    void fake;
+    await libraryOf(page, 40);
+    await openTracks(page, tracksUrl(product));
+    await expect(page.locator(`${screenToolbar} [data-zuno=label-filter]`)).toHaveCount(0);
+
+    await labelsOf(page, [{ id: 1, name: "Road", color: "red" }]);
+    await openTracks(page, tracksUrl(product));
+    await page.locator(`${screenToolbar} [data-zuno=label-filter] [data-zuno-part=menu-button]`).click();
+    await page.getByRole("menuitemcheckbox", { name: "Road" }).click();
+    await expect.poll(() => searchOf(page)).toEqual({ labels: [1] });
+    // The toolbar's filter draws no chips of its own: the chips row does.
+    await expect(page.locator(`${screenToolbar} [data-zuno=label-filter] [data-zuno-part=chip]`)).toHaveCount(0);
+    await expect(chips(page).getByRole("button", { name: "Remove filter: Road" })).toBeVisible();
+  });
+
+  test("a chosen label that no longer exists has no chip, and the row goes when it was the only filter", async ({ page, fake, product }) => {
+    await libraryOf(page, 40);
+    await labelsOf(page, [{ id: 1, name: "Road", color: "red" }]);
+    await openTracks(page, tracksUrl(product, { labels: [1, 9] }));
+    await expect(chips(page).locator("[data-zuno-part=chip]")).toHaveCount(1);
+    await expect(chips(page).locator("[data-zuno-part=chip]")).toHaveAccessibleName("Remove filter: Road");
+
+    await page.evaluate(() => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { labels: { list: unknown[] } } } } }).__ZUNO_FAKE__.core;
+      core.state.labels.list = [];
+    });
+    await fake.emit("collections:changed", { scope: "labels" });
+    await expect(chips(page)).toHaveCount(0);
+    // The filter itself stays in the address until it is turned off.
+    expect(searchOf(page)).toEqual({ labels: [1, 9] });
+  });
+
+  test("a chip press turns its filter off and gives the focus back to the filter box; Clear all turns every one off", async ({ page, fake, product }) => {
+    void fake;
+    await libraryOf(page, 40);
+    await labelsOf(page, [
+      { id: 1, name: "Road", color: "red" },
+      { id: 2, name: "A rather long label name", color: "blue" },
+    ]);
+    await openTracks(page, tracksUrl(product, { liked: true, labels: [2, 1] }));
+    await expect(chips(page).locator("[data-zuno-part=chip]")).toHaveText(["Liked only", "A rather long label name", "Road"]);
+    await chips(page).getByRole("button", { name: "Remove filter: Road" }).click();
+    await expect(page.locator(filterBox)).toBeFocused();
+    expect(searchOf(page)).toEqual({ liked: true, labels: [2] });
+
+    await chips(page).getByRole("button", { name: "Clear all" }).click();
+    await expect(chips(page)).toHaveCount(0);
+    await expect(page.locator(filterBox)).toBeFocused();
+    expect(searchOf(page)).toEqual({});
+  });
+
+  test("Clear all counts the filter text: one chip and a text show it, one chip alone does not", async ({ page, fake, product }) => {
+    void fake;
+    await libraryOf(page, 40);
+    await openTracks(page, tracksUrl(product, { liked: true }));
+    await expect(chips(page).locator("[data-zuno-part=chip]")).toHaveText(["Liked only"]);
+    await expect(chips(page).locator("[data-zuno-part=clear-all]")).toHaveCount(0);
+    await openTracks(page, tracksUrl(product, { liked: true, q: "Track" }));
+    await chips(page).locator("[data-zuno-part=clear-all]").click();
+    await expect(page.locator(filterBox)).toHaveValue("");
+    expect(searchOf(page)).toEqual({});
+  });
+});
+
 test.describe("the screen's states", () => {
   test("the skeleton while the first page loads, then the list with its sort", async ({ page, fake, product }) => {
     await libraryOf(page, 40);
