@@ -4,6 +4,7 @@
 // rejections, replies held until released, a call log, events and channel frames.
 import { defaultHandlers, type CommandHandler } from "./handlers";
 import { defaultFakeState, type FakeState } from "./records";
+import { WireFailure } from "./wire-failure";
 
 export interface WireError {
   code: string;
@@ -156,6 +157,7 @@ export class FakeCore {
     try {
       return { ok: true, value: handler(this.state, args) };
     } catch (error) {
+      if (error instanceof WireFailure) return { ok: false, error: error.wire };
       return { ok: false, error: error instanceof Error ? error.message : String(error) };
     }
   }

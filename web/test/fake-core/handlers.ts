@@ -2,6 +2,8 @@
 // "Command X not found", as the shell answers a granted command that has no body.
 import type { FakeState } from "./records";
 import { trackLibraryHandlers } from "./track-library";
+import { metadataOverrideHandlers } from "./metadata-overrides";
+import { trackDetailsHandlers } from "./track-details";
 
 export type CommandHandler = (state: FakeState, args: Record<string, unknown>) => unknown;
 
@@ -46,4 +48,6 @@ export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
   window_close: () => null,
   window_start_drag: () => null,
   ...trackLibraryHandlers,
+  ...trackDetailsHandlers,
+  ...metadataOverrideHandlers,
 };

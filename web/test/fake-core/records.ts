@@ -1,6 +1,8 @@
 // The in-memory state the fake core answers from: one value per record the core can build
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
+import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
+import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
 
 export interface AppInfo {
   version: string;
@@ -77,6 +79,10 @@ export interface FakeState {
   windowMaximized: boolean;
   /** The generated tracks of the track lists (none by default). */
   trackLibrary: FakeTrackLibrary;
+  /** What the inspector's details of a generated track say beyond its row. */
+  trackDetails: FakeTrackDetails;
+  /** The metadata edits made over the generated tracks' tags. */
+  metadataOverrides: FakeMetadataOverrides;
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -120,6 +126,8 @@ export function defaultFakeState(): FakeState {
     favoriteCounts: { tracks: 0, albums: 0, artists: 0 },
     windowMaximized: false,
     trackLibrary: emptyTrackLibrary(),
+    trackDetails: emptyTrackDetails(),
+    metadataOverrides: emptyMetadataOverrides(),
   };
 }
 
