@@ -4,7 +4,6 @@
 // rejections, replies held until released, a call log, events and channel frames.
 import { defaultHandlers, type CommandHandler } from "./handlers";
 import { defaultFakeState, type FakeState } from "./records";
-import { WireFailure } from "./wire-failure";
 
 export interface WireError {
   code: string;
@@ -165,7 +164,6 @@ export class FakeCore {
     try {
       return { ok: true, value: handler(this.state, args) };
     } catch (error) {
-      if (error instanceof WireFailure) return { ok: false, error: error.wire };
       return { ok: false, error: error instanceof Error ? error.message : String(error) };
     }
   }

@@ -7,7 +7,7 @@ import type { CommandHandler } from "./handlers";
 import type { FakeState } from "./records";
 import { detailsOfRow } from "./track-details-fixture";
 import { generatedTrackRow } from "./track-library";
-import { notFound } from "./wire-failure";
+import { commandError } from "./command-error";
 
 export interface FakeTrackDetails {
   /** Fields put over the generated details, by track id. */
@@ -18,7 +18,7 @@ export const emptyTrackDetails = (): FakeTrackDetails => ({ over: {} });
 
 function knownTrack(s: FakeState, args: Record<string, unknown>): number {
   const id = Number(args.trackId);
-  if (!(id > 0 && id <= s.trackLibrary.count)) throw notFound("TRACK_NOT_FOUND", `no track ${id}`);
+  if (!(id > 0 && id <= s.trackLibrary.count)) throw commandError("TRACK_NOT_FOUND", `no track ${id}`);
   return id;
 }
 
