@@ -1,5 +1,6 @@
 // The in-memory state the fake core answers from: one value per record the core can build
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
+import { emptyLabels, type FakeLabels } from "./labels";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
 import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
@@ -83,6 +84,8 @@ export interface FakeState {
   trackDetails: FakeTrackDetails;
   /** The metadata edits made over the generated tracks' tags. */
   metadataOverrides: FakeMetadataOverrides;
+  /** The user's labels and what carries them (none by default). */
+  labels: FakeLabels;
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -128,6 +131,7 @@ export function defaultFakeState(): FakeState {
     trackLibrary: emptyTrackLibrary(),
     trackDetails: emptyTrackDetails(),
     metadataOverrides: emptyMetadataOverrides(),
+    labels: emptyLabels(),
   };
 }
 
