@@ -7,6 +7,7 @@ import { formatNumber } from "../i18n/formatters";
 import { useTranslator } from "../i18n/translate";
 import type { MetadataFieldStateDto } from "../ipc/wire-collections";
 import { Button } from "../ui/button";
+import { Checkbox } from "../ui/checkbox";
 import { Input } from "../ui/input";
 import { fieldKind, hintParts, inputMaxLength, invalidReason, isMixed, valueText, type HintPart, type PendingEdit } from "./metadata-fields";
 
@@ -48,8 +49,21 @@ export function MetadataFieldEditor({ state, pending, onEdit, onRevert, single, 
 
   let control;
   if (kind === "flag") {
-    // The three-state compilation checkbox comes with the shared Checkbox.
-    control = null;
+    const flag = typeof pending === "boolean" ? pending : state.value?.kind === "flag" ? state.value.value : false;
+    control = (
+      <div className="flex items-center gap-2">
+        <Checkbox
+          id={id}
+          checked={flag}
+          indeterminate={mixed && pending === undefined}
+          aria-describedby={describedBy}
+          onCheckedChange={(checked) => onEdit(checked)}
+        />
+        <label htmlFor={id} className="text-sm">
+          {t("compilation_hint")}
+        </label>
+      </div>
+    );
   } else {
     const shown = typeof pending === "string" ? pending : mixed ? "" : valueText(state.value);
     control = (

@@ -95,6 +95,20 @@ test("Save sends the edits in the order first made, then closes", async ({ page,
   ]);
 });
 
+test("the compilation box is indeterminate while the tracks differ; a click makes it a flag edit", async ({ page, fake, gallery }) => {
+  await open(page, gallery, { 2: { compilation: { kind: "flag", value: true } } });
+  await editRows(page, 0, 1);
+  const box = field(page, "compilation").locator("[data-zuno=checkbox]");
+  await expect(box).toHaveAttribute("data-state", "indeterminate");
+  expect(await box.evaluate((element) => (element as HTMLInputElement).indeterminate)).toBe(true);
+  await expect(field(page, "compilation")).toContainText("Part of a compilation (Various Artists)");
+  await box.click();
+  await expect(box).toHaveAttribute("data-state", "checked");
+  await saveButton(page).click();
+  await expect(dialog(page)).toHaveCount(0);
+  expect(await callsOf(fake, "metadata_override_set")).toEqual([{ ids: [1, 2], edits: [{ field: "compilation", value: { kind: "flag", value: true } }] }]);
+});
+
 test("a failed save is told; the dialog stays with its edits and the states reload", async ({ page, fake, gallery }) => {
   await open(page, gallery);
   await editRows(page, 0);
