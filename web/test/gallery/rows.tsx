@@ -19,6 +19,7 @@ import { SplashRow } from "./splash-row";
 import { StylesheetRow } from "./stylesheet-row";
 import { ToastsRow } from "./toasts-row";
 import { TooltipRow } from "./tooltip-row";
+import { TrackDetailsRow } from "./track-details-row";
 import { TracksRow } from "./tracks-row";
 import { WrongRow } from "./wrong-row";
 
@@ -43,4 +44,5 @@ export const rows: Record<string, () => ReactElement> = {
   "/ui/toasts": () => <ToastsRow />,
   "/ui/tooltip": () => <TooltipRow />,
   "/library/tracks": () => <TracksRow />,
+  "/library/track-details": () => <TrackDetailsRow />,
 };
