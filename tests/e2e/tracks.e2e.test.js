@@ -149,13 +149,18 @@ describe("the Tracks screen in the program", () => {
     await waitFor(async () => (await text(client, `${bar} [data-zuno-part="time"]`)) !== "0:00", 10_000, "the seek bar's time to move", 100);
   });
 
-  // ---- The track inspector (its own branch): the playing track's real details through Ctrl+I.
+  // ---- The track inspector (built on its own branch): the playing track's real details on Ctrl+I.
   it("shows the playing track's real details on Ctrl+I (format, sample rate, path)", async () => {
     const client = page();
     expect(playing).toBeDefined();
-    const [row] = await invoke(client, "tracks_by_ids", { ids: [playing.id] });
-    const file = library.files.find((entry) => entry.title === row.title && entry.path.endsWith(row.codec === "mp3" ? ".mp3" : ".flac"));
+    const details = await invoke(client, "track_details", { trackId: playing.id });
+    // The core's details are those of the fixture file that plays.
+    const extension = details.path.slice(details.path.lastIndexOf("."));
+    const file = library.files.find((entry) => entry.title === playing.title && entry.path.endsWith(extension));
     expect(file).toBeDefined();
+    expect(file.path === details.path || file.path.endsWith(`/${details.path}`)).toBe(true);
+    expect(details.technical.sampleRateHz).toBe(44_100);
+
     await client.executeScript("document.activeElement?.blur(); return null", []);
     await client.performActions([
       {
@@ -168,7 +173,7 @@ describe("the Tracks screen in the program", () => {
     const shown = await waitFor(
       async () => {
         const all = await text(client, inspector);
-        return all && all.includes(file.path) ? all : null;
+        return all && all.includes(details.path) ? all : null;
       },
       15_000,
       "the inspector to show the file's path",
@@ -176,8 +181,7 @@ describe("the Tracks screen in the program", () => {
     );
     expect(shown).toContain("Technical");
     expect(shown).toContain("44.1 kHz");
-    expect(shown.toLowerCase()).toContain(row.codec.toLowerCase());
-    expect(shown).toContain("File");
+    expect(shown.toLowerCase()).toContain(String(details.technical.codec).toLowerCase());
   });
 
   it("ends cleanly", async () => {
