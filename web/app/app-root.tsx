@@ -16,6 +16,7 @@ import { onboardingStore } from "../ipc/onboarding-store";
 import { playerStore } from "../ipc/player-store";
 import { queryKeys } from "../ipc/query-keys";
 import { useSettings } from "../ipc/settings-query";
+import { MetadataEditDialogHost } from "../library/metadata-edit-dialog-host";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
 import { PlayerBar } from "../player/player-bar";
 import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
@@ -86,8 +87,9 @@ export function AppRoot() {
       <ShortcutsOverlay />
       <LabelPickerHost />
       {/* CommandPalette with its providers, the playlist, smart playlist, import and label
-          hosts, MetadataEditDialog, NowPlayingView, KaraokeView and the lyrics dialogs come with
+          hosts, NowPlayingView, KaraokeView and the lyrics dialogs come with
           their views. */}
+      <MetadataEditDialogHost />
     </div>
   );
 }

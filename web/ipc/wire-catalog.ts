@@ -248,6 +248,25 @@ export interface ReplayGainDto {
   albumPeak: number | null;
 }
 
+export interface TrackTechnicalDto {
+  container: string | null;
+  codec: string | null;
+  bitrateKbps: number | null;
+  sampleRateHz: number | null;
+  bitDepth: number | null;
+  channels: number | null;
+  sizeBytes: number | null;
+  replayGain: ReplayGainDto;
+}
+
+export interface TrackStatsDto {
+  playCount: number;
+  skipCount: number;
+  totalPlayedMs: number;
+  firstPlayedAt: number | null;
+  lastPlayedAt: number | null;
+}
+
 export interface TrackDetailsDto {
   id: number;
   title: string;
@@ -271,10 +290,8 @@ export interface TrackDetailsDto {
   addedAt: number;
   path: string;
   unavailable: boolean;
-  /** The stream and file facts; typed by the inspector that shows them. */
-  technical: Record<string, unknown>;
-  /** The play statistics; typed by the inspector that shows them. */
-  stats: Record<string, unknown>;
+  technical: TrackTechnicalDto;
+  stats: TrackStatsDto;
   lyricsSources: string[];
   hasMusicbrainzId: boolean;
 }

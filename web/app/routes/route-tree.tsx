@@ -2,11 +2,12 @@
 // screen's route as the screen arrives. Until then a path shows the router's "Not Found".
 import { createRootRouteWithContext, createRoute, redirect } from "@tanstack/react-router";
 
+import { TracksScreen } from "../../library/tracks-screen";
 import { appInfoQueryOptions } from "../../settings/app-info-query";
 import { AppRoot } from "../app-root";
 import type { RouterContext } from "./create-router";
 import { lazyScreen } from "./lazy-screen";
-import { validateSettingsSearch } from "./route-search";
+import { validateSettingsSearch, validateTracksSearch } from "./route-search";
 import { resolveStartPage } from "./start-page";
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({ component: AppRoot });
@@ -29,5 +30,8 @@ const settingsRoute = createRoute({
   component: lazyScreen(() => import("../../settings/settings-screen"), "SettingsScreen"),
 });
 
+// The tracks screen is part of the entry module.
+const tracksRoute = createRoute({ getParentRoute: () => rootRoute, path: "/tracks", validateSearch: validateTracksSearch, component: TracksScreen });
+
 // The other screens' routes join the tree with their screens.
-export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, settingsRoute]);
+export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, settingsRoute, tracksRoute]);

@@ -1,5 +1,6 @@
 // The side panel: underlined tabs Queue, Lyrics and Info; choosing one writes `rightPanelTab`.
 import { useTranslator } from "../../i18n/translate";
+import { TrackInspector } from "../../library/track-inspector";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../../ui/tabs";
 import { isPanelTab, panelTabs, type ShellLayout, type ShellLayoutSetter } from "./shell-layout";
 
@@ -36,9 +37,8 @@ export function RightPanel({ layout, setLayout }: RightPanelProps) {
         <TabsContent value="lyrics" className="min-h-0 flex-1 overflow-y-auto">
           {null}
         </TabsContent>
-        {/* TrackInspector comes with the track inspector. */}
         <TabsContent value="info" className="min-h-0 flex-1 overflow-y-auto">
-          {null}
+          <TrackInspector />
         </TabsContent>
       </Tabs>
     </aside>

@@ -39,6 +39,9 @@ export class FakeCoreControl {
   reject(command: string, error: WireError | string) {
     return this.run<void>("reject", [command, error]);
   }
+  restore(command: string) {
+    return this.run<void>("restore", [command]);
+  }
   hold(command: string) {
     return this.run<void>("hold", [command]);
   }

@@ -94,6 +94,14 @@ export class FakeCore {
     this.outcomes.set(command, { ok: false, error });
   }
 
+  /** Answers `command` from the state again, as before the test's reply or rejection. */
+  restore(command: string): void {
+    this.outcomes.delete(command);
+    const handler = defaultHandlers[command];
+    if (handler) this.handlers.set(command, handler);
+    else this.handlers.delete(command);
+  }
+
   /** Keeps the replies of `command` until `release` is called. */
   hold(command: string): void {
     this.holds.add(command);

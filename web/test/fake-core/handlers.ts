@@ -3,6 +3,8 @@
 import { labelHandlers } from "./labels";
 import type { FakeState } from "./records";
 import { trackLibraryHandlers } from "./track-library";
+import { metadataOverrideHandlers } from "./metadata-overrides";
+import { trackDetailsHandlers } from "./track-details";
 
 export type CommandHandler = (state: FakeState, args: Record<string, unknown>) => unknown;
 
@@ -47,5 +49,7 @@ export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
   window_close: () => null,
   window_start_drag: () => null,
   ...trackLibraryHandlers,
+  ...trackDetailsHandlers,
+  ...metadataOverrideHandlers,
   ...labelHandlers,
 };

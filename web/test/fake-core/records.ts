@@ -2,6 +2,8 @@
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
 import { emptyLabels, type FakeLabels } from "./labels";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
+import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
+import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
 
 export interface AppInfo {
   version: string;
@@ -78,6 +80,10 @@ export interface FakeState {
   windowMaximized: boolean;
   /** The generated tracks of the track lists (none by default). */
   trackLibrary: FakeTrackLibrary;
+  /** What the inspector's details of a generated track say beyond its row. */
+  trackDetails: FakeTrackDetails;
+  /** The metadata edits made over the generated tracks' tags. */
+  metadataOverrides: FakeMetadataOverrides;
   /** The user's labels and what carries them (none by default). */
   labels: FakeLabels;
 }
@@ -123,6 +129,8 @@ export function defaultFakeState(): FakeState {
     favoriteCounts: { tracks: 0, albums: 0, artists: 0 },
     windowMaximized: false,
     trackLibrary: emptyTrackLibrary(),
+    trackDetails: emptyTrackDetails(),
+    metadataOverrides: emptyMetadataOverrides(),
     labels: emptyLabels(),
   };
 }

@@ -20,6 +20,7 @@ import { SplashRow } from "./splash-row";
 import { StylesheetRow } from "./stylesheet-row";
 import { ToastsRow } from "./toasts-row";
 import { TooltipRow } from "./tooltip-row";
+import { TrackDetailsRow } from "./track-details-row";
 import { TracksRow } from "./tracks-row";
 import { WrongRow } from "./wrong-row";
 
@@ -45,4 +46,5 @@ export const rows: Record<string, () => ReactElement> = {
   "/ui/tooltip": () => <TooltipRow />,
   "/library/tracks": () => <TracksRow />,
   "/collections/labels": () => <LabelsRow />,
+  "/library/track-details": () => <TrackDetailsRow />,
 };

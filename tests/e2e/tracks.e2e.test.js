@@ -1,0 +1,192 @@
+// The Tracks screen in the real program over the scanned fixture library: the sidebar's Library
+// entry opens it with every fixture track counted, an artist filter narrows the list, the Title
+// header sorts it, and a double click plays a row on the null sink. Last, Ctrl+I shows the playing
+// track's details from the core in the side panel. The log is checked after every test.
+import { beforeAll, describe, expect, it } from "vitest";
+
+import { addFixtureLibrary } from "./support/library.js";
+import { invoke, waitForPage } from "./support/page.js";
+import { endProgram, startProgram } from "./support/program.js";
+import { waitFor } from "./support/processes.js";
+import { programSuite } from "./support/suite.js";
+
+const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+const table = '[data-zuno="track-table"]';
+const filterBox = '[data-zuno="track-list-toolbar"] [data-zuno-part="filter"]';
+const bar = '[data-zuno="player-bar"]';
+const inspector = '[data-zuno="track-inspector"]';
+
+const allTracks = {
+  filter: {
+    text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null,
+    liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide",
+  },
+  sort: "title",
+  dir: "asc",
+  offset: 0,
+  limit: 1000,
+};
+
+/**
+ * The one element the selector finds, waited for.
+ * @param {import("webdriver").Client} client
+ */
+async function element(client, selector) {
+  return waitFor(
+    async () => {
+      const found = await client.findElements("css selector", selector);
+      return found.length === 1 ? found[0][elementKey] : undefined;
+    },
+    10_000,
+    selector,
+    100,
+  );
+}
+
+/** The titles of the rows drawn, in order (each row's play button names its title). */
+const shownTitles = (client) =>
+  client.executeScript(
+    `return [...document.querySelectorAll('[data-zuno="track-row"]')]
+       .map((row) => row.querySelector('[data-zuno-part="play"]').getAttribute("aria-label").replace(/^Play /, ""))`,
+    [],
+  );
+
+const rowCount = async (client) => Number(await client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-rowcount') ?? 0", [table])) - 1;
+
+const text = (client, selector) => client.executeScript("return document.querySelector(arguments[0])?.textContent ?? null", [selector]);
+
+/** A real double click in the middle of the element. */
+async function doubleClick(client, id) {
+  const origin = { [elementKey]: id };
+  await client.performActions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", origin, x: 0, y: 0 },
+        { type: "pointerDown", button: 0 },
+        { type: "pointerUp", button: 0 },
+        { type: "pointerDown", button: 0 },
+        { type: "pointerUp", button: 0 },
+      ],
+    },
+  ]);
+  await client.releaseActions();
+}
+
+const control = "\uE009";
+
+describe("the Tracks screen in the program", () => {
+  const suite = programSuite("tracks");
+  const { profile } = suite;
+  /** @type {Awaited<ReturnType<typeof addFixtureLibrary>>["library"]} */
+  let library;
+  /** The fixture artist the filter narrows to, and the titles of its files in title order. */
+  let artist = "";
+  let artistTitles = /** @type {string[]} */ ([]);
+  let playing = /** @type {{ id: number, title: string } | undefined} */ (undefined);
+  const page = () => suite.page();
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForPage(page(), "the first page to settle");
+    ({ library } = await addFixtureLibrary(profile, page()));
+    artist = library.files[library.files.length - 1].artist;
+    artistTitles = library.files
+      .filter((file) => file.artist === artist)
+      .map((file) => file.title)
+      .sort((a, b) => a.localeCompare(b));
+    await waitFor(
+      async () => (await invoke(page(), "tracks_ids", { args: allTracks })).length === library.files.length,
+      60_000,
+      "the scan to list every fixture file",
+      500,
+    );
+  }, 120_000);
+
+  it("opens from the sidebar's Library entry and lists every fixture track with their count", async () => {
+    const client = page();
+    await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/tracks"]'));
+    await waitFor(async () => (await rowCount(client)) === library.files.length, 15_000, "the table to count every fixture track", 100);
+    expect(await client.executeScript("return location.pathname", [])).toBe("/tracks");
+    const titles = new Set(library.files.map((file) => file.title));
+    const shown = await shownTitles(client);
+    expect(shown.length).toBeGreaterThan(0);
+    expect(shown.filter((title) => !titles.has(title))).toEqual([]);
+  });
+
+  it('narrows the list with the filter "artist:…" and sorts it by title', async () => {
+    const client = page();
+    await client.elementSendKeys(await element(client, filterBox), `artist:"${artist}"`);
+    await waitFor(async () => (await rowCount(client)) === artistTitles.length, 15_000, "the list to narrow to the artist", 100);
+    expect(await client.executeScript("return JSON.parse(new URLSearchParams(location.search).get('q'))", [])).toBe(`artist:"${artist}"`);
+    await client.elementClick(await element(client, `${table} [role="columnheader"]:nth-child(2) button`));
+    await waitFor(
+      async () => (await client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-sort')", [`${table} [role="columnheader"]:nth-child(2)`])) === "ascending",
+      10_000,
+      "the Title column to sort ascending",
+      100,
+    );
+    await waitFor(async () => JSON.stringify(await shownTitles(client)) === JSON.stringify(artistTitles), 10_000, "the rows in title order", 100);
+  });
+
+  it("plays a row on a double click: the player bar shows it and the position moves", async () => {
+    const client = page();
+    const rows = await client.findElements("css selector", '[data-zuno="track-row"]');
+    await doubleClick(client, rows[0][elementKey]);
+    await waitFor(async () => (await text(client, `${bar} [data-zuno-part="title"]`)) === artistTitles[0], 15_000, "the row's title in the player bar", 100);
+    const engine = await waitFor(
+      async () => {
+        const state = await invoke(client, "get_audio_state");
+        return state.status === "playing" && state.positionMs > 0 ? state : null;
+      },
+      10_000,
+      "the position to move",
+      100,
+    );
+    playing = { id: engine.currentTrackId, title: artistTitles[0] };
+    await waitFor(async () => (await text(client, `${bar} [data-zuno-part="time"]`)) !== "0:00", 10_000, "the seek bar's time to move", 100);
+  });
+
+  // ---- The track inspector (built on its own branch): the playing track's real details on Ctrl+I.
+  it("shows the playing track's real details on Ctrl+I (format, sample rate, path)", async () => {
+    const client = page();
+    expect(playing).toBeDefined();
+    const details = await invoke(client, "track_details", { trackId: playing.id });
+    // The core's details are those of the fixture file that plays.
+    const extension = details.path.slice(details.path.lastIndexOf("."));
+    const file = library.files.find((entry) => entry.title === playing.title && entry.path.endsWith(extension));
+    expect(file).toBeDefined();
+    expect(file.path === details.path || file.path.endsWith(`/${details.path}`)).toBe(true);
+    expect(details.technical.sampleRateHz).toBe(44_100);
+
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await client.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [{ type: "keyDown", value: control }, { type: "keyDown", value: "i" }, { type: "keyUp", value: "i" }, { type: "keyUp", value: control }],
+      },
+    ]);
+    await client.releaseActions();
+    const shown = await waitFor(
+      async () => {
+        const all = await text(client, inspector);
+        return all && all.includes(details.path) ? all : null;
+      },
+      15_000,
+      "the inspector to show the file's path",
+      100,
+    );
+    expect(shown).toContain("Technical");
+    expect(shown).toContain("44.1 kHz");
+    expect(shown.toLowerCase()).toContain(String(details.technical.codec).toLowerCase());
+  });
+
+  it("ends cleanly", async () => {
+    const status = await endProgram(profile, /** @type {NonNullable<typeof suite.run>} */ (suite.run));
+    suite.run = undefined;
+    expect(status).toBe(0);
+  });
+});
