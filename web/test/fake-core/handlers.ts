@@ -1,5 +1,6 @@
 // The commands the fake core answers from its state without a scenario's help. Anything else is
 // "Command X not found", as the shell answers a granted command that has no body.
+import { libraryRootHandlers } from "./library-roots";
 import type { FakeState } from "./records";
 import { trackLibraryHandlers } from "./track-library";
 
@@ -46,4 +47,5 @@ export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
   window_close: () => null,
   window_start_drag: () => null,
   ...trackLibraryHandlers,
+  ...libraryRootHandlers,
 };

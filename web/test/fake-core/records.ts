@@ -1,5 +1,6 @@
 // The in-memory state the fake core answers from: one value per record the core can build
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
+import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 
 export interface AppInfo {
@@ -77,6 +78,8 @@ export interface FakeState {
   windowMaximized: boolean;
   /** The generated tracks of the track lists (none by default). */
   trackLibrary: FakeTrackLibrary;
+  /** The library folders (one, the library folder, by default), the folder dialog and the ledger. */
+  libraryFolders: FakeLibraryFolders;
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -120,6 +123,7 @@ export function defaultFakeState(): FakeState {
     favoriteCounts: { tracks: 0, albums: 0, artists: 0 },
     windowMaximized: false,
     trackLibrary: emptyTrackLibrary(),
+    libraryFolders: libraryFoldersFor("/music"),
   };
 }
 
