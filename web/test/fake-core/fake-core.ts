@@ -2,6 +2,7 @@
 // shell's shape (a frozen object on a non-writable, non-configurable property), so the product
 // runs against it unchanged, and gives tests a scenario API: replies from an in-memory state,
 // rejections, replies held until released, a call log, events and channel frames.
+import { FakeCommandError } from "./command-error";
 import { defaultHandlers, type CommandHandler } from "./handlers";
 import { defaultFakeState, type FakeState } from "./records";
 
@@ -161,6 +162,7 @@ export class FakeCore {
     try {
       return { ok: true, value: handler(this.state, args) };
     } catch (error) {
+      if (error instanceof FakeCommandError) return { ok: false, error: error.wire };
       return { ok: false, error: error instanceof Error ? error.message : String(error) };
     }
   }

@@ -1,5 +1,6 @@
 // The commands the fake core answers from its state without a scenario's help. Anything else is
 // "Command X not found", as the shell answers a granted command that has no body.
+import { labelHandlers } from "./labels";
 import { libraryRootHandlers } from "./library-roots";
 import type { FakeState } from "./records";
 import { trackLibraryHandlers } from "./track-library";
@@ -47,5 +48,6 @@ export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
   window_close: () => null,
   window_start_drag: () => null,
   ...trackLibraryHandlers,
+  ...labelHandlers,
   ...libraryRootHandlers,
 };

@@ -1,5 +1,6 @@
 // The in-memory state the fake core answers from: one value per record the core can build
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
+import { emptyLabels, type FakeLabels } from "./labels";
 import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 
@@ -78,6 +79,8 @@ export interface FakeState {
   windowMaximized: boolean;
   /** The generated tracks of the track lists (none by default). */
   trackLibrary: FakeTrackLibrary;
+  /** The user's labels and what carries them (none by default). */
+  labels: FakeLabels;
   /** The library folders (one, the library folder, by default), the folder dialog and the ledger. */
   libraryFolders: FakeLibraryFolders;
 }
@@ -123,6 +126,7 @@ export function defaultFakeState(): FakeState {
     favoriteCounts: { tracks: 0, albums: 0, artists: 0 },
     windowMaximized: false,
     trackLibrary: emptyTrackLibrary(),
+    labels: emptyLabels(),
     libraryFolders: libraryFoldersFor("/music"),
   };
 }
