@@ -1,14 +1,17 @@
 // The settings screen's Library tab on the product page against the fake core: the music folder
-// and its choice through the core's folder dialog, and the ledger's counts, export buttons,
-// filter and toasts.
+// and its choice through the core's folder dialog, the labels (made with the next colour,
+// renamed on leaving the field, recoloured, deleted after asking, found by a deep link), and the
+// ledger's counts, export buttons, filter and toasts.
 import type { Page } from "@playwright/test";
 
-import { expect, test, type FakeCoreControl } from "./fixtures";
+import { expect, pauseClock, test, type FakeCoreControl } from "./fixtures";
 
 // A loaded machine may take a while to load the page and the screen's chunk.
 const shows = { timeout: 20_000 };
 
 const musicFolder = "#setting-music_folder";
+const labels = "#setting-labels";
+const labelRows = `${labels} [data-zuno=label-settings] [data-zuno-part=label]`;
 const ledger = "#setting-ledger";
 const formats = ["CSV (Excel)", "JSON", "Playlist (M3U8)", "Text list"];
 
@@ -55,6 +58,180 @@ test.describe("the music folder", () => {
     await change.click();
     await expect(page.locator(`${musicFolder} [role=alert]`)).toHaveText("This is not a folder.");
     await expect(page.locator(musicFolder).getByRole("textbox")).toHaveValue("/music");
+  });
+});
+
+/** Makes labels through the section's form, one after the other. */
+async function addLabels(page: Page, ...names: string[]) {
+  const field = page.locator(labels).getByRole("textbox", { name: "New label" });
+  for (const [index, name] of names.entries()) {
+    await field.fill(name);
+    await page.locator(labels).getByRole("button", { name: "Add", exact: true }).click();
+    await expect(page.locator(labelRows)).toHaveCount(index + 1);
+    await expect(field).toHaveValue("");
+  }
+}
+
+const nameField = (page: Page, name: string) => page.locator(labels).getByRole("textbox", { name: `Name of the label ${name}`, exact: true });
+
+test.describe("the labels", () => {
+  test("a new label takes the next colour, trimmed; the field keeps a name the core refused", async ({ page, fake, product }) => {
+    await openLibraryTab(page, product);
+    await expect(page.locator(`${labels} [data-zuno=label-settings] [data-zuno-part=empty]`)).toHaveText(
+      "No labels yet. Add one, then put it on tracks from the track menu (Labels…).",
+    );
+    const field = page.locator(labels).getByRole("textbox", { name: "New label" });
+    const add = page.locator(labels).getByRole("button", { name: "Add", exact: true });
+    await expect(field).toHaveAttribute("placeholder", "Name a new label");
+    await expect(field).toHaveAttribute("maxlength", "40");
+    await field.fill("   ");
+    await expect(add).toBeDisabled();
+
+    await addLabels(page, "Rock", "Jazz", "  Folk  ");
+    expect((await callsOf(fake, "label_create")).map((call) => call.args)).toEqual([
+      { name: "Rock", color: "red" },
+      { name: "Jazz", color: "orange" },
+      { name: "Folk", color: "amber" },
+    ]);
+    await expect(page.locator(`${labelRows} [data-zuno=label-dot]`)).toHaveCount(3);
+    expect(await page.locator(`${labelRows} [data-zuno=label-dot]`).evaluateAll((dots) => dots.map((dot) => dot.getAttribute("data-color")))).toEqual([
+      "red",
+      "orange",
+      "amber",
+    ]);
+    await expect(page.locator(labels).getByRole("list", { name: "Labels" })).toBeVisible();
+
+    await field.fill("rock");
+    await add.click();
+    await expect(page.locator("[data-zuno=toast]").filter({ hasText: "You already have a label with that name." })).toHaveCount(1);
+    await expect(field).toHaveValue("rock");
+    await expect(page.locator(labelRows)).toHaveCount(3);
+  });
+
+  test("a row shows its usage, and nine swatches of which its colour is pressed; a swatch recolours at once", async ({ page, fake, product }) => {
+    await fake.beforeLoad("reply", "label_list", [{ id: 7, name: "Road trip", color: "pink", trackCount: 1, albumCount: 1200 }]);
+    await openLibraryTab(page, product);
+    const row = page.locator(labelRows);
+    await expect(row).toContainText("1 track · 1,200 albums");
+    const swatches = row.getByRole("group", { name: "Color of the label Road trip" }).locator("[data-zuno-part=swatch]");
+    expect(await swatches.evaluateAll((all) => all.map((swatch) => [swatch.getAttribute("aria-label"), swatch.getAttribute("aria-pressed")]))).toEqual([
+      ["Gray", "false"],
+      ["Red", "false"],
+      ["Orange", "false"],
+      ["Amber", "false"],
+      ["Green", "false"],
+      ["Teal", "false"],
+      ["Blue", "false"],
+      ["Violet", "false"],
+      ["Pink", "true"],
+    ]);
+    await row.getByRole("button", { name: "Teal" }).click();
+    await expect.poll(async () => (await callsOf(fake, "label_update")).map((call) => call.args)).toEqual([{ id: 7, name: null, color: "teal" }]);
+  });
+
+  test("renaming: spaces put the old name back without a command, Enter saves, Escape reverts", async ({ page, fake, product }) => {
+    await openLibraryTab(page, product);
+    await addLabels(page, "Rock");
+    const updates = async () => (await callsOf(fake, "label_update")).map((call) => call.args);
+
+    await nameField(page, "Rock").fill("   ");
+    await nameField(page, "Rock").blur();
+    await expect(nameField(page, "Rock")).toHaveValue("Rock");
+    await nameField(page, "Rock").fill("Rock");
+    await nameField(page, "Rock").blur();
+
+    await nameField(page, "Rock").fill("Hard rock");
+    await nameField(page, "Rock").press("Escape");
+    await expect(nameField(page, "Rock")).toHaveValue("Rock");
+    await nameField(page, "Rock").blur();
+    expect(await updates()).toEqual([]);
+
+    await nameField(page, "Rock").fill("  Blues ");
+    await nameField(page, "Rock").press("Enter");
+    await expect(nameField(page, "Blues")).toHaveValue("Blues");
+    await expect(nameField(page, "Blues")).not.toBeFocused();
+    expect(await updates()).toEqual([{ id: 1, name: "Blues", color: null }]);
+  });
+
+  test("a rename the core refuses goes back to the current name", async ({ page, fake, product }) => {
+    await openLibraryTab(page, product);
+    await addLabels(page, "Rock", "Jazz");
+    await nameField(page, "Jazz").fill("ROCK");
+    await nameField(page, "Jazz").press("Enter");
+    await expect(page.locator("[data-zuno=toast]").filter({ hasText: "You already have a label with that name." })).toHaveCount(1);
+    await expect(nameField(page, "Jazz")).toHaveValue("Jazz");
+    expect(await callsOf(fake, "label_update")).toHaveLength(1);
+  });
+
+  test("delete asks first: Escape cancels there and goes no further, focus back on Delete; the confirmation deletes", async ({ page, fake, product }) => {
+    await openLibraryTab(page, product);
+    await addLabels(page, "Rock");
+    // What a handler around the section (the page's shortcuts, say) would see of Escape.
+    await page.evaluate(() => {
+      const seen: string[] = [];
+      (window as unknown as { escapesSeen: string[] }).escapesSeen = seen;
+      window.addEventListener("keydown", (event) => {
+        if (event.key === "Escape") seen.push("window");
+      });
+    });
+    const remove = page.locator(labels).getByRole("button", { name: "Delete the label Rock" });
+    await expect(remove).toHaveText("Delete");
+    await remove.click();
+    const confirmation = page.locator(labels).getByRole("group", { name: "Confirm deleting the label" });
+    await expect(confirmation.getByRole("button", { name: "Cancel" })).toBeFocused();
+    await expect(confirmation.getByRole("button", { name: "Delete Rock and take it off everything" })).toBeVisible();
+
+    await page.keyboard.press("Escape");
+    await expect(confirmation).toHaveCount(0);
+    await expect(remove).toBeFocused();
+    expect(await page.evaluate(() => (window as unknown as { escapesSeen: string[] }).escapesSeen)).toEqual([]);
+    await expect(page.locator("[data-zuno=settings]")).toBeVisible();
+
+    await remove.click();
+    await confirmation.getByRole("button", { name: "Cancel" }).click();
+    await expect(remove).toBeFocused();
+    expect(await callsOf(fake, "label_delete")).toEqual([]);
+
+    await remove.click();
+    await confirmation.getByRole("button", { name: "Delete Rock and take it off everything" }).click();
+    await expect(page.locator(labelRows)).toHaveCount(0);
+    expect((await callsOf(fake, "label_delete")).map((call) => call.args)).toEqual([{ id: 1 }]);
+  });
+
+  test("a list that cannot be read says so", async ({ page, fake, product }) => {
+    await fake.beforeLoad("reject", "label_list", { code: "DB_LABELS_READ_FAILED", message: "locked", severity: "high" });
+    await openLibraryTab(page, product);
+    await expect(page.locator(`${labels} [role=alert]`)).toHaveText("Couldn't load your labels.", shows);
+    await expect(page.locator(`${labels} [data-zuno=label-settings]`)).toHaveCount(0);
+  });
+
+  test("setting=labels opens Library, scrolls to the section and highlights it for 1600 ms", async ({ page, fake, product }) => {
+    void fake;
+    const frameMs = 16;
+    await page.setViewportSize({ width: 1200, height: 500 });
+    await pauseClock(page);
+    await page.goto(`${product}/settings?setting=${encodeURIComponent(JSON.stringify("labels"))}`);
+    const section = page.locator(labels);
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(frameMs);
+        return section.getAttribute("data-highlight");
+      }, shows)
+      .toBe("true");
+    await expect(page.locator("[data-zuno=settings] [role=tab][aria-selected=true]")).toHaveText("Library");
+    await expect(section).toBeFocused();
+    const offset = await section.evaluate((element) => {
+      const main = element.closest("[data-zuno=main]") as HTMLElement;
+      return { scrolled: main.scrollTop, top: element.getBoundingClientRect().top - main.getBoundingClientRect().top };
+    });
+    expect(offset.scrolled).toBeGreaterThan(0);
+    expect(offset.top).toBeGreaterThanOrEqual(0);
+    expect(offset.top).toBeLessThan(40);
+
+    await page.clock.runFor(1600 - frameMs - 1);
+    await expect(section).toHaveAttribute("data-highlight", "true");
+    await page.clock.runFor(frameMs + 2);
+    await expect(section).not.toHaveAttribute("data-highlight");
   });
 });
 

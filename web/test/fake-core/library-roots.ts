@@ -2,6 +2,7 @@
 // queue of answers: each dialog takes the next one, a path or null (cancelled), and cancels
 // when none is left. `select_library_folder` also saves the path, as the core does; the scan
 // that would follow is the test's to send as events.
+import { commandError } from "./command-error";
 import type { CommandHandler } from "./handlers";
 import type { FakeState } from "./records";
 
@@ -62,7 +63,7 @@ export const libraryRootHandlers: Readonly<Record<string, CommandHandler>> = {
   root_remove: (s, args) => {
     const roots = s.libraryFolders.roots;
     const index = roots.findIndex((root) => root.id === Number(args.id));
-    if (index < 0) throw new Error("This library folder does not exist");
+    if (index < 0) throw commandError("LIBRARY_ROOT_NOT_FOUND", "This library folder does not exist", "high");
     roots.splice(index, 1);
     return null;
   },
