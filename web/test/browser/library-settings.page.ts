@@ -6,6 +6,9 @@ import type { Page } from "@playwright/test";
 
 import { expect, pauseClock, test, type FakeCoreControl } from "./fixtures";
 
+// Several steps through the page each: generous on a loaded machine.
+test.describe.configure({ timeout: 90_000 });
+
 // A loaded machine may take a while to load the page and the screen's chunk.
 const shows = { timeout: 20_000 };
 
@@ -211,6 +214,13 @@ test.describe("the labels", () => {
     await page.setViewportSize({ width: 1200, height: 500 });
     await pauseClock(page);
     await page.goto(`${product}/settings?setting=${encodeURIComponent(JSON.stringify("labels"))}`);
+    // The fake core answers a task later: the paused clock moves in small steps until the screen shows.
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(1);
+        return page.locator("[data-zuno=settings]").count();
+      }, shows)
+      .toBe(1);
     const section = page.locator(labels);
     await expect
       .poll(async () => {

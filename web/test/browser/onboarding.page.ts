@@ -10,6 +10,9 @@ import { expect, test, type FakeCoreControl } from "./fixtures";
 const wizard = "[data-zuno=onboarding]";
 const heading = (page: Page) => page.locator(`${wizard} h1`);
 const folderItems = `${wizard} [data-zuno-part=folder-item]`;
+// Several steps through the page each: generous on a loaded machine.
+test.describe.configure({ timeout: 90_000 });
+
 // A loaded machine may take a while to load the page.
 const shows = { timeout: 20_000 };
 

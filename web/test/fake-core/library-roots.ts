@@ -44,7 +44,7 @@ export function libraryFoldersFor(path: string | null): FakeLibraryFolders {
   return {
     roots: path === null ? [] : [libraryRoot(1, path)],
     folderDialog: [],
-    nextRootId: 2,
+    nextRootId: path === null ? 1 : 2,
     ledger: { total: 0, present: 0, missing: 0, snapshotCount: 0, lastSnapshotAtMs: null },
   };
 }
