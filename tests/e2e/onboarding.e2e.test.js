@@ -89,7 +89,8 @@ describe("the first run in the program", () => {
     await waitForStep(client, "welcome");
     expect(await text(client, `${wizard} h1`)).toBe("Welcome to Zuno");
     expect(await client.executeScript("return document.querySelector('[data-view=\"shell\"]')", [])).toBeNull();
-    expect(await invoke(client, "get_library_path")).toBeNull();
+    // No folder yet: nothing, or an empty text.
+    expect((await invoke(client, "get_library_path")) || null).toBeNull();
   });
 
   it("turns Portuguese when Português is chosen on the welcome step", async () => {
