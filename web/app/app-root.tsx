@@ -19,6 +19,7 @@ import { useSettings } from "../ipc/settings-query";
 import { MetadataEditDialogHost } from "../library/metadata-edit-dialog-host";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
 import { PlayerBar } from "../player/player-bar";
+import { OnboardingWizard } from "../settings/onboarding/onboarding-wizard";
 import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
 import { useLanguageSync } from "./language-sync";
 import { libraryPathOptions } from "./library-path-query";
@@ -64,13 +65,10 @@ export function AppRoot() {
 
   if (!settled) return <div className="min-h-screen bg-background" />;
   if (!path || onboarding) {
-    // The first-run wizard (no library folder, or asked for again) takes this place with its
-    // screen; until then the current route shows alone.
+    // The first-run wizard (no library folder, or asked for again) takes the shell's place.
     return (
       <main data-view="onboarding" className="min-h-screen bg-background text-foreground">
-        <RouteTransition>
-          <Outlet />
-        </RouteTransition>
+        <OnboardingWizard />
       </main>
     );
   }

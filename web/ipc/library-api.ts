@@ -8,6 +8,7 @@ import type { ScanProgress } from "./wire-types";
 export const libraryApi = {
   /** The library folder, or null when none is set (an empty text counts as none). */
   getLibraryPath: async () => (await callCommand<string | null>(core.getLibraryPath())) || null,
+  rootsList: () => callCommand<RootDto[]>(core.rootsList()),
   rootAdd: () => callCommand<RootDto | null>(core.rootAdd()),
   rootRemove: (id: number) => callCommand<void>(core.rootRemove(id)),
   /** The chosen folder, or null when the user cancelled the dialog. */

@@ -13,6 +13,7 @@ import { Input } from "../ui/input";
 import { ScreenHeader } from "../ui/screen-header";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../ui/tabs";
 import { GeneralTab } from "./general/general-tab";
+import { LibraryTab } from "./library/library-tab";
 import { defaultSettingsTab, settingsSections, settingsTabIds, type SettingsTabId } from "./settings-registry";
 import { SettingsSearchResults } from "./settings-search-results";
 import { buildSearchEntries, searchSettings, type SettingsSearchEntry } from "./settings-search";
@@ -23,6 +24,7 @@ const settingsRoute = getRouteApi("/settings");
 // Tabs whose sections have not arrived show nothing yet.
 const tabContents: Partial<Record<SettingsTabId, () => ReactNode>> = {
   general: () => <GeneralTab />,
+  library: () => <LibraryTab />,
 };
 
 function useSearchEntries(): SettingsSearchEntry[] {

@@ -69,6 +69,10 @@ export class FakeCoreControl {
       [channel, base64Frames] as const,
     );
   }
+  /** Queues the answers of the core's next folder dialogs: a path, or null to cancel. */
+  answerFolderDialog(...answers: (string | null)[]) {
+    return this.run<void>("answerFolderDialog", [answers]);
+  }
   emitWithReply(command: string, event: string, payload: unknown, order: DeliveryOrder) {
     return this.run<void>("emitWithReply", [command, event, payload, order]);
   }
@@ -111,6 +115,8 @@ interface Options {
   seed: boolean;
   /** Apply the after-test checks (off only for a test of the checks themselves). */
   afterChecks: boolean;
+  /** Start the fake core as a first run: no library folder and no folders. */
+  firstRun: boolean;
 }
 
 export const test = base.extend<
@@ -119,6 +125,7 @@ export const test = base.extend<
 >({
   seed: [true, { option: true }],
   afterChecks: [true, { option: true }],
+  firstRun: [false, { option: true }],
   servers: [
     async ({}, use) => {
       const directives = loadContract().contentSecurityPolicy;
@@ -131,9 +138,9 @@ export const test = base.extend<
   ],
   product: async ({ servers }, use) => use(servers.product.origin),
   gallery: async ({ servers }, use) => use(servers.gallery.origin),
-  fake: async ({ page, seed, afterChecks }, use) => {
+  fake: async ({ page, seed, afterChecks, firstRun }, use) => {
     const contract = loadContract();
-    const options = { settings: contract.settings };
+    const options = { settings: contract.settings, firstRun };
     await page.addInitScript({
       content: `${readFileSync(fakeCoreBundle, "utf8")}\nZunoFakeCore.install(${JSON.stringify(options)});`,
     });

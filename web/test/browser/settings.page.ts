@@ -94,8 +94,8 @@ test.describe("deep links", () => {
 
   test("the frame loop waits while another tab is shown or the search box holds text", async ({ page, fake, product }) => {
     void fake;
-    // The labels section comes later: the test adds its element when it wants it found.
-    await openOnClock(page, settingsUrl(product, { setting: "labels" }));
+    // The backup section comes later: the test adds its element when it wants it found.
+    await openOnClock(page, settingsUrl(product, { setting: "backup" }));
     await expect(activeTab(page)).toHaveText("Library");
 
     await page.locator(`${screen} [role=tab]`, { hasText: "General" }).dispatchEvent("click");
@@ -109,26 +109,26 @@ test.describe("deep links", () => {
     await page.locator(searchBox).fill("");
     // Well inside 60 frames of looking, counted only while looking was allowed.
     await page.clock.runFor(30 * frameMs);
-    await addLateSection(page, "labels");
+    await addLateSection(page, "backup");
     await page.clock.runFor(2 * frameMs);
-    await expect(page.locator("#setting-labels")).toHaveAttribute("data-highlight", "true");
+    await expect(page.locator("#setting-backup")).toHaveAttribute("data-highlight", "true");
   });
 
-  test("setting=labels, not on the page, is dropped after 60 frames: a later element is not highlighted", async ({ page, fake, product }) => {
+  test("setting=backup, not on the page, is dropped after 60 frames: a later element is not highlighted", async ({ page, fake, product }) => {
     void fake;
-    await openOnClock(page, settingsUrl(product, { setting: "labels" }));
+    await openOnClock(page, settingsUrl(product, { setting: "backup" }));
     await expect(activeTab(page)).toHaveText("Library");
     await page.clock.runFor(62 * frameMs);
-    await addLateSection(page, "labels");
+    await addLateSection(page, "backup");
     await page.clock.runFor(10 * frameMs);
     await expect(page.locator(highlighted)).toHaveCount(0);
   });
 
-  test("section=general with setting=labels opens General without the setting and highlights nothing", async ({ page, fake, product }) => {
+  test("section=general with setting=backup opens General without the setting and highlights nothing", async ({ page, fake, product }) => {
     void fake;
-    await openOnClock(page, settingsUrl(product, { section: "general", setting: "labels" }));
+    await openOnClock(page, settingsUrl(product, { section: "general", setting: "backup" }));
     await expect(activeTab(page)).toHaveText("General");
-    await addLateSection(page, "labels");
+    await addLateSection(page, "backup");
     await page.clock.runFor(10 * frameMs);
     // Had the link kept its setting, the Library tab would find the element now.
     await page.locator(`${screen} [role=tab]`, { hasText: "Library" }).dispatchEvent("click");

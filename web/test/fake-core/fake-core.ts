@@ -129,6 +129,11 @@ export class FakeCore {
     this.withReply.set(command, { message: { event, payload }, order });
   }
 
+  /** Queues the answers of the next folder dialogs: a path, or null to cancel. */
+  answerFolderDialog(answers: (string | null)[]): void {
+    this.state.libraryFolders.folderDialog.push(...answers);
+  }
+
   /** Delivers an event to the page's listeners, as the core's emit does. */
   emit(event: string, payload: unknown): void {
     this.bridge.event(event, payload);

@@ -1,6 +1,7 @@
 // The commands the fake core answers from its state without a scenario's help. Anything else is
 // "Command X not found", as the shell answers a granted command that has no body.
 import { labelHandlers } from "./labels";
+import { libraryRootHandlers } from "./library-roots";
 import type { FakeState } from "./records";
 import { trackLibraryHandlers } from "./track-library";
 import { metadataOverrideHandlers } from "./metadata-overrides";
@@ -52,4 +53,5 @@ export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
   ...trackDetailsHandlers,
   ...metadataOverrideHandlers,
   ...labelHandlers,
+  ...libraryRootHandlers,
 };

@@ -9,6 +9,7 @@ import {
   type AfterTestViolations,
 } from "./after-test-checks";
 import { FakeCore, defineBridge, type Scheduler } from "./fake-core";
+import { libraryFoldersFor } from "./library-roots";
 import { defaultFakeState } from "./records";
 
 // A task of its own that a test's fake clock (which replaces the timers) leaves alone.
@@ -25,10 +26,14 @@ function messageTask(): Scheduler {
 export interface InstallOptions {
   /** The settings `get_settings` answers with. */
   settings: Record<string, unknown> | null;
+  /** Start as a first run: no library folder and no folders yet. */
+  firstRun?: boolean;
 }
 
 export function install(options: InstallOptions): void {
-  const fake = new FakeCore({ ...defaultFakeState(), settings: options.settings }, messageTask());
+  const state = { ...defaultFakeState(), settings: options.settings };
+  if (options.firstRun) Object.assign(state, { libraryPath: null, libraryFolders: libraryFoldersFor(null) });
+  const fake = new FakeCore(state, messageTask());
   const policyViolations = watchPolicyViolations(document);
   defineBridge(window, fake.bridge);
   Object.defineProperty(window, "__ZUNO_FAKE__", {

@@ -1,6 +1,7 @@
 // The in-memory state the fake core answers from: one value per record the core can build
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
 import { emptyLabels, type FakeLabels } from "./labels";
+import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
 import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
@@ -86,6 +87,8 @@ export interface FakeState {
   metadataOverrides: FakeMetadataOverrides;
   /** The user's labels and what carries them (none by default). */
   labels: FakeLabels;
+  /** The library folders (one, the library folder, by default), the folder dialog and the ledger. */
+  libraryFolders: FakeLibraryFolders;
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -132,6 +135,7 @@ export function defaultFakeState(): FakeState {
     trackDetails: emptyTrackDetails(),
     metadataOverrides: emptyMetadataOverrides(),
     labels: emptyLabels(),
+    libraryFolders: libraryFoldersFor("/music"),
   };
 }
 

@@ -1,0 +1,81 @@
+// The library folders and the ledger as the fake core keeps them. The core's folder dialog is a
+// queue of answers: each dialog takes the next one, a path or null (cancelled), and cancels
+// when none is left. `select_library_folder` also saves the path, as the core does; the scan
+// that would follow is the test's to send as events.
+import { commandError } from "./command-error";
+import type { CommandHandler } from "./handlers";
+import type { FakeState } from "./records";
+
+export interface RootDto {
+  id: number;
+  path: string;
+  enabled: boolean;
+  status: "ok" | "offline";
+  addedAtMs: number;
+  lastScanAtMs: number | null;
+  trackCount: number;
+  excludes: string[];
+}
+
+export interface LedgerInfoDto {
+  total: number;
+  present: number;
+  missing: number;
+  snapshotCount: number;
+  lastSnapshotAtMs: number | null;
+}
+
+export interface FakeLibraryFolders {
+  roots: RootDto[];
+  /** The answers the next folder dialogs give, in order. */
+  folderDialog: (string | null)[];
+  nextRootId: number;
+  ledger: LedgerInfoDto;
+}
+
+const addedAt = Date.UTC(2025, 0, 1);
+
+export function libraryRoot(id: number, path: string, changes: Partial<RootDto> = {}): RootDto {
+  return { id, path, enabled: true, status: "ok", addedAtMs: addedAt, lastScanAtMs: null, trackCount: 0, excludes: [], ...changes };
+}
+
+/** The folders of a library whose folder is `path` (none without one). */
+export function libraryFoldersFor(path: string | null): FakeLibraryFolders {
+  return {
+    roots: path === null ? [] : [libraryRoot(1, path)],
+    folderDialog: [],
+    nextRootId: path === null ? 1 : 2,
+    ledger: { total: 0, present: 0, missing: 0, snapshotCount: 0, lastSnapshotAtMs: null },
+  };
+}
+
+function addRoot(s: FakeState): RootDto | null {
+  const path = s.libraryFolders.folderDialog.shift() ?? null;
+  if (path === null) return null;
+  const root = libraryRoot(s.libraryFolders.nextRootId++, path);
+  s.libraryFolders.roots.push(root);
+  return root;
+}
+
+export const libraryRootHandlers: Readonly<Record<string, CommandHandler>> = {
+  roots_list: (s) => s.libraryFolders.roots,
+  root_add: (s) => addRoot(s),
+  root_remove: (s, args) => {
+    const roots = s.libraryFolders.roots;
+    const index = roots.findIndex((root) => root.id === Number(args.id));
+    if (index < 0) throw commandError("LIBRARY_ROOT_NOT_FOUND", "This library folder does not exist", "high");
+    roots.splice(index, 1);
+    return null;
+  },
+  select_library_folder: (s) => {
+    const root = addRoot(s);
+    if (root === null) return null;
+    s.libraryPath = root.path;
+    const library = (s.settings?.library ?? {}) as Record<string, unknown>;
+    if (s.settings) s.settings = { ...s.settings, library: { ...library, path: root.path } };
+    return root.path;
+  },
+  get_ledger_info: (s) => s.libraryFolders.ledger,
+  export_ledger: () => true,
+  open_ledger_backups_dir: () => null,
+};
