@@ -15,6 +15,15 @@ const callsOf = async (fake: FakeCoreControl, command: string) => (await fake.ca
 
 const open = (page: Page, gallery: string, query = "") => page.goto(`${gallery}/library/track-details${query}`);
 
+/** With the clock paused, moves it on in small steps until the title reads `text` (the query
+ * cache tells its observers on the page's timers). */
+async function titleBecomes(page: Page, text: string) {
+  await expect(async () => {
+    await page.clock.runFor(1);
+    await expect(title(page)).toHaveText(text, { timeout: 100 });
+  }).toPass();
+}
+
 /** Picks a track of the list with its context menu's "Show details". */
 async function showDetails(page: Page, index: number) {
   await row(page, index).click({ button: "right" });
@@ -99,7 +108,7 @@ test.describe("the details' states", () => {
   test("the next track's details load behind the previous ones, with no skeleton", async ({ page, fake, gallery }) => {
     await pauseClock(page);
     await open(page, gallery, "?playing=3");
-    await expect(title(page)).toHaveText("Track 3");
+    await titleBecomes(page, "Track 3");
     await fake.hold("track_details");
     await page.locator("#next").click();
     await expect.poll(async () => (await callsOf(fake, "track_details")).length).toBe(2);
@@ -107,7 +116,7 @@ test.describe("the details' states", () => {
     await expect(title(page)).toHaveText("Track 3");
     await expect(skeleton(page)).toHaveCount(0);
     await fake.release("track_details");
-    await expect(title(page)).toHaveText("Track 4");
+    await titleBecomes(page, "Track 4");
   });
 });
 
@@ -117,6 +126,7 @@ test.describe("acting on the details", () => {
     await context.grantPermissions(["clipboard-read", "clipboard-write"]);
     await pauseClock(page);
     await open(page, gallery, "?playing=3");
+    await titleBecomes(page, "Track 3");
     const pathRow = inspector(page).locator('[data-zuno-part=row][data-row="path"]');
     await pathRow.hover();
     await pathRow.getByRole("button", { name: "Copy path" }).click();
