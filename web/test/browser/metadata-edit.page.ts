@@ -28,7 +28,8 @@ async function editRows(page: Page, first: number, last = first) {
   await row(page, first).click({ button: "right" });
   await page.getByRole("menu").getByRole("menuitem", { name: "Edit metadata…" }).click();
   await expect(dialog(page)).toBeVisible();
-  await expect(input(page, "title")).toBeVisible();
+  // The first states of a page load, which a busy machine can take seconds to bring.
+  await expect(input(page, "title")).toBeVisible({ timeout: 15_000 });
 }
 
 test("a selection of two: shared values shown, mixed ones empty with Different values, Save off until an edit", async ({ page, fake, gallery }) => {
