@@ -45,10 +45,13 @@ function StepContent({ step }: { step: OnboardingStep }) {
 /** The folders' counts follow the scan: each change of its progress reads them again. */
 function useRootsFollowScan(): void {
   const client = useQueryClient();
-  const progress = useStore(libraryScanStore, (state) => state.scanProgress);
-  useEffect(() => {
-    void client.invalidateQueries({ queryKey: queryKeys.folders.roots() });
-  }, [client, progress]);
+  useEffect(
+    () =>
+      libraryScanStore.subscribe((state, previous) => {
+        if (state.scanProgress !== previous.scanProgress) void client.invalidateQueries({ queryKey: queryKeys.folders.roots() });
+      }),
+    [client],
+  );
 }
 
 /** In rerun mode, Escape anywhere closes the wizard (unless something inside took it). */
