@@ -120,7 +120,8 @@ describe("the Tracks screen in the program", () => {
     const client = page();
     await client.elementSendKeys(await element(client, filterBox), `artist:"${artist}"`);
     await waitFor(async () => (await rowCount(client)) === artistTitles.length, 15_000, "the list to narrow to the artist", 100);
-    expect(await client.executeScript("return JSON.parse(new URLSearchParams(location.search).get('q'))", [])).toBe(`artist:"${artist}"`);
+    // The router writes a text that is no JSON as it is.
+    expect(await client.executeScript("return new URLSearchParams(location.search).get('q')", [])).toBe(`artist:"${artist}"`);
     await client.elementClick(await element(client, `${table} [role="columnheader"]:nth-child(2) button`));
     await waitFor(
       async () => (await client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-sort')", [`${table} [role="columnheader"]:nth-child(2)`])) === "ascending",

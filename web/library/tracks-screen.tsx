@@ -72,7 +72,12 @@ export function TracksScreen() {
   // Page 0 of the list, shared with the list itself: it tells the screen's state.
   const first = useQuery({ ...trackPageOptions(query, 0), placeholderData: keepPreviousData });
   const [loadedOnce, setLoadedOnce] = useState(false);
-  if (!loadedOnce && first.isSuccess && !first.isPlaceholderData) setLoadedOnce(true);
+  // The filters of the answer on screen.
+  const [answered, setAnswered] = useState(filters);
+  if (first.isSuccess && !first.isPlaceholderData) {
+    if (!loadedOnce) setLoadedOnce(true);
+    if (answered !== filters) setAnswered(filters);
+  }
 
   const focusFilter = () => {
     filterBox.current?.focus();
@@ -109,11 +114,12 @@ export function TracksScreen() {
   if (first.isError && !loadedOnce) {
     return <QueryBoundary isError error={first.error} onRetry={() => void first.refetch()} isRetrying={first.isFetching} />;
   }
-  const active = filtersActive(filters);
+  // While a new filter loads, the previous answer stays on screen with the state it gave.
+  const basis = first.isPlaceholderData ? answered : filters;
   const total = first.data?.total ?? 0;
-  if (total === 0 && !active && !first.isError) return <QueryBoundary isEmpty />;
+  if (total === 0 && !filtersActive(basis) && !first.isError) return <QueryBoundary isEmpty />;
 
-  const onlyLiked = filters.liked && filters.labels.length === 0 && filters.q === "";
+  const onlyLiked = basis.liked && basis.labels.length === 0 && basis.q === "";
   const clearFilters = () => {
     setText("");
     write({ liked: false, labels: [], q: "" });

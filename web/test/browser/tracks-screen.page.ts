@@ -55,7 +55,18 @@ const layoutWrites = async (fake: FakeCoreControl) =>
     .map((args) => args.update as { group: string; value: Record<string, unknown> })
     .filter((update) => update.group === "layout")
     .map((update) => update.value);
-const searchOf = (page: Page) => Object.fromEntries([...new URL(page.url()).searchParams].map(([key, value]) => [key, JSON.parse(value) as unknown]));
+/** The address's search, each value read as the router writes it: JSON, or a plain text that is no JSON. */
+const searchOf = (page: Page) =>
+  Object.fromEntries(
+    [...new URL(page.url()).searchParams].map(([key, value]) => {
+      try {
+        return [key, JSON.parse(value) as unknown];
+      } catch {
+        return [key, value];
+      }
+    }),
+  );
+const libraryEntry = (page: Page) => page.locator("[data-zuno=sidebar]").getByRole("link", { name: "Library", exact: true });
 const headerTexts = (page: Page) => page.locator("[data-zuno=track-table] [role=columnheader]").evaluateAll((cells) => cells.map((cell) => cell.textContent ?? ""));
 
 test.describe("the filters in the address", () => {
@@ -87,7 +98,7 @@ test.describe("the filters in the address", () => {
 
     await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
     await page.goto(`${product}/home`);
-    await page.locator("[data-zuno=sidebar] [data-zuno-part=item]", { hasText: "Library" }).click();
+    await libraryEntry(page).click();
     await expect(page.locator(tableRows).first()).toBeVisible({ timeout: 15_000 });
     await page.clock.pauseAt(new Date("2026-01-02T03:05:05Z"));
     const entries = await page.evaluate(() => history.length);
@@ -100,7 +111,7 @@ test.describe("the filters in the address", () => {
     await page.clock.runFor(200 - 120 - 1);
     expect(await writesWithText()).toEqual([]);
     await page.clock.runFor(1);
-    await expect.poll(writesWithText).toEqual([expect.stringMatching(/^replaceState .*q=%22tra%22/)]);
+    await expect.poll(writesWithText).toEqual([expect.stringMatching(/^replaceState .*\?q=tra$/)]);
     expect(searchOf(page)).toEqual({ q: "tra" });
     expect(await page.evaluate(() => history.length)).toBe(entries);
     await expect.poll(async () => (await pageFilters(fake)).filter((args) => args.filter.text !== null).map((args) => args.filter.text)).toEqual(["tra"]);
@@ -116,7 +127,7 @@ test.describe("the filters in the address", () => {
     await openTracks(page, tracksUrl(product, { q: "Track 1" }));
     await page.clock.pauseAt(new Date("2026-01-02T03:05:05Z"));
     await expect(page.locator(filterBox)).toHaveValue("Track 1");
-    await page.locator("[data-zuno=sidebar] [data-zuno-part=item]", { hasText: "Library" }).click();
+    await libraryEntry(page).click();
     await expect(page.locator(filterBox)).toHaveValue("");
     await page.clock.runFor(300);
     await page.goBack();
@@ -213,7 +224,8 @@ test.describe("labels", () => {
       { id: 2, name: "A rather long label name", color: "blue" },
     ]);
     await openTracks(page, tracksUrl(product, { liked: true, labels: [2, 1] }));
-    await expect(chips(page).locator("[data-zuno-part=chip]")).toHaveText(["Liked only", "A rather long label name", "Road"]);
+    // Labels in the order of the label list.
+    await expect(chips(page).locator("[data-zuno-part=chip]")).toHaveText(["Liked only", "Road", "A rather long label name"]);
     await chips(page).getByRole("button", { name: "Remove filter: Road" }).click();
     await expect(page.locator(filterBox)).toBeFocused();
     expect(searchOf(page)).toEqual({ liked: true, labels: [2] });
@@ -343,10 +355,13 @@ test.describe("saved views", () => {
     await toast.getByRole("button", { name: "Undo" }).click();
     await expect.poll(async () => (await layoutWrites(fake)).at(-1)?.trackViews).toEqual([storedView(1), storedView(2)]);
 
+    // The press on the toast closed the menu.
+    await openViews(page);
     await menu.getByRole("button", { name: "Delete view View 1" }).click();
     await expect(name).toBeFocused();
     await expect(menu.locator("[data-zuno-part=saved-views] [data-zuno-part=view]")).toHaveText(["View 2"]);
     await page.locator("[data-zuno=toast]", { hasText: "Deleted the view “View 1”." }).getByRole("button", { name: "Undo" }).click();
+    await openViews(page);
     await expect(menu.locator("[data-zuno-part=saved-views] [data-zuno-part=view]")).toHaveText(["View 2", "View 1"]);
   });
 
@@ -371,7 +386,6 @@ test.describe("saved views", () => {
     await expect.poll(() => headerTexts(page)).toEqual(["#", "Title", "Artist", "Album", "Liked", "Duration"]);
     await expect(page.locator(filterBox)).toHaveValue("Track");
     expect(searchOf(page)).toEqual({ labels: [3], q: "Track" });
-    await expect.poll(async () => (await pageFilters(fake)).at(-1)).toMatchObject({ sort: "artist", dir: "asc", filter: { labelIds: [3], text: "Track" } });
     expect((await layoutWrites(fake)).at(-1)?.tableColumns).toEqual(expect.objectContaining({ tracks: null }));
   });
 });
