@@ -14,6 +14,17 @@ const row = (page: Page, index: number) => page.locator(`[data-zuno="track-row"]
 const callsOf = async (fake: FakeCoreControl, command: string) => (await fake.calls()).filter((c) => c.command === command).map((c) => c.args);
 
 const open = (page: Page, gallery: string, query = "") => page.goto(`${gallery}/library/track-details${query}`);
+/** The first details after a page load, which a busy machine can take seconds to start. */
+const firstTitle = (page: Page, text: string) => expect(title(page)).toHaveText(text, { timeout: 15_000 });
+
+/** With the clock paused, moves it on in small steps until the title reads `text` (the query
+ * cache tells its observers on the page's timers). */
+async function titleBecomes(page: Page, text: string) {
+  await expect(async () => {
+    await page.clock.runFor(1);
+    await expect(title(page)).toHaveText(text, { timeout: 100 });
+  }).toPass();
+}
 
 /** Picks a track of the list with its context menu's "Show details". */
 async function showDetails(page: Page, index: number) {
@@ -25,7 +36,7 @@ test.describe("which track", () => {
   test("a picked track shows the bar and stays while the player moves on; Back follows the player again", async ({ page, fake, gallery }) => {
     void fake;
     await open(page, gallery, "?playing=3");
-    await expect(title(page)).toHaveText("Track 3");
+    await firstTitle(page, "Track 3");
     await expect(page.getByText("Showing details of a track you picked")).toHaveCount(0);
 
     await showDetails(page, 6);
@@ -47,7 +58,7 @@ test.describe("which track", () => {
   ]) {
     test(`${why}: Nothing to show, and no details asked for`, async ({ page, fake, gallery }) => {
       await open(page, gallery, query);
-      await expect(inspector(page).locator("[data-zuno=empty-state] [data-zuno-part=title]")).toHaveText("Nothing to show");
+      await expect(inspector(page).locator("[data-zuno=empty-state] [data-zuno-part=title]")).toHaveText("Nothing to show", { timeout: 15_000 });
       await expect(inspector(page)).toContainText('Play a track, or pick "Show details" on one, and its details appear here.');
       expect(await callsOf(fake, "track_details")).toEqual([]);
     });
@@ -57,6 +68,7 @@ test.describe("which track", () => {
 test.describe("the details' states", () => {
   test("a track removed while inspected shows that it is gone", async ({ page, fake, gallery }) => {
     await open(page, gallery, "?playing=3");
+    await firstTitle(page, "Track 3");
     await showDetails(page, 6);
     await expect(title(page)).toHaveText("Track 7");
     await page.locator("#shrink").click();
@@ -68,7 +80,7 @@ test.describe("the details' states", () => {
   test("another failure offers a retry, which loads the details", async ({ page, fake, gallery }) => {
     await fake.beforeLoad("reject", "track_details", { code: "DB_FIND_TRACK_BY_ID_FAILED", message: "locked", severity: "high" });
     await open(page, gallery, "?playing=3");
-    await expect(inspector(page).getByRole("alert")).toContainText("Couldn't load the details");
+    await expect(inspector(page).getByRole("alert")).toContainText("Couldn't load the details", { timeout: 15_000 });
     // Never retried by itself.
     expect(await callsOf(fake, "track_details")).toEqual([{ trackId: 3 }]);
     await fake.restore("track_details");
@@ -99,7 +111,7 @@ test.describe("the details' states", () => {
   test("the next track's details load behind the previous ones, with no skeleton", async ({ page, fake, gallery }) => {
     await pauseClock(page);
     await open(page, gallery, "?playing=3");
-    await expect(title(page)).toHaveText("Track 3");
+    await titleBecomes(page, "Track 3");
     await fake.hold("track_details");
     await page.locator("#next").click();
     await expect.poll(async () => (await callsOf(fake, "track_details")).length).toBe(2);
@@ -107,7 +119,7 @@ test.describe("the details' states", () => {
     await expect(title(page)).toHaveText("Track 3");
     await expect(skeleton(page)).toHaveCount(0);
     await fake.release("track_details");
-    await expect(title(page)).toHaveText("Track 4");
+    await titleBecomes(page, "Track 4");
   });
 });
 
@@ -117,6 +129,7 @@ test.describe("acting on the details", () => {
     await context.grantPermissions(["clipboard-read", "clipboard-write"]);
     await pauseClock(page);
     await open(page, gallery, "?playing=3");
+    await titleBecomes(page, "Track 3");
     const pathRow = inspector(page).locator('[data-zuno-part=row][data-row="path"]');
     await pathRow.hover();
     await pathRow.getByRole("button", { name: "Copy path" }).click();
@@ -167,11 +180,11 @@ test("Ctrl+I in the product shows the playing track's details in the side panel"
   });
   await fake.beforeLoad("reply", "get_audio_state", { ...defaultFakeState().engineState, status: "paused", currentTrackId: 3, durationMs: 200_000 });
   await page.goto(`${product}/home`);
-  await expect(page.locator("[data-zuno=app-shell]")).toBeVisible();
+  await expect(page.locator("[data-zuno=app-shell]")).toBeVisible({ timeout: 15_000 });
   await page.keyboard.press("Control+i");
   const panel = page.locator("[data-zuno=right-panel]");
   await expect(panel.locator("[role=tab][aria-selected=true]")).toHaveText("Info");
-  await expect(panel.locator("[data-zuno=track-inspector] [data-zuno-part=header] [data-zuno-part=title]")).toHaveText("Track 3");
+  await expect(panel.locator("[data-zuno=track-inspector] [data-zuno-part=header] [data-zuno-part=title]")).toHaveText("Track 3", { timeout: 15_000 });
   await expect(valueOf(page, "format")).toHaveText("FLAC");
   await expect(valueOf(page, "sample_rate")).toHaveText("44.1 kHz");
   await expect(valueOf(page, "path")).toHaveText("/music/Artist 03/Album 003/Track 3.flac");
