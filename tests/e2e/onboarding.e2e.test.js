@@ -7,31 +7,13 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { fixtureLibraryOf } from "./support/library.js";
-import { invoke, pageSettled, waitForPage } from "./support/page.js";
+import { element, elementKey, invoke, pageSettled, waitForPage } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
 
-const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 const wizard = '[data-zuno="onboarding"]';
 const escape = "\uE00C";
-
-/**
- * The one element the selector finds, waited for.
- * @param {import("webdriver").Client} client
- * @param {string} selector
- */
-async function element(client, selector) {
-  return waitFor(
-    async () => {
-      const found = await client.findElements("css selector", selector);
-      return found.length === 1 ? found[0][elementKey] : undefined;
-    },
-    10_000,
-    selector,
-    100,
-  );
-}
 
 /**
  * Clicks the enabled button under `scope` whose text is `name`, waited for.

@@ -5,28 +5,11 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { waitForPage } from "./support/page.js";
+import { element, elementKey, waitForPage } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
 
-const elementKey = "element-6066-11e4-a52e-4f735466cecf";
-
-/**
- * The one element the selector finds, waited for.
- * @param {import("webdriver").Client} client
- */
-async function element(client, selector) {
-  return waitFor(
-    async () => {
-      const found = await client.findElements("css selector", selector);
-      return found.length === 1 ? found[0][elementKey] : undefined;
-    },
-    10_000,
-    selector,
-    100,
-  );
-}
 
 /** @param {import("webdriver").Client} client */
 const texts = (client, selector) =>

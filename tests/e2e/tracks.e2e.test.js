@@ -5,12 +5,11 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { invoke, waitForPage } from "./support/page.js";
+import { element, elementKey, invoke, waitForPage } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
 
-const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 const table = '[data-zuno="track-table"]';
 const filterBox = '[data-zuno="track-list-toolbar"] [data-zuno-part="filter"]';
 const bar = '[data-zuno="player-bar"]';
@@ -26,22 +25,6 @@ const allTracks = {
   offset: 0,
   limit: 1000,
 };
-
-/**
- * The one element the selector finds, waited for.
- * @param {import("webdriver").Client} client
- */
-async function element(client, selector) {
-  return waitFor(
-    async () => {
-      const found = await client.findElements("css selector", selector);
-      return found.length === 1 ? found[0][elementKey] : undefined;
-    },
-    10_000,
-    selector,
-    100,
-  );
-}
 
 /** The titles of the rows drawn, in order (each row's play button names its title). */
 const shownTitles = (client) =>

@@ -31,3 +31,23 @@ export async function invoke(client, command, args = {}) {
 export function waitForPage(client, what = "the splash to go and the root to render") {
   return waitFor(() => client.executeScript(pageSettled, []), 20_000, what, 200);
 }
+
+/** The WebDriver key under which an element reference is given. */
+export const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+
+/**
+ * The one element the selector finds, waited for.
+ * @param {import("webdriver").Client} client
+ * @param {string} selector
+ */
+export async function element(client, selector) {
+  return waitFor(
+    async () => {
+      const found = await client.findElements("css selector", selector);
+      return found.length === 1 ? found[0][elementKey] : undefined;
+    },
+    10_000,
+    selector,
+    100,
+  );
+}
