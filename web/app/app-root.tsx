@@ -84,9 +84,8 @@ export function AppRoot() {
       <ShortcutsHost />
       <ShortcutsOverlay />
       <LabelPickerHost />
-      {/* CommandPalette with its providers, the playlist, smart playlist, import and label
-          hosts, NowPlayingView, KaraokeView and the lyrics dialogs come with
-          their views. */}
+      {/* CommandPalette with its providers, the playlist, smart playlist and import hosts,
+          NowPlayingView, KaraokeView and the lyrics dialogs come with their views. */}
       <MetadataEditDialogHost />
     </div>
   );
