@@ -1,6 +1,6 @@
 // The page tests' fixtures: the two loopback servers (one per worker), the fake core installed
 // before any page script, and the checks every test must pass once it has run.
-import { test as base, expect, type Page } from "@playwright/test";
+import { test as base, expect, type Locator, type Page } from "@playwright/test";
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 
@@ -157,4 +157,10 @@ export { expect };
 export async function pauseClock(page: Page): Promise<void> {
   await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
   await page.clock.pauseAt(new Date("2026-01-02T03:04:06Z"));
+}
+
+/** The element's box once its opening animation has run: a panel that pops in starts scaled down. */
+export async function settledBox(locator: Locator) {
+  await locator.evaluate((element) => Promise.all(element.getAnimations().map((animation) => animation.finished)));
+  return (await locator.boundingBox())!;
 }

@@ -1,6 +1,6 @@
 import type { Page } from "@playwright/test";
 
-import { expect, test, type FakeCoreControl } from "./fixtures";
+import { expect, settledBox, test, type FakeCoreControl } from "./fixtures";
 
 const open = async (page: Page, gallery: string, query = "") => {
   await page.goto(`${gallery}/library/tracks${query}`);
@@ -180,7 +180,7 @@ test.describe("the context menu", () => {
       await row(page, 4).click();
       await page.keyboard.press(key);
       const rowBox = (await row(page, 4).boundingBox())!;
-      const menuBox = (await page.getByRole("menu").boundingBox())!;
+      const menuBox = await settledBox(page.getByRole("menu"));
       expect(Math.abs(menuBox.x - (rowBox.x + 16))).toBeLessThan(2);
       expect(Math.abs(menuBox.y - (rowBox.y + rowBox.height))).toBeLessThan(6);
     });

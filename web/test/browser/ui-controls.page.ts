@@ -1,4 +1,4 @@
-import { expect, test } from "./fixtures";
+import { expect, settledBox, test } from "./fixtures";
 
 test.beforeEach(async ({ page, fake, gallery }) => {
   void fake;
@@ -25,7 +25,7 @@ test("a popover names its panel while open and gives focus back on Escape", asyn
   await expect(panel).toHaveAttribute("data-zuno", "popover");
   await expect(trigger).toHaveAttribute("aria-controls", (await panel.getAttribute("id"))!);
   await expect(page.locator("#in-popover")).toBeFocused();
-  expect((await panel.boundingBox())!.width).toBeGreaterThanOrEqual(192);
+  expect((await settledBox(panel)).width).toBeGreaterThanOrEqual(192);
   await page.keyboard.press("Escape");
   await expect(panel).toHaveCount(0);
   await expect(trigger).toBeFocused();
