@@ -43,6 +43,11 @@ void mark_absent_tracks(sqlite::Connection& db) {
     testing::exec(db, "UPDATE tracks SET root_offline = 1 WHERE id % 31 = 0");
 }
 
+// Some tracks without an album, the same in both databases: their rows join no album names.
+void drop_some_albums(sqlite::Connection& db) {
+    testing::exec(db, "UPDATE tracks SET album_id = NULL WHERE id % 37 = 0");
+}
+
 class EquivalentQueries : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { shared_ = std::make_unique<Shared>(); }
@@ -62,9 +67,11 @@ class EquivalentQueries : public ::testing::Test {
             {
                 auto db = testing::connect(ours_path);
                 mark_absent_tracks(db);
+                drop_some_albums(db);
             }
             plain.emplace(testing::connect(plain_path));
             mark_absent_tracks(*plain);
+            drop_some_albums(*plain);
             auto opened = open_store(ours_path);
             if (!opened)
                 throw std::runtime_error(opened.error().debug());

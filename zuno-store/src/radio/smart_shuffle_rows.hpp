@@ -23,10 +23,10 @@ namespace zuno::store::radio {
 
 // The presence test is written with a unary plus so that the table is read in id order, row
 // after row, instead of through the missing-since index with a seek into the table for each row.
+// The table alone is read: a select list that needs album names takes them by `t.album_id` from
+// an `AlbumNameTable` rather than joining the albums and artists for every row.
 inline constexpr std::string_view kShuffleTrackSource =
     "\n  FROM tracks t\n"
-    "  LEFT JOIN albums al ON al.id = t.album_id\n"
-    "  LEFT JOIN artists aa ON aa.id = al.album_artist_id\n"
     " WHERE +t.missing_since IS NULL AND +t.root_offline = 0\n"
     " ORDER BY t.id";
 

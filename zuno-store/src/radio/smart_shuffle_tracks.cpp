@@ -1,7 +1,9 @@
 #include <chrono>
 
 #include "ops/operation.hpp"
+#include "radio/album_names.hpp"
 #include "radio/smart_shuffle_rows.hpp"
+#include "tracks/column_lookup.hpp"
 #include "tracks/track_row_decode.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/track_rows.hpp"
@@ -15,12 +17,12 @@ constexpr std::string_view kSmartShuffleFailed = "DB_SMART_SHUFFLE_FAILED";
 // The full track row's columns, the main artists read from `artist_text`: the triggers keep that
 // column as exactly the text the row's own artist sub-query would join (the main artists' names
 // by position, then id, joined by ", "), without sorting each track's artists for every row of
-// the whole library.
+// the whole library. The album and its artist are filled in from `album_id` afterwards (see
+// `AlbumNameTable`); the row reads them as the join gives them for a track without an album.
 constexpr std::string_view kShuffleRecordColumns =
     "t.id AS id, t.path AS path, t.title AS title,\n"
     " t.artist_text AS artist,\n"
-    " COALESCE(al.title, '') AS album,\n"
-    " aa.name AS album_artist,\n"
+    " '' AS album, NULL AS album_artist, t.album_id AS album_id,\n"
     " t.composer AS composer, t.genre_text AS genre, t.year AS year,\n"
     " t.track_no AS track_no, t.track_total AS track_total,\n"
     " t.disc_no AS disc_no, t.disc_total AS disc_total,\n"
@@ -49,7 +51,10 @@ std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks
     auto tracks = ops::read(store, kSmartShuffleFailed, [&](sqlite::Connection& db) {
         // The column positions are found once, on the first row, and kept for the rest. Each
         // track is made in its place in the list, its row's texts moved into it once.
+        // The album names are read on the first row, inside the shuffle's transaction.
         std::optional<tracks::TrackRecordDecoder> decoder;
+        std::optional<radio::AlbumNameTable> albums;
+        int album_id_column = 0;
         return radio::smart_shuffle_in_place<domain::Track>(
             db, mode, now_ms, kShuffleRecordColumns,
             [&](const sqlite::Statement& statement,
@@ -58,12 +63,27 @@ std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks
                     auto made = tracks::track_record_decoder(statement);
                     if (!made)
                         return std::unexpected(made.error());
+                    auto column = tracks::column_index(statement, "album_id");
+                    if (!column)
+                        return std::unexpected(column.error());
+                    auto read = radio::AlbumNameTable::read(db);
+                    if (!read)
+                        return std::unexpected(read.error());
                     decoder.emplace(std::move(*made));
+                    album_id_column = *column;
+                    albums.emplace(std::move(*read));
                 }
                 auto row = decoder->decode(statement);
                 if (!row)
                     return std::unexpected(row.error());
+                auto album_id = statement.optional_int64_at(album_id_column);
+                if (!album_id)
+                    return std::unexpected(album_id.error());
                 move_row_into_track(std::move(*row), track);
+                if (const auto* names = albums->find(*album_id)) {
+                    track.album = names->title;
+                    track.album_artist = names->album_artist;
+                }
                 return {};
             },
             random);
