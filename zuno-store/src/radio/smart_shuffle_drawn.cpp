@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "radio/smart_shuffle_rows.hpp"
 
 namespace zuno::store::radio {
@@ -8,10 +10,11 @@ constexpr std::string_view kCountedPlayFigures =
     "SELECT track_id, COUNT(*), MAX(started_at) FROM play_events WHERE counted = 1\n"
     " GROUP BY track_id ORDER BY track_id";
 
-// Read from the table in id order, as the full rows are (see kShuffleTrackSource).
+// The present tracks' ids, read from the smallest index that holds exactly the present rows
+// rather than from the whole table, and sorted into id order after.
 constexpr std::string_view kPresentTrackIds =
-    "SELECT t.id FROM tracks t WHERE +t.missing_since IS NULL AND +t.root_offline = 0 ORDER BY "
-    "t.id";
+    "SELECT t.id FROM tracks t INDEXED BY idx_tracks_present_duration\n"
+    " WHERE +t.missing_since IS NULL AND +t.root_offline = 0";
 
 // One track's counted plays: how many and the start of the newest.
 struct PlayFigures {
@@ -53,6 +56,7 @@ std::expected<DrawnTracks, sqlite::Error> drawn_tracks(sqlite::Connection& db,
     auto ids = sqlite::collect_rows(db, kPresentTrackIds, sqlite::column<std::int64_t>(0));
     if (!ids)
         return std::unexpected(ids.error());
+    std::sort(ids->begin(), ids->end());
     const std::int64_t cutoff = time_machine_cutoff(now_ms);
     DrawnTracks drawn;
     drawn.ids.reserve(ids->size());
