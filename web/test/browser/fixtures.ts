@@ -86,6 +86,10 @@ export class FakeCoreControl {
       ),
     ) as Promise<{ command: string; args: Record<string, unknown> }[]>;
   }
+  /** The arguments of every call of `command` so far, in order. */
+  async argsOf(command: string) {
+    return (await this.calls()).filter((call) => call.command === command).map((call) => call.args);
+  }
   /** Runs a scenario step on the fake core before any script of the next page load. */
   async beforeLoad(action: "reply" | "reject" | "hold", ...args: unknown[]) {
     await this.page.addInitScript(

@@ -1,13 +1,12 @@
 import type { Page } from "@playwright/test";
 
-import { expect, test, type FakeCoreControl } from "./fixtures";
+import { expect, test } from "./fixtures";
 
 const open = (page: Page, gallery: string, query = "") => page.goto(`${gallery}/collections/labels${query}`);
 const row = (page: Page, index: number) => page.locator(`[data-zuno="track-row"][data-index="${index}"]`);
 const picker = (page: Page) => page.getByRole("dialog", { name: "Labels" });
 const labelRow = (page: Page, name: string) => picker(page).locator('[data-zuno-part="label-row"]').filter({ hasText: name });
 const box = (page: Page, name: string) => labelRow(page, name).getByRole("checkbox");
-const callsOf = async (fake: FakeCoreControl, command: string) => (await fake.calls()).filter((c) => c.command === command).map((c) => c.args);
 const toasts = (page: Page) => page.locator("[data-zuno=toast]");
 
 /** Selects every track of the list and opens the picker from its context menu. */
@@ -44,7 +43,7 @@ test.describe("the label picker", () => {
     await roadTrip.click();
     await expect(roadTrip).toHaveAttribute("data-state", "unchecked");
     expect(await roadTrip.evaluate((input: HTMLInputElement) => input.indeterminate)).toBe(false);
-    expect(await callsOf(fake, "label_assign")).toEqual([
+    expect(await fake.argsOf("label_assign")).toEqual([
       { target: "track", ids: allFive, add: [1], remove: [] },
       { target: "track", ids: allFive, add: [], remove: [1] },
     ]);
@@ -63,8 +62,8 @@ test.describe("the label picker", () => {
     await expect(box(page, "Focus")).toHaveAttribute("data-state", "checked");
     await expect(field).toHaveValue("");
     await expect(labelRow(page, "Focus").locator("[data-zuno=label-dot]")).toHaveAttribute("data-color", "green");
-    expect(await callsOf(fake, "label_create")).toEqual([{ name: "Focus", color: "green" }]);
-    expect(await callsOf(fake, "label_assign")).toEqual([{ target: "track", ids: allFive, add: [4], remove: [] }]);
+    expect(await fake.argsOf("label_create")).toEqual([{ name: "Focus", color: "green" }]);
+    expect(await fake.argsOf("label_assign")).toEqual([{ target: "track", ids: allFive, add: [4], remove: [] }]);
   });
 
   test("a name already taken is reported once with its own text, and nothing is assigned", async ({ page, fake, gallery }) => {
@@ -75,18 +74,18 @@ test.describe("the label picker", () => {
     await field.press("Enter");
     await expect(toasts(page).filter({ hasText: "You already have a label with that name." })).toHaveCount(1);
     await expect(field).toHaveValue("road TRIP");
-    expect(await callsOf(fake, "label_assign")).toEqual([]);
+    expect(await fake.argsOf("label_assign")).toEqual([]);
   });
 
   test("a failed assignment is reported once and the boxes show the refetched usage", async ({ page, fake, gallery }) => {
     await open(page, gallery, "?labels=Road trip&carry=1:1,2");
     await openPickerOnAll(page);
-    const listsBefore = (await callsOf(fake, "label_list")).length;
+    const listsBefore = (await fake.argsOf("label_list")).length;
     await fake.reject("label_assign", { code: "DB_LABELS_WRITE_FAILED", message: "disk full", severity: "high" });
     await box(page, "Road trip").click();
     await expect(toasts(page)).toHaveCount(1);
     await expect(toasts(page)).toContainText("Couldn't save this label change.");
-    await expect.poll(async () => (await callsOf(fake, "label_list")).length).toBeGreaterThan(listsBefore);
+    await expect.poll(async () => (await fake.argsOf("label_list")).length).toBeGreaterThan(listsBefore);
     await expect(box(page, "Road trip")).toHaveAttribute("data-state", "indeterminate");
     await expect(box(page, "Road trip")).toBeEnabled();
   });
@@ -106,12 +105,12 @@ test.describe("the label picker", () => {
     await expect(toasts(page)).toHaveCount(1);
     await expect(toasts(page)).toContainText("Couldn't change the labels.");
     await expect(picker(page).getByRole("button", { name: "Add" })).toBeDisabled();
-    const listsBefore = (await callsOf(fake, "label_list")).length;
+    const listsBefore = (await fake.argsOf("label_list")).length;
     await fake.reply("tracks_ids", allFive);
     await picker(page).getByRole("button", { name: "Try again" }).click();
     await expect(box(page, "Road trip")).toHaveAttribute("data-state", "indeterminate");
-    expect((await callsOf(fake, "label_list")).length).toBeGreaterThan(listsBefore);
-    expect(await callsOf(fake, "label_usage")).toEqual([{ target: "track", ids: allFive }]);
+    expect((await fake.argsOf("label_list")).length).toBeGreaterThan(listsBefore);
+    expect(await fake.argsOf("label_usage")).toEqual([{ target: "track", ids: allFive }]);
   });
 
   test("Done closes the picker", async ({ page, fake, gallery }) => {
@@ -131,7 +130,7 @@ test.describe("the label filter", () => {
   test("with no labels nothing is drawn", async ({ page, fake, gallery }) => {
     await open(page, gallery);
     await expect(row(page, 0)).toBeVisible();
-    await expect.poll(async () => (await callsOf(fake, "label_list")).length).toBeGreaterThan(0);
+    await expect.poll(async () => (await fake.argsOf("label_list")).length).toBeGreaterThan(0);
     await expect(filter(page)).toHaveCount(0);
   });
 

@@ -4,7 +4,8 @@
 // ledger's counts, export buttons, filter and toasts.
 import type { Page } from "@playwright/test";
 
-import { expect, pauseClock, test, type FakeCoreControl } from "./fixtures";
+import { expect, test, type FakeCoreControl } from "./fixtures";
+import { expectDeepLinkedSection, openOnClock, settingsUrl } from "./settings-deep-link";
 
 // Several steps through the page each: generous on a loaded machine.
 test.describe.configure({ timeout: 90_000 });
@@ -27,7 +28,6 @@ async function openLibraryTab(page: Page, product: string) {
 
 const exportButtons = (page: Page) => formats.map((name) => page.locator(ledger).getByRole("button", { name, exact: true }));
 
-const callsOf = async (fake: FakeCoreControl, command: string) => (await fake.calls()).filter((call) => call.command === command);
 
 test.describe("the music folder", () => {
   test("shows the library folder; Change Folder takes the dialog's choice", async ({ page, fake, product }) => {
@@ -55,7 +55,7 @@ test.describe("the music folder", () => {
     await change.click();
     await expect(change).toBeEnabled();
     await expect(page.locator(`${musicFolder} [role=alert]`)).toHaveCount(0);
-    expect(await callsOf(fake, "select_library_folder")).toHaveLength(1);
+    expect(await fake.argsOf("select_library_folder")).toHaveLength(1);
 
     await fake.reject("select_library_folder", { code: "LIBRARY_PATH_NOT_DIR", message: "not a dir", severity: "high" });
     await change.click();
@@ -91,7 +91,7 @@ test.describe("the labels", () => {
     await expect(add).toBeDisabled();
 
     await addLabels(page, "Rock", "Jazz", "  Folk  ");
-    expect((await callsOf(fake, "label_create")).map((call) => call.args)).toEqual([
+    expect(await fake.argsOf("label_create")).toEqual([
       { name: "Rock", color: "red" },
       { name: "Jazz", color: "orange" },
       { name: "Folk", color: "amber" },
@@ -129,13 +129,13 @@ test.describe("the labels", () => {
       ["Pink", "true"],
     ]);
     await row.getByRole("button", { name: "Teal" }).click();
-    await expect.poll(async () => (await callsOf(fake, "label_update")).map((call) => call.args)).toEqual([{ id: 7, name: null, color: "teal" }]);
+    await expect.poll(() => fake.argsOf("label_update")).toEqual([{ id: 7, name: null, color: "teal" }]);
   });
 
   test("renaming: spaces put the old name back without a command, Enter saves, Escape reverts", async ({ page, fake, product }) => {
     await openLibraryTab(page, product);
     await addLabels(page, "Rock");
-    const updates = async () => (await callsOf(fake, "label_update")).map((call) => call.args);
+    const updates = () => fake.argsOf("label_update");
 
     await nameField(page, "Rock").fill("   ");
     await nameField(page, "Rock").blur();
@@ -163,7 +163,7 @@ test.describe("the labels", () => {
     await nameField(page, "Jazz").press("Enter");
     await expect(page.locator("[data-zuno=toast]").filter({ hasText: "You already have a label with that name." })).toHaveCount(1);
     await expect(nameField(page, "Jazz")).toHaveValue("Jazz");
-    expect(await callsOf(fake, "label_update")).toHaveLength(1);
+    expect(await fake.argsOf("label_update")).toHaveLength(1);
   });
 
   test("delete asks first: Escape cancels there and goes no further, focus back on Delete; the confirmation deletes", async ({ page, fake, product }) => {
@@ -193,12 +193,12 @@ test.describe("the labels", () => {
     await remove.click();
     await confirmation.getByRole("button", { name: "Cancel" }).click();
     await expect(remove).toBeFocused();
-    expect(await callsOf(fake, "label_delete")).toEqual([]);
+    expect(await fake.argsOf("label_delete")).toEqual([]);
 
     await remove.click();
     await confirmation.getByRole("button", { name: "Delete Rock and take it off everything" }).click();
     await expect(page.locator(labelRows)).toHaveCount(0);
-    expect((await callsOf(fake, "label_delete")).map((call) => call.args)).toEqual([{ id: 1 }]);
+    expect(await fake.argsOf("label_delete")).toEqual([{ id: 1 }]);
   });
 
   test("a list that cannot be read says so", async ({ page, fake, product }) => {
@@ -210,38 +210,10 @@ test.describe("the labels", () => {
 
   test("setting=labels opens Library, scrolls to the section and highlights it for 1600 ms", async ({ page, fake, product }) => {
     void fake;
-    const frameMs = 16;
     await page.setViewportSize({ width: 1200, height: 500 });
-    await pauseClock(page);
-    await page.goto(`${product}/settings?setting=${encodeURIComponent(JSON.stringify("labels"))}`);
-    // The fake core answers a task later: the paused clock moves in small steps until the screen shows.
-    await expect
-      .poll(async () => {
-        await page.clock.runFor(1);
-        return page.locator("[data-zuno=settings]").count();
-      }, shows)
-      .toBe(1);
-    const section = page.locator(labels);
-    await expect
-      .poll(async () => {
-        await page.clock.runFor(frameMs);
-        return section.getAttribute("data-highlight");
-      }, shows)
-      .toBe("true");
+    await openOnClock(page, settingsUrl(product, { setting: "labels" }));
     await expect(page.locator("[data-zuno=settings] [role=tab][aria-selected=true]")).toHaveText("Library");
-    await expect(section).toBeFocused();
-    const offset = await section.evaluate((element) => {
-      const main = element.closest("[data-zuno=main]") as HTMLElement;
-      return { scrolled: main.scrollTop, top: element.getBoundingClientRect().top - main.getBoundingClientRect().top };
-    });
-    expect(offset.scrolled).toBeGreaterThan(0);
-    expect(offset.top).toBeGreaterThanOrEqual(0);
-    expect(offset.top).toBeLessThan(40);
-
-    await page.clock.runFor(1600 - frameMs - 1);
-    await expect(section).toHaveAttribute("data-highlight", "true");
-    await page.clock.runFor(frameMs + 2);
-    await expect(section).not.toHaveAttribute("data-highlight");
+    await expectDeepLinkedSection(page, page.locator(labels));
   });
 });
 
@@ -289,7 +261,7 @@ test.describe("the ledger", () => {
 
     await filters.getByRole("button", { name: "Present" }).click();
     await csv!.click();
-    await expect.poll(async () => (await callsOf(fake, "export_ledger")).map((call) => call.args)).toEqual([
+    await expect.poll(() => fake.argsOf("export_ledger")).toEqual([
       { format: "m3u8", filter: "missing" },
       { format: "csv", filter: "present" },
     ]);
@@ -311,7 +283,7 @@ test.describe("the ledger", () => {
       await arrange(fake);
       const [json] = exportButtons(page).slice(1);
       await json!.click();
-      await expect.poll(async () => (await callsOf(fake, "export_ledger")).length).toBe(1);
+      await expect.poll(async () => (await fake.argsOf("export_ledger")).length).toBe(1);
       await expect(json!).toBeEnabled();
       const toasts = page.locator("[data-zuno=toast]");
       if (toast === null) await expect(toasts).toHaveCount(0);
@@ -333,7 +305,7 @@ test.describe("the ledger", () => {
     await fake.reject("open_ledger_backups_dir", { code: "LEDGER_FOLDER_OPEN_FAILED", message: "no file manager", severity: "high" });
     await open.click();
     await expect(toasts).toHaveText([/Couldn't open the backups folder\./]);
-    expect(await callsOf(fake, "open_ledger_backups_dir")).toHaveLength(2);
+    expect(await fake.argsOf("open_ledger_backups_dir")).toHaveLength(2);
   });
 
   test("is read again when the library changes", async ({ page, fake, product }) => {

@@ -4,14 +4,13 @@
 import type { Page } from "@playwright/test";
 
 import type { MetadataValueDto } from "../../ipc/wire-collections";
-import { expect, test, type FakeCoreControl } from "./fixtures";
+import { expect, test } from "./fixtures";
 
 const dialog = (page: Page) => page.locator("[data-zuno=metadata-edit]");
 const field = (page: Page, name: string) => dialog(page).locator(`[data-zuno-part=field][data-field="${name}"]`);
 const input = (page: Page, name: string) => field(page, name).locator("input");
 const saveButton = (page: Page) => dialog(page).getByRole("button", { name: "Save" });
 const row = (page: Page, index: number) => page.locator(`[data-zuno="track-row"][data-index="${index}"]`);
-const callsOf = async (fake: FakeCoreControl, command: string) => (await fake.calls()).filter((c) => c.command === command).map((c) => c.args);
 
 /** Opens the gallery with these edits already made, by track id. */
 async function open(page: Page, gallery: string, edits: Record<number, Record<string, MetadataValueDto>> = {}) {
@@ -37,7 +36,7 @@ test("a selection of two: shared values shown, mixed ones empty with Different v
   await editRows(page, 0, 1);
   await expect(dialog(page).locator("[data-zuno-part=description]")).toHaveText("Metadata for 2 tracks");
   await expect(dialog(page)).toContainText("Your changes are kept in Zuno. The music files are never changed.");
-  expect(await callsOf(fake, "metadata_override_state")).toEqual([{ ids: [1, 2] }]);
+  expect(await fake.argsOf("metadata_override_state")).toEqual([{ ids: [1, 2] }]);
 
   await expect(input(page, "title")).toBeFocused();
   await expect(input(page, "title")).toHaveValue("");
@@ -84,7 +83,7 @@ test("Save sends the edits in the order first made, then closes", async ({ page,
   await input(page, "year").fill("");
   await saveButton(page).click();
   await expect(dialog(page)).toHaveCount(0);
-  expect(await callsOf(fake, "metadata_override_set")).toEqual([
+  expect(await fake.argsOf("metadata_override_set")).toEqual([
     {
       ids: [1, 2, 3],
       edits: [
@@ -107,7 +106,7 @@ test("the compilation box is indeterminate while the tracks differ; a click make
   await expect(box).toHaveAttribute("data-state", "checked");
   await saveButton(page).click();
   await expect(dialog(page)).toHaveCount(0);
-  expect(await callsOf(fake, "metadata_override_set")).toEqual([{ ids: [1, 2], edits: [{ field: "compilation", value: { kind: "flag", value: true } }] }]);
+  expect(await fake.argsOf("metadata_override_set")).toEqual([{ ids: [1, 2], edits: [{ field: "compilation", value: { kind: "flag", value: true } }] }]);
 });
 
 test("a failed save is told; the dialog stays with its edits and the states reload", async ({ page, fake, gallery }) => {
@@ -120,7 +119,7 @@ test("a failed save is told; the dialog stays with its edits and the states relo
   await expect(dialog(page)).toBeVisible();
   await expect(input(page, "album")).toHaveValue("Mine");
   await expect(saveButton(page)).toBeEnabled();
-  await expect.poll(async () => (await callsOf(fake, "metadata_override_state")).length).toBe(2);
+  await expect.poll(async () => (await fake.argsOf("metadata_override_state")).length).toBe(2);
 });
 
 test("an edited field shows its badge and the file's value; Revert clears that field and the states reload", async ({ page, fake, gallery }) => {
@@ -136,8 +135,8 @@ test("an edited field shows its badge and the file's value; Revert clears that f
   await field(page, "album").getByRole("button", { name: "Revert Album to the file's tag" }).click();
   await expect(input(page, "album")).toHaveValue("Album 001");
   await expect(field(page, "album").locator("[data-zuno-part=edited]")).toHaveCount(0);
-  expect(await callsOf(fake, "metadata_override_clear")).toEqual([{ ids: [1], fields: ["album"] }]);
-  expect((await callsOf(fake, "metadata_override_state")).length).toBe(2);
+  expect(await fake.argsOf("metadata_override_clear")).toEqual([{ ids: [1], fields: ["album"] }]);
+  expect((await fake.argsOf("metadata_override_state")).length).toBe(2);
   // Only the reverted field's pending edit goes.
   await expect(input(page, "title")).toHaveValue("Kept");
   await expect(input(page, "year")).toHaveValue("2001");
@@ -151,8 +150,8 @@ test("Revert all to file tags sends no field list; the badges and the button go 
   await dialog(page).getByRole("button", { name: "Revert all to file tags" }).click();
   await expect(field(page, "genres").locator("[data-zuno-part=edited]")).toHaveCount(0);
   await expect(dialog(page).getByRole("button", { name: "Revert all to file tags" })).toHaveCount(0);
-  expect(await callsOf(fake, "metadata_override_clear")).toEqual([{ ids: [1, 2, 3], fields: null }]);
-  expect((await callsOf(fake, "metadata_override_state")).length).toBe(2);
+  expect(await fake.argsOf("metadata_override_clear")).toEqual([{ ids: [1, 2, 3], fields: null }]);
+  expect((await fake.argsOf("metadata_override_state")).length).toBe(2);
   await expect(input(page, "genres")).toHaveValue("");
   await expect(saveButton(page)).toBeDisabled();
 });
@@ -164,7 +163,7 @@ test("a failed revert is told, keeps the edit, and the states still reload", asy
   await input(page, "album").fill("Pending");
   await field(page, "album").getByRole("button", { name: "Revert Album to the file's tag" }).click();
   await expect(page.locator("[data-zuno=toast]")).toContainText("Couldn't save the metadata change.");
-  await expect.poll(async () => (await callsOf(fake, "metadata_override_state")).length).toBe(2);
+  await expect.poll(async () => (await fake.argsOf("metadata_override_state")).length).toBe(2);
   await expect(input(page, "album")).toHaveValue("Pending");
   await expect(field(page, "album").locator("[data-zuno-part=edited]")).toHaveText("Edited");
 });
@@ -176,7 +175,7 @@ test("a failed load offers Try again, which loads the states", async ({ page, fa
   await row(page, 0).click({ button: "right" });
   await page.getByRole("menu").getByRole("menuitem", { name: "Edit metadata…" }).click();
   // The cache's own two retries, 1 s and then 2 s later, before the dialog gives up.
-  const asked = async () => (await callsOf(fake, "metadata_override_state")).length;
+  const asked = async () => (await fake.argsOf("metadata_override_state")).length;
   await expect.poll(asked).toBeGreaterThanOrEqual(1);
   await page.clock.runFor(1_000);
   await expect.poll(asked).toBeGreaterThanOrEqual(2);
@@ -200,7 +199,7 @@ for (const { how, close } of [
     await input(page, "album").fill("Unsaved");
     await close(page);
     await expect(dialog(page)).toHaveCount(0);
-    expect(await callsOf(fake, "metadata_override_set")).toEqual([]);
+    expect(await fake.argsOf("metadata_override_set")).toEqual([]);
     await row(page, 0).click({ button: "right" });
     await page.getByRole("menu").getByRole("menuitem", { name: "Edit metadata…" }).click();
     await expect(input(page, "album")).toHaveValue("Album 001");

@@ -8,8 +8,7 @@ import type { TrackRowDto } from "../../ipc/wire-catalog";
 import { defaultFakeState, type EngineStateDTO } from "../fake-core/records";
 import { trackRowFixture } from "../fake-core/track-row-fixture";
 import { expect, test, type FakeCoreControl } from "./fixtures";
-
-type Groups = Record<string, Record<string, unknown>>;
+import { settingsWith, startWith, type SettingsGroups } from "./seeded-settings";
 
 const bar = "[data-zuno=player-bar]";
 
@@ -28,19 +27,6 @@ const engine = (over: Partial<EngineStateDTO> = {}): EngineStateDTO => ({
 const trackRow = (id: number, title: string, over: Partial<TrackRowDto> = {}) =>
   trackRowFixture(id, { title, coverHash: "0123456789abcdef0123456789abcdef.jpg", ...over });
 
-function settingsWith(changes: Groups): Groups {
-  const settings = structuredClone(loadContract().settings) as Groups;
-  for (const [group, keys] of Object.entries(changes)) settings[group] = { ...settings[group], ...keys };
-  return settings;
-}
-
-/** Seeds these settings (needs `seed: false`). */
-async function seedSettings(page: Page, fake: FakeCoreControl, settings: Groups) {
-  const seed = { settings, userCss: null };
-  await page.addInitScript({ content: `Object.defineProperty(window, "__ZUNO_BOOTSTRAP__", { value: Object.freeze(${JSON.stringify(seed)}) });` });
-  await fake.beforeLoad("reply", "get_settings", settings);
-}
-
 /** The page opens on a playing track 7, "First song". */
 async function openPlaying(page: Page, fake: FakeCoreControl, product: string, state: Partial<EngineStateDTO> = {}, rows = [trackRow(7, "First song")]) {
   await fake.beforeLoad("reply", "get_audio_state", engine(state));
@@ -56,7 +42,7 @@ test.describe("the bar", () => {
   test.use({ seed: false });
 
   test("classic has shuffle, repeat, like and Playing now; minimal has none of them", async ({ page, fake, product }) => {
-    await seedSettings(page, fake, settingsWith({}));
+    await startWith(page, fake, settingsWith({}));
     await openPlaying(page, fake, product);
     const parts = {
       shuffle: page.locator(bar).getByRole("button", { name: "Shuffle" }),
@@ -81,7 +67,7 @@ test.describe("the bar", () => {
   });
 
   test("while a new track's row loads the previous row shows, its like ignores the pointer, and L and Ctrl+digits do nothing", async ({ page, fake, product }) => {
-    await seedSettings(page, fake, settingsWith({ appearance: { showRatings: true } }));
+    await startWith(page, fake, settingsWith({ appearance: { showRatings: true } }));
     await openPlaying(page, fake, product);
     await fake.reply("favorite_set", null);
     await fake.reply("rating_set", null);
@@ -110,14 +96,14 @@ test.describe("the bar", () => {
   });
 
   test("a file opened from outside the library (a negative id) shows the bar", async ({ page, fake, product }) => {
-    await seedSettings(page, fake, settingsWith({}));
+    await startWith(page, fake, settingsWith({}));
     await openPlaying(page, fake, product, { currentTrackId: -3 }, [trackRow(-3, "Opened file", { coverHash: null })]);
     await expect(page.locator(`${bar} [data-zuno-part=title]`)).toHaveText("Opened file");
     expect((await callsOf(fake, "tracks_by_ids")).map((c) => c.args.ids)).toEqual([[-3]]);
   });
 
   test("the cover falls back to its tinted placeholder when its picture cannot load", async ({ page, fake, product }) => {
-    await seedSettings(page, fake, settingsWith({}));
+    await startWith(page, fake, settingsWith({}));
     await openPlaying(page, fake, product, {}, [trackRow(7, "First song", { album: "Kind of Blue" })]);
     const cover = page.locator(`${bar} [data-zuno=cover]`);
     await expect(cover).toHaveAttribute("data-state", "placeholder");
@@ -326,7 +312,7 @@ test.describe("the output device picker", () => {
     await page.locator("[data-zuno=output-device-button]").click();
     await devicesPanel(page).getByRole("radio", { name: /USB DAC/ }).click();
     await expect.poll(async () => (await callsOf(fake, "update_settings")).map((c) => c.args.update)).toEqual([
-      { group: "audio", value: { ...(loadContract().settings as Groups).audio, outputDevice: "USB DAC" } },
+      { group: "audio", value: { ...(loadContract().settings as SettingsGroups).audio, outputDevice: "USB DAC" } },
     ]);
     await expect(devicesPanel(page).getByRole("radio", { name: /USB DAC/ })).toHaveAttribute("aria-checked", "true");
   });

@@ -4,35 +4,17 @@
 import type { Page } from "@playwright/test";
 
 import { loadContract } from "../contract";
-import { expect, pauseClock, test, type FakeCoreControl } from "./fixtures";
+import { expect, test, type FakeCoreControl } from "./fixtures";
+import { expectDeepLinkedSection, frameMs, openOnClock, screenShows, settingsUrl } from "./settings-deep-link";
 
 type Groups = Record<string, Record<string, unknown>>;
 
 // Several page loads and many clock steps each: generous on a loaded machine.
 test.describe.configure({ timeout: 90_000 });
 
-const frameMs = 16;
 const screen = "[data-zuno=settings]";
 const searchBox = `${screen} [data-zuno-part=search]`;
 const highlighted = "[data-highlight=true]";
-// A loaded machine may take a while to load the page and the screen's chunk.
-const screenShows = { timeout: 20_000 };
-
-/** The settings screen with these search parameters (JSON-encoded, as the router writes them). */
-const settingsUrl = (product: string, search: Record<string, string>) =>
-  `${product}/settings?${new URLSearchParams(Object.entries(search).map(([key, value]) => [key, JSON.stringify(value)])).toString()}`;
-
-/** Moves the paused clock in small steps until the screen shows (the fake core answers a task later). */
-async function openOnClock(page: Page, url: string) {
-  await pauseClock(page);
-  await page.goto(url);
-  await expect
-    .poll(async () => {
-      await page.clock.runFor(1);
-      return page.locator(screen).count();
-    }, screenShows)
-    .toBe(1);
-}
 
 /** A section element made by the test, as a section arriving late would be. */
 const addLateSection = (page: Page, id: string) =>
@@ -69,27 +51,7 @@ test.describe("deep links", () => {
     await page.setViewportSize({ width: 1200, height: 600 });
     await openOnClock(page, settingsUrl(product, { setting: "window" }));
     await expect(activeTab(page)).toHaveText("General");
-    const section = page.locator("#setting-window");
-    await expect
-      .poll(async () => {
-        await page.clock.runFor(frameMs);
-        return section.getAttribute("data-highlight");
-      })
-      .toBe("true");
-    await expect(section).toBeFocused();
-    // Scrolled to the top of the main area, within the section's scroll margin.
-    const offset = await section.evaluate((element) => {
-      const main = element.closest("[data-zuno=main]") as HTMLElement;
-      return { scrolled: main.scrollTop, top: element.getBoundingClientRect().top - main.getBoundingClientRect().top };
-    });
-    expect(offset.scrolled).toBeGreaterThan(0);
-    expect(offset.top).toBeGreaterThanOrEqual(0);
-    expect(offset.top).toBeLessThan(40);
-
-    await page.clock.runFor(1600 - frameMs - 1);
-    await expect(section).toHaveAttribute("data-highlight", "true");
-    await page.clock.runFor(frameMs + 2);
-    await expect(section).not.toHaveAttribute("data-highlight");
+    await expectDeepLinkedSection(page, page.locator("#setting-window"));
   });
 
   test("the frame loop waits while another tab is shown or the search box holds text", async ({ page, fake, product }) => {

@@ -6,26 +6,11 @@ import type { Page } from "@playwright/test";
 import { loadContract } from "../contract";
 import { defaultFakeState, type EngineStateDTO } from "../fake-core/records";
 import { expect, test, type FakeCoreControl } from "./fixtures";
-
-type Groups = Record<string, Record<string, unknown>>;
+import { settingsWith, startWith, type SettingsGroups } from "./seeded-settings";
 
 const topBar = "[data-zuno=top-bar]";
 const sidebarHandle = '[data-zuno=resize-handle][aria-label="Resize the sidebar"]';
 const panelHandle = '[data-zuno=resize-handle][aria-label="Resize the side panel"]';
-
-/** The contract's settings with some keys of some groups changed. */
-function settingsWith(changes: Groups): Groups {
-  const settings = structuredClone(loadContract().settings) as Groups;
-  for (const [group, keys] of Object.entries(changes)) settings[group] = { ...settings[group], ...keys };
-  return settings;
-}
-
-/** Seeds the page with these settings and has `get_settings` answer them too. Needs `seed: false`. */
-async function startWith(page: Page, fake: FakeCoreControl, settings: Groups) {
-  const seed = { settings, userCss: null };
-  await page.addInitScript({ content: `Object.defineProperty(window, "__ZUNO_BOOTSTRAP__", { value: Object.freeze(${JSON.stringify(seed)}) });` });
-  await fake.beforeLoad("reply", "get_settings", settings);
-}
 
 async function openShell(page: Page, product: string) {
   await page.goto(`${product}/home`);
@@ -144,7 +129,7 @@ test.describe("the panel and sidebar shortcuts", () => {
     const writes = await layoutWrites(fake);
     expect(writes.map((value) => value.sidebarCollapsed)).toEqual([true]);
     // The whole group is written, from the settings as held.
-    expect(Object.keys(writes[0] ?? {}).sort()).toEqual(Object.keys((loadContract().settings as Groups).layout ?? {}).sort());
+    expect(Object.keys(writes[0] ?? {}).sort()).toEqual(Object.keys((loadContract().settings as SettingsGroups).layout ?? {}).sort());
   });
 });
 

@@ -4,14 +4,13 @@
 import type { Page } from "@playwright/test";
 
 import { defaultFakeState } from "../fake-core/records";
-import { expect, pauseClock, test, type FakeCoreControl } from "./fixtures";
+import { expect, pauseClock, test } from "./fixtures";
 
 const inspector = (page: Page) => page.locator("[data-zuno=track-info-panel] [data-zuno=track-inspector]");
 const title = (page: Page) => inspector(page).locator("[data-zuno-part=header] [data-zuno-part=title]");
 const skeleton = (page: Page) => inspector(page).getByRole("status").filter({ hasText: "Loading track details" });
 const valueOf = (page: Page, row: string) => inspector(page).locator(`[data-zuno-part=row][data-row="${row}"] [data-zuno-part=value]`);
 const row = (page: Page, index: number) => page.locator(`[data-zuno="track-row"][data-index="${index}"]`);
-const callsOf = async (fake: FakeCoreControl, command: string) => (await fake.calls()).filter((c) => c.command === command).map((c) => c.args);
 
 const open = (page: Page, gallery: string, query = "") => page.goto(`${gallery}/library/track-details${query}`);
 /** The first details after a page load, which a busy machine can take seconds to start. */
@@ -60,7 +59,7 @@ test.describe("which track", () => {
       await open(page, gallery, query);
       await expect(inspector(page).locator("[data-zuno=empty-state] [data-zuno-part=title]")).toHaveText("Nothing to show", { timeout: 15_000 });
       await expect(inspector(page)).toContainText('Play a track, or pick "Show details" on one, and its details appear here.');
-      expect(await callsOf(fake, "track_details")).toEqual([]);
+      expect(await fake.argsOf("track_details")).toEqual([]);
     });
   }
 });
@@ -74,7 +73,7 @@ test.describe("the details' states", () => {
     await page.locator("#shrink").click();
     await expect(inspector(page).locator("[data-zuno=empty-state] [data-zuno-part=title]")).toHaveText("This track is no longer in the library");
     await expect(inspector(page)).toContainText("It may have been removed. Pick another one.");
-    expect((await callsOf(fake, "track_details")).at(-1)).toEqual({ trackId: 7 });
+    expect((await fake.argsOf("track_details")).at(-1)).toEqual({ trackId: 7 });
   });
 
   test("another failure offers a retry, which loads the details", async ({ page, fake, gallery }) => {
@@ -82,7 +81,7 @@ test.describe("the details' states", () => {
     await open(page, gallery, "?playing=3");
     await expect(inspector(page).getByRole("alert")).toContainText("Couldn't load the details", { timeout: 15_000 });
     // Never retried by itself.
-    expect(await callsOf(fake, "track_details")).toEqual([{ trackId: 3 }]);
+    expect(await fake.argsOf("track_details")).toEqual([{ trackId: 3 }]);
     await fake.restore("track_details");
     await inspector(page).getByRole("button", { name: "Try again" }).click();
     await expect(title(page)).toHaveText("Track 3");
@@ -92,7 +91,7 @@ test.describe("the details' states", () => {
     await pauseClock(page);
     await fake.beforeLoad("hold", "track_details");
     await open(page, gallery, "?playing=3");
-    await expect.poll(async () => (await callsOf(fake, "track_details")).length).toBe(1);
+    await expect.poll(async () => (await fake.argsOf("track_details")).length).toBe(1);
     await page.clock.runFor(149);
     await expect(skeleton(page)).toHaveCount(0);
     await page.clock.runFor(1);
@@ -114,7 +113,7 @@ test.describe("the details' states", () => {
     await titleBecomes(page, "Track 3");
     await fake.hold("track_details");
     await page.locator("#next").click();
-    await expect.poll(async () => (await callsOf(fake, "track_details")).length).toBe(2);
+    await expect.poll(async () => (await fake.argsOf("track_details")).length).toBe(2);
     await page.clock.runFor(1000);
     await expect(title(page)).toHaveText("Track 3");
     await expect(skeleton(page)).toHaveCount(0);
@@ -148,7 +147,7 @@ test.describe("acting on the details", () => {
     await open(page, gallery, "?playing=3&unavailable=4");
     const reveal = inspector(page).getByRole("button", { name: "Show in folder" });
     await reveal.click();
-    await expect.poll(() => callsOf(fake, "track_reveal")).toEqual([{ trackId: 3 }]);
+    await expect.poll(() => fake.argsOf("track_reveal")).toEqual([{ trackId: 3 }]);
     await expect(inspector(page).locator("[data-zuno-part=unavailable]")).toHaveCount(0);
 
     await page.locator("#next").click();
@@ -168,7 +167,7 @@ test.describe("acting on the details", () => {
     await open(page, gallery, "?playing=3&ratings=1");
     const header = inspector(page).locator("[data-zuno-part=header]");
     await header.locator("[data-zuno=like-button]").click();
-    await expect.poll(() => callsOf(fake, "favorite_set")).toEqual([{ kind: "track", ids: [3], liked: true }]);
+    await expect.poll(() => fake.argsOf("favorite_set")).toEqual([{ kind: "track", ids: [3], liked: true }]);
     await expect(header.locator("[data-zuno=like-button]")).toHaveAttribute("aria-pressed", "true");
     await expect(header.locator("[data-zuno=rating-stars]")).toHaveAttribute("data-size", "md");
   });

@@ -1,6 +1,6 @@
 import type { Page } from "@playwright/test";
 
-import { expect, settledBox, test, type FakeCoreControl } from "./fixtures";
+import { expect, settledBox, test } from "./fixtures";
 
 const open = async (page: Page, gallery: string, query = "") => {
   await page.goto(`${gallery}/library/tracks${query}`);
@@ -9,7 +9,6 @@ const table = (page: Page) => page.locator('[data-zuno="track-table"]');
 const row = (page: Page, index: number) => page.locator(`[data-zuno="track-row"][data-index="${index}"]`);
 const selectedIndexes = (page: Page) =>
   page.locator('[data-zuno="track-row"][aria-selected="true"]').evaluateAll((rows) => rows.map((r) => Number(r.getAttribute("data-index"))));
-const callsOf = async (fake: FakeCoreControl, command: string) => (await fake.calls()).filter((c) => c.command === command).map((c) => c.args);
 
 test.describe("keys and selection", () => {
   test("an empty list: arrows, Home, End and Ctrl+A do nothing, and select-all is off", async ({ page, fake, gallery }) => {
@@ -58,7 +57,7 @@ test.describe("playing from the list", () => {
     await row(page, 2).click();
     await row(page, 4).click({ modifiers: ["Shift"] });
     await row(page, 3).dblclick();
-    await expect.poll(() => callsOf(fake, "play_queue")).toEqual([{ trackIds: [3, 4, 5], startIndex: 0, source: { kind: "tracks", id: null, label: "" } }]);
+    await expect.poll(() => fake.argsOf("play_queue")).toEqual([{ trackIds: [3, 4, 5], startIndex: 0, source: { kind: "tracks", id: null, label: "" } }]);
   });
 
   test("a double click outside the selection plays the list from that row", async ({ page, fake, gallery }) => {
@@ -66,8 +65,8 @@ test.describe("playing from the list", () => {
     await row(page, 2).click();
     await row(page, 4).click({ modifiers: ["Shift"] });
     await row(page, 7).dblclick();
-    await expect.poll(async () => (await callsOf(fake, "play_queue")).length).toBe(1);
-    const [sent] = await callsOf(fake, "play_queue");
+    await expect.poll(async () => (await fake.argsOf("play_queue")).length).toBe(1);
+    const [sent] = await fake.argsOf("play_queue");
     const ids = sent!.trackIds as number[];
     expect([ids.length, ids[0], ids.at(-1), sent!.startIndex]).toEqual([10_000, 1, 10_000, 7]);
   });
@@ -78,10 +77,10 @@ test.describe("playing from the list", () => {
     await page.keyboard.press("End");
     await table(page).evaluate((box) => (box.scrollTop = 25_000 * 52 - 100));
     await row(page, 25_000).dblclick();
-    await expect.poll(async () => (await callsOf(fake, "tracks_ids")).length).toBe(1);
-    expect(await callsOf(fake, "tracks_ids")).toEqual([expect.objectContaining({ args: expect.objectContaining({ offset: 23_000, limit: 10_000 }) })]);
-    await expect.poll(async () => (await callsOf(fake, "play_queue")).length).toBe(1);
-    const [sent] = await callsOf(fake, "play_queue");
+    await expect.poll(async () => (await fake.argsOf("tracks_ids")).length).toBe(1);
+    expect(await fake.argsOf("tracks_ids")).toEqual([expect.objectContaining({ args: expect.objectContaining({ offset: 23_000, limit: 10_000 }) })]);
+    await expect.poll(async () => (await fake.argsOf("play_queue")).length).toBe(1);
+    const [sent] = await fake.argsOf("play_queue");
     const ids = sent!.trackIds as number[];
     expect([ids.length, ids[0], ids.at(-1), sent!.startIndex]).toEqual([7_000, 23_001, 30_000, 2_000]);
   });
@@ -89,14 +88,14 @@ test.describe("playing from the list", () => {
   test("a card of the grid plays the list from that card", async ({ page, fake, gallery }) => {
     await open(page, gallery, "?view=grid");
     await page.locator('button[data-index="3"]').click();
-    await expect.poll(async () => (await callsOf(fake, "play_queue")).map((c) => c.startIndex)).toEqual([3]);
+    await expect.poll(async () => (await fake.argsOf("play_queue")).map((c) => c.startIndex)).toEqual([3]);
   });
 });
 
 test("paging: only the pages that cover rendered rows are asked for, while scrolling and after End", async ({ page, fake, gallery }) => {
   await open(page, gallery, "?count=100000");
   await expect(row(page, 0)).toBeVisible();
-  const pagesAsked = async () => (await callsOf(fake, "tracks_page")).map((c) => (c.args as { offset: number }).offset / 200);
+  const pagesAsked = async () => (await fake.argsOf("tracks_page")).map((c) => (c.args as { offset: number }).offset / 200);
   await expect.poll(pagesAsked).toEqual([0]);
   const box = table(page);
   for (const top of [5_000, 12_000, 30_000]) {
@@ -132,7 +131,7 @@ test.describe("sorting and query changes", () => {
     await header("Added").getByRole("button").click();
     await expect(header("Added")).toHaveAttribute("aria-sort", "descending");
     await expect(row(page, 0)).toContainText("Track 30000");
-    const sorts = (await callsOf(fake, "tracks_page")).map((c) => {
+    const sorts = (await fake.argsOf("tracks_page")).map((c) => {
       const args = c.args as { sort: string; dir: string };
       return `${args.sort} ${args.dir}`;
     });
@@ -195,7 +194,7 @@ test.describe("the context menu", () => {
     await expect(menu.getByRole("menuitem", { name: "Edit metadata…" })).toBeDisabled();
     await menu.getByRole("menuitem", { name: "Add its folder to the library" }).click();
     await expect(page.getByText("Folder added to the library.")).toBeVisible();
-    expect(await callsOf(fake, "external_add_folder")).toEqual([{ trackId: -5 }]);
+    expect(await fake.argsOf("external_add_folder")).toEqual([{ trackId: -5 }]);
   });
 });
 
@@ -207,7 +206,7 @@ test.describe("rating and liking", () => {
     await row(page, 2).click({ button: "right" });
     await page.getByRole("menu").getByRole("menuitem", { name: "3 stars" }).click();
     await expect(page.getByText("Rated 3 stars")).toBeVisible();
-    expect(await callsOf(fake, "rating_set")).toEqual([{ ids: [1, 2, 3, 4, 5], halfStars: 6 }]);
+    expect(await fake.argsOf("rating_set")).toEqual([{ ids: [1, 2, 3, 4, 5], halfStars: 6 }]);
     await expect(row(page, 3).locator('[data-zuno="rating-stars"]')).toHaveAttribute("data-rating", "6");
     await page.waitForTimeout(3_000);
     await expect(page.getByText("Rated 3 stars")).toBeHidden();
@@ -218,7 +217,7 @@ test.describe("rating and liking", () => {
     await row(page, 0).click();
     await row(page, 1).click({ modifiers: ["Shift"] });
     await page.keyboard.press("l");
-    await expect.poll(() => callsOf(fake, "favorite_set")).toEqual([{ kind: "track", ids: [1, 2], liked: true }]);
+    await expect.poll(() => fake.argsOf("favorite_set")).toEqual([{ kind: "track", ids: [1, 2], liked: true }]);
   });
 
   test("L likes the playing track when nothing is selected", async ({ page, fake, gallery }) => {
@@ -226,7 +225,7 @@ test.describe("rating and liking", () => {
     await expect(page.locator("[data-zuno=player-bar]")).toBeVisible();
     await table(page).focus();
     await page.keyboard.press("l");
-    await expect.poll(() => callsOf(fake, "favorite_set")).toEqual([{ kind: "track", ids: [3], liked: true }]);
+    await expect.poll(() => fake.argsOf("favorite_set")).toEqual([{ kind: "track", ids: [3], liked: true }]);
   });
 
   test("a failed like puts the hearts back in the table and in the player bar", async ({ page, fake, gallery }) => {
@@ -250,13 +249,13 @@ test.describe("rating and liking", () => {
     const at = { x: box.width * 0.45, y: box.height / 2 };
     await stars.click({ position: at });
     await expect(stars).toHaveAttribute("data-rating", "5");
-    await expect.poll(() => callsOf(fake, "rating_set")).toEqual([{ ids: [1], halfStars: 5 }]);
+    await expect.poll(() => fake.argsOf("rating_set")).toEqual([{ ids: [1], halfStars: 5 }]);
     expect(await selectedIndexes(page), "the stars' click does not reach the row").toEqual([]);
     await stars.click({ position: at });
     await expect(stars).not.toHaveAttribute("data-rating");
     await page.getByRole("button", { name: "Undo" }).click();
     await expect(stars).toHaveAttribute("data-rating", "5");
-    expect((await callsOf(fake, "rating_set")).map((c) => c.halfStars)).toEqual([5, 0, 5]);
+    expect((await fake.argsOf("rating_set")).map((c) => c.halfStars)).toEqual([5, 0, 5]);
   });
 });
 

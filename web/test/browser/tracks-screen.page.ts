@@ -4,29 +4,13 @@
 import type { Page } from "@playwright/test";
 
 import type { TrackRowDto } from "../../ipc/wire-catalog";
-import { loadContract } from "../contract";
 import { trackRowFixture } from "../fake-core/track-row-fixture";
 import { expect, test, type FakeCoreControl } from "./fixtures";
-
-type Groups = Record<string, Record<string, unknown>>;
+import { settingsWith, startWith } from "./seeded-settings";
 
 const screenToolbar = "[data-zuno=track-list-toolbar]";
 const filterBox = `${screenToolbar} [data-zuno-part=filter]`;
 const tableRows = "[data-zuno=track-row]";
-
-/** The contract's settings with some keys of some groups changed. */
-function settingsWith(changes: Groups): Groups {
-  const settings = structuredClone(loadContract().settings) as Groups;
-  for (const [group, keys] of Object.entries(changes)) settings[group] = { ...settings[group], ...keys };
-  return settings;
-}
-
-/** Seeds the page with these settings and has `get_settings` answer them too. Needs `seed: false`. */
-async function startWith(page: Page, fake: FakeCoreControl, settings: Groups) {
-  const seed = { settings, userCss: null };
-  await page.addInitScript({ content: `Object.defineProperty(window, "__ZUNO_BOOTSTRAP__", { value: Object.freeze(${JSON.stringify(seed)}) });` });
-  await fake.beforeLoad("reply", "get_settings", settings);
-}
 
 /** The fake core's generated library holds `count` tracks from the first request on. */
 async function libraryOf(page: Page, count: number) {
@@ -47,11 +31,10 @@ async function openTracks(page: Page, url: string) {
 }
 
 const page0 = (rows: TrackRowDto[]) => ({ rows, total: rows.length });
-const callsOf = async (fake: FakeCoreControl, command: string) => (await fake.calls()).filter((call) => call.command === command).map((call) => call.args);
 const pageFilters = async (fake: FakeCoreControl) =>
-  (await callsOf(fake, "tracks_page")).map((args) => (args.args as { filter: Record<string, unknown>; sort: string; dir: string }));
+  (await fake.argsOf("tracks_page")).map((args) => (args.args as { filter: Record<string, unknown>; sort: string; dir: string }));
 const layoutWrites = async (fake: FakeCoreControl) =>
-  (await callsOf(fake, "update_settings"))
+  (await fake.argsOf("update_settings"))
     .map((args) => args.update as { group: string; value: Record<string, unknown> })
     .filter((update) => update.group === "layout")
     .map((update) => update.value);

@@ -2,28 +2,10 @@
 // queue of answers: each dialog takes the next one, a path or null (cancelled), and cancels
 // when none is left. `select_library_folder` also saves the path, as the core does; the scan
 // that would follow is the test's to send as events.
+import type { LedgerInfoDto, RootDto } from "../../ipc/wire-library";
 import { commandError } from "./command-error";
 import type { CommandHandler } from "./handlers";
 import type { FakeState } from "./records";
-
-export interface RootDto {
-  id: number;
-  path: string;
-  enabled: boolean;
-  status: "ok" | "offline";
-  addedAtMs: number;
-  lastScanAtMs: number | null;
-  trackCount: number;
-  excludes: string[];
-}
-
-export interface LedgerInfoDto {
-  total: number;
-  present: number;
-  missing: number;
-  snapshotCount: number;
-  lastSnapshotAtMs: number | null;
-}
 
 export interface FakeLibraryFolders {
   roots: RootDto[];
