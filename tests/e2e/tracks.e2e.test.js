@@ -118,8 +118,17 @@ describe("the Tracks screen in the program", () => {
   it("plays a row on a double click: the player bar shows it and the position moves", async () => {
     const client = page();
     const rows = await client.findElements("css selector", '[data-zuno="track-row"]');
-    await doubleClick(client, rows[0][elementKey]);
-    await waitFor(async () => (await text(client, `${bar} [data-zuno-part="title"]`)) === artistTitles[0], 15_000, "the row's title in the player bar", 100);
+    // A busy machine can space the two presses further apart than a double click allows, and the
+    // page then sees two single clicks: the double click is sent again, at most twice more.
+    const barShowsRow = async () => (await text(client, `${bar} [data-zuno-part="title"]`)) === artistTitles[0];
+    for (let attempt = 1; ; ++attempt) {
+      await doubleClick(client, rows[0][elementKey]);
+      if (attempt === 3) {
+        await waitFor(barShowsRow, 15_000, "the row's title in the player bar", 100);
+        break;
+      }
+      if (await waitFor(barShowsRow, 6_000, "the row's title in the player bar", 100).then(() => true, () => false)) break;
+    }
     const engine = await waitFor(
       async () => {
         const state = await invoke(client, "get_audio_state");
