@@ -11,16 +11,16 @@
 #include <numeric>
 
 #include "percentiles.hpp"
-#include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/core/playback/engine_reports/engine_report_handler.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/queue/queue_model.hpp"
 #include "zuno/store/store.hpp"
 
 namespace {
 
-namespace audio = zuno::core::audio;
+namespace playback = zuno::core::playback;
 namespace events = zuno::audio::engine_events;
 namespace stdfs = std::filesystem;
 
@@ -49,8 +49,8 @@ struct ReportRig {
         engine->shared = std::make_shared<zuno::audio::EngineShared>();
         engine->shared->position_held.store(true);
         commands = std::move(rx);
-        handler = std::make_shared<audio::EngineReportHandler>(
-            host.app(), audio::EngineReportHandler::Links{
+        handler = std::make_shared<playback::EngineReportHandler>(
+            host.app(), playback::EngineReportHandler::Links{
                             store, queue, context, nullptr,
                             std::make_shared<zuno::core::runtime::SteadyClock>()});
         handler->set_engine_link(engine);
@@ -72,7 +72,7 @@ struct ReportRig {
     std::shared_ptr<zuno::core::playback::PlaybackContext> context;
     std::shared_ptr<zuno::audio::EngineHandle> engine;
     zuno::audio::Receiver<zuno::audio::EngineCommand> commands;
-    std::shared_ptr<audio::EngineReportHandler> handler;
+    std::shared_ptr<playback::EngineReportHandler> handler;
 };
 
 void BM_StateChangedWhilePlaying(benchmark::State& state) {

@@ -11,10 +11,10 @@
 #include <stdexcept>
 
 #include "lib/sqlite/connection.hpp"
+#include "zuno/core/commands/ledger/ledger_commands.hpp"
 #include "zuno/core/dialogs/scripted_dialog_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
-#include "zuno/core/ipc/ledger_commands.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/store/store.hpp"

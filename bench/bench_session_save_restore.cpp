@@ -10,7 +10,7 @@
 
 #include "track_library_builder.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
-#include "zuno/core/session/restore_playback_session.hpp"
+#include "zuno/core/playback/session_restore/restore_playback_session.hpp"
 #include "zuno/core/session/saved_queue.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/domain/log.hpp"

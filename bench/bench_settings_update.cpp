@@ -11,14 +11,14 @@
 #include <memory>
 
 #include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/commands/settings/program_settings_appliers.hpp"
+#include "zuno/core/commands/settings/settings_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
-#include "zuno/core/ipc/settings_commands.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/queue/queue_model.hpp"
-#include "zuno/core/settings/settings_appliers.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/temp_folder.hpp"

@@ -18,11 +18,13 @@
 
 #include "track_library_builder.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/commands/queue/radio_commands.hpp"
+#include "zuno/core/commands/queue/shuffle_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
-#include "zuno/core/ipc/queue/queue_steps.hpp"
-#include "zuno/core/ipc/shuffle_commands.hpp"
 #include "zuno/core/playback/playback_links.hpp"
+#include "zuno/core/playback/steps/library_radio_extend.hpp"
+#include "zuno/core/playback/steps/queue_steps.hpp"
 #include "zuno/core/queue/radio.hpp"
 #include "zuno/core/queue/shuffle_order.hpp"
 #include "zuno/store/store.hpp"
@@ -221,8 +223,8 @@ void BM_StartRadioAfterChoice(benchmark::State& state) {
                 return std::unexpected(tracks.error());
             }
             auto links = core::playback::playback_links(*app_state);
-            (void)core::ipc::queue_steps::play_queue_from(call.app(), links, *tracks, 0,
-                                                          core::radio::radio_source("Seed"));
+            (void)core::playback::queue_steps::play_queue_from(call.app(), links, *tracks, 0,
+                                                               core::radio::radio_source("Seed"));
             return core::ipc::json_null();
         },
         core::ipc::BodyPool::Blocking);

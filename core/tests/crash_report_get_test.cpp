@@ -4,8 +4,9 @@
 
 #include "helpers/library_sql.hpp"
 #include "helpers/temp_folder.hpp"
+#include "zuno/core/commands/app/app_commands.hpp"
+#include "zuno/core/commands/diagnostics/crash_commands.hpp"
 #include "zuno/core/crash/crash_report_text.hpp"
-#include "zuno/core/ipc/app_commands.hpp"
 #include "zuno/core/ipc/build_target.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/settings/settings_service.hpp"

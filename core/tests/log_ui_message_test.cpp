@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "zuno/core/ipc/diagnostics.hpp"
+#include "zuno/core/commands/diagnostics/diagnostics_commands.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/testing/recording_sink.hpp"
 

@@ -6,8 +6,8 @@
 
 #include "helpers/temp_folder.hpp"
 #include "startup/fake_window.hpp"
+#include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
-#include "zuno/core/ipc/window_commands.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/testing/recording_sink.hpp"
 

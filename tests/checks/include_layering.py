@@ -1,23 +1,25 @@
 #!/usr/bin/env python3
 """Checks the include layering of core.
 
-- Nothing under core/src or core/include outside the application folders includes a header of
-  app/: start-up, the shell and the window are the top, which nothing else includes.
-- The ipc layer's headers and the typed events include, of core, only ipc/, runtime/ and json/:
-  every service depends on them, so they name no service. Command bodies (the .cpp files directly
-  in core/src/ipc/) are leaves that nothing includes and may call the service they answer for;
-  so are the sources of the queue steps (core/src/ipc/queue/), whose public header names the
-  services it takes only by declaration, the library root commands (core/src/ipc/library/) and
-  the ledger commands (core/src/ipc/ledger/).
+Core's folders form a graph: each folder (core/src/<folder> and core/include/zuno/core/<folder>
+together, one node) has an arrow to every folder whose header it includes. The check fails when:
 
-Prints one line per offending include and exits 1 when there is any.
+- the graph has a cycle: it names the folders of one cycle and one include of each arrow;
+- a folder other than app/ includes a header of commands/ or app/: command bodies and start-up
+  are the top, which only start-up includes;
+- ipc/ includes a folder of core other than runtime/ and json/: every service stands on the ipc
+  layer, so it names none of them.
+
+On success it prints the folders in layer order, bottom first, so the log shows the layering.
+Exits 1 on any fault.
 """
 import pathlib
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-IPC_MAY_INCLUDE = ("zuno/core/ipc/", "zuno/core/runtime/", "zuno/core/json/", "ipc/")
+TOP_FOLDERS = ("commands", "app")
+IPC_MAY_INCLUDE = ("ipc", "runtime", "json")
 
 
 def includes(path):
@@ -27,37 +29,112 @@ def includes(path):
             yield number, match.group(1)
 
 
-def is_app_header(name):
-    return name.startswith("zuno/core/app/") or name.startswith("app/")
+class Tree:
+    def __init__(self, root):
+        self.root = root
+        self.src = root / "core" / "src"
+        self.public = root / "core" / "include" / "zuno" / "core"
+
+    def files(self):
+        return sorted(list(self.src.rglob("*.[ch]pp")) + list(self.public.rglob("*.hpp")))
+
+    def folder_of(self, path):
+        """The node of a file of core, or None for a file outside every folder."""
+        for base in (self.src, self.public):
+            if base in path.parents:
+                parts = path.relative_to(base).parts
+                return parts[0] if len(parts) > 1 else None
+        return None
+
+    def resolve(self, path, name):
+        """The file an include names, looked up as the compiler does: beside the includer,
+        then under core/src/ and core/include/. None for a header outside core."""
+        for base in (path.parent, self.src, self.root / "core" / "include"):
+            candidate = (base / name).resolve()
+            if candidate.is_file():
+                return candidate
+        return None
 
 
-def is_core_header(name):
-    # Core's own headers: public ones under zuno/core/, private ones by their folder under src/.
-    return name.startswith("zuno/core/") or not name.startswith("zuno/")
+def find_cycle(graph):
+    """One cycle of the graph as a list of nodes (first repeated at the end), or None."""
+    state = {}
+    stack = []
+
+    def visit(node):
+        state[node] = "open"
+        stack.append(node)
+        for target in sorted(graph.get(node, {})):
+            if state.get(target) == "open":
+                return stack[stack.index(target):] + [target]
+            if target not in state:
+                found = visit(target)
+                if found:
+                    return found
+        stack.pop()
+        state[node] = "done"
+        return None
+
+    for node in sorted(graph):
+        if node not in state:
+            found = visit(node)
+            if found:
+                return found
+    return None
+
+
+def layer_order(graph, nodes):
+    """The folders bottom first: each after every folder it includes; ties by name."""
+    placed = []
+    remaining = set(nodes)
+    while remaining:
+        ready = sorted(n for n in remaining if not (set(graph.get(n, {})) & remaining))
+        placed.extend(ready)
+        remaining -= set(ready)
+    return placed
 
 
 def main(root):
-    core = root / "core"
-    app_folders = (core / "src" / "app", core / "include" / "zuno" / "core" / "app")
-    ipc_headers = core / "include" / "zuno" / "core" / "ipc"
-    ipc_sources = core / "src" / "ipc"
-    body_folders = (ipc_sources, ipc_sources / "queue", ipc_sources / "library", ipc_sources / "ledger")
-    faults = []
-    for path in sorted(list((core / "src").rglob("*.[ch]pp")) + list((core / "include").rglob("*.hpp"))):
-        in_app = any(folder in path.parents for folder in app_folders)
-        in_ipc_layer = ipc_headers in path.parents or (
-            ipc_sources in path.parents and (path.suffix == ".hpp" or path.parent not in body_folders))
+    tree = Tree(root)
+    graph = {}  # folder -> {included folder -> first include "file:line: name"}
+    nodes = set()
+    for path in tree.files():
+        source = tree.folder_of(path)
+        if source is None:
+            continue
+        nodes.add(source)
         for number, name in includes(path):
-            where = f"{path.relative_to(root)}:{number}"
-            if not in_app and is_app_header(name):
-                faults.append(f"{where}: includes the application header {name}")
-            if in_ipc_layer and is_core_header(name) and not name.startswith(IPC_MAY_INCLUDE):
-                faults.append(f"{where}: the ipc layer includes the service header {name}")
+            target_file = tree.resolve(path, name)
+            if target_file is None:
+                continue
+            target = tree.folder_of(target_file)
+            if target is None or target == source:
+                continue
+            where = f"{path.relative_to(root)}:{number}: {name}"
+            graph.setdefault(source, {}).setdefault(target, where)
+
+    faults = []
+    for source in sorted(graph):
+        for target, where in sorted(graph[source].items()):
+            if target in TOP_FOLDERS and source != "app":
+                faults.append(f"{where}: {source}/ includes {target}/, which only app/ may include")
+            if source == "ipc" and target not in IPC_MAY_INCLUDE:
+                faults.append(f"{where}: the ipc layer includes the service folder {target}/")
+    cycle = find_cycle(graph)
+    if cycle:
+        faults.append("folder cycle: " + " -> ".join(cycle))
+        for source, target in zip(cycle, cycle[1:]):
+            faults.append(f"  {source} -> {target}: {graph[source][target]}")
+
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) break the layering")
+        print("the include layering is broken")
         return 1
+    print("folder order, bottom first:")
+    for node in layer_order(graph, nodes):
+        below = ", ".join(sorted(graph.get(node, {}))) or "-"
+        print(f"  {node} (includes: {below})")
     print("include layering holds")
     return 0
 

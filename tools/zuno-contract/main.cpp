@@ -12,7 +12,7 @@
 
 #include "assets/content_security_policy.hpp"
 #include "zuno/core/app/bootstrap_script.hpp"
-#include "zuno/core/ipc/app_commands.hpp"
+#include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/ipc/command_table.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/events/payloads.hpp"

@@ -4,12 +4,6 @@
 
 #include <exception>
 
-#include "zuno/core/audio/engine_settings.hpp"
-#include "zuno/core/ipc/app_state.hpp"
-#include "zuno/core/ipc/queue/next_track_feed.hpp"
-#include "zuno/core/librarysync/library_syncer.hpp"
-#include "zuno/core/logger/logger.hpp"
-#include "zuno/core/playback/playback_links.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/domain/log.hpp"
 
@@ -18,59 +12,7 @@ namespace {
 
 constexpr std::string_view kSettingsStepsTarget = "zuno_lib::settings";
 
-void add_engine_steps(SettingsAppliers& steps, const ipc::AppState& state) {
-    if (!state.engine || !state.queue) {
-        return;
-    }
-    steps.push_back({"playback_to_engine",
-                     [engine = state.engine, queue = state.queue](const domain::Settings& s) {
-                         audio::apply_playback_settings_to_engine(engine.get(), *queue, s.playback);
-                     }});
-    if (state.playback) {
-        steps.push_back(
-            {"next_track_feed", [links = playback::playback_links(state)](const domain::Settings&) {
-                 ipc::queue_steps::schedule_next_track_preload(links);
-             }});
-    }
-    steps.push_back({"audio_to_engine", [engine = state.engine](const domain::Settings& s) {
-                         audio::apply_audio_settings_to_engine(engine.get(), s.audio);
-                     }});
-}
-
-void add_library_sync_steps(SettingsAppliers& steps, const ipc::AppState& state,
-                            const SettingsApplyParts& parts) {
-    if (!state.library_sync) {
-        return;
-    }
-    const auto syncer = state.library_sync;
-    steps.push_back({"artist_separators", [syncer](const domain::Settings& s) {
-                         librarysync::apply_artist_separators(*syncer, s.library);
-                     }});
-    steps.push_back(
-        {"cover_cache_limit", [syncer, start = parts.start_cover_trim](const domain::Settings& s) {
-             librarysync::apply_cover_cache_limit(*syncer, s.library, start);
-         }});
-    steps.push_back({"ledger_snapshots_keep", [syncer](const domain::Settings& s) {
-                         librarysync::apply_ledger_snapshots_keep(*syncer, s.library);
-                     }});
-}
-
 }  // namespace
-
-SettingsAppliers program_settings_appliers(const ipc::AppState& state,
-                                           const SettingsApplyParts& parts) {
-    SettingsAppliers steps;
-    add_engine_steps(steps, state);
-    add_library_sync_steps(steps, state, parts);
-    // Deferred, with their subsystems: the native title bar, the compact player on top, the
-    // window frame theme, launch at login and the system-wide shortcuts.
-    steps.push_back({"log_level", [](const domain::Settings& s) {
-                         logger::apply_log_level(s.advanced.log_level);
-                     }});
-    // Deferred, with their subsystems: waking the lyrics search index, the background lookup
-    // worker and the update service.
-    return steps;
-}
 
 void apply_settings_in_turn(SettingsApplyTurn turn, const SettingsAppliers& appliers,
                             const domain::Settings& settings) {

@@ -3,7 +3,6 @@
 #include "zuno/core/audio/engine_link.hpp"
 #include "zuno/core/ipc/events/emit_event.hpp"
 #include "zuno/core/ipc/events/payloads.hpp"
-#include "zuno/core/ipc/queue/next_track_feed.hpp"
 #include "zuno/core/timers/timers.hpp"
 
 namespace zuno::core::timers {
@@ -49,7 +48,9 @@ void emit_timers_changed(Timers& timers, std::span<const TimerAction> actions, b
     }
     if (force || changed) {
         audio::send_repeat_when_joining(links.engine.get(), *links.queue);
-        ipc::queue_steps::schedule_next_track_preload(links);
+        if (links.schedule_next_track_preload) {
+            links.schedule_next_track_preload();
+        }
     }
     ipc::events::emit_event(timers.app(), ipc::events::TimersChanged{timers_state(timers)});
     timers.wake().notify_one();

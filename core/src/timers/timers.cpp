@@ -8,8 +8,8 @@
 
 namespace zuno::core::timers {
 
-Timers::Timers(ipc::AppHandle app, std::shared_ptr<const runtime::Clock> clock,
-               playback::PlaybackLinks links, std::shared_ptr<const SettingsService> settings)
+Timers::Timers(ipc::AppHandle app, std::shared_ptr<const runtime::Clock> clock, TimerLinks links,
+               std::shared_ptr<const SettingsService> settings)
     : app_(std::move(app))
     , clock_(std::move(clock))
     , origin_(clock_->now())

@@ -11,7 +11,7 @@
 #include "app/window/page_delivery.hpp"
 #include "app/window/router_transport.hpp"
 #include "zuno/core/app/bootstrap_script.hpp"
-#include "zuno/core/ipc/app_commands.hpp"
+#include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"

@@ -16,8 +16,8 @@
 
 #include "app/window/close_request.hpp"
 #include "app/window/gtk_main_window.hpp"
+#include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
-#include "zuno/core/ipc/window_commands.hpp"
 
 extern char** environ;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "zuno/core/catalog/catalog_commands.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
+#include "zuno/core/commands/catalog/catalog_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/store/store.hpp"

@@ -9,8 +9,8 @@
 
 #include "helpers/library_sql.hpp"
 #include "helpers/temp_folder.hpp"
+#include "zuno/core/commands/collections/collection_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
-#include "zuno/core/ipc/collection_commands.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/repeated_text.hpp"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "helpers/temp_folder.hpp"
+#include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/enrich/enrich_host.hpp"
-#include "zuno/core/ipc/app_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/settings/settings_service.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "library/hosted_roots_rig.hpp"
-#include "zuno/core/ipc/ledger_commands.hpp"
-#include "zuno/core/ipc/settings_commands.hpp"
+#include "zuno/core/commands/ledger/ledger_commands.hpp"
+#include "zuno/core/commands/library/select_library_folder.hpp"
 #include "zuno/core/ledger/ledger_commands_state.hpp"
 
 namespace zuno::core::library::testing {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "library/hosted_roots_rig.hpp"
-#include "zuno/core/ipc/library_root_commands.hpp"
+#include "zuno/core/commands/library/library_root_commands.hpp"
 
 namespace zuno::core::library::testing {
 

@@ -10,7 +10,7 @@
 
 #include "helpers/manual_clock.hpp"
 #include "playback/queue_playback_fixture.hpp"
-#include "zuno/core/ipc/queue/track_end_steps.hpp"
+#include "zuno/core/playback/steps/track_end_steps.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::playback {
@@ -30,16 +30,17 @@ class FailureSkip : public testing::QueuePlaybackFixture {
     // `after_wait` runs once the clock has passed the second, before the task is awaited.
     void skip(std::int64_t failed, const std::function<void()>& meanwhile = {},
               const std::function<void()>& after_wait = {}) {
-        const auto deadline = clock_.ms() + ipc::queue_steps::kFailureSkipWait;
-        std::thread task(
-            [&] { ipc::queue_steps::advance_after_track_end(app(), links(), failed, clock_); });
+        const auto deadline = clock_.ms() + playback::queue_steps::kFailureSkipWait;
+        std::thread task([&] {
+            playback::queue_steps::advance_after_track_end(app(), links(), failed, clock_);
+        });
         ASSERT_TRUE(clock_.wait_for_sleeper(deadline)) << "the task waits its second first";
         EXPECT_TRUE(queue_events().empty());
         EXPECT_TRUE(engine_.take().empty()) << "nothing before the second has passed";
         if (meanwhile) {
             meanwhile();
         }
-        clock_.advance(ipc::queue_steps::kFailureSkipWait);
+        clock_.advance(playback::queue_steps::kFailureSkipWait);
         if (after_wait) {
             after_wait();
         }

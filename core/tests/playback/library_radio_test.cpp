@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "playback/queue_commands_fixture.hpp"
+#include "zuno/core/commands/queue/radio_commands.hpp"
+#include "zuno/core/playback/steps/library_radio_extend.hpp"
 #include "zuno/core/queue/radio.hpp"
 #include "zuno/testing/repeated_text.hpp"
 
@@ -143,10 +145,11 @@ TEST_F(LibraryRadio, TheExtensionAppendsAndPlaysTheFirstPlayableEntry) {
     engine_plays(std::nullopt);
     Tracks seen_seeds;
     const Tracks answer{gone, rock[8], rock[9]};
-    radio::library_radio_extend(app(), links(), [&](const store::RadioRequest& request) {
-        seen_seeds = request.seed_ids;
-        return std::expected<Tracks, domain::AppError>(answer);
-    });
+    playback::queue_steps::library_radio_extend(
+        app(), links(), [&](const store::RadioRequest& request) {
+            seen_seeds = request.seed_ids;
+            return std::expected<Tracks, domain::AppError>(answer);
+        });
     EXPECT_EQ(seen_seeds, (Tracks{rock[1], rock[2], rock[3], rock[4], rock[5]}));
     EXPECT_EQ(tracks(),
               (Tracks{rock[1], rock[2], rock[3], rock[4], rock[5], gone, rock[8], rock[9]}));
@@ -157,7 +160,8 @@ TEST_F(LibraryRadio, TheExtensionAppendsAndPlaysTheFirstPlayableEntry) {
 
     // With the real choice: up to 20 tracks.
     set_queue({rock[0]}, 0);
-    radio::library_radio_extend(app(), links(), radio::store_radio_chooser(*context_->catalog));
+    playback::queue_steps::library_radio_extend(app(), links(),
+                                                radio::store_radio_chooser(*context_->catalog));
     EXPECT_GT(tracks().size(), 1u);
     EXPECT_LE(tracks().size(), 21u);
 }
@@ -178,10 +182,11 @@ TEST_F(LibraryRadio, TheExtensionAppendsNothingWhenTheQueueOrTheEngineMovedMeanw
         set_queue({rock[0], rock[1]}, 1);
         engine_plays(std::nullopt);
         queue_events();
-        radio::library_radio_extend(app(), links(), [&](const store::RadioRequest&) {
-            c.during_choice();
-            return std::expected<Tracks, domain::AppError>(Tracks{rock[5], rock[6]});
-        });
+        playback::queue_steps::library_radio_extend(
+            app(), links(), [&](const store::RadioRequest&) {
+                c.during_choice();
+                return std::expected<Tracks, domain::AppError>(Tracks{rock[5], rock[6]});
+            });
         EXPECT_EQ(tracks(), (Tracks{rock[0], rock[1]}));
         EXPECT_TRUE(queue_events().empty());
         EXPECT_TRUE(sent_commands().empty());

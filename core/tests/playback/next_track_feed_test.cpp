@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "playback/queue_playback_fixture.hpp"
-#include "zuno/core/ipc/queue/next_track_feed.hpp"
+#include "zuno/core/playback/steps/next_track_feed.hpp"
 
 namespace zuno::core::playback {
 namespace {
 
-namespace steps = ipc::queue_steps;
+namespace steps = playback::queue_steps;
 namespace commands = zuno::audio::engine_commands;
 using domain::RepeatMode;
 

@@ -7,8 +7,8 @@
 
 #include "helpers/manual_clock.hpp"
 #include "playback/queue_playback_fixture.hpp"
+#include "zuno/core/commands/playback/playback_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
-#include "zuno/core/ipc/playback_commands.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/store/settings_rows.hpp"
 

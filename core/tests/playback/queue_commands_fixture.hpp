@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "playback/queue_playback_fixture.hpp"
+#include "zuno/core/commands/queue/queue_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
-#include "zuno/core/ipc/queue/queue_commands.hpp"
 
 namespace zuno::core::playback::testing {
 

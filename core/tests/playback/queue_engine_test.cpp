@@ -7,14 +7,14 @@
 #include "playback/queue_playback_fixture.hpp"
 #include "zuno/audio/engine/system_engine.hpp"
 #include "zuno/audio/output/pulse_host.hpp"
-#include "zuno/core/ipc/queue/next_track_feed.hpp"
-#include "zuno/core/ipc/queue/queue_steps.hpp"
+#include "zuno/core/playback/steps/next_track_feed.hpp"
+#include "zuno/core/playback/steps/queue_steps.hpp"
 #include "zuno/testing/waiting_engine_events.hpp"
 
 namespace zuno::core::playback {
 namespace {
 
-namespace steps = ipc::queue_steps;
+namespace steps = playback::queue_steps;
 namespace events = zuno::audio::engine_events;
 using zuno::audio::EndReason;
 

@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "playback/queue_playback_fixture.hpp"
-#include "zuno/core/ipc/queue/queue_steps.hpp"
+#include "zuno/core/playback/steps/queue_steps.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::playback {
 namespace {
 
-namespace steps = ipc::queue_steps;
+namespace steps = playback::queue_steps;
 namespace commands = zuno::audio::engine_commands;
 using domain::RepeatMode;
 using Names = std::vector<std::string>;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "playback/queue_commands_fixture.hpp"
-#include "zuno/core/ipc/shuffle_commands.hpp"
+#include "zuno/core/commands/queue/shuffle_commands.hpp"
 #include "zuno/core/queue/shuffle_order.hpp"
 
 namespace zuno::core::playback {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/queue_playback_fixture.hpp"
-#include "zuno/core/session/restore_playback_session.hpp"
+#include "zuno/core/playback/session_restore/restore_playback_session.hpp"
 #include "zuno/core/session/saved_queue.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/store/session_rows.hpp"

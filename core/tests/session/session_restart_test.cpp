@@ -12,8 +12,8 @@
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
-#include "zuno/core/ipc/queue/queue_steps.hpp"
 #include "zuno/core/playback/playback_links.hpp"
+#include "zuno/core/playback/steps/queue_steps.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
@@ -122,7 +122,7 @@ TEST_F(SessionRestart, TheSecondStartResumesPausedWhereTheFirstStopped) {
         auto state = start(host);
         ASSERT_NE(state, nullptr);
         const auto links = playback::playback_links(*state);
-        ASSERT_TRUE(ipc::queue_steps::play_queue_from(host.app(), links, tracks_, 0, {}));
+        ASSERT_TRUE(playback::queue_steps::play_queue_from(host.app(), links, tracks_, 0, {}));
         const auto& engine = *state->engine;
         ASSERT_TRUE(wait_for(
             [&] {

@@ -4,9 +4,9 @@
 
 #include <optional>
 
+#include "zuno/core/commands/settings/settings_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
-#include "zuno/core/ipc/settings_commands.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/sql_file.hpp"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "timers/timers_fixture.hpp"
-#include "zuno/core/ipc/queue/queue_steps.hpp"
+#include "zuno/core/playback/steps/queue_steps.hpp"
 
 namespace zuno::core::timers {
 namespace {
@@ -28,7 +28,8 @@ class CountingClock final : public runtime::Clock {
 class SleepTimerLoop : public testing::TimersFixture {
   protected:
     SleepTimerLoop() {
-        timers_ = std::make_shared<Timers>(app(), counting_, links(), settings_);
+        timers_ =
+            std::make_shared<Timers>(app(), counting_, playback::timer_links(links()), settings_);
         host_.app().states().find<ipc::AppState>()->timers = timers_;
     }
     ~SleepTimerLoop() override {
@@ -82,7 +83,7 @@ TEST_F(SleepTimerLoop, ArmedItTicksAndGoesBackToIdleAfterTheStopHappened) {
     EXPECT_GT(counting_->reads.load(), armed_reads);
 
     // The track ends and the queue stops after it; the next tick clears the flag.
-    ipc::queue_steps::play_next(app(), links(), true);
+    playback::queue_steps::play_next(app(), links(), true);
     counting_->ms = 250;
     for (int i = 0; i < 200 && timers_events().empty(); ++i) {
         std::this_thread::sleep_for(10ms);

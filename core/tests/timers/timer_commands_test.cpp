@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "timers/timers_fixture.hpp"
-#include "zuno/core/ipc/queue/queue_steps.hpp"
+#include "zuno/core/playback/steps/queue_steps.hpp"
 
 namespace zuno::core::timers {
 namespace {
@@ -18,7 +18,7 @@ class TimerCommands : public testing::TimersFixture {
   protected:
     // The automatic advance after the current track ended on its own.
     void track_ended() {
-        ipc::queue_steps::play_next(app(), links(), true);
+        playback::queue_steps::play_next(app(), links(), true);
         queue_events();
     }
     std::vector<RepeatMode> repeats_sent() {

@@ -6,8 +6,9 @@
 
 #include "helpers/manual_clock.hpp"
 #include "playback/queue_playback_fixture.hpp"
+#include "zuno/core/commands/playback/timer_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
-#include "zuno/core/ipc/timer_commands.hpp"
+#include "zuno/core/playback/timer_links.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/core/timers/timers.hpp"
 
@@ -24,7 +25,8 @@ class TimersFixture : public playback::testing::QueuePlaybackFixture {
         domain::Settings settings;
         settings.playback.sleep_fade_ms = sleep_fade_ms;
         settings_ = std::make_shared<SettingsService>(store_, settings);
-        timers_ = std::make_shared<Timers>(app(), clock_, links(), settings_);
+        timers_ =
+            std::make_shared<Timers>(app(), clock_, playback::timer_links(links()), settings_);
         auto state = std::make_shared<ipc::AppState>();
         state->timers = timers_;
         state->queue = queue_;

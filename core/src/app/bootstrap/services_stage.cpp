@@ -5,7 +5,6 @@
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/startup_theme.hpp"
-#include "zuno/core/audio/engine_report_handler.hpp"
 #include "zuno/core/audio/is_playing_probe.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/enrich/enrich_host.hpp"
@@ -14,9 +13,11 @@
 #include "zuno/core/library/start_library_roots.hpp"
 #include "zuno/core/librarysync/apply_library_settings.hpp"
 #include "zuno/core/librarysync/stored_cover_art.hpp"
+#include "zuno/core/playback/engine_reports/engine_report_handler.hpp"
 #include "zuno/core/playback/playback_context.hpp"
+#include "zuno/core/playback/session_restore/restore_playback_session.hpp"
+#include "zuno/core/playback/timer_links.hpp"
 #include "zuno/core/queue/queue_model.hpp"
-#include "zuno/core/session/restore_playback_session.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/settings/library_path.hpp"
 #include "zuno/core/theme/builtin_themes.hpp"
@@ -45,10 +46,10 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     playback_context->queue.fill(play_queue);
     playback_context->opened_files.fill(external_files);
     // The engine's sink, over the queue and the playback context, before the engine starts.
-    std::shared_ptr<audio::EngineReportHandler> engine_events;
+    std::shared_ptr<playback::EngineReportHandler> engine_events;
     if (input.app) {
-        engine_events = std::make_shared<audio::EngineReportHandler>(
-            *input.app, audio::EngineReportHandler::Links{
+        engine_events = std::make_shared<playback::EngineReportHandler>(
+            *input.app, playback::EngineReportHandler::Links{
                             input.store, play_queue, playback_context, input.settings,
                             std::make_shared<runtime::SteadyClock>()});
     }
@@ -116,7 +117,8 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     if (input.app) {
         timers = std::make_shared<timers::Timers>(
             *input.app, std::make_shared<runtime::SteadyClock>(),
-            playback::PlaybackLinks{engine, play_queue, playback_context}, input.settings);
+            playback::timer_links(playback::PlaybackLinks{engine, play_queue, playback_context}),
+            input.settings);
         if (input.runtime) {
             timers::spawn_timers_task(*input.runtime, timers);
         }

@@ -1,16 +1,25 @@
 #pragma once
 // The redaction set of a report (the home folder and the library folders of the running
 // program, built anew for each report) and the crash prompt's report built from the kept crash.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zuno/core/crash/crash_report_dto.hpp"
 #include "zuno/core/ipc/app_state.hpp"
-#include "zuno/core/ipc/crash_commands.hpp"
 #include "zuno/core/redact/redact.hpp"
 
 namespace zuno::core::ipc {
+
+// Where the home folder comes from, in this order: the user's password-database entry, then the
+// environment's HOME, then USERPROFILE.
+struct HomeFolderSources {
+    std::function<std::optional<std::string>()> profile_folder;
+    std::function<std::optional<std::string>(std::string_view name)> env;
+};
+HomeFolderSources system_home_sources();
 
 // The settings' library path when set, then the path of every root not removed (oldest
 // first); a listing failure is logged at WARN and leaves the settings path alone.

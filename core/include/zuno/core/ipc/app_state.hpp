@@ -19,7 +19,7 @@ struct Store;
 namespace zuno::core {
 class SettingsService;
 }
-namespace zuno::core::audio {
+namespace zuno::core::playback {
 class EngineReportHandler;
 }
 namespace zuno::core::volume {
@@ -86,7 +86,7 @@ struct AppState {
     std::shared_ptr<usercss::UserCssState> user_css;  // holds the same safe-mode flag
     // The running engine, or the error of its failed start; absent when no engine was started.
     std::shared_ptr<zuno::audio::EngineHandle> engine;
-    std::shared_ptr<audio::EngineReportHandler> engine_events;  // the engine's sink
+    std::shared_ptr<playback::EngineReportHandler> engine_events;  // the engine's sink
     std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
     // The one writer of the saved playback session, with its autosave's stop flag and signal.
     std::shared_ptr<session::SessionSaver> session_saver;

@@ -9,14 +9,16 @@
 // held while the timers mutex is taken.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "zuno/audio/engine.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
-#include "zuno/core/playback/playback_links.hpp"
+#include "zuno/core/queue/queue_model.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
 #include "zuno/core/runtime/clock.hpp"
 #include "zuno/core/runtime/wake_signals.hpp"
@@ -30,6 +32,14 @@ namespace zuno::core::timers {
 
 // How often the task ticks while a timer is armed.
 inline constexpr std::chrono::milliseconds kTimersTick{250};
+
+// What the timers drive: the engine, the play queue's stop flags, and the next-track feed, which
+// the playback layer hands in at start-up (a change of the stop flags changes what it preloads).
+struct TimerLinks {
+    std::shared_ptr<zuno::audio::EngineHandle> engine;  // null when no engine was started
+    std::shared_ptr<queue::PlayQueue> queue;
+    std::function<void()> schedule_next_track_preload;  // empty: nothing to reschedule
+};
 
 struct SleepTimer {
     domain::SleepTimerSpec spec;
@@ -57,11 +67,11 @@ struct TimerAction {
 class Timers {
   public:
     // `clock`'s reading now is the timer clock's origin. `settings` may be null (the defaults).
-    Timers(ipc::AppHandle app, std::shared_ptr<const runtime::Clock> clock,
-           playback::PlaybackLinks links, std::shared_ptr<const SettingsService> settings);
+    Timers(ipc::AppHandle app, std::shared_ptr<const runtime::Clock> clock, TimerLinks links,
+           std::shared_ptr<const SettingsService> settings);
 
     const ipc::AppHandle& app() const { return app_; }
-    const playback::PlaybackLinks& links() const { return links_; }
+    const TimerLinks& links() const { return links_; }
     const runtime::Clock& clock() const { return *clock_; }
     // Milliseconds since the origin, truncated; 0 before the origin.
     std::uint64_t clock_ms() const;
@@ -79,7 +89,7 @@ class Timers {
     ipc::AppHandle app_;
     std::shared_ptr<const runtime::Clock> clock_;
     runtime::Clock::TimePoint origin_;
-    playback::PlaybackLinks links_;
+    TimerLinks links_;
     std::shared_ptr<const SettingsService> settings_;
     runtime::WakeSignal wake_;
     std::atomic<bool> stop_{false};

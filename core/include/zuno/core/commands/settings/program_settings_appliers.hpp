@@ -1,0 +1,21 @@
+#pragma once
+// The program's list of settings steps, over the running services.
+#include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/librarysync/apply_library_settings.hpp"
+#include "zuno/core/settings/settings_appliers.hpp"
+
+namespace zuno::core {
+
+// What the steps start that a test may want to see; empty members: the program's own.
+struct SettingsApplyParts {
+    librarysync::CoverTrimStarter start_cover_trim;
+};
+
+// The program's steps over the services of `state` (each keeps its own share of them): the
+// playback group to the engine, the next-track feed, the audio group to the engine (these
+// three when an engine runs), the artist separators, the cover cache limit (a trim when it
+// changed) and the ledger snapshots to keep (when the library sync runs), and the log level.
+SettingsAppliers program_settings_appliers(const ipc::AppState& state,
+                                           const SettingsApplyParts& parts = {});
+
+}  // namespace zuno::core

@@ -1,0 +1,180 @@
+// The queue moving on by itself with the real engine on the test script's null sink and generated
+// 2-second files: the track-finished task playing a queue through, a stop after the current track
+// holding the next one paused, corrupt files stepped over by the failure skip until three in a
+// row stop playback, library radio going on at the end of the queue, and the repeat mode the
+// engine is told once its joins are switched off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "playback/engine_reports/reports_on_engine_fixture.hpp"
+#include "zuno/core/audio/engine_settings.hpp"
+
+namespace zuno::core::playback {
+namespace {
+
+using on_engine::ReportsOnEngine;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Tracks = std::vector<std::int64_t>;
+namespace commands = zuno::audio::engine_commands;
+
+using TrackEndOnEngine = ReportsOnEngine;
+
+std::vector<std::string> completed_rows(const Tracks& ids) {
+    std::vector<std::string> rows;
+    for (const auto id : ids) {
+        rows.push_back(std::to_string(id) + "|1|1");
+    }
+    return rows;
+}
+
+// Without gapless joins every change of track is the track-finished task's Load.
+TEST_F(TrackEndOnEngine, GaplessOffTheTrackFinishedTaskPlaysTheQueueThrough) {
+    start_engine(false);
+    const Tracks ids = {add_tone(330), add_tone(440), add_tone(550)};
+    play_through(ids, false);
+    ASSERT_TRUE(wait_for([&] { return history().size() >= 3; }, seconds(5)));
+    EXPECT_EQ(history(), completed_rows(ids));
+    ASSERT_TRUE(wait_for([&] { return queue_indexes().size() >= 4; }, seconds(5)));
+    EXPECT_EQ(queue_indexes(), (std::vector<int>{0, 1, 2, 2}))
+        << "the play, one advance per end, the last finding the end of the queue";
+}
+
+// The stop after the current track: the advance loads the second track paused and marks it; its
+// play starts only when the user resumes it.
+TEST_F(TrackEndOnEngine, AStopAfterTheCurrentTrackHoldsTheNextOnePaused) {
+    start_engine(false);
+    const Tracks ids = {add_tone(330), add_tone(440)};
+    with_model([](queue::QueueModel& m) { return m.stop_after_track = true; });
+    send(commands::SetGapless{false});
+    ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), ids, 0, {}));
+    ASSERT_TRUE(wait_for(
+        [&] {
+            const auto s = engine_state();
+            return s.track_id == ids[1] && s.status == domain::PlaybackStatus::Paused;
+        },
+        seconds(20)));
+    EXPECT_EQ(current(), 1u);
+    EXPECT_TRUE(with_model([](const queue::QueueModel& m) { return m.stop_after_track_fired; }));
+    std::this_thread::sleep_for(seconds(2));
+    const auto resumed_at = unix_now_ms();
+    send(commands::Resume{});
+    ASSERT_TRUE(wait_until_stopped_on(ids[1]));
+    ASSERT_TRUE(wait_for([&] { return history().size() >= 2; }, seconds(5)));
+    const auto starts = sql_->rows("SELECT track_id, started_at FROM play_events ORDER BY id");
+    ASSERT_EQ(starts.size(), 2u);
+    const auto second_start = std::stoll(starts[1].substr(starts[1].find('|') + 1));
+    EXPECT_GE(second_start, resumed_at) << "restamped when it first played, not when it loaded";
+    EXPECT_EQ(history(), completed_rows(ids));
+}
+
+// A file the engine cannot open is stepped over once the task's second has passed.
+TEST_F(TrackEndOnEngine, ACorruptFileInTheMiddleIsSteppedOverAfterTheWait) {
+    start_engine(false);
+    const Tracks ids = {add_tone(330), add_corrupt(), add_tone(550)};
+    play_through(ids, false);
+    ASSERT_TRUE(wait_for([&] { return history().size() >= 2; }, seconds(5)));
+    EXPECT_EQ(history(), completed_rows({ids[0], ids[2]}));
+    const auto errors = events_named("audio:error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["trackId"], ids[1]);
+    // The first track's end, the failed load at once, then the second's wait before the third.
+    const auto rows = sql_->rows("SELECT started_at, played_ms FROM play_events ORDER BY id");
+    const auto field = [](const std::string& row, int i) {
+        return std::stoll(i == 0 ? row.substr(0, row.find('|')) : row.substr(row.find('|') + 1));
+    };
+    const auto first_end = field(rows[0], 0) + field(rows[0], 1);
+    // The end is taken from the position handed to the device, a little ahead of the sound.
+    EXPECT_GE(field(rows[1], 0) - first_end, 600) << "the third started after the task's second";
+}
+
+// Three files in a row the engine cannot open: two skips, then the streak stops playback with
+// the queue on the third and the good track after it never played.
+TEST_F(TrackEndOnEngine, ThreeCorruptFilesEndInTheUnplayableStreak) {
+    start_engine(false);
+    const Tracks ids = {add_corrupt(), add_corrupt(), add_corrupt(), add_tone(440)};
+    send(commands::SetGapless{false});
+    ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), ids, 0, {}));
+    ASSERT_TRUE(wait_for(
+        [&] {
+            for (const auto& error : events_named("audio:error")) {
+                if (error["code"] == "AUDIO_UNPLAYABLE_STREAK") {
+                    return true;
+                }
+            }
+            return false;
+        },
+        seconds(20)));
+    std::this_thread::sleep_for(milliseconds(1'500));  // longer than a skip's wait
+    const auto errors = events_named("audio:error");
+    ASSERT_EQ(errors.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(errors[i]["trackId"], ids[i]);
+    }
+    EXPECT_TRUE(errors[3]["trackId"].is_null());
+    EXPECT_EQ(current(), 2u);
+    EXPECT_EQ(engine_state().status, domain::PlaybackStatus::Stopped);
+    EXPECT_FALSE(engine_state().track_id);
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(TrackEndOnEngine, AutoplayGoesOnWithRadioEntries) {
+    domain::Settings settings;
+    settings.playback.autoplay_when_queue_ends = true;
+    start_engine(settings);
+    const auto seed = add_tone(330, 2, "Ana");
+    const Tracks alike = {add_tone(440, 2, "Ana"), add_tone(550, 2, "Ana")};
+    send(commands::SetGapless{false});
+    const Tracks queue = {seed};
+    ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), queue, 0, {}));
+    ASSERT_TRUE(wait_for(
+        [&] {
+            const auto s = engine_state();
+            return s.status == domain::PlaybackStatus::Playing && s.track_id &&
+                   std::find(alike.begin(), alike.end(), *s.track_id) != alike.end();
+        },
+        seconds(20)))
+        << "a track like the seed plays after it";
+    with_model([&](const queue::QueueModel& m) {
+        EXPECT_GT(m.entries.size(), 1u);
+        EXPECT_GE(m.current.value_or(0), 1u);
+        for (std::size_t i = 1; i < m.entries.size(); ++i) {
+            EXPECT_EQ(m.entries[i].source->label, "Radio · t");
+            EXPECT_EQ(m.entries[i].source->kind, domain::PlaySourceKind::Radio);
+        }
+        return 0;
+    });
+}
+
+// Repeat one while gapless is on; then the joins switched off as a settings change does, and
+// repeat set back to none from the page. The engine was told none when its joins went off, so
+// the track ends, and the queue moves on to the next.
+TEST_F(TrackEndOnEngine, RepeatNoneAfterTheJoinsWentOffMovesOnAtTheEnd) {
+    start_engine(false);
+    use_queue_commands();
+    const Tracks ids = {add_tone(330, 4), add_tone(440)};
+    domain::PlaybackSettings playback;
+    playback.gapless_enabled = true;
+    playback.fade_enabled = false;
+    audio::apply_playback_settings_to_engine(engine_handle_.get(), *queue_, playback);
+    ASSERT_TRUE(wait_for([&] { return engine_state().gapless; }, seconds(5)));
+    ASSERT_TRUE(call("toggle_repeat"));  // all
+    ASSERT_TRUE(call("toggle_repeat"));  // one
+    ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), ids, 0, {}));
+    ASSERT_TRUE(wait_until_playing(ids[0]));
+    EXPECT_EQ(engine_state().repeat, domain::RepeatMode::One);
+
+    playback.gapless_enabled = false;
+    audio::apply_playback_settings_to_engine(engine_handle_.get(), *queue_, playback);
+    ASSERT_TRUE(call("toggle_repeat"));  // none
+    ASSERT_TRUE(
+        wait_for([&] { return engine_state().repeat == domain::RepeatMode::None; }, seconds(5)));
+    ASSERT_EQ(with_model([](const queue::QueueModel& m) { return m.repeat_mode; }),
+              domain::RepeatMode::None);
+    ASSERT_TRUE(wait_until_playing(ids[1])) << "the next track plays at the first one's end";
+    EXPECT_EQ(current(), 1u);
+}
+
+}  // namespace
+}  // namespace zuno::core::playback
