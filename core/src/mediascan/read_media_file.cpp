@@ -16,6 +16,7 @@ namespace {
 
 using domain::AppError;
 using domain::ErrorCause;
+using taglib::ContainerKind;
 using ::zuno::fs::path_display;
 
 AppError read_error(std::string_view code, std::string_view message,

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "librarysync/fixture_folder.hpp"
+#include "zuno/core/mediascan/chosen_tag.hpp"
 #include "zuno/core/mediascan/lyrics/file_lyrics.hpp"
 #include "zuno/core/mediascan/lyrics/sidecar_lyrics.hpp"
 #include "zuno/core/mediascan/lyrics/sylt_lyrics.hpp"
@@ -16,6 +17,17 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using fixtures::FixtureFolder;
+using taglib::ContainerKind;
+using taglib::SyltContentType;
+using taglib::SyltEntry;
+using taglib::SyltFrame;
+using taglib::SyltTimestampFormat;
+using taglib::Tag;
+using taglib::TagItem;
+using taglib::TagKey;
+using taglib::TagType;
+using taglib::TagView;
+using taglib::TagViewData;
 using zuno::testing::repeated_text;
 using zuno::testing::ScopedRecordingSink;
 
