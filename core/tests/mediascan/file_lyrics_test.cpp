@@ -144,6 +144,26 @@ TEST(EmbeddedLyrics, AThrowingFrameReaderCostsOnlyTheSyncedText) {
     EXPECT_EQ(std::get<std::string>(warning->fields[1].value), "/m/a.mp3");
 }
 
+TEST(SidecarLyrics, SidecarFileNames) {
+    const struct {
+        const char* reason;
+        const char* path;
+        bool sidecar;
+    } cases[] = {
+        {"an extension in upper case", "/music/a.LRC", true},
+        {"only the part after the last dot counts", "/music/a.b.txt", true},
+        {"the only dot is the first character", "/music/.lrc", false},
+        {"a backup of a sidecar", "/music/a.lrc.bak", false},
+        {"four characters, not three", "/music/song.lrcx", false},
+        {"no extension", "/music/song", false},
+        {"no file name", "/music/", false},
+        {"the parent folder", "/music/..", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_lyrics_sidecar_path(c.path), c.sidecar) << c.reason;
+    }
+}
+
 TEST(SidecarLyrics, CandidatesInOrder) {
     const auto candidates = sidecar_lyrics_candidates("/Music/Album/01 Intro.flac");
     ASSERT_TRUE(candidates.has_value());
