@@ -92,7 +92,7 @@ Rgb average_of(const Box& box) {
 
 }  // namespace
 
-std::optional<CoverAccents> extract_cover_accents(const RgbImage& picture) {
+std::optional<CoverAccents> extract_cover_accents(const lib::image::RgbImage& picture) {
     if (picture.width == 0 || picture.height == 0)
         return std::nullopt;
     const double ratio = std::min(kReducedSide / picture.width, kReducedSide / picture.height);

@@ -32,8 +32,8 @@ std::string_view image_format_extension(ImageFormat format) {
     return "jpg";
 }
 
-std::expected<RgbImage, ImageCheckError> decode_image_limited(std::string_view bytes,
-                                                              const ImageLimits& limits) {
+std::expected<lib::image::RgbImage, ImageCheckError> decode_image_limited(
+    std::string_view bytes, const ImageLimits& limits) {
     if (bytes.size() > limits.max_bytes)
         return std::unexpected(ImageCheckError::too_large(bytes.size(), limits.max_bytes));
     const auto format = sniff_image_format(bytes);
@@ -43,7 +43,7 @@ std::expected<RgbImage, ImageCheckError> decode_image_limited(std::string_view b
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              bytes.size());
     const lib::image::PixelBudget budget{limits.max_side, limits.max_alloc};
-    std::expected<RgbImage, std::string> decoded;
+    std::expected<lib::image::RgbImage, std::string> decoded;
     switch (*format) {
         case ImageFormat::Png:
             decoded = lib::png::decode_png(data, budget);

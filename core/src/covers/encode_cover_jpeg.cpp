@@ -4,7 +4,8 @@
 
 namespace zuno::core::covers {
 
-std::expected<std::string, domain::AppError> encode_cover_jpeg(const RgbImage& picture) {
+std::expected<std::string, domain::AppError> encode_cover_jpeg(
+    const lib::image::RgbImage& picture) {
     auto encoded = lib::jpeg::encode_jpeg(picture, kCoverJpegQuality);
     if (!encoded) {
         return std::unexpected(domain::attach_error_source(

@@ -55,7 +55,8 @@ struct KeptPicture {
     std::string bytes;
 };
 
-std::expected<KeptPicture, AppError> kept_form(std::string_view bytes, const RgbImage& picture) {
+std::expected<KeptPicture, AppError> kept_form(std::string_view bytes,
+                                               const lib::image::RgbImage& picture) {
     const auto format = sniff_image_format(bytes);
     const std::uint32_t longer = std::max(picture.width, picture.height);
     if (format && bytes.size() <= kMaxKeptPictureBytes && longer <= kMaxKeptPictureSide)

@@ -25,7 +25,8 @@ bool is_thumbnail_size(std::uint32_t size) {
 
 // The picture scaled to cover an n × n square (n = the smallest of its sides and `size`), then
 // the centred square cut out of it.
-std::expected<RgbImage, std::string> square_thumbnail(const RgbImage& picture, std::uint32_t size) {
+std::expected<lib::image::RgbImage, std::string> square_thumbnail(
+    const lib::image::RgbImage& picture, std::uint32_t size) {
     const std::uint32_t n = std::min({picture.width, picture.height, size});
     const double factor =
         std::max(static_cast<double>(n) / picture.width, static_cast<double>(n) / picture.height);
@@ -36,7 +37,7 @@ std::expected<RgbImage, std::string> square_thumbnail(const RgbImage& picture, s
         return std::unexpected(std::move(scaled.error()));
     const std::uint32_t left = width < height ? 0 : (width - n) / 2;
     const std::uint32_t top = width < height ? (height - n) / 2 : 0;
-    RgbImage square;
+    lib::image::RgbImage square;
     square.width = n;
     square.height = n;
     square.pixels.resize(square.stride() * n);

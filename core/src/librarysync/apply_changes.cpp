@@ -2,6 +2,7 @@
 
 #include "zuno/core/librarysync/track_move.hpp"
 #include "zuno/core/mediascan/lyrics/sidecar_lyrics.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::core::librarysync {
@@ -78,8 +79,9 @@ bool apply_changed_path(const LibrarySyncer& syncer, const RootSyncConfig& confi
     if (auto saved =
             store.save_track({location.root_id, std::move(location.rel_path), std::move(track)});
         !saved) {
-        log::error(kLibrarySyncTarget, "Failed to save track to the database",
-                   {{"path", path_text_of(item.path)}, {"error", saved.error().display()}});
+        log::error(
+            kLibrarySyncTarget, "Failed to save track to the database",
+            {{"path", mediascan::path_text_of(item.path)}, {"error", saved.error().display()}});
         return false;
     }
     return true;
@@ -122,7 +124,7 @@ bool soft_delete_missing_tracks(store::SyncStore& store, std::string_view path) 
 }
 
 bool forget_path(store::SyncStore& store, const std::filesystem::path& path) {
-    const std::string text = path_text_of(path);
+    const std::string text = mediascan::path_text_of(path);
     if (auto cleared = store.clear_file_issue(text); !cleared) {
         log::warn(kLibrarySyncTarget, "Could not clear a file issue",
                   {{"error", cleared.error().display()}});

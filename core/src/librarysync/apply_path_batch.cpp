@@ -10,6 +10,8 @@
 #include "zuno/core/librarysync/folder_listing.hpp"
 #include "zuno/core/librarysync/root_availability.hpp"
 #include "zuno/core/librarysync/stored_cover_art.hpp"
+#include "zuno/core/mediascan/lyrics/sidecar_lyrics.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/cue/cue_path.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/text/unicode.hpp"
@@ -64,7 +66,7 @@ bool process_with_reader(const LibrarySyncer& syncer, const RootSyncConfig& conf
     // text, which could be another file's.
     if (!domain::text::is_valid_utf8(path.native())) {
         log::warn(kLibrarySyncTarget, "Skipping a file whose path is not valid UTF-8",
-                  {{"path", path_text_of(path)}});
+                  {{"path", mediascan::path_text_of(path)}});
         return false;
     }
     if (is_ignored_sync_path(config, path)) {
@@ -82,15 +84,15 @@ bool process_with_reader(const LibrarySyncer& syncer, const RootSyncConfig& conf
     }
     ScannedFile entry;
     entry.path = path;
-    entry.path_text = path_text_of(path);
+    entry.path_text = mediascan::path_text_of(path);
     if (!domain::cue::is_cue_safe_path(entry.path_text)) {
         log::warn(kLibrarySyncTarget,
                   "Skipping a file whose path holds a control character Zuno reserves",
                   {{"path", entry.path_text}});
         return false;
     }
-    entry.size_bytes = clamp_size_bytes(static_cast<std::uintmax_t>(info.st_size));
-    entry.mtime_ms = mtime_ms_from(info.st_mtim);
+    entry.size_bytes = mediascan::clamp_size_bytes(static_cast<std::uintmax_t>(info.st_size));
+    entry.mtime_ms = mediascan::mtime_ms_from(info.st_mtim);
 
     const auto items = on_blocking_pool(
         syncer, [entry] { return scan_cue_sheets_for_file(entry); }, std::vector<ScannedFile>());
@@ -117,7 +119,7 @@ PendingPaths classify_reported_paths(std::span<const stdfs::path> paths) {
         if (::zuno::fs::is_supported_audio_extension(path)) {
             pending.audio.push_back(path);
         } else if (has_cue_sheet_extension(path.filename().native()) ||
-                   is_lyrics_sidecar_path(path)) {
+                   mediascan::lyrics::is_lyrics_sidecar_path(path)) {
             pending.sidecars.push_back(path);
         }
     }

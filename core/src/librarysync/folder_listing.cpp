@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "zuno/core/librarysync/cuescan.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/fs/audio_extension.hpp"
@@ -70,7 +71,7 @@ std::vector<ScannedFile> scan_cue_sheets_for_file(const ScannedFile& file) {
     for (const stdfs::path& entry : entries) {
         if (has_cue_sheet_extension(entry.filename().native())) {
             if (const auto info = regular_file_info(entry)) {
-                sheets.push_back({entry, mtime_ms_from(info->st_mtim)});
+                sheets.push_back({entry, mediascan::mtime_ms_from(info->st_mtim)});
             }
         }
     }
@@ -82,10 +83,11 @@ std::vector<ScannedFile> scan_cue_sheets_for_file(const ScannedFile& file) {
         if (::zuno::fs::is_supported_audio_extension(entry)) {
             ScannedFile listed;
             if (const auto info = regular_file_info(entry)) {
-                listed.size_bytes = clamp_size_bytes(static_cast<std::uintmax_t>(info->st_size));
-                listed.mtime_ms = mtime_ms_from(info->st_mtim);
+                listed.size_bytes =
+                    mediascan::clamp_size_bytes(static_cast<std::uintmax_t>(info->st_size));
+                listed.mtime_ms = mediascan::mtime_ms_from(info->st_mtim);
             }
-            listed.path_text = path_text_of(entry);
+            listed.path_text = mediascan::path_text_of(entry);
             listed.path = entry;
             files.push_back(std::move(listed));
         }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::core::librarysync {
@@ -74,7 +75,7 @@ ScanSummary scan_library_root(const LibrarySyncer& syncer, const RootSyncConfig&
                               const runtime::CancellationToken& cancel, const ScanParts& parts) {
     ScanSummary summary;
     store::SyncStore& store = *syncer.store;
-    const std::string root_text = path_text_of(config.root);
+    const std::string root_text = mediascan::path_text_of(config.root);
 
     progress.report_scan_progress(ScanPhase::Walking, 0, 0, true);
     auto walked = run_walk(syncer, config, cancel, parts.walk);

@@ -1,45 +1,16 @@
 #include "zuno/core/librarysync/scanned_file.hpp"
 
-#include <algorithm>
-#include <limits>
-
-#include "zuno/domain/text/unicode.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 
 namespace zuno::core::librarysync {
-
-std::int64_t clamp_size_bytes(std::uintmax_t size) noexcept {
-    constexpr auto kMax = static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max());
-    return static_cast<std::int64_t>(size > kMax ? kMax : size);
-}
-
-std::int64_t mtime_ms_from(std::filesystem::file_time_type time) noexcept {
-    const auto since_epoch = std::chrono::file_clock::to_sys(time).time_since_epoch();
-    if (since_epoch.count() < 0) {
-        return 0;
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
-}
-
-std::int64_t mtime_ms_from(const struct timespec& time) noexcept {
-    if (time.tv_sec < 0) {
-        return 0;
-    }
-    constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
-    const std::int64_t seconds = std::min<std::int64_t>(time.tv_sec, kMaxSeconds);
-    return seconds * 1000 + time.tv_nsec / 1'000'000;
-}
-
-std::string path_text_of(const std::filesystem::path& path) {
-    return domain::text::utf8_lossy(path.native());
-}
 
 ScannedFile scanned_file_for(std::filesystem::path path, std::uintmax_t size,
                              std::filesystem::file_time_type last_write) {
     ScannedFile file;
-    file.path_text = path_text_of(path);
+    file.path_text = mediascan::path_text_of(path);
     file.path = std::move(path);
-    file.size_bytes = clamp_size_bytes(size);
-    file.mtime_ms = mtime_ms_from(last_write);
+    file.size_bytes = mediascan::clamp_size_bytes(size);
+    file.mtime_ms = mediascan::mtime_ms_from(last_write);
     return file;
 }
 

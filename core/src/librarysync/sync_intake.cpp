@@ -7,6 +7,7 @@
 #include "librarysync/sync_tree_walk.hpp"
 #include "zuno/core/librarysync/file_reader.hpp"
 #include "zuno/core/librarysync/folder_listing.hpp"
+#include "zuno/core/mediascan/lyrics/sidecar_lyrics.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/fs/audio_extension.hpp"
@@ -106,8 +107,8 @@ void intake_reported_path(const IntakeContext& context, PendingBatch& batch,
     if (::zuno::fs::is_supported_audio_extension(path)) {
         collected.push_back(path);
     }
-    const bool sidecar =
-        has_cue_sheet_extension(path.filename().native()) || is_lyrics_sidecar_path(path);
+    const bool sidecar = has_cue_sheet_extension(path.filename().native()) ||
+                         mediascan::lyrics::is_lyrics_sidecar_path(path);
     if (collected.empty() && !sidecar) {
         return;
     }

@@ -53,20 +53,6 @@ bool starts_with_exclude(std::span<const std::string> relative, std::string_view
 
 }  // namespace
 
-bool is_lyrics_sidecar_path(const stdfs::path& path) {
-    const std::string name = path.filename().native();
-    if (name.empty() || name == "..") {
-        return false;
-    }
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
-        return false;
-    }
-    const std::string_view extension = std::string_view(name).substr(dot + 1);
-    return text::is_valid_utf8(extension) &&
-           (text::equals_ascii_ci(extension, "lrc") || text::equals_ascii_ci(extension, "txt"));
-}
-
 bool is_ignored_sync_path(const RootSyncConfig& config, const stdfs::path& path) {
     const auto root = path_names(config.root);
     const auto names = path_names(path);

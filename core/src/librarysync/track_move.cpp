@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "zuno/core/librarysync/file_reader.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/cue/cue_path.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/fs/roots.hpp"
@@ -26,10 +27,10 @@ store::TrackLocation build_track_location(const RootSyncConfig& config,
     if (::zuno::fs::lies_inside(audio_path, config.root)) {
         const stdfs::path relative = audio_path.lexically_relative(config.root);
         if (!relative.empty() && relative != ".") {
-            return store::TrackLocation{config.root_id, path_text_of(relative)};
+            return store::TrackLocation{config.root_id, mediascan::path_text_of(relative)};
         }
     }
-    return store::TrackLocation{config.root_id, path_text_of(audio_path)};
+    return store::TrackLocation{config.root_id, mediascan::path_text_of(audio_path)};
 }
 
 bool detect_track_move(store::SyncStore& store, const RootSyncConfig& config,
@@ -57,7 +58,7 @@ bool detect_track_move(store::SyncStore& store, const RootSyncConfig& config,
             log::info(kLibrarySyncTarget, "Track moved",
                       {{"track_id", candidate.id},
                        {"from", candidate.path},
-                       {"to", path_text_of(audio_path)}});
+                       {"to", mediascan::path_text_of(audio_path)}});
             return true;
         }
     }

@@ -11,6 +11,8 @@
 
 #include "zuno/core/librarysync/cuescan.hpp"
 #include "zuno/core/librarysync/file_reader.hpp"
+#include "zuno/core/mediascan/lyrics/sidecar_lyrics.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/cue/cue_path.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/text/ascii_case.hpp"
@@ -138,7 +140,7 @@ class RootWalk {
             }
             if (!text::is_valid_utf8(entry.name)) {
                 log::warn(kLibrarySyncTarget, "Skipping a folder whose path is not valid UTF-8",
-                          {{"path", path_text_of(path)}});
+                          {{"path", mediascan::path_text_of(path)}});
                 return std::nullopt;
             }
             if (depth >= settings_.limits.max_depth) {
@@ -162,7 +164,7 @@ class RootWalk {
         const bool stat_ok = entry.stat_error == 0;
         if (has_cue_extension(entry.name)) {
             if (outcome_.cue_sheets.size() < settings_.limits.max_cue_sheets && stat_ok) {
-                outcome_.cue_sheets.push_back({path, mtime_ms_from(entry.info.st_mtim)});
+                outcome_.cue_sheets.push_back({path, mediascan::mtime_ms_from(entry.info.st_mtim)});
             }
             return;
         }
@@ -170,7 +172,7 @@ class RootWalk {
             collect_audio(path, entry);
             return;
         }
-        if (is_lyrics_sidecar_path(entry.name)) {
+        if (mediascan::lyrics::is_lyrics_sidecar_path(entry.name)) {
             if (!text::is_valid_utf8(entry.name)) {
                 return;
             }
@@ -180,7 +182,7 @@ class RootWalk {
             }
             if (stat_ok) {
                 mediascan::lyrics::sidecar_index_insert(
-                    outcome_.sidecars, path, mtime_ms_from(entry.info.st_mtim),
+                    outcome_.sidecars, path, mediascan::mtime_ms_from(entry.info.st_mtim),
                     static_cast<std::uint64_t>(entry.info.st_size));
             }
         }
@@ -190,7 +192,7 @@ class RootWalk {
         if (outcome_.files.size() >= settings_.limits.max_files) {
             log::warn(kLibrarySyncTarget,
                       "Too many files in one library root; the rest is not scanned",
-                      {{"path", path_text_of(config_.root)}});
+                      {{"path", mediascan::path_text_of(config_.root)}});
             outcome_.incomplete = true;
             stopped_ = true;
             return;
@@ -199,14 +201,14 @@ class RootWalk {
         // makes the listing incomplete.
         if (!text::is_valid_utf8(entry.name)) {
             log::warn(kLibrarySyncTarget, "Skipping a file whose path is not valid UTF-8",
-                      {{"path", path_text_of(path)}});
+                      {{"path", mediascan::path_text_of(path)}});
             return;
         }
         if (entry.stat_error != 0) {
             outcome_.incomplete = true;
             return;
         }
-        std::string path_text = path_text_of(path);
+        std::string path_text = mediascan::path_text_of(path);
         if (!domain::cue::is_cue_safe_path(path_text)) {
             log::warn(kLibrarySyncTarget,
                       "Skipping a file whose path holds a control character Zuno reserves",
@@ -216,8 +218,9 @@ class RootWalk {
         ScannedFile file;
         file.path = path;
         file.path_text = std::move(path_text);
-        file.size_bytes = clamp_size_bytes(static_cast<std::uintmax_t>(entry.info.st_size));
-        file.mtime_ms = mtime_ms_from(entry.info.st_mtim);
+        file.size_bytes =
+            mediascan::clamp_size_bytes(static_cast<std::uintmax_t>(entry.info.st_size));
+        file.mtime_ms = mediascan::mtime_ms_from(entry.info.st_mtim);
         outcome_.files.push_back(std::move(file));
     }
 

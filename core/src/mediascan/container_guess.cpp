@@ -8,6 +8,9 @@
 #include "zuno/domain/text/ascii_case.hpp"
 
 namespace zuno::core::mediascan {
+
+using taglib::ContainerKind;
+
 namespace {
 
 constexpr std::size_t kId3HeaderBytes = 10;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "zuno/core/mediascan/chosen_tag.hpp"
 #include "zuno/core/mediascan/lyrics/file_lyrics.hpp"
 #include "zuno/core/mediascan/read_media_guarded.hpp"
 #include "zuno/core/mediascan/tags/map_tags.hpp"
@@ -14,6 +15,16 @@
 #include "zuno/fs/file_safety_error.hpp"
 
 namespace zuno::core::mediascan {
+
+using taglib::ContainerKind;
+using taglib::PictureType;
+using taglib::Tag;
+using taglib::TagItem;
+using taglib::TagKey;
+using taglib::TagPicture;
+using taglib::TagValueKind;
+using taglib::TagView;
+
 namespace {
 
 using domain::text::cut_to_bytes;

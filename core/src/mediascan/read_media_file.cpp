@@ -5,9 +5,9 @@
 
 #include "lib/taglib/tag_reader.hpp"
 #include "zuno/audio/stream_probe.hpp"
-#include "zuno/core/librarysync/scanned_file.hpp"
 #include "zuno/core/mediascan/container_guess.hpp"
 #include "zuno/core/mediascan/media_record.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/fs/file_safety_error.hpp"
 #include "zuno/fs/no_follow_open.hpp"
 
@@ -16,6 +16,7 @@ namespace {
 
 using domain::AppError;
 using domain::ErrorCause;
+using taglib::ContainerKind;
 using ::zuno::fs::path_display;
 
 AppError read_error(std::string_view code, std::string_view message,
@@ -128,8 +129,8 @@ MediaResult read_media_file_with_budget(const std::filesystem::path& path,
                                           cause_text("no audio stream found")));
     }
     ScannedMedia media = media_record(contents->view, properties, path, separators);
-    media.size_bytes = librarysync::clamp_size_bytes(length);
-    media.mtime_ms = librarysync::mtime_ms_from(info.st_mtim);
+    media.size_bytes = clamp_size_bytes(length);
+    media.mtime_ms = mtime_ms_from(info.st_mtim);
     media.read_at = now_utc();
     return media;
 }

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "zuno/core/librarysync/scanned_file.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 
 namespace zuno::core::mediascan {
 
@@ -15,7 +15,7 @@ std::optional<std::int32_t> track_number(std::optional<std::uint32_t> value) {
 
 domain::Track track_from_media(ScannedMedia media) {
     domain::Track track;
-    track.path = librarysync::path_text_of(media.path);
+    track.path = path_text_of(media.path);
     track.title = std::move(media.title);
     track.artist = std::move(media.artist);
     track.album = std::move(media.album);

@@ -22,7 +22,7 @@ TEST(CoverAccents, PicturesGiveTheirAccentOrNone) {
 
     struct Case {
         const char* reason;
-        RgbImage picture;
+        lib::image::RgbImage picture;
         std::optional<CoverAccents> expected;
     };
     const Case cases[] = {

@@ -322,7 +322,8 @@ TEST(CoverStore, FailuresAreErrorValues) {
         const auto depth_before = domain::contained_depth();
         std::uint32_t depth_inside = 0;
         ImageDecoder throwing =
-            [&](std::string_view, const ImageLimits&) -> std::expected<RgbImage, ImageCheckError> {
+            [&](std::string_view,
+                const ImageLimits&) -> std::expected<lib::image::RgbImage, ImageCheckError> {
             depth_inside = domain::contained_depth();
             throw std::runtime_error("the decoder broke");
         };

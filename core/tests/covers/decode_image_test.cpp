@@ -178,7 +178,7 @@ TEST(EncodeCoverJpeg, WritesABaselineJpegThatDecodesAtItsSize) {
     EXPECT_NEAR(back->pixels[3 * 45 + 1], 0x80, 3);
     EXPECT_NEAR(back->pixels[3 * 45 + 2], 0xe0, 3);
 
-    auto empty = encode_cover_jpeg(RgbImage{});
+    auto empty = encode_cover_jpeg(lib::image::RgbImage{});
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error().code(), "ERROR_SAVE_COVER_IMAGE");
     EXPECT_EQ(empty.error().message(), "Could not encode the cover image");

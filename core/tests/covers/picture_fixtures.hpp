@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "zuno/core/covers/rgb_image.hpp"
+#include "zuno/core/lib/image/rgb_image.hpp"
 #include "zuno/testing/temp_folder.hpp"
 
 namespace zuno::core::covers::testing {
@@ -65,9 +65,9 @@ class PictureMaker {
 };
 
 // A picture of one colour.
-inline RgbImage flat_picture(std::uint32_t width, std::uint32_t height, std::uint8_t r,
-                             std::uint8_t g, std::uint8_t b) {
-    RgbImage picture;
+inline lib::image::RgbImage flat_picture(std::uint32_t width, std::uint32_t height, std::uint8_t r,
+                                         std::uint8_t g, std::uint8_t b) {
+    lib::image::RgbImage picture;
     picture.width = width;
     picture.height = height;
     picture.pixels.resize(picture.stride() * height);
@@ -80,8 +80,8 @@ inline RgbImage flat_picture(std::uint32_t width, std::uint32_t height, std::uin
 }
 
 // The first `count` pixels (in row order) of `picture` set to one colour.
-inline void paint_first(RgbImage& picture, std::size_t count, std::uint8_t r, std::uint8_t g,
-                        std::uint8_t b) {
+inline void paint_first(lib::image::RgbImage& picture, std::size_t count, std::uint8_t r,
+                        std::uint8_t g, std::uint8_t b) {
     for (std::size_t i = 0; i < count; ++i) {
         picture.pixels[i * 3] = r;
         picture.pixels[i * 3 + 1] = g;

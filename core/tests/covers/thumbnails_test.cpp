@@ -184,8 +184,9 @@ TEST_F(Thumbnails, TwoFirstRequestsDecodeOnceAndThrowsAreContained) {
 
     // A throw inside the decoder: nothing, a warning, and the key is free again.
     zuno::testing::ScopedRecordingSink sink;
-    ImageDecoder throwing = [](std::string_view,
-                               const ImageLimits&) -> std::expected<RgbImage, ImageCheckError> {
+    ImageDecoder throwing =
+        [](std::string_view,
+           const ImageLimits&) -> std::expected<lib::image::RgbImage, ImageCheckError> {
         throw std::runtime_error("broken");
     };
     EXPECT_FALSE(load(hash, 128, throwing));

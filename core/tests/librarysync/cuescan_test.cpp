@@ -8,6 +8,7 @@
 #include "librarysync/cuescan_seam.hpp"
 #include "librarysync/fixture_folder.hpp"
 #include "zuno/core/librarysync/cuescan.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
@@ -33,7 +34,7 @@ Listing list(const fs::path& root) {
     Listing listing;
     for (const auto& path : paths) {
         if (path.extension() == ".cue") {
-            listing.sheets.push_back({path, mtime_ms_from(fs::last_write_time(path))});
+            listing.sheets.push_back({path, mediascan::mtime_ms_from(fs::last_write_time(path))});
         } else if (fs::is_regular_file(path)) {
             listing.files.push_back(
                 scanned_file_for(path, fs::file_size(path), fs::last_write_time(path)));
@@ -353,22 +354,13 @@ TEST(CueScan, NothingDividedLeavesTheListAsItWas) {
 }
 
 TEST(ScannedFileEntry, ListingFieldRules) {
-    EXPECT_EQ(clamp_size_bytes(UINTMAX_MAX), INT64_MAX);
-    EXPECT_EQ(clamp_size_bytes(12), 12);
     using namespace std::chrono;
-    const auto before_1970 = file_clock::from_sys(sys_seconds(seconds(-86'400)));
-    EXPECT_EQ(mtime_ms_from(before_1970), 0);
     const auto later = file_clock::from_sys(sys_time<microseconds>(microseconds(1'500'999)));
-    EXPECT_EQ(mtime_ms_from(later), 1'500) << "whole milliseconds, truncated";
-    EXPECT_EQ(path_text_of(fs::path("/m/caf\xE9.flac")), "/m/caf\uFFFD.flac");
-    // The text module's lossy rule, as a store error and a file-safety error show the same name:
-    // one U+FFFD for the truncated euro sign, three for the encoded surrogate.
-    EXPECT_EQ(path_text_of(fs::path("/m/a\xE2\x82\xED\xA0\x80z.flac")),
-              "/m/a\uFFFD\uFFFD\uFFFD\uFFFDz.flac");
     const ScannedFile entry = scanned_file_for("/m/a.flac", 7, later);
     EXPECT_FALSE(entry.cue.has_value());
     EXPECT_EQ(entry.path_text, "/m/a.flac");
     EXPECT_EQ(entry.size_bytes, 7);
+    EXPECT_EQ(entry.mtime_ms, 1'500);
 }
 
 }  // namespace

@@ -20,26 +20,6 @@ TEST(ScanRecords, ACopiedCueEntrySharesItsSheet) {
     EXPECT_EQ(original.cue->album.use_count(), 2);
 }
 
-TEST(SyncPaths, LyricsSidecarNames) {
-    const struct {
-        const char* reason;
-        const char* path;
-        bool sidecar;
-    } cases[] = {
-        {"an extension in upper case", "/music/a.LRC", true},
-        {"only the part after the last dot counts", "/music/a.b.txt", true},
-        {"the only dot is the first character", "/music/.lrc", false},
-        {"a backup of a sidecar", "/music/a.lrc.bak", false},
-        {"four characters, not three", "/music/song.lrcx", false},
-        {"no extension", "/music/song", false},
-        {"no file name", "/music/", false},
-        {"the parent folder", "/music/..", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(is_lyrics_sidecar_path(c.path), c.sidecar) << c.reason;
-    }
-}
-
 TEST(SyncPaths, IgnoredPathsOfARoot) {
     const struct {
         const char* reason;

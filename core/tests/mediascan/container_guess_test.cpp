@@ -9,6 +9,8 @@
 namespace zuno::core::mediascan {
 namespace {
 
+using taglib::ContainerKind;
+
 std::optional<ContainerKind> guess(const std::string& head) {
     return container_from_head(
         std::span(reinterpret_cast<const std::byte*>(head.data()), head.size()));

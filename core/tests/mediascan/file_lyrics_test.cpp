@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "librarysync/fixture_folder.hpp"
+#include "zuno/core/mediascan/chosen_tag.hpp"
 #include "zuno/core/mediascan/lyrics/file_lyrics.hpp"
 #include "zuno/core/mediascan/lyrics/sidecar_lyrics.hpp"
 #include "zuno/core/mediascan/lyrics/sylt_lyrics.hpp"
@@ -16,6 +17,17 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using fixtures::FixtureFolder;
+using taglib::ContainerKind;
+using taglib::SyltContentType;
+using taglib::SyltEntry;
+using taglib::SyltFrame;
+using taglib::SyltTimestampFormat;
+using taglib::Tag;
+using taglib::TagItem;
+using taglib::TagKey;
+using taglib::TagType;
+using taglib::TagView;
+using taglib::TagViewData;
 using zuno::testing::repeated_text;
 using zuno::testing::ScopedRecordingSink;
 
@@ -130,6 +142,26 @@ TEST(EmbeddedLyrics, AThrowingFrameReaderCostsOnlyTheSyncedText) {
     EXPECT_EQ(warning->target, "zuno_lib::mediascan::lyrics");
     EXPECT_EQ(std::get<std::string>(warning->fields[0].value), "bad SYLT frame");
     EXPECT_EQ(std::get<std::string>(warning->fields[1].value), "/m/a.mp3");
+}
+
+TEST(SidecarLyrics, SidecarFileNames) {
+    const struct {
+        const char* reason;
+        const char* path;
+        bool sidecar;
+    } cases[] = {
+        {"an extension in upper case", "/music/a.LRC", true},
+        {"only the part after the last dot counts", "/music/a.b.txt", true},
+        {"the only dot is the first character", "/music/.lrc", false},
+        {"a backup of a sidecar", "/music/a.lrc.bak", false},
+        {"four characters, not three", "/music/song.lrcx", false},
+        {"no extension", "/music/song", false},
+        {"no file name", "/music/", false},
+        {"the parent folder", "/music/..", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_lyrics_sidecar_path(c.path), c.sidecar) << c.reason;
+    }
 }
 
 TEST(SidecarLyrics, CandidatesInOrder) {

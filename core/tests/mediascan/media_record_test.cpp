@@ -7,6 +7,9 @@
 namespace zuno::core::mediascan {
 namespace {
 
+using taglib::ContainerKind;
+using taglib::TagViewData;
+
 TEST(MediaRecordTest, ZeroPropertiesAreAbsentAndTheKindNamesTheCodec) {
     TagViewData view;
     view.kind = ContainerKind::Wav;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "zuno/core/mediascan/tag_view.hpp"
+#include "zuno/core/lib/taglib/tag_view.hpp"
+#include "zuno/core/mediascan/chosen_tag.hpp"
 #include "zuno/core/mediascan/tags/map_tags.hpp"
 #include "zuno/core/mediascan/tags/tag_parsers.hpp"
 #include "zuno/core/mediascan/tags/tag_rating.hpp"
@@ -17,6 +18,12 @@ namespace zuno::core::mediascan::tags {
 namespace {
 
 using Strings = std::vector<std::string>;
+using taglib::ContainerKind;
+using taglib::Tag;
+using taglib::TagItem;
+using taglib::TagKey;
+using taglib::TagType;
+using taglib::TagViewData;
 using zuno::testing::repeated_text;
 
 const Strings kDefaultSeparators = domain::default_artist_separators();

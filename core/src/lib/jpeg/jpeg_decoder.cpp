@@ -61,7 +61,7 @@ struct Decompress {
 };
 
 // Adobe CMYK, stored inverted: each colour is its channel scaled by K.
-void cmyk_to_rgb(const std::vector<std::uint8_t>& cmyk, covers::RgbImage& picture) {
+void cmyk_to_rgb(const std::vector<std::uint8_t>& cmyk, image::RgbImage& picture) {
     const std::size_t pixels = std::size_t{picture.width} * picture.height;
     for (std::size_t i = 0; i < pixels; ++i) {
         const unsigned k = cmyk[i * 4 + 3];
@@ -72,8 +72,8 @@ void cmyk_to_rgb(const std::vector<std::uint8_t>& cmyk, covers::RgbImage& pictur
 
 }  // namespace
 
-std::expected<covers::RgbImage, std::string> decode_jpeg(std::span<const std::uint8_t> bytes,
-                                                         const image::PixelBudget& budget) {
+std::expected<image::RgbImage, std::string> decode_jpeg(std::span<const std::uint8_t> bytes,
+                                                        const image::PixelBudget& budget) {
     Decompress d;
     install_jpeg_error(reinterpret_cast<jpeg_common_struct*>(&d.info), d.error);
     if (!create(d.info, d.error))
@@ -88,7 +88,7 @@ std::expected<covers::RgbImage, std::string> decode_jpeg(std::span<const std::ui
         return std::unexpected(std::move(*refused));
     }
 
-    covers::RgbImage picture;
+    image::RgbImage picture;
     picture.width = header.width;
     picture.height = header.height;
     picture.pixels.resize(picture.stride() * picture.height);

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "lib/image/pixel_budget.hpp"
-#include "zuno/core/covers/rgb_image.hpp"
+#include "zuno/core/lib/image/rgb_image.hpp"
 
 namespace zuno::core::lib::jpeg {
 
 // The picture as 8-bit RGB, or libjpeg's error text.
-std::expected<covers::RgbImage, std::string> decode_jpeg(std::span<const std::uint8_t> bytes,
-                                                         const image::PixelBudget& budget);
+std::expected<image::RgbImage, std::string> decode_jpeg(std::span<const std::uint8_t> bytes,
+                                                        const image::PixelBudget& budget);
 
 }  // namespace zuno::core::lib::jpeg

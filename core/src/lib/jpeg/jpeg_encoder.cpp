@@ -32,7 +32,7 @@ bool create(jpeg_compress_struct& info, JpegError& error) {
 }
 
 // Holds no C++ object with a destructor: libjpeg leaves it with longjmp.
-bool compress(jpeg_compress_struct& info, JpegError& error, const covers::RgbImage& picture,
+bool compress(jpeg_compress_struct& info, JpegError& error, const image::RgbImage& picture,
               int quality, OutputBuffer& out) {
     if (setjmp(error.jump))
         return false;
@@ -56,7 +56,7 @@ bool compress(jpeg_compress_struct& info, JpegError& error, const covers::RgbIma
 
 }  // namespace
 
-std::expected<std::string, std::string> encode_jpeg(const covers::RgbImage& picture, int quality) {
+std::expected<std::string, std::string> encode_jpeg(const image::RgbImage& picture, int quality) {
     if (picture.width == 0 || picture.height == 0 ||
         picture.pixels.size() != picture.stride() * picture.height) {
         return std::unexpected(std::string("the picture has no pixels to encode"));

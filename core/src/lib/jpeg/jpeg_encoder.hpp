@@ -4,11 +4,11 @@
 #include <expected>
 #include <string>
 
-#include "zuno/core/covers/rgb_image.hpp"
+#include "zuno/core/lib/image/rgb_image.hpp"
 
 namespace zuno::core::lib::jpeg {
 
 // The JPEG bytes, or libjpeg's error text.
-std::expected<std::string, std::string> encode_jpeg(const covers::RgbImage& picture, int quality);
+std::expected<std::string, std::string> encode_jpeg(const image::RgbImage& picture, int quality);
 
 }  // namespace zuno::core::lib::jpeg

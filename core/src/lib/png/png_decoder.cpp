@@ -122,8 +122,8 @@ struct ReadStruct {
 
 }  // namespace
 
-std::expected<covers::RgbImage, std::string> decode_png(std::span<const std::uint8_t> bytes,
-                                                        const image::PixelBudget& budget) {
+std::expected<image::RgbImage, std::string> decode_png(std::span<const std::uint8_t> bytes,
+                                                       const image::PixelBudget& budget) {
     PngSession session;
     session.data = bytes.data();
     session.size = bytes.size();
@@ -149,7 +149,7 @@ std::expected<covers::RgbImage, std::string> decode_png(std::span<const std::uin
         return std::unexpected(std::move(*refused));
     }
 
-    covers::RgbImage picture;
+    image::RgbImage picture;
     picture.width = header.width;
     picture.height = header.height;
     picture.pixels.resize(picture.stride() * picture.height);

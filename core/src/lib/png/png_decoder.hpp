@@ -9,7 +9,7 @@
 #include <string>
 
 #include "lib/image/pixel_budget.hpp"
-#include "zuno/core/covers/rgb_image.hpp"
+#include "zuno/core/lib/image/rgb_image.hpp"
 
 namespace zuno::core::lib::png {
 
@@ -17,7 +17,7 @@ namespace zuno::core::lib::png {
 inline constexpr std::uint32_t kChunkAllocationCap = 8 * 1024 * 1024;
 
 // The picture as 8-bit RGB, or libpng's error text.
-std::expected<covers::RgbImage, std::string> decode_png(std::span<const std::uint8_t> bytes,
-                                                        const image::PixelBudget& budget);
+std::expected<image::RgbImage, std::string> decode_png(std::span<const std::uint8_t> bytes,
+                                                       const image::PixelBudget& budget);
 
 }  // namespace zuno::core::lib::png

@@ -29,9 +29,9 @@ struct Plane {
 
 }  // namespace
 
-std::expected<covers::RgbImage, std::string> resample(const covers::RgbImage& picture,
-                                                      std::uint32_t width, std::uint32_t height,
-                                                      Filter filter) {
+std::expected<image::RgbImage, std::string> resample(const image::RgbImage& picture,
+                                                     std::uint32_t width, std::uint32_t height,
+                                                     Filter filter) {
     if (picture.width == 0 || picture.height == 0 || width == 0 || height == 0)
         return std::unexpected(std::string("a picture without pixels cannot be resampled"));
     if (width == picture.width && height == picture.height)
@@ -73,7 +73,7 @@ std::expected<covers::RgbImage, std::string> resample(const covers::RgbImage& pi
         if (rows != static_cast<int>(height))
             return std::unexpected(std::string("libswscale did not fill the picture"));
     }
-    covers::RgbImage out;
+    image::RgbImage out;
     out.width = width;
     out.height = height;
     out.pixels.resize(out.stride() * height);

@@ -5,7 +5,7 @@
 #include <expected>
 #include <string>
 
-#include "zuno/core/covers/rgb_image.hpp"
+#include "zuno/core/lib/image/rgb_image.hpp"
 
 namespace zuno::core::lib::swscale {
 
@@ -15,8 +15,8 @@ enum class Filter : std::uint8_t {
 };
 
 // `picture` at `width` × `height`; the same size gives a copy.
-std::expected<covers::RgbImage, std::string> resample(const covers::RgbImage& picture,
-                                                      std::uint32_t width, std::uint32_t height,
-                                                      Filter filter);
+std::expected<image::RgbImage, std::string> resample(const image::RgbImage& picture,
+                                                     std::uint32_t width, std::uint32_t height,
+                                                     Filter filter);
 
 }  // namespace zuno::core::lib::swscale

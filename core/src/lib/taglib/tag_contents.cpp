@@ -14,11 +14,6 @@
 namespace zuno::core::taglib {
 namespace {
 
-using mediascan::ItemKey;
-using mediascan::PictureType;
-using mediascan::TagItem;
-using mediascan::TagKey;
-
 std::string text_of(const TagLib::String& text) {
     return text.to8Bit(true);
 }
@@ -32,7 +27,7 @@ ItemKey item_key(TagFormat format, const std::string& property) {
 
 // A number item that ID3v2 and MP4 keep with its total ("7/12") as two items; without a "/"
 // the whole text is the number.
-void add_split_number(mediascan::Tag& tag, TagKey number, TagKey total, const std::string& text) {
+void add_split_number(Tag& tag, TagKey number, TagKey total, const std::string& text) {
     const auto slash = text.find('/');
     if (slash == std::string::npos) {
         tag.items.push_back(TagItem::text(number, text));
@@ -42,16 +37,16 @@ void add_split_number(mediascan::Tag& tag, TagKey number, TagKey total, const st
     tag.items.push_back(TagItem::text(total, text.substr(slash + 1)));
 }
 
-void add_properties(mediascan::Tag& tag, TagFormat format, const TagLib::PropertyMap& map) {
+void add_properties(Tag& tag, TagFormat format, const TagLib::PropertyMap& map) {
     const bool splits_numbers = format == TagFormat::Id3v2 || format == TagFormat::Mp4;
     for (const auto& [name, values] : map) {
         const std::string property = text_of(name);
         const ItemKey key = item_key(format, property);
         for (const TagLib::String& value : values) {
             std::string text = text_of(value);
-            if (splits_numbers && mediascan::is_key(key, TagKey::TrackNumber)) {
+            if (splits_numbers && is_key(key, TagKey::TrackNumber)) {
                 add_split_number(tag, TagKey::TrackNumber, TagKey::TrackTotal, text);
-            } else if (splits_numbers && mediascan::is_key(key, TagKey::DiscNumber)) {
+            } else if (splits_numbers && is_key(key, TagKey::DiscNumber)) {
                 add_split_number(tag, TagKey::DiscNumber, TagKey::DiscTotal, text);
             } else {
                 tag.items.push_back(TagItem::text(key, std::move(text)));
@@ -96,8 +91,8 @@ std::string to_bytes(const TagLib::ByteVector& bytes) {
     return std::string(bytes.data(), bytes.size());
 }
 
-mediascan::Tag id3v2_contents(const TagLib::ID3v2::Tag& tag) {
-    mediascan::Tag out{mediascan::TagType::Id3v2, {}, {}};
+Tag id3v2_contents(const TagLib::ID3v2::Tag& tag) {
+    Tag out{TagType::Id3v2, {}, {}};
     add_properties(out, TagFormat::Id3v2, tag.properties());
     const auto& frames = tag.frameListMap();
     if (const auto raw = frames.find(kRawPopmFrameId); raw != frames.end()) {
@@ -126,8 +121,8 @@ mediascan::Tag id3v2_contents(const TagLib::ID3v2::Tag& tag) {
     return out;
 }
 
-mediascan::Tag xiph_contents(TagLib::Ogg::XiphComment& tag) {
-    mediascan::Tag out{mediascan::TagType::VorbisComments, {}, {}};
+Tag xiph_contents(TagLib::Ogg::XiphComment& tag) {
+    Tag out{TagType::VorbisComments, {}, {}};
     add_properties(out, TagFormat::Xiph, tag.properties());
     for (const TagLib::FLAC::Picture* picture : tag.pictureList()) {
         out.pictures.push_back({picture_type(picture->type()), to_bytes(picture->data())});
@@ -135,8 +130,8 @@ mediascan::Tag xiph_contents(TagLib::Ogg::XiphComment& tag) {
     return out;
 }
 
-mediascan::Tag mp4_contents(const TagLib::MP4::Tag& tag) {
-    mediascan::Tag out{mediascan::TagType::Mp4Ilst, {}, {}};
+Tag mp4_contents(const TagLib::MP4::Tag& tag) {
+    Tag out{TagType::Mp4Ilst, {}, {}};
     add_properties(out, TagFormat::Mp4, tag.properties());
     const auto& items = tag.itemMap();
     if (const auto rate = items.find("rate"); rate != items.end()) {
@@ -152,8 +147,8 @@ mediascan::Tag mp4_contents(const TagLib::MP4::Tag& tag) {
     return out;
 }
 
-mediascan::Tag ape_contents(const TagLib::APE::Tag& tag) {
-    mediascan::Tag out{mediascan::TagType::Ape, {}, {}};
+Tag ape_contents(const TagLib::APE::Tag& tag) {
+    Tag out{TagType::Ape, {}, {}};
     add_properties(out, TagFormat::Ape, tag.properties());
     for (const auto& [name, item] : tag.itemListMap()) {
         const auto type = ape_picture_type(name.upper().to8Bit(true));
@@ -168,21 +163,21 @@ mediascan::Tag ape_contents(const TagLib::APE::Tag& tag) {
     return out;
 }
 
-mediascan::Tag plain_contents(mediascan::TagType type, const TagLib::Tag& tag) {
-    mediascan::Tag out{type, {}, {}};
+Tag plain_contents(TagType type, const TagLib::Tag& tag) {
+    Tag out{type, {}, {}};
     add_properties(out, TagFormat::Other, tag.properties());
     return out;
 }
 
-std::vector<mediascan::SyltFrame> sylt_frames(const TagLib::ID3v2::Tag& tag) {
-    std::vector<mediascan::SyltFrame> out;
+std::vector<SyltFrame> sylt_frames(const TagLib::ID3v2::Tag& tag) {
+    std::vector<SyltFrame> out;
     const auto& frames = tag.frameListMap();
     const auto sylt = frames.find("SYLT");
     if (sylt == frames.end()) {
         return out;
     }
     for (const TagLib::ID3v2::Frame* frame : sylt->second) {
-        mediascan::SyltFrame entry;
+        SyltFrame entry;
         entry.data_bytes = frame->size();
         const auto* lyrics = dynamic_cast<const TagLib::ID3v2::SynchronizedLyricsFrame*>(frame);
         if (lyrics == nullptr) {
@@ -190,8 +185,8 @@ std::vector<mediascan::SyltFrame> sylt_frames(const TagLib::ID3v2::Tag& tag) {
             out.push_back(std::move(entry));
             continue;
         }
-        entry.format = static_cast<mediascan::SyltTimestampFormat>(lyrics->timestampFormat());
-        entry.content = static_cast<mediascan::SyltContentType>(lyrics->type());
+        entry.format = static_cast<SyltTimestampFormat>(lyrics->timestampFormat());
+        entry.content = static_cast<SyltContentType>(lyrics->type());
         for (const auto& line : lyrics->synchedText()) {
             entry.entries.push_back({static_cast<std::uint32_t>(line.time), text_of(line.text)});
         }

@@ -10,19 +10,19 @@
 #include <taglib/tag.h>
 #include <taglib/xiphcomment.h>
 
-#include "zuno/core/mediascan/tag_view.hpp"
+#include "zuno/core/lib/taglib/tag_view.hpp"
 
 namespace zuno::core::taglib {
 
-mediascan::Tag id3v2_contents(const TagLib::ID3v2::Tag& tag);
-mediascan::Tag xiph_contents(TagLib::Ogg::XiphComment& tag);
-mediascan::Tag mp4_contents(const TagLib::MP4::Tag& tag);
-mediascan::Tag ape_contents(const TagLib::APE::Tag& tag);
+Tag id3v2_contents(const TagLib::ID3v2::Tag& tag);
+Tag xiph_contents(TagLib::Ogg::XiphComment& tag);
+Tag mp4_contents(const TagLib::MP4::Tag& tag);
+Tag ape_contents(const TagLib::APE::Tag& tag);
 // ID3v1 and RIFF INFO: the property map alone.
-mediascan::Tag plain_contents(mediascan::TagType type, const TagLib::Tag& tag);
+Tag plain_contents(TagType type, const TagLib::Tag& tag);
 
 // The SYLT frames of an ID3v2 tag, in frame order.
-std::vector<mediascan::SyltFrame> sylt_frames(const TagLib::ID3v2::Tag& tag);
+std::vector<SyltFrame> sylt_frames(const TagLib::ID3v2::Tag& tag);
 
 // The bytes of a TagLib byte vector.
 std::string to_bytes(const TagLib::ByteVector& bytes);

@@ -6,14 +6,14 @@
 #include <array>
 #include <string_view>
 
-#include "zuno/core/mediascan/tag_key.hpp"
+#include "zuno/core/lib/taglib/tag_key.hpp"
 
 namespace zuno::core::taglib {
 
 enum class TagFormat : std::uint8_t { Id3v2, Xiph, Mp4, Ape, Other };
 
 struct KeySource {
-    mediascan::TagKey key;
+    TagKey key;
     std::string_view id3v2;
     std::string_view xiph;
     std::string_view mp4;
@@ -21,8 +21,6 @@ struct KeySource {
     std::string_view other;
     std::string_view note;
 };
-
-using mediascan::TagKey;
 
 inline constexpr std::array<KeySource, 30> kKeySources = {{
     {TagKey::TrackTitle, "TITLE", "TITLE", "TITLE", "TITLE", "TITLE", "TIT2, ©nam"},

@@ -24,9 +24,6 @@
 namespace zuno::core::taglib {
 namespace {
 
-using mediascan::ContainerKind;
-using mediascan::TagType;
-
 std::unique_ptr<TagLib::File> open_as(ContainerKind kind, TagLib::IOStream* stream) {
     TagLib::ID3v2::FrameFactory* frames = &RawPopmFactory::instance();
     switch (kind) {
@@ -61,8 +58,8 @@ std::unique_ptr<TagLib::File> open_as(ContainerKind kind, TagLib::IOStream* stre
     return nullptr;
 }
 
-void add_ape_and_v1(std::vector<mediascan::Tag>& tags, bool has_ape, TagLib::APE::Tag* ape,
-                    bool has_v1, TagLib::ID3v1::Tag* v1) {
+void add_ape_and_v1(std::vector<Tag>& tags, bool has_ape, TagLib::APE::Tag* ape, bool has_v1,
+                    TagLib::ID3v1::Tag* v1) {
     if (has_ape && ape != nullptr) {
         tags.push_back(ape_contents(*ape));
     }
@@ -73,7 +70,7 @@ void add_ape_and_v1(std::vector<mediascan::Tag>& tags, bool has_ape, TagLib::APE
 
 // Every tag the file holds, in the order of the format's preference, and the SYLT frames of an
 // MPEG file's ID3v2 tag.
-void collect_tags(TagLib::File& file, ContainerKind kind, mediascan::TagViewData& view) {
+void collect_tags(TagLib::File& file, ContainerKind kind, TagViewData& view) {
     auto& tags = view.all_tags;
     if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(&file)) {
         if (mpeg->hasID3v2Tag()) {
@@ -85,14 +82,14 @@ void collect_tags(TagLib::File& file, ContainerKind kind, mediascan::TagViewData
         add_ape_and_v1(tags, mpeg->hasAPETag(), mpeg->APETag(), mpeg->hasID3v1Tag(),
                        mpeg->ID3v1Tag());
     } else if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(&file)) {
-        mediascan::Tag comments{TagType::VorbisComments, {}, {}};
+        Tag comments{TagType::VorbisComments, {}, {}};
         if (flac->hasXiphComment()) {
             comments = xiph_contents(*flac->xiphComment());
         }
         // The PICTURE blocks belong to the file; they are shown with its comments.
         for (const TagLib::FLAC::Picture* picture : flac->pictureList()) {
             comments.pictures.push_back(
-                {static_cast<mediascan::PictureType>(picture->type()), to_bytes(picture->data())});
+                {static_cast<PictureType>(picture->type()), to_bytes(picture->data())});
         }
         if (flac->hasXiphComment() || !comments.pictures.empty()) {
             tags.push_back(std::move(comments));

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "zuno/core/mediascan/tag_view.hpp"
+#include "zuno/core/lib/taglib/tag_view.hpp"
 #include "zuno/fs/read_budget.hpp"
 
 namespace zuno::core::taglib {
@@ -22,7 +22,7 @@ struct ReadProperties {
 };
 
 struct TagFileContents {
-    mediascan::TagViewData view;
+    TagViewData view;
     // None for raw ADTS AAC, whose properties TagLib cannot read.
     std::optional<ReadProperties> properties;
 };
@@ -38,6 +38,6 @@ struct TagReadError {
 std::expected<TagFileContents, TagReadError> read_tag_file(fs::ReadBudget& budget,
                                                            std::uint64_t length,
                                                            const std::string& name,
-                                                           mediascan::ContainerKind kind);
+                                                           ContainerKind kind);
 
 }  // namespace zuno::core::taglib

@@ -26,8 +26,8 @@ std::string status_text(VP8StatusCode status) {
 
 }  // namespace
 
-std::expected<covers::RgbImage, std::string> decode_webp(std::span<const std::uint8_t> bytes,
-                                                         const image::PixelBudget& budget) {
+std::expected<image::RgbImage, std::string> decode_webp(std::span<const std::uint8_t> bytes,
+                                                        const image::PixelBudget& budget) {
     WebPBitstreamFeatures features{};
     if (auto status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
         status != VP8_STATUS_OK) {
@@ -40,7 +40,7 @@ std::expected<covers::RgbImage, std::string> decode_webp(std::span<const std::ui
     if (auto refused = image::exceeds_budget(budget, width, height, features.has_alpha ? 4 : 3))
         return std::unexpected(std::move(*refused));
 
-    covers::RgbImage picture;
+    image::RgbImage picture;
     picture.width = width;
     picture.height = height;
     picture.pixels.resize(picture.stride() * height);

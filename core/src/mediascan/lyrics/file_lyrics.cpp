@@ -5,7 +5,7 @@
 
 namespace zuno::core::mediascan::lyrics {
 
-FileLyrics read_file_lyrics(const TagView& view, const Tag* tag,
+FileLyrics read_file_lyrics(const taglib::TagView& view, const taglib::Tag* tag,
                             const std::filesystem::path& path) {
     FileLyrics out;
     if (auto embedded = embedded_lyrics_text(view, tag, path)) {

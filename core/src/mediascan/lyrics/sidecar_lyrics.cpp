@@ -4,9 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "zuno/core/librarysync/scanned_file.hpp"
-#include "zuno/core/librarysync/sync_paths.hpp"
 #include "zuno/core/mediascan/lyrics/lyrics_log.hpp"
+#include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
@@ -76,7 +75,7 @@ void index_folder(const stdfs::path& folder, SidecarIndex& index,
             }
             continue;
         }
-        if (!stdfs::is_regular_file(status) || !librarysync::is_lyrics_sidecar_path(entry.path())) {
+        if (!stdfs::is_regular_file(status) || !is_lyrics_sidecar_path(entry.path())) {
             continue;
         }
         std::error_code meta_error;
@@ -88,7 +87,7 @@ void index_folder(const stdfs::path& folder, SidecarIndex& index,
         if (meta_error) {
             continue;
         }
-        sidecar_index_insert(index, entry.path(), librarysync::mtime_ms_from(written), size);
+        sidecar_index_insert(index, entry.path(), mtime_ms_from(written), size);
     }
 }
 
@@ -114,6 +113,20 @@ void append_u64_le(std::uint64_t& hash, std::uint64_t value) {
 }
 
 }  // namespace
+
+bool is_lyrics_sidecar_path(const stdfs::path& path) {
+    const std::string name = path.filename().native();
+    if (name.empty() || name == "..") {
+        return false;
+    }
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        return false;
+    }
+    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    return text::is_valid_utf8(extension) &&
+           (text::equals_ascii_ci(extension, "lrc") || text::equals_ascii_ci(extension, "txt"));
+}
 
 std::optional<std::array<std::string, 4>> sidecar_lyrics_candidates(const stdfs::path& audio) {
     const stdfs::path folder = audio.parent_path();

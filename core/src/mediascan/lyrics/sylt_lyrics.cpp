@@ -13,6 +13,16 @@
 #include "zuno/fs/file_safety_error.hpp"
 
 namespace zuno::core::mediascan::lyrics {
+
+using taglib::ContainerKind;
+using taglib::SyltContentType;
+using taglib::SyltEntry;
+using taglib::SyltFrame;
+using taglib::SyltTimestampFormat;
+using taglib::Tag;
+using taglib::TagKey;
+using taglib::TagView;
+
 namespace {
 
 namespace text = domain::text;

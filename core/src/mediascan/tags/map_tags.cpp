@@ -10,6 +10,10 @@
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::mediascan::tags {
+
+using taglib::Tag;
+using taglib::TagKey;
+
 namespace {
 
 namespace text = domain::text;

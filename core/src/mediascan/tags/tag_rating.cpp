@@ -8,6 +8,12 @@
 
 namespace zuno::core::mediascan::tags {
 
+using taglib::is_key;
+using taglib::Tag;
+using taglib::TagItem;
+using taglib::TagKey;
+using taglib::TagValueKind;
+
 std::optional<std::uint8_t> rating_from_text(std::string_view stored) {
     if (stored.size() > 16) {
         return std::nullopt;

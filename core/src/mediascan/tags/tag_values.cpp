@@ -6,6 +6,12 @@
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::mediascan::tags {
+
+using taglib::ItemKey;
+using taglib::Tag;
+using taglib::TagItem;
+using taglib::TagValueKind;
+
 namespace {
 
 namespace text = domain::text;

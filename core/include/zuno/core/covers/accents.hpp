@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "zuno/core/covers/rgb_image.hpp"
+#include "zuno/core/lib/image/rgb_image.hpp"
 
 namespace zuno::core::covers {
 
@@ -31,7 +31,7 @@ std::string accent_text(Rgb colour);
 // Nothing for a picture without a colour vivid enough (grey, black, white, washed out). The
 // picture is reduced to at most 64 pixels a side by area averaging, split into at most eight
 // boxes by median cut, and the best-scoring box average is adjusted for each background.
-std::optional<CoverAccents> extract_cover_accents(const RgbImage& picture);
+std::optional<CoverAccents> extract_cover_accents(const lib::image::RgbImage& picture);
 
 // `colour` moved in HSV, 0.02 a step (value down on a light background, else value up and then
 // saturation down), until its WCAG contrast against `background` is at least 4.5, or for at most

@@ -8,7 +8,7 @@
 
 #include "zuno/core/covers/image_check_error.hpp"
 #include "zuno/core/covers/image_limits.hpp"
-#include "zuno/core/covers/rgb_image.hpp"
+#include "zuno/core/lib/image/rgb_image.hpp"
 
 namespace zuno::core::covers {
 
@@ -22,7 +22,7 @@ std::string_view image_format_extension(ImageFormat format);
 
 // The byte count is tested first, then the format, then the header's width and height against
 // `max_side` and its pixel memory against `max_alloc`, all before any pixel is decoded.
-std::expected<RgbImage, ImageCheckError> decode_image_limited(std::string_view bytes,
-                                                              const ImageLimits& limits);
+std::expected<lib::image::RgbImage, ImageCheckError> decode_image_limited(
+    std::string_view bytes, const ImageLimits& limits);
 
 }  // namespace zuno::core::covers

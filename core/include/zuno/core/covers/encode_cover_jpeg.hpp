@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "zuno/core/covers/rgb_image.hpp"
+#include "zuno/core/lib/image/rgb_image.hpp"
 #include "zuno/domain/app_error.hpp"
 
 namespace zuno::core::covers {
@@ -12,6 +12,6 @@ inline constexpr int kCoverJpegQuality = 85;
 
 // ERROR_SAVE_COVER_IMAGE "Could not encode the cover image" (warning), the encoder's error as
 // its cause.
-std::expected<std::string, domain::AppError> encode_cover_jpeg(const RgbImage& picture);
+std::expected<std::string, domain::AppError> encode_cover_jpeg(const lib::image::RgbImage& picture);
 
 }  // namespace zuno::core::covers

@@ -7,11 +7,11 @@
 
 #include "zuno/core/covers/image_check_error.hpp"
 #include "zuno/core/covers/image_limits.hpp"
-#include "zuno/core/covers/rgb_image.hpp"
+#include "zuno/core/lib/image/rgb_image.hpp"
 
 namespace zuno::core::covers {
 
-using ImageDecoder = std::function<std::expected<RgbImage, ImageCheckError>(
+using ImageDecoder = std::function<std::expected<lib::image::RgbImage, ImageCheckError>(
     std::string_view bytes, const ImageLimits& limits)>;
 
 // Calls decode_image_limited.

@@ -1,8 +1,6 @@
 #pragma once
 // The entry a listing of a library root makes for each audio file, and for each track of an
 // audio file that a CUE sheet divides; and the sheet files the listing sets aside.
-#include <time.h>
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -50,17 +48,6 @@ struct CueSheetRef {
     std::filesystem::path path;
     std::int64_t mtime_ms = 0;
 };
-
-// The size as a signed 64-bit value, clamped to the largest one.
-std::int64_t clamp_size_bytes(std::uintmax_t size) noexcept;
-
-// A last-write time in whole milliseconds since the Unix epoch (truncated), 0 before 1970.
-std::int64_t mtime_ms_from(std::filesystem::file_time_type time) noexcept;
-// The same rule for a time as the system gives it (`st_mtim`).
-std::int64_t mtime_ms_from(const struct timespec& time) noexcept;
-
-// The text of a path as stored: its bytes read as UTF-8, ill-formed sequences as U+FFFD.
-std::string path_text_of(const std::filesystem::path& path);
 
 // An entry as the listing makes it: no CUE part, the path text, the clamped size and the time.
 ScannedFile scanned_file_for(std::filesystem::path path, std::uintmax_t size,

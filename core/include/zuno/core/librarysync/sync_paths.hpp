@@ -1,6 +1,7 @@
 #pragma once
-// What one root's sync service is given, and the two path rules every way of bringing files
-// into the library shares: which paths a root ignores, and which files are sidecar lyrics.
+// What one root's sync service is given, and the path rule every way of bringing files into
+// the library shares: which paths a root ignores. Which files are sidecar lyrics is
+// `mediascan::lyrics::is_lyrics_sidecar_path`.
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -17,11 +18,6 @@ struct RootSyncConfig {
     std::vector<std::string> excludes;
     std::int64_t root_id = 0;
 };
-
-// True when the file name's part after its last dot is "lrc" or "txt" in any ASCII case;
-// false without a name, for "..", for a name without a dot and for one whose only dot is its
-// first character. Also called `is_lyrics_sidecar_file`.
-bool is_lyrics_sidecar_path(const std::filesystem::path& path);
 
 // True when the path is not inside the root (component by component), when a component below
 // the root begins with ".", or when the path below the root begins with the names of an

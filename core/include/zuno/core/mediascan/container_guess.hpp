@@ -11,7 +11,7 @@
 #include <span>
 #include <system_error>
 
-#include "zuno/core/mediascan/tag_view.hpp"
+#include "zuno/core/lib/taglib/tag_view.hpp"
 #include "zuno/fs/read_budget.hpp"
 
 namespace zuno::core::mediascan {
@@ -19,15 +19,14 @@ namespace zuno::core::mediascan {
 inline constexpr std::size_t kMaxJunkBytes = 1'024;
 
 // The kind of the lower-cased extension, or none for one not in the list.
-std::optional<ContainerKind> container_from_extension(const std::filesystem::path& path);
+std::optional<taglib::ContainerKind> container_from_extension(const std::filesystem::path& path);
 
 // The kind the bytes at the start of the file show (after an ID3v2 tag), or none.
-std::optional<ContainerKind> container_from_head(std::span<const std::byte> head);
+std::optional<taglib::ContainerKind> container_from_head(std::span<const std::byte> head);
 
 // The extension's kind, replaced by the content's; Other when neither knows. Reads through
 // `budget`; a failing read is the error.
-std::expected<ContainerKind, std::error_code> guess_container(const std::filesystem::path& path,
-                                                              fs::ReadBudget& budget,
-                                                              std::uint64_t length);
+std::expected<taglib::ContainerKind, std::error_code> guess_container(
+    const std::filesystem::path& path, fs::ReadBudget& budget, std::uint64_t length);
 
 }  // namespace zuno::core::mediascan

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
+#include "zuno/core/lib/taglib/tag_view.hpp"
 #include "zuno/core/mediascan/scanned_media.hpp"
-#include "zuno/core/mediascan/tag_view.hpp"
 
 namespace zuno::core::mediascan {
 
@@ -38,11 +38,11 @@ struct CodecNames {
     std::optional<std::string> codec;
     std::optional<std::string> container;
 };
-CodecNames codec_names(ContainerKind kind, const std::optional<std::string>& mp4_codec);
+CodecNames codec_names(taglib::ContainerKind kind, const std::optional<std::string>& mp4_codec);
 
 // Every field but size, time and read time, which the caller sets. Logs "Embedded pictures
 // over the size limit, ignoring them" when the tag has pictures and none is small enough.
-ScannedMedia media_record(const TagView& view, const MediaProperties& properties,
+ScannedMedia media_record(const taglib::TagView& view, const MediaProperties& properties,
                           const std::filesystem::path& path,
                           std::span<const std::string> separators);
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "zuno/core/mediascan/tag_view.hpp"
+#include "zuno/core/lib/taglib/tag_view.hpp"
 #include "zuno/domain/track_extras.hpp"
 
 namespace zuno::core::mediascan::lyrics {
@@ -17,6 +17,7 @@ struct FileLyrics {
 
 // `tag` is the file's chosen tag (or none). Never fails; see sylt_lyrics.hpp and
 // sidecar_lyrics.hpp for what is logged.
-FileLyrics read_file_lyrics(const TagView& view, const Tag* tag, const std::filesystem::path& path);
+FileLyrics read_file_lyrics(const taglib::TagView& view, const taglib::Tag* tag,
+                            const std::filesystem::path& path);
 
 }  // namespace zuno::core::mediascan::lyrics

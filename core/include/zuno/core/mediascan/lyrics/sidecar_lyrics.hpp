@@ -19,6 +19,11 @@ inline constexpr std::size_t kMaxListedEntries = 20'000;
 inline constexpr std::size_t kMaxLyricsFolders = 2;
 inline constexpr std::uint64_t kMaxSidecarBytes = 1'048'576;
 
+// True when the file name's part after its last dot is "lrc" or "txt" in any ASCII case;
+// false without a name, for "..", for a name without a dot and for one whose only dot is its
+// first character. Also called `is_lyrics_sidecar_file`.
+bool is_lyrics_sidecar_path(const std::filesystem::path& path);
+
 // The lower-cased (full Unicode lower case) lossy texts of, in this order: stem.lrc beside the
 // file, lyrics/stem.lrc, stem.txt beside it, lyrics/stem.txt. None without a parent folder or
 // a file name, and for the name "..".

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zuno/core/mediascan/tag_view.hpp"
+#include "zuno/core/lib/taglib/tag_view.hpp"
 #include "zuno/domain/track_extras.hpp"
 
 namespace zuno::core::mediascan::tags {
@@ -30,7 +30,7 @@ ArtistCredits split_artist_credits(std::span<const std::string_view> values,
 // Fills the tag fields of the extras (the lists, sort names, date text, bpm, gains and peaks,
 // isrc, MusicBrainz ids, rating and the two flags) and leaves every other member empty.
 // Without a tag every list is empty, every optional absent and both flags false.
-domain::TrackExtras map_tags_to_track_fields(const Tag* tag,
+domain::TrackExtras map_tags_to_track_fields(const taglib::Tag* tag,
                                              std::span<const std::string> separators);
 
 }  // namespace zuno::core::mediascan::tags

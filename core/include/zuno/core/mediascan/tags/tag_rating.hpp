@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "zuno/core/mediascan/tag_view.hpp"
+#include "zuno/core/lib/taglib/tag_view.hpp"
 
 namespace zuno::core::mediascan::tags {
 
@@ -19,6 +19,6 @@ std::optional<std::uint8_t> rating_from_text(std::string_view text);
 std::optional<std::uint8_t> rating_from_popularimeter(std::string_view bytes);
 
 // The first popularimeter item, of at most 8 tried in tag order, that gives a rating.
-std::optional<std::uint8_t> tag_rating(const Tag* tag);
+std::optional<std::uint8_t> tag_rating(const taglib::Tag* tag);
 
 }  // namespace zuno::core::mediascan::tags

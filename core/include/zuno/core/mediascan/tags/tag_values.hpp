@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zuno/core/mediascan/tag_view.hpp"
+#include "zuno/core/lib/taglib/tag_view.hpp"
 
 namespace zuno::core::mediascan::tags {
 
@@ -19,14 +19,14 @@ inline constexpr std::size_t kMaxPartsBeforeLastPass = 128;
 
 // The text values of every item with `key`, in tag order (locator and binary values skipped);
 // empty without a tag. The views point into the tag.
-std::vector<std::string_view> tag_text_values(const Tag* tag, const ItemKey& key);
+std::vector<std::string_view> tag_text_values(const taglib::Tag* tag, const taglib::ItemKey& key);
 
 // The first item with `key`, or none.
-const TagItem* first_item(const Tag* tag, const ItemKey& key);
+const taglib::TagItem* first_item(const taglib::Tag* tag, const taglib::ItemKey& key);
 
 // The first item's text; none when there is no item or the first one is not text (a later
 // text item of the key is not looked at).
-std::optional<std::string_view> first_text(const Tag* tag, const ItemKey& key);
+std::optional<std::string_view> first_text(const taglib::Tag* tag, const taglib::ItemKey& key);
 
 // The value cut to 4,096 bytes, split at every occurrence of each non-empty separator in turn
 // and then at NUL, with no further separator once a pass leaves more than 128 parts; each part

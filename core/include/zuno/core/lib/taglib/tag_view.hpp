@@ -4,15 +4,14 @@
 // synchronised-lyrics frames of an MPEG file's ID3v2 tag. The reader fills it; the mapping onto
 // track fields and the lyrics steps read only this.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "zuno/core/mediascan/tag_key.hpp"
+#include "zuno/core/lib/taglib/tag_key.hpp"
 
-namespace zuno::core::mediascan {
+namespace zuno::core::taglib {
 
 // A generic key, or a format-specific key that the reader knows no generic name for, by its
 // exact name. Two keys are equal when both are the same generic key or both the same name.
@@ -135,15 +134,6 @@ class TagView {
     virtual std::vector<SyltFrame> mpeg_sylt_frames() const = 0;
 };
 
-// The tag kind a container keeps its tags in: ID3v2 for AAC, AIFF, MPEG and WAV; APE for APE,
-// Musepack and WavPack; Vorbis comments for FLAC, Opus, Vorbis and Speex; the item list for MP4.
-// Nothing for another kind.
-std::optional<TagType> primary_tag_type(ContainerKind container);
-
-// The tag the file's fields are read from: the container's primary kind, else the first tag,
-// else none.
-const Tag* chosen_tag(const TagView& view);
-
 // A view filled field by field: what tests build by hand.
 class TagViewData final : public TagView {
   public:
@@ -156,4 +146,4 @@ class TagViewData final : public TagView {
     std::vector<SyltFrame> mpeg_sylt_frames() const override { return sylt; }
 };
 
-}  // namespace zuno::core::mediascan
+}  // namespace zuno::core::taglib

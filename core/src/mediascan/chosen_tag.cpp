@@ -1,6 +1,10 @@
-#include "zuno/core/mediascan/tag_view.hpp"
+#include "zuno/core/mediascan/chosen_tag.hpp"
 
 namespace zuno::core::mediascan {
+
+using taglib::ContainerKind;
+using taglib::Tag;
+using taglib::TagType;
 
 std::optional<TagType> primary_tag_type(ContainerKind container) {
     switch (container) {
@@ -26,7 +30,7 @@ std::optional<TagType> primary_tag_type(ContainerKind container) {
     return std::nullopt;
 }
 
-const Tag* chosen_tag(const TagView& view) {
+const Tag* chosen_tag(const taglib::TagView& view) {
     const std::span<const Tag> tags = view.tags();
     if (tags.empty()) {
         return nullptr;

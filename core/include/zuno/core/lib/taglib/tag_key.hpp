@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace zuno::core::mediascan {
+namespace zuno::core::taglib {
 
 enum class TagKey : std::uint8_t {
     TrackTitle,
@@ -94,4 +94,4 @@ static_assert([] {
     return static_cast<std::size_t>(TagKey::Popularimeter) + 1 == kTagKeys.size();
 }());
 
-}  // namespace zuno::core::mediascan
+}  // namespace zuno::core::taglib
