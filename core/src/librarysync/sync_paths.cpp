@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "zuno/domain/text/ascii_case.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::librarysync {
@@ -55,14 +56,7 @@ bool starts_with_exclude(std::span<const std::string> relative, std::string_view
 
 bool is_lyrics_sidecar_path(const stdfs::path& path) {
     const std::string name = path.filename().native();
-    if (name.empty() || name == "..") {
-        return false;
-    }
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
-        return false;
-    }
-    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    const std::string_view extension = text::file_extension(name);
     return text::is_valid_utf8(extension) &&
            (text::equals_ascii_ci(extension, "lrc") || text::equals_ascii_ci(extension, "txt"));
 }
