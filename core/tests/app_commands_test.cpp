@@ -4,8 +4,10 @@
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/build_target.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/core/version.hpp"
 #include "zuno/domain/settings/settings.hpp"
 #include "zuno/store/store.hpp"
 
@@ -54,6 +56,20 @@ TEST_F(AppCommands, EveryCommandButTheReadyReportNeedsTheApplicationState) {
         EXPECT_EQ(outcome.value(), json(missing_state_text("state", command)));
     }
     EXPECT_EQ(appearance_events(), 0u);
+}
+
+TEST_F(AppCommands, GetAppInfoAnswersTheBuildInItsWireFormByteForByte) {
+#ifdef NDEBUG
+    constexpr std::string_view profile = "release";
+#else
+    constexpr std::string_view profile = "debug";
+#endif
+    auto outcome = host.invoke("get_app_info");
+    ASSERT_TRUE(outcome.resolved()) << "needs no application state";
+    EXPECT_EQ(outcome.json, "{\"version\":\"" + std::string(kVersion) +
+                                "\",\"frameworkVersion\":\"2.40.5\",\"profile\":\"" +
+                                std::string(profile) + "\",\"os\":\"" + std::string(kBuildOs) +
+                                "\",\"arch\":\"" + std::string(kBuildArch) + "\"}");
 }
 
 TEST_F(AppCommands, GetSettingsAnswersAllNineGroupsOfTheCurrentSnapshot) {

@@ -129,6 +129,13 @@ TEST_F(RouterTest, DecodingRefusalsUseTheFrameworkTexts) {
         {"a string for a number", json{{"positionMs", "5"}},
          "invalid args `positionMs` for command `seek_to`: invalid type: string \"5\", "
          "expected u64"},
+        {"a control character is quoted as the wire codec quotes it", json{{"positionMs", "a\x01"}},
+         "invalid args `positionMs` for command `seek_to`: invalid type: string \"a\\u{1}\", "
+         "expected u64"},
+        {"a float of sixteen digits is written out, as the wire codec writes it",
+         json{{"positionMs", 1e15}},
+         "invalid args `positionMs` for command `seek_to`: invalid type: floating point "
+         "`1000000000000000.0`, expected u64"},
         {"null for a required number", json{{"positionMs", nullptr}},
          "invalid args `positionMs` for command `seek_to`: invalid type: null, expected u64"},
         {"a bytes payload", InvokeBytes{1, 2, 3},

@@ -2,41 +2,12 @@
 #include <fmt/format.h>
 
 #include "zuno/audio/error.hpp"
+#include "zuno/domain/wire/errors.hpp"
 
 namespace zuno::audio {
 namespace {
 
 using namespace audio_errors;
-
-void write_quoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    out += fmt::format("\\u{{{:x}}}", c);
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-}
 
 class DebugWriter {
   public:
@@ -77,7 +48,7 @@ class DebugWriter {
         out_ += ")";
     }
 
-    void quoted(std::string_view text) { write_quoted(out_, text); }
+    void quoted(std::string_view text) { domain::wire::append_debug_quoted(out_, text); }
     void raw(std::string_view text) { out_ += text; }
 
     void source_error(const SourceError& e) {

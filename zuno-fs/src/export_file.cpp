@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "zuno/domain/text/ascii_case.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/fs/atomic_write.hpp"
 #include "zuno/fs/relative_path.hpp"
 #include "zuno/fs/roots.hpp"
@@ -20,16 +22,8 @@ constexpr std::array<std::string_view, 38> kAudioExtensions = {
 }  // namespace
 
 bool has_audio_extension(std::string_view file_name) {
-    const auto dot = file_name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) {
-        return false;
-    }
-    std::string extension(file_name.substr(dot + 1));
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    const std::string extension =
+        domain::text::ascii_lowercase(domain::text::file_extension(file_name));
     return std::find(kAudioExtensions.begin(), kAudioExtensions.end(), extension) !=
            kAudioExtensions.end();
 }

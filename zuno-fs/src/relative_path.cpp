@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::fs {
@@ -47,12 +48,7 @@ bool is_reserved_device_name(std::string_view stem) {
     while (!stem.empty() && stem.back() == ' ') {
         stem.remove_suffix(1);
     }
-    std::string upper(stem);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    const std::string upper = domain::text::ascii_uppercase(stem);
     static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN",    "AUX",
                                                                "NUL", "CONIN$", "CONOUT$"};
     if (std::find(kPlain.begin(), kPlain.end(), upper) != kPlain.end()) {

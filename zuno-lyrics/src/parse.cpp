@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::lyrics {
@@ -27,45 +28,8 @@ constexpr std::size_t kMaxMetaChars = 200;
 constexpr std::size_t kMaxLangBytes = 35;
 constexpr std::int64_t kMaxOffset = 600'000;
 
-// The longest prefix of at most `limit` bytes that ends on a character boundary.
-std::string_view cut_bytes(std::string_view s, std::size_t limit) {
-    if (s.size() <= limit)
-        return s;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
-        --end;
-    return s.substr(0, end);
-}
-
-std::string_view trim_start(std::string_view s) {
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        auto step = text::read_code_point(s, pos);
-        if (!text::is_white_space(step.code_point))
-            break;
-        pos += step.length;
-    }
-    return s.substr(pos);
-}
-
-std::string_view trim_end(std::string_view s) {
-    std::size_t pos = 0;
-    std::size_t keep = 0;
-    while (pos < s.size()) {
-        auto step = text::read_code_point(s, pos);
-        pos += step.length;
-        if (!text::is_white_space(step.code_point))
-            keep = pos;
-    }
-    return s.substr(0, keep);
-}
-
-std::string_view trim(std::string_view s) {
-    return trim_end(trim_start(s));
-}
-
 bool is_blank(std::string_view s) {
-    return trim_start(s).empty();
+    return text::trim_white_space_start(s).empty();
 }
 
 bool is_digit(char c) {
@@ -87,17 +51,6 @@ std::int64_t digits_value(std::string_view s) {
 std::int64_t fraction_ms(std::string_view s) {
     static constexpr std::array<std::int64_t, 4> kScale = {0, 100, 10, 1};
     return digits_value(s) * kScale[s.size()];
-}
-
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string ascii_lowercase(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = ascii_lower(c);
-    return out;
 }
 
 bool is_removed(char32_t c) {
@@ -128,7 +81,7 @@ std::int64_t not_negative(std::int64_t v) {
 }
 
 std::optional<std::int64_t> parse_length(std::string_view value) {
-    value = trim(value);
+    value = text::trim_white_space(value);
     const auto colon = value.find(':');
     if (colon == std::string_view::npos)
         return std::nullopt;
@@ -151,7 +104,7 @@ std::optional<std::int64_t> parse_length(std::string_view value) {
 }
 
 std::int64_t parse_offset(std::string_view value) {
-    value = trim(value);
+    value = text::trim_white_space(value);
     bool negative = false;
     if (!value.empty() && (value.front() == '+' || value.front() == '-')) {
         negative = value.front() == '-';
@@ -187,14 +140,14 @@ struct Parser {
     void meta_text(std::optional<std::string>& field, std::string_view value) {
         if (field)
             return;
-        std::string cleaned = clean_lyrics_text(trim(value));
+        std::string cleaned = clean_lyrics_text(text::trim_white_space(value));
         std::string_view shortened = text::first_code_points(cleaned, kMaxMetaChars);
         if (!shortened.empty())
             field = std::string(shortened);
     }
 
     void meta_line(std::string_view key, std::string_view value) {
-        const std::string k = ascii_lowercase(key);
+        const std::string k = text::ascii_lowercase(key);
         if (k == "ti") {
             meta_text(meta.title, value);
         } else if (k == "ar") {
@@ -227,8 +180,8 @@ struct Parser {
     void untimed_line(std::string_view raw) {
         if (untimed.size() >= kMaxUntimedLines)
             return;
-        std::string cleaned = clean_lyrics_text(trim_end(raw));
-        untimed.emplace_back(cut_bytes(cleaned, kMaxLineBytes));
+        std::string cleaned = clean_lyrics_text(text::trim_white_space_end(raw));
+        untimed.emplace_back(text::cut_to_bytes(cleaned, kMaxLineBytes));
     }
 
     // The words, text and end of a timed line's text (already cleaned); false when it holds no
@@ -277,13 +230,13 @@ struct Parser {
         if (words.empty()) {
             line.text.clear();
         } else {
-            words.front().text = std::string(trim_start(words.front().text));
-            words.back().text = std::string(trim_end(words.back().text));
+            words.front().text = std::string(text::trim_white_space_start(words.front().text));
+            words.back().text = std::string(text::trim_white_space_end(words.back().text));
             std::string joined;
             for (const auto& w : words)
                 joined += w.text;
-            const auto trimmed = trim(joined);
-            const auto cut = cut_bytes(trimmed, kMaxLineBytes);
+            const auto trimmed = text::trim_white_space(joined);
+            const auto cut = text::cut_to_bytes(trimmed, kMaxLineBytes);
             line.text = std::string(cut);
             if (cut.size() < trimmed.size() || words.size() > kMaxWordsPerLine)
                 words.clear();
@@ -306,7 +259,8 @@ struct Parser {
         LyricsLine line;
         if (cleaned.find('<') == std::string::npos || !word_tags(cleaned, line_time, line)) {
             line = LyricsLine{};
-            line.text = std::string(cut_bytes(trim(cleaned), kMaxLineBytes));
+            line.text =
+                std::string(text::cut_to_bytes(text::trim_white_space(cleaned), kMaxLineBytes));
         }
         std::size_t bytes = line.text.size();
         for (const auto& w : line.words)
@@ -332,7 +286,7 @@ struct Parser {
     }
 
     void line(std::string_view raw) {
-        const std::string_view working = trim_start(raw);
+        const std::string_view working = text::trim_white_space_start(raw);
         std::vector<std::int64_t> times;
         std::size_t counted = 0;
         std::size_t pos = 0;
@@ -360,7 +314,8 @@ struct Parser {
                 untimed_line(raw);
                 return;
             }
-            const std::string key = ascii_lowercase(trim(content.substr(0, colon)));
+            const std::string key =
+                text::ascii_lowercase(text::trim_white_space(content.substr(0, colon)));
             static constexpr std::array<std::string_view, 10> kKeys = {
                 "ar", "ti", "al", "au", "by", "re", "ve", "offset", "length", "la"};
             if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end()) {
@@ -465,10 +420,10 @@ std::string clean_lyrics_text(std::string_view s) {
 }
 
 Lyrics parse_lrc(std::string_view input) {
-    input = cut_bytes(input, kMaxInputBytes);
+    input = text::cut_to_bytes(input, kMaxInputBytes);
     if (input.starts_with("\xEF\xBB\xBF"))
         input.remove_prefix(3);
-    input = trim(input);
+    input = text::trim_white_space(input);
     if (input.empty())
         return {};
 

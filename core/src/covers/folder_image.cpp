@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "zuno/domain/log.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/fs/checked_read.hpp"
 
@@ -20,11 +21,8 @@ constexpr std::string_view kFolderImageTarget = "zuno_lib::covers";
 
 // The rank of a lowercased file name as a cover candidate, or nothing.
 std::optional<int> candidate_rank(std::string_view name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return std::nullopt;
-    const auto stem = name.substr(0, dot);
-    const auto extension = name.substr(dot + 1);
+    const auto stem = domain::text::file_stem(name);
+    const auto extension = domain::text::file_extension(name);
     if (extension != "jpg" && extension != "jpeg" && extension != "png" && extension != "webp")
         return std::nullopt;
     constexpr std::array<std::string_view, 4> kStems = {"cover", "folder", "front", "album"};

@@ -9,6 +9,7 @@
 #include "zuno/domain/contained.hpp"
 #include "zuno/domain/cue/cue_bounds.hpp"
 #include "zuno/domain/cue/cue_path.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/fs/checked_read.hpp"
 
@@ -66,16 +67,6 @@ std::optional<FolderAndName> split_folder(const fs::path& path) {
     return out;
 }
 
-// The name before its last "."; a name without one, with only a leading one, and ".." are
-// their own stem.
-std::string_view stem_of(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || name == "..") {
-        return name;
-    }
-    return name.substr(0, dot);
-}
-
 class EntryIndex {
   public:
     explicit EntryIndex(const std::vector<ScannedFile>& files) {
@@ -93,8 +84,8 @@ class EntryIndex {
                 last_folder_text = std::move(split->folder);
             }
             std::string name = domain::text::lowercase_full(split->name);
-            auto [stem, added] =
-                by_stem_.try_emplace({*last_folder, std::string(stem_of(name))}, StemEntries{i, 0});
+            auto [stem, added] = by_stem_.try_emplace(
+                {*last_folder, std::string(domain::text::file_stem(name))}, StemEntries{i, 0});
             ++stem->second.count;
             by_name_.insert_or_assign({*last_folder, std::move(name)}, i);
         }
@@ -199,7 +190,7 @@ class Divider {
             return std::nullopt;
         }
         const std::string sheet_name = domain::text::lowercase_full(sheet_place.name);
-        return index_.only_by_stem({*folder, std::string(stem_of(sheet_name))});
+        return index_.only_by_stem({*folder, std::string(domain::text::file_stem(sheet_name))});
     }
 
     void divide(const cue::CueSheet& sheet, const cue::CueFile& file,

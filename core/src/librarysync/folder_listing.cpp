@@ -7,6 +7,7 @@
 #include "zuno/core/librarysync/cuescan.hpp"
 #include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/text/ascii_case.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/fs/audio_extension.hpp"
 
@@ -39,19 +40,13 @@ std::optional<struct stat> regular_file_info(const stdfs::path& path) {
 // The file name's stem (before its last dot; a name whose only dot is first is its own stem),
 // lower-cased.
 std::string lower_stem(const stdfs::path& path) {
-    const std::string name = text::utf8_lossy(path.filename().native());
-    const std::size_t dot = name.rfind('.');
-    return text::lowercase_full(dot == std::string::npos || dot == 0 ? name : name.substr(0, dot));
+    return text::lowercase_full(text::file_stem(text::utf8_lossy(path.filename().native())));
 }
 
 }  // namespace
 
 bool has_cue_sheet_extension(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || name == "..") {
-        return false;
-    }
-    return text::equals_ascii_ci(name.substr(dot + 1), "cue");
+    return text::has_extension_ascii_ci(name, "cue");
 }
 
 std::vector<stdfs::path> list_folder_audio_files(const stdfs::path& folder, std::size_t limit) {

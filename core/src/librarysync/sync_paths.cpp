@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "zuno/domain/text/ascii_case.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::librarysync {

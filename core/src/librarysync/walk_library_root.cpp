@@ -11,11 +11,11 @@
 
 #include "zuno/core/librarysync/cuescan.hpp"
 #include "zuno/core/librarysync/file_reader.hpp"
+#include "zuno/core/librarysync/folder_listing.hpp"
 #include "zuno/core/mediascan/lyrics/sidecar_lyrics.hpp"
 #include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/cue/cue_path.hpp"
 #include "zuno/domain/log.hpp"
-#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/fs/audio_extension.hpp"
 #include "zuno/fs/file_safety_error.hpp"
@@ -44,15 +44,6 @@ struct ListedFolder {
     std::vector<ListedEntry> entries;
     std::size_t next = 0;
 };
-
-// The name's extension is "cue" in any ASCII case (the last-dot rule of the other tests).
-bool has_cue_extension(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || name == "..") {
-        return false;
-    }
-    return text::equals_ascii_ci(name.substr(dot + 1), "cue");
-}
 
 class RootWalk {
   public:
@@ -162,7 +153,7 @@ class RootWalk {
 
     void collect_file(const stdfs::path& path, const ListedEntry& entry) {
         const bool stat_ok = entry.stat_error == 0;
-        if (has_cue_extension(entry.name)) {
+        if (has_cue_sheet_extension(entry.name)) {
             if (outcome_.cue_sheets.size() < settings_.limits.max_cue_sheets && stat_ok) {
                 outcome_.cue_sheets.push_back({path, mediascan::mtime_ms_from(entry.info.st_mtim)});
             }

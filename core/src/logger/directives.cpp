@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "zuno/domain/text/ascii_case.hpp"
+
 namespace zuno::core::logger {
 namespace {
 
@@ -22,9 +24,7 @@ std::string_view trim(std::string_view s) {
 }
 
 std::optional<LevelFilter> parse_level(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = domain::text::ascii_lowercase(text);
     if (lower == "off")
         return LevelFilter{0};
     if (lower == "error")

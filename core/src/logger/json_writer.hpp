@@ -1,8 +1,9 @@
 #pragma once
 // A small streaming JSON writer for log lines and crash markers. Unlike a JSON object in memory
 // it writes members in the order given and allows one name twice (a log line holds two
-// `message` members side by side). Text that is not valid UTF-8 is written with U+FFFD in place
-// of each bad byte, never refused.
+// `message` members side by side). Strings are written as the wire codec writes them
+// (`domain::wire::append_json_string`): text that is not valid UTF-8 gets U+FFFD in place of
+// each ill-formed part, never refused.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,10 +29,5 @@ class JsonWriter {
     // One entry per open object: whether it already holds a member.
     std::vector<bool> has_member_;
 };
-
-// Appends `text` as a JSON string (quotes included): the short escapes for quote, backslash,
-// \b \f \n \r \t, \u00xx with lower-case digits for other control characters, everything else
-// as UTF-8.
-void append_json_string(std::string& out, std::string_view text);
 
 }  // namespace zuno::core::logger

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "logger/json_writer.hpp"
+#include "zuno/domain/wire/json_text.hpp"
 
 namespace zuno::core::logger {
 namespace {
@@ -79,7 +80,7 @@ std::string format_console_line(const domain::log::Record& record, std::string_v
         line += field.name;
         line.push_back('=');
         if (const auto* text = std::get_if<std::string>(&field.value)) {
-            append_json_string(line, *text);
+            domain::wire::append_json_string(line, *text);
         } else {
             std::visit([&](const auto& v) { fmt::format_to(std::back_inserter(line), "{}", v); },
                        field.value);

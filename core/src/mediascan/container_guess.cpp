@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zuno/domain/text/ascii_case.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 
 namespace zuno::core::mediascan {
 
@@ -202,11 +203,11 @@ std::uint64_t id3v2_tag_bytes(std::span<const std::byte> head) {
 }  // namespace
 
 std::optional<ContainerKind> container_from_extension(const std::filesystem::path& path) {
-    const std::string extension = path.extension().string();
-    if (extension.size() < 2) {
+    const std::string_view extension = domain::text::file_extension(path.filename().native());
+    if (extension.empty()) {
         return std::nullopt;
     }
-    const std::string lower = domain::text::ascii_lowercase(std::string_view(extension).substr(1));
+    const std::string lower = domain::text::ascii_lowercase(extension);
     for (const ExtensionKind& entry : kExtensions) {
         if (entry.extension == lower) {
             return entry.kind;

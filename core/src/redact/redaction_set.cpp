@@ -2,6 +2,7 @@
 
 #include "zuno/core/redact/redact.hpp"
 #include "zuno/domain/strip_log_text.hpp"
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::redact {
@@ -27,10 +28,6 @@ std::string replaced_char(std::string_view text, char from, std::string_view to)
         }
     }
     return out;
-}
-
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace
@@ -67,10 +64,8 @@ std::string replace_ascii_ci(std::string_view text, std::string_view needle,
     if (needle.empty()) {
         return std::string(text);
     }
-    std::string folded_text(text);
-    std::string folded_needle(needle);
-    std::transform(folded_text.begin(), folded_text.end(), folded_text.begin(), ascii_lower);
-    std::transform(folded_needle.begin(), folded_needle.end(), folded_needle.begin(), ascii_lower);
+    const std::string folded_text = domain::text::ascii_lowercase(text);
+    const std::string folded_needle = domain::text::ascii_lowercase(needle);
     std::string out;
     out.reserve(text.size());
     std::size_t from = 0;

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "zuno/core/redact/redact.hpp"
+#include "zuno/domain/text/ascii_case.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::core::redact {
@@ -51,20 +53,10 @@ std::optional<char32_t> char_before(std::string_view text, std::size_t end) {
     return read_code_point(text, start).code_point;
 }
 
-std::string ascii_lowered(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 // Pass 3: file addresses become "file:<hidden>"; web addresses keep their scheme and host (user
 // information dropped) and lose their path, query and fragment.
 std::string hide_addresses(std::string_view text) {
-    const std::string lower = ascii_lowered(text);
+    const std::string lower = domain::text::ascii_lowercase(text);
     const std::string_view folded(lower);
     std::string out;
     out.reserve(text.size());
@@ -217,12 +209,10 @@ std::string summarize_path_token(std::string_view token) {
     const auto name =
         last_separator == std::string_view::npos ? rest : rest.substr(last_separator + 1);
     std::string extension;
-    if (const auto dot = name.rfind('.'); dot != std::string_view::npos && dot != 0) {
-        const auto candidate = name.substr(dot + 1);
-        if (!candidate.empty() && candidate.size() <= 5 &&
-            std::all_of(candidate.begin(), candidate.end(), is_ascii_alnum)) {
-            extension = "." + ascii_lowered(candidate);
-        }
+    const auto candidate = domain::text::file_extension(name);
+    if (!candidate.empty() && candidate.size() <= 5 &&
+        std::all_of(candidate.begin(), candidate.end(), is_ascii_alnum)) {
+        extension = "." + domain::text::ascii_lowercase(candidate);
     }
     return prefix + std::string(kHidden) + extension;
 }

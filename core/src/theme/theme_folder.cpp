@@ -7,6 +7,7 @@
 #include "zuno/core/theme/theme_file.hpp"
 #include "zuno/core/theme/theme_store_error.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/domain/theme/theme_rules.hpp"
 #include "zuno/fs/checked_read.hpp"
@@ -16,17 +17,8 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// The file name without its last extension; a name whose only "." is its first keeps it whole.
-std::string_view stem_of(std::string_view file_name) {
-    const auto dot = file_name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return file_name;
-    return file_name.substr(0, dot);
-}
-
 bool has_toml_extension(std::string_view file_name) {
-    const auto dot = file_name.rfind('.');
-    return dot != std::string_view::npos && dot != 0 && file_name.substr(dot) == ".toml";
+    return domain::text::file_extension(file_name) == "toml";
 }
 
 }  // namespace
@@ -42,7 +34,7 @@ std::expected<domain::Theme, std::string_view> parse_theme_text(std::string_view
 
 std::expected<domain::Theme, std::string_view> read_theme_file_checked(const stdfs::path& path) {
     const std::string file_name = path.filename().native();
-    const std::string_view expected_id = stem_of(file_name);
+    const std::string_view expected_id = domain::text::file_stem(file_name);
     if (file_name.empty() || !domain::text::is_valid_utf8(expected_id))
         return std::unexpected("file name is not valid UTF-8");
     if (!domain::is_theme_id(expected_id))

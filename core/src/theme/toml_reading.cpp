@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "zuno/domain/wire/errors.hpp"
+
 namespace zuno::core::theme::toml_reading {
 namespace {
 
@@ -69,8 +71,7 @@ std::string_view type_name(const toml::node& node) {
 }
 
 ThemeReadError invalid_type(const toml::node& node, std::string_view expected) {
-    return fault_at(fmt::format("invalid type: {}, expected {}", type_name(node), expected),
-                    node.source());
+    return fault_at(domain::wire::invalid_type_text(type_name(node), expected), node.source());
 }
 
 ThemeReadError unknown_field(std::string_view key, std::initializer_list<std::string_view> expected,
@@ -85,15 +86,15 @@ ThemeReadError unknown_field(std::string_view key, const std::vector<std::string
 }
 
 ThemeReadError duplicate_field(std::string_view key, const toml::source_region& where) {
-    return fault_at(fmt::format("duplicate field `{}`", key), where);
+    return fault_at(domain::wire::duplicate_field(key), where);
 }
 
 ThemeReadError missing_field(std::string_view key) {
-    return fault(fmt::format("missing field `{}`", key));
+    return fault(domain::wire::missing_field(key));
 }
 
 ThemeReadError invalid_length(std::size_t found, std::string_view expected) {
-    return fault(fmt::format("invalid length {}, expected {}", found, expected));
+    return fault(domain::wire::invalid_length(found, expected));
 }
 
 std::vector<Entry> entries_in_document_order(const toml::table& table) {

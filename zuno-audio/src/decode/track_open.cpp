@@ -13,6 +13,7 @@
 #include "lib/ffmpeg/time_base.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/fs/checked_read.hpp"
 
 namespace zuno::audio::decode {
@@ -22,14 +23,9 @@ constexpr std::string_view kTarget = "zuno_audio::decode";
 constexpr int kProbeBytes = 1 << 20;
 constexpr std::uint32_t kMaxPacketFrames = 65536;
 
-// The extension after the last '.', unless the name starts with it or is "..".
+// The file name's extension (empty when it has none), as a hint to the format probe.
 std::string probe_hint(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
-    const auto dot = name.rfind('.');
-    if (name == ".." || dot == std::string::npos || dot == 0) {
-        return {};
-    }
-    return name.substr(dot + 1);
+    return std::string(domain::text::file_extension(path.filename().native()));
 }
 
 std::uint64_t saturating_frames_to_ms(std::uint64_t frames, std::uint32_t rate) {

@@ -3,6 +3,7 @@
 #include "text/words.hpp"
 #include "zuno/domain/cue/cue_sheet.hpp"
 #include "zuno/domain/cue/cue_time.hpp"
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/legacy_text.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
@@ -38,7 +39,7 @@ bool is_bare_file_name(std::string_view name) {
 class SheetBuilder {
   public:
     void command(std::string_view keyword, std::string_view argument) {
-        const std::string key = text::ascii_upper(keyword);
+        const std::string key = text::ascii_uppercase(keyword);
         if (key == "FILE") {
             on_file(argument);
         } else if (key == "TRACK") {
@@ -83,7 +84,7 @@ class SheetBuilder {
     void on_track(std::string_view argument) {
         in_track_ = false;
         const auto words = text::split_words(argument);
-        if (words.size() < 2 || text::ascii_upper(words[1]) != "AUDIO" || !file_open_ ||
+        if (words.size() < 2 || text::ascii_uppercase(words[1]) != "AUDIO" || !file_open_ ||
             sheet_.files.back().tracks.size() >= kMaxTracksPerFile) {
             return;
         }
@@ -130,7 +131,7 @@ class SheetBuilder {
 
     void on_remark(std::string_view argument) {
         const auto [raw_key, remainder] = text::split_first_word(argument);
-        const std::string key = text::ascii_upper(raw_key);
+        const std::string key = text::ascii_uppercase(raw_key);
         SheetText field = nullptr;
         if (key == "GENRE") {
             field = &CueSheet::genre;

@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "text/words.hpp"
 #include "zuno/domain/m3u/m3u_playlist.hpp"
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::domain::m3u {

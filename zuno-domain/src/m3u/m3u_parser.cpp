@@ -1,6 +1,6 @@
-#include "text/words.hpp"
 #include "zuno/domain/m3u/m3u_playlist.hpp"
 #include "zuno/domain/m3u/playlist_text.hpp"
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/legacy_text.hpp"
 #include "zuno/domain/text/unicode.hpp"
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "zuno/domain/settings/text_rules.hpp"
+#include "zuno/domain/text/ascii_case.hpp"
 
 namespace zuno::domain {
 
@@ -106,13 +107,7 @@ std::string_view supported_language(std::string_view tag) {
     if (lead.empty()) {
         return "en";
     }
-    std::string lower(lead);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower == "pt" ? "pt-BR" : "en";
+    return text::ascii_lowercase(lead) == "pt" ? "pt-BR" : "en";
 }
 
 bool is_accelerator(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "zuno/domain/text/char_lowercase.hpp"
 
 #include "lib/icu/icu_case.hpp"
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::domain::text {
@@ -12,8 +13,7 @@ std::string lowercase_each_char(std::string_view text) {
         auto step = read_code_point(text, offset);
         unsigned char byte = static_cast<unsigned char>(text[offset]);
         if (byte < 0x80) {
-            out += (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a')
-                                                : static_cast<char>(byte);
+            out += ascii_lower(static_cast<char>(byte));
         } else if (!step.well_formed) {
             out.append(text.substr(offset, step.length));  // ill-formed: kept as it is
         } else if (step.code_point == 0x0130) {

@@ -6,6 +6,7 @@
 
 #include "lib/icu/icu_case.hpp"
 #include "lib/icu/icu_utf8.hpp"
+#include "zuno/domain/text/ascii_case.hpp"
 
 namespace zuno::domain::text {
 
@@ -96,7 +97,7 @@ std::string_view cut_to_bytes(std::string_view text, std::size_t max_bytes) noex
     return text.substr(0, end);
 }
 
-std::string_view trim_white_space(std::string_view text) noexcept {
+std::string_view trim_white_space_start(std::string_view text) noexcept {
     std::size_t begin = 0;
     while (begin < text.size()) {
         const Utf8Step step = read_code_point(text, begin);
@@ -105,11 +106,15 @@ std::string_view trim_white_space(std::string_view text) noexcept {
         }
         begin += step.length;
     }
+    return text.substr(begin);
+}
+
+std::string_view trim_white_space_end(std::string_view text) noexcept {
     std::size_t end = text.size();
-    while (end > begin) {
+    while (end > 0) {
         // Back to the first byte of the last code point (at most four bytes back).
         std::size_t start = end - 1;
-        while (start > begin && end - start < 4 &&
+        while (start > 0 && end - start < 4 &&
                (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
             --start;
         }
@@ -119,20 +124,18 @@ std::string_view trim_white_space(std::string_view text) noexcept {
         }
         end = start;
     }
-    return text.substr(begin, end - begin);
+    return text.substr(0, end);
+}
+
+std::string_view trim_white_space(std::string_view text) noexcept {
+    return trim_white_space_end(trim_white_space_start(text));
 }
 
 std::string lowercase_full(std::string_view text) {
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         // The full mapping of ASCII is the ASCII mapping.
-        std::string out(text);
-        for (char& c : out) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-        return out;
+        return ascii_lowercase(text);
     }
     return lib::icu::to_lower_root(utf8_lossy(text));
 }

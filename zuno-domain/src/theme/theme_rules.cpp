@@ -1,5 +1,6 @@
 #include "zuno/domain/theme/theme_rules.hpp"
 
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/invisible_chars.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/domain/theme/theme_colors.hpp"
@@ -162,8 +163,7 @@ std::expected<std::string, ThemeValueError> validate_hex_color(std::string_view 
         char& c = lowered[i];
         if (!is_hex_digit(c))
             return refuse("color", "not a hex color");
-        if (c >= 'A' && c <= 'F')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = text::ascii_lower(c);
     }
     return lowered;
 }

@@ -1,6 +1,7 @@
 // The wire declarations of the types in theme.hpp: their descriptions and codecs.
 #include "zuno/domain/theme/theme.hpp"
 
+#include "theme/color_token_members.hpp"
 #include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::domain::wire {
@@ -77,37 +78,37 @@ struct Declare<ThemeTypography> {
 
 ZUNO_WIRE_DEFINE_RECORD_CODEC(ThemeTypography)
 
+namespace {
+
+// A colour form's record: every token under its kebab-case key; a later token of the reading form
+// is left out when absent.
+template <class Colors, class Member>
+auto color_token_field(const ColorTokenMember<Colors, Member>& token) {
+    if constexpr (kIsOptional<Member>) {
+        return field(token.member, token.declared).omit_if_absent();
+    } else {
+        return field(token.member, token.declared);
+    }
+}
+
+template <class Colors>
+auto color_token_record(std::string_view name, std::initializer_list<std::string_view> docs) {
+    return with_color_token_members<Colors>([&](const auto&... tokens) {
+        return record<Colors>(name, kThemeModule)
+            .doc(docs)
+            .rename_all(Rename::KebabCase)
+            .deny_unknown_fields()
+            .fields(color_token_field(tokens)...);
+    });
+}
+
+}  // namespace
+
 template <>
 struct Declare<ThemeColors> {
-    using C = ThemeColors;
     static const auto& get() {
-        static const auto d =
-            record<C>("ThemeColors", kThemeModule)
-                .doc({"The color tokens of a theme. Unknown keys are refused."})
-                .rename_all(Rename::KebabCase)
-                .deny_unknown_fields()
-                .fields(field(&C::background, "background"), field(&C::foreground, "foreground"),
-                        field(&C::card, "card"), field(&C::card_foreground, "card_foreground"),
-                        field(&C::popover, "popover"),
-                        field(&C::popover_foreground, "popover_foreground"),
-                        field(&C::primary, "primary"),
-                        field(&C::primary_foreground, "primary_foreground"),
-                        field(&C::secondary, "secondary"),
-                        field(&C::secondary_foreground, "secondary_foreground"),
-                        field(&C::destructive, "destructive"),
-                        field(&C::destructive_foreground, "destructive_foreground"),
-                        field(&C::muted, "muted"), field(&C::muted_foreground, "muted_foreground"),
-                        field(&C::accent, "accent"),
-                        field(&C::accent_foreground, "accent_foreground"),
-                        field(&C::border, "border"), field(&C::input, "input"),
-                        field(&C::ring, "ring"), field(&C::sidebar, "sidebar"),
-                        field(&C::sidebar_foreground, "sidebar_foreground"),
-                        field(&C::sidebar_accent, "sidebar_accent"),
-                        field(&C::sidebar_border, "sidebar_border"), field(&C::player, "player"),
-                        field(&C::player_foreground, "player_foreground"),
-                        field(&C::success, "success"), field(&C::warning, "warning"),
-                        field(&C::info, "info"), field(&C::overlay, "overlay"),
-                        field(&C::scrollbar, "scrollbar"), field(&C::selection, "selection"));
+        static const auto d = color_token_record<ThemeColors>(
+            "ThemeColors", {"The color tokens of a theme. Unknown keys are refused."});
         return d;
     }
 };
@@ -116,39 +117,10 @@ ZUNO_WIRE_DEFINE_RECORD_CODEC(ThemeColors)
 
 template <>
 struct Declare<RawColors> {
-    using C = RawColors;
     static const auto& get() {
-        static const auto d =
-            record<C>("RawColors", kThemeModule)
-                .doc({"The color tokens of a theme as read: the six schema 2 additions may be "
-                      "absent."})
-                .rename_all(Rename::KebabCase)
-                .deny_unknown_fields()
-                .fields(field(&C::background, "background"), field(&C::foreground, "foreground"),
-                        field(&C::card, "card"), field(&C::card_foreground, "card_foreground"),
-                        field(&C::popover, "popover"),
-                        field(&C::popover_foreground, "popover_foreground"),
-                        field(&C::primary, "primary"),
-                        field(&C::primary_foreground, "primary_foreground"),
-                        field(&C::secondary, "secondary"),
-                        field(&C::secondary_foreground, "secondary_foreground"),
-                        field(&C::destructive, "destructive"),
-                        field(&C::destructive_foreground, "destructive_foreground"),
-                        field(&C::muted, "muted"), field(&C::muted_foreground, "muted_foreground"),
-                        field(&C::accent, "accent"),
-                        field(&C::accent_foreground, "accent_foreground"),
-                        field(&C::border, "border"), field(&C::input, "input"),
-                        field(&C::ring, "ring"), field(&C::sidebar, "sidebar"),
-                        field(&C::sidebar_foreground, "sidebar_foreground"),
-                        field(&C::sidebar_accent, "sidebar_accent"),
-                        field(&C::sidebar_border, "sidebar_border"), field(&C::player, "player"),
-                        field(&C::player_foreground, "player_foreground"),
-                        field(&C::success, "success").omit_if_absent(),
-                        field(&C::warning, "warning").omit_if_absent(),
-                        field(&C::info, "info").omit_if_absent(),
-                        field(&C::overlay, "overlay").omit_if_absent(),
-                        field(&C::scrollbar, "scrollbar").omit_if_absent(),
-                        field(&C::selection, "selection").omit_if_absent());
+        static const auto d = color_token_record<RawColors>(
+            "RawColors", {"The color tokens of a theme as read: the six schema 2 additions may be "
+                          "absent."});
         return d;
     }
 };

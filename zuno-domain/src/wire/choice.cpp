@@ -8,21 +8,28 @@ namespace zuno::domain::wire {
 
 namespace {
 
-ReadStatus match_name(const std::string& text, const std::vector<std::string>& names,
-                      std::size_t& index) {
+std::span<const std::string_view> variant_names_view(std::span<const std::string_view> names) {
+    return names;
+}
+std::vector<std::string_view> variant_names_view(const std::vector<std::string>& names) {
+    return names_view(names);
+}
+
+template <class Names>
+ReadStatus match_name(const std::string& text, const Names& names, std::size_t& index) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == text) {
             index = i;
             return {};
         }
     }
-    return std::unexpected(unknown_variant(text, names_view(names)));
+    const auto views = variant_names_view(names);
+    return std::unexpected(unknown_variant(text, views));
 }
 
-}  // namespace
-
-ReadStatus read_variant_name(const Value& in, const std::vector<std::string>& names,
-                             std::string_view expected, std::size_t& index) {
+template <class Names>
+ReadStatus read_name_or_single_key(const Value& in, const Names& names, std::string_view expected,
+                                   std::size_t& index) {
     if (in.kind() == Value::Kind::String) {
         return match_name(in.as_string(), names, index);
     }
@@ -41,6 +48,18 @@ ReadStatus read_variant_name(const Value& in, const std::vector<std::string>& na
         return {};
     }
     return std::unexpected(invalid_type(in, expected));
+}
+
+}  // namespace
+
+ReadStatus read_variant_name(const Value& in, const std::vector<std::string>& names,
+                             std::string_view expected, std::size_t& index) {
+    return read_name_or_single_key(in, names, expected, index);
+}
+
+ReadStatus read_variant_name(const Value& in, std::span<const std::string_view> names,
+                             std::string_view expected, std::size_t& index) {
+    return read_name_or_single_key(in, names, expected, index);
 }
 
 ReadStatus read_variant_identifier(const Value& in, const std::vector<std::string>& names,

@@ -20,10 +20,8 @@ std::string shortest_float_text(double d) {
     return text;
 }
 
-namespace {
-
-std::string debug_quoted(std::string_view text) {
-    std::string out = "\"";
+void append_debug_quoted(std::string& out, std::string_view text) {
+    out += '"';
     for (unsigned char c : text) {
         switch (c) {
             case '"':
@@ -50,10 +48,7 @@ std::string debug_quoted(std::string_view text) {
         }
     }
     out += '"';
-    return out;
 }
-
-}  // namespace
 
 std::string found_text(const Value& value) {
     switch (value.kind()) {
@@ -67,8 +62,11 @@ std::string found_text(const Value& value) {
             return fmt::format("integer `{}`", value.as_uint());
         case Value::Kind::Float:
             return fmt::format("floating point `{}`", shortest_float_text(value.as_float()));
-        case Value::Kind::String:
-            return "string " + debug_quoted(value.as_string());
+        case Value::Kind::String: {
+            std::string out = "string ";
+            append_debug_quoted(out, value.as_string());
+            return out;
+        }
         case Value::Kind::Array:
             return "sequence";
         case Value::Kind::Object:

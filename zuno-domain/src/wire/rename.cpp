@@ -1,28 +1,18 @@
 #include "zuno/domain/wire/rename.hpp"
 
-#include <cctype>
+#include "zuno/domain/text/ascii_case.hpp"
 
 namespace zuno::domain::wire {
 
 namespace {
 
-char lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-char upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-bool is_upper(char c) {
-    return std::isupper(static_cast<unsigned char>(c)) != 0;
-}
-
 std::string snake_from_pascal(std::string_view name) {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (is_upper(name[i]) && i > 0) {
+        if (text::is_ascii_upper(name[i]) && i > 0) {
             out += '_';
         }
-        out += lower(name[i]);
+        out += text::ascii_lower(name[i]);
     }
     return out;
 }
@@ -34,20 +24,13 @@ std::string pascal_from_snake(std::string_view name) {
         if (c == '_') {
             capitalise = true;
         } else if (capitalise) {
-            out += upper(c);
+            out += text::ascii_upper(c);
             capitalise = false;
         } else {
             out += c;
         }
     }
     return out;
-}
-
-std::string all(std::string text, char (*f)(char)) {
-    for (char& c : text) {
-        c = f(c);
-    }
-    return text;
 }
 
 }  // namespace
@@ -80,20 +63,20 @@ std::string apply_to_variant(Rename rule, std::string_view variant) {
         case Rename::PascalCase:
             return std::string(variant);
         case Rename::Lowercase:
-            return all(std::string(variant), lower);
+            return text::ascii_lowercase(variant);
         case Rename::Uppercase:
-            return all(std::string(variant), upper);
+            return text::ascii_uppercase(variant);
         case Rename::CamelCase: {
             std::string out(variant);
             if (!out.empty()) {
-                out[0] = lower(out[0]);
+                out[0] = text::ascii_lower(out[0]);
             }
             return out;
         }
         case Rename::SnakeCase:
             return snake_from_pascal(variant);
         case Rename::ScreamingSnakeCase:
-            return all(snake_from_pascal(variant), upper);
+            return text::ascii_uppercase(snake_from_pascal(variant));
         case Rename::KebabCase: {
             std::string out = snake_from_pascal(variant);
             for (char& c : out) {
@@ -115,13 +98,13 @@ std::string apply_to_field(Rename rule, std::string_view field) {
             return std::string(field);
         case Rename::Uppercase:
         case Rename::ScreamingSnakeCase:
-            return all(std::string(field), upper);
+            return text::ascii_uppercase(field);
         case Rename::PascalCase:
             return pascal_from_snake(field);
         case Rename::CamelCase: {
             std::string out = pascal_from_snake(field);
             if (!out.empty()) {
-                out[0] = lower(out[0]);
+                out[0] = text::ascii_lower(out[0]);
             }
             return out;
         }

@@ -142,6 +142,27 @@ TEST(Unicode, TrimAndCountWorkOnCodePoints) {
         << "an ill-formed part is never split";
 }
 
+TEST(Unicode, OneSidedTrimsKeepTheOtherEnd) {
+    const struct {
+        const char* reason;
+        std::string text;
+        std::string_view start_trimmed;
+        std::string_view end_trimmed;
+    } cases[] = {
+        {"ASCII white space on both sides", " \ta b\r\n", "a b\r\n", " \ta b"},
+        {"multi-byte white space", "\u3000x\u2003", "x\u2003", "\u3000x"},
+        {"white space only", " \u00A0 ", "", ""},
+        {"an ill-formed part is no white space", " \xE2\x82 ", "\xE2\x82 ", " \xE2\x82"},
+        {"a stray continuation byte after white space stays", "\u3000\x80", "\x80", "\u3000\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trim_white_space_start(c.text), c.start_trimmed) << c.reason;
+        EXPECT_EQ(trim_white_space_end(c.text), c.end_trimmed) << c.reason;
+        EXPECT_EQ(trim_white_space(c.text), trim_white_space_end(trim_white_space_start(c.text)))
+            << c.reason;
+    }
+}
+
 TEST(Unicode, CutToBytesEndsOnACharacterBoundary) {
     const struct {
         const char* reason;

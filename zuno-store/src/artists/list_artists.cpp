@@ -1,14 +1,10 @@
 // The artists screen: one statement text per sort, direction and liked flag, made of fixed
 // pieces only; every value the user gives is bound (?1 name pattern, ?2 limit, ?3 offset,
 // ?4 genre, ?5 and ?6 years), the same six values to the page and to the count.
-#include <algorithm>
-
 #include "artists/artist_row_decode.hpp"
 #include "artists/artist_sql.hpp"
-#include "lib/sqlite/rows.hpp"
-#include "ops/operation.hpp"
+#include "catalog/screen_list_page.hpp"
 #include "zuno/store/artist_store.hpp"
-#include "zuno/store/folder_paths.hpp"
 
 namespace zuno::store {
 namespace artists {
@@ -72,17 +68,6 @@ std::string artists_order_clause(domain::ArtistSortDto sort, domain::SortDirDto 
     return "ORDER BY COALESCE(a.sort_name, a.name) COLLATE NOCASE " + word + ", a.id " + word;
 }
 
-std::expected<void, sqlite::Error> bind_artist_query(sqlite::Statement& statement,
-                                                     const std::optional<std::string>& pattern,
-                                                     std::int64_t limit, std::int64_t offset,
-                                                     const ArtistQuery& query) {
-    const std::optional<std::int64_t> year_min =
-        query.year_min ? std::optional<std::int64_t>(*query.year_min) : std::nullopt;
-    const std::optional<std::int64_t> year_max =
-        query.year_max ? std::optional<std::int64_t>(*query.year_max) : std::nullopt;
-    return statement.bind_all(pattern, limit, offset, query.genre, year_min, year_max);
-}
-
 }  // namespace
 
 std::string artists_page_sql(domain::ArtistSortDto sort, domain::SortDirDto dir, bool liked) {
@@ -96,39 +81,10 @@ std::string artists_count_sql(bool liked) {
 
 std::expected<ArtistListPage, StoreError> list_artists(const Store& store,
                                                        const ArtistQuery& query) {
-    const std::int64_t limit = std::clamp<std::int64_t>(query.limit, 1, 500);
-    const std::int64_t offset = std::max<std::int64_t>(query.offset, 0);
-    const auto pattern = like_contains_pattern(
-        query.text ? std::optional<std::string_view>(*query.text) : std::nullopt);
-    const std::string page_sql = artists_page_sql(query.sort, query.dir, query.liked);
-    const std::string count_sql = artists_count_sql(query.liked);
-    return ops::read(
-        store, "DB_LIST_ARTISTS_FAILED",
-        [&](sqlite::Connection& connection) -> std::expected<ArtistListPage, sqlite::Error> {
-            ArtistListPage page;
-            {
-                auto statement = connection.prepare(page_sql);
-                if (!statement)
-                    return std::unexpected(statement.error());
-                if (auto bound = bind_artist_query(*statement, pattern, limit, offset, query);
-                    !bound)
-                    return std::unexpected(bound.error());
-                auto rows = artists::collect_artist_rows(*statement);
-                if (!rows)
-                    return std::unexpected(rows.error());
-                page.rows = std::move(*rows);
-            }
-            auto statement = connection.prepare(count_sql);
-            if (!statement)
-                return std::unexpected(statement.error());
-            if (auto bound = bind_artist_query(*statement, pattern, limit, offset, query); !bound)
-                return std::unexpected(bound.error());
-            auto total = sqlite::one_value<std::int64_t>(*statement, "no artist count");
-            if (!total)
-                return std::unexpected(total.error());
-            page.total = *total;
-            return page;
-        });
+    return catalog::read_screen_list_page<ArtistRow>(
+        store, "DB_LIST_ARTISTS_FAILED", query,
+        artists_page_sql(query.sort, query.dir, query.liked), artists_count_sql(query.liked),
+        "no artist count", &artists::collect_artist_rows);
 }
 
 }  // namespace zuno::store

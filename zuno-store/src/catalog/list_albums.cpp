@@ -1,14 +1,10 @@
 // The albums screen: one row and one count statement per sort, direction and liked flag, made
 // of fixed pieces only; every value the user gives is bound (?1 text pattern, ?2 limit,
 // ?3 offset, ?4 genre, ?5 and ?6 years), the same six values to both statements.
-#include <algorithm>
-
 #include "artists/artist_row_decode.hpp"
 #include "catalog/album_row_sql.hpp"
-#include "lib/sqlite/rows.hpp"
-#include "ops/operation.hpp"
+#include "catalog/screen_list_page.hpp"
 #include "zuno/store/album_store.hpp"
-#include "zuno/store/folder_paths.hpp"
 
 namespace zuno::store {
 namespace {
@@ -54,17 +50,6 @@ std::string album_order_clause(domain::AlbumSortDto sort, domain::SortDirDto dir
            ", COALESCE(al.year, 0)" + word + ", " + title + word + ", " + id;
 }
 
-std::expected<void, sqlite::Error> bind_album_query(sqlite::Statement& statement,
-                                                    const std::optional<std::string>& pattern,
-                                                    std::int64_t limit, std::int64_t offset,
-                                                    const AlbumQuery& query) {
-    const std::optional<std::int64_t> year_min =
-        query.year_min ? std::optional<std::int64_t>(*query.year_min) : std::nullopt;
-    const std::optional<std::int64_t> year_max =
-        query.year_max ? std::optional<std::int64_t>(*query.year_max) : std::nullopt;
-    return statement.bind_all(pattern, limit, offset, query.genre, year_min, year_max);
-}
-
 }  // namespace
 
 std::string albums_page_sql(domain::AlbumSortDto sort, domain::SortDirDto dir, bool liked) {
@@ -99,39 +84,9 @@ std::string albums_count_sql(bool liked) {
 }
 
 std::expected<AlbumListPage, StoreError> list_albums(const Store& store, const AlbumQuery& query) {
-    const std::int64_t limit = std::clamp<std::int64_t>(query.limit, 1, 500);
-    const std::int64_t offset = std::max<std::int64_t>(query.offset, 0);
-    const auto pattern = like_contains_pattern(
-        query.text ? std::optional<std::string_view>(*query.text) : std::nullopt);
-    const std::string page_sql = albums_page_sql(query.sort, query.dir, query.liked);
-    const std::string count_sql = albums_count_sql(query.liked);
-    return ops::read(
-        store, "DB_LIST_ALBUMS_FAILED",
-        [&](sqlite::Connection& connection) -> std::expected<AlbumListPage, sqlite::Error> {
-            AlbumListPage page;
-            {
-                auto statement = connection.prepare(page_sql);
-                if (!statement)
-                    return std::unexpected(statement.error());
-                if (auto bound = bind_album_query(*statement, pattern, limit, offset, query);
-                    !bound)
-                    return std::unexpected(bound.error());
-                auto rows = artists::collect_album_rows(*statement);
-                if (!rows)
-                    return std::unexpected(rows.error());
-                page.rows = std::move(*rows);
-            }
-            auto statement = connection.prepare(count_sql);
-            if (!statement)
-                return std::unexpected(statement.error());
-            if (auto bound = bind_album_query(*statement, pattern, limit, offset, query); !bound)
-                return std::unexpected(bound.error());
-            auto total = sqlite::one_value<std::int64_t>(*statement, "no album count");
-            if (!total)
-                return std::unexpected(total.error());
-            page.total = *total;
-            return page;
-        });
+    return catalog::read_screen_list_page<AlbumRow>(
+        store, "DB_LIST_ALBUMS_FAILED", query, albums_page_sql(query.sort, query.dir, query.liked),
+        albums_count_sql(query.liked), "no album count", &artists::collect_album_rows);
 }
 
 }  // namespace zuno::store

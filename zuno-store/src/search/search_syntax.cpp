@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::store {
@@ -55,14 +56,6 @@ std::vector<Token> tokenize(std::string_view input) {
     if (tokens.size() > kMaxTokens)
         tokens.resize(kMaxTokens);
     return tokens;
-}
-
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 std::string first_chars(std::string_view s) {
@@ -216,7 +209,7 @@ bool apply_keyed(SearchQuery& query, std::string_view key, std::string_view valu
         return true;
     }
     if (key == "is") {
-        const std::string flag = ascii_lower(value);
+        const std::string flag = text::ascii_lowercase(value);
         if (flag == "lossless")
             query.lossless = true;
         else if (flag == "liked")
@@ -304,7 +297,8 @@ SearchQuery parse_search_syntax(std::string_view input) {
             add_words(query, token.text);
             continue;
         }
-        const std::string key = ascii_lower(std::string_view(token.text).substr(0, colon));
+        const std::string key =
+            text::ascii_lowercase(std::string_view(token.text).substr(0, colon));
         const auto value = text::trim_white_space(std::string_view(token.text).substr(colon + 1));
         if (!is_known_key(key)) {
             add_words(query, token.text);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "lib/icu/alphabetic.hpp"
 #include "lib/utf8proc/decompose.hpp"
 #include "zuno/domain/text/char_lowercase.hpp"
 #include "zuno/domain/text/unicode.hpp"
@@ -25,18 +24,12 @@ std::vector<std::size_t> char_offsets(std::string_view s) {
     return offsets;
 }
 
-bool is_alphanumeric(char32_t c) {
-    if (c < 0x80)
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    return lib::icu::is_alphabetic(c) || lib::utf8proc::is_numeric(c);
-}
-
 std::vector<std::string> alphanumeric_words(std::string_view s) {
     std::vector<std::string> words;
     std::string current;
     for (std::size_t pos = 0; pos < s.size();) {
         const auto step = text::read_code_point(s, pos);
-        if (is_alphanumeric(step.code_point)) {
+        if (text::is_alphanumeric(step.code_point)) {
             current.append(s.substr(pos, step.length));
         } else if (!current.empty()) {
             words.push_back(std::move(current));

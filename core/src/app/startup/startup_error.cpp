@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "zuno/domain/settings/general.hpp"
 #include "zuno/fs/file_safety_error.hpp"
 
 #ifndef ZUNO_CONTACT_ADDRESS
@@ -66,16 +67,6 @@ std::string fatal_error_summary(const StartupError& error) {
     return join(parts, ": ");
 }
 
-std::string supported_language(std::string_view tag) {
-    std::size_t end = tag.find_first_of("-_.");
-    std::string_view head = tag.substr(0, end);
-    std::string lowered;
-    for (char c : head) {
-        lowered += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return lowered == "pt" ? "pt-BR" : "en";
-}
-
 std::optional<std::string> preferred_ui_language(const EnvLookup& env) {
     for (std::string_view variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         auto value = env(variable);
@@ -92,7 +83,7 @@ std::optional<std::string> preferred_ui_language(const EnvLookup& env) {
 }
 
 const locale::LocaleTable& fatal_dialog_locale_table(std::optional<std::string_view> language) {
-    return locale::locale_table_for_language(supported_language(language.value_or("en")));
+    return locale::locale_table_for_language(domain::supported_language(language.value_or("en")));
 }
 
 FatalDialogText fatal_dialog_text(const StartupError& error,

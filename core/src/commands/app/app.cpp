@@ -2,6 +2,7 @@
 
 #include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
+#include "zuno/core/ipc/app_info.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/build_target.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
@@ -30,13 +31,9 @@ CommandResult app_ready(CommandCall& call, const AppCommandServices& services) {
 }
 
 CommandResult get_app_info(const std::string& framework_version) {
-    nlohmann::ordered_json info;
-    info["version"] = kVersion;
-    info["frameworkVersion"] = framework_version;
-    info["profile"] = kProfile;
-    info["os"] = kBuildOs;
-    info["arch"] = kBuildArch;
-    return json_value(info);
+    const AppInfo info{std::string(kVersion), framework_version, std::string(kProfile),
+                       std::string(kBuildOs), std::string(kBuildArch)};
+    return JsonReply{domain::wire::write_json(info)};
 }
 
 CommandResult switch_safe_mode(CommandCall& call, bool on) {

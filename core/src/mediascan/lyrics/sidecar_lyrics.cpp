@@ -8,6 +8,7 @@
 #include "zuno/core/mediascan/stored_file_fields.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/text/ascii_case.hpp"
+#include "zuno/domain/text/file_name_parts.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/fs/checked_read.hpp"
 
@@ -21,21 +22,9 @@ std::string sidecar_key(const stdfs::path& path) {
     return text::lowercase_full(text::utf8_lossy(path.native()));
 }
 
-// The name up to its last "."; a name whose only "." is its first character is its own stem.
-std::string_view sidecar_stem(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-// A listed name (never empty, "." or "..") with the extension lrc or txt in any ASCII case, as
-// `is_lyrics_sidecar_path` tells it for the entry's path.
+// A file name with the extension lrc or txt in any ASCII case.
 bool has_lyrics_extension(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) {
-        return false;
-    }
-    const std::string_view extension = name.substr(dot + 1);
-    return text::equals_ascii_ci(extension, "lrc") || text::equals_ascii_ci(extension, "txt");
+    return text::has_extension_ascii_ci(name, "lrc") || text::has_extension_ascii_ci(name, "txt");
 }
 
 // Indexes the lyrics files of one folder; folders named "lyrics" are added to `lyrics_folders`
@@ -115,17 +104,7 @@ void append_u64_le(std::uint64_t& hash, std::uint64_t value) {
 }  // namespace
 
 bool is_lyrics_sidecar_path(const stdfs::path& path) {
-    const std::string name = path.filename().native();
-    if (name.empty() || name == "..") {
-        return false;
-    }
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
-        return false;
-    }
-    const std::string_view extension = std::string_view(name).substr(dot + 1);
-    return text::is_valid_utf8(extension) &&
-           (text::equals_ascii_ci(extension, "lrc") || text::equals_ascii_ci(extension, "txt"));
+    return has_lyrics_extension(path.filename().native());
 }
 
 std::optional<std::array<std::string, 4>> sidecar_lyrics_candidates(const stdfs::path& audio) {
@@ -134,7 +113,7 @@ std::optional<std::array<std::string, 4>> sidecar_lyrics_candidates(const stdfs:
     if (folder.empty() || name.empty() || name == "..") {
         return std::nullopt;
     }
-    const std::string stem(sidecar_stem(name.native()));
+    const std::string stem(text::file_stem(name.native()));
     const stdfs::path lrc = stem + ".lrc";
     const stdfs::path txt = stem + ".txt";
     return std::array<std::string, 4>{

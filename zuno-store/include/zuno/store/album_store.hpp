@@ -12,27 +12,14 @@
 
 #include "zuno/domain/album_rows.hpp"
 #include "zuno/store/album_rows.hpp"
+#include "zuno/store/screen_list.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/track_rows.hpp"
 
 namespace zuno::store {
 
-struct AlbumQuery {
-    std::optional<std::string> text;
-    std::optional<std::string> genre;
-    std::optional<std::int32_t> year_min;
-    std::optional<std::int32_t> year_max;
-    std::int64_t offset = 0;
-    std::int64_t limit = 0;
-    domain::SortDirDto dir = domain::SortDirDto::Asc;
-    bool liked = false;
-    domain::AlbumSortDto sort = domain::AlbumSortDto::Artist;
-};
-
-struct AlbumListPage {
-    std::vector<AlbumRow> rows;
-    std::int64_t total = 0;
-};
+using AlbumQuery = ScreenListQuery<domain::AlbumSortDto, domain::AlbumSortDto::Artist>;
+using AlbumListPage = ScreenListPage<AlbumRow>;
 
 struct AlbumFacts {
     bool liked = false;           // the album itself, not its songs

@@ -13,6 +13,7 @@
 
 #include "zuno/domain/artist_rows.hpp"
 #include "zuno/store/album_rows.hpp"
+#include "zuno/store/screen_list.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/track_rows.hpp"
 
@@ -31,22 +32,8 @@ struct ArtistRow {
     bool operator==(const ArtistRow&) const = default;
 };
 
-struct ArtistQuery {
-    std::optional<std::string> text;
-    std::optional<std::string> genre;
-    std::optional<std::int32_t> year_min;
-    std::optional<std::int32_t> year_max;
-    std::int64_t offset = 0;
-    std::int64_t limit = 0;
-    domain::SortDirDto dir = domain::SortDirDto::Asc;
-    bool liked = false;
-    domain::ArtistSortDto sort = domain::ArtistSortDto::Name;
-};
-
-struct ArtistListPage {
-    std::vector<ArtistRow> rows;
-    std::int64_t total = 0;
-};
+using ArtistQuery = ScreenListQuery<domain::ArtistSortDto, domain::ArtistSortDto::Name>;
+using ArtistListPage = ScreenListPage<ArtistRow>;
 
 struct ArtistTopTrackRow {
     TrackListRow track;

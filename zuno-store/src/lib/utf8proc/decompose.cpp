@@ -36,9 +36,4 @@ bool is_combining_mark(char32_t code_point) noexcept {
     return c == UTF8PROC_CATEGORY_MN || c == UTF8PROC_CATEGORY_MC || c == UTF8PROC_CATEGORY_ME;
 }
 
-bool is_numeric(char32_t code_point) noexcept {
-    const auto c = category(code_point);
-    return c == UTF8PROC_CATEGORY_ND || c == UTF8PROC_CATEGORY_NL || c == UTF8PROC_CATEGORY_NO;
-}
-
 }  // namespace zuno::store::lib::utf8proc

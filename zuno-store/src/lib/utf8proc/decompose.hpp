@@ -1,5 +1,5 @@
 #pragma once
-// utf8proc's canonical decomposition and general categories.
+// utf8proc's canonical decomposition and the combining-mark category.
 #include <string>
 #include <string_view>
 
@@ -10,8 +10,5 @@ std::string canonical_decomposition(std::string_view text);
 
 // General category Mark (Mn, Mc, Me).
 bool is_combining_mark(char32_t code_point) noexcept;
-
-// General category Number (Nd, Nl, No).
-bool is_numeric(char32_t code_point) noexcept;
 
 }  // namespace zuno::store::lib::utf8proc

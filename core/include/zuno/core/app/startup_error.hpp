@@ -55,10 +55,6 @@ std::string fatal_error_summary(const StartupError& error);
 std::optional<std::string> preferred_ui_language(const EnvLookup& env);
 const locale::LocaleTable& fatal_dialog_locale_table(std::optional<std::string_view> language);
 
-// The language rule of the settings: the part before the first "-", "_" or ".", lowered;
-// "pt" gives "pt-BR", anything else (empty included) "en".
-std::string supported_language(std::string_view tag);
-
 // The maker's contact address, a setting of the build (ZUNO_CONTACT_ADDRESS).
 std::string_view contact_address();
 

@@ -60,6 +60,9 @@ std::string_view cut_to_bytes(std::string_view text, std::size_t max_bytes) noex
 
 // The text without White_Space at either end (an ill-formed part is no white space).
 std::string_view trim_white_space(std::string_view text) noexcept;
+// The same at the start only, and at the end only.
+std::string_view trim_white_space_start(std::string_view text) noexcept;
+std::string_view trim_white_space_end(std::string_view text) noexcept;
 
 // The full Unicode lower-case mapping, independent of any locale (U+0130 becomes "i̇").
 // Ill-formed input is read lossily first.

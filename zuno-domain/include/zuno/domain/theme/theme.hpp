@@ -26,7 +26,11 @@ struct ThemeTypography {
     bool operator==(const ThemeTypography&) const = default;
 };
 
-struct ThemeColors {
+// The 31 colour tokens in their fixed order (background … selection), listed once for both
+// forms: the first 25 are always given, the six schema 2 additions (success … selection) have the
+// type `Later`.
+template <class Later>
+struct ColorTokenSet {
     std::string background;
     std::string foreground;
     std::string card;
@@ -52,14 +56,20 @@ struct ThemeColors {
     std::string sidebar_border;
     std::string player;
     std::string player_foreground;
-    std::string success;
-    std::string warning;
-    std::string info;
-    std::string overlay;
-    std::string scrollbar;
-    std::string selection;
-    bool operator==(const ThemeColors&) const = default;
+    Later success;
+    Later warning;
+    Later info;
+    Later overlay;
+    Later scrollbar;
+    Later selection;
+    bool operator==(const ColorTokenSet&) const = default;
 };
+
+// The colours of a theme in memory: every token.
+using ThemeColors = ColorTokenSet<std::string>;
+
+// The colour table as read: tokens 26 to 31 may be absent.
+using RawColors = ColorTokenSet<std::optional<std::string>>;
 
 struct ThemeLayout {
     std::vector<std::string> left_sidebar;
@@ -88,42 +98,6 @@ struct ContrastIssue {
     double ratio = 0;
     double required = 0;
     bool operator==(const ContrastIssue&) const = default;
-};
-
-// The colour table as read: tokens 26 to 31 may be absent.
-struct RawColors {
-    std::string background;
-    std::string foreground;
-    std::string card;
-    std::string card_foreground;
-    std::string popover;
-    std::string popover_foreground;
-    std::string primary;
-    std::string primary_foreground;
-    std::string secondary;
-    std::string secondary_foreground;
-    std::string destructive;
-    std::string destructive_foreground;
-    std::string muted;
-    std::string muted_foreground;
-    std::string accent;
-    std::string accent_foreground;
-    std::string border;
-    std::string input;
-    std::string ring;
-    std::string sidebar;
-    std::string sidebar_foreground;
-    std::string sidebar_accent;
-    std::string sidebar_border;
-    std::string player;
-    std::string player_foreground;
-    std::optional<std::string> success;
-    std::optional<std::string> warning;
-    std::optional<std::string> info;
-    std::optional<std::string> overlay;
-    std::optional<std::string> scrollbar;
-    std::optional<std::string> selection;
-    bool operator==(const RawColors&) const = default;
 };
 
 // A document as read, before the rules over the whole document: the schema 2 keys optional.

@@ -15,6 +15,7 @@
 // description that skips one aborts when it is built (every test that touches the type sees it).
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ VariantDesc<E> variant(E value, std::string_view declared_name) {
 // with exactly one key, one of `names`, whose value is null. `expected` is the text for other
 // JSON types ("string or map"). Gives the index into `names`.
 ReadStatus read_variant_name(const Value& in, const std::vector<std::string>& names,
+                             std::string_view expected, std::size_t& index);
+ReadStatus read_variant_name(const Value& in, std::span<const std::string_view> names,
                              std::string_view expected, std::size_t& index);
 // The variant identifier of a tag: a string that is one of `names`.
 ReadStatus read_variant_identifier(const Value& in, const std::vector<std::string>& names,

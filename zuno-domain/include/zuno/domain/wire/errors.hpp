@@ -14,6 +14,11 @@ namespace zuno::domain::wire {
 // Success, or the text of the first reading error.
 using ReadStatus = std::expected<void, std::string>;
 
+// Appends `text` in double quotes as the errors show a received string: `"` and `\` escaped,
+// \n \r \t by their short forms, the other control characters and DEL as \u{hex} ("\u{1}"),
+// every other byte as it is. Also the quoting of the debug forms of errors.
+void append_debug_quoted(std::string& out, std::string_view text);
+
 // What the input held, as the errors name it: "null", "boolean `true`", "integer `-1`",
 // "floating point `2.0`", "string \"x\"", "sequence", "map".
 std::string found_text(const Value& value);
