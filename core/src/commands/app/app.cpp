@@ -2,7 +2,7 @@
 
 #include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
-#include "zuno/core/ipc/app_info.hpp"
+#include "zuno/core/commands/app/app_info.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/build_target.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"

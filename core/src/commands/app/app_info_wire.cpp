@@ -1,5 +1,5 @@
 // The wire declaration of the About information.
-#include "zuno/core/ipc/app_info.hpp"
+#include "zuno/core/commands/app/app_info.hpp"
 #include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::domain::wire {
