@@ -16,7 +16,6 @@
 
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
-#include "track_library_builder.hpp"
 #include "zuno/core/catalog/album_pages.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/catalog/home_sections.hpp"
@@ -27,6 +26,7 @@
 #include "zuno/store/home_store.hpp"
 #include "zuno/store/library_roots.hpp"
 #include "zuno/testing/temp_folder.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -40,11 +40,11 @@ const std::filesystem::path& sourced_library() {
     static const zuno::testing::TempFolder folder;
     static const std::filesystem::path path = [] {
         const auto copy = folder.path() / "library.db";
-        std::filesystem::copy_file(zuno::bench::track_library_path(), copy);
+        std::filesystem::copy_file(zuno::testing::track_library_path(), copy);
         auto db = sqlite::Connection::open(copy.string(), sqlite::OpenMode::ReadWrite);
         if (!db)
             throw std::runtime_error(db.error().text());
-        zuno::bench::check(
+        zuno::testing::check(
             db->exec("UPDATE play_events SET source_id = CASE source_kind\n"
                      "WHEN 'album' THEN (SELECT album_id FROM tracks WHERE id = track_id)\n"
                      "WHEN 'artist' THEN (SELECT ta.artist_id FROM track_artists ta WHERE "
@@ -53,13 +53,13 @@ const std::filesystem::path& sourced_library() {
                      "WHEN 'playlist' THEN 1 + id % 50 END"),
             "play source ids");
         // The library's albums hold at most 10 songs: the first two of 10 become one of 20.
-        zuno::bench::check(
+        zuno::testing::check(
             db->exec("WITH tens AS (SELECT album_id FROM tracks WHERE album_id IS NOT NULL GROUP "
                      "BY album_id HAVING COUNT(*) = 10 ORDER BY album_id LIMIT 2)\n"
                      "UPDATE tracks SET album_id = (SELECT MIN(album_id) FROM tens)\n"
                      "WHERE album_id = (SELECT MAX(album_id) FROM tens)"),
             "an album of 20 songs");
-        zuno::bench::check(db->exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
+        zuno::testing::check(db->exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
         return copy;
     }();
     return path;

@@ -13,11 +13,11 @@
 
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
-#include "track_library_builder.hpp"
 #include "zuno/core/catalog/artist_pages.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/testing/artist_row_whole_links.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ namespace store = zuno::store;
 
 catalog::CatalogStore& artist_library() {
     static std::shared_ptr<catalog::CatalogStore> lib = [] {
-        auto opened = store::open_store(zuno::bench::track_library_path());
+        auto opened = store::open_store(zuno::testing::track_library_path());
         if (!opened)
             throw std::runtime_error(opened.error().debug());
         return catalog::make_catalog_store(std::move(opened->store));
@@ -36,7 +36,7 @@ catalog::CatalogStore& artist_library() {
 
 store::sqlite::Connection& direct_connection() {
     static auto connection = [] {
-        auto opened = store::sqlite::Connection::open(zuno::bench::track_library_path().string(),
+        auto opened = store::sqlite::Connection::open(zuno::testing::track_library_path().string(),
                                                       store::sqlite::OpenMode::ReadOnly);
         if (!opened)
             throw std::runtime_error(opened.error().text());

@@ -13,10 +13,10 @@
 #include <chrono>
 #include <random>
 
-#include "track_library_builder.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/domain/wire/io.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr std::int64_t kTracks = 100'000;
 
 catalog::CatalogStore& library() {
     static std::shared_ptr<catalog::CatalogStore> lib = [] {
-        auto opened = store::open_store(zuno::bench::track_library_path());
+        auto opened = store::open_store(zuno::testing::track_library_path());
         if (!opened)
             throw std::runtime_error(opened.error().debug());
         return catalog::make_catalog_store(std::move(opened->store));

@@ -17,13 +17,13 @@
 
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
-#include "track_library_builder.hpp"
 #include "zuno/core/catalog/catalog_lists.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/catalog/search.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/store/track_query.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -32,7 +32,7 @@ namespace store = zuno::store;
 
 catalog::CatalogStore& library() {
     static std::shared_ptr<catalog::CatalogStore> lib = [] {
-        auto opened = store::open_store(zuno::bench::track_library_path());
+        auto opened = store::open_store(zuno::testing::track_library_path());
         if (!opened)
             throw std::runtime_error(opened.error().debug());
         return catalog::make_catalog_store(std::move(opened->store));
@@ -59,7 +59,7 @@ enum class QueryKind { Word, Letter, Misspelt };
 const std::vector<std::string>& queries(QueryKind kind) {
     static const auto all = [] {
         std::array<std::vector<std::string>, 3> out;
-        auto db = store::sqlite::Connection::open(zuno::bench::track_library_path().string(),
+        auto db = store::sqlite::Connection::open(zuno::testing::track_library_path().string(),
                                                   store::sqlite::OpenMode::ReadOnly);
         if (!db)
             throw std::runtime_error(db.error().text());

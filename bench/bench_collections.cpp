@@ -8,12 +8,12 @@
 #include <stdexcept>
 
 #include "lib/sqlite/connection.hpp"
-#include "track_library_builder.hpp"
 #include "zuno/core/labels/labels.hpp"
 #include "zuno/core/redact/redact.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/favorites.hpp"
 #include "zuno/store/ratings.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct WritableLibrary {
     WritableLibrary() {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(zuno::bench::track_library_path(), folder / "library.db");
+        std::filesystem::copy_file(zuno::testing::track_library_path(), folder / "library.db");
         auto db = store::sqlite::Connection::open((folder / "library.db").string(),
                                                   store::sqlite::OpenMode::ReadWrite);
         if (!db)
@@ -39,10 +39,10 @@ struct WritableLibrary {
         for (int i = 1; i <= 100; ++i)
             labels += (i > 1 ? "," : "") + std::string("(") + std::to_string(i) + ", 'Label " +
                       std::to_string(i) + "', 'blue', " + std::to_string(i) + ", 0)";
-        zuno::bench::check(db->exec(labels), "labels");
-        zuno::bench::check(db->exec("INSERT INTO label_tracks (label_id, track_id) "
-                                    "SELECT 1 + (id % 100), id FROM tracks WHERE id <= 50000"),
-                           "assignments");
+        zuno::testing::check(db->exec(labels), "labels");
+        zuno::testing::check(db->exec("INSERT INTO label_tracks (label_id, track_id) "
+                                      "SELECT 1 + (id % 100), id FROM tracks WHERE id <= 50000"),
+                             "assignments");
         auto opened = store::open_store(folder / "library.db");
         if (!opened)
             throw std::runtime_error(opened.error().debug());

@@ -14,12 +14,12 @@
 #include <fmt/format.h>
 
 #include "lib/sqlite/connection.hpp"
-#include "track_library_builder.hpp"
 #include "zuno/core/ledger/daily_snapshot.hpp"
 #include "zuno/core/ledger/ledger_snapshots.hpp"
 #include "zuno/store/ledger.hpp"
 #include "zuno/store/sync_store.hpp"
 #include "zuno/testing/temp_folder.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -56,7 +56,7 @@ struct Library {
         folders.backups = folders.config / "backups";
         stdfs::create_directories(folders.backups);
         const auto library = folders.config / "library.db";
-        stdfs::copy_file(zuno::bench::track_library_path(), library);
+        stdfs::copy_file(zuno::testing::track_library_path(), library);
         auto direct = Connection::open(library.string(), store::sqlite::OpenMode::ReadWrite);
         if (!direct)
             throw std::runtime_error(direct.error().text());

@@ -14,11 +14,11 @@
 #include <numeric>
 #include <random>
 
-#include "track_library_builder.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/playback/start_track_playback.hpp"
 #include "zuno/core/queue/queue_model.hpp"
 #include "zuno/domain/wire/io.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -99,7 +99,7 @@ PreparedLibrary& prepared_library() {
         stdfs::remove_all(out.folder);
         stdfs::create_directories(out.folder / "music");
         const auto db = out.folder / "library.db";
-        stdfs::copy_file(zuno::bench::track_library_path(), db);
+        stdfs::copy_file(zuno::testing::track_library_path(), db);
         auto opened = zuno::store::open_store(db);
         if (!opened)
             throw std::runtime_error(opened.error().debug());
@@ -109,17 +109,18 @@ PreparedLibrary& prepared_library() {
             if (!conn)
                 throw std::runtime_error("open copy");
             const auto music = (out.folder / "music").string();
-            zuno::bench::check(conn->run("UPDATE library_roots SET path = ?1 WHERE id = 1", music),
-                               "root");
+            zuno::testing::check(
+                conn->run("UPDATE library_roots SET path = ?1 WHERE id = 1", music), "root");
             std::mt19937_64 random(21);
             for (int i = 0; i < 500; ++i) {
                 const auto id = static_cast<std::int64_t>(random() % 100'000) + 1;
                 const auto file = out.folder / "music" / (std::to_string(id) + ".flac");
                 std::ofstream(file) << "fLaC";
-                zuno::bench::check(conn->run("UPDATE tracks SET path = ?1, root_id = 1, "
-                                             "missing_since = NULL, root_offline = 0 WHERE id = ?2",
-                                             file.string(), id),
-                                   "track");
+                zuno::testing::check(
+                    conn->run("UPDATE tracks SET path = ?1, root_id = 1, "
+                              "missing_since = NULL, root_offline = 0 WHERE id = ?2",
+                              file.string(), id),
+                    "track");
                 out.ids.push_back(id);
             }
         }

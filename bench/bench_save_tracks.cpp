@@ -23,11 +23,11 @@
 
 #include "lib/sqlite/transaction.hpp"
 #include "pools/pooled_connection.hpp"
-#include "track_library_builder.hpp"
 #include "tracks/track_upsert.hpp"
 #include "zuno/store/save_tracks.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/temp_folder.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -104,7 +104,7 @@ struct Library {
     bool plain = false;
 
     explicit Library(std::optional<std::int64_t> version) : plain(version.has_value()) {
-        zuno::bench::create_schema(folder / "library.db", version);
+        zuno::testing::create_schema(folder / "library.db", version);
         // Opened as the store's writer opens its connection, so the save runs with its settings.
         ConnectionOptions options;
         options.path = (folder / "library.db").string();

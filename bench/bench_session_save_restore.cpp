@@ -8,13 +8,13 @@
 
 #include <fstream>
 
-#include "track_library_builder.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/playback/session_restore/restore_playback_session.hpp"
 #include "zuno/core/session/saved_queue.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/session_rows.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -39,7 +39,7 @@ SessionLibrary& session_library() {
         stdfs::remove_all(out.folder);
         stdfs::create_directories(out.folder / "music");
         const auto db = out.folder / "library.db";
-        stdfs::copy_file(zuno::bench::track_library_path(), db);
+        stdfs::copy_file(zuno::testing::track_library_path(), db);
         {
             auto conn = zuno::store::sqlite::Connection::open(
                 db.string(), zuno::store::sqlite::OpenMode::ReadWrite);
@@ -47,13 +47,13 @@ SessionLibrary& session_library() {
                 throw std::runtime_error("open copy");
             const auto file = out.folder / "music" / "1.flac";
             std::ofstream(file) << "fLaC";
-            zuno::bench::check(conn->run("UPDATE library_roots SET path = ?1 WHERE id = 1",
-                                         (out.folder / "music").string()),
-                               "root");
-            zuno::bench::check(conn->run("UPDATE tracks SET path = ?1, root_id = 1, "
-                                         "missing_since = NULL, root_offline = 0 WHERE id = 1",
-                                         file.string()),
-                               "track");
+            zuno::testing::check(conn->run("UPDATE library_roots SET path = ?1 WHERE id = 1",
+                                           (out.folder / "music").string()),
+                                 "root");
+            zuno::testing::check(conn->run("UPDATE tracks SET path = ?1, root_id = 1, "
+                                           "missing_since = NULL, root_offline = 0 WHERE id = 1",
+                                           file.string()),
+                                 "track");
         }
         auto opened = zuno::store::open_store(db);
         if (!opened)

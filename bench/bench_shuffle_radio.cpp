@@ -16,7 +16,6 @@
 #include <chrono>
 #include <numeric>
 
-#include "track_library_builder.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/commands/queue/radio_commands.hpp"
 #include "zuno/core/commands/queue/shuffle_commands.hpp"
@@ -28,6 +27,7 @@
 #include "zuno/core/queue/radio.hpp"
 #include "zuno/core/queue/shuffle_order.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -69,7 +69,7 @@ BENCHMARK(BM_RestoreUnshuffledOrder)
 // The 100,000-track library's store handles, opened once.
 std::shared_ptr<core::catalog::CatalogStore> library_catalog() {
     static const auto catalog = [] {
-        auto opened = zuno::store::open_store(zuno::bench::track_library_path());
+        auto opened = zuno::store::open_store(zuno::testing::track_library_path());
         if (!opened) {
             throw std::runtime_error(opened.error().debug());
         }

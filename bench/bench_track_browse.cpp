@@ -11,7 +11,6 @@
 #include <chrono>
 #include <random>
 
-#include "track_library_builder.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/catalog/track_details.hpp"
 #include "zuno/core/catalog/track_lookups.hpp"
@@ -19,6 +18,7 @@
 #include "zuno/store/cover_accent.hpp"
 #include "zuno/store/track_details.hpp"
 #include "zuno/store/track_query.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ namespace catalog = zuno::core::catalog;
 
 std::shared_ptr<catalog::CatalogStore>& browse_library() {
     static std::shared_ptr<catalog::CatalogStore> lib = [] {
-        auto opened = store::open_store(zuno::bench::track_library_path());
+        auto opened = store::open_store(zuno::testing::track_library_path());
         if (!opened)
             throw std::runtime_error(opened.error().debug());
         return catalog::make_catalog_store(std::move(opened->store));
@@ -182,7 +182,7 @@ BENCHMARK(BM_TrackDetails)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_CoverAccent(benchmark::State& state) {
     auto& lib = *browse_library();
-    auto db = store::sqlite::Connection::open(zuno::bench::track_library_path().string(),
+    auto db = store::sqlite::Connection::open(zuno::testing::track_library_path().string(),
                                               store::sqlite::OpenMode::ReadOnly);
     std::vector<std::string> hashes;
     if (db) {

@@ -16,14 +16,14 @@
 #include <cstdio>
 #include <random>
 
-#include "literal_track_queries.hpp"
 #include "search/trigram_ranking.hpp"
-#include "track_library_builder.hpp"
 #include "tracks/track_row_decode.hpp"
 #include "zuno/store/radio.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/track_query.hpp"
 #include "zuno/store/track_rows.hpp"
+#include "zuno/testing/literal_track_queries.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
@@ -37,13 +37,13 @@ constexpr std::int64_t kPlainSchema = 19;
 struct Library {
     store::Store store;
     store::sqlite::Connection plain;
-    zuno::bench::Vocabulary vocabulary;
+    zuno::testing::Vocabulary vocabulary;
 };
 
 Library& library() {
     static Library lib = [] {
-        const auto path = zuno::bench::track_library_path();
-        const auto plain_path = zuno::bench::track_library_path(kPlainSchema);
+        const auto path = zuno::testing::track_library_path();
+        const auto plain_path = zuno::testing::track_library_path(kPlainSchema);
         auto opened = store::open_store(path);
         if (!opened)
             throw std::runtime_error(opened.error().debug());
@@ -53,7 +53,7 @@ Library& library() {
             throw std::runtime_error(plain.error().text());
         std::mt19937_64 random(20261215);
         return Library{std::move(opened->store), std::move(*plain),
-                       zuno::bench::make_vocabulary(zuno::bench::LibraryShape{}.words, random)};
+                       zuno::testing::make_vocabulary(zuno::testing::LibraryShape{}.words, random)};
     }();
     return lib;
 }

@@ -67,7 +67,7 @@ TEST(BootstrapScript, FixedPiecesAroundSortedPropertiesAndTheBootstrapObject) {
 
     const std::string first = "(() => {\n  const properties = ";
     ASSERT_TRUE(script->starts_with(first));
-    EXPECT_EQ(first.size(), 30u);
+    EXPECT_EQ(script->substr(30, 2), "{\"") << "the properties object starts at byte 30";
     const auto second_at = script->find(";\n  const bootstrap = ");
     ASSERT_NE(second_at, std::string::npos);
     const auto third_at = script->find(";\n  const apply = () => {");

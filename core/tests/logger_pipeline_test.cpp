@@ -118,8 +118,11 @@ TEST(LoggerPipeline, AFlushOfAnEmptyQueueLeavesTheQueueUsable) {
         auto steps = std::async(std::launch::async, [&] {
             log::info("zuno_lib", "first");
             pipeline.flush();
-            pipeline.flush();                    // nothing pending
-            std::this_thread::sleep_for(100ms);  // the writer sees that flush first
+            pipeline.flush();  // nothing pending
+            // The writer takes that flush up before the next line comes.
+            while (pipeline->queue().flush_pending()) {
+                std::this_thread::sleep_for(1ms);
+            }
             log::info("zuno_lib", "second");
             pipeline.flush();
         });

@@ -103,9 +103,10 @@ TEST(BlockingPool, GrowsOnDemandUpToItsCapAndQueuesBeyond) {
     while (running.load() < 3) {
         std::this_thread::sleep_for(1ms);
     }
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(running.load(), 3) << "two tasks wait for a thread once the cap is reached";
+    // Threads are made by the posts, which have all returned: with three, each held by its
+    // task, the other two tasks have no thread to run on.
     EXPECT_EQ(pool.thread_count(), 3u);
+    EXPECT_EQ(running.load(), 3) << "two tasks wait for a thread once the cap is reached";
     release.set_value();
     for (auto& handle : handles) {
         EXPECT_TRUE(handle.join_for(5s).has_value());

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "track_library_builder.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 int main() {
     try {
-        const auto path = zuno::bench::track_library_path();
+        const auto path = zuno::testing::track_library_path();
         std::printf("%s\n", path.c_str());
         return 0;
     } catch (const std::exception& error) {

@@ -27,12 +27,20 @@ let core: FakeCore;
 let client: QueryClient;
 let mutations: TrackMutations;
 let seeded: Record<keyof typeof keys, unknown>;
+// Replies the fake core has settled so far.
+let settled = 0;
 
 // Real timers: the fake core settles each reply a task later.
 beforeEach(() => {
   vi.spyOn(console, "error").mockImplementation(() => {});
   toastStore.setState({ toasts: [] });
-  core = newFakeCore();
+  settled = 0;
+  core = newFakeCore(undefined, (run) =>
+    setTimeout(() => {
+      run();
+      settled++;
+    }, 0),
+  );
   core.reply("favorite_set", null);
   core.reply("rating_set", null);
   client = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
@@ -51,7 +59,8 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const settle = () => new Promise((resolve) => setTimeout(resolve, 20));
+/** Waits until `command` has been called `count` times: what a call does before it asks the core has run. */
+const calledTimes = (command: string, count: number) => expect.poll(() => core.callsOf(command).length).toBe(count);
 const cached = (name: keyof typeof keys) => client.getQueryData(keys[name]);
 const toasts = () => toastStore.getState().toasts.filter((t) => !t.closing);
 // A code with no text of its own, so the caller's fallback text shows.
@@ -66,7 +75,7 @@ describe("optimistic likes and ratings", () => {
   ] as const)("%s shows in every page, row and set before the core answers", async (_name, run, field, value, command, args) => {
     core.hold(command);
     const done = run(mutations);
-    await settle();
+    await calledTimes(command, 1);
     const page = cached("pageWith") as TrackPageDto;
     expect(page.rows.map((r) => r[field])).toEqual([value, value]);
     expect((cached("row") as TrackRowDto)[field]).toBe(value);
@@ -103,11 +112,12 @@ describe("optimistic likes and ratings", () => {
     core.reply("tracks_by_ids", [row(4)]);
     core.hold("tracks_by_ids");
     const loading = client.fetchQuery(trackRowOptions(4)).catch(() => undefined);
-    await settle();
+    await calledTimes("tracks_by_ids", 1);
     client.setQueryData(queryKeys.tracks.row(4), row(4));
     await mutations.setLiked([4], true);
+    const before = settled;
     core.release("tracks_by_ids");
-    await settle();
+    await expect.poll(() => settled).toBe(before + 1); // the late answer has come
     await loading;
     expect((client.getQueryData(queryKeys.tracks.row(4)) as TrackRowDto).liked).toBe(true);
   });
@@ -155,7 +165,7 @@ describe("clearing a rating with an Undo", () => {
     const undo = toasts()[0]?.action?.onClick;
     undo?.();
     undo?.();
-    await settle();
+    await calledTimes("rating_set", 2);
     expect(core.callsOf("rating_set").map((c) => c.args.halfStars)).toEqual([0, 4]);
   });
 

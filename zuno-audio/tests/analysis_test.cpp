@@ -10,6 +10,7 @@
 
 #include "analysis/analysis_thread.hpp"
 #include "analysis/analyzer.hpp"
+#include "zuno/testing/eventually.hpp"
 
 namespace zuno::audio::analysis {
 namespace {
@@ -185,7 +186,8 @@ TEST(AnalysisThread, SendsFramesToTheSubscriberAndStops) {
         }
     }
     ASSERT_TRUE(tx.send(analysis_commands::Unsubscribe{99}));  // another id: nothing changes
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(zuno::testing::eventually([&] { return tx.waiting_receivers() == 1; }))
+        << "the thread took the command and waits again";
     EXPECT_EQ(tap->active.load(), 1);
     ASSERT_TRUE(tx.send(analysis_commands::Unsubscribe{7}));
     ASSERT_TRUE(tx.send(analysis_commands::Shutdown{}));

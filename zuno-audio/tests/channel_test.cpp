@@ -8,6 +8,7 @@
 
 #include "zuno/audio/channel.hpp"
 #include "zuno/audio/swap_slot.hpp"
+#include "zuno/testing/eventually.hpp"
 
 namespace zuno::audio {
 namespace {
@@ -55,9 +56,10 @@ TEST(Channel, DisconnectedOnlyAfterTheQueueDrains) {
 TEST(Channel, BlockingReceiveWakesOnSendAndOnDisconnect) {
     auto [tx, rx] = make_channel<int>();
     std::thread sender([tx = std::move(tx)]() mutable {
-        std::this_thread::sleep_for(20ms);
+        // Each time once the receiver is blocked in its receive.
+        EXPECT_TRUE(zuno::testing::eventually([&] { return tx.waiting_receivers() == 1; }));
         (void)tx.send(42);
-        std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(zuno::testing::eventually([&] { return tx.waiting_receivers() == 1; }));
         tx.reset();
     });
     EXPECT_EQ(*rx.recv(), 42);
@@ -95,8 +97,9 @@ TEST(Select, WakesForTheSideThatSendsAndReportsDisconnection) {
     auto [atx, arx] = make_channel<int>();
     auto [btx, brx] = make_channel<int>();
     Selector<int, int> select(arx, brx);
-    std::thread sender([&btx] {
-        std::this_thread::sleep_for(20ms);
+    std::thread sender([&btx, &select] {
+        EXPECT_TRUE(zuno::testing::eventually([&] { return select.waiting(); }))
+            << "sent once the selector is blocked";
         (void)btx.send(7);
     });
     auto got = select.wait();

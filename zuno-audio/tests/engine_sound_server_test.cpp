@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -11,6 +13,8 @@
 #include "waiting_events.hpp"
 #include "zuno/audio/engine/system_engine.hpp"
 #include "zuno/audio/output/pulse_host.hpp"
+#include "zuno/domain/thread_name.hpp"
+#include "zuno/testing/eventually.hpp"
 
 namespace zuno::audio {
 namespace {
@@ -20,6 +24,28 @@ using namespace std::chrono_literals;
 
 constexpr std::uint8_t kPausePolicy = 0;
 constexpr std::uint8_t kFollowDefaultPolicy = 1;
+
+// The sound server's host, counting the device watcher's polls: the listings its thread makes.
+class PollCountingHost final : public output::AudioHost {
+  public:
+    explicit PollCountingHost(std::shared_ptr<output::AudioHost> host) : host_(std::move(host)) {}
+
+    std::unique_ptr<output::HostDevice> default_output_device() override {
+        return host_->default_output_device();
+    }
+    std::expected<std::vector<std::unique_ptr<output::HostDevice>>, SourceError> output_devices()
+        override {
+        if (domain::current_thread_name() == "zuno-devices") {
+            ++polls_;
+        }
+        return host_->output_devices();
+    }
+    std::size_t polls() const { return polls_.load(); }
+
+  private:
+    std::shared_ptr<output::AudioHost> host_;
+    std::atomic<std::size_t> polls_{0};
+};
 
 class EngineOnSoundServer : public ::testing::Test {
   protected:
@@ -52,7 +78,7 @@ class EngineOnSoundServer : public ::testing::Test {
     }
 
     void start(std::uint8_t on_device_lost) {
-        auto started = start_system_engine(output::make_pulse_host(), events_,
+        auto started = start_system_engine(host_, events_,
                                            SystemEngineOptions{std::nullopt, on_device_lost, 0});
         ASSERT_TRUE(started.has_value()) << audio_error_debug(started.error());
         engine_ = std::move(*started);
@@ -72,6 +98,8 @@ class EngineOnSoundServer : public ::testing::Test {
     std::filesystem::path dir_;
     std::filesystem::path file_;
     std::shared_ptr<WaitingEvents> events_ = std::make_shared<WaitingEvents>();
+    std::shared_ptr<PollCountingHost> host_ =
+        std::make_shared<PollCountingHost>(output::make_pulse_host());
     std::unique_ptr<EngineHandle> engine_;
 };
 
@@ -91,7 +119,11 @@ TEST_F(EngineOnSoundServer, PauseClosesWithoutAnErrorAndReopensPausedWhereItWas)
         return !s.output_lost && s.output_device == "E2E-B" &&
                s.status == domain::PlaybackStatus::Paused;
     })) << "the next poll reopens on the remaining sink, paused";
-    std::this_thread::sleep_for(500ms);  // the reload seeks back to where it was
+    // The reload seeks back to where it was.
+    EXPECT_TRUE(zuno::testing::eventually([&] {
+        const auto position = static_cast<double>(engine_state_snapshot(*engine_).position_ms);
+        return std::abs(position - static_cast<double>(before)) <= 300.0;
+    }));
     const auto after = engine_state_snapshot(*engine_);
     EXPECT_EQ(after.status, domain::PlaybackStatus::Paused);
     EXPECT_NEAR(static_cast<double>(after.position_ms), static_cast<double>(before), 300.0);
@@ -132,7 +164,13 @@ TEST_F(EngineOnSoundServer, NoDeviceAtAllReportsOneErrorThenStaysQuiet) {
 
     server_->unload(a);
     EXPECT_TRUE(events_->wait_for<engine_events::Error>(6s));
-    std::this_thread::sleep_for(4500ms);  // two more polls with no device
+    // Two more polls with no device: once a third one lists the devices, the second's snapshot
+    // is queued to the engine, and a volume change sent after it shows when the engine took it.
+    const auto polls = host_->polls();
+    ASSERT_TRUE(zuno::testing::eventually([&] { return host_->polls() >= polls + 3; }));
+    send_engine_command(*engine_, engine_commands::SetVolume{0.25});
+    ASSERT_TRUE(
+        zuno::testing::eventually([&] { return engine_state_snapshot(*engine_).volume == 0.25; }));
     EXPECT_EQ(events_->count<engine_events::Error>(), 1u);
     const auto state = engine_state_snapshot(*engine_);
     EXPECT_TRUE(state.output_lost);

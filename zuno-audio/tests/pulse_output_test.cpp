@@ -18,6 +18,7 @@
 #include "output_shared.hpp"
 #include "sound_server.hpp"
 #include "zuno/audio/output/pulse_host.hpp"
+#include "zuno/testing/eventually.hpp"
 
 namespace zuno::audio::output {
 namespace {
@@ -291,7 +292,10 @@ TEST(PulseOutput, TheSinkMonitorHoldsThePlayedSamples) {
             std::this_thread::sleep_for(20ms);
         }
     }
-    std::this_thread::sleep_for(200ms);
+    // Another 200 ms by the sink's clock after the stream has gone.
+    const std::uint64_t closed_at = recording.frames_so_far();
+    EXPECT_TRUE(
+        zuno::testing::eventually([&] { return recording.frames_so_far() >= closed_at + 9600; }));
     const std::vector<float> recorded = recording.stop();
     std::filesystem::remove(file);
     ASSERT_GT(recorded.size(), signal.size());

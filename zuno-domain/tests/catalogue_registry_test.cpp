@@ -36,8 +36,8 @@ TEST(CatalogueRegistry, DescribesEveryTypeFromItsDeclaration) {
         printed += wire::describe(spec);
         printed += '\n';
     };
-    // The commands' answers and arguments, in the order the catalogue's Parts list them; each
-    // named type is printed once, where it is first reached.
+    // The catalogue commands' answers and arguments, in the order of those commands; each named
+    // type is printed once, where it is first reached.
     line(wire::register_type<TrackRowsResult>(registry));
     line(wire::register_type<TrackPageArgs>(registry));
     line(wire::register_type<TrackPageResult>(registry));

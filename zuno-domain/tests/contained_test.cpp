@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -165,16 +166,20 @@ TEST(ContainedCancellation, ThreadCancellationIsNotSwallowed) {
     // Cancelling a thread unwinds it with a special exception; a guard that kept it would
     // abort the process.
     pthread_t thread;
-    auto body = [](void*) -> void* {
-        (void)run_contained([] {
+    std::atomic<bool> inside{false};
+    auto body = [](void* flag) -> void* {
+        (void)run_contained([flag] {
+            static_cast<std::atomic<bool>*>(flag)->store(true);
             while (true) {
                 ::usleep(1000);  // a cancellation point
             }
         });
         return nullptr;
     };
-    ASSERT_EQ(::pthread_create(&thread, nullptr, body, nullptr), 0);
-    ::usleep(5000);
+    ASSERT_EQ(::pthread_create(&thread, nullptr, body, &inside), 0);
+    while (!inside.load()) {
+        std::this_thread::yield();  // cancelled only once it runs inside the guard
+    }
     ASSERT_EQ(::pthread_cancel(thread), 0);
     void* result = nullptr;
     ASSERT_EQ(::pthread_join(thread, &result), 0);

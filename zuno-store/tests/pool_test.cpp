@@ -8,6 +8,7 @@
 #include "store_test_support.hpp"
 #include "zuno/store/settings_rows.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::store {
@@ -156,8 +157,9 @@ TEST_F(Pools, ARunningWriteFinishesBeforeTheWriterIsClosedAndNoReadStartsMeanwhi
     while (!store_.reader->is_closed())
         std::this_thread::sleep_for(1ms);
     EXPECT_FALSE(store_.reader->acquire()) << "the readers are closed first";
-    std::this_thread::sleep_for(30ms);
-    EXPECT_FALSE(closed) << "the writer waits for its running transaction";
+    EXPECT_TRUE(zuno::testing::eventually([&] { return store_.writer->waiting_closers() == 1; }))
+        << "the writer waits for its running transaction";
+    EXPECT_FALSE(closed);
     finish.set_value();
     EXPECT_TRUE(writer.get());
     closer.get();
@@ -213,6 +215,9 @@ TEST(PoolLimitsTest, ALongWaitIsLoggedAsAWarning) {
     auto held = std::make_optional(opened->store.writer->acquire());
     auto waiter =
         std::async(std::launch::async, [&] { return opened->store.writer->acquire().has_value(); });
+    EXPECT_TRUE(
+        zuno::testing::eventually([&] { return opened->store.writer->waiting_callers() == 1; }));
+    // Held past the warning's 20 ms while the waiter stands in line.
     std::this_thread::sleep_for(60ms);
     held.reset();
     EXPECT_TRUE(waiter.get());

@@ -6,16 +6,16 @@
 
 #include <random>
 
-#include "literal_track_queries.hpp"
 #include "search/trigram_ranking.hpp"
 #include "store_test_support.hpp"
-#include "track_library_builder.hpp"
 #include "tracks/track_row_decode.hpp"
 #include "zuno/store/radio.hpp"
 #include "zuno/store/search_text.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/track_query.hpp"
+#include "zuno/testing/literal_track_queries.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace zuno::store {
 namespace {
@@ -26,8 +26,8 @@ using domain::TrackSortDto;
 
 constexpr std::int64_t kSchemaBeforeListIndexes = 19;
 
-bench::LibraryShape small_shape() {
-    bench::LibraryShape shape;
+zuno::testing::LibraryShape small_shape() {
+    zuno::testing::LibraryShape shape;
     shape.tracks = 2'500;
     shape.artists = 250;
     shape.albums = 300;
@@ -57,13 +57,13 @@ class EquivalentQueries : public ::testing::Test {
         testing::TempFolder folder{"zuno-equivalence"};
         Store ours;
         std::optional<sqlite::Connection> plain;
-        bench::Vocabulary vocabulary;
+        zuno::testing::Vocabulary vocabulary;
 
         Shared() {
             const auto ours_path = folder / "ours.db";
             const auto plain_path = folder / "plain.db";
-            bench::build_track_library(ours_path, small_shape());
-            bench::build_track_library(plain_path, small_shape(), kSchemaBeforeListIndexes);
+            zuno::testing::build_track_library(ours_path, small_shape());
+            zuno::testing::build_track_library(plain_path, small_shape(), kSchemaBeforeListIndexes);
             {
                 auto db = testing::connect(ours_path);
                 mark_absent_tracks(db);
@@ -77,7 +77,7 @@ class EquivalentQueries : public ::testing::Test {
                 throw std::runtime_error(opened.error().debug());
             ours = opened->store;
             std::mt19937_64 random(20261215);
-            vocabulary = bench::make_vocabulary(small_shape().words, random);
+            vocabulary = zuno::testing::make_vocabulary(small_shape().words, random);
         }
         ~Shared() {
             close_store_pools(ours);

@@ -99,7 +99,9 @@ ThumbnailsInFlight::Claim::~Claim() {
 
 ThumbnailsInFlight::Claim ThumbnailsInFlight::claim(const std::string& key) {
     std::unique_lock lock(mutex_);
+    ++waiting_;
     released_.wait(lock, [&] { return !keys_.contains(key); });
+    --waiting_;
     keys_.insert(key);
     return Claim(*this, key);
 }
@@ -107,6 +109,11 @@ ThumbnailsInFlight::Claim ThumbnailsInFlight::claim(const std::string& key) {
 bool ThumbnailsInFlight::holds(const std::string& key) const {
     std::lock_guard lock(mutex_);
     return keys_.contains(key);
+}
+
+std::size_t ThumbnailsInFlight::waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
 }
 
 std::optional<std::string> load_cover_thumbnail(const ipc::AppFolders& folders,

@@ -23,6 +23,7 @@ std::optional<std::filesystem::path> PathChannel::try_receive() {
     }
     std::filesystem::path path = std::move(paths_.front());
     paths_.pop_front();
+    ++received_;
     lock.unlock();
     room_.notify_one();
     return path;
@@ -69,6 +70,11 @@ std::size_t PathChannel::size() const {
 std::size_t PathChannel::waiting_senders() const {
     std::lock_guard lock(mutex_);
     return waiting_senders_;
+}
+
+std::size_t PathChannel::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
 }
 
 }  // namespace zuno::core::librarysync

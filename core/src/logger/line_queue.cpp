@@ -35,6 +35,11 @@ bool LineQueue::flush(std::chrono::milliseconds timeout) {
     return progress_.wait_for(lock, timeout, [&] { return written_ >= target || finished_; });
 }
 
+bool LineQueue::flush_pending() {
+    std::lock_guard lock(mutex_);
+    return flush_requested_;
+}
+
 void LineQueue::hold_writer(bool hold) {
     {
         std::lock_guard lock(mutex_);

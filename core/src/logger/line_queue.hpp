@@ -34,6 +34,8 @@ class LineQueue {
 
     // Waits until every line offered so far has been written, or the time runs out.
     bool flush(std::chrono::milliseconds timeout);
+    // A flush asked for that the writer has not taken up yet.
+    bool flush_pending();
 
     // Pauses the writer between batches (for tests and benchmarks that fill the queue).
     void hold_writer(bool hold);

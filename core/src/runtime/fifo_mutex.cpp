@@ -9,6 +9,12 @@ FifoMutex::Guard FifoMutex::lock() {
     return Guard(*this);
 }
 
+std::size_t FifoMutex::waiting() const {
+    const std::lock_guard lock(mutex_);
+    // The ticket being served is the holder's, or that of the caller just woken to take it.
+    return next_ticket_ > serving_ ? static_cast<std::size_t>(next_ticket_ - serving_ - 1) : 0;
+}
+
 void FifoMutex::unlock() {
     {
         const std::lock_guard lock(mutex_);

@@ -41,18 +41,26 @@ void WakeSignal::notify_one() {
 
 WakeResult WakeSignal::wait(std::optional<Clock::TimePoint> deadline) {
     std::unique_lock lock(mutex_);
+    ++waiting_;
     const auto result =
         wait_until_ready(lock, changed_, *clock_, deadline, [&] { return permit_; });
+    --waiting_;
     if (result == WakeResult::Woken) {
         permit_ = false;
     }
     return result;
 }
 
+std::size_t WakeSignal::waiting() const {
+    const std::lock_guard lock(mutex_);
+    return permit_ && waiting_ > 0 ? waiting_ - 1 : waiting_;
+}
+
 void WakeAll::notify_waiters() {
     {
         const std::lock_guard lock(mutex_);
         ++generation_;
+        waiting_ = 0;
     }
     changed_.notify_all();
 }
@@ -60,7 +68,18 @@ void WakeAll::notify_waiters() {
 WakeResult WakeAll::wait(std::optional<Clock::TimePoint> deadline) {
     std::unique_lock lock(mutex_);
     const std::uint64_t seen = generation_;
-    return wait_until_ready(lock, changed_, *clock_, deadline, [&] { return generation_ != seen; });
+    ++waiting_;
+    const auto result =
+        wait_until_ready(lock, changed_, *clock_, deadline, [&] { return generation_ != seen; });
+    if (generation_ == seen) {
+        --waiting_;  // timed out: no notification took it off the count
+    }
+    return result;
+}
+
+std::size_t WakeAll::waiting() const {
+    const std::lock_guard lock(mutex_);
+    return waiting_;
 }
 
 }  // namespace zuno::core::runtime

@@ -12,6 +12,7 @@ struct SettingsApplyTurn::Queue {
     std::uint64_t next = 0;                // the number the next take() hands out
     std::uint64_t serving = 0;             // the lowest number that has not passed its turn on
     std::set<std::uint64_t> passed_early;  // numbers above `serving` already passed on
+    std::size_t waiting = 0;               // turns blocked in wait()
 };
 
 SettingsApplyTurn::SettingsApplyTurn(SettingsApplyTurn&& other) noexcept
@@ -35,7 +36,9 @@ void SettingsApplyTurn::wait() const {
         return;
     }
     std::unique_lock lock(queue_->mutex);
+    ++queue_->waiting;
     queue_->turn_passed.wait(lock, [this] { return queue_->serving == number_; });
+    --queue_->waiting;
 }
 
 void SettingsApplyTurn::pass_on() {
@@ -63,6 +66,11 @@ SettingsApplyOrder::SettingsApplyOrder() : queue_(std::make_shared<SettingsApply
 SettingsApplyTurn SettingsApplyOrder::take() {
     std::lock_guard lock(queue_->mutex);
     return SettingsApplyTurn(queue_, queue_->next++);
+}
+
+std::size_t SettingsApplyOrder::waiting() const {
+    std::lock_guard lock(queue_->mutex);
+    return queue_->waiting;
 }
 
 }  // namespace zuno::core

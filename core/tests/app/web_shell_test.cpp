@@ -16,6 +16,7 @@
 #include "assets/zuno_scheme/stored_cover_thumbnails.hpp"
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/covers/covers.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 const zuno::core::assets::AssetTable& zuno_test_page_assets();
@@ -28,6 +29,18 @@ namespace core = zuno::core;
 
 constexpr const char* background_id = "0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9";
 constexpr const char* cover_hash = "0123456789abcdef0123456789abcdef";
+
+// The schemes of the navigations and new windows the shell has refused so far, in order.
+std::vector<std::string> refused_navigations(const zuno::testing::RecordingSink& sink) {
+    std::vector<std::string> refused;
+    for (const auto& record : sink.records()) {
+        if (record.message == "Blocked a navigation away from the app" ||
+            record.message == "Blocked a new window") {
+            refused.push_back(std::get<std::string>(record.fields.at(0).value));
+        }
+    }
+    return refused;
+}
 
 // The core side of the test page: a handler per command, reports kept for the test to read.
 class TestCore {
@@ -132,6 +145,14 @@ TEST_F(WebShellTest, PageInvokesGetsEventsLoadsImagesAndCannotLeave) {
         for (int i = 0; i < args.at("count").get<int>(); ++i)
             shell_ptr->emit("test:event", json({{"n", i}}).dump());
     });
+    core_.on("navigations_refused", [this, &sink](const json& args, app::InvokeReply reply) {
+        const auto count = args.at("count").get<std::size_t>();
+        threads_.emplace_back([&sink, count, reply] {
+            EXPECT_TRUE(zuno::testing::eventually(
+                [&] { return refused_navigations(*sink).size() >= count; }));
+            reply({true, "null"});
+        });
+    });
     core_.on("report_after_navigation", [this](const json& args, app::InvokeReply reply) {
         core_.report("after", args);
         reply({true, "null"});
@@ -156,14 +177,7 @@ TEST_F(WebShellTest, PageInvokesGetsEventsLoadsImagesAndCannotLeave) {
 
     EXPECT_EQ(core_.get("after")["href"], "zuno-app://localhost/shell_test.html");
     EXPECT_EQ(shell->uri(), "zuno-app://localhost/shell_test.html");
-    std::vector<std::string> blocked;
-    for (const auto& record : sink->records()) {
-        if (record.message == "Blocked a navigation away from the app" ||
-            record.message == "Blocked a new window") {
-            blocked.push_back(std::get<std::string>(record.fields.at(0).value));
-        }
-    }
-    EXPECT_EQ(blocked, (std::vector<std::string>{"https", "zuno"}));
+    EXPECT_EQ(refused_navigations(*sink), (std::vector<std::string>{"https", "zuno"}));
     EXPECT_EQ(core_.get("after")["opened"], false) << "window.open gives no window";
     for (const auto& label : core_.labels())
         EXPECT_EQ(label, "main");

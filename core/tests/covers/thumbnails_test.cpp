@@ -8,6 +8,7 @@
 #include "zuno/core/covers/cover_store.hpp"
 #include "zuno/core/covers/decode_image.hpp"
 #include "zuno/core/covers/thumbnails.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::covers {
@@ -172,7 +173,8 @@ TEST_F(Thumbnails, TwoFirstRequestsDecodeOnceAndThrowsAreContained) {
     while (!in_flight_.holds(key))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::thread b([&] { second = load(hash, 256, slow); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(zuno::testing::eventually([&] { return in_flight_.waiting() == 1; }))
+        << "the second request waits for the first one's thumbnail";
     release = true;
     a.join();
     b.join();

@@ -24,6 +24,19 @@ class RootSyncService : public ::testing::Test {
         const std::string row = service_.track(path);
         return row.substr(0, row.find('|'));
     }
+    // Waits until every change reported so far has been applied. The watcher reports in order,
+    // so a marker file copied now comes in the batch of those changes or a later one; a second
+    // marker, copied once the first is listed, comes in a batch after the first one's. The
+    // markers are FLAC files, so no missing MP3 track is taken for moved to one of them.
+    bool reported_changes_applied() {
+        for (const char* name : {"marker-1.flac", "marker-2.flac"}) {
+            const auto marker = copy_fixture("album.flac", service_.music() / name);
+            if (!holds_within([&] { return service_.track(marker) != "none"; })) {
+                return false;
+            }
+        }
+        return true;
+    }
     SyncServiceRig service_;
 };
 
@@ -31,7 +44,8 @@ TEST_F(RootSyncService, ACopiedFileIsSavedAndAFileSavedFiveTimesIsReadOnceAfterT
     service_.parts.timings.debounce = {milliseconds(500), milliseconds(5000)};
     service_.start();
     ASSERT_TRUE(service_.serving());
-    EXPECT_EQ(threads_named(service_.watcher_thread()), 1u);
+    EXPECT_TRUE(holds_within([&] { return threads_named(service_.watcher_thread()) == 1; }))
+        << "the watcher thread names itself once it runs";
 
     const auto copied = copy_fixture("song.mp3", service_.music() / "copied.mp3");
     EXPECT_TRUE(holds_within(
@@ -44,7 +58,7 @@ TEST_F(RootSyncService, ACopiedFileIsSavedAndAFileSavedFiveTimesIsReadOnceAfterT
     }
     EXPECT_TRUE(
         holds_within([&] { return service_.track(saved).find("|Other|") != std::string::npos; }));
-    std::this_thread::sleep_for(milliseconds(1200));
+    ASSERT_TRUE(reported_changes_applied());
     EXPECT_EQ(service_.reads_of(saved), 1) << "one batch, read after the last save";
 }
 
@@ -121,7 +135,7 @@ TEST_F(RootSyncService, AnAlbumMovedOutStaysListedUntilTheSafetyRescanAndADelete
         << "a file deleted from an online root is forgotten: " << service_.track(single);
 
     stdfs::rename(service_.music() / "Album", service_.rig.folder() / "Album");
-    std::this_thread::sleep_for(milliseconds(600));
+    ASSERT_TRUE(reported_changes_applied());
     EXPECT_EQ(service_.track(moved), id + "|Song|0|0")
         << "only the folder's move away was reported: nothing to apply";
     EXPECT_TRUE(service_.track_is(moved, id + "|Song|1|0")) << "the safety rescan marks it";
@@ -130,12 +144,20 @@ TEST_F(RootSyncService, AnAlbumMovedOutStaysListedUntilTheSafetyRescanAndADelete
 TEST_F(RootSyncService, TheRootGoingAwayEndsTheLoopHidesItsTracksAndItsReturnScansAgain) {
     copy_fixture("song.mp3", service_.music() / "song.mp3");
     service_.parts.timings.debounce = {milliseconds(10'000), milliseconds(10'000)};
+    const PathChannel* channel = nullptr;
+    service_.parts.observe_channel = [&](const PathChannel& made) {
+        if (channel == nullptr) {
+            channel = &made;  // the first loop's; it ends with the root going away
+        }
+    };
     service_.start();
     ASSERT_TRUE(service_.serving());
     const auto song = service_.music() / "song.mp3";
     const std::string id = id_of(song);
+    const std::size_t received = channel->received();
     const auto pending = copy_fixture("other.mp3", service_.music() / "pending.mp3");
-    std::this_thread::sleep_for(milliseconds(200));  // taken in, not yet due
+    ASSERT_TRUE(holds_within([&] { return channel->received() > received; }))
+        << "taken in, not yet due";
 
     const auto away = service_.rig.folder() / "away";
     stdfs::rename(service_.music(), away);
@@ -212,11 +234,9 @@ TEST_F(RootSyncService, StoppingABusyRootNeverHangsAndAppliesNoReportedPath) {
         return channel->size() == kWatchChannelCapacity && channel->waiting_senders() == 1;
     })) << "512 paths queued and the watcher thread blocked in its send";
 
-    std::future<bool> stopped = std::async(std::launch::async, [&] { return service_.stop(); });
-    std::this_thread::sleep_for(milliseconds(50));
+    service_.cancel();  // the stop comes while the scan is held
     release.count_down();
-    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    EXPECT_TRUE(stopped.get());
+    EXPECT_TRUE(service_.stop()) << "ended within the guard";
     EXPECT_EQ(threads_named(service_.watcher_thread()), 0u) << "the watcher thread was joined";
     EXPECT_EQ(service_.sql().rows("SELECT count(*) FROM tracks").front(), "0");
     EXPECT_EQ(service_.sql().rows("SELECT count(*) FROM scan_issues").front(), "0");

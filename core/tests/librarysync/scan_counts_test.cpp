@@ -9,6 +9,7 @@
 
 #include "librarysync/scan_rig.hpp"
 #include "zuno/core/librarysync/scan_library_root.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/sql_file.hpp"
 
 namespace zuno::core::librarysync {
@@ -122,6 +123,7 @@ TEST(ScanCounts, TheReaderLimitFollowsTheProcessorCount) {
     make_files(rig.music(), 40);
     std::atomic<int> running{0};
     std::atomic<int> peak{0};
+    std::atomic<int> arrived{0};
     ScanParts parts;
     parts.processor_count = [] { return 8u; };
     parts.reader_task = [&](const FileReadRequest& request) {
@@ -129,7 +131,10 @@ TEST(ScanCounts, TheReaderLimitFollowsTheProcessorCount) {
         int seen = peak.load();
         while (now > seen && !peak.compare_exchange_weak(seen, now)) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The first four reads wait for one another, so that four run at once.
+        if (++arrived <= 4) {
+            EXPECT_TRUE(zuno::testing::eventually([&] { return arrived.load() >= 4; }));
+        }
         --running;
         return made_up_track(request);
     };

@@ -48,6 +48,8 @@ class SyncServiceRig {
             run_root_sync(rig.syncer(), rig.config(), cancel_.token(), parts);
         });
     }
+    // Fires the service's cancellation and returns.
+    void cancel() { cancel_.cancel(); }
     // Cancels the service; true when it ended within a generous guard.
     bool stop() {
         cancel_.cancel();

@@ -47,13 +47,13 @@ async function basics(scenario) {
     return window.__ZUNO_IPC__ === null;
   })();
   await invoke("report", result);
-  // Navigations away are cancelled: the page stays where it is.
+  // Navigations away are cancelled: the page stays where it is. The core answers once the shell
+  // has refused as many, so each attempt is decided before the next.
   location.href = "https://example.com/";
-  await sleep(300);
+  await invoke("navigations_refused", { count: 1 });
   location.href = scenario.cover;
-  await sleep(300);
+  await invoke("navigations_refused", { count: 2 });
   const opened = window.open("https://example.com/");
-  await sleep(200);
   await invoke("report_after_navigation", { href: location.href, opened: opened !== null });
 }
 
@@ -111,8 +111,9 @@ async function router() {
   const stop = await listen("appearance:changed", (message) => appearance.push(message.payload));
   result.enter = await invoke("safe_mode_enter", {});
   while (appearance.length < 1) await sleep(10);
+  // A main-thread command's events reach the page before its answer: once the second call is
+  // answered, an event it sent would be here already.
   result.enterAgain = await invoke("safe_mode_enter", {});
-  await sleep(100);
   stop();
   result.appearance = appearance;
   result.openFailed = await rejection("open_ledger_backups_dir", {});

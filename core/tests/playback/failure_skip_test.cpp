@@ -11,6 +11,7 @@
 #include "helpers/manual_clock.hpp"
 #include "playback/queue_playback_fixture.hpp"
 #include "zuno/core/playback/steps/track_end_steps.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::playback {
@@ -233,7 +234,8 @@ TEST_F(FailureSkip, TheEngineIsReadOnceThePlaybackLockIsHeld) {
         ids[0], [&] { users_step.emplace(lock_playback_state(*context_)); },
         [&] {
             // The second has passed; the task now waits for the lock.
-            std::this_thread::sleep_for(100ms);
+            EXPECT_TRUE(
+                zuno::testing::eventually([&] { return context_->playback_lock.waiting() == 1; }));
             engine_plays(ids[2], 0);
             users_step.reset();
         });

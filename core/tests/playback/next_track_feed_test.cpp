@@ -8,6 +8,7 @@
 
 #include "playback/queue_playback_fixture.hpp"
 #include "zuno/core/playback/steps/next_track_feed.hpp"
+#include "zuno/testing/eventually.hpp"
 
 namespace zuno::core::playback {
 namespace {
@@ -154,7 +155,9 @@ TEST_F(NextTrackFeed, ScheduledRunsHoldTheFeedLockAndReadTheQueueAfresh) {
         auto held = context_->next_track_feed_lock.lock();
         steps::schedule_next_track_preload(links());
         steps::schedule_next_track_preload(links());
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(zuno::testing::eventually([&] {
+            return context_->next_track_feed_lock.waiting() == 2;
+        })) << "both runs wait for the lock";
         EXPECT_TRUE(engine_.take().empty()) << "no run sends while another holds the lock";
         // The queue moves on before either run got the lock: both feed what follows now.
         with_model([](queue::QueueModel& m) { return m.current = 1; });

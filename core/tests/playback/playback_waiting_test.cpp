@@ -11,6 +11,7 @@
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/runtime/fifo_mutex.hpp"
 #include "zuno/core/runtime/wake_signals.hpp"
+#include "zuno/testing/eventually.hpp"
 
 namespace zuno::core::runtime {
 namespace {
@@ -37,17 +38,14 @@ TEST(FifoMutexTest, WaitersAreServedInArrivalOrder) {
     std::mutex order_mutex;
     std::vector<int> order;
     std::vector<std::thread> waiters;
-    std::atomic<int> arrived{0};
     for (int i = 0; i < 5; ++i) {
         // Each waiter takes its place in line before the next one starts.
         waiters.emplace_back([&, i] {
-            arrived.fetch_add(1);
             auto guard = lock.lock();
             const std::lock_guard record(order_mutex);
             order.push_back(i);
         });
-        waiting_test_spin_until([&] { return arrived.load() == i + 1; });
-        std::this_thread::sleep_for(5ms);
+        waiting_test_spin_until([&] { return lock.waiting() == static_cast<std::size_t>(i) + 1; });
     }
     held.release();
     for (auto& waiter : waiters) {
@@ -83,18 +81,15 @@ TEST(WakeAllTest, WakesOnlyThoseWaitingNow) {
     EXPECT_EQ(signal.wait(clock.now()), WakeResult::TimedOut) << "an earlier raise is not kept";
 
     std::atomic<int> woken{0};
-    std::atomic<int> waiting{0};
     std::vector<std::thread> waiters;
     for (int i = 0; i < 3; ++i) {
         waiters.emplace_back([&] {
-            waiting.fetch_add(1);
             if (signal.wait() == WakeResult::Woken) {
                 woken.fetch_add(1);
             }
         });
     }
-    waiting_test_spin_until([&] { return waiting.load() == 3; });
-    std::this_thread::sleep_for(20ms);  // let each of them reach its wait
+    waiting_test_spin_until([&] { return signal.waiting() == 3; });
     signal.notify_waiters();
     for (auto& waiter : waiters) {
         waiter.join();
@@ -106,11 +101,11 @@ TEST(PlaybackWaitingTest, BlockingPlaybackBodiesLeaveTheAsyncWorkersFree) {
     ipc::HeadlessHost host;  // two async threads
     std::atomic<int> finished{0};
     SteadyClock clock;
+    WakeAll release(clock);
     ASSERT_TRUE(host.router().register_command(
         "play_track",
         [&](ipc::CommandCall&) -> ipc::CommandResult {
-            WakeSignal never(clock);
-            never.wait(clock.now() + 2s);
+            release.wait(clock.now() + 20s);  // held until the test lets it go
             finished.fetch_add(1);
             return ipc::json_null();
         },
@@ -127,9 +122,12 @@ TEST(PlaybackWaitingTest, BlockingPlaybackBodiesLeaveTheAsyncWorkersFree) {
             ipc::InvokeRequest{"play_track", nlohmann::json{{"trackId", 1}}, caller,
                                [&](ipc::ReplyKind, std::string) { answered.fetch_add(1); }});
     }
+    EXPECT_TRUE(zuno::testing::eventually([&] { return release.waiting() == 3; }))
+        << "every playback body waits at once";
     const auto quick = host.invoke("genres_list");
-    ASSERT_TRUE(quick.resolved()) << quick.json;
+    EXPECT_TRUE(quick.resolved()) << quick.json;
     EXPECT_EQ(finished.load(), 0) << "the no-op answered while every playback body still waited";
+    release.notify_waiters();
     host.main_thread().run_until([&] { return answered.load() == 3; }, 20s);
     EXPECT_EQ(answered.load(), 3);
 }

@@ -11,6 +11,7 @@
 #include "zuno/audio/engine.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/store/session_rows.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/recording_sink.hpp"
 #include "zuno/testing/sql_file.hpp"
 #include "zuno/testing/temp_folder.hpp"
@@ -374,7 +375,8 @@ TEST_F(SessionSaverTest, TheAutosaveSavesOnEachTickAndWhenWoken) {
     };
     ASSERT_TRUE(wait_for_statements(1)) << "the first tick is due at once";
     engine_at(80, 2'000);
-    std::this_thread::sleep_for(milliseconds(100));
+    ASSERT_TRUE(zuno::testing::eventually([&] { return saver->stop_signal().waiting() == 1; }))
+        << "saved, the task waits for its next tick";
     EXPECT_EQ(statements().size(), 1u) << "the next tick is 2 s away on the test clock";
     wake_session_autosave(*saver);
     EXPECT_TRUE(wait_for_statements(1)) << "woken: the paused position saved at once";

@@ -8,6 +8,7 @@
 
 #include "settings/settings_commands_fixture.hpp"
 #include "zuno/core/settings/save_settings_change.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::settings_commands_testing {
@@ -45,7 +46,7 @@ TEST(SettingsApplyTurns, ATurnComesOnlyAfterEveryLowerNumberPassedItOn) {
         third.wait();
         third_ran = true;
     });
-    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(zuno::testing::eventually([&] { return order.waiting() == 1 || third_ran; }));
     EXPECT_FALSE(third_ran.load()) << "the first has not passed its turn on";
     {
         auto moved = std::move(first);  // the moved-from turn passes nothing on
@@ -133,7 +134,8 @@ TEST_F(SettingsApplyOrderTest, AnOlderRunHeldBackStillAppliesBeforeTheNewer) {
     }
     auto newer = start(edited("layout", [](json& v) { v["sidebarWidth"] = 300; }));
     ASSERT_TRUE(eventually([&] { return stored_group("layout")["sidebarWidth"] == 300; }));
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(eventually([&] { return state_->settings->apply_order().waiting() == 1; }))
+        << "the newer run waits for its turn";
     EXPECT_FALSE(newer->answered) << "the newer run went ahead of the older one";
     {
         std::lock_guard lock(mutex);

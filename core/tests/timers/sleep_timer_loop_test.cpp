@@ -8,6 +8,7 @@
 
 #include "timers/timers_fixture.hpp"
 #include "zuno/core/playback/steps/queue_steps.hpp"
+#include "zuno/testing/eventually.hpp"
 
 namespace zuno::core::timers {
 namespace {
@@ -41,17 +42,9 @@ class SleepTimerLoop : public testing::TimersFixture {
     void start() {
         task_ = std::async(std::launch::async, [this] { sleep_timer_loop(*timers_); });
     }
-    // Waits (at most 5 s) until the clock has not been read for 200 ms of real time.
-    std::uint64_t quiet_reads() {
-        for (int attempt = 0; attempt < 25; ++attempt) {
-            const auto before = counting_->reads.load();
-            std::this_thread::sleep_for(200ms);
-            if (counting_->reads.load() == before) {
-                return before;
-            }
-        }
-        ADD_FAILURE() << "the clock is still being read";
-        return counting_->reads.load();
+    // Whether the task waits on its wake now (and no kept permit is about to end the wait).
+    bool task_waits() {
+        return zuno::testing::eventually([&] { return timers_->wake().waiting() == 1; });
     }
     bool task_ended_within(std::chrono::milliseconds limit) {
         return task_.wait_for(limit) == std::future_status::ready;
@@ -64,7 +57,8 @@ class SleepTimerLoop : public testing::TimersFixture {
 TEST_F(SleepTimerLoop, IdleItOnlyWaitsAndAStopEndsItAtOnce) {
     const auto reads_at_start = counting_->reads.load();
     start();
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(task_waits());
+    // A timed wait would have read the clock for its deadline before it began.
     EXPECT_EQ(counting_->reads.load(), reads_at_start) << "no tick and no timed wait while idle";
 
     stop_timers(*timers_);
@@ -79,8 +73,7 @@ TEST_F(SleepTimerLoop, ArmedItTicksAndGoesBackToIdleAfterTheStopHappened) {
     timers_events();
     // Armed: the task times its wait on the clock, so it is read.
     const auto armed_reads = counting_->reads.load();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_GT(counting_->reads.load(), armed_reads);
+    EXPECT_TRUE(zuno::testing::eventually([&] { return counting_->reads.load() > armed_reads; }));
 
     // The track ends and the queue stops after it; the next tick clears the flag.
     playback::queue_steps::play_next(app(), links(), true);
@@ -90,11 +83,14 @@ TEST_F(SleepTimerLoop, ArmedItTicksAndGoesBackToIdleAfterTheStopHappened) {
     }
     EXPECT_EQ(timers_state()["stopAfterCurrent"], false);
 
-    // The publication left one permit: one more pass, then the task waits idle again.
-    const auto settled = quiet_reads();
+    // The publication left one permit: one more pass, then the task waits idle again. Woken
+    // there with every deadline long past, it goes round once more without reading the clock.
+    ASSERT_TRUE(task_waits());
+    const auto settled = counting_->reads.load();
     counting_->ms = 100'000;
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(counting_->reads.load(), settled) << "idle again: no wake-ups";
+    timers_->wake().notify_one();
+    ASSERT_TRUE(task_waits());
+    EXPECT_EQ(counting_->reads.load(), settled) << "idle again: no tick and no timed wait";
     stop_timers(*timers_);
     EXPECT_TRUE(task_ended_within(1s));
 }

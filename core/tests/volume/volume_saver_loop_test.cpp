@@ -9,6 +9,7 @@
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/store/settings_rows.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/recording_sink.hpp"
 #include "zuno/testing/sql_file.hpp"
 
@@ -93,8 +94,9 @@ TEST_F(VolumeSaverTask, ADraggedSliderIsWrittenOnceWithItsLastValue) {
 
     put_row("0.9000");
     clock->set(Ms(1500));
-    std::this_thread::sleep_for(50ms);  // lets the extra pass finish before the next change
-    // The extra pass found nothing pending; a new change starts the next pass.
+    // The extra pass finds nothing pending and the task waits for a change again.
+    ASSERT_TRUE(zuno::testing::eventually([&] { return saver->wake().waiting() == 1; }));
+    // A new change starts the next pass.
     saver->record_change(0.5);
     ASSERT_TRUE(clock->wait_for_sleeper(Ms(2000)));
     EXPECT_EQ(stored_row(), "0.9000") << "the permit's extra pass wrote nothing";

@@ -19,6 +19,7 @@
 
 #include "play_tool.hpp"
 #include "sound_server.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/temp_folder.hpp"
 
 namespace {
@@ -97,7 +98,11 @@ std::vector<float> record(const std::string& sink, const std::filesystem::path& 
         std::this_thread::sleep_for(10ms);
     }
     play();
-    std::this_thread::sleep_for(300ms);  // what the sink played last reaches the recorder
+    // Until the sink has put out another 300 ms by its own clock: what it played last has then
+    // reached the recorder.
+    const std::uint64_t played = recording.frames_so_far();
+    EXPECT_TRUE(zuno::testing::eventually(
+        [&] { return recording.frames_so_far() >= played + kRate * 3 / 10; }));
     return recording.stop();
 }
 

@@ -1,12 +1,23 @@
-import type { Page } from "@playwright/test";
+import type { Locator, Page } from "@playwright/test";
 
-import { expect, settledBox, test } from "./fixtures";
+import { expect, pauseClock, settledBox, test } from "./fixtures";
 
 const open = async (page: Page, gallery: string, query = "") => {
   await page.goto(`${gallery}/library/tracks${query}`);
 };
 const table = (page: Page) => page.locator('[data-zuno="track-table"]');
 const row = (page: Page, index: number) => page.locator(`[data-zuno="track-row"][data-index="${index}"]`);
+/** Moves the paused clock a millisecond at a time until the element shows (the fake core answers a task later). */
+const showsOnClock = (page: Page, locator: Locator) =>
+  expect
+    .poll(
+      async () => {
+        await page.clock.runFor(1);
+        return locator.isVisible();
+      },
+      { timeout: 20_000 },
+    )
+    .toBe(true);
 const selectedIndexes = (page: Page) =>
   page.locator('[data-zuno="track-row"][aria-selected="true"]').evaluateAll((rows) => rows.map((r) => Number(r.getAttribute("data-index"))));
 
@@ -200,16 +211,23 @@ test.describe("the context menu", () => {
 
 test.describe("rating and liking", () => {
   test("rating five selected tracks 3 stars sends one rating_set of 6 half stars and says so for 2,500 ms", async ({ page, fake, gallery }) => {
+    await pauseClock(page);
     await open(page, gallery, "?ratings=1");
+    await showsOnClock(page, row(page, 4));
     await row(page, 0).click();
     await row(page, 4).click({ modifiers: ["Shift"] });
     await row(page, 2).click({ button: "right" });
     await page.getByRole("menu").getByRole("menuitem", { name: "3 stars" }).click();
-    await expect(page.getByText("Rated 3 stars")).toBeVisible();
+    const said = page.getByText("Rated 3 stars");
+    await showsOnClock(page, said);
     expect(await fake.argsOf("rating_set")).toEqual([{ ids: [1, 2, 3, 4, 5], halfStars: 6 }]);
+    // It came within the clock's last millisecond: still there 2,499 ms later, gone once its
+    // 2,500 ms and its exit have run.
+    await page.clock.runFor(2_498);
+    await expect(said).toBeVisible();
     await expect(row(page, 3).locator('[data-zuno="rating-stars"]')).toHaveAttribute("data-rating", "6");
-    await page.waitForTimeout(3_000);
-    await expect(page.getByText("Rated 3 stars")).toBeHidden();
+    await page.clock.runFor(222);
+    await expect(said).toBeHidden();
   });
 
   test("L likes the selection inside the table", async ({ page, fake, gallery }) => {

@@ -46,6 +46,7 @@ struct ConnectionPool::State {
     std::deque<Waiter*> waiters;
     std::vector<Idle> idle;
     std::size_t open_count = 0;  // idle and lent
+    std::size_t waiting_closers = 0;
     bool closed = false;
 
     bool expired(const Idle& entry, Clock::time_point now) const {
@@ -221,7 +222,9 @@ void ConnectionPool::close() {
     lock.unlock();
     idle.clear();
     lock.lock();
+    ++state.waiting_closers;
     state.all_returned.wait(lock, [&] { return state.open_count == 0; });
+    --state.waiting_closers;
 }
 
 bool ConnectionPool::is_closed() const {
@@ -241,6 +244,11 @@ std::size_t ConnectionPool::open_connections() const {
 std::size_t ConnectionPool::waiting_callers() const {
     std::lock_guard lock(state_->mutex);
     return state_->waiters.size();
+}
+
+std::size_t ConnectionPool::waiting_closers() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->waiting_closers;
 }
 
 const std::string& ConnectionPool::path() const {

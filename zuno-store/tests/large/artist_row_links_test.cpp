@@ -9,9 +9,9 @@
 
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
-#include "track_library_builder.hpp"
 #include "zuno/store/artist_store.hpp"
 #include "zuno/testing/artist_row_whole_links.hpp"
+#include "zuno/testing/track_library_builder.hpp"
 
 namespace zuno::store {
 namespace {
@@ -29,7 +29,7 @@ TEST(ArtistRowLinks, TheRestrictedLinksGiveTheSameRow) {
     // without a credit of its own.
     testing::TempFolder folder;
     const auto copy = folder.path() / "library.db";
-    std::filesystem::copy_file(bench::track_library_path(), copy);
+    std::filesystem::copy_file(zuno::testing::track_library_path(), copy);
     auto db = testing::connect(copy, sqlite::OpenMode::ReadWrite);
     testing::exec(db, "INSERT INTO artists (name) VALUES ('Label Only Owner')");
     testing::exec(db,

@@ -11,7 +11,6 @@ namespace zuno::core::playback {
 namespace {
 
 using on_engine::ReportsOnEngine;
-using std::chrono::milliseconds;
 
 TEST_F(ReportsOnEngine, GaplessJoinsAreFollowedByTheQueueAndEveryPlayIsWritten) {
     start_engine(false);
@@ -32,7 +31,9 @@ TEST_F(ReportsOnEngine, APrivateSessionWritesNoPlay) {
     start_engine(true);
     const std::vector<std::int64_t> ids = {add_tone(330), add_tone(440), add_tone(550)};
     play_through(ids);
-    std::this_thread::sleep_for(milliseconds(300));  // the last record's task
+    // The last track's task records its play before it finds the end of the queue.
+    ASSERT_TRUE(wait_for([&] { return queue_indexes().size() >= 4; }, std::chrono::seconds(5)));
+    await_play_history_tasks(*handler_);
     EXPECT_TRUE(history().empty());
 }
 

@@ -14,6 +14,7 @@
 #include "zuno/core/playback/steps/track_end_steps.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/testing/eventually.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::playback {
@@ -237,24 +238,21 @@ TEST_F(EngineReports, APausedStateWakesTheAutosaveOnce) {
         session::SessionSaver::Links{store_, queue_, engine_.handle, nullptr},
         session::RestoredSession{});
     handler_.set_session_autosave(saver);
-    auto wait_for_wake = [&](domain::PlaybackStatus status) {
-        std::atomic<bool> waiting{false};
-        runtime::WakeResult result = runtime::WakeResult::TimedOut;
-        std::thread waiter([&] {
-            waiting = true;
-            result = saver->stop_signal().wait(std::chrono::steady_clock::now() +
-                                               std::chrono::milliseconds(500));
-        });
-        while (!waiting) {
-            std::this_thread::yield();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Whether the state, reported while the autosave waits, woke it: the report is handled on
+    // this thread, so a wake has happened by the time it returns.
+    auto wakes = [&](domain::PlaybackStatus status) {
+        auto& signal = saver->stop_signal();
+        std::thread waiter(
+            [&] { signal.wait(std::chrono::steady_clock::now() + std::chrono::seconds(20)); });
+        EXPECT_TRUE(zuno::testing::eventually([&] { return signal.waiting() == 1; }));
         state(status);
+        const bool woken = signal.waiting() == 0;
+        signal.notify_waiters();  // lets a waiter that was not woken go
         waiter.join();
-        return result;
+        return woken;
     };
-    EXPECT_EQ(wait_for_wake(domain::PlaybackStatus::Paused), runtime::WakeResult::Woken);
-    EXPECT_EQ(wait_for_wake(domain::PlaybackStatus::Playing), runtime::WakeResult::TimedOut);
+    EXPECT_TRUE(wakes(domain::PlaybackStatus::Paused));
+    EXPECT_FALSE(wakes(domain::PlaybackStatus::Playing));
     EXPECT_FALSE(saver->stopped().load()) << "woken, not stopped";
 }
 

@@ -33,8 +33,7 @@ class ReportsOnEngine : public playback::testing::QueuePlaybackFixture {
         settings_ = std::make_shared<SettingsService>(store_, settings);
         handler_ = std::make_shared<EngineReportHandler>(
             app(), EngineReportHandler::Links{std::make_shared<const store::Store>(store_), queue_,
-                                              context_, settings_,
-                                              std::make_shared<runtime::SteadyClock>()});
+                                              context_, settings_, skip_clock_});
         auto started = zuno::audio::start_system_engine(
             zuno::audio::output::make_pulse_host(), handler_,
             zuno::audio::SystemEngineOptions{std::nullopt, 0, 0, false});
@@ -155,6 +154,8 @@ class ReportsOnEngine : public playback::testing::QueuePlaybackFixture {
         return outcome->resolved();
     }
 
+    // What the failure-skip task waits on; a test may put its own clock here before the start.
+    std::shared_ptr<const runtime::Clock> skip_clock_ = std::make_shared<runtime::SteadyClock>();
     std::shared_ptr<SettingsService> settings_;
     std::shared_ptr<EngineReportHandler> handler_;
     std::shared_ptr<zuno::audio::EngineHandle> engine_handle_;

@@ -8,13 +8,14 @@
 #include <algorithm>
 
 #include "playback/engine_reports/reports_on_engine_fixture.hpp"
+#include "helpers/manual_clock.hpp"
 #include "zuno/core/audio/engine_settings.hpp"
+#include "zuno/core/playback/steps/track_end_steps.hpp"
 
 namespace zuno::core::playback {
 namespace {
 
 using on_engine::ReportsOnEngine;
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 using Tracks = std::vector<std::int64_t>;
 namespace commands = zuno::audio::engine_commands;
@@ -92,10 +93,17 @@ TEST_F(TrackEndOnEngine, ACorruptFileInTheMiddleIsSteppedOverAfterTheWait) {
 // Three files in a row the engine cannot open: two skips, then the streak stops playback with
 // the queue on the third and the good track after it never played.
 TEST_F(TrackEndOnEngine, ThreeCorruptFilesEndInTheUnplayableStreak) {
+    const auto clock = std::make_shared<zuno::testing::ManualClock>();
+    skip_clock_ = clock;
     start_engine(false);
     const Tracks ids = {add_corrupt(), add_corrupt(), add_corrupt(), add_tone(440)};
     send(commands::SetGapless{false});
     ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), ids, 0, {}));
+    // The first two failures' skips, each let go once it waits its second on the test's clock.
+    for (int skip = 1; skip <= 2; ++skip) {
+        ASSERT_TRUE(clock->wait_for_sleeper(playback::queue_steps::kFailureSkipWait * skip));
+        clock->advance(playback::queue_steps::kFailureSkipWait);
+    }
     ASSERT_TRUE(wait_for(
         [&] {
             for (const auto& error : events_named("audio:error")) {
@@ -106,7 +114,9 @@ TEST_F(TrackEndOnEngine, ThreeCorruptFilesEndInTheUnplayableStreak) {
             return false;
         },
         seconds(20)));
-    std::this_thread::sleep_for(milliseconds(1'500));  // longer than a skip's wait
+    // Every task the reports started runs to its end: a skip after the streak would wait on the
+    // test's clock for good and keep the runtime from stopping.
+    EXPECT_TRUE(host_.runtime().shutdown(seconds(20))) << "no skip after the streak";
     const auto errors = events_named("audio:error");
     ASSERT_EQ(errors.size(), 4u);
     for (std::size_t i = 0; i < 3; ++i) {

@@ -3,6 +3,8 @@
 // once every receiver is gone (closed) and a receive fails once the queue is empty and every
 // sender is gone (disconnected). Receivers can be cloned; each message goes to one of them.
 // `Selector` waits on two channels at once and alternates between them when both are ready.
+// Both tell whether a receiver is blocked in a wait, for tests that must know it before they
+// send.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -26,6 +28,7 @@ struct Waker {
     std::mutex mutex;
     std::condition_variable cv;
     bool woken = false;
+    std::size_t waiting = 0;  // selectors blocked on it
 
     void wake() {
         {
@@ -43,6 +46,7 @@ struct Core {
     std::deque<T> queue;
     std::size_t senders = 0;
     std::size_t receivers = 0;
+    std::size_t waiting = 0;  // receivers blocked in a receive
     std::vector<std::shared_ptr<Waker>> wakers;
 
     // Called with `mutex` held.
@@ -95,6 +99,16 @@ class Sender {
         }
         std::lock_guard lock(core_->mutex);
         return core_->receivers == 0;
+    }
+
+    // Receivers blocked in `recv` or `recv_until` with nothing queued: every message sent so
+    // far has been taken.
+    std::size_t waiting_receivers() const {
+        if (!core_) {
+            return 0;
+        }
+        std::lock_guard lock(core_->mutex);
+        return core_->queue.empty() ? core_->waiting : 0;
     }
 
     explicit operator bool() const { return core_ != nullptr; }
@@ -162,7 +176,9 @@ class Receiver {
             return std::unexpected(RecvError::Disconnected);
         }
         std::unique_lock lock(core_->mutex);
+        ++core_->waiting;
         core_->cv.wait(lock, [&] { return !core_->queue.empty() || core_->senders == 0; });
+        --core_->waiting;
         return take_locked();
     }
 
@@ -171,8 +187,11 @@ class Receiver {
             return std::unexpected(RecvError::Disconnected);
         }
         std::unique_lock lock(core_->mutex);
-        if (!core_->cv.wait_until(lock, deadline,
-                                  [&] { return !core_->queue.empty() || core_->senders == 0; })) {
+        ++core_->waiting;
+        const bool ready = core_->cv.wait_until(
+            lock, deadline, [&] { return !core_->queue.empty() || core_->senders == 0; });
+        --core_->waiting;
+        if (!ready) {
             return std::unexpected(RecvError::Timeout);
         }
         return take_locked();
@@ -308,13 +327,25 @@ class Selector {
                 return ready;
             }
             std::unique_lock lock(waker_->mutex);
+            ++waker_->waiting;
+            bool woken = true;
             if (deadline == std::chrono::steady_clock::time_point::max()) {
                 waker_->cv.wait(lock, [&] { return waker_->woken; });
-            } else if (!waker_->cv.wait_until(lock, deadline, [&] { return waker_->woken; })) {
+            } else {
+                woken = waker_->cv.wait_until(lock, deadline, [&] { return waker_->woken; });
+            }
+            --waker_->waiting;
+            if (!woken) {
                 lock.unlock();
                 return poll();
             }
         }
+    }
+
+    // Whether a `wait` or `wait_until` is blocked now and nothing has woken it yet.
+    bool waiting() const {
+        std::lock_guard lock(waker_->mutex);
+        return waker_->waiting > 0 && !waker_->woken;
     }
 
     // One look at both sides, starting with the side that did not answer last time.

@@ -85,6 +85,8 @@ class ConnectionPool {
     std::size_t open_connections() const;
     // Callers standing in the queue now.
     std::size_t waiting_callers() const;
+    // Calls of `close` waiting now for lent connections to come back.
+    std::size_t waiting_closers() const;
     const std::string& path() const;
 
   private:

@@ -2,6 +2,7 @@
 // Cover thumbnails: square JPEGs of 64, 128, 256 or 512 pixels (never larger than the picture),
 // made on first request from the stored picture and cached beside it as "<size>.jpg".
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -34,11 +35,14 @@ class ThumbnailsInFlight {
     // Waits while another thread holds `key`, then holds it.
     Claim claim(const std::string& key);
     bool holds(const std::string& key) const;
+    // Callers waiting in `claim` now.
+    std::size_t waiting() const;
 
   private:
     mutable std::mutex mutex_;
     std::condition_variable released_;
     std::set<std::string> keys_;
+    std::size_t waiting_ = 0;
 };
 
 // The thumbnail's JPEG bytes, or nothing (a bad hash or size, no stored picture, a picture that

@@ -39,6 +39,8 @@ class PathChannel {
     std::size_t size() const;
     // Senders waiting for room now.
     std::size_t waiting_senders() const;
+    // Paths the receiver has taken so far.
+    std::size_t received() const;
 
   private:
     const std::size_t capacity_;
@@ -47,6 +49,7 @@ class PathChannel {
     std::condition_variable ready_;
     std::deque<std::filesystem::path> paths_;
     std::size_t waiting_senders_ = 0;
+    std::size_t received_ = 0;
     bool woken_ = false;
     bool closed_ = false;
 };

@@ -3,6 +3,7 @@
 // calls (a whole playback step, a feed run, a session save). Tasks that wait on it belong on the
 // blocking pool, never on the async workers.
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -41,10 +42,14 @@ class FifoMutex {
     // Waits, without a time-out, until every earlier arrival has had and released the lock.
     [[nodiscard]] Guard lock();
 
+    // Callers in line behind the one whose turn it is, for tests that must know a caller has
+    // taken its place before they go on.
+    std::size_t waiting() const;
+
   private:
     void unlock();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable turn_changed_;
     std::uint64_t next_ticket_ = 0;
     std::uint64_t serving_ = 0;

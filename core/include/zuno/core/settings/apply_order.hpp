@@ -3,6 +3,7 @@
 // passes the write lock takes the next number there, under the lock; its apply run waits until
 // every lower number has passed its turn on, so the newest stored settings always apply last,
 // however the threads are scheduled after the lock is released.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +45,9 @@ class SettingsApplyOrder {
     // The next number. Called while the settings write lock is held, so that numbers follow
     // the order in which the settings were stored.
     SettingsApplyTurn take();
+
+    // Turns blocked in `wait` now, for tests that must know a run waits for its turn.
+    std::size_t waiting() const;
 
   private:
     std::shared_ptr<SettingsApplyTurn::Queue> queue_;

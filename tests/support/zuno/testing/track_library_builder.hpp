@@ -21,7 +21,7 @@
 #include "migrations/runner.hpp"
 #include "zuno/store/store.hpp"
 
-namespace zuno::bench {
+namespace zuno::testing {
 
 struct LibraryShape {
     int tracks = 100'000;
@@ -422,4 +422,4 @@ inline std::filesystem::path track_library_path(
     return path;
 }
 
-}  // namespace zuno::bench
+}  // namespace zuno::testing
