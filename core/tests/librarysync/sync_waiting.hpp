@@ -1,6 +1,6 @@
 #pragma once
-// Waiting in sync tests: a condition polled until it holds or a generous guard runs out (a
-// guard against a hang, never a speed check), and the threads of this process by name.
+// Waiting in sync tests: a condition polled until it holds (the shared test wait), and the
+// threads of this process by name.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,18 +8,13 @@
 #include <string>
 #include <thread>
 
+#include "zuno/testing/eventually.hpp"
+
 namespace zuno::core::librarysync::testing {
 
 inline bool holds_within(const std::function<bool()>& condition,
                          std::chrono::steady_clock::duration guard = std::chrono::seconds(20)) {
-    const auto until = std::chrono::steady_clock::now() + guard;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return zuno::testing::eventually(condition, guard);
 }
 
 // The threads of this process whose system name is `name`.

@@ -15,22 +15,12 @@ namespace zuno::core::settings_commands_testing {
 namespace settings_apply_order_test {
 
 using namespace std::chrono_literals;
+using zuno::testing::eventually;
 
 class SettingsApplyOrderTest : public SettingsCommandsFixture {
   protected:
     json edited(std::string_view group, const std::function<void(json&)>& edit) {
         return update(group, group_value(group, edit));
-    }
-    // Polls `done` for up to ten seconds.
-    static bool eventually(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) {
-                return false;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
     }
 };
 
