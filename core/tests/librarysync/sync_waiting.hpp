@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "zuno/testing/eventually.hpp"
 
