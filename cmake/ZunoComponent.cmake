@@ -35,9 +35,6 @@ function(zuno_test_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARY} ${ARG_DEPS}
     zuno_warnings GTest::gtest GTest::gmock GTest::gtest_main)
   zuno_precompile_common_headers(${name} gtest/gtest.h gmock/gmock.h)
-  # Tests keep line tables (backtraces name file and line) without full debug information,
-  # which is a quarter of a test unit's compile time.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
