@@ -6,7 +6,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { invoke, waitForPage } from "./support/page.js";
+import { invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -56,7 +56,9 @@ describe("the player bar in the program", () => {
 
   beforeAll(async () => {
     suite.run = await startProgram(profile, suite.started());
-    await waitForPage(page(), "the first page to settle");
+    // The library is given while the first page's splash may still show: the reload after it
+    // waits until the page settles.
+    await waitForRender(page(), "the first page to render");
     ({ library } = await addFixtureLibrary(profile, page()));
   }, 120_000);
 

@@ -5,7 +5,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { element, elementKey, invoke, waitForPage } from "./support/page.js";
+import { element, elementKey, invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -73,7 +73,9 @@ describe("the Tracks screen in the program", () => {
 
   beforeAll(async () => {
     suite.run = await startProgram(profile, suite.started());
-    await waitForPage(page(), "the first page to settle");
+    // The library is given while the first page's splash may still show: the reload after it
+    // waits until the page settles.
+    await waitForRender(page(), "the first page to render");
     ({ library } = await addFixtureLibrary(profile, page()));
     artist = library.files[library.files.length - 1].artist;
     artistTitles = library.files
