@@ -111,8 +111,12 @@ describe("the player bar in the program", () => {
 
   it("moves the core's position with keys on the seek bar", async () => {
     const client = page();
-    // A key seeks 5 s: on a track longer than that, paused, so the seek stays inside it.
-    const long = queue.filter((row) => row.durationMs >= 7000);
+    // A key seeks 5 s: on a track longer than that, paused, so the seek stays inside it. One
+    // file of each title (each tone is there as FLAC and as MP3), so "Next track" shows another
+    // title at once rather than when the twin has played out.
+    const long = queue
+      .filter((row) => row.durationMs >= 7000)
+      .filter((row, i, longer) => longer.findIndex((other) => other.title === row.title) === i);
     expect(long.length).toBeGreaterThan(1);
     await invoke(client, "play_queue", { trackIds: long.map((row) => row.id), startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
     await waitFor(async () => (await text(client, `${bar} [data-zuno-part="title"]`)) === long[0].title, 15_000, "the long track in the bar", 100);
