@@ -117,7 +117,9 @@ describe("the Tracks screen in the program", () => {
       15_000,
       "the list to narrow to the artist and the address to take the whole filter",
       100,
-    );
+    ).catch(async (error) => {
+      throw new Error(`${error.message}: the list counts ${await rowCount(client)} rows under the address ${JSON.stringify(await address())}`);
+    });
     // The router writes a text that is no JSON as it is.
     expect(await address()).toBe(query);
     await client.elementClick(await element(client, `${table} [role="columnheader"]:nth-child(2) button`));
