@@ -22,7 +22,9 @@ function query(env, args) {
  * @returns {string[]} their ids
  */
 function viewableWindows(env, pid, title) {
-  const tree = query(env, ["xwininfo", "-root", "-tree"]);
+  // A window that goes while xwininfo walks the tree fails the whole walk: it is read again.
+  let tree = null;
+  for (let attempt = 0; attempt < 5 && tree === null; ++attempt) tree = query(env, ["xwininfo", "-root", "-tree"]);
   if (tree === null) throw new Error("xwininfo could not read the window tree");
   const found = [];
   for (const line of tree.split("\n")) {
