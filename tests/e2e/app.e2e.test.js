@@ -290,6 +290,8 @@ describe("the program under WebKitWebDriver", () => {
     const client = page();
     await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
     expect(await client.executeScript(sidebarCollapsed, [])).toBe("true");
+    // Shown from the stored layout, which the restart kept.
+    expect((await invoke(client, "get_settings")).layout.sidebarCollapsed).toBe(true);
   });
 
   it("ends the program with SIGTERM before the session is deleted", async () => {
