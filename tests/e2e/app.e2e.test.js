@@ -1,8 +1,8 @@
 // The real program in its WebKitGTK window under Xvfb, driven through WebKitWebDriver: first the
-// driver itself on MiniBrowser, then the program on one profile, its page and its shell checked
-// from inside, restarts (to see what the profile kept: the language and the collapsed sidebar),
-// the fixture library given through the folder dialog, and its clean end. The log is checked
-// after every test.
+// driver itself on MiniBrowser, then the program on one profile, its page checked from inside,
+// the fixture library given through the folder dialog and the shell around it, one restart to
+// see what the profile kept (the language and the collapsed sidebar), and its clean end. The
+// log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { newSession } from "./support/driver.js";
@@ -184,31 +184,6 @@ describe("the program under WebKitWebDriver", () => {
     expect(errors.map((line) => line.raw)).toEqual([]);
   });
 
-  it("starts again in Portuguese after a restart, with the theme's colours on the root", async () => {
-    const first = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
-    expect(await endProgram(profile, first)).toBe(0);
-    suite.run = undefined;
-
-    suite.run = await startProgram(profile, suite.started());
-    const client = page();
-    // The language as the root first holds content: set from the stored setting before the
-    // first render, not switched to once the settings arrive.
-    const firstRender = await waitFor(
-      () =>
-        client.executeScript(
-          "return document.getElementById('root')?.childElementCount > 0 ? document.documentElement.lang : null",
-          [],
-        ),
-      20_000,
-      "the root's first content",
-      10,
-    );
-    expect(firstRender).toBe("pt-BR");
-    expect(await missingColours(client)).toEqual([]);
-    await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
-    await waitFor(() => windowViewable(profile.env, /** @type {number} */ (suite.run?.pid)), 15_000, "the window to be shown");
-  });
-
   it("takes the fixture library through the folder dialog and scans it, announcing the scan", async () => {
     const client = page();
     const { library, path, events } = await addFixtureLibrary(profile, client);
@@ -286,13 +261,37 @@ describe("the program under WebKitWebDriver", () => {
     );
   });
 
-  it("keeps the sidebar collapsed after another restart", async () => {
-    expect(await endProgram(profile, /** @type {NonNullable<typeof suite.run>} */ (suite.run))).toBe(0);
+  it("starts again in Portuguese after a restart, with the theme's colours on the root", async () => {
+    const first = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    expect(await endProgram(profile, first)).toBe(0);
     suite.run = undefined;
+
     suite.run = await startProgram(profile, suite.started());
+    const client = page();
+    // The language as the root first holds content: set from the stored setting before the
+    // first render, not switched to once the settings arrive.
+    const firstRender = await waitFor(
+      () =>
+        client.executeScript(
+          "return document.getElementById('root')?.childElementCount > 0 ? document.documentElement.lang : null",
+          [],
+        ),
+      20_000,
+      "the root's first content",
+      10,
+    );
+    expect(firstRender).toBe("pt-BR");
+    expect(await missingColours(client)).toEqual([]);
+    await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
+    await waitFor(() => windowViewable(profile.env, /** @type {number} */ (suite.run?.pid)), 15_000, "the window to be shown");
+  });
+
+  it("keeps the sidebar collapsed after the restart", async () => {
     const client = page();
     await waitFor(() => client.executeScript(pageSettled, []), 20_000, "the splash to go", 200);
     expect(await client.executeScript(sidebarCollapsed, [])).toBe("true");
+    // Shown from the stored layout, which the restart kept.
+    expect((await invoke(client, "get_settings")).layout.sidebarCollapsed).toBe(true);
   });
 
   it("ends the program with SIGTERM before the session is deleted", async () => {

@@ -1,5 +1,5 @@
 // The fixture library as an independent reader (ffprobe) sees it: what the scan of a later
-// flow is compared against.
+// flow is compared against. Under CTest it is the library the run shares with every file.
 import { execFile } from "node:child_process";
 import { mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { makeFixtureLibrary } from "./support/fixtures.js";
+import { makeFixtureLibrary, sharedFixtureLibrary } from "./support/fixtures.js";
 
 async function probe(path) {
   const { stdout } = await promisify(execFile)(
@@ -24,10 +24,18 @@ function filesUnder(folder) {
     .filter((path) => statSync(path).isFile());
 }
 
-describe("the fixture library", () => {
+/** The run's shared library, or one made for this file (removed at its end). */
+function libraryUnderTest() {
+  const shared = sharedFixtureLibrary();
+  if (shared) return shared;
   const folder = mkdtempSync(join(tmpdir(), "zuno-e2e-fixtures-"));
   afterAll(() => rmSync(folder, { recursive: true, force: true }));
-  const library = makeFixtureLibrary(folder);
+  return makeFixtureLibrary(folder);
+}
+
+describe("the fixture library", () => {
+  const library = libraryUnderTest();
+  const { folder } = library;
   /** @type {Map<string, any>} what ffprobe found in each file */
   const probed = new Map();
 

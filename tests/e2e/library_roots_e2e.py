@@ -52,9 +52,15 @@ def track_count(home):
         return -1  # not written yet, or busy for longer than the time-out
 
 
-def prepare_home(program, env, home, music):
-    """A first run makes library.db; then the library group names `music` as the saved folder."""
+def prepare_home(program, env, home, music, count):
+    """A first run makes library.db, while `count` tracks are written into `music` (a folder it
+    knows nothing of yet); then the library group names `music` as the saved folder."""
     proc = e2e.start(program, env)
+    try:
+        write_tracks(music, count)
+    except BaseException:
+        proc.kill()
+        raise
     e2e.wait_for(lambda: "bootstrap complete" in e2e.messages(home), 30, "bootstrap complete")
     if e2e.stop(proc) != 0:
         e2e.fail("bad exit code of the first run")
@@ -92,8 +98,7 @@ def case_first_scan(program):
         env = e2e.base_env(home)
         env["ZUNO_E2E_PAGE"] = "ready"
         music = os.path.join(home, "Music")
-        write_tracks(music, 2000)
-        first_lines = prepare_home(program, env, home, music)
+        first_lines = prepare_home(program, env, home, music, 2000)
         proc = e2e.start(program, env)
         try:
             e2e.wait_for(lambda: track_count(home) == 2000, 120, "2,000 tracks in library.db")
@@ -112,8 +117,7 @@ def case_sigterm_mid_scan(program):
         env = e2e.base_env(home)
         env["ZUNO_E2E_PAGE"] = "ready"
         music = os.path.join(home, "Music")
-        write_tracks(music, 10000)
-        first_lines = prepare_home(program, env, home, music)
+        first_lines = prepare_home(program, env, home, music, 10000)
         proc = e2e.start(program, env)
         e2e.wait_for(lambda: track_count(home) >= 500, 120, "the first saved batch")
         code = e2e.stop(proc)

@@ -6,7 +6,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { invoke, waitForPage } from "./support/page.js";
+import { invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -56,7 +56,9 @@ describe("the player bar in the program", () => {
 
   beforeAll(async () => {
     suite.run = await startProgram(profile, suite.started());
-    await waitForPage(page(), "the first page to settle");
+    // The library is given while the first page's splash may still show: the reload after it
+    // waits until the page settles.
+    await waitForRender(page(), "the first page to render");
     ({ library } = await addFixtureLibrary(profile, page()));
   }, 120_000);
 
@@ -109,8 +111,12 @@ describe("the player bar in the program", () => {
 
   it("moves the core's position with keys on the seek bar", async () => {
     const client = page();
-    // A key seeks 5 s: on a track longer than that, paused, so the seek stays inside it.
-    const long = queue.filter((row) => row.durationMs >= 7000);
+    // A key seeks 5 s: on a track longer than that, paused, so the seek stays inside it. One
+    // file of each title (each tone is there as FLAC and as MP3), so "Next track" shows another
+    // title at once rather than when the twin has played out.
+    const long = queue
+      .filter((row) => row.durationMs >= 7000)
+      .filter((row, i, longer) => longer.findIndex((other) => other.title === row.title) === i);
     expect(long.length).toBeGreaterThan(1);
     await invoke(client, "play_queue", { trackIds: long.map((row) => row.id), startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
     await waitFor(async () => (await text(client, `${bar} [data-zuno-part="title"]`)) === long[0].title, 15_000, "the long track in the bar", 100);

@@ -5,7 +5,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { element, elementKey, waitForPage } from "./support/page.js";
+import { element, elementKey, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -23,7 +23,9 @@ describe("the settings screen in the program", () => {
   beforeAll(async () => {
     // With a library folder the page shows the shell rather than the first-run branch.
     suite.run = await startProgram(profile, suite.started());
-    await waitForPage(page(), "the first page to settle");
+    // The library is given while the first page's splash may still show: the reload after it
+    // waits until the page settles.
+    await waitForRender(page(), "the first page to render");
     await addFixtureLibrary(profile, page());
   }, 120_000);
 

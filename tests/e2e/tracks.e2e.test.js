@@ -5,7 +5,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { element, elementKey, invoke, waitForPage } from "./support/page.js";
+import { element, elementKey, invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -73,7 +73,9 @@ describe("the Tracks screen in the program", () => {
 
   beforeAll(async () => {
     suite.run = await startProgram(profile, suite.started());
-    await waitForPage(page(), "the first page to settle");
+    // The library is given while the first page's splash may still show: the reload after it
+    // waits until the page settles.
+    await waitForRender(page(), "the first page to render");
     ({ library } = await addFixtureLibrary(profile, page()));
     artist = library.files[library.files.length - 1].artist;
     artistTitles = library.files
@@ -101,10 +103,25 @@ describe("the Tracks screen in the program", () => {
 
   it('narrows the list with the filter "artist:…" and sorts it by title', async () => {
     const client = page();
-    await client.elementSendKeys(await element(client, filterBox), `artist:"${artist}"`);
-    await waitFor(async () => (await rowCount(client)) === artistTitles.length, 15_000, "the list to narrow to the artist", 100);
+    const query = `artist:"${artist}"`;
+    const address = () => client.executeScript("return new URLSearchParams(location.search).get('q')", []);
+    await client.elementSendKeys(await element(client, filterBox), query);
+    // The filter follows the keys as they arrive, and a part of the text ('artist:"Ana') can
+    // narrow the list as far already: the address must have gone past every such part too.
+    await waitFor(
+      async () => {
+        if ((await rowCount(client)) !== artistTitles.length) return false;
+        const written = await address();
+        return written !== null && (written === query || !query.startsWith(written));
+      },
+      15_000,
+      "the list to narrow to the artist and the address to take the whole filter",
+      100,
+    ).catch(async (error) => {
+      throw new Error(`${error.message}: the list counts ${await rowCount(client)} rows under the address ${JSON.stringify(await address())}`);
+    });
     // The router writes a text that is no JSON as it is.
-    expect(await client.executeScript("return new URLSearchParams(location.search).get('q')", [])).toBe(`artist:"${artist}"`);
+    expect(await address()).toBe(query);
     await client.elementClick(await element(client, `${table} [role="columnheader"]:nth-child(2) button`));
     await waitFor(
       async () => (await client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-sort')", [`${table} [role="columnheader"]:nth-child(2)`])) === "ascending",

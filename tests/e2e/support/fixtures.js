@@ -1,6 +1,8 @@
 // The fixture library, made at test time by fixtures/make_fixtures.py (sox, flac, lame and
-// Debian's mutagen under /usr/bin/python3).
+// Debian's mutagen under /usr/bin/python3): once per CTest run, before the files that use it
+// (ZUNO_E2E_FIXTURE_LIBRARY names its manifest), or into a given folder.
 import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -19,4 +21,14 @@ export function makeFixtureLibrary(folder) {
     timeout: 60_000,
   });
   return JSON.parse(manifest);
+}
+
+/**
+ * The library the CTest run made once for every file, read-only to all of them, or undefined
+ * when the run made none (a file run on its own).
+ * @returns {ReturnType<typeof makeFixtureLibrary> | undefined}
+ */
+export function sharedFixtureLibrary() {
+  const manifest = process.env.ZUNO_E2E_FIXTURE_LIBRARY;
+  return manifest ? JSON.parse(readFileSync(manifest, "utf8")) : undefined;
 }

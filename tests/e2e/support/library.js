@@ -5,7 +5,7 @@
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 
-import { makeFixtureLibrary } from "./fixtures.js";
+import { makeFixtureLibrary, sharedFixtureLibrary } from "./fixtures.js";
 import { invoke, waitForPage } from "./page.js";
 import { waitFor } from "./processes.js";
 
@@ -13,15 +13,19 @@ import { waitFor } from "./processes.js";
 const made = new WeakMap();
 
 /**
- * The profile's fixture library, made on first use in the profile's home.
+ * The profile's fixture library: the run's shared one, or one made on first use in the
+ * profile's home.
  * @param {ReturnType<import("./profile.js").makeProfile>} profile
  */
 export function fixtureLibraryOf(profile) {
   let library = made.get(profile);
   if (!library) {
-    const folder = join(profile.home, "fixture-library");
-    if (existsSync(folder)) throw new Error(`${folder} exists but was not made by fixtureLibraryOf`);
-    library = makeFixtureLibrary(folder);
+    library = sharedFixtureLibrary();
+    if (!library) {
+      const folder = join(profile.home, "fixture-library");
+      if (existsSync(folder)) throw new Error(`${folder} exists but was not made by fixtureLibraryOf`);
+      library = makeFixtureLibrary(folder);
+    }
     made.set(profile, library);
   }
   return library;

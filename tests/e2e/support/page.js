@@ -6,6 +6,10 @@ import { waitFor } from "./processes.js";
 export const pageSettled =
   "return document.getElementById('splash-screen') === null && document.getElementById('root').childElementCount > 0";
 
+// The page has made its first commit (so it has told the core it is ready); its splash may still
+// show, for its minimum time, over the root.
+export const pageRendered = "return document.getElementById('root')?.childElementCount > 0";
+
 /**
  * Calls a command through the page's own bridge and gives its result (a rejection fails).
  * @param {import("webdriver").Client} client
@@ -30,6 +34,15 @@ export async function invoke(client, command, args = {}) {
  */
 export function waitForPage(client, what = "the splash to go and the root to render") {
   return waitFor(() => client.executeScript(pageSettled, []), 20_000, what, 200);
+}
+
+/**
+ * Waits until the page has rendered, for what needs its bridge but not its pointer or keys.
+ * @param {import("webdriver").Client} client
+ * @param {string} [what]
+ */
+export function waitForRender(client, what = "the root to render") {
+  return waitFor(() => client.executeScript(pageRendered, []), 20_000, what, 50);
 }
 
 /** The WebDriver key under which an element reference is given. */

@@ -1,26 +1,26 @@
-// The versions the run depends on, printed once per run beside its results.
-import { execFileSync } from "node:child_process";
+// The versions the run depends on, printed once per run beside its results (looked up side by
+// side: each is a process of its own).
+import { execFile } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "../../..");
+const run = promisify(execFile);
 
-function packageVersion(name) {
+async function packageVersion(name) {
   try {
-    return execFileSync("dpkg-query", ["-W", "-f=${Version}", name], { encoding: "utf8" });
+    return (await run("dpkg-query", ["-W", "-f=${Version}", name], { encoding: "utf8" })).stdout;
   } catch {
     return "not installed";
   }
 }
 
-function chromiumVersion() {
+async function chromiumVersion() {
   try {
-    return execFileSync("chromium", ["--version"], {
-      encoding: "utf8",
-      timeout: 20_000,
-      stdio: ["ignore", "pipe", "ignore"],
-    }).trim();
+    const { stdout } = await run("chromium", ["--version"], { encoding: "utf8", timeout: 20_000 });
+    return stdout.trim();
   } catch {
     return "not installed";
   }
@@ -35,13 +35,11 @@ function playwrightVersion() {
   }
 }
 
-export default function printVersions() {
-  console.log(
-    [
-      `WebKitGTK ${packageVersion("libwebkit2gtk-4.1-0")}`,
-      `WebKitWebDriver ${packageVersion("webkit2gtk-driver")}`,
-      chromiumVersion(),
-      `Playwright ${playwrightVersion()}`,
-    ].join("; "),
-  );
+export default async function printVersions() {
+  const [webkit, driver, chromium] = await Promise.all([
+    packageVersion("libwebkit2gtk-4.1-0"),
+    packageVersion("webkit2gtk-driver"),
+    chromiumVersion(),
+  ]);
+  console.log([`WebKitGTK ${webkit}`, `WebKitWebDriver ${driver}`, chromium, `Playwright ${playwrightVersion()}`].join("; "));
 }

@@ -1,20 +1,47 @@
-// The program's own X window (other runs may share the display).
+// The program's own X window (other runs may share the display, and their windows may go while
+// the tree is read).
 import { execFileSync } from "node:child_process";
+
+/**
+ * The output of an X query, or null when it failed (for a window: it has gone since the tree
+ * was read).
+ * @param {Record<string, string>} env  with DISPLAY
+ * @param {string[]} args
+ */
+function query(env, args) {
+  try {
+    return execFileSync(args[0], args.slice(1), { env, encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * The mapped windows titled `title` that belong to process `pid`.
+ * @param {Record<string, string>} env  with DISPLAY
+ * @returns {string[]} their ids
+ */
+function viewableWindows(env, pid, title) {
+  // A window that goes while xwininfo walks the tree fails the whole walk: it is read again.
+  let tree = null;
+  for (let attempt = 0; attempt < 5 && tree === null; ++attempt) tree = query(env, ["xwininfo", "-root", "-tree"]);
+  if (tree === null) throw new Error("xwininfo could not read the window tree");
+  const found = [];
+  for (const line of tree.split("\n")) {
+    if (!line.includes(`"${title}"`)) continue;
+    const window = line.trim().split(/\s+/)[0];
+    if (!query(env, ["xprop", "-id", window, "_NET_WM_PID"])?.trim().endsWith(`= ${pid}`)) continue;
+    if (query(env, ["xwininfo", "-id", window])?.includes("IsViewable")) found.push(window);
+  }
+  return found;
+}
 
 /**
  * Whether a mapped window titled `title` belongs to process `pid`.
  * @param {Record<string, string>} env  with DISPLAY
  */
 export function windowViewable(env, pid, title = "Zuno") {
-  const run = (args) => execFileSync(args[0], args.slice(1), { env, encoding: "utf8" });
-  for (const line of run(["xwininfo", "-root", "-tree"]).split("\n")) {
-    if (!line.includes(`"${title}"`)) continue;
-    const window = line.trim().split(/\s+/)[0];
-    const owner = run(["xprop", "-id", window, "_NET_WM_PID"]).trim();
-    if (!owner.endsWith(`= ${pid}`)) continue;
-    if (run(["xwininfo", "-id", window]).includes("IsViewable")) return true;
-  }
-  return false;
+  return viewableWindows(env, pid, title).length > 0;
 }
 
 /**
@@ -23,14 +50,11 @@ export function windowViewable(env, pid, title = "Zuno") {
  * @param {Record<string, string>} env  with DISPLAY
  */
 export function windowDecorated(env, pid, title = "Zuno") {
-  const run = (args) => execFileSync(args[0], args.slice(1), { env, encoding: "utf8" });
-  for (const line of run(["xwininfo", "-root", "-tree"]).split("\n")) {
-    if (!line.includes(`"${title}"`)) continue;
-    const window = line.trim().split(/\s+/)[0];
-    if (!run(["xprop", "-id", window, "_NET_WM_PID"]).trim().endsWith(`= ${pid}`)) continue;
-    if (!run(["xwininfo", "-id", window]).includes("IsViewable")) continue;
+  for (const window of viewableWindows(env, pid, title)) {
+    const found = query(env, ["xprop", "-id", window, "_MOTIF_WM_HINTS"]);
+    if (found === null) continue;
     // "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = flags, functions, decorations, ...": flag 2 names decorations.
-    const hints = /=\s*(.*)$/.exec(run(["xprop", "-id", window, "_MOTIF_WM_HINTS"]).trim());
+    const hints = /=\s*(.*)$/.exec(found.trim());
     if (!hints) return true;
     const [flags, , decorations] = hints[1].split(",").map((part) => Number(part.trim()));
     return (flags & 2) === 0 || decorations !== 0;
