@@ -38,10 +38,13 @@ function(zuno_test_program name)
   # Tests keep line tables (backtraces name file and line) without full debug information,
   # which is a quarter of a test unit's compile time.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  # ZUNO_FIXTURE_CACHE holds fixture files made once per build tree (shared_audio_files.hpp).
+  # It is set through ENVIRONMENT_MODIFICATION: gtest_discover_tests cannot pass a list.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZUNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ZUNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      ENVIRONMENT_MODIFICATION "ZUNO_FIXTURE_CACHE=set:${PROJECT_BINARY_DIR}/test-fixtures")
 endfunction()
 
 # Removes from the list variable <var> every path whose part below the current source folder
