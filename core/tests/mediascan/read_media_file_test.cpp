@@ -137,6 +137,18 @@ class ReadMediaFileTest : public ::testing::Test {
     static inline zuno::testing::SharedAudioFiles files_;
 };
 
+// The suite's files, made whole: CTest runs this entry before the suite's (the fixture in
+// core/tests/mediascan/read_media_files.cmake), which then only read them.
+TEST(ReadMediaFileFiles, AreMadeWholeForTheBuildTree) {
+    const auto files = zuno::testing::shared_audio_files("read-media", recipes());
+    for (const json& recipe : recipes()) {
+        const auto name = recipe.at("out").get<std::string>();
+        EXPECT_TRUE(stdfs::is_regular_file(files.folder / name)) << name;
+        EXPECT_EQ(files.manifest.contains(name), recipe.value("probe", false))
+            << name << ": probed exactly when its recipe asks";
+    }
+}
+
 struct ContainerRow {
     std::string file;
     std::string codec;
