@@ -24,6 +24,9 @@ using namespace std::chrono_literals;
 
 constexpr std::uint8_t kPausePolicy = 0;
 constexpr std::uint8_t kFollowDefaultPolicy = 1;
+// The device watcher's period here: what the tests wait for is the next poll or the next few,
+// and how often they come is not what they are about.
+constexpr std::chrono::milliseconds kPollPeriod{200};
 
 // The sound server's host, counting the device watcher's polls: the listings its thread makes.
 class PollCountingHost final : public output::AudioHost {
@@ -65,7 +68,7 @@ class EngineOnSoundServer : public ::testing::Test {
         std::filesystem::create_directories(dir_);
         file_ = dir_ / "tone.flac";
         ASSERT_EQ(std::system(("sox -n -r 48000 -c 2 -b 16 '" + file_.string() +
-                               "' synth 30 sine 440 gain -6 2>/dev/null")
+                               "' synth 10 sine 440 gain -6 2>/dev/null")
                                   .c_str()),
                   0);
     }
@@ -78,8 +81,9 @@ class EngineOnSoundServer : public ::testing::Test {
     }
 
     void start(std::uint8_t on_device_lost) {
-        auto started = start_system_engine(host_, events_,
-                                           SystemEngineOptions{std::nullopt, on_device_lost, 0});
+        auto started = start_system_engine(
+            host_, events_,
+            SystemEngineOptions{std::nullopt, on_device_lost, 0, true, kPollPeriod});
         ASSERT_TRUE(started.has_value()) << audio_error_debug(started.error());
         engine_ = std::move(*started);
     }

@@ -72,7 +72,9 @@ TEST(PulseOutput, ProbesFromTwoThreadsAtOnce) {
 TEST(PulseOutput, WatcherSeesALoadedSinkWithinOnePoll) {
     REQUIRE_SOUND_SERVER();
     auto [tx, rx] = make_channel<EngineCommand>();
-    auto poll = device::start_device_watcher(tx, device::make_device_probe(make_pulse_host()));
+    // A period shorter than the watcher's own 2 s: the test waits for polls, not for their pace.
+    auto poll =
+        device::start_device_watcher(tx, device::make_device_probe(make_pulse_host()), 200ms);
     ASSERT_TRUE(poll.has_value());
     auto first = rx.recv_for(5s);
     ASSERT_TRUE(first.has_value());

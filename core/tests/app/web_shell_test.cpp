@@ -215,14 +215,16 @@ TEST_F(WebShellTest, StoredCoversAreServedAsThumbnailsOfTheRequestedSize) {
         << "the thumbnail is cached for the next request";
 }
 
-TEST_F(WebShellTest, ChannelDeliversSixtyFramesASecondForTenSecondsInOrder) {
+// Five seconds at sixty frames a second: the frame numbers pass 255, so both of their bytes are
+// checked, and the sizes alternate.
+TEST_F(WebShellTest, ChannelDeliversSixtyFramesASecondForFiveSecondsInOrder) {
     scenario({{"name", "channel"}});
     core::app::WebShell* shell_ptr = nullptr;
     core_.on("stream", [&](const json& args, app::InvokeReply reply) {
         auto reference = args.at("channel").get<std::string>();
         ASSERT_TRUE(reference.starts_with("__CHANNEL__:")) << reference;
         auto id = static_cast<std::uint32_t>(std::stoul(reference.substr(12)));
-        constexpr int count = 600;
+        constexpr int count = 300;
         reply({true, json({{"count", count}}).dump()});
         threads_.emplace_back([shell_ptr, id] {
             auto next = std::chrono::steady_clock::now();
@@ -242,7 +244,7 @@ TEST_F(WebShellTest, ChannelDeliversSixtyFramesASecondForTenSecondsInOrder) {
     shell_ptr = shell.get();
     shell->load("/shell_test.html");
     ASSERT_TRUE(wait_for([&] { return core_.has("report"); }, 30));
-    EXPECT_EQ(core_.get("report"), json({{"received", 600}, {"inOrder", true}}));
+    EXPECT_EQ(core_.get("report"), json({{"received", 300}, {"inOrder", true}}));
     threads_.clear();
 }
 

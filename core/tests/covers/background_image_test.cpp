@@ -13,11 +13,14 @@ using testing::write_bytes;
 
 TEST(BackgroundImage, PicturesAreReencodedWithinTheirBounds) {
     PictureMaker make;
-    make.make("wide.png", "testsrc2=s=5000x2000");
-    make.make("uhd.png", "testsrc2=s=3840x2160");
-    make.make("alpha.png", "color=c=red@0.3:s=64x64,format=rgba", "-pix_fmt rgba");
+    const auto made = make.make_all({
+        {"wide.png", "testsrc2=s=5000x2000"},
+        {"uhd.png", "testsrc2=s=3840x2160"},
+        {"alpha.png", "color=c=red@0.3:s=64x64,format=rgba", "-pix_fmt rgba"},
+        {"padded.jpg", "testsrc2=s=64x64"},
+    });
     // A JPEG padded after its end marker to exactly the 30 MiB read limit.
-    auto padded = make.make("padded.jpg", "testsrc2=s=64x64");
+    auto padded = made.at("padded.jpg");
     padded.resize(kMaxBackgroundFileBytes, '\0');
     write_bytes(make.folder() / "padded.jpg", padded);
     struct Case {
@@ -44,12 +47,15 @@ TEST(BackgroundImage, PicturesAreReencodedWithinTheirBounds) {
 
 TEST(BackgroundImage, RefusalsSayWhichStepRefused) {
     PictureMaker make;
-    make.make("a.gif", "color=c=red:s=16x16");
-    make.make("a.bmp", "color=c=red:s=16x16");
-    make.make("narrow.png", "color=c=red:s=9000x100");
-    make.make("real.png", "color=c=red:s=16x16");
+    const auto made = make.make_all({
+        {"a.gif", "color=c=red:s=16x16"},
+        {"a.bmp", "color=c=red:s=16x16"},
+        {"narrow.png", "color=c=red:s=9000x100"},
+        {"real.png", "color=c=red:s=16x16"},
+        {"over.jpg", "testsrc2=s=64x64"},
+    });
     stdfs::create_symlink(make.folder() / "real.png", make.folder() / "link.png");
-    auto over = make.make("over.jpg", "testsrc2=s=64x64");
+    auto over = made.at("over.jpg");
     over.resize(kMaxBackgroundFileBytes + 1, '\0');
     write_bytes(make.folder() / "over.jpg", over);
     stdfs::create_directory(make.folder() / "folder.png");

@@ -137,9 +137,16 @@ TEST(CoverStore, TheHashIsBlake3OfTheBytesAndTheSecondStoreOnlyReads) {
 }
 
 TEST(CoverStore, KeptOrReencodedBySizeAndBytes) {
-    PictureMaker make;
+    const auto made = PictureMaker().make_all({
+        {"square.jpg", "testsrc2=s=1024x1024", "-q:v 3"},
+        {"wide.png", "testsrc2=s=1025x300"},
+        {"big.jpg", "testsrc2=s=3000x2000"},
+        {"alpha.png", "color=c=red@0.5:s=200x100,format=rgba", "-pix_fmt rgba"},
+        {"alpha-big.png", "color=c=red@0.5:s=1100x100,format=rgba", "-pix_fmt rgba"},
+        {"a.webp", "testsrc2=s=64x48"},
+    });
     // A 1,024 square JPEG padded after its end marker to exactly 2 MiB, and one byte more.
-    auto square = make.make("square.jpg", "testsrc2=s=1024x1024", "-q:v 3");
+    const auto& square = made.at("square.jpg");
     ASSERT_LT(square.size(), kMaxKeptPictureBytes);
     std::string exact = square;
     exact.resize(kMaxKeptPictureBytes, '\0');
@@ -156,18 +163,15 @@ TEST(CoverStore, KeptOrReencodedBySizeAndBytes) {
     const Case cases[] = {
         {"2 MiB at 1,024 x 1,024 is kept", exact, "src.jpg", true, 1024, 1024, 1024, 1024},
         {"one byte more is re-encoded at its size", over, "src.jpg", false, 1024, 1024, 1024, 1024},
-        {"1,025 x 300 is fitted to 1,024 x 300", make.make("wide.png", "testsrc2=s=1025x300"),
-         "src.jpg", false, 1024, 300, 1025, 300},
-        {"3,000 x 2,000 is fitted to 1,024 x 683", make.make("big.jpg", "testsrc2=s=3000x2000"),
-         "src.jpg", false, 1024, 683, 3000, 2000},
-        {"a transparent PNG within the bounds keeps its transparency",
-         make.make("alpha.png", "color=c=red@0.5:s=200x100,format=rgba", "-pix_fmt rgba"),
+        {"1,025 x 300 is fitted to 1,024 x 300", made.at("wide.png"), "src.jpg", false, 1024, 300,
+         1025, 300},
+        {"3,000 x 2,000 is fitted to 1,024 x 683", made.at("big.jpg"), "src.jpg", false, 1024, 683,
+         3000, 2000},
+        {"a transparent PNG within the bounds keeps its transparency", made.at("alpha.png"),
          "src.png", true, 200, 100, 200, 100},
-        {"a transparent PNG over 1,024 becomes an opaque JPEG",
-         make.make("alpha-big.png", "color=c=red@0.5:s=1100x100,format=rgba", "-pix_fmt rgba"),
-         "src.jpg", false, 1024, 93, 1100, 100},
-        {"a WebP within the bounds is kept", make.make("a.webp", "testsrc2=s=64x48"), "src.webp",
-         true, 64, 48, 64, 48},
+        {"a transparent PNG over 1,024 becomes an opaque JPEG", made.at("alpha-big.png"), "src.jpg",
+         false, 1024, 93, 1100, 100},
+        {"a WebP within the bounds is kept", made.at("a.webp"), "src.webp", true, 64, 48, 64, 48},
     };
     for (const auto& c : cases) {
         StoreFolders f;
@@ -195,16 +199,16 @@ TEST(CoverStore, KeptOrReencodedBySizeAndBytes) {
 
 TEST(CoverStore, GreyCoversHaveNoAccentAndExifOrientationIsIgnored) {
     StoreFolders f;
-    PictureMaker make;
-    auto grey = store_cover_art(f.folders, make.make("grey.png", "color=c=gray:s=40x40"),
-                                CoverSource::User);
+    const auto made = PictureMaker().make_all(
+        {{"grey.png", "color=c=gray:s=40x40"}, {"turn.jpg", "testsrc2=s=40x20"}});
+    auto grey = store_cover_art(f.folders, made.at("grey.png"), CoverSource::User);
     ASSERT_TRUE(grey);
     EXPECT_FALSE(grey->accent);
     EXPECT_FALSE(grey->accent_dark);
     EXPECT_EQ(read_bytes(f.cover_folder(*grey) / "meta"), "40 40 - -");
 
     // An Exif block asking for a quarter turn (orientation 6) right after the start marker.
-    const auto plain = make.make("turn.jpg", "testsrc2=s=40x20");
+    const auto& plain = made.at("turn.jpg");
     const std::string exif(
         "\xff\xe1\x00\x22"
         "Exif\x00\x00"
@@ -293,11 +297,12 @@ TEST(CoverStore, AnUnusableFolderIsStoredAgain) {
 }
 
 TEST(CoverStore, FailuresAreErrorValues) {
-    PictureMaker make;
+    const auto made = PictureMaker().make_all({{"wide.png", "color=c=red:s=4097x10"},
+                                               {"a.png", "color=c=red:s=8x8"},
+                                               {"b.png", "color=c=red:s=8x8"}});
     {
         StoreFolders f;
-        auto refused = store_cover_art(f.folders, make.make("wide.png", "color=c=red:s=4097x10"),
-                                       CoverSource::Embedded);
+        auto refused = store_cover_art(f.folders, made.at("wide.png"), CoverSource::Embedded);
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().code(), "ERROR_DECODE_COVER_IMAGE");
         EXPECT_EQ(refused.error().message(), "Could not decode cover image");
@@ -309,8 +314,7 @@ TEST(CoverStore, FailuresAreErrorValues) {
         // The local folder is a file: the cover's folder cannot be made.
         StoreFolders f;
         write_bytes(f.folders.local, "a file");
-        auto refused = store_cover_art(f.folders, make.make("a.png", "color=c=red:s=8x8"),
-                                       CoverSource::Embedded);
+        auto refused = store_cover_art(f.folders, made.at("a.png"), CoverSource::Embedded);
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().code(), "ERROR_CREATE_COVERS_DIR");
         EXPECT_EQ(refused.error().message(), "Could not create covers directory");
@@ -327,8 +331,8 @@ TEST(CoverStore, FailuresAreErrorValues) {
             depth_inside = domain::contained_depth();
             throw std::runtime_error("the decoder broke");
         };
-        auto refused = store_cover_art(f.folders, make.make("b.png", "color=c=red:s=8x8"),
-                                       CoverSource::Embedded, throwing);
+        auto refused =
+            store_cover_art(f.folders, made.at("b.png"), CoverSource::Embedded, throwing);
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().code(), "ERROR_DECODE_COVER_IMAGE");
         EXPECT_EQ(refused.error().message(), "The image decoder panicked on a cover");

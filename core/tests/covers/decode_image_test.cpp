@@ -10,20 +10,26 @@ namespace {
 using testing::PictureMaker;
 
 TEST(DecodeImageLimited, TheContentAloneDecidesTheFormat) {
-    PictureMaker make;
+    const auto made = PictureMaker().make_all({
+        {"png-named.jpg", "color=c=red:s=8x6", "-c:v png -f image2"},
+        {"a.jpg", "color=c=red:s=8x6"},
+        {"a.webp", "color=c=red:s=8x6"},
+        {"a.gif", "color=c=red:s=8x6"},
+        {"a.bmp", "color=c=red:s=8x6"},
+        {"a.tiff", "color=c=red:s=8x6"},
+    });
     struct Case {
         const char* reason;
         std::string bytes;
         bool decodes;
     };
     const Case cases[] = {
-        {"a PNG named .jpg is a PNG",
-         make.make("png-named.jpg", "color=c=red:s=8x6", "-c:v png -f image2"), true},
-        {"a JPEG", make.make("a.jpg", "color=c=red:s=8x6"), true},
-        {"a WebP", make.make("a.webp", "color=c=red:s=8x6"), true},
-        {"a GIF is refused", make.make("a.gif", "color=c=red:s=8x6"), false},
-        {"a BMP is refused", make.make("a.bmp", "color=c=red:s=8x6"), false},
-        {"a TIFF is refused", make.make("a.tiff", "color=c=red:s=8x6"), false},
+        {"a PNG named .jpg is a PNG", made.at("png-named.jpg"), true},
+        {"a JPEG", made.at("a.jpg"), true},
+        {"a WebP", made.at("a.webp"), true},
+        {"a GIF is refused", made.at("a.gif"), false},
+        {"a BMP is refused", made.at("a.bmp"), false},
+        {"a TIFF is refused", made.at("a.tiff"), false},
         {"random bytes are refused", "\x13\x37 not a picture at all, just some bytes", false},
         {"nothing at all is refused", "", false},
     };
@@ -65,7 +71,12 @@ TEST(DecodeImageLimited, TheByteLimitComesFirstAndIsInclusive) {
 
 TEST(DecodeImageLimited, PixelLimitsHoldFromTheHeader) {
     PictureMaker make;
-    const auto wide = make.make("wide.png", "color=c=green:s=4097x10");
+    const auto made = make.make_all({
+        {"wide.png", "color=c=green:s=4097x10"},
+        {"small.jpg", "color=c=red:s=16x16"},
+        {"square.png", "color=c=red:s=64x64"},
+    });
+    const auto& wide = made.at("wide.png");
     auto as_cover = decode_image_limited(wide, COVER_IMAGE_LIMITS);
     ASSERT_FALSE(as_cover) << "4,097 pixels is over the cover side limit";
     EXPECT_EQ(as_cover.error().kind(), ImageCheckErrorKind::Decode);
@@ -82,8 +93,7 @@ TEST(DecodeImageLimited, PixelLimitsHoldFromTheHeader) {
     };
     const Case claims[] = {
         {"a PNG header", make.python("claim.png", testing::kPngWithClaimedSize)},
-        {"a JPEG frame header",
-         testing::with_jpeg_size(make.make("small.jpg", "color=c=red:s=16x16"), 60000, 60000)},
+        {"a JPEG frame header", testing::with_jpeg_size(made.at("small.jpg"), 60000, 60000)},
     };
     for (const auto& c : claims) {
         ASSERT_LT(c.bytes.size(), 1000u) << c.reason;
@@ -95,15 +105,17 @@ TEST(DecodeImageLimited, PixelLimitsHoldFromTheHeader) {
     }
 
     // The allocation cap binds on its own: 64 × 64 RGB needs 12,288 bytes.
-    const auto square = make.make("square.png", "color=c=red:s=64x64");
+    const auto& square = made.at("square.png");
     EXPECT_TRUE(decode_image_limited(square, ImageLimits{1 << 20, 12'288, 64}));
     EXPECT_FALSE(decode_image_limited(square, ImageLimits{1 << 20, 12'287, 64}));
 }
 
 TEST(DecodeImageLimited, BrokenContentIsADecodeErrorWithTheDecodersText) {
     PictureMaker make;
-    const auto jpeg = make.make("whole.jpg", "testsrc2=s=128x128");
-    const auto png = make.make("whole.png", "testsrc2=s=128x128");
+    const auto made =
+        make.make_all({{"whole.jpg", "testsrc2=s=128x128"}, {"whole.png", "testsrc2=s=128x128"}});
+    const auto& jpeg = made.at("whole.jpg");
+    const auto& png = made.at("whole.png");
     struct Case {
         const char* reason;
         std::string bytes;
@@ -144,9 +156,14 @@ TEST(DecodeImageLimited, EveryLayoutBecomesEightBitRgb) {
         // ffmpeg dithers into its palette: the colour is only near.
         {"a palette is expanded", "pal8", 0x33, 0x66, 0x99, 40},
     };
+    std::vector<testing::Picture> pictures;
     for (const auto& c : cases) {
-        const auto png = make.make(c.pixel_format + ".png", "color=c=0x336699:s=5x3",
-                                   "-pix_fmt " + c.pixel_format);
+        pictures.push_back(
+            {c.pixel_format + ".png", "color=c=0x336699:s=5x3", "-pix_fmt " + c.pixel_format});
+    }
+    const auto made = make.make_all(pictures);
+    for (const auto& c : cases) {
+        const auto& png = made.at(c.pixel_format + ".png");
         auto decoded = decode_image_limited(png, COVER_IMAGE_LIMITS);
         ASSERT_TRUE(decoded) << c.reason << ": " << decoded.error().debug();
         ASSERT_EQ(decoded->pixels.size(), 5u * 3u * 3u) << c.reason;

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "zuno/core/lib/image/rgb_image.hpp"
 #include "zuno/testing/temp_folder.hpp"
@@ -26,25 +28,48 @@ inline void write_bytes(const std::filesystem::path& path, std::string_view byte
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// One frame of the lavfi `source` ("color=c=red:s=300x200", "testsrc2=s=64x64") for the file
+// `name`, whose extension picks the format unless `options` say otherwise.
+struct Picture {
+    std::string name;
+    std::string source;
+    std::string options = "";
+};
+
 class PictureMaker {
   public:
     const std::filesystem::path& folder() const { return folder_.path(); }
 
-    // One frame of the lavfi `source` ("color=c=red:s=300x200", "testsrc2=s=64x64") written
-    // to `name`, whose extension picks the format unless `options` say otherwise. Throws when
-    // ffmpeg fails, so a missing tool fails the test instead of skipping it.
+    // The picture written to the folder; its bytes. Throws when ffmpeg fails, so a missing tool
+    // fails the test instead of skipping it.
     std::string make(const std::string& name, const std::string& source,
                      const std::string& options = "") const {
-        const auto path = folder_ / name;
-        // RGB from the start: the sources' default YUV 4:2:0 would round odd sizes.
-        const std::string graph =
-            source.find("format=") == std::string::npos ? source + ",format=rgb24" : source;
-        const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i '" + graph +
-                                    "' -frames:v 1 -update 1 " + options + " '" + path.string() +
-                                    "' >/dev/null 2>&1";
+        return make_all({{name, source, options}}).at(name);
+    }
+
+    // Several pictures from one ffmpeg run, each the same bytes as `make` writes, by name: a
+    // start of ffmpeg costs more than making a small picture.
+    std::map<std::string, std::string> make_all(const std::vector<Picture>& pictures) const {
+        std::string inputs;
+        std::string outputs;
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const Picture& p = pictures[i];
+            // RGB from the start: the sources' default YUV 4:2:0 would round odd sizes.
+            const std::string graph = p.source.find("format=") == std::string::npos
+                                          ? p.source + ",format=rgb24"
+                                          : p.source;
+            inputs += " -f lavfi -i '" + graph + "'";
+            outputs += " -map " + std::to_string(i) + " -frames:v 1 -update 1 " + p.options + " '" +
+                       (folder_ / p.name).string() + "'";
+        }
+        const std::string command =
+            "ffmpeg -nostdin -v error -y" + inputs + outputs + " >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
-            throw std::runtime_error("ffmpeg could not make " + name + " from " + source);
-        return read_bytes(path);
+            throw std::runtime_error("ffmpeg could not make the pictures: " + command);
+        std::map<std::string, std::string> made;
+        for (const Picture& p : pictures)
+            made[p.name] = read_bytes(folder_ / p.name);
+        return made;
     }
 
     // Runs a Python program (Debian's interpreter) in the folder; its standard output is the

@@ -1,6 +1,6 @@
 // Reading real audio files made by the fixture script: one row per container with what the
 // fixture wrote, the record's rules on real tags, the files that must fail and how, and the
-// picture limits. Files are made once for the suite.
+// picture limits. The files are made once per build tree and only read here.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <random>
 
 #include "zuno/core/mediascan/read_media_file.hpp"
-#include "zuno/testing/audio_files.hpp"
 #include "zuno/testing/recording_sink.hpp"
+#include "zuno/testing/shared_audio_files.hpp"
 #include "zuno/testing/temp_folder.hpp"
 
 namespace zuno::core::mediascan {
@@ -45,26 +45,30 @@ json recipes() {
         list.push_back(std::move(recipe));
     };
     const json totals = {{"TRACKTOTAL", "12"}, {"DISCTOTAL", "2"}};
-    // The container table.
-    add("rows/v23.mp3", "mp3", {{"id3", 3}, {"tags", full_tags()}});
-    add("rows/v24.mp3", "mp3", {{"id3", 4}, {"tags", full_tags()}});
-    add("rows/a.flac", "flac", {{"tags", split_tags()}, {"raw", totals}});
-    add("rows/aac.m4a", "mp4-aac", {{"tags", full_tags()}});
-    add("rows/alac.m4a", "mp4-alac", {{"tags", full_tags()}});
-    add("rows/mp3.mp4", "mp4-mp3", {{"tags", full_tags()}});
-    add("rows/flac.mp4", "mp4-flac", {{"tags", full_tags()}});
-    add("rows/a.aac", "adts", {{"tags", full_tags()}});
-    add("rows/a.ogg", "vorbis", {{"tags", split_tags()}, {"raw", totals}});
-    add("rows/a.opus", "opus", {{"tags", split_tags()}, {"raw", totals}});
-    add("rows/opus-named.ogg", "opus", {{"tags", split_tags()}, {"raw", totals}});
-    add("rows/a.spx", "speex", {{"tags", split_tags()}, {"raw", totals}});
-    add("rows/a.wav", "wav", {{"tags", full_tags()}});
-    add("rows/a.aiff", "aiff", {{"tags", full_tags()}});
-    add("rows/a.wv", "wavpack",
+    // The container table, whose durations are checked against ffprobe's.
+    const auto row = [&](std::string out, std::string base, json extra) {
+        extra["probe"] = true;
+        add(std::move(out), std::move(base), std::move(extra));
+    };
+    row("rows/v23.mp3", "mp3", {{"id3", 3}, {"tags", full_tags()}});
+    row("rows/v24.mp3", "mp3", {{"id3", 4}, {"tags", full_tags()}});
+    row("rows/a.flac", "flac", {{"tags", split_tags()}, {"raw", totals}});
+    row("rows/aac.m4a", "mp4-aac", {{"tags", full_tags()}});
+    row("rows/alac.m4a", "mp4-alac", {{"tags", full_tags()}});
+    row("rows/mp3.mp4", "mp4-mp3", {{"tags", full_tags()}});
+    row("rows/flac.mp4", "mp4-flac", {{"tags", full_tags()}});
+    row("rows/a.aac", "adts", {{"tags", full_tags()}});
+    row("rows/a.ogg", "vorbis", {{"tags", split_tags()}, {"raw", totals}});
+    row("rows/a.opus", "opus", {{"tags", split_tags()}, {"raw", totals}});
+    row("rows/opus-named.ogg", "opus", {{"tags", split_tags()}, {"raw", totals}});
+    row("rows/a.spx", "speex", {{"tags", split_tags()}, {"raw", totals}});
+    row("rows/a.wav", "wav", {{"tags", full_tags()}});
+    row("rows/a.aiff", "aiff", {{"tags", full_tags()}});
+    row("rows/a.wv", "wavpack",
         {{"tags", split_tags()},
          {"raw", totals},
          {"pictures", {{{"type", 4}, {"bytes", 300}}, {{"type", 3}, {"bytes", 200}}}}});
-    add("rows/a.mpc", "musepack", {{"tags", split_tags()}, {"raw", totals}});
+    row("rows/a.mpc", "musepack", {{"tags", split_tags()}, {"raw", totals}});
     // The record's rules.
     add("rules/untagged.flac", "flac");
     add("rules/blank.flac", "flac", {{"raw", {{"TITLE", "   "}}}});
@@ -111,12 +115,10 @@ std::string with_popm_frame(const std::string& audio, const std::string& data) {
 class ReadMediaFileTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        folder_ = std::make_unique<zuno::testing::TempFolder>("zuno-media");
-        manifest_ = zuno::testing::make_audio_files(folder_->path(), recipes());
+        files_ = zuno::testing::shared_audio_files("read-media", recipes());
     }
-    static void TearDownTestSuite() { folder_.reset(); }
 
-    static stdfs::path file(const std::string& name) { return folder_->path() / name; }
+    static stdfs::path file(const std::string& name) { return files_.folder / name; }
     static ScannedMedia read_ok(const std::string& name) { return read_ok_at(file(name)); }
     static ScannedMedia read_ok_at(const stdfs::path& path) {
         auto media = read_media_file(path, kSeparators);
@@ -128,13 +130,24 @@ class ReadMediaFileTest : public ::testing::Test {
         return std::move(*media);
     }
     static std::optional<std::int64_t> probed_ms(const std::string& name) {
-        const json& entry = manifest_.at(name).at("duration_ms");
+        const json& entry = files_.manifest.at(name).at("duration_ms");
         return entry.is_null() ? std::nullopt : std::optional(entry.get<std::int64_t>());
     }
 
-    static inline std::unique_ptr<zuno::testing::TempFolder> folder_;
-    static inline json manifest_;
+    static inline zuno::testing::SharedAudioFiles files_;
 };
+
+// The suite's files, made whole: CTest runs this entry before the suite's (the fixture in
+// core/tests/mediascan/read_media_files.cmake), which then only read them.
+TEST(ReadMediaFileFiles, AreMadeWholeForTheBuildTree) {
+    const auto files = zuno::testing::shared_audio_files("read-media", recipes());
+    for (const json& recipe : recipes()) {
+        const auto name = recipe.at("out").get<std::string>();
+        EXPECT_TRUE(stdfs::is_regular_file(files.folder / name)) << name;
+        EXPECT_EQ(files.manifest.contains(name), recipe.value("probe", false))
+            << name << ": probed exactly when its recipe asks";
+    }
+}
 
 struct ContainerRow {
     std::string file;
@@ -357,24 +370,25 @@ TEST_F(ReadMediaFileTest, PopularimeterFrameWithoutNulGivesNoRating) {
     EXPECT_EQ(read_ok_at(hand / "no-nul.mp3").extras.rating, std::nullopt);
 }
 
-// Large pictures, made once for this test alone.
+// Large pictures, for this test alone.
 TEST_F(ReadMediaFileTest, PictureLimits) {
-    zuno::testing::TempFolder big("zuno-media-big");
     const auto picture = [](int type, std::size_t bytes) {
         return json{{"type", type}, {"bytes", bytes}};
     };
-    zuno::testing::make_audio_files(
-        big.path(),
-        json::array(
-            {{{"out", "over-and-back.mp3"},
-              {"base", "mp3"},
-              {"pictures", {picture(3, 25 * kMiB), picture(4, kMiB)}}},
-             {{"out", "lone.m4a"}, {"base", "mp4-aac"}, {"pictures", {picture(3, 25 * kMiB)}}},
-             {{"out", "at-limit.mp3"},
-              {"base", "mp3"},
-              {"tags", {{"title", "After"}, {"albumartist", "Kept Band"}}},
-              {"lyrics", "kept words"},
-              {"pictures", {picture(3, 20 * kMiB), picture(4, 2 * kMiB)}}}}));
+    const stdfs::path big =
+        zuno::testing::shared_audio_files(
+            "read-media-large-pictures",
+            json::array(
+                {{{"out", "over-and-back.mp3"},
+                  {"base", "mp3"},
+                  {"pictures", {picture(3, 25 * kMiB), picture(4, kMiB)}}},
+                 {{"out", "lone.m4a"}, {"base", "mp4-aac"}, {"pictures", {picture(3, 25 * kMiB)}}},
+                 {{"out", "at-limit.mp3"},
+                  {"base", "mp3"},
+                  {"tags", {{"title", "After"}, {"albumartist", "Kept Band"}}},
+                  {"lyrics", "kept words"},
+                  {"pictures", {picture(3, 20 * kMiB), picture(4, 2 * kMiB)}}}}))
+            .folder;
 
     const ScannedMedia back = read_ok_at(big / "over-and-back.mp3");
     ASSERT_TRUE(back.cover_image.has_value());

@@ -1,5 +1,5 @@
 // The queue steps and the feed driving the real engine on the test script's null sink, with
-// generated 2-second FLAC files: what the engine reports back.
+// generated FLAC files: what the engine reports back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,10 +34,12 @@ class QueueOnEngine : public testing::QueuePlaybackFixture {
         }
     }
 
-    std::int64_t add_tone(int hz) {
-        return add_track(true, "", "", [hz](const std::filesystem::path& file) {
-            const auto command = "sox -n -r 44100 -c 2 -b 16 '" + file.string() +
-                                 "' synth 2 sine " + std::to_string(hz) + " gain -6 2>/dev/null";
+    // A tone of `length`: by default longer than a test that never waits for an end runs.
+    std::int64_t add_tone(int hz, std::chrono::milliseconds length = std::chrono::seconds(2)) {
+        return add_track(true, "", "", [hz, length](const std::filesystem::path& file) {
+            const auto command = "sox -n -r 44100 -c 2 -b 16 '" + file.string() + "' synth " +
+                                 std::to_string(44'100 * length.count() / 1000) + "s sine " +
+                                 std::to_string(hz) + " gain -6 2>/dev/null";
             ASSERT_EQ(std::system(command.c_str()), 0);
         });
     }
@@ -95,7 +97,10 @@ TEST_F(QueueOnEngine, PlayingAListThenTheNextOnRequest) {
 }
 
 TEST_F(QueueOnEngine, TheFeedLetsTheEngineJoinTracksWithoutALoad) {
-    const std::vector<std::int64_t> ids = {add_tone(330), add_tone(440), add_tone(550)};
+    // Played to its end: a second is time enough for the feed before it.
+    const std::chrono::milliseconds second(1000);
+    const std::vector<std::int64_t> ids = {add_tone(330, second), add_tone(440, second),
+                                           add_tone(550, second)};
     zuno::audio::send_engine_command(*engine_handle_,
                                      zuno::audio::engine_commands::SetGapless{true});
     ASSERT_TRUE(steps::play_queue_from(app(), engine_links(), ids, 1, {}));

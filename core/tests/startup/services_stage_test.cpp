@@ -89,6 +89,13 @@ class ServicesStage : public ::testing::Test {
         in.create_window = std::move(window);
         return in;
     }
+    // The shutdown's work on the tasks the stage started on its runtime: the timers stopped and
+    // the volume and the session written, each task then ending by itself.
+    static void stop_playback_tasks(const ipc::AppState& app) {
+        timers::stop_timers(*app.timers);
+        volume::flush_volume_on_exit(*app.volume_saver);
+        session::flush_session_on_exit(*app.session_saver);
+    }
     static std::vector<std::string> stage_lines(const testing::ScopedRecordingSink& sink) {
         std::vector<std::string> out;
         for (const auto& record : sink->records()) {
@@ -308,8 +315,8 @@ TEST_F(ServicesStage, KeepsTheLibrarySyncContextWithTheLibrarySettingsApplied) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(std::filesystem::exists(loose)) << "the start-up trim ran";
-    session::flush_session_on_exit(*(*state)->session_saver);
-    runtime.shutdown(std::chrono::seconds(5));
+    stop_playback_tasks(**state);
+    EXPECT_TRUE(runtime.shutdown(std::chrono::seconds(5))) << "every task the stage started ends";
     std::size_t trims = 0;
     for (const auto& record : sink->records()) {
         trims += record.message == "Trimmed the cover cache" ? 1 : 0;
@@ -358,9 +365,9 @@ TEST_F(ServicesStage, TheSavedLibraryFolderBecomesARunningRootInTheBackground) {
     EXPECT_TRUE(librarysync::testing::holds_within([&] {
         return librarysync::testing::threads_named(thread) == 0;
     })) << "the cancelled service ends before the runtime it uses";
-    session::flush_session_on_exit(*(*state)->session_saver);
+    stop_playback_tasks(**state);
     shutdown_engine_handle(*(*state)->engine);
-    runtime.shutdown(std::chrono::seconds(5));
+    EXPECT_TRUE(runtime.shutdown(std::chrono::seconds(5))) << "every task the stage started ends";
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ using zuno::audio::sound_test::MonitorRecording;
 
 constexpr std::size_t kRate = 48000;
 constexpr std::size_t kLoadFadeFrames = kRate * 120 / 1000;  // the fade-in of every Load
+// Where the recordings are aligned with the source: a quarter second in, past the fade-in and
+// inside the first file.
+constexpr std::size_t kProbe = kRate / 4;
 
 // Interleaved stereo frames as the engine makes them from 16-bit samples.
 std::vector<float> read_s16_as_float(const std::filesystem::path& file) {
@@ -119,28 +122,28 @@ TEST(ZunoPlayRecorded, ThreeSplitFilesReachTheSinkWholeFromAStop) {
     const zuno::testing::TempFolder dir("zuno-play-recorded");
     auto path = [&](const char* name) { return (dir / name).string(); };
 
-    // 3 s, a rising sweep on the left and a falling one on the right: no period to slip by.
+    // 1.5 s, a rising sweep on the left and a falling one on the right: no period to slip by.
     ASSERT_TRUE(sh("sox -n -r 48000 -c 2 -b 16 " + path("chirp.wav") +
-                   " synth 3 sine 200-6000 sine 6000-200 gain -6"));
-    ASSERT_TRUE(sh("sox " + path("chirp.wav") + " " + path("1.flac") + " trim 0 48001s"));
-    ASSERT_TRUE(sh("sox " + path("chirp.wav") + " " + path("2.flac") + " trim 48001s 47999s"));
-    ASSERT_TRUE(sh("sox " + path("chirp.wav") + " " + path("3.flac") + " trim 96000s"));
+                   " synth 1.5 sine 200-6000 sine 6000-200 gain -6"));
+    ASSERT_TRUE(sh("sox " + path("chirp.wav") + " " + path("1.flac") + " trim 0 24001s"));
+    ASSERT_TRUE(sh("sox " + path("chirp.wav") + " " + path("2.flac") + " trim 24001s 23999s"));
+    ASSERT_TRUE(sh("sox " + path("chirp.wav") + " " + path("3.flac") + " trim 48000s"));
     ASSERT_TRUE(sh("sox " + path("chirp.wav") + " -t raw -e signed -b 16 -L " + path("chirp.s16")));
     const std::vector<float> source = read_s16_as_float(path("chirp.s16"));
     const std::size_t source_frames = source.size() / 2;
-    ASSERT_EQ(source_frames, 3 * kRate);
+    ASSERT_EQ(source_frames, 3 * kRate / 2);
 
-    // The plain client plays the first second.
+    // The plain client plays the first file's length.
     {
         std::ofstream out(path("start.f32"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(source.data()),
-                  static_cast<std::streamsize>(kRate * 2 * sizeof(float)));
+                  static_cast<std::streamsize>(kRate / 2 * 2 * sizeof(float)));
     }
     const auto plain_heard = record(sink_name, path("plain.raw"), [&] {
         EXPECT_TRUE(sh("pacat --raw --format=float32le --rate=48000 --channels=2 --device=" +
                        sink_name + " " + path("start.f32")));
     });
-    const auto plain = align(source, plain_heard, kRate / 2);
+    const auto plain = align(source, plain_heard, kProbe);
     ASSERT_TRUE(plain) << "the plain client's sound is not in its recording";
     const std::size_t plain_lost = plain->exact_from;
 
@@ -152,7 +155,7 @@ TEST(ZunoPlayRecorded, ThreeSplitFilesReachTheSinkWholeFromAStop) {
                        path("1.flac") + " " + path("2.flac") + " " + path("3.flac"));
     });
     EXPECT_EQ(run.status, 0);
-    const auto engine = align(source, heard, kRate / 2);
+    const auto engine = align(source, heard, kProbe);
     ASSERT_TRUE(engine) << "the first file's middle is not in the recording";
 
     SCOPED_TRACE("plain client lost " + std::to_string(plain_lost) +
@@ -164,8 +167,8 @@ TEST(ZunoPlayRecorded, ThreeSplitFilesReachTheSinkWholeFromAStop) {
         << "frames lost at the start beyond the fade-in (" << kLoadFadeFrames
         << ") and what the plain client lost (" << plain_lost << ")";
     EXPECT_EQ(engine->exact_to, source_frames)
-        << "the first frame wrong or missing after the fade-in (the files join at 48001 and "
-           "96000; the last frame is "
+        << "the first frame wrong or missing after the fade-in (the files join at 24001 and "
+           "48000; the last frame is "
         << source_frames - 1 << ")";
 
     // The last track played to its end, so all of it was heard.
@@ -177,7 +180,7 @@ TEST(ZunoPlayRecorded, ThreeSplitFilesReachTheSinkWholeFromAStop) {
     }
     ASSERT_FALSE(last_end.empty());
     EXPECT_EQ(field(last_end, "reason"), "finished");
-    EXPECT_NEAR(std::stod(field(last_end, "listened_ms")), 1000.0, 2.0) << last_end;
+    EXPECT_NEAR(std::stod(field(last_end, "listened_ms")), 500.0, 2.0) << last_end;
 }
 
 }  // namespace

@@ -41,11 +41,12 @@ class ZunoPlay : public ::testing::Test {
 };
 
 TEST_F(ZunoPlay, ThreeGaplessFilesPlayBackToBackInOrder) {
-    // 3 s of a tone at 44.1 kHz, cut at frames 44101 and 88200.
-    ASSERT_TRUE(sh("sox -n -r 44100 -c 2 -b 16 " + path("tone.wav") + " synth 3 sine 440 gain -6"));
-    ASSERT_TRUE(sh("sox " + path("tone.wav") + " " + path("1.flac") + " trim 0 44101s"));
-    ASSERT_TRUE(sh("sox " + path("tone.wav") + " " + path("2.flac") + " trim 44101s 44099s"));
-    ASSERT_TRUE(sh("sox " + path("tone.wav") + " " + path("3.flac") + " trim 88200s"));
+    // 1.5 s of a tone at 44.1 kHz, cut at frames 22051 and 44100.
+    ASSERT_TRUE(
+        sh("sox -n -r 44100 -c 2 -b 16 " + path("tone.wav") + " synth 1.5 sine 440 gain -6"));
+    ASSERT_TRUE(sh("sox " + path("tone.wav") + " " + path("1.flac") + " trim 0 22051s"));
+    ASSERT_TRUE(sh("sox " + path("tone.wav") + " " + path("2.flac") + " trim 22051s 22049s"));
+    ASSERT_TRUE(sh("sox " + path("tone.wav") + " " + path("3.flac") + " trim 44100s"));
 
     const ToolRun run = play({"1.flac", "2.flac", "3.flac"});
     EXPECT_EQ(run.status, 0);
@@ -62,9 +63,9 @@ TEST_F(ZunoPlay, ThreeGaplessFilesPlayBackToBackInOrder) {
     };
     EXPECT_EQ(track_sequence(run.lines), expected);
     ASSERT_EQ(ends.size(), 3u);
-    // Each advanced track was written out whole: 44101 and 44099 frames at 44.1 kHz.
-    EXPECT_NEAR(std::stod(field(ends[0], "position_ms")), 1000.0, 2.0);
-    EXPECT_NEAR(std::stod(field(ends[1], "position_ms")), 1000.0, 2.0);
+    // Each advanced track was written out whole: 22051 and 22049 frames at 44.1 kHz.
+    EXPECT_NEAR(std::stod(field(ends[0], "position_ms")), 500.0, 2.0);
+    EXPECT_NEAR(std::stod(field(ends[1], "position_ms")), 500.0, 2.0);
 }
 
 TEST_F(ZunoPlay, AFileWithoutAudioIsAnErrorAndTheNextFilePlays) {

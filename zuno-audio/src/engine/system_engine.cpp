@@ -8,6 +8,9 @@
 
 namespace zuno::audio {
 
+static_assert(SystemEngineOptions{}.device_poll_period == device::kDevicePollPeriod,
+              "the engine's watcher polls at the watcher's own period unless told otherwise");
+
 std::expected<std::unique_ptr<EngineHandle>, AudioError> start_system_engine(
     std::shared_ptr<output::AudioHost> host, std::shared_ptr<EngineEventSink> sink,
     const SystemEngineOptions& options) {
@@ -26,8 +29,8 @@ std::expected<std::unique_ptr<EngineHandle>, AudioError> start_system_engine(
         return handle;
     }
     auto& engine = **handle;
-    auto watcher =
-        device::start_device_watcher(std::get<Sender<EngineCommand>>(engine.commands), probe);
+    auto watcher = device::start_device_watcher(std::get<Sender<EngineCommand>>(engine.commands),
+                                                probe, options.device_poll_period);
     if (!watcher) {
         domain::log::warn("zuno_audio::engine", "the device watcher could not start",
                           {{"error", audio_error_debug(watcher.error())}});

@@ -1,5 +1,5 @@
 // The report handler as the real engine's sink on the test script's null sink, with generated
-// 2-second files: the queue follows the gapless joins, every play reaches the history, and a
+// 1-second files: the queue follows the gapless joins, every play reaches the history, and a
 // shutdown in the middle of a track still writes that play.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_F(ReportsOnEngine, APrivateSessionWritesNoPlay) {
 // before the database step would close the pools.
 TEST_F(ReportsOnEngine, AShutdownInTheMiddleOfATrackLeavesItsPlay) {
     start_engine(false);
-    const auto id = add_tone(440, 6);
+    const auto id = add_tone(440, std::chrono::seconds(6));
     const std::vector<std::int64_t> ids = {id};
     ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), ids, 0, {}));
     ASSERT_TRUE(wait_for(

@@ -48,15 +48,18 @@ class ReportsOnEngine : public playback::testing::QueuePlaybackFixture {
         }
     }
 
-    std::int64_t add_tone(int hz, int seconds = 2, const std::string& artist = "") {
+    // A tone of `length`, by default long enough for the feed to hand the engine the next track
+    // well before this one's end, and no longer: the tests wait for the tones to play.
+    std::int64_t add_tone(int hz, milliseconds length = milliseconds(1000),
+                          const std::string& artist = "") {
         const auto id = add_track(
             true, artist.empty() ? "" : "An album", artist, [&](const std::filesystem::path& file) {
                 const auto command = "sox -n -r 44100 -c 2 -b 16 '" + file.string() + "' synth " +
-                                     std::to_string(seconds) + " sine " + std::to_string(hz) +
-                                     " gain -6 2>/dev/null";
+                                     std::to_string(44'100 * length.count() / 1000) + "s sine " +
+                                     std::to_string(hz) + " gain -6 2>/dev/null";
                 ASSERT_EQ(std::system(command.c_str()), 0);
             });
-        sql_->exec("UPDATE tracks SET duration_ms = " + std::to_string(seconds * 1000) +
+        sql_->exec("UPDATE tracks SET duration_ms = " + std::to_string(length.count()) +
                    " WHERE id = " + std::to_string(id));
         return id;
     }

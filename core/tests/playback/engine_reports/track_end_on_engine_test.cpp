@@ -1,7 +1,7 @@
 // The queue moving on by itself with the real engine on the test script's null sink and generated
-// 2-second files: the track-finished task playing a queue through, a stop after the current track
-// holding the next one paused, corrupt files stepped over by the failure skip until three in a
-// row stop playback, library radio going on at the end of the queue, and the repeat mode the
+// half-second files: the track-finished task playing a queue through, a stop after the current
+// track holding the next one paused, corrupt files stepped over by the failure skip until three
+// in a row stop playback, library radio going on at the end of the queue, and the repeat mode the
 // engine is told once its joins are switched off.
 #include <gtest/gtest.h>
 
@@ -16,11 +16,16 @@ namespace zuno::core::playback {
 namespace {
 
 using on_engine::ReportsOnEngine;
+using std::chrono::milliseconds;
 using std::chrono::seconds;
 using Tracks = std::vector<std::int64_t>;
 namespace commands = zuno::audio::engine_commands;
 
 using TrackEndOnEngine = ReportsOnEngine;
+
+// Without gapless joins nothing needs to reach the engine before a track's end: the end is all
+// these tests wait for.
+constexpr milliseconds kTone{500};
 
 std::vector<std::string> completed_rows(const Tracks& ids) {
     std::vector<std::string> rows;
@@ -33,7 +38,7 @@ std::vector<std::string> completed_rows(const Tracks& ids) {
 // Without gapless joins every change of track is the track-finished task's Load.
 TEST_F(TrackEndOnEngine, GaplessOffTheTrackFinishedTaskPlaysTheQueueThrough) {
     start_engine(false);
-    const Tracks ids = {add_tone(330), add_tone(440), add_tone(550)};
+    const Tracks ids = {add_tone(330, kTone), add_tone(440, kTone), add_tone(550, kTone)};
     play_through(ids, false);
     ASSERT_TRUE(wait_for([&] { return history().size() >= 3; }, seconds(5)));
     EXPECT_EQ(history(), completed_rows(ids));
@@ -46,7 +51,7 @@ TEST_F(TrackEndOnEngine, GaplessOffTheTrackFinishedTaskPlaysTheQueueThrough) {
 // play starts only when the user resumes it.
 TEST_F(TrackEndOnEngine, AStopAfterTheCurrentTrackHoldsTheNextOnePaused) {
     start_engine(false);
-    const Tracks ids = {add_tone(330), add_tone(440)};
+    const Tracks ids = {add_tone(330, kTone), add_tone(440, kTone)};
     with_model([](queue::QueueModel& m) { return m.stop_after_track = true; });
     send(commands::SetGapless{false});
     ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), ids, 0, {}));
@@ -58,7 +63,9 @@ TEST_F(TrackEndOnEngine, AStopAfterTheCurrentTrackHoldsTheNextOnePaused) {
         seconds(20)));
     EXPECT_EQ(current(), 1u);
     EXPECT_TRUE(with_model([](const queue::QueueModel& m) { return m.stop_after_track_fired; }));
-    std::this_thread::sleep_for(seconds(2));
+    // Long enough for a play the engine began by itself to have started (and ended) before the
+    // resume; the restamp check below would see it.
+    std::this_thread::sleep_for(kTone);
     const auto resumed_at = unix_now_ms();
     send(commands::Resume{});
     ASSERT_TRUE(wait_until_stopped_on(ids[1]));
@@ -73,7 +80,7 @@ TEST_F(TrackEndOnEngine, AStopAfterTheCurrentTrackHoldsTheNextOnePaused) {
 // A file the engine cannot open is stepped over once the task's second has passed.
 TEST_F(TrackEndOnEngine, ACorruptFileInTheMiddleIsSteppedOverAfterTheWait) {
     start_engine(false);
-    const Tracks ids = {add_tone(330), add_corrupt(), add_tone(550)};
+    const Tracks ids = {add_tone(330, kTone), add_corrupt(), add_tone(550, kTone)};
     play_through(ids, false);
     ASSERT_TRUE(wait_for([&] { return history().size() >= 2; }, seconds(5)));
     EXPECT_EQ(history(), completed_rows({ids[0], ids[2]}));
@@ -96,7 +103,7 @@ TEST_F(TrackEndOnEngine, ThreeCorruptFilesEndInTheUnplayableStreak) {
     const auto clock = std::make_shared<zuno::testing::ManualClock>();
     skip_clock_ = clock;
     start_engine(false);
-    const Tracks ids = {add_corrupt(), add_corrupt(), add_corrupt(), add_tone(440)};
+    const Tracks ids = {add_corrupt(), add_corrupt(), add_corrupt(), add_tone(440, kTone)};
     send(commands::SetGapless{false});
     ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), ids, 0, {}));
     // The first two failures' skips, each let go once it waits its second on the test's clock.
@@ -133,8 +140,8 @@ TEST_F(TrackEndOnEngine, AutoplayGoesOnWithRadioEntries) {
     domain::Settings settings;
     settings.playback.autoplay_when_queue_ends = true;
     start_engine(settings);
-    const auto seed = add_tone(330, 2, "Ana");
-    const Tracks alike = {add_tone(440, 2, "Ana"), add_tone(550, 2, "Ana")};
+    const auto seed = add_tone(330, kTone, "Ana");
+    const Tracks alike = {add_tone(440, kTone, "Ana"), add_tone(550, kTone, "Ana")};
     send(commands::SetGapless{false});
     const Tracks queue = {seed};
     ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), queue, 0, {}));
@@ -163,7 +170,8 @@ TEST_F(TrackEndOnEngine, AutoplayGoesOnWithRadioEntries) {
 TEST_F(TrackEndOnEngine, RepeatNoneAfterTheJoinsWentOffMovesOnAtTheEnd) {
     start_engine(false);
     use_queue_commands();
-    const Tracks ids = {add_tone(330, 4), add_tone(440)};
+    // The first track outlasts the repeat changes made while it plays.
+    const Tracks ids = {add_tone(330, seconds(2)), add_tone(440, kTone)};
     domain::PlaybackSettings playback;
     playback.gapless_enabled = true;
     playback.fade_enabled = false;

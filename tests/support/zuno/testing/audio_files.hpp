@@ -20,8 +20,8 @@ inline std::filesystem::path source_folder() {
     return source;
 }
 
-// Writes the files of `recipes` into `folder` and answers the manifest: for each file name,
-// {"duration_ms": ffprobe's duration or null}.
+// Writes the files of `recipes` into `folder` and answers the manifest: for each file whose
+// recipe has "probe": true, {"duration_ms": ffprobe's duration or null}.
 inline nlohmann::json make_audio_files(const std::filesystem::path& folder,
                                        const nlohmann::json& recipes) {
     std::filesystem::create_directories(folder);

@@ -1,6 +1,7 @@
 #pragma once
 // The engine on a real audio host: outputs are streams of that host fed by their own decode and
 // analysis threads, the device probe reads the host, and the device watcher polls it.
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -18,6 +19,8 @@ struct SystemEngineOptions {
     std::uint8_t on_device_lost = 0;
     std::uint8_t buffer = 0;
     bool watch_devices = true;
+    // How often the device watcher probes the host: 2 s, shortened by tests that wait for polls.
+    std::chrono::milliseconds device_poll_period{2000};
 };
 
 // Starts zuno-engine with a probe of `host` and, when asked, zuno-devices.
