@@ -41,7 +41,9 @@ function(zuno_test_program name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZUNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # ZUNO_TEST_DATA: where files that tests only read are made once per build tree.
+    PROPERTIES ENVIRONMENT "ZUNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT_MODIFICATION "ZUNO_TEST_DATA=set:${CMAKE_BINARY_DIR}/test-data")
 endfunction()
 
 # Removes from the list variable <var> every path whose part below the current source folder
