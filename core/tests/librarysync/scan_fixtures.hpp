@@ -1,20 +1,17 @@
 #pragma once
-// Audio files for scan tests, generated once per test program and copied into each test's tree:
+// Audio files for scan tests, generated once per build tree and copied into each test's tree:
 // two tagged MP3s, a FLAC long enough to be cut by a CUE sheet, and one with a 15 MB picture.
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "zuno/testing/audio_files.hpp"
-#include "zuno/testing/temp_folder.hpp"
+#include "zuno/testing/shared_audio_files.hpp"
 
 namespace zuno::core::librarysync::testing {
 
 inline const std::filesystem::path& scan_fixture_folder() {
-    static const auto folder = [] {
-        auto made = std::make_shared<zuno::testing::TempFolder>("zuno-scan-fixtures");
-        const nlohmann::json recipes = nlohmann::json::array({
+    static const zuno::testing::SharedAudioFiles files("zuno-scan-fixtures", [] {
+        return nlohmann::json::array({
             {{"out", "song.mp3"},
              {"base", "mp3"},
              {"seconds", 1.0},
@@ -34,10 +31,8 @@ inline const std::filesystem::path& scan_fixture_folder() {
              {"tags", {{"title", "Big"}}},
              {"pictures", {{{"type", 3}, {"bytes", 15 * 1'048'576}}}}},
         });
-        zuno::testing::make_audio_files(made->path(), recipes);
-        return made;
-    }();
-    return folder->path();
+    }());
+    return files.path();
 }
 
 // Copies the fixture `name` to `target` (folders made as needed).
