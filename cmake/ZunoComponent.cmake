@@ -35,13 +35,13 @@ function(zuno_test_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARY} ${ARG_DEPS}
     zuno_warnings GTest::gtest GTest::gmock GTest::gtest_main)
   zuno_precompile_common_headers(${name} gtest/gtest.h gmock/gmock.h)
-  # ZUNO_FIXTURE_CACHE holds fixture files made once per build tree (shared_audio_files.hpp).
-  # It is set through ENVIRONMENT_MODIFICATION: gtest_discover_tests cannot pass a list.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
+    # ZUNO_TEST_DATA: where files that tests only read are made once per build tree (made_once.hpp).
+    # It is set through ENVIRONMENT_MODIFICATION: gtest_discover_tests cannot pass a list.
     PROPERTIES ENVIRONMENT "ZUNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-      ENVIRONMENT_MODIFICATION "ZUNO_FIXTURE_CACHE=set:${PROJECT_BINARY_DIR}/test-fixtures")
+    ENVIRONMENT_MODIFICATION "ZUNO_TEST_DATA=set:${CMAKE_BINARY_DIR}/test-data")
 endfunction()
 
 # Removes from the list variable <var> every path whose part below the current source folder

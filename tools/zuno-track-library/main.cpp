@@ -1,6 +1,7 @@
 // Builds the 100,000-track library of the benchmarks once, in the folder named by
 // ZUNO_BENCH_DATA (default /tmp), and prints its path. The test suite runs it as the setup of
-// the tests that compare statements over that library; a file already built is kept.
+// the tests that compare statements over that library; a file the same generator built from the
+// same migrations is kept.
 #include <cstdio>
 #include <exception>
 

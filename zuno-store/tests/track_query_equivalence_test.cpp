@@ -60,10 +60,15 @@ class EquivalentQueries : public ::testing::Test {
         zuno::testing::Vocabulary vocabulary;
 
         Shared() {
+            // Both libraries are built once per build tree and copied: each test writes to its
+            // own copies.
             const auto ours_path = folder / "ours.db";
             const auto plain_path = folder / "plain.db";
-            zuno::testing::build_track_library(ours_path, small_shape());
-            zuno::testing::build_track_library(plain_path, small_shape(), kSchemaBeforeListIndexes);
+            std::filesystem::copy_file(
+                zuno::testing::track_library_path(std::nullopt, small_shape()), ours_path);
+            std::filesystem::copy_file(
+                zuno::testing::track_library_path(kSchemaBeforeListIndexes, small_shape()),
+                plain_path);
             {
                 auto db = testing::connect(ours_path);
                 mark_absent_tracks(db);

@@ -120,7 +120,10 @@ TEST_F(RootSyncService, AnAlbumRenamedInsideTheRootKeepsItsTracksAndLaterEditsAp
 }
 
 TEST_F(RootSyncService, AnAlbumMovedOutStaysListedUntilTheSafetyRescanAndADeletedFileIsForgotten) {
-    service_.parts.timings.safety_interval = milliseconds(4000);
+    // The safety rescan comes when the clock is jumped past its interval, after the checks of
+    // what the reported changes did.
+    service_.parts.clock = &service_.clock;
+    service_.parts.timings.safety_interval = std::chrono::seconds(20);
     copy_fixture("song.mp3", service_.music() / "Album/song.mp3");
     const auto single = copy_fixture("other.mp3", service_.music() / "single.mp3");
     copy_fixture("song.mp3", service_.music() / "stays.mp3");  // an empty root keeps its tracks
@@ -138,6 +141,7 @@ TEST_F(RootSyncService, AnAlbumMovedOutStaysListedUntilTheSafetyRescanAndADelete
     ASSERT_TRUE(reported_changes_applied());
     EXPECT_EQ(service_.track(moved), id + "|Song|0|0")
         << "only the folder's move away was reported: nothing to apply";
+    service_.clock.jump(service_.parts.timings.safety_interval);
     EXPECT_TRUE(service_.track_is(moved, id + "|Song|1|0")) << "the safety rescan marks it";
 }
 

@@ -2,6 +2,7 @@
 // A root's sync service running on a thread of its own over a scan rig (real library.db, real
 // inotify, generated audio files), with short intervals, a count of the batch's reads per path
 // and plain-SQL looks at the tracks.
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -17,6 +18,17 @@
 #include "zuno/testing/sql_file.hpp"
 
 namespace zuno::core::librarysync::testing {
+
+// The steady clock moved on by hand: a test jumps it past an interval instead of waiting the
+// interval out. Read by the service's thread while the test moves it.
+class JumpingClock final : public runtime::Clock {
+  public:
+    TimePoint now() const override { return std::chrono::steady_clock::now() + ahead_.load(); }
+    void jump(std::chrono::steady_clock::duration by) { ahead_ = ahead_.load() + by; }
+
+  private:
+    std::atomic<std::chrono::steady_clock::duration> ahead_{};
+};
 
 class SyncServiceRig {
   public:
@@ -113,6 +125,8 @@ class SyncServiceRig {
     const stdfs::path& music() const { return rig.music(); }
 
     ScanRig rig{"zuno-sync-service"};
+    // A clock a test may give the service (parts.clock); it outlives the service's thread.
+    JumpingClock clock;
     RootSyncParts parts;
 
   private:

@@ -31,6 +31,9 @@ TEST(ArtistRowLinks, TheRestrictedLinksGiveTheSameRow) {
     const auto copy = folder.path() / "library.db";
     std::filesystem::copy_file(zuno::testing::track_library_path(), copy);
     auto db = testing::connect(copy, sqlite::OpenMode::ReadWrite);
+    // The whole-library statement reads every link once per artist: a page cache that holds the
+    // file reads it from disk once instead of once per artist.
+    testing::exec(db, "PRAGMA cache_size = -524288");
     testing::exec(db, "INSERT INTO artists (name) VALUES ('Label Only Owner')");
     testing::exec(db,
                   "UPDATE albums SET album_artist_id = (SELECT id FROM artists WHERE name = 'Label "

@@ -2,8 +2,9 @@
 // A large synthetic library written with plain SQL into the real schema: 100,000 tracks by 8,000
 // artists on 10,000 albums, titles drawn from a Zipf-spread vocabulary of 30,000 words (some
 // accented), 300,000 play events, ratings and likes, plus what the catalogue screens read
-// (`add_catalogue_extras`). Built once and kept in a file, since the
-// triggers that keep the search indexes make the build take a while.
+// (`add_catalogue_extras`). Written with the schema's triggers set aside and what they keep
+// filled once at the end (zuno/testing/derived_rows_fill.hpp), and kept in a file keyed by what
+// makes it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,9 @@
 #include "migrations/migration.hpp"
 #include "migrations/runner.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/derived_rows_fill.hpp"
+#include "zuno/testing/made_once.hpp"
+#include "zuno/testing/track_library_digest.hpp"
 
 namespace zuno::testing {
 
@@ -250,17 +254,28 @@ inline void create_schema(const std::filesystem::path& path, std::optional<std::
         throw std::runtime_error(ran.error().text());
 }
 
+// How the rows that triggers keep get written: filled once after the bulk writes (the fast
+// road), or by the triggers as each row is written (the program's own road, which the fill is
+// checked against).
+enum class DerivedRows { FilledOnce, ByTriggers };
+
 // Writes the library into a new database at `path` (which must not exist yet), migrated fully
 // or to `version`. The same shape gives the same rows whatever the schema.
 inline void build_track_library(const std::filesystem::path& path, const LibraryShape& shape,
-                                std::optional<std::int64_t> version = std::nullopt) {
+                                std::optional<std::int64_t> version = std::nullopt,
+                                DerivedRows derived = DerivedRows::FilledOnce) {
     create_schema(path, version);
     auto db = store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWrite);
     if (!db)
         throw std::runtime_error(db.error().text());
+    // The whole build is one transaction: a page cache that holds the file keeps it from
+    // spilling pages to the log before the commit, and statement journals stay in memory.
     check(db->exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
-                   "PRAGMA synchronous = OFF"),
+                   "PRAGMA synchronous = OFF; PRAGMA cache_size = -1048576; "
+                   "PRAGMA temp_store = MEMORY"),
           "pragmas");
+    if (derived == DerivedRows::FilledOnce)
+        set_triggers_aside(*db);
 
     std::mt19937_64 random(20261215);
     const auto vocabulary = make_vocabulary(shape.words, random);
@@ -396,30 +411,42 @@ inline void build_track_library(const std::filesystem::path& path, const Library
                       static_cast<std::int64_t>(random() % shape.tracks) + 1),
               "favorite");
     add_catalogue_extras(*db, shape, random);
+    if (derived == DerivedRows::FilledOnce)
+        fill_derived_rows(*db);
     check(transaction->commit(), "commit");
     // No ANALYZE: the program never runs it, so the planner works without statistics here too.
     check(db->exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
 }
 
-// The library file, built on first use beside the other benchmark data: with every migration,
-// or (`version` given) with the first `version` only, in a folder of its own.
-inline std::filesystem::path track_library_path(
-    std::optional<std::int64_t> version = std::nullopt) {
-    const char* dir = std::getenv("ZUNO_BENCH_DATA");
-    const std::string name = version
-                                 ? "zuno-bench-track-library-v2-schema-" + std::to_string(*version)
-                                 : "zuno-bench-track-library-v2";
-    const std::filesystem::path folder = std::filesystem::path(dir ? dir : "/tmp") / name;
-    const auto path = folder / "library.db";
-    if (std::filesystem::exists(path))
-        return path;
-    std::filesystem::remove_all(folder);
-    const auto partial = std::filesystem::path(folder.string() + ".partial");
-    std::filesystem::remove_all(partial);
-    std::filesystem::create_directories(partial);
-    build_track_library(partial / "library.db", LibraryShape{}, version);
-    std::filesystem::rename(partial, folder);
-    return path;
+// The library of `shape` with every migration, or (`version` given) with the first `version`
+// only, built on first use and kept: in the folder ZUNO_BENCH_DATA names, else the build tree's
+// test data (ZUNO_TEST_DATA), else /tmp. Its folder is keyed by the generator's digest, the
+// migrations it runs, the shape and the version, so a change to any of them builds a new file.
+inline std::filesystem::path track_library_path(std::optional<std::int64_t> version = std::nullopt,
+                                                const LibraryShape& shape = {}) {
+    const char* bench_data = std::getenv("ZUNO_BENCH_DATA");
+    const std::filesystem::path parent = bench_data != nullptr ? std::filesystem::path(bench_data)
+                                         : test_data_folder()  ? *test_data_folder()
+                                                               : "/tmp";
+    KeyDigest key;
+    key.add(kTrackLibraryGeneratorDigest);
+    const auto all = store::migrations::all_migrations();
+    const auto count =
+        version ? std::min(all.size(), static_cast<std::size_t>(*version)) : all.size();
+    for (const auto& migration : all.first(count))
+        key.add(migration.sql);
+    for (const int part :
+         {shape.tracks, shape.artists, shape.albums, shape.words, shape.play_events, shape.genres})
+        key.add(part);
+    std::string stem = "zuno-track-library";
+    if (shape.tracks != LibraryShape{}.tracks)
+        stem += "-" + std::to_string(shape.tracks) + "-tracks";
+    if (version)
+        stem += "-schema-" + std::to_string(*version);
+    const auto folder = made_once(parent, stem, key.hex(), [&](const std::filesystem::path& made) {
+        build_track_library(made / "library.db", shape, version);
+    });
+    return folder / "library.db";
 }
 
 }  // namespace zuno::testing
