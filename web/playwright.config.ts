@@ -3,11 +3,13 @@
 // its headless shell: the same engine as the full browser, without the browser window and its
 // machinery that the full browser starts for every test's page.
 import { defineConfig } from "@playwright/test";
+import { availableParallelism } from "node:os";
 
 export default defineConfig({
   testDir: "test/browser",
   testMatch: "**/*.page.ts",
-  workers: 2,
+  // One worker per core for a run of the whole suite; CTest runs each folder with its own count.
+  workers: availableParallelism(),
   fullyParallel: true,
   forbidOnly: true,
   retries: 0,
