@@ -176,6 +176,10 @@ export const test = base.extend<
 
 export { expect };
 
+/** Poll rounds for a poll that moves the paused clock itself: the page's time moves only in the
+ * rounds, so a round waits only a frame of wall time for the page to finish what the step began. */
+export const clockRounds = { intervals: [16] };
+
 /** Installs the test's clock and stops it, so the page's time moves only when the test moves it. */
 export async function pauseClock(page: Page): Promise<void> {
   await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });

@@ -190,6 +190,7 @@ test.describe("the position", () => {
     await page.clock.runFor(5000);
     await expect.poll(async () => (await callsOf(fake, "get_audio_state")).length).toBe(before + 2);
     // The time runs on between the reports.
+    await page.clock.runFor(1000);
     await expect(page.locator(`${bar} [data-zuno-part=time]`)).not.toHaveText("0:10");
   });
 

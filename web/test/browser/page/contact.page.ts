@@ -1,5 +1,6 @@
 // The contact dialog on the gallery: drafts follow the request, stale replies are dropped, and
 // failures leave the address to write to.
+import { defaultToastDuration, toastExitMs } from "../../../ui/toast-store";
 import { expect, test } from "../fixtures";
 
 const address = process.env.ZUNO_CONTACT_ADDRESS || "contact@zuno.example";
@@ -21,6 +22,9 @@ test.beforeEach(async ({ page, fake, gallery }) => {
 });
 
 test("Report on a TRACK_NOT_FOUND toast asks a draft with that code; another kind asks again without", async ({ page, fake }) => {
+  // The toast lies over the dialog's close button until it has closed itself: on the test's
+  // clock, which otherwise runs as the wall clock does, its time is run at the end.
+  await page.clock.install();
   await page.locator("#report-high").click();
   await page.locator("[data-zuno=toast]").getByRole("button", { name: "Report" }).click();
   const dialog = page.locator("[data-zuno=contact-dialog]");
@@ -33,6 +37,7 @@ test("Report on a TRACK_NOT_FOUND toast asks a draft with that code; another kin
   ]);
   await expect(dialog.locator("[data-zuno-part=address]")).toHaveText("reports@zuno.example");
   await expect(dialog).toContainText("Screenshots help");
+  await page.clock.runFor(defaultToastDuration + toastExitMs);
   await dialog.locator("[data-zuno-part=close]").click();
   await expect(dialog).toHaveCount(0);
 });

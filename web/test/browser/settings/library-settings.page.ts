@@ -4,7 +4,7 @@
 // ledger's counts, export buttons, filter and toasts.
 import type { Page } from "@playwright/test";
 
-import { expect, test, type FakeCoreControl } from "../fixtures";
+import { clockRounds, expect, test, type FakeCoreControl } from "../fixtures";
 import { expectDeepLinkedSection, openOnClock, settingsUrl } from "./settings-deep-link";
 
 // Several steps through the page each: generous on a loaded machine.
@@ -203,8 +203,16 @@ test.describe("the labels", () => {
 
   test("a list that cannot be read says so", async ({ page, fake, product }) => {
     await fake.beforeLoad("reject", "label_list", { code: "DB_LABELS_READ_FAILED", message: "locked", severity: "high" });
+    // The read is tried again 1 s and 2 s later before the failure shows: on the test's clock.
+    await page.clock.install();
     await openLibraryTab(page, product);
-    await expect(page.locator(`${labels} [role=alert]`)).toHaveText("Couldn't load your labels.", shows);
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(500);
+        return page.locator(`${labels} [role=alert]`).count();
+      }, { ...clockRounds, ...shows })
+      .toBe(1);
+    await expect(page.locator(`${labels} [role=alert]`)).toHaveText("Couldn't load your labels.");
     await expect(page.locator(`${labels} [data-zuno=label-settings]`)).toHaveCount(0);
   });
 

@@ -2,7 +2,7 @@
 // names being scrolled to, focused and highlighted for 1600 ms.
 import type { Locator, Page } from "@playwright/test";
 
-import { expect, pauseClock } from "../fixtures";
+import { clockRounds, expect, pauseClock } from "../fixtures";
 
 /** One frame of the screen's loop on the test's clock. */
 export const frameMs = 16;
@@ -21,7 +21,7 @@ export async function openOnClock(page: Page, url: string) {
     .poll(async () => {
       await page.clock.runFor(1);
       return page.locator("[data-zuno=settings]").count();
-    }, screenShows)
+    }, { ...screenShows, ...clockRounds })
     .toBe(1);
 }
 
@@ -32,7 +32,7 @@ export async function expectDeepLinkedSection(page: Page, section: Locator) {
     .poll(async () => {
       await page.clock.runFor(frameMs);
       return section.getAttribute("data-highlight");
-    }, screenShows)
+    }, { ...screenShows, ...clockRounds })
     .toBe("true");
   await expect(section).toBeFocused();
   // Scrolled to the top of the main area, within the section's scroll margin.

@@ -4,7 +4,7 @@
 import type { Page } from "@playwright/test";
 
 import { defaultFakeState } from "../../fake-core/records";
-import { expect, pauseClock, test } from "../fixtures";
+import { clockRounds, expect, pauseClock, test } from "../fixtures";
 
 const inspector = (page: Page) => page.locator("[data-zuno=track-info-panel] [data-zuno=track-inspector]");
 const title = (page: Page) => inspector(page).locator("[data-zuno-part=header] [data-zuno-part=title]");
@@ -17,12 +17,12 @@ const open = (page: Page, gallery: string, query = "") => page.goto(`${gallery}/
 const firstTitle = (page: Page, text: string) => expect(title(page)).toHaveText(text, { timeout: 15_000 });
 
 /** With the clock paused, moves it on in small steps until the title reads `text` (the query
- * cache tells its observers on the page's timers). */
+ * cache tells its observers on the page's timers); each step gives the page 100 ms to render. */
 async function titleBecomes(page: Page, text: string) {
   await expect(async () => {
     await page.clock.runFor(1);
     await expect(title(page)).toHaveText(text, { timeout: 100 });
-  }).toPass();
+  }).toPass(clockRounds);
 }
 
 /** Picks a track of the list with its context menu's "Show details". */

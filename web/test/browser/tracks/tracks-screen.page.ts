@@ -5,7 +5,7 @@ import type { Page } from "@playwright/test";
 
 import type { TrackRowDto } from "../../../ipc/wire-catalog";
 import { trackRowFixture } from "../../fake-core/track-row-fixture";
-import { expect, test, type FakeCoreControl } from "../fixtures";
+import { clockRounds, expect, test, type FakeCoreControl } from "../fixtures";
 import { settingsWith, startWith } from "../seeded-settings";
 
 const screenToolbar = "[data-zuno=track-list-toolbar]";
@@ -261,7 +261,7 @@ test.describe("the screen's states", () => {
       .poll(async () => {
         await page.clock.runFor(500);
         return page.locator("[data-zuno=query-boundary][data-zuno-part=error]").count();
-      }, { timeout: 15_000 })
+      }, { ...clockRounds, timeout: 15_000 })
       .toBe(1);
     await expect(page.locator(screenToolbar)).toHaveCount(0);
     await fake.reply("tracks_page", page0([trackRowFixture(1)]));
@@ -285,7 +285,7 @@ test.describe("the screen's states", () => {
       .poll(async () => {
         await page.clock.runFor(500);
         return page.locator("[data-zuno=query-boundary][data-zuno-part=error]").count();
-      }, { timeout: 15_000 })
+      }, { ...clockRounds, timeout: 15_000 })
       .toBe(1);
     await expect(page.locator(screenToolbar)).toBeVisible();
     await page.locator(filterBox).fill("");
