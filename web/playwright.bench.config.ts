@@ -1,5 +1,6 @@
 // Timed page runs (bench/bench_web_player_bar.sh), kept out of the page tests: one worker, so
-// nothing else shares the machine's cores with the page being measured.
+// nothing else shares the machine's cores with the page being measured, in the full browser,
+// whose frames the measures have always been taken in.
 import { defineConfig } from "@playwright/test";
 
 import base from "./playwright.config";
@@ -11,4 +12,5 @@ export default defineConfig({
   workers: 1,
   fullyParallel: false,
   timeout: 120_000,
+  use: { ...base.use, launchOptions: { ...base.use?.launchOptions, executablePath: "/usr/bin/chromium" } },
 });

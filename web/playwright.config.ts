@@ -1,11 +1,15 @@
 // Page tests in Debian's Chromium (never a browser Playwright downloads): the product build and
-// the gallery, served on loopback under the program's policy, against the fake core.
+// the gallery, served on loopback under the program's policy, against the fake core. They run in
+// its headless shell: the same engine as the full browser, without the browser window and its
+// machinery that the full browser starts for every test's page.
 import { defineConfig } from "@playwright/test";
+import { availableParallelism } from "node:os";
 
 export default defineConfig({
   testDir: "test/browser",
   testMatch: "**/*.page.ts",
-  workers: 2,
+  // One worker per core for a run of the whole suite; CTest runs each folder with its own count.
+  workers: availableParallelism(),
   fullyParallel: true,
   forbidOnly: true,
   retries: 0,
@@ -15,7 +19,7 @@ export default defineConfig({
   use: {
     browserName: "chromium",
     launchOptions: {
-      executablePath: "/usr/bin/chromium",
+      executablePath: "/usr/bin/chromium-headless-shell",
       args: ["--disable-gpu", "--disable-quic"],
     },
     locale: "en-US",

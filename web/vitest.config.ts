@@ -3,15 +3,29 @@ import { defineConfig } from "vitest/config";
 
 import { buildDefines } from "./build-defines.js";
 
+// Page tests are *.page.ts and run under Playwright.
+const testFiles = ["**/*.test.{ts,tsx}"];
+const notTests = ["node_modules/**", "dist/**", "test/.build/**"];
+const lintRulesTest = "test/lint-rules.test.ts";
+
 export default defineConfig({
   define: buildDefines(),
   test: {
     environment: "node",
-    // Page tests are *.page.ts and run under Playwright.
-    include: ["**/*.test.{ts,tsx}"],
-    exclude: ["node_modules/**", "dist/**", "test/.build/**"],
     setupFiles: ["test/vitest-setup.ts"],
-    pool: "threads",
     maxWorkers: 2,
+    projects: [
+      {
+        // Each file in a fresh VM context of a reused worker: as isolated as a fresh worker per
+        // file, without starting one for every file.
+        extends: true,
+        test: { name: "rules", include: testFiles, exclude: [...notTests, lintRulesTest], pool: "vmThreads" },
+      },
+      {
+        // ESLint's dependencies require an ES module, which the VM contexts cannot load.
+        extends: true,
+        test: { name: "lint-rules", include: [lintRulesTest], exclude: notTests, pool: "threads" },
+      },
+    ],
   },
 });

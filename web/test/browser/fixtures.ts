@@ -4,6 +4,7 @@ import { test as base, expect, type Locator, type Page } from "@playwright/test"
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 
+import { splashMinimumMs } from "../../app/splash";
 import { loadContract } from "../contract";
 import type { AfterTestViolations } from "../fake-core/after-test-checks";
 import type { DeliveryOrder, WireError } from "../fake-core/fake-core";
@@ -123,6 +124,23 @@ interface Options {
   firstRun: boolean;
 }
 
+/** Has the product page's splash count its minimum time as already shown, so the splash leaves as
+ * soon as the page dismisses it instead of covering the page (and taking the pointer) for its first
+ * seconds of wall time. The page still records its own start: a page whose inline start script was
+ * refused reads no start at all. The splash's timing itself is tested on the gallery. */
+function splashShownScript(productOrigin: string): string {
+  return `(() => {
+  if (location.origin !== ${JSON.stringify(productOrigin)}) return;
+  let start;
+  Object.defineProperty(window, "__zunoSplashStart", {
+    configurable: true,
+    enumerable: true,
+    get: () => (start === undefined ? undefined : start - ${splashMinimumMs}),
+    set: (value) => { start = value; },
+  });
+})();`;
+}
+
 export const test = base.extend<
   Options & { fake: FakeCoreControl; product: string; gallery: string },
   { servers: Servers }
@@ -142,9 +160,10 @@ export const test = base.extend<
   ],
   product: async ({ servers }, use) => use(servers.product.origin),
   gallery: async ({ servers }, use) => use(servers.gallery.origin),
-  fake: async ({ page, seed, afterChecks, firstRun }, use) => {
+  fake: async ({ page, servers, seed, afterChecks, firstRun }, use) => {
     const contract = loadContract();
     const options = { settings: contract.settings, firstRun };
+    await page.addInitScript({ content: splashShownScript(servers.product.origin) });
     await page.addInitScript({
       content: `${readFileSync(fakeCoreBundle, "utf8")}\nZunoFakeCore.install(${JSON.stringify(options)});`,
     });
@@ -156,6 +175,10 @@ export const test = base.extend<
 });
 
 export { expect };
+
+/** Poll rounds for a poll that moves the paused clock itself: the page's time moves only in the
+ * rounds, so a round waits only a frame of wall time for the page to finish what the step began. */
+export const clockRounds = { intervals: [16] };
 
 /** Installs the test's clock and stops it, so the page's time moves only when the test moves it. */
 export async function pauseClock(page: Page): Promise<void> {

@@ -1,0 +1,292 @@
+import type { Locator, Page } from "@playwright/test";
+
+import { expect, pauseClock, settledBox, test } from "../fixtures";
+
+const open = async (page: Page, gallery: string, query = "") => {
+  await page.goto(`${gallery}/library/tracks${query}`);
+};
+const table = (page: Page) => page.locator('[data-zuno="track-table"]');
+const row = (page: Page, index: number) => page.locator(`[data-zuno="track-row"][data-index="${index}"]`);
+/** Moves the paused clock a millisecond at a time until the element shows (the fake core answers a task later). */
+const showsOnClock = (page: Page, locator: Locator) =>
+  expect
+    .poll(
+      async () => {
+        await page.clock.runFor(1);
+        return locator.isVisible();
+      },
+      { timeout: 20_000 },
+    )
+    .toBe(true);
+const selectedIndexes = (page: Page) =>
+  page.locator('[data-zuno="track-row"][aria-selected="true"]').evaluateAll((rows) => rows.map((r) => Number(r.getAttribute("data-index"))));
+
+test.describe("keys and selection", () => {
+  test("an empty list: arrows, Home, End and Ctrl+A do nothing, and select-all is off", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?count=0");
+    await table(page).focus();
+    for (const key of ["ArrowDown", "ArrowUp", "Home", "End", "Control+a"]) await page.keyboard.press(key);
+    await expect(page.locator("#selected-count")).toHaveText("0");
+    await expect(table(page)).not.toHaveAttribute("aria-activedescendant");
+    await expect(table(page)).toHaveAttribute("aria-rowcount", "1");
+    await page.locator("#probe-select-all").click();
+    await expect(page.locator("#select-all-enabled")).toHaveText("false");
+    void fake;
+  });
+
+  test("Shift+ArrowDown three times from row 5 selects 5–8; a Ctrl-click on 6 leaves 5, 7 and 8", async ({ page, fake, gallery }) => {
+    void fake;
+    await open(page, gallery);
+    await row(page, 5).click();
+    for (let i = 0; i < 3; i++) await page.keyboard.press("Shift+ArrowDown");
+    expect(await selectedIndexes(page)).toEqual([5, 6, 7, 8]);
+    await row(page, 6).click({ modifiers: ["Control"] });
+    expect(await selectedIndexes(page)).toEqual([5, 7, 8]);
+    await expect(page.locator("#selected-count")).toHaveText("3");
+    await expect(table(page).getByRole("status").filter({ hasText: "tracks selected" })).toHaveText("3 tracks selected");
+  });
+
+  test("Ctrl+A selects every row; Escape clears; Home and End move and scroll", async ({ page, fake, gallery }) => {
+    void fake;
+    await open(page, gallery);
+    await row(page, 0).click();
+    await page.keyboard.press("Control+a");
+    await expect(page.locator("#selected-count")).toHaveText("30000");
+    await page.keyboard.press("Escape");
+    await expect(page.locator("#selected-count")).toHaveText("0");
+    await page.keyboard.press("End");
+    await expect(row(page, 29_999)).toHaveAttribute("aria-selected", "true");
+    await expect(row(page, 29_999)).toHaveAttribute("aria-rowindex", "30001");
+    await page.keyboard.press("Home");
+    await expect(row(page, 0)).toHaveAttribute("aria-selected", "true");
+  });
+});
+
+test.describe("playing from the list", () => {
+  test("a double click inside a selection of three plays those three from the first", async ({ page, fake, gallery }) => {
+    await open(page, gallery);
+    await row(page, 2).click();
+    await row(page, 4).click({ modifiers: ["Shift"] });
+    await row(page, 3).dblclick();
+    await expect.poll(() => fake.argsOf("play_queue")).toEqual([{ trackIds: [3, 4, 5], startIndex: 0, source: { kind: "tracks", id: null, label: "" } }]);
+  });
+
+  test("a double click outside the selection plays the list from that row", async ({ page, fake, gallery }) => {
+    await open(page, gallery);
+    await row(page, 2).click();
+    await row(page, 4).click({ modifiers: ["Shift"] });
+    await row(page, 7).dblclick();
+    await expect.poll(async () => (await fake.argsOf("play_queue")).length).toBe(1);
+    const [sent] = await fake.argsOf("play_queue");
+    const ids = sent!.trackIds as number[];
+    expect([ids.length, ids[0], ids.at(-1), sent!.startIndex]).toEqual([10_000, 1, 10_000, 7]);
+  });
+
+  test("double-clicking row 25,000 sends ids 23,000–29,999 with start 2,000", async ({ page, fake, gallery }) => {
+    await open(page, gallery);
+    await row(page, 0).click();
+    await page.keyboard.press("End");
+    await table(page).evaluate((box) => (box.scrollTop = 25_000 * 52 - 100));
+    await row(page, 25_000).dblclick();
+    await expect.poll(async () => (await fake.argsOf("tracks_ids")).length).toBe(1);
+    expect(await fake.argsOf("tracks_ids")).toEqual([expect.objectContaining({ args: expect.objectContaining({ offset: 23_000, limit: 10_000 }) })]);
+    await expect.poll(async () => (await fake.argsOf("play_queue")).length).toBe(1);
+    const [sent] = await fake.argsOf("play_queue");
+    const ids = sent!.trackIds as number[];
+    expect([ids.length, ids[0], ids.at(-1), sent!.startIndex]).toEqual([7_000, 23_001, 30_000, 2_000]);
+  });
+
+  test("a card of the grid plays the list from that card", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?view=grid");
+    await page.locator('button[data-index="3"]').click();
+    await expect.poll(async () => (await fake.argsOf("play_queue")).map((c) => c.startIndex)).toEqual([3]);
+  });
+});
+
+test("paging: only the pages that cover rendered rows are asked for, while scrolling and after End", async ({ page, fake, gallery }) => {
+  await open(page, gallery, "?count=100000");
+  await expect(row(page, 0)).toBeVisible();
+  const pagesAsked = async () => (await fake.argsOf("tracks_page")).map((c) => (c.args as { offset: number }).offset / 200);
+  await expect.poll(pagesAsked).toEqual([0]);
+  const box = table(page);
+  for (const top of [5_000, 12_000, 30_000]) {
+    await box.evaluate((element, y) => (element.scrollTop = y), top);
+    await expect(row(page, Math.floor(top / 52))).toBeVisible();
+  }
+  await row(page, Math.floor(30_000 / 52)).click();
+  await page.keyboard.press("End");
+  await expect(row(page, 99_999)).toBeVisible();
+  const asked = await pagesAsked();
+  // Each page asked for covers a row that was drawn at some point: page 0, the pages around the
+  // three scroll stops (the drawn window with its overscan of 10 rows), and the last page.
+  const drawnPages = new Set([0, 1, 2, 3, 4, 499]);
+  for (const top of [5_000, 12_000, 30_000]) {
+    const first = Math.max(0, Math.floor(top / 52) - 12);
+    const last = Math.floor((top + 600) / 52) + 12;
+    for (let p = Math.floor(first / 200); p <= Math.floor(last / 200); p++) drawnPages.add(p);
+  }
+  expect(asked.every((p) => drawnPages.has(p)), `pages ${asked.join(",")}`).toBe(true);
+  expect(new Set(asked).size, "no page is asked for twice").toBe(asked.length);
+  expect(asked).toContain(499);
+});
+
+test.describe("sorting and query changes", () => {
+  test("clicking Added sorts ascending, a second click descending, and aria-sort follows", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?columns=artist,added,duration");
+    const header = (name: string) => page.getByRole("columnheader", { name });
+    await expect(header("Artist")).toHaveAttribute("aria-sort", "ascending");
+    await expect(header("Added")).toHaveAttribute("aria-sort", "none");
+    await header("Added").getByRole("button").click();
+    await expect(header("Added")).toHaveAttribute("aria-sort", "ascending");
+    await expect(header("Artist")).toHaveAttribute("aria-sort", "none");
+    await header("Added").getByRole("button").click();
+    await expect(header("Added")).toHaveAttribute("aria-sort", "descending");
+    await expect(row(page, 0)).toContainText("Track 30000");
+    const sorts = (await fake.argsOf("tracks_page")).map((c) => {
+      const args = c.args as { sort: string; dir: string };
+      return `${args.sort} ${args.dir}`;
+    });
+    expect([...new Set(sorts)]).toEqual(["artist asc", "added asc", "added desc"]);
+  });
+
+  test("a change of the filter text clears the selection; a shrinking total clamps it", async ({ page, fake, gallery }) => {
+    void fake;
+    await open(page, gallery, "?shrinkTo=6");
+    await row(page, 2).click();
+    await row(page, 9).click({ modifiers: ["Shift"] });
+    await expect(page.locator("#selected-count")).toHaveText("8");
+    await page.locator("#shrink").click();
+    await expect(table(page)).toHaveAttribute("aria-rowcount", "7");
+    await expect(page.locator("#selected-count")).toHaveText("4");
+    await page.locator("#filter").fill("Track");
+    await expect(page.locator("#selected-count")).toHaveText("0");
+    // The search box empties itself on Escape while it has text.
+    await page.keyboard.press("Escape");
+    await expect(page.locator("#filter")).toHaveValue("");
+  });
+});
+
+test.describe("the context menu", () => {
+  test("a right click inside the selection keeps it and lists the actions", async ({ page, fake, gallery }) => {
+    void fake;
+    await open(page, gallery);
+    await row(page, 1).click();
+    await row(page, 3).click({ modifiers: ["Shift"] });
+    await row(page, 2).click({ button: "right" });
+    expect(await selectedIndexes(page)).toEqual([1, 2, 3]);
+    const menu = page.getByRole("menu", { name: "Track actions" });
+    await expect(menu.getByRole("menuitem")).toHaveText(["Play", "Play next", "Add to queue", "Like", "Remove from liked", "Labels…", "Edit metadata…", "Show details"]);
+    await expect(menu.getByRole("menuitem", { name: "Show details" })).toBeDisabled();
+    await page.keyboard.press("Escape");
+    await row(page, 8).click({ button: "right" });
+    expect(await selectedIndexes(page)).toEqual([8]);
+    await expect(page.getByRole("menu").getByRole("menuitem", { name: "Show details" })).toBeEnabled();
+  });
+
+  for (const key of ["ContextMenu", "Shift+F10"]) {
+    test(`${key} opens the menu at the active row`, async ({ page, fake, gallery }) => {
+      void fake;
+      await open(page, gallery);
+      await row(page, 4).click();
+      await page.keyboard.press(key);
+      const rowBox = (await row(page, 4).boundingBox())!;
+      const menuBox = await settledBox(page.getByRole("menu"));
+      expect(Math.abs(menuBox.x - (rowBox.x + 16))).toBeLessThan(2);
+      expect(Math.abs(menuBox.y - (rowBox.y + rowBox.height))).toBeLessThan(6);
+    });
+  }
+
+  test("a single external track lists Add its folder first, with Edit metadata disabled", async ({ page, fake, gallery }) => {
+    await fake.beforeLoad("reply", "external_add_folder", null);
+    await open(page, gallery);
+    await page.locator("#external-menu").click();
+    const menu = page.getByRole("menu", { name: "external" });
+    await expect(menu.getByRole("menuitem").nth(3)).toHaveText("Add its folder to the library");
+    await expect(menu.getByRole("menuitem", { name: "Edit metadata…" })).toBeDisabled();
+    await menu.getByRole("menuitem", { name: "Add its folder to the library" }).click();
+    await expect(page.getByText("Folder added to the library.")).toBeVisible();
+    expect(await fake.argsOf("external_add_folder")).toEqual([{ trackId: -5 }]);
+  });
+});
+
+test.describe("rating and liking", () => {
+  test("rating five selected tracks 3 stars sends one rating_set of 6 half stars and says so for 2,500 ms", async ({ page, fake, gallery }) => {
+    await pauseClock(page);
+    await open(page, gallery, "?ratings=1");
+    await showsOnClock(page, row(page, 4));
+    await row(page, 0).click();
+    await row(page, 4).click({ modifiers: ["Shift"] });
+    await row(page, 2).click({ button: "right" });
+    await page.getByRole("menu").getByRole("menuitem", { name: "3 stars" }).click();
+    const said = page.getByText("Rated 3 stars");
+    await showsOnClock(page, said);
+    expect(await fake.argsOf("rating_set")).toEqual([{ ids: [1, 2, 3, 4, 5], halfStars: 6 }]);
+    // It came within the clock's last millisecond: still there 2,499 ms later, gone once its
+    // 2,500 ms and its exit have run.
+    await page.clock.runFor(2_498);
+    await expect(said).toBeVisible();
+    await expect(row(page, 3).locator('[data-zuno="rating-stars"]')).toHaveAttribute("data-rating", "6");
+    await page.clock.runFor(222);
+    await expect(said).toBeHidden();
+  });
+
+  test("L likes the selection inside the table", async ({ page, fake, gallery }) => {
+    await open(page, gallery);
+    await row(page, 0).click();
+    await row(page, 1).click({ modifiers: ["Shift"] });
+    await page.keyboard.press("l");
+    await expect.poll(() => fake.argsOf("favorite_set")).toEqual([{ kind: "track", ids: [1, 2], liked: true }]);
+  });
+
+  test("L likes the playing track when nothing is selected", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?playing=3");
+    await expect(page.locator("[data-zuno=player-bar]")).toBeVisible();
+    await table(page).focus();
+    await page.keyboard.press("l");
+    await expect.poll(() => fake.argsOf("favorite_set")).toEqual([{ kind: "track", ids: [3], liked: true }]);
+  });
+
+  test("a failed like puts the hearts back in the table and in the player bar", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?playing=3");
+    const hearts = page.locator('[data-zuno="track-row"][data-index="2"] [data-zuno="like-button"], [data-zuno="player-bar"] [data-zuno="like-button"]');
+    await expect(hearts).toHaveCount(2);
+    await fake.hold("favorite_set");
+    await fake.reject("favorite_set", { code: "DB_FAVORITES_WRITE_FAILED", message: "disk full", severity: "high" });
+    await row(page, 2).hover();
+    await hearts.first().click();
+    for (const heart of await hearts.all()) await expect(heart).toHaveAttribute("aria-pressed", "true");
+    await fake.release("favorite_set");
+    for (const heart of await hearts.all()) await expect(heart).toHaveAttribute("aria-pressed", "false");
+    await expect(page.getByText("Couldn't save this like.")).toBeVisible();
+  });
+
+  test("a click at 45 % of an unrated track's stars sets 5 half stars; a second click clears with an Undo", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?ratings=1");
+    const stars = row(page, 0).locator('[data-zuno="rating-stars"]');
+    const box = (await stars.boundingBox())!;
+    const at = { x: box.width * 0.45, y: box.height / 2 };
+    await stars.click({ position: at });
+    await expect(stars).toHaveAttribute("data-rating", "5");
+    await expect.poll(() => fake.argsOf("rating_set")).toEqual([{ ids: [1], halfStars: 5 }]);
+    expect(await selectedIndexes(page), "the stars' click does not reach the row").toEqual([]);
+    await stars.click({ position: at });
+    await expect(stars).not.toHaveAttribute("data-rating");
+    await page.getByRole("button", { name: "Undo" }).click();
+    await expect(stars).toHaveAttribute("data-rating", "5");
+    expect((await fake.argsOf("rating_set")).map((c) => c.halfStars)).toEqual([5, 0, 5]);
+  });
+});
+
+test("column visibility follows the list's own width (36, 42 and 48 rem), not the window's", async ({ page, fake, gallery }) => {
+  void fake;
+  await page.setViewportSize({ width: 1400, height: 900 });
+  const shown = async (width: number) => {
+    await open(page, gallery, `?width=${width}&columns=artist,album,year,genre,added,duration`);
+    await expect(row(page, 0)).toBeVisible();
+    return page.getByRole("columnheader").evaluateAll((cells) => cells.filter((c) => (c as HTMLElement).offsetParent !== null).map((c) => c.textContent));
+  };
+  expect(await shown(35)).toEqual(["#", "Title", "Artist", "Liked", "Duration"]);
+  expect(await shown(38)).toEqual(["#", "Title", "Artist", "Album", "Liked", "Duration"]);
+  expect(await shown(44)).toEqual(["#", "Title", "Artist", "Album", "Year", "Liked", "Duration"]);
+  expect(await shown(50)).toEqual(["#", "Title", "Artist", "Album", "Year", "Genre", "Added", "Liked", "Duration"]);
+});
