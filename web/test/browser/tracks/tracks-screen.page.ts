@@ -50,6 +50,15 @@ const searchOf = (page: Page) =>
     }),
   );
 const libraryEntry = (page: Page) => page.locator("[data-zuno=sidebar]").getByRole("link", { name: "Library", exact: true });
+/** Moves the paused clock half a second at a time until the list's error shows (its retries wait
+ * on the clock). */
+const errorShownOnTheClock = (page: Page) =>
+  expect
+    .poll(async () => {
+      await page.clock.runFor(500);
+      return page.locator("[data-zuno=query-boundary][data-zuno-part=error]").count();
+    }, { ...clockRounds, timeout: 15_000 })
+    .toBe(1);
 const headerTexts = (page: Page) => page.locator("[data-zuno=track-table] [role=columnheader]").evaluateAll((cells) => cells.map((cell) => cell.textContent ?? ""));
 
 test.describe("the filters in the address", () => {
@@ -257,12 +266,7 @@ test.describe("the screen's states", () => {
     await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
     await page.goto(tracksUrl(product));
     // Two retries, 1 s and 2 s apart, before the failure shows.
-    await expect
-      .poll(async () => {
-        await page.clock.runFor(500);
-        return page.locator("[data-zuno=query-boundary][data-zuno-part=error]").count();
-      }, { ...clockRounds, timeout: 15_000 })
-      .toBe(1);
+    await errorShownOnTheClock(page);
     await expect(page.locator(screenToolbar)).toHaveCount(0);
     await fake.reply("tracks_page", page0([trackRowFixture(1)]));
     await page.getByRole("button", { name: "Try again" }).click();
@@ -281,12 +285,7 @@ test.describe("the screen's states", () => {
     }, [trackRowFixture(1), trackRowFixture(2)]);
     await openTracks(page, tracksUrl(product));
     await page.locator(filterBox).fill("bad");
-    await expect
-      .poll(async () => {
-        await page.clock.runFor(500);
-        return page.locator("[data-zuno=query-boundary][data-zuno-part=error]").count();
-      }, { ...clockRounds, timeout: 15_000 })
-      .toBe(1);
+    await errorShownOnTheClock(page);
     await expect(page.locator(screenToolbar)).toBeVisible();
     await page.locator(filterBox).fill("");
     await page.clock.runFor(200);
