@@ -425,8 +425,9 @@ inline void build_track_library(const std::filesystem::path& path, const Library
 inline std::filesystem::path track_library_path(std::optional<std::int64_t> version = std::nullopt,
                                                 const LibraryShape& shape = {}) {
     const char* bench_data = std::getenv("ZUNO_BENCH_DATA");
+    const auto test_data = test_data_folder();
     const std::filesystem::path parent = bench_data != nullptr ? std::filesystem::path(bench_data)
-                                         : test_data_folder()  ? *test_data_folder()
+                                         : test_data           ? *test_data
                                                                : "/tmp";
     KeyDigest key;
     key.add(kTrackLibraryGeneratorDigest);
