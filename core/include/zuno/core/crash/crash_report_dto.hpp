@@ -1,27 +1,9 @@
 #pragma once
-// The previous run's crash as the prompt shows it: redacted, each field capped, and the whole
-// report as plain text.
-#include <string>
-
-#include "zuno/domain/wire/io.hpp"
+// The crash prompt's report, defined with the other wire records in the domain library.
+#include "zuno/domain/crash_report_dto.hpp"
 
 namespace zuno::core::crash {
 
-struct CrashReportDto {
-    std::string version;
-    std::string timestamp;
-    std::string message;
-    std::string location;
-    std::string thread;
-    std::string backtrace;
-    std::string diagnostics;
-    bool operator==(const CrashReportDto&) const = default;
-};
+using domain::CrashReportDto;
 
 }  // namespace zuno::core::crash
-
-namespace zuno::domain::wire {
-
-ZUNO_WIRE_RECORD_CODEC(core::crash::CrashReportDto);
-
-}  // namespace zuno::domain::wire

@@ -11,11 +11,13 @@
 #include <string>
 
 #include "zuno/core/ipc/app_folders.hpp"
+#include "zuno/domain/layout_dto.hpp"
 #include "zuno/domain/wire/io.hpp"
 
 namespace zuno::core::layout {
 
-enum class LayoutMode : std::uint8_t { Full, MiniBar, MiniSquare, MiniStrip, MiniVisualizer };
+using domain::LayoutMode;
+using domain::LayoutStateDto;
 
 // Outer position and inner size, physical pixels.
 struct Placement {
@@ -40,13 +42,6 @@ struct FullGeometry {
     Placement placement;
     bool maximized = false;
     bool operator==(const FullGeometry&) const = default;
-};
-
-// What the page learns about the layout.
-struct LayoutStateDto {
-    LayoutMode mode = LayoutMode::Full;
-    LayoutMode last_mini = LayoutMode::MiniBar;
-    bool operator==(const LayoutStateDto&) const = default;
 };
 
 // What the layout file keeps: the full window's geometry, the compact mode entered last (never
@@ -95,10 +90,8 @@ class LayoutState {
 
 namespace zuno::domain::wire {
 
-ZUNO_WIRE_CHOICE_CODEC(core::layout::LayoutMode);
 ZUNO_WIRE_RECORD_CODEC(core::layout::Placement);
 ZUNO_WIRE_RECORD_CODEC(core::layout::FullGeometry);
-ZUNO_WIRE_RECORD_CODEC(core::layout::LayoutStateDto);
 ZUNO_WIRE_RECORD_CODEC(core::layout::SavedLayout);
 
 }  // namespace zuno::domain::wire

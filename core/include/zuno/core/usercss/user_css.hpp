@@ -13,29 +13,17 @@
 #include <string_view>
 
 #include "zuno/core/ipc/app_folders.hpp"
-#include "zuno/domain/wire/io.hpp"
+#include "zuno/domain/user_css_dto.hpp"
 
 namespace zuno::core::usercss {
 
 inline constexpr std::uint64_t kMaxUserCssBytes = 524'288;
 inline constexpr std::string_view kUserCssLogTarget = "zuno_lib::usercss";
 
-enum class UserCssScope : std::uint8_t { Global, Theme };
-enum class UserCssStatus : std::uint8_t { Ok, Missing, TooLarge, InvalidText, Unreadable };
-
-struct UserCssFile {
-    UserCssStatus status = UserCssStatus::Missing;
-    std::string text;  // empty unless the status is ok
-    bool operator==(const UserCssFile&) const = default;
-};
-
-struct UserCssSnapshot {
-    bool enabled = false;
-    bool safe_mode = false;
-    std::optional<std::string> global;
-    std::optional<std::string> theme;
-    bool operator==(const UserCssSnapshot&) const = default;
-};
+using domain::UserCssFile;
+using domain::UserCssScope;
+using domain::UserCssSnapshot;
+using domain::UserCssStatus;
 
 struct UserCssState {
     UserCssState(std::shared_ptr<const ipc::AppFolders> app_folders,
@@ -76,12 +64,3 @@ UserCssSnapshot build_user_css_snapshot(const UserCssState& state, std::string_v
 std::string serialize_user_css_state(const UserCssSnapshot& snapshot);
 
 }  // namespace zuno::core::usercss
-
-namespace zuno::domain::wire {
-
-ZUNO_WIRE_CHOICE_CODEC(core::usercss::UserCssScope);
-ZUNO_WIRE_CHOICE_CODEC(core::usercss::UserCssStatus);
-ZUNO_WIRE_RECORD_CODEC(core::usercss::UserCssFile);
-ZUNO_WIRE_RECORD_CODEC(core::usercss::UserCssSnapshot);
-
-}  // namespace zuno::domain::wire

@@ -1,19 +1,19 @@
 // The one declaration of each user stylesheet type that crosses to the page.
-#include "zuno/core/usercss/user_css.hpp"
+#include "zuno/domain/user_css_dto.hpp"
+
 #include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::domain::wire {
 
 namespace {
-constexpr std::string_view kUserCssModule = "zuno_lib::usercss";
+constexpr std::string_view kUserCssWireModule = "zuno_lib::usercss";
 }
 
 template <>
-struct Declare<core::usercss::UserCssScope> {
+struct Declare<UserCssScope> {
     static const auto& get() {
-        using core::usercss::UserCssScope;
         static const auto d =
-            choice<UserCssScope>("UserCssScope", kUserCssModule)
+            choice<UserCssScope>("UserCssScope", kUserCssWireModule)
                 .doc({"Which of the two stylesheets a command is about. The per-theme one always "
                       "belongs to the",
                       "active theme, so the webview never names a file."})
@@ -26,14 +26,13 @@ struct Declare<core::usercss::UserCssScope> {
     }
 };
 
-ZUNO_WIRE_DEFINE_CHOICE_CODEC(core::usercss::UserCssScope)
+ZUNO_WIRE_DEFINE_CHOICE_CODEC(UserCssScope)
 
 template <>
-struct Declare<core::usercss::UserCssStatus> {
+struct Declare<UserCssStatus> {
     static const auto& get() {
-        using core::usercss::UserCssStatus;
         static const auto d =
-            choice<UserCssStatus>("UserCssStatus", kUserCssModule)
+            choice<UserCssStatus>("UserCssStatus", kUserCssWireModule)
                 .doc({"What reading one stylesheet found."})
                 .rename_all(Rename::SnakeCase)
                 .variants({variant(UserCssStatus::Ok, "Ok"),
@@ -52,14 +51,14 @@ struct Declare<core::usercss::UserCssStatus> {
     }
 };
 
-ZUNO_WIRE_DEFINE_CHOICE_CODEC(core::usercss::UserCssStatus)
+ZUNO_WIRE_DEFINE_CHOICE_CODEC(UserCssStatus)
 
 template <>
-struct Declare<core::usercss::UserCssFile> {
-    using F = core::usercss::UserCssFile;
+struct Declare<UserCssFile> {
+    using F = UserCssFile;
     static const auto& get() {
         static const auto d =
-            record<F>("UserCssFile", kUserCssModule)
+            record<F>("UserCssFile", kUserCssWireModule)
                 .doc({"One stylesheet as the editor shows it."})
                 .rename_all(Rename::CamelCase)
                 .fields(field(&F::status, "status"),
@@ -68,14 +67,14 @@ struct Declare<core::usercss::UserCssFile> {
     }
 };
 
-ZUNO_WIRE_DEFINE_RECORD_CODEC(core::usercss::UserCssFile)
+ZUNO_WIRE_DEFINE_RECORD_CODEC(UserCssFile)
 
 template <>
-struct Declare<core::usercss::UserCssSnapshot> {
-    using S = core::usercss::UserCssSnapshot;
+struct Declare<UserCssSnapshot> {
+    using S = UserCssSnapshot;
     static const auto& get() {
         static const auto d =
-            record<S>("UserCssSnapshot", kUserCssModule)
+            record<S>("UserCssSnapshot", kUserCssWireModule)
                 .doc({"What the page paints: the stylesheets to apply now (none when the feature "
                       "is off or safe mode",
                       "is on) and the two switches that explain why. Also the payload of the "
@@ -94,6 +93,6 @@ struct Declare<core::usercss::UserCssSnapshot> {
     }
 };
 
-ZUNO_WIRE_DEFINE_RECORD_CODEC(core::usercss::UserCssSnapshot)
+ZUNO_WIRE_DEFINE_RECORD_CODEC(UserCssSnapshot)
 
 }  // namespace zuno::domain::wire

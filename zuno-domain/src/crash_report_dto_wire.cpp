@@ -1,10 +1,9 @@
 // The wire declaration of the crash prompt's report.
-#include "zuno/core/crash/crash_report_dto.hpp"
+#include "zuno/domain/crash_report_dto.hpp"
+
 #include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::domain::wire {
-
-using core::crash::CrashReportDto;
 
 template <>
 struct Declare<CrashReportDto> {
