@@ -20,6 +20,7 @@
 #include "zuno/core/commands/queue/radio_commands.hpp"
 #include "zuno/core/commands/queue/shuffle_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/playback_queue.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/library_radio_extend.hpp"
@@ -210,7 +211,7 @@ void BM_StartRadioAfterChoice(benchmark::State& state) {
     host.router().register_command(
         "start_radio",
         [&](core::ipc::CommandCall& call) -> core::ipc::CommandResult {
-            auto seeds = call.arg<std::vector<std::int64_t>>("seedTrackIds");
+            auto seeds = call.arg(zuno::core::ipc::cmd::start_radio::seed_track_ids);
             const auto store_choice = core::radio::store_radio_chooser(*library_catalog());
             auto tracks = core::radio::choose_radio_queue(
                 [&](const zuno::store::RadioRequest& request) {

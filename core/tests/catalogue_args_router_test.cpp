@@ -3,6 +3,7 @@
 // request then meets the page check.
 #include <gtest/gtest.h>
 
+#include "zuno/core/ipc/declarations/catalog.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/ipc/validate.hpp"
 
@@ -12,9 +13,14 @@ namespace {
 using nlohmann::json;
 
 // Test bodies under real command names, so that the table and the permission check are real.
+// `albums_page`'s body reads a list and an optional of declared types through handles of the
+// test's own.
+constexpr Arg<std::vector<domain::AlbumSortDto>, "args"> kSortList{};
+constexpr Arg<std::optional<domain::SortDirDto>, "dir"> kOptionalDir{};
+
 void register_page_bodies(IpcRouter& router) {
     router.register_command("tracks_page", [](CommandCall& call) -> CommandResult {
-        auto args = call.arg<domain::TrackPageArgs>("args");
+        auto args = call.arg(cmd::tracks_page::args);
         if (!args) {
             return std::unexpected(std::move(args.error()));
         }
@@ -25,11 +31,11 @@ void register_page_bodies(IpcRouter& router) {
     });
     // A declared type inside an optional and a list goes through those decoders.
     router.register_command("albums_page", [](CommandCall& call) -> CommandResult {
-        auto sorts = call.arg<std::vector<domain::AlbumSortDto>>("args");
+        auto sorts = call.arg(kSortList);
         if (!sorts) {
             return std::unexpected(std::move(sorts.error()));
         }
-        auto dir = call.arg<std::optional<domain::SortDirDto>>("dir");
+        auto dir = call.arg(kOptionalDir);
         if (!dir) {
             return std::unexpected(std::move(dir.error()));
         }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "zuno/core/ipc/declarations/app_audio.hpp"
+#include "zuno/core/ipc/declarations/playback_queue.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/ipc/validate.hpp"
@@ -15,11 +17,14 @@ namespace {
 using nlohmann::json;
 
 // Test bodies registered under real command names, so that the table, the permission check
-// and the decoding texts are the real ones.
+// and the decoding texts are the real ones. `start_radio`'s body reads its label as optional,
+// through a handle of the test's own.
+constexpr Arg<std::optional<std::string>, "label"> kOptionalLabel{};
+
 void register_fixture_bodies(IpcRouter& router) {
     // Reads an unsigned position and bounds it, as a seek would.
     router.register_command("seek_to", [](CommandCall& call) -> CommandResult {
-        auto position = call.arg<std::uint64_t>("positionMs");
+        auto position = call.arg(cmd::seek_to::position_ms);
         if (!position) {
             return std::unexpected(std::move(position.error()));
         }
@@ -41,11 +46,11 @@ void register_fixture_bodies(IpcRouter& router) {
     });
     // Echoes an optional string, a track id list and a channel.
     router.register_command("start_radio", [](CommandCall& call) -> CommandResult {
-        auto ids = call.arg<std::vector<std::int64_t>>("seedTrackIds");
+        auto ids = call.arg(cmd::start_radio::seed_track_ids);
         if (!ids) {
             return std::unexpected(std::move(ids.error()));
         }
-        auto label = call.arg<std::optional<std::string>>("label");
+        auto label = call.arg(kOptionalLabel);
         if (!label) {
             return std::unexpected(std::move(label.error()));
         }
@@ -54,11 +59,11 @@ void register_fixture_bodies(IpcRouter& router) {
                                {"thread", domain::current_thread_name()}});
     });
     router.register_command("analysis_subscribe", [](CommandCall& call) -> CommandResult {
-        auto channel = call.arg<ChannelRef>("onFrame");
+        auto channel = call.arg(cmd::analysis_subscribe::on_frame);
         if (!channel) {
             return std::unexpected(std::move(channel.error()));
         }
-        auto fps = call.arg<std::uint8_t>("fps");
+        auto fps = call.arg(cmd::analysis_subscribe::fps);
         if (!fps) {
             return std::unexpected(std::move(fps.error()));
         }
@@ -274,47 +279,6 @@ TEST(RouterRegistration, ABlockingBodyRunsOnTheBlockingPool) {
     ASSERT_TRUE(by_default.resolved()) << by_default.json;
     EXPECT_TRUE(by_default.value().get<std::string>().starts_with("zuno-async-"))
         << "the default stays the async pool";
-}
-
-}  // namespace
-}  // namespace zuno::core::ipc
-
-namespace zuno::core::ipc {
-namespace {
-
-enum class Mode { Alpha, Beta, Gamma };
-constexpr std::string_view kModeNames[] = {"alpha", "beta", "gamma"};
-constexpr Mode kModes[] = {Mode::Alpha, Mode::Beta, Mode::Gamma};
-
-TEST(DecodeUnitVariant, NamesAndRefusals) {
-    auto decode = [](const nlohmann::json& value, std::size_t count = 3) {
-        auto result = decode_unit_variant<Mode>(value, std::span(kModeNames, count),
-                                                std::span(kModes, count));
-        return result ? std::string("ok:") + std::string(kModeNames[static_cast<int>(*result)])
-                      : result.error();
-    };
-    struct Case {
-        const char* reason;
-        nlohmann::json value;
-        std::size_t names;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"the wire name", "beta", 3, "ok:beta"},
-        {"an object with the one key and null", nlohmann::json{{"gamma", nullptr}}, 3, "ok:gamma"},
-        {"letter case matters; three names follow one of", "Beta", 3,
-         "unknown variant `Beta`, expected one of `alpha`, `beta`, `gamma`"},
-        {"two names are joined by or", "x", 2, "unknown variant `x`, expected `alpha` or `beta`"},
-        {"a single name stands alone", "x", 1, "unknown variant `x`, expected `alpha`"},
-        {"a number", 3, 3, "invalid type: integer `3`, expected string or map"},
-        {"two keys", nlohmann::json{{"alpha", nullptr}, {"beta", nullptr}}, 3,
-         "invalid value: map, expected map with a single key"},
-        {"a value under the key", nlohmann::json{{"alpha", 1}}, 3,
-         "invalid type: integer `1`, expected unit"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(decode(c.value, c.names), c.expected) << c.reason;
-    }
 }
 
 }  // namespace

@@ -110,10 +110,11 @@ TEST(UiMessages, WarnLevelAndOnlyTheTwoWireNames) {
     ASSERT_EQ(sink->records().size(), 1u);
     EXPECT_EQ(sink->records()[0].level, log::Level::Warn);
     EXPECT_EQ(sink->records()[0].message, "Interface warning");
-    EXPECT_EQ(parse_ui_log_level("warn"), UiLogLevel::Warn);
-    EXPECT_EQ(parse_ui_log_level("error"), UiLogLevel::Error);
+    EXPECT_EQ(domain::wire::read_json<UiLogLevel>("warn"), UiLogLevel::Warn);
+    EXPECT_EQ(domain::wire::read_json<UiLogLevel>("error"), UiLogLevel::Error);
     for (std::string_view refused : {"info", "Warn", "ERROR", ""}) {
-        EXPECT_FALSE(parse_ui_log_level(refused).has_value()) << refused;
+        EXPECT_FALSE(domain::wire::read_json<UiLogLevel>(std::string(refused)).has_value())
+            << refused;
     }
 }
 

@@ -286,6 +286,34 @@ def case_corrupt_db(program):
             fail("the failure line was not flushed to the log")
 
 
+def case_registry_faults(program):
+    """A command described twice, or routed without a description, stops the start before
+    anything is served: the tab-led line on stderr and in the log, exit status 1, no database."""
+    faults = {
+        "duplicate": "\tCommand 'play_track' is registered multiple times. Remove the duplicate "
+                     "registration.",
+        "undescribed": "\tCommand 'play_everything' is routed without a description. Describe it "
+                       "in its declaration.",
+    }
+    for fault, line in faults.items():
+        with tempfile.TemporaryDirectory() as home:
+            env = base_env(home)
+            env.pop("DISPLAY", None)
+            env.pop("WAYLAND_DISPLAY", None)
+            env["ZUNO_E2E_REGISTRY"] = fault
+            run = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+            if run.returncode != 1:
+                fail("%s: exit code %d, expected 1: %r" % (fault, run.returncode, run.stderr))
+            if "could not build the application: " + line not in run.stderr:
+                fail("%s: no summary with the line on stderr: %r" % (fault, run.stderr))
+            failures = [l for l in log_lines(home)
+                        if l.get("fields", {}).get("message") == "Zuno failed to start"]
+            if len(failures) != 1 or line not in failures[0]["fields"].get("error", ""):
+                fail("%s: the failure line was not logged with the fault" % fault)
+            if os.path.exists(os.path.join(home, ".config/zuno/library.db")):
+                fail("%s: the start went on to open the library" % fault)
+
+
 def write_junk_database(home):
     config = os.path.join(home, ".config/zuno")
     os.makedirs(config)
@@ -508,8 +536,8 @@ CASES = {"ready": case_ready, "silent": case_silent, "hung_engine": case_hung_en
          "corrupt_db": case_corrupt_db, "settings": case_settings,
          "corrupt_db_sigterm": case_corrupt_db_sigterm, "readonly_db": case_readonly_db,
          "theme_first_frame": case_theme_first_frame, "theme_stored": case_theme_stored,
-         "theme_safe_mode": case_theme_safe_mode}
-NO_DISPLAY_CASES = ["corrupt_db", "readonly_db"]
+         "theme_safe_mode": case_theme_safe_mode, "registry_faults": case_registry_faults}
+NO_DISPLAY_CASES = ["corrupt_db", "readonly_db", "registry_faults"]
 
 
 def main():

@@ -97,7 +97,7 @@ ordered_json record_samples() {
     timers.sleep = domain::SleepTimerState{
         domain::SleepTimerSpec{domain::SleepDuration{.duration_ms = 1'800'000}}, 1'200'000, false};
 
-    return {{"AppInfo", app_info()},
+    return {{"AppInfoDto", app_info()},
             {"EngineStateDTO", wire(engine)},
             {"AudioDeviceDto", wire(core::audio::AudioDeviceDto{"Built-in Audio", true})},
             {"QueueState", wire(queue)},
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         {"records", record_samples()},
         {"bootstrapScript", *script},
     };
-    if (contract["records"]["AppInfo"].is_null()) {
+    if (contract["records"]["AppInfoDto"].is_null()) {
         std::fprintf(stderr, "zuno-contract: get_app_info did not answer\n");
         return 1;
     }

@@ -46,7 +46,7 @@ describe("the wire types against the contract's samples", () => {
     const samples = loadContract().records as Record<string, Record<string, unknown>>;
     const state = defaultFakeState();
     const ours: Record<string, object> = {
-      AppInfo: state.appInfo,
+      AppInfoDto: state.appInfo,
       EngineStateDTO: state.engineState,
       AudioDeviceDto: state.devices[0]!,
       QueueState: state.queueState,

@@ -9,7 +9,7 @@ template <>
 struct Declare<LyricsSource> {
     static const auto& get() {
         static const auto d =
-            wire::choice<LyricsSource>("LyricsSource", "zuno_lyrics::model")
+            wire::choice<LyricsSource>("LyricsSource", "zuno_lyrics::source")
                 .doc({"Where a stored lyrics text came from. The names are the values of "
                       "`lyrics.source`."})
                 .rename_all(wire::Rename::Lowercase)

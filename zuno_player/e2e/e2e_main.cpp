@@ -2,12 +2,15 @@
 // ZUNO_E2E_PAGE=ready serves a page that reports ready at once, "silent" one that never does,
 // "theme" one that logs what the start-up script gave it (through the interface log command),
 // "playback" one that drives the player bar's commands and logs what it saw;
-// ZUNO_E2E_HANG_ENGINE_STOP=1 makes the engine's stop hang at shutdown.
+// ZUNO_E2E_HANG_ENGINE_STOP=1 makes the engine's stop hang at shutdown;
+// ZUNO_E2E_REGISTRY=duplicate describes `play_track` twice, "undescribed" routes a command that
+// has no description (each a fault the start-up check stops the start for).
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
 
+#include "zuno/core/ipc/command_registry_check.hpp"
 #include "zuno/core/run.hpp"
 
 const zuno::core::assets::AssetTable& zuno_e2e_ready_pages();
@@ -29,6 +32,22 @@ int main(int argc, char** argv) {
             for (;;) {
                 std::this_thread::sleep_for(std::chrono::hours(1));
             }
+        };
+    }
+    const char* registry = std::getenv("ZUNO_E2E_REGISTRY");
+    const std::string_view registry_fault = registry != nullptr ? registry : "";
+    if (registry_fault == "duplicate") {
+        options.alter_command_registry = [](auto& descriptions, auto&) {
+            for (const auto& description : descriptions) {
+                if (description.name == "play_track") {
+                    descriptions.push_back(description);
+                    return;
+                }
+            }
+        };
+    } else if (registry_fault == "undescribed") {
+        options.alter_command_registry = [](auto&, auto& routed) {
+            routed.push_back({"play_everything", "play_everything"});
         };
     }
     return zuno::core::run(argc, argv, std::move(options));

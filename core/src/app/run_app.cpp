@@ -42,6 +42,7 @@
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
+#include "zuno/core/ipc/command_registry_check.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
@@ -191,6 +192,20 @@ std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating
     return std::move(*shared->outcome);
 }
 
+// Every routed command is described once, or the program does not start.
+void check_command_registry_or_stop(RunContext& run) {
+    auto routed = ipc::routing_table(ipc::all_commands());
+    if (run.options.alter_command_registry) {
+        run.options.alter_command_registry(run.bindings->commands(), routed);
+    }
+    if (auto fault = ipc::check_command_registry(run.bindings->commands(), routed)) {
+        app::startup_error_dialog(
+            StartupError(StartupErrorKind::Runtime,
+                         std::make_shared<const domain::ErrorCause>(std::move(*fault))),
+            run.folders->logs, [&run] { run.before_failure_exit(); });
+    }
+}
+
 void app_setup(RunContext& run) {
     ipc::events::mount_event_registry(run.handle, run.events);
     run.bindings.reset();  // kept until setup: the program itself never writes the bindings
@@ -299,6 +314,7 @@ int run(int argc, char** argv, RunOptions options) {
     app::install_panic_hook(run.folders->logs, core::kVersion);
     ipc::events::register_app_events(run.events);
     run.bindings.emplace(ipc::build_bindings_types(run.events));
+    check_command_registry_or_stop(run);
 
     run.main = std::make_unique<platform::gtk::GlibMainThread>();
     run.runtime = std::make_unique<runtime::AsyncRuntime>();

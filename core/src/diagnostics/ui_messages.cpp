@@ -11,20 +11,6 @@ namespace {
 constexpr std::string_view kTarget = "zuno_ui";
 }
 
-std::string_view ui_log_level_wire_name(UiLogLevel level) {
-    return level == UiLogLevel::Error ? "error" : "warn";
-}
-
-std::optional<UiLogLevel> parse_ui_log_level(std::string_view text) {
-    if (text == "warn") {
-        return UiLogLevel::Warn;
-    }
-    if (text == "error") {
-        return UiLogLevel::Error;
-    }
-    return std::nullopt;
-}
-
 UiMessageLimiter::Verdict UiMessageLimiter::admit() {
     std::lock_guard lock(mutex_);
     auto now = clock_();

@@ -3,9 +3,6 @@
 #include <fmt/format.h>
 
 #include "zuno/core/ipc/programming_error.hpp"
-#include "zuno/domain/app_error_wire.hpp"
-#include "zuno/domain/ledger_export.hpp"
-#include "zuno/domain/ledger_info_dto.hpp"
 
 namespace zuno::core::ipc {
 
@@ -19,13 +16,14 @@ void BindingsTypeCollection::add_events(const ipc::events::EventRegistrationTabl
     }
 }
 
+void BindingsTypeCollection::add_commands() {
+    commands_ = ipc_bindings_builder(types_);
+}
+
 BindingsTypeCollection build_bindings_types(const ipc::events::EventRegistrationTable& table) {
     BindingsTypeCollection collection;
     collection.add_events(table);
-    domain::wire::register_type<domain::AppErrorWire>(collection.types());
-    domain::wire::register_type<domain::LedgerExportFormat>(collection.types());
-    domain::wire::register_type<domain::LedgerExportFilter>(collection.types());
-    domain::wire::register_type<domain::LedgerInfoDto>(collection.types());
+    collection.add_commands();
     return collection;
 }
 

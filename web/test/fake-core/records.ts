@@ -141,7 +141,7 @@ export function defaultFakeState(): FakeState {
 
 /** Which state value answers for each record of the core's samples. */
 export const recordSamples = {
-  AppInfo: (s: FakeState) => s.appInfo,
+  AppInfoDto: (s: FakeState) => s.appInfo,
   EngineStateDTO: (s: FakeState) => s.engineState,
   AudioDeviceDto: (s: FakeState) => s.devices[0],
   QueueState: (s: FakeState) => s.queueState,

@@ -117,6 +117,10 @@ void TypeRegistry::set(const std::string& id, NamedTypeSpec spec) {
 }
 
 std::string doc_text(std::initializer_list<std::string_view> lines) {
+    return doc_text(std::span<const std::string_view>(lines.begin(), lines.size()));
+}
+
+std::string doc_text(std::span<const std::string_view> lines) {
     std::string out;
     bool first = true;
     for (std::string_view line : lines) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zuno::core {
 
@@ -9,6 +10,8 @@ struct AssetTable;
 }
 namespace ipc {
 class IpcRouter;
+struct CommandDescription;
+struct RoutedCommand;
 }
 namespace dialogs {
 class DialogService;
@@ -22,6 +25,10 @@ struct RunOptions {
     std::function<void(ipc::IpcRouter&)> extra_commands;
     // Answers the native dialogs in place of GTK's choosers (a scripted service).
     std::shared_ptr<dialogs::DialogService> dialogs;
+    // Changes the command descriptions or the router's table before the start-up check reads
+    // them (a fault that the check must stop the start for).
+    std::function<void(std::vector<ipc::CommandDescription>&, std::vector<ipc::RoutedCommand>&)>
+        alter_command_registry;
 };
 
 // The program: start-up, the event loop and the ordered shutdown. Never returns: the process

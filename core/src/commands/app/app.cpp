@@ -2,7 +2,7 @@
 
 #include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
-#include "zuno/core/commands/app/app_info.hpp"
+#include "zuno/core/ipc/app_info_dto.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/build_target.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
@@ -31,8 +31,8 @@ CommandResult app_ready(CommandCall& call, const AppCommandServices& services) {
 }
 
 CommandResult get_app_info(const std::string& framework_version) {
-    const AppInfo info{std::string(kVersion), framework_version, std::string(kProfile),
-                       std::string(kBuildOs), std::string(kBuildArch)};
+    const AppInfoDto info{std::string(kVersion), framework_version, std::string(kProfile),
+                          std::string(kBuildOs), std::string(kBuildArch)};
     return JsonReply{domain::wire::write_json(info)};
 }
 

@@ -4,6 +4,7 @@
 #include "zuno/core/catalog/home_sections.hpp"
 #include "zuno/core/commands/catalog/catalog_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/catalog.hpp"
 
 namespace zuno::core::catalog {
 namespace {
@@ -21,7 +22,7 @@ ipc::CommandResult albums_page_command(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto args = call.arg<domain::AlbumPageArgs>("args");
+    auto args = call.arg(ipc::cmd::albums_page::args);
     if (!args) {
         return std::unexpected(std::move(args.error()));
     }
@@ -33,7 +34,7 @@ ipc::CommandResult album_page_command(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto id = call.arg<std::int64_t>("albumId");
+    auto id = call.arg(ipc::cmd::album_page::album_id);
     if (!id) {
         return std::unexpected(std::move(id.error()));
     }

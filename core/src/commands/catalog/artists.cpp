@@ -3,6 +3,7 @@
 #include "zuno/core/catalog/artist_pages.hpp"
 #include "zuno/core/commands/catalog/catalog_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/catalog.hpp"
 
 namespace zuno::core::catalog {
 namespace {
@@ -20,7 +21,7 @@ ipc::CommandResult artists_page_command(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto args = call.arg<domain::ArtistPageArgs>("args");
+    auto args = call.arg(ipc::cmd::artists_page::args);
     if (!args) {
         return std::unexpected(std::move(args.error()));
     }
@@ -32,7 +33,7 @@ ipc::CommandResult artist_page_command(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto id = call.arg<std::int64_t>("artistId");
+    auto id = call.arg(ipc::cmd::artist_page::artist_id);
     if (!id) {
         return std::unexpected(std::move(id.error()));
     }
@@ -44,7 +45,7 @@ ipc::CommandResult get_artist_detail_command(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto name = call.arg<std::string>("artist");
+    auto name = call.arg(ipc::cmd::get_artist_detail::artist);
     if (!name) {
         return std::unexpected(std::move(name.error()));
     }

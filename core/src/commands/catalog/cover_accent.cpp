@@ -4,6 +4,7 @@
 #include "commands/catalog/browse_bodies.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/catalog.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/domain/cover_hash.hpp"
 
@@ -26,7 +27,7 @@ ipc::CommandResult cover_accent(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto hash = call.arg<std::string>("coverHash");
+    auto hash = call.arg(ipc::cmd::cover_accent::cover_hash);
     if (!hash) {
         return std::unexpected(std::move(hash.error()));
     }

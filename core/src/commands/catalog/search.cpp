@@ -2,6 +2,7 @@
 #include "zuno/core/catalog/search.hpp"
 #include "zuno/core/commands/catalog/catalog_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/catalog.hpp"
 
 namespace zuno::core::catalog {
 
@@ -10,7 +11,7 @@ ipc::CommandResult search(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto query = call.arg<std::string>("query");
+    auto query = call.arg(ipc::cmd::search::query);
     if (!query) {
         return std::unexpected(std::move(query.error()));
     }

@@ -3,6 +3,7 @@
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/commands/catalog/catalog_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/collections.hpp"
 #include "zuno/domain/playback.hpp"
 
 namespace zuno::core::catalog {
@@ -13,7 +14,7 @@ ipc::CommandResult get_smart_shuffle(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto mode = call.arg<domain::ShuffleMode>("mode");
+    auto mode = call.arg(ipc::cmd::get_smart_shuffle::mode);
     if (!mode) {
         return std::unexpected(std::move(mode.error()));
     }

@@ -4,6 +4,7 @@
 #include "commands/catalog/browse_bodies.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/catalog.hpp"
 #include "zuno/core/ipc/validate.hpp"
 
 namespace zuno::core::catalog {
@@ -13,7 +14,7 @@ ipc::CommandResult track_details(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto id = call.arg<std::int64_t>("trackId");
+    auto id = call.arg(ipc::cmd::track_details::track_id);
     if (!id) {
         return std::unexpected(std::move(id.error()));
     }

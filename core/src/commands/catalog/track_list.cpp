@@ -5,6 +5,7 @@
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/catalog.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/domain/track_page.hpp"
 #include "zuno/store/track_query.hpp"
@@ -13,14 +14,20 @@ namespace zuno::core::catalog {
 
 namespace {
 
-// The state and the checked request, or the failure that ends the call.
+// The state and the checked request, or the failure that ends the call. `tracks_page` and
+// `tracks_ids` declare the same argument.
+static_assert(
+    std::same_as<decltype(ipc::cmd::tracks_page::args), decltype(ipc::cmd::tracks_ids::args)>);
+using TrackRequestArg = decltype(ipc::cmd::tracks_page::args);
+
 std::expected<std::pair<std::shared_ptr<ipc::AppState>, domain::TrackPageArgs>, ipc::CommandFailure>
-checked_track_request(ipc::CommandCall& call, std::int64_t max_limit) {
+checked_track_request(ipc::CommandCall& call, const TrackRequestArg& request_arg,
+                      std::int64_t max_limit) {
     auto state = call.state<ipc::AppState>();
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto args = call.arg<domain::TrackPageArgs>("args");
+    auto args = call.arg(request_arg);
     if (!args) {
         return std::unexpected(std::move(args.error()));
     }
@@ -33,7 +40,7 @@ checked_track_request(ipc::CommandCall& call, std::int64_t max_limit) {
 }  // namespace
 
 ipc::CommandResult tracks_page(ipc::CommandCall& call) {
-    auto request = checked_track_request(call, ipc::kMaxPageLimit);
+    auto request = checked_track_request(call, ipc::cmd::tracks_page::args, ipc::kMaxPageLimit);
     if (!request) {
         return std::unexpected(std::move(request.error()));
     }
@@ -52,7 +59,7 @@ ipc::CommandResult tracks_page(ipc::CommandCall& call) {
 }
 
 ipc::CommandResult tracks_ids(ipc::CommandCall& call) {
-    auto request = checked_track_request(call, ipc::kMaxIdsLimit);
+    auto request = checked_track_request(call, ipc::cmd::tracks_ids::args, ipc::kMaxIdsLimit);
     if (!request) {
         return std::unexpected(std::move(request.error()));
     }

@@ -8,6 +8,7 @@
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/catalog.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/domain/track_page.hpp"
 
@@ -24,7 +25,7 @@ ipc::CommandResult tracks_by_ids(ipc::CommandCall& call) {
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
-    auto ids = call.arg<std::vector<std::int64_t>>("ids");
+    auto ids = call.arg(ipc::cmd::tracks_by_ids::ids);
     if (!ids) {
         return std::unexpected(std::move(ids.error()));
     }

@@ -4,6 +4,7 @@
 #include "ipc/store_command.hpp"
 #include "zuno/core/commands/collections/collection_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/collections.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/domain/wire/io.hpp"
@@ -17,15 +18,15 @@ CommandResult favorite_set(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto kind = call.arg<domain::FavoriteKindDto>("kind");
+    auto kind = call.arg(cmd::favorite_set::kind);
     if (!kind) {
         return std::unexpected(kind.error());
     }
-    auto ids = call.arg<std::vector<std::int64_t>>("ids");
+    auto ids = call.arg(cmd::favorite_set::ids);
     if (!ids) {
         return std::unexpected(ids.error());
     }
-    auto liked = call.arg<bool>("liked");
+    auto liked = call.arg(cmd::favorite_set::liked);
     if (!liked) {
         return std::unexpected(liked.error());
     }

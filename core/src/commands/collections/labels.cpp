@@ -5,6 +5,7 @@
 #include "ipc/store_command.hpp"
 #include "zuno/core/commands/collections/collection_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/labels.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/core/labels/labels.hpp"
@@ -30,11 +31,11 @@ CommandResult label_create(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto name = call.arg<std::string>("name");
+    auto name = call.arg(cmd::label_create::name);
     if (!name) {
         return std::unexpected(name.error());
     }
-    auto color = call.arg<std::string>("color");
+    auto color = call.arg(cmd::label_create::color);
     if (!color) {
         return std::unexpected(color.error());
     }
@@ -59,15 +60,15 @@ CommandResult label_update(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto id = call.arg<std::int64_t>("id");
+    auto id = call.arg(cmd::label_update::id);
     if (!id) {
         return std::unexpected(id.error());
     }
-    auto name = call.arg<std::optional<std::string>>("name");
+    auto name = call.arg(cmd::label_update::name);
     if (!name) {
         return std::unexpected(name.error());
     }
-    auto color = call.arg<std::optional<std::string>>("color");
+    auto color = call.arg(cmd::label_update::color);
     if (!color) {
         return std::unexpected(color.error());
     }
@@ -103,7 +104,7 @@ CommandResult label_delete(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto id = call.arg<std::int64_t>("id");
+    auto id = call.arg(cmd::label_delete::id);
     if (!id) {
         return std::unexpected(id.error());
     }

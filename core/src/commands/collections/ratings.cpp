@@ -4,6 +4,7 @@
 #include "ipc/store_command.hpp"
 #include "zuno/core/commands/collections/collection_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/collections.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/store/ratings.hpp"
@@ -18,11 +19,11 @@ CommandResult rating_set(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto ids = call.arg<std::vector<std::int64_t>>("ids");
+    auto ids = call.arg(cmd::rating_set::ids);
     if (!ids) {
         return std::unexpected(ids.error());
     }
-    auto half_stars = call.arg<std::uint8_t>("halfStars");
+    auto half_stars = call.arg(cmd::rating_set::half_stars);
     if (!half_stars) {
         return std::unexpected(half_stars.error());
     }

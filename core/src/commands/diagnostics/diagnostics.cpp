@@ -1,21 +1,9 @@
 #include "zuno/core/commands/diagnostics/diagnostics_commands.hpp"
 
-#include <array>
-
 #include "zuno/core/diagnostics/ui_messages.hpp"
+#include "zuno/core/ipc/declarations/diagnostics.hpp"
 
 namespace zuno::core::ipc {
-
-template <>
-struct ArgDecoder<diagnostics::UiLogLevel> {
-    static constexpr bool kOptional = false;
-    static std::expected<diagnostics::UiLogLevel, std::string> decode(const nlohmann::json& value) {
-        static constexpr std::array<std::string_view, 2> names = {"warn", "error"};
-        static constexpr std::array<diagnostics::UiLogLevel, 2> levels = {
-            diagnostics::UiLogLevel::Warn, diagnostics::UiLogLevel::Error};
-        return decode_unit_variant<diagnostics::UiLogLevel>(value, names, levels);
-    }
-};
 
 namespace {
 
@@ -23,11 +11,11 @@ namespace {
 // diagnostics file like one from the core. Its budget is the application's own, made on first
 // use, so the page can report before the services are up.
 CommandResult log_ui_message(CommandCall& call) {
-    auto level = call.arg<diagnostics::UiLogLevel>("level");
+    auto level = call.arg(cmd::log_ui_message::level);
     if (!level) {
         return std::unexpected(std::move(level.error()));
     }
-    auto message = call.arg<std::string>("message");
+    auto message = call.arg(cmd::log_ui_message::message);
     if (!message) {
         return std::unexpected(std::move(message.error()));
     }

@@ -13,6 +13,7 @@
 #include "zuno/core/commands/ledger/ledger_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/ledger.hpp"
 #include "zuno/core/ledger/ledger_commands_state.hpp"
 #include "zuno/core/ledger/ledger_document.hpp"
 #include "zuno/core/library/list_library_roots.hpp"
@@ -150,11 +151,11 @@ CommandResult export_ledger(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto format = call.arg<domain::LedgerExportFormat>("format");
+    auto format = call.arg(cmd::export_ledger::format);
     if (!format) {
         return std::unexpected(format.error());
     }
-    auto filter = call.arg<domain::LedgerExportFilter>("filter");
+    auto filter = call.arg(cmd::export_ledger::filter);
     if (!filter) {
         return std::unexpected(filter.error());
     }

@@ -6,6 +6,7 @@
 #include "zuno/core/commands/library/library_root_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/library_roots.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/library/library_roots.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
@@ -41,7 +42,7 @@ CommandResult root_remove(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto id = call.arg<std::int64_t>("id");
+    auto id = call.arg(cmd::root_remove::id);
     if (!id) {
         return std::unexpected(id.error());
     }

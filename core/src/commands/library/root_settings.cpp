@@ -5,6 +5,7 @@
 
 #include "zuno/core/commands/library/library_root_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/library_roots.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/library/library_roots.hpp"
 #include "zuno/core/library/root_excludes.hpp"
@@ -26,11 +27,11 @@ CommandResult root_set_enabled(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto id = call.arg<std::int64_t>("id");
+    auto id = call.arg(cmd::root_set_enabled::id);
     if (!id) {
         return std::unexpected(id.error());
     }
-    auto enabled = call.arg<bool>("enabled");
+    auto enabled = call.arg(cmd::root_set_enabled::enabled);
     if (!enabled) {
         return std::unexpected(enabled.error());
     }
@@ -71,7 +72,7 @@ CommandResult root_rescan(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto id = call.arg<std::int64_t>("id");
+    auto id = call.arg(cmd::root_rescan::id);
     if (!id) {
         return std::unexpected(id.error());
     }
@@ -93,11 +94,11 @@ CommandResult excludes_set(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto id = call.arg<std::int64_t>("id");
+    auto id = call.arg(cmd::excludes_set::id);
     if (!id) {
         return std::unexpected(id.error());
     }
-    auto excludes = call.arg<std::vector<std::string>>("excludes");
+    auto excludes = call.arg(cmd::excludes_set::excludes);
     if (!excludes) {
         return std::unexpected(excludes.error());
     }

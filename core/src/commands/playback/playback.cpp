@@ -11,6 +11,7 @@
 #include "zuno/core/audio/engine_link.hpp"
 #include "zuno/core/commands/playback/playback_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/app_audio.hpp"
 #include "zuno/core/ipc/events/audio_payloads.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/core/playback/start_track_playback.hpp"
@@ -46,7 +47,7 @@ CommandResult play_track(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto track_id = call.arg<std::int64_t>("trackId");
+    auto track_id = call.arg(cmd::play_track::track_id);
     if (!track_id) {
         return std::unexpected(track_id.error());
     }
@@ -101,7 +102,7 @@ CommandResult seek_to(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto position = call.arg<std::uint64_t>("positionMs");
+    auto position = call.arg(cmd::seek_to::position_ms);
     if (!position) {
         return std::unexpected(position.error());
     }
@@ -117,7 +118,7 @@ CommandResult set_volume(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto volume = call.arg<double>("volume");
+    auto volume = call.arg(cmd::set_volume::volume);
     if (!volume) {
         return std::unexpected(volume.error());
     }
@@ -174,15 +175,15 @@ CommandResult analysis_subscribe(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto channel = call.arg<ChannelRef>("onFrame");
+    auto channel = call.arg(cmd::analysis_subscribe::on_frame);
     if (!channel) {
         return std::unexpected(channel.error());
     }
-    auto fps = call.arg<std::uint8_t>("fps");
+    auto fps = call.arg(cmd::analysis_subscribe::fps);
     if (!fps) {
         return std::unexpected(fps.error());
     }
-    auto waveform = call.arg<bool>("waveform");
+    auto waveform = call.arg(cmd::analysis_subscribe::waveform);
     if (!waveform) {
         return std::unexpected(waveform.error());
     }
@@ -217,7 +218,7 @@ CommandResult analysis_unsubscribe(CommandCall& call) {
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto id = call.arg<std::uint64_t>("id");
+    auto id = call.arg(cmd::analysis_unsubscribe::id);
     if (!id) {
         return std::unexpected(id.error());
     }

@@ -9,6 +9,7 @@
 
 #include "zuno/core/commands/playback/timer_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/shortcuts_timers.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/core/timers/timers.hpp"
 
@@ -44,7 +45,7 @@ CommandResult set_stop_after_current(CommandCall& call) {
     if (!timers) {
         return std::unexpected(timers.error());
     }
-    auto enabled = call.arg<bool>("enabled");
+    auto enabled = call.arg(cmd::set_stop_after_current::enabled);
     if (!enabled) {
         return std::unexpected(enabled.error());
     }
@@ -62,7 +63,7 @@ CommandResult set_sleep_timer(CommandCall& call) {
     if (!timers) {
         return std::unexpected(timers.error());
     }
-    auto spec = call.arg<std::optional<domain::SleepTimerSpec>>("timer");
+    auto spec = call.arg(cmd::set_sleep_timer::timer);
     if (!spec) {
         return std::unexpected(spec.error());
     }

@@ -6,6 +6,7 @@
 
 #include "zuno/core/commands/queue/queue_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/declarations/playback_queue.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/core/playback/playback_links.hpp"
@@ -75,7 +76,7 @@ CommandResult remove_from_queue(CommandCall& call) {
     if (!links) {
         return std::unexpected(links.error());
     }
-    auto ids = call.arg<std::vector<domain::EntryId>>("entryIds");
+    auto ids = call.arg(cmd::remove_from_queue::entry_ids);
     if (!ids) {
         return std::unexpected(ids.error());
     }
@@ -91,11 +92,11 @@ CommandResult move_in_queue(CommandCall& call) {
     if (!links) {
         return std::unexpected(links.error());
     }
-    auto entry = call.arg<domain::EntryId>("entryId");
+    auto entry = call.arg(cmd::move_in_queue::entry_id);
     if (!entry) {
         return std::unexpected(entry.error());
     }
-    auto to_index = call.arg<std::uint64_t>("toIndex");
+    auto to_index = call.arg(cmd::move_in_queue::to_index);
     if (!to_index) {
         return std::unexpected(to_index.error());
     }
@@ -112,15 +113,15 @@ CommandResult add_to_queue(CommandCall& call) {
     if (!links) {
         return std::unexpected(links.error());
     }
-    auto ids = call.arg<std::vector<std::int64_t>>("trackIds");
+    auto ids = call.arg(cmd::add_to_queue::track_ids);
     if (!ids) {
         return std::unexpected(ids.error());
     }
-    auto position = call.arg<domain::QueuePosition>("position");
+    auto position = call.arg(cmd::add_to_queue::position);
     if (!position) {
         return std::unexpected(position.error());
     }
-    auto source = call.arg<std::optional<domain::PlaySource>>("source");
+    auto source = call.arg(cmd::add_to_queue::source);
     if (!source) {
         return std::unexpected(source.error());
     }

@@ -4,6 +4,7 @@
 
 #include "zuno/core/audio/engine_link.hpp"
 #include "zuno/core/commands/queue/queue_commands.hpp"
+#include "zuno/core/ipc/declarations/playback_queue.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/next_track_feed.hpp"
@@ -36,7 +37,7 @@ CommandResult set_shuffle_mode(CommandCall& call) {
     if (!links) {
         return std::unexpected(links.error());
     }
-    auto mode = call.arg<domain::ShuffleMode>("mode");
+    auto mode = call.arg(cmd::set_shuffle_mode::mode);
     if (!mode) {
         return std::unexpected(mode.error());
     }

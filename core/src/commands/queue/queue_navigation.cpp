@@ -6,6 +6,7 @@
 
 #include "zuno/core/audio/engine_link.hpp"
 #include "zuno/core/commands/queue/queue_commands.hpp"
+#include "zuno/core/ipc/declarations/playback_queue.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/core/playback/playback_links.hpp"
@@ -27,15 +28,15 @@ CommandResult play_queue(CommandCall& call) {
     if (!links) {
         return std::unexpected(links.error());
     }
-    auto ids = call.arg<std::vector<std::int64_t>>("trackIds");
+    auto ids = call.arg(cmd::play_queue::track_ids);
     if (!ids) {
         return std::unexpected(ids.error());
     }
-    auto start = call.arg<std::uint64_t>("startIndex");
+    auto start = call.arg(cmd::play_queue::start_index);
     if (!start) {
         return std::unexpected(start.error());
     }
-    auto source = call.arg<std::optional<domain::PlaySource>>("source");
+    auto source = call.arg(cmd::play_queue::source);
     if (!source) {
         return std::unexpected(source.error());
     }
@@ -59,7 +60,7 @@ CommandResult jump_to_queue_entry(CommandCall& call) {
     if (!links) {
         return std::unexpected(links.error());
     }
-    auto entry = call.arg<domain::EntryId>("entryId");
+    auto entry = call.arg(cmd::jump_to_queue_entry::entry_id);
     if (!entry) {
         return std::unexpected(entry.error());
     }
@@ -106,7 +107,7 @@ CommandResult clear_queue(CommandCall& call) {
     if (!links) {
         return std::unexpected(links.error());
     }
-    auto upcoming_only = call.arg<bool>("upcomingOnly");
+    auto upcoming_only = call.arg(cmd::clear_queue::upcoming_only);
     if (!upcoming_only) {
         return std::unexpected(upcoming_only.error());
     }

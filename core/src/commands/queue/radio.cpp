@@ -1,6 +1,7 @@
 #include "zuno/core/commands/queue/radio_commands.hpp"
 
 #include "zuno/core/commands/queue/queue_commands.hpp"
+#include "zuno/core/ipc/declarations/playback_queue.hpp"
 #include "zuno/core/playback/steps/queue_steps.hpp"
 #include "zuno/core/queue/radio.hpp"
 
@@ -12,11 +13,11 @@ ipc::CommandResult start_radio(ipc::CommandCall& call) {
     if (!links) {
         return std::unexpected(links.error());
     }
-    auto seeds = call.arg<std::vector<std::int64_t>>("seedTrackIds");
+    auto seeds = call.arg(ipc::cmd::start_radio::seed_track_ids);
     if (!seeds) {
         return std::unexpected(seeds.error());
     }
-    auto label = call.arg<std::string>("label");
+    auto label = call.arg(ipc::cmd::start_radio::label);
     if (!label) {
         return std::unexpected(label.error());
     }

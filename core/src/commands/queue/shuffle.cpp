@@ -5,6 +5,7 @@
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/commands/queue/queue_commands.hpp"
 #include "zuno/core/commands/queue/shuffle_commands.hpp"
+#include "zuno/core/ipc/declarations/playback_queue.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/next_track_feed.hpp"
@@ -72,7 +73,7 @@ CommandResult play_smart_shuffle_command(CommandCall& call) {
     if (!links) {
         return std::unexpected(links.error());
     }
-    auto mode = call.arg<domain::ShuffleMode>("mode");
+    auto mode = call.arg(cmd::play_smart_shuffle::mode);
     if (!mode) {
         return std::unexpected(mode.error());
     }

@@ -4,6 +4,7 @@
 
 #include "zuno/core/commands/settings/program_settings_appliers.hpp"
 #include "zuno/core/commands/settings/settings_commands.hpp"
+#include "zuno/core/ipc/declarations/settings.hpp"
 #include "zuno/core/settings/library_path.hpp"
 #include "zuno/core/settings/save_settings_change.hpp"
 #include "zuno/core/settings/settings_update_check.hpp"
@@ -17,7 +18,7 @@ CommandResult update_settings(CommandCall& call, const SettingsCommandOptions& o
     if (!state) {
         return std::unexpected(state.error());
     }
-    auto update = call.arg<domain::SettingsUpdate>("update");
+    auto update = call.arg(cmd::update_settings::update);
     if (!update) {
         return std::unexpected(update.error());
     }

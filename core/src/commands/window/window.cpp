@@ -1,6 +1,7 @@
 // window_minimize, window_toggle_maximize, window_is_maximized, window_close, window_start_drag,
 // set_fullscreen and get_layout_state. Sync commands: they run on the main thread, where every
 // window request takes effect at once.
+#include "zuno/core/ipc/declarations/window.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/domain/wire/io.hpp"
@@ -99,7 +100,7 @@ CommandResult set_fullscreen(CommandCall& call) {
     if (!window) {
         return std::unexpected(window.error());
     }
-    auto enabled = call.arg<bool>("enabled");
+    auto enabled = call.arg(cmd::set_fullscreen::enabled);
     if (!enabled) {
         return std::unexpected(enabled.error());
     }

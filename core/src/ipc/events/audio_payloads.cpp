@@ -61,6 +61,24 @@ struct Declare<AudioDeviceDto> {
 
 ZUNO_WIRE_DEFINE_RECORD_CODEC(AudioDeviceDto)
 
+template <>
+struct Declare<core::audio::AnalysisPacket> {
+    static const auto& get() {
+        using core::audio::AnalysisPacket;
+        static const auto d =
+            transparent<AnalysisPacket, std::vector<std::uint8_t>>("AnalysisPacket",
+                                                                   "zuno_lib::audio")
+                .doc({"The bytes of one encoded analysis frame."})
+                .convert([](const AnalysisPacket& packet) { return packet.bytes; },
+                         [](const std::vector<std::uint8_t>& bytes) {
+                             return std::optional<AnalysisPacket>(AnalysisPacket{bytes});
+                         });
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_CODEC(core::audio::AnalysisPacket)
+
 // The engine plays one track at a time, so its playlist is computed rather than held: the two
 // members stand right after `gaplessEnabled`, in the writer and in the description.
 namespace {

@@ -10,15 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "zuno/domain/ui_log_level.hpp"
+
 namespace zuno::core::diagnostics {
 
-// How serious a line from the interface is.
-enum class UiLogLevel : std::uint8_t { Warn = 0, Error = 1 };
-
-// "warn" or "error".
-std::string_view ui_log_level_wire_name(UiLogLevel level);
-// Exactly "warn" or "error"; anything else is refused.
-std::optional<UiLogLevel> parse_ui_log_level(std::string_view text);
+using domain::UiLogLevel;
 
 inline constexpr std::chrono::seconds kUiWindow{60};
 inline constexpr std::uint32_t kUiMessagesPerWindow = 30;

@@ -87,7 +87,7 @@ struct AppState {
     // The running engine, or the error of its failed start; absent when no engine was started.
     std::shared_ptr<zuno::audio::EngineHandle> engine;
     std::shared_ptr<playback::EngineReportHandler> engine_events;  // the engine's sink
-    std::shared_ptr<volume::VolumeSaver> volume_saver;          // with the engine
+    std::shared_ptr<volume::VolumeSaver> volume_saver;             // with the engine
     // The one writer of the saved playback session, with its autosave's stop flag and signal.
     std::shared_ptr<session::SessionSaver> session_saver;
     // Stop-after-current and the sleep timer, with their task's wake and stop flag.

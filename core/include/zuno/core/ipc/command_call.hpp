@@ -1,10 +1,10 @@
 #pragma once
-// What a command body receives and returns. A body reads its camelCase arguments through
-// `arg<T>(key)` (or decodes `args()` itself), reaches managed state through `state<T>()`, and
-// returns its JSON answer or a failure: an AppError (sent as the wire error, logged) or a plain
-// rejection text (decoding failures, missing state; not logged). A body that must wait on
-// something that holds no worker (a native dialog) takes its reply with `defer()` instead and
-// returns at once.
+// What a command body receives and returns. A body reads its arguments through the handles of
+// its command's declaration (`call.arg(cmd::seek_to::position_ms)`), reaches managed state through
+// `state<T>()`, and returns its JSON answer or a failure: an AppError (sent as the wire error,
+// logged) or a plain rejection text (decoding failures, missing state; not logged). A body that
+// must wait on something that holds no worker (a native dialog) takes its reply with `defer()`
+// instead and returns at once.
 #include <atomic>
 #include <cstdint>
 #include <expected>
@@ -19,9 +19,11 @@
 #include <nlohmann/json.hpp>
 
 #include "zuno/core/ipc/app_handle.hpp"
-#include "zuno/core/ipc/decode_arg.hpp"
+#include "zuno/core/ipc/channel.hpp"
+#include "zuno/core/ipc/command_declaration.hpp"
 #include "zuno/core/ipc/permissions.hpp"
 #include "zuno/domain/app_error.hpp"
+#include "zuno/domain/wire/io.hpp"
 
 namespace zuno::core::ipc {
 
@@ -101,36 +103,17 @@ class CommandCall {
     const CallerInfo& caller() const { return caller_; }
     const ipc::AppHandle& app() const { return app_; }
 
-    // Decodes the argument under `key` (camelCase) as T, with the framework's texts.
-    template <class T>
-    std::expected<T, CommandFailure> arg(std::string_view key) const {
-        const auto* object = std::get_if<nlohmann::json>(&args_);
-        if (object == nullptr) {
-            return std::unexpected(PlainRejection{fmt::format(
-                "command {} expected a value for key {} but the IPC call used a bytes payload",
-                command_, key)});
-        }
-        const nlohmann::json* value = nullptr;
-        if (object->is_object()) {
-            if (auto it = object->find(key); it != object->end()) {
-                value = &*it;
-            }
-        }
-        if (value == nullptr) {
-            if constexpr (ArgDecoder<T>::kOptional) {
-                return T{};
-            } else {
-                return std::unexpected(PlainRejection{
-                    fmt::format("command {} missing required key {}", command_, key)});
-            }
-        }
-        auto decoded = ArgDecoder<T>::decode(*value);
-        if (!decoded) {
-            return std::unexpected(PlainRejection{fmt::format(
-                "invalid args `{}` for command `{}`: {}", key, command_, decoded.error())});
-        }
-        return std::move(*decoded);
+    // Reads a declared argument under its camelCase key with the wire codec: an absent key is no
+    // value for an optional argument and a refusal for any other; a value the codec refuses is
+    // refused with its text after "invalid args `key` for command `name`: ".
+    template <ArgHandle H>
+    std::expected<typename H::type, CommandFailure> arg(const H&) const {
+        return read_arg<typename H::type>(H::key);
     }
+    // The same, for a body that names the type it expects: it must be the declared one.
+    template <class T, ArgHandle H>
+    requires std::same_as<T, typename H::type> std::expected<T, CommandFailure> arg(const H&)
+    const { return read_arg<T>(H::key); }
 
     // Takes the call's reply: the router sends nothing when the body returns, and the call is
     // answered through the returned reply. A second call, or a call the router cannot defer,
@@ -157,6 +140,36 @@ class CommandCall {
     }
 
   private:
+    template <class T>
+    std::expected<T, CommandFailure> read_arg(std::string_view key) const {
+        const auto* object = std::get_if<nlohmann::json>(&args_);
+        if (object == nullptr) {
+            return std::unexpected(PlainRejection{fmt::format(
+                "command {} expected a value for key {} but the IPC call used a bytes payload",
+                command_, key)});
+        }
+        const nlohmann::json* value = nullptr;
+        if (object->is_object()) {
+            if (auto it = object->find(key); it != object->end()) {
+                value = &*it;
+            }
+        }
+        if (value == nullptr) {
+            if constexpr (domain::wire::kIsOptional<T>) {
+                return T{};
+            } else {
+                return std::unexpected(PlainRejection{
+                    fmt::format("command {} missing required key {}", command_, key)});
+            }
+        }
+        auto decoded = domain::wire::read_json<T>(*value);
+        if (!decoded) {
+            return std::unexpected(PlainRejection{fmt::format(
+                "invalid args `{}` for command `{}`: {}", key, command_, decoded.error())});
+        }
+        return std::move(*decoded);
+    }
+
     std::string_view command_;
     const InvokeArgs& args_;
     const CallerInfo& caller_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -153,5 +154,6 @@ std::string describe(const NamedTypeSpec& spec);
 // Builds the stored documentation text from source lines: each non-empty line gets its leading
 // space, an empty line stays empty, lines are joined by a line feed.
 std::string doc_text(std::initializer_list<std::string_view> lines);
+std::string doc_text(std::span<const std::string_view> lines);
 
 }  // namespace zuno::domain::wire

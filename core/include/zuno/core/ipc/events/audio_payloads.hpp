@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "zuno/audio/engine_messages.hpp"
 #include "zuno/domain/playback.hpp"
@@ -30,6 +31,12 @@ struct AudioDeviceDto {
     bool is_default = false;
 };
 
+// The bytes of one encoded analysis frame, as the analysis channel carries them to the page.
+struct AnalysisPacket {
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const AnalysisPacket&) const = default;
+};
+
 // The page's view of the engine's published state, field by field.
 EngineStateDTO engine_state_dto(const zuno::audio::EngineState& state);
 
@@ -39,5 +46,6 @@ namespace zuno::domain::wire {
 
 ZUNO_WIRE_CODEC(core::audio::EngineStateDTO);
 ZUNO_WIRE_RECORD_CODEC(core::audio::AudioDeviceDto);
+ZUNO_WIRE_CODEC(core::audio::AnalysisPacket);
 
 }  // namespace zuno::domain::wire
