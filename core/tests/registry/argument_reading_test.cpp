@@ -19,6 +19,7 @@ struct ProbeRequest {
     std::uint64_t count = 0;
     std::uint32_t small = 0;
     diagnostics::UiLogLevel level = diagnostics::UiLogLevel::Warn;
+    std::vector<std::uint64_t> ids;
 };
 
 }  // namespace zuno::core::ipc::reading_test
@@ -34,7 +35,8 @@ struct Declare<ProbeRequest> {
             record<ProbeRequest>("ProbeRequest", "tests")
                 .rename_all(Rename::CamelCase)
                 .fields(field(&ProbeRequest::text, "text"), field(&ProbeRequest::count, "count"),
-                        field(&ProbeRequest::small, "small"), field(&ProbeRequest::level, "level"));
+                        field(&ProbeRequest::small, "small"), field(&ProbeRequest::level, "level"),
+                        field(&ProbeRequest::ids, "ids"));
         return d;
     }
 };
@@ -50,6 +52,7 @@ constexpr Arg<std::string, "text"> kText{};
 constexpr Arg<std::uint64_t, "count"> kCount{};
 constexpr Arg<std::uint32_t, "small"> kSmall{};
 constexpr Arg<diagnostics::UiLogLevel, "level"> kLevel{};
+constexpr Arg<std::vector<std::uint64_t>, "ids"> kIds{};
 constexpr Arg<ProbeRequest, "request"> kRequest{};
 
 template <class H>
@@ -72,7 +75,8 @@ std::string rejection(HeadlessHost& host, std::string_view command, InvokeArgs a
 }
 
 json valid_request() {
-    return json{{"text", "x"}, {"count", 1}, {"small", 1}, {"level", "warn"}};
+    return json{
+        {"text", "x"}, {"count", 1}, {"small", 1}, {"level", "warn"}, {"ids", json::array()}};
 }
 
 TEST(ArgumentReading, AScalarAndADeclaredFieldAreRefusedInTheSameWords) {
@@ -82,6 +86,7 @@ TEST(ArgumentReading, AScalarAndADeclaredFieldAreRefusedInTheSameWords) {
     host.router().register_command("seek_to", reads(kCount));
     host.router().register_command("take_restore_notice", reads(kSmall));
     host.router().register_command("log_ui_message", reads(kLevel));
+    host.router().register_command("tracks_by_ids", reads(kIds));
     host.router().register_command("contact_draft", reads(kRequest));
 
     struct Case {
@@ -103,6 +108,10 @@ TEST(ArgumentReading, AScalarAndADeclaredFieldAreRefusedInTheSameWords) {
          "invalid type: boolean `true`, expected a string"},
         {"the variant's name, not its wire name", "log_ui_message", "level", "Warn",
          "unknown variant `Warn`, expected `warn` or `error`"},
+        // A list argument is read element by element; a list field inside the value tree.
+        {"an element of a list", "tracks_by_ids", "ids", json::array({1, -1}),
+         "invalid value: integer `-1`, expected u64"},
+        {"not a list", "tracks_by_ids", "ids", 5, "invalid type: integer `5`, expected a sequence"},
     };
     for (const auto& c : cases) {
         const std::string scalar = rejection(host, c.command, json{{std::string(c.key), c.value}});

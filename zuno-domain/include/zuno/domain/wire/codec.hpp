@@ -376,11 +376,18 @@ struct Codec<std::vector<T>> {
         if (in.kind() != Value::Kind::Array) {
             return std::unexpected(invalid_type(in, "a sequence"));
         }
+        return read_elements(in.as_array(), out, [](const Value& v) -> const Value& { return v; });
+    }
+    // Reads the elements of an array held in another form (a parsed nlohmann array), each
+    // made a value only when it is read: the first element that fails gives its own text.
+    template <class Elements, class ToValue>
+    static ReadStatus read_elements(const Elements& elements, std::vector<T>& out,
+                                    ToValue to_value) {
         out.clear();
-        out.reserve(in.as_array().size());
-        for (const auto& element : in.as_array()) {
+        out.reserve(elements.size());
+        for (const auto& element : elements) {
             T item{};
-            auto status = Codec<T>::read(element, item);
+            auto status = Codec<T>::read(to_value(element), item);
             if (!status) {
                 return status;
             }

@@ -4,6 +4,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,9 +43,26 @@ std::expected<T, std::string> read_value(const Value& value) {
     return out;
 }
 
-// Reads a parsed value (command arguments, backups): keys visited in byte order.
+template <class T>
+inline constexpr bool kIsVector = false;
+template <class T>
+inline constexpr bool kIsVector<std::vector<T>> = true;
+
+// Reads a parsed value (command arguments, backups): keys visited in byte order. A list is read
+// element by element, so a long one (a queue of ids) is never copied whole first.
 template <WireType T>
 std::expected<T, std::string> read_json(const nlohmann::json& json) {
+    if constexpr (kIsVector<T>) {
+        if (json.is_array()) {
+            T out;
+            auto status = Codec<T>::read_elements(
+                json, out, [](const nlohmann::json& element) { return from_nlohmann(element); });
+            if (!status) {
+                return std::unexpected(std::move(status.error()));
+            }
+            return out;
+        }
+    }
     return read_value<T>(from_nlohmann(json));
 }
 
