@@ -2,7 +2,7 @@
 // then shows the window). The module flag keeps React's development double effects to one call.
 import { useEffect } from "react";
 
-import { commandBindings } from "../ipc/command-bindings";
+import { commandBindings } from "../ipc/generated/command-bindings";
 
 let reported = false;
 

@@ -1,6 +1,6 @@
 // The label commands: the list, its writes, putting labels on items and how many items carry each.
 import { callCommand } from "../ipc/call-command";
-import { commandBindings as core } from "../ipc/command-bindings";
+import { commandBindings as core } from "../ipc/generated/command-bindings";
 import type { LabelColor, LabelDto, LabelTargetDto, LabelUsageDto } from "../ipc/wire-collections";
 
 export const labelApi = {

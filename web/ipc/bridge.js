@@ -62,7 +62,9 @@ export function unlisten(event, handler) {
 /**
  * A stream of binary frames from the core. Pass it as a command argument (it travels as the
  * text "__CHANNEL__:<id>"); every frame the core sends arrives in order at `onmessage` as a
- * Uint8Array.
+ * Uint8Array. `T` names the message type the core encodes into the frames; it exists for the
+ * types only.
+ * @template [T=unknown]
  */
 export class Channel {
   /** @param {(frame: Uint8Array) => void} [onmessage] */

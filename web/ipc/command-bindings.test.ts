@@ -2,7 +2,8 @@ import { describe, expect, it, vi } from "vitest";
 
 import { loadContract } from "../test/contract";
 import { defaultFakeState } from "../test/fake-core/records";
-import { commandBindings } from "./command-bindings";
+import { commandBindings } from "./generated/command-bindings";
+import { eventNames } from "./generated/events";
 
 const sent: { command: string; args: Record<string, unknown> }[] = [];
 vi.mock("./bridge.js", () => ({
@@ -38,6 +39,13 @@ describe("the command bindings", () => {
     void call();
     expect(sent).toEqual([{ command, args }]);
     expect(Object.keys(sent[0]!.args)).toEqual(Object.keys(args));
+  });
+});
+
+describe("the generated events", () => {
+  it("name every event of the contract, in byte order", () => {
+    const names = [...loadContract().events].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+    expect([...eventNames]).toEqual(names);
   });
 });
 

@@ -1,7 +1,7 @@
 // The library folder, its roots, and the scan and catalogue events.
 import { appEvents, subscribeEvent } from "./app-events";
 import { callCommand } from "./call-command";
-import { commandBindings as core } from "./command-bindings";
+import { commandBindings as core } from "./generated/command-bindings";
 import type { RootDto } from "./wire-library";
 import type { ScanProgress } from "./wire-types";
 

@@ -1,7 +1,7 @@
 // The output devices as the engine last saw them, and their changes.
 import { appEvents, subscribeEvent } from "./app-events";
 import { callCommand } from "./call-command";
-import { commandBindings as core } from "./command-bindings";
+import { commandBindings as core } from "./generated/command-bindings";
 import type { AudioDeviceDto } from "./wire-types";
 
 export const outputDevicesApi = {

@@ -2,7 +2,7 @@
 // subscriptions.
 import { appEvents, subscribeEvent } from "./app-events";
 import { callCommand } from "./call-command";
-import { commandBindings as core } from "./command-bindings";
+import { commandBindings as core } from "./generated/command-bindings";
 import type {
   AudioErrorEvent,
   EngineStateDTO,

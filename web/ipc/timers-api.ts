@@ -1,7 +1,7 @@
 // The stop-after-current flag and the sleep timer.
 import { appEvents, subscribeEvent } from "./app-events";
 import { callCommand } from "./call-command";
-import { commandBindings as core } from "./command-bindings";
+import { commandBindings as core } from "./generated/command-bindings";
 import type { SleepTimerSpec, TimersState } from "./wire-types";
 
 export const timersApi = {

@@ -1,6 +1,6 @@
 // The page's own warnings and errors: written to the console, then forwarded to the core's log
 // as one line of at most 4000 characters. A failed forward is dropped without a trace.
-import { commandBindings } from "./command-bindings";
+import { commandBindings } from "./generated/command-bindings";
 import { IpcError } from "./ipc-error";
 
 export const forwardLimit = 4000;

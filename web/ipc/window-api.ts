@@ -1,7 +1,7 @@
 // The window buttons' commands. Their failures are ignored: a button that cannot act leaves
 // the window, and what the page last read of it, as they were.
 import { callCommand } from "./call-command";
-import { commandBindings as core } from "./command-bindings";
+import { commandBindings as core } from "./generated/command-bindings";
 
 const ignored = () => undefined;
 

@@ -3,7 +3,7 @@
 import { queryOptions } from "@tanstack/react-query";
 
 import { callCommand } from "../ipc/call-command";
-import { commandBindings as core } from "../ipc/command-bindings";
+import { commandBindings as core } from "../ipc/generated/command-bindings";
 import type { QueryErrorMeta } from "../ipc/query-client";
 import { queryKeys } from "../ipc/query-keys";
 import type { MetadataEditDto, MetadataFieldDto, MetadataFieldStateDto } from "../ipc/wire-collections";

@@ -6,7 +6,7 @@ import { useMemo } from "react";
 import { labelPickerStore } from "../collections/label-picker-store";
 import { translate, useTranslator, type Translate } from "../i18n/translate";
 import { callCommand } from "../ipc/call-command";
-import { commandBindings as core } from "../ipc/command-bindings";
+import { commandBindings as core } from "../ipc/generated/command-bindings";
 import { playerApi } from "../ipc/player-api";
 import { playerStore } from "../ipc/player-store";
 import { presentError } from "../ipc/present-error";

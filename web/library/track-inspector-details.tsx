@@ -4,7 +4,7 @@ import { FolderOpen, TriangleAlert } from "lucide-react";
 
 import { useTranslator } from "../i18n/translate";
 import { callCommand } from "../ipc/call-command";
-import { commandBindings as core } from "../ipc/command-bindings";
+import { commandBindings as core } from "../ipc/generated/command-bindings";
 import { presentError } from "../ipc/present-error";
 import { useSettings } from "../ipc/settings-query";
 import type { TrackDetailsDto } from "../ipc/wire-catalog";

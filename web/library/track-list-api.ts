@@ -1,6 +1,6 @@
 // The two list commands behind every track list.
 import { callCommand } from "../ipc/call-command";
-import { commandBindings as core } from "../ipc/command-bindings";
+import { commandBindings as core } from "../ipc/generated/command-bindings";
 import type { TrackPageArgs, TrackPageDto } from "../ipc/wire-catalog";
 
 export const trackListApi = {

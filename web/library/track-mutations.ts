@@ -6,7 +6,7 @@ import { useMemo } from "react";
 import { formatNumber } from "../i18n/format-number";
 import { translate } from "../i18n/translate";
 import { callCommand } from "../ipc/call-command";
-import { commandBindings } from "../ipc/command-bindings";
+import { commandBindings } from "../ipc/generated/command-bindings";
 import { presentError } from "../ipc/present-error";
 import { queryClient as pageQueryClient } from "../ipc/query-client";
 import { queryKeys } from "../ipc/query-keys";

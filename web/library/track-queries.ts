@@ -4,7 +4,7 @@
 import { keepPreviousData, queryOptions, useQuery } from "@tanstack/react-query";
 
 import { callCommand } from "../ipc/call-command";
-import { commandBindings as core } from "../ipc/command-bindings";
+import { commandBindings as core } from "../ipc/generated/command-bindings";
 import { queryKeys } from "../ipc/query-keys";
 import type { TrackRowDto } from "../ipc/wire-catalog";
 

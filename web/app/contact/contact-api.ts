@@ -1,6 +1,6 @@
 // The contact and crash commands, each through `callCommand`.
 import { callCommand } from "../../ipc/call-command";
-import { commandBindings as core } from "../../ipc/command-bindings";
+import { commandBindings as core } from "../../ipc/generated/command-bindings";
 import type { ContactDraft, ContactRequest, CrashReportDto } from "../../ipc/wire-app";
 import type { UserCssSnapshot } from "../../ipc/wire-types";
 

@@ -1,7 +1,7 @@
 // The library ledger's commands: its counts, an export through the core's save dialog, and the
 // backups folder in the system file manager.
 import { callCommand } from "../../ipc/call-command";
-import { commandBindings as core } from "../../ipc/command-bindings";
+import { commandBindings as core } from "../../ipc/generated/command-bindings";
 import type { LedgerExportFilter, LedgerExportFormat, LedgerInfoDto } from "../../ipc/wire-library";
 
 export const ledgerApi = {

@@ -6,7 +6,7 @@ import { useStore } from "zustand";
 import { AppErrorBoundary } from "../../ipc/app-error-boundary";
 import { BlockingErrorDialog } from "../../ipc/blocking-error-dialog";
 import { callCommand } from "../../ipc/call-command";
-import { commandBindings } from "../../ipc/command-bindings";
+import { commandBindings } from "../../ipc/generated/command-bindings";
 import { contactDialogStore } from "../../ipc/contact-dialog-store";
 import { installGlobalErrorHandlers } from "../../ipc/global-error-handlers";
 import { IpcError } from "../../ipc/ipc-error";
