@@ -1,11 +1,12 @@
 // The settings screen in the real program: the top bar's Settings button loads the screen's own
 // chunk from the embedded assets under the program's policy, its search finds a section by a
-// Portuguese word, and the General tab's language select turns the page Portuguese through the
-// core. The log is checked after every test.
+// Portuguese word, the General tab's language select turns the page Portuguese through the
+// core, and two quick layout changes are both stored across a restart. The log is checked after
+// every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { element, elementKey, waitForRender } from "./support/page.js";
+import { element, elementKey, invoke, waitForPage, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -89,6 +90,36 @@ describe("the settings screen in the program", () => {
     expect(await texts(client, '[data-zuno="settings"] h1')).toEqual(["Configurações"]);
     expect(await texts(client, '[data-zuno="settings"] #setting-language-title')).toEqual(["Idioma"]);
     expect(await texts(client, '[data-zuno="language-select"]')).toEqual(["Português (Brasil)"]);
+  });
+
+  it("stores both of two layout changes made 10 ms apart, across a restart", async () => {
+    const client = page();
+    const layout = async () => /** @type {any} */ (await invoke(page(), "get_settings")).layout;
+    expect(await layout()).toMatchObject({ sidebarCollapsed: false, rightPanelOpen: true });
+    // The sidebar's collapse button, then the top bar's button that hides the side panel 10 ms
+    // later: the second change is made while the first one's write is still under way. The page
+    // is Portuguese since the test before.
+    await client.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const button = (label) => document.querySelector('[data-zuno="app-shell"] button[aria-label="' + label + '"]');
+       button(arguments[0]).click();
+       setTimeout(() => { button(arguments[1]).click(); done(null); }, 10);`,
+      ["Recolher a barra lateral", "Ocultar o painel lateral"],
+    );
+    await waitFor(
+      async () => {
+        const stored = await layout();
+        return stored.sidebarCollapsed === true && stored.rightPanelOpen === false;
+      },
+      10_000,
+      "both layout keys in the core's settings",
+      100,
+    );
+    expect(await endProgram(profile, /** @type {NonNullable<typeof suite.run>} */ (suite.run))).toBe(0);
+    suite.run = undefined;
+    suite.run = await startProgram(profile, suite.started());
+    await waitForPage(page());
+    expect(await layout()).toMatchObject({ sidebarCollapsed: true, rightPanelOpen: false });
   });
 
   it("ends cleanly", async () => {

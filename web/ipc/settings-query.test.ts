@@ -136,4 +136,26 @@ describe("merging into the cached group", () => {
     core.release("update_settings");
     await settle();
   });
+
+  it.each([
+    ["in one tick", 0],
+    ["10 ms apart while the settings are being fetched again", 10],
+  ])("two changes to other keys of one group %s both reach the last write", async (_when, apart) => {
+    client.setQueryData(queryKeys.settings(), settingsFixture());
+    core.hold("update_settings");
+    core.hold("get_settings");
+    void client.refetchQueries({ queryKey: queryKeys.settings() });
+    changeSettingsGroup(client, "layout", { sidebarCollapsed: true });
+    if (apart > 0) await vi.advanceTimersByTimeAsync(apart);
+    changeSettingsGroup(client, "layout", { rightPanelOpen: false });
+    expect(cached()?.layout).toEqual(layoutWith({ sidebarCollapsed: true, rightPanelOpen: false }));
+    await settle();
+    const sent = core.callsOf("update_settings").map((c) => (c.args.update as SettingsUpdate).value);
+    expect(sent).toEqual([layoutWith({ sidebarCollapsed: true }), layoutWith({ sidebarCollapsed: true, rightPanelOpen: false })]);
+    core.release("update_settings");
+    core.release("get_settings");
+    await settle();
+    // The last reply holds both keys, and the cancelled fetch did not put the old group back.
+    expect(cached()?.layout).toEqual(layoutWith({ sidebarCollapsed: true, rightPanelOpen: false, normalised: true }));
+  });
 });

@@ -30,20 +30,36 @@ interface UpdateContext {
   written: unknown;
 }
 
+/**
+ * Shows a group's new value in the cache at once, in the caller's own turn: a change made right
+ * after it then merges into this value, not into the one before (the write of a later change
+ * holds both). A fetch of the settings under way is cancelled first, so its older answer cannot
+ * put the group back.
+ */
+function showInCache(client: QueryClient, { group, value }: GroupUpdate): UpdateContext {
+  const key = queryKeys.settings();
+  void client.cancelQueries({ queryKey: key });
+  const previous = client.getQueryData<Settings>(key);
+  if (previous) client.setQueryData<Settings>(key, { ...previous, [group]: value });
+  // The cache's own copy (it shares structure), to recognise it later.
+  return { group, previous, written: client.getQueryData<Settings>(key)?.[group] };
+}
+
+/** A group write whose value is in the cache already, with what it replaced. */
+type ShownUpdate = GroupUpdate & { shown?: UpdateContext };
+
 export function updateSettingsOptions(client: QueryClient) {
   const key = queryKeys.settings();
   return {
-    mutationFn: (update: GroupUpdate) => settingsApi.update(update),
-    onMutate: async ({ group, value }: GroupUpdate): Promise<UpdateContext> => {
+    mutationFn: ({ group, value }: ShownUpdate) => settingsApi.update({ group, value } as GroupUpdate),
+    onMutate: async (update: ShownUpdate): Promise<UpdateContext> => {
+      const context = update.shown ?? showInCache(client, update);
       await client.cancelQueries({ queryKey: key });
-      const previous = client.getQueryData<Settings>(key);
-      if (previous) client.setQueryData<Settings>(key, { ...previous, [group]: value });
-      // The cache's own copy (it shares structure), to recognise it later.
-      return { group, previous, written: client.getQueryData<Settings>(key)?.[group] };
+      return context;
     },
     // A reply settles its group only while the cache still shows what this write put there: a
     // newer write of the same group is on its way, and its own reply settles it.
-    onSuccess: (reply: Settings, _update: GroupUpdate, context: UpdateContext | undefined) => {
+    onSuccess: (reply: Settings, _update: ShownUpdate, context: UpdateContext | undefined) => {
       const current = client.getQueryData<Settings>(key);
       if (context && current && current[context.group] !== context.written) {
         client.setQueryData<Settings>(key, { ...reply, [context.group]: current[context.group] });
@@ -53,7 +69,7 @@ export function updateSettingsOptions(client: QueryClient) {
     },
     // The global mutation handler presents the error. Only this group is put back, and only
     // while the cache still shows what this write put there: a newer write or reply stays.
-    onError: (_error: unknown, _update: GroupUpdate, context: UpdateContext | undefined) => {
+    onError: (_error: unknown, _update: ShownUpdate, context: UpdateContext | undefined) => {
       if (!context?.previous) return;
       const current = client.getQueryData<Settings>(key);
       if (!current || current[context.group] !== context.written) return;
@@ -85,7 +101,7 @@ export function writeSettingsGroup<G extends SettingsGroup>(client: QueryClient,
   const value = mergeIntoCachedGroup(client, group, change);
   if (value === undefined) return undefined;
   const update = { group, value } as GroupUpdate;
-  return new MutationObserver(client, updateSettingsOptions(client)).mutate(update);
+  return new MutationObserver(client, updateSettingsOptions(client)).mutate({ ...update, shown: showInCache(client, update) });
 }
 
 /**
