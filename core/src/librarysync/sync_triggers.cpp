@@ -1,5 +1,6 @@
 #include "zuno/core/librarysync/sync_triggers.hpp"
 
+#include <functional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -35,12 +36,18 @@ std::expected<void, domain::AppError> trigger_root_sync(const LibrarySyncer& syn
     }
     runtime::CancellationSource source;
     try {
-        std::thread([syncer, config = std::move(config), token = source.token()]() mutable {
+        std::function<void()> body = [syncer, config = std::move(config),
+                                       token = source.token()]() mutable {
             domain::set_current_thread_name(fmt::format("zuno-sync-{}", config.root_id));
             const auto parts = syncer.service_parts;
             run_root_sync(syncer, std::move(config), std::move(token),
                           parts ? *parts : RootSyncParts{});
-        }).detach();
+        };
+        if (syncer.service_parts && syncer.service_parts->start_thread) {
+            syncer.service_parts->start_thread(std::move(body));
+        } else {
+            std::thread(std::move(body)).detach();
+        }
     } catch (const std::system_error& error) {
         // No thread for the service: the root stays not running until it is triggered again.
         domain::log::error(kLibraryTarget, "The library root's sync service could not start",
