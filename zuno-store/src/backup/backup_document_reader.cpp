@@ -79,8 +79,7 @@ std::expected<std::uint32_t, BackupImportError> read_header(std::string_view byt
         return std::unexpected(sort_read_failure(end.error()));
 
     if (format.count != 1 || version.count != 1 || format.token != JsonToken::String ||
-        version.token != JsonToken::Number ||
-        version.number.form != JsonNumber::Form::Unsigned ||
+        version.token != JsonToken::Number || version.number.form != JsonNumber::Form::Unsigned ||
         version.number.unsigned_value > UINT32_MAX)
         return std::unexpected(not_a_document());
     if (format.text != kBackupFormat)
@@ -110,8 +109,8 @@ enum class DocKey : std::uint8_t {
 };
 
 constexpr std::array<std::string_view, 15> kDocKeys{
-    "format", "version", "createdAtMs", "appVersion", "settings",  "themes",    "tracks", "albums",
-    "likes",  "ratings", "overrides",   "labels",     "folders",   "playlists", "history"};
+    "format", "version", "createdAtMs", "appVersion", "settings", "themes",    "tracks", "albums",
+    "likes",  "ratings", "overrides",   "labels",     "folders",  "playlists", "history"};
 
 template <class T>
 PullRead<void> store_into(PullRead<T>&& read, T& out) {

@@ -147,9 +147,8 @@ PullRead<std::vector<OverrideEntry>> read_overrides_section(JsonPullReader& read
 }
 
 PullRead<std::vector<std::uint64_t>> read_index_list(JsonPullReader& reader, std::size_t cap) {
-    return read_bounded_list<std::uint64_t>(reader, cap, [](JsonPullReader& r) {
-        return read_unsigned_value(r, UINT64_MAX, "u64");
-    });
+    return read_bounded_list<std::uint64_t>(
+        reader, cap, [](JsonPullReader& r) { return read_unsigned_value(r, UINT64_MAX, "u64"); });
 }
 
 PullRead<std::vector<LabelEntry>> read_labels_section(JsonPullReader& reader,

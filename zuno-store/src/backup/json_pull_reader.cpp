@@ -82,7 +82,8 @@ JsonToken JsonPullReader::peek() noexcept {
 std::string JsonPullReader::where(std::size_t pos) const {
     pos = std::min(pos, text_.size());
     const std::string_view before = text_.substr(0, pos);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     const std::size_t last_break = before.rfind('\n');
     const std::size_t line_start = last_break == std::string_view::npos ? 0 : last_break + 1;
     const std::size_t column = pos - line_start + (pos < text_.size() ? 1 : 0);

@@ -103,8 +103,7 @@ PullRead<nlohmann::json> read_bounded_json_value(JsonPullReader& reader,
     return read_held_json(reader, kBackupMaxNesting, caps.held_value_bytes);
 }
 
-PullRead<BackupSettings> read_settings_section(JsonPullReader& reader,
-                                               const BackupReadCaps& caps) {
+PullRead<BackupSettings> read_settings_section(JsonPullReader& reader, const BackupReadCaps& caps) {
     const JsonToken token = reader.peek();
     if (token != JsonToken::ObjectBegin)
         return std::unexpected(reader.type_mismatch(token, "a map of settings groups"));
@@ -134,8 +133,9 @@ PullRead<BackupSettings> read_settings_section(JsonPullReader& reader,
 
 PullRead<std::vector<nlohmann::json>> read_themes_section(JsonPullReader& reader,
                                                           const BackupReadCaps& caps) {
-    return read_bounded_list<nlohmann::json>(
-        reader, caps.themes, [&caps](JsonPullReader& r) { return read_bounded_json_value(r, caps); });
+    return read_bounded_list<nlohmann::json>(reader, caps.themes, [&caps](JsonPullReader& r) {
+        return read_bounded_json_value(r, caps);
+    });
 }
 
 }  // namespace zuno::store::backup

@@ -23,8 +23,8 @@ inline BackupDoc sample_backup_doc() {
         theme.colors.*token.member = "#101010";
     theme.layout = {{"library"}, {}};
     doc.themes = serialize_theme_for_backup(std::span<const domain::Theme>(&theme, 1));
-    doc.tracks.push_back({"abc123", "/music/a.flac", "Say \"hi\"\\\nnow\x01", "A, B", "First",
-                          215'000});
+    doc.tracks.push_back(
+        {"abc123", "/music/a.flac", "Say \"hi\"\\\nnow\x01", "A, B", "First", 215'000});
     doc.tracks.push_back({std::nullopt, "/music/b.mp3", "Звезда", "Кино", "", 0});
     doc.tracks.push_back({"def456", "/music/c.opus", "Fire 🔥", "", "Hot", -1});
     doc.albums.push_back({"First", "A", 1999});
@@ -38,10 +38,26 @@ inline BackupDoc sample_backup_doc() {
     doc.labels.push_back({"Road trip", "teal", 0, {0, 2}, {1}});
     doc.folders.push_back({1, "Moods", std::nullopt, false});
     doc.folders.push_back({4'294'967'295u, "Calm", 1, true});
-    doc.playlists.push_back({"Morning", "Soft start", 1, true, false, std::nullopt, std::nullopt,
-                             40, 41, {{2, 42}, {0, 43}}});
-    doc.playlists.push_back({"Empty smart", std::nullopt, std::nullopt, false, true,
-                             R"({"match":"all","rules":[]})", R"({"by":"title"})", 44, 45, {}});
+    doc.playlists.push_back({"Morning",
+                             "Soft start",
+                             1,
+                             true,
+                             false,
+                             std::nullopt,
+                             std::nullopt,
+                             40,
+                             41,
+                             {{2, 42}, {0, 43}}});
+    doc.playlists.push_back({"Empty smart",
+                             std::nullopt,
+                             std::nullopt,
+                             false,
+                             true,
+                             R"({"match":"all","rules":[]})",
+                             R"({"by":"title"})",
+                             44,
+                             45,
+                             {}});
     doc.history.push_back({1, 50, 180'000, true, false, true, "album"});
     doc.history.push_back({2, 51, 3'000, false, true, false, std::nullopt});
     return doc;

@@ -72,7 +72,8 @@ TEST(ReadBackupDocument, RefusesWithTheReasonOfEachFault) {
          Kind::NotADocument},
         {"createdAtMs 1e3", header_with("\"zuno-data\"", "1", ",\"createdAtMs\":1e3"),
          Kind::NotADocument},
-        {"createdAtMs above i64", header_with("\"zuno-data\"", "1", ",\"createdAtMs\":9223372036854775808"),
+        {"createdAtMs above i64",
+         header_with("\"zuno-data\"", "1", ",\"createdAtMs\":9223372036854775808"),
          Kind::NotADocument},
         {"appVersion null", minimal_doc_with(R"("appVersion":null)"), Kind::NotADocument},
         {"likes null", minimal_doc_with(R"("likes":null)"), Kind::NotADocument},
@@ -93,15 +94,17 @@ TEST(ReadBackupDocument, RefusesWithTheReasonOfEachFault) {
          Kind::NotADocument},
         {"like kind a number", minimal_doc_with(R"("likes":[{"kind":1,"at":0}])"), Kind::Json,
          "expected value"},
-        {"like kind object with a value", minimal_doc_with(R"("likes":[{"kind":{"track":1},"at":0}])"),
-         Kind::NotADocument},
+        {"like kind object with a value",
+         minimal_doc_with(R"("likes":[{"kind":{"track":1},"at":0}])"), Kind::NotADocument},
         {"like kind object going on after its null",
          minimal_doc_with(R"("likes":[{"kind":{"track":null,"album":null},"at":0}])"), Kind::Json,
          "expected value"},
-        {"like without at", minimal_doc_with(R"("tracks":[{}],"likes":[{"kind":"track","track":0}])"),
+        {"like without at",
+         minimal_doc_with(R"("tracks":[{}],"likes":[{"kind":"track","track":0}])"),
          Kind::NotADocument},
         {"like with track twice, first null",
-         minimal_doc_with(R"("tracks":[{}],"likes":[{"kind":"track","track":null,"track":0,"at":0}])"),
+         minimal_doc_with(
+             R"("tracks":[{}],"likes":[{"kind":"track","track":null,"track":0,"at":0}])"),
          Kind::NotADocument},
         {"an index 3.0", minimal_doc_with(R"("likes":[{"kind":"track","track":3.0,"at":0}])"),
          Kind::NotADocument},
@@ -110,7 +113,8 @@ TEST(ReadBackupDocument, RefusesWithTheReasonOfEachFault) {
         {"an index beyond 64 bits",
          minimal_doc_with(R"("ratings":[{"track":18446744073709551616,"halfStars":1,"at":0}])"),
          Kind::NotADocument},
-        {"halfStars 256", minimal_doc_with(R"("tracks":[{}],"ratings":[{"track":0,"halfStars":256,"at":0}])"),
+        {"halfStars 256",
+         minimal_doc_with(R"("tracks":[{}],"ratings":[{"track":0,"halfStars":256,"at":0}])"),
          Kind::NotADocument},
         {"a rating of two elements", minimal_doc_with(R"("tracks":[{}],"ratings":[[0,1]])"),
          Kind::NotADocument},
@@ -157,15 +161,17 @@ TEST(ReadBackupDocument, RefusesWithTheReasonOfEachFault) {
          minimal_doc_with("\"settings\":{\"general\":{\"a\":\"\xED\xA0\x80\"}}"), Kind::Json,
          "invalid UTF-8 in a JSON value"},
         {"invalid UTF-8 inside an override value",
-         minimal_doc_with(
-             "\"tracks\":[{}],\"overrides\":[{\"track\":0,\"field\":\"title\",\"value\":\"\xFF\",\"at\":0}]"),
+         minimal_doc_with("\"tracks\":[{}],\"overrides\":[{\"track\":0,\"field\":\"title\","
+                          "\"value\":\"\xFF\",\"at\":0}]"),
          Kind::Json, "invalid UTF-8 in a JSON value"},
         {"a lone surrogate escape", minimal_doc_with(R"("appVersion":"\ud800")"), Kind::Json,
          "lone leading surrogate"},
         {"a raw line break inside a string", minimal_doc_with("\"appVersion\":\"a\nb\""),
          Kind::Json, "control character"},
         {"a trailing comma", minimal_doc_with(R"("likes":[],)"), Kind::Json, "trailing comma"},
-        {"a rating past the track table", minimal_doc_with(R"("tracks":[{},{},{},{},{}],"ratings":[{"track":5,"halfStars":1,"at":0}])"),
+        {"a rating past the track table",
+         minimal_doc_with(
+             R"("tracks":[{},{},{},{},{}],"ratings":[{"track":5,"halfStars":1,"at":0}])"),
          Kind::Dangling, "rated track"},
         {"an album like without its album",
          minimal_doc_with(R"("albums":[{}],"likes":[{"kind":"album","at":0}])"), Kind::Dangling,
@@ -187,14 +193,16 @@ TEST(ReadBackupDocument, ReasonTextsAreTheUsersWords) {
         {{Kind::NotADocument, 0, {}}, "not an zuno-data document"},
         {{Kind::NewerFormat, 2, {}}, "written by a newer Zuno (format version 2)"},
         {{Kind::TooLong, 0, {}}, "a list is longer than Zuno reads"},
-        {{Kind::Dangling, 0, "playlist track"}, "an entry points at a playlist track that does not exist"},
+        {{Kind::Dangling, 0, "playlist track"},
+         "an entry points at a playlist track that does not exist"},
         {{Kind::Json, 0, "trailing characters at line 1 column 9"},
          "not valid JSON: trailing characters at line 1 column 9"},
     };
     for (const auto& [error, text] : cases)
         EXPECT_EQ(backup_import_error_text(error), text);
     EXPECT_EQ(read_backup_document(header_with("\"zuno-data\"", "2")).error().version, 2u);
-    EXPECT_EQ(read_backup_document("").error().detail, "EOF while parsing a value at line 1 column 0");
+    EXPECT_EQ(read_backup_document("").error().detail,
+              "EOF while parsing a value at line 1 column 0");
     EXPECT_EQ(read_backup_document("{\n  \"a\": 1 }x").error().detail,
               "trailing characters at line 2 column 11");
 }
@@ -211,8 +219,7 @@ TEST(ReadBackupDocument, AcceptsWhatTheReadersAllow) {
              EXPECT_EQ(d.app_version, "");
              EXPECT_TRUE(d.settings.empty() && d.themes.empty() && d.tracks.empty());
          }},
-        {"version 0, createdAtMs -5",
-         R"({"format":"zuno-data","version":0,"createdAtMs":-5})",
+        {"version 0, createdAtMs -5", R"({"format":"zuno-data","version":0,"createdAtMs":-5})",
          [](const BackupDoc& d) {
              EXPECT_EQ(d.version, 0u);
              EXPECT_EQ(d.created_at_ms, -5);
@@ -238,7 +245,9 @@ TEST(ReadBackupDocument, AcceptsWhatTheReadersAllow) {
          [](const BackupDoc& d) { EXPECT_EQ(d.likes.at(0).artist, ""); }},
         {"a rating as an array, halfStars 255 read as it stands",
          minimal_doc_with(R"("tracks":[{}],"ratings":[[0,255,-3]])"),
-         [](const BackupDoc& d) { EXPECT_EQ(d.ratings.at(0), (RatingEntry{0, 255, -3})); }},
+         [](const BackupDoc& d) {
+             EXPECT_EQ(d.ratings.at(0), (RatingEntry{0, 255, -3}));
+         }},
         {"an override value null, no source; repeated member keeps the last",
          minimal_doc_with(
              R"("tracks":[{}],"overrides":[{"track":0,"field":"x","value":null,"at":0},{"track":0,"field":"y","value":{"a":1,"a":2},"at":0}])"),
@@ -269,8 +278,7 @@ TEST(ReadBackupDocument, AcceptsWhatTheReadersAllow) {
              EXPECT_EQ(d.playlists.at(0).rules_json, "not json");
          }},
         {"a history entry whose sourceKind is null",
-         minimal_doc_with(
-             R"("tracks":[{}],"history":[[0,1,2,true,false,true,null]])"),
+         minimal_doc_with(R"("tracks":[{}],"history":[[0,1,2,true,false,true,null]])"),
          [](const BackupDoc& d) { EXPECT_FALSE(d.history.at(0).source_kind.has_value()); }},
         {"a settings group that is a string; two members of one name keep the later",
          minimal_doc_with(R"("settings":{"general":"x","lyrics":{"a":1},"lyrics":{"a":2}})"),
@@ -284,8 +292,7 @@ TEST(ReadBackupDocument, AcceptsWhatTheReadersAllow) {
     };
     for (const auto& c : cases) {
         const auto read = read_backup_document(c.text);
-        ASSERT_TRUE(read.has_value())
-            << c.reason << ": " << backup_import_error_text(read.error());
+        ASSERT_TRUE(read.has_value()) << c.reason << ": " << backup_import_error_text(read.error());
         c.check(*read);
     }
 }

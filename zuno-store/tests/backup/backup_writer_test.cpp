@@ -53,8 +53,11 @@ TEST(WriteBackupJson, FreeValuesKeepFloatsAndSortKeysByBytes) {
 
 TEST(WriteBackupJson, InvalidUtf8InATextBecomesReplacementCharacter) {
     BackupDoc doc;
-    doc.app_version = "a\xFF" "b";
-    EXPECT_NE(write_backup_json(doc).find("\"appVersion\":\"a\xEF\xBF\xBD" "b\""),
+    doc.app_version =
+        "a\xFF"
+        "b";
+    EXPECT_NE(write_backup_json(doc).find("\"appVersion\":\"a\xEF\xBF\xBD"
+                                          "b\""),
               std::string::npos);
 }
 
