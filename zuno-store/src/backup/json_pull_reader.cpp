@@ -1,15 +1,22 @@
 #include "json_pull_reader.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::store::backup {
 namespace {
 
-constexpr bool is_json_space(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+// The bytes that end a plain run inside a string: the quote, the backslash and the controls.
+constexpr std::array<bool, 256> kStringRunStops = [] {
+    std::array<bool, 256> stops{};
+    for (std::size_t b = 0; b < 0x20; ++b)
+        stops[b] = true;
+    stops['"'] = true;
+    stops['\\'] = true;
+    return stops;
+}();
 
 constexpr bool is_digit(char c) noexcept {
     return c >= '0' && c <= '9';
@@ -48,11 +55,6 @@ std::string_view json_token_description(JsonToken token) {
             return "invalid character";
     }
     return "value";
-}
-
-void JsonPullReader::skip_white_space() noexcept {
-    while (pos_ < text_.size() && is_json_space(text_[pos_]))
-        ++pos_;
 }
 
 JsonToken JsonPullReader::peek() noexcept {
@@ -166,8 +168,7 @@ PullRead<std::string_view> JsonPullReader::read_key(bool keep) {
     // Most keys hold no escape: hand out the source bytes themselves.
     const std::size_t start = pos_ + 1;
     std::size_t end = start;
-    while (end < text_.size() && text_[end] != '"' && text_[end] != '\\' &&
-           static_cast<unsigned char>(text_[end]) >= 0x20)
+    while (end < text_.size() && !kStringRunStops[static_cast<unsigned char>(text_[end])])
         ++end;
     if (end < text_.size() && text_[end] == '"') {
         const std::string_view key = text_.substr(start, end - start);
@@ -239,12 +240,8 @@ PullRead<void> JsonPullReader::scan_string(std::string* out) {
     const std::size_t size = text_.size();
     while (true) {
         const std::size_t run_start = pos_;
-        while (pos_ < size) {
-            const auto b = static_cast<unsigned char>(text_[pos_]);
-            if (b == '"' || b == '\\' || b < 0x20)
-                break;
+        while (pos_ < size && !kStringRunStops[static_cast<unsigned char>(text_[pos_])])
             ++pos_;
-        }
         if (out != nullptr && pos_ > run_start) {
             const std::string_view run = text_.substr(run_start, pos_ - run_start);
             if (!domain::text::is_valid_utf8(run))

@@ -94,7 +94,15 @@ class JsonPullReader {
     ReadFailure type_mismatch(JsonToken found, std::string_view expected) const;
 
   private:
-    void skip_white_space() noexcept;
+    // Inline: called before nearly every token, and most often with nothing to skip.
+    void skip_white_space() noexcept {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c != ' ' && c != '\n' && c != '\t' && c != '\r')
+                return;
+            ++pos_;
+        }
+    }
     std::string where(std::size_t pos) const;
     PullRead<void> open_container();
     // A string at pos_ ('"'): into `out` when given (UTF-8 checked), else only scanned.
