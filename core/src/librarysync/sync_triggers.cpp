@@ -44,6 +44,7 @@ std::expected<void, domain::AppError> trigger_root_sync(const LibrarySyncer& syn
 std::expected<void, domain::AppError> start_root_sync(const LibrarySyncer& syncer,
                                                       RootSyncConfig config) {
     const std::int64_t root_id = config.root_id;
+    bool started = true;
     std::error_code no_thread;
     bool left_without_service = false;
     {
@@ -59,10 +60,11 @@ std::expected<void, domain::AppError> start_root_sync(const LibrarySyncer& synce
                               parts ? *parts : RootSyncParts{});
             });
         } catch (const std::system_error& error) {
+            started = false;
             no_thread = error.code();
             left_without_service = !tasks.contains(root_id);
         }
-        if (!no_thread) {
+        if (started) {
             if (auto running = tasks.find(root_id); running != tasks.end()) {
                 running->second.cancel();
                 tasks.erase(running);
