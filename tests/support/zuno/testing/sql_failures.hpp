@@ -32,9 +32,13 @@ inline void fail_reads(SqlFile& file, const std::string& table, const std::strin
         if (!select.empty()) {
             select += ", ";
         }
-        select += name == column
-                      ? "CASE WHEN " + when + " THEN json('{') ELSE " + name + " END AS " + name
-                      : name;
+        if (name != column) {
+            select += name;
+        } else if (when == "1") {
+            select += "json('{') AS " + name;
+        } else {
+            select += "CASE WHEN " + when + " THEN json('{') ELSE " + name + " END AS " + name;
+        }
     }
     file.exec("ALTER TABLE " + table + " RENAME TO " + table + "_hidden");
     file.exec("CREATE VIEW " + table + " AS SELECT " + select + " FROM " + table + "_hidden");
