@@ -2,16 +2,13 @@
 // shell's shape (a frozen object on a non-writable, non-configurable property), so the product
 // runs against it unchanged, and gives tests a scenario API: replies from an in-memory state,
 // rejections, replies held until released, a call log, events and channel frames.
+import type { AppError } from "../../ipc/generated/wire-types";
 import { FakeCommandError } from "./command-error";
-import { defaultHandlers, type CommandHandler } from "./handlers";
+import { defaultHandlers, type AnyCommandHandler } from "./handlers";
 import { defaultFakeState, type FakeState } from "./records";
 
-export interface WireError {
-  code: string;
-  message: string;
-  severity: string;
-  context?: unknown;
-}
+/** A rejected command's wire error, as the core writes it. */
+export type WireError = AppError;
 
 export interface CallRecord {
   command: string;
@@ -46,6 +43,9 @@ export interface ZunoBridge {
 /** Runs a function one task later, as the shell settles a reply after posting it. */
 export type Scheduler = (run: () => void) => void;
 
+// The default handlers by name, their types erased for the table a scenario changes.
+const defaultTable: ReadonlyMap<string, AnyCommandHandler> = new Map(Object.entries(defaultHandlers));
+
 const timerTask: Scheduler = (run) => setTimeout(run, 0);
 
 function decodeBase64(text: string): Uint8Array {
@@ -62,7 +62,7 @@ export class FakeCore {
   readonly unexpected: string[] = [];
   readonly bridge: ZunoBridge;
 
-  private readonly handlers = new Map<string, CommandHandler>(Object.entries(defaultHandlers));
+  private readonly handlers = new Map<string, AnyCommandHandler>(defaultTable);
   private readonly outcomes = new Map<string, Outcome>();
   private readonly holds = new Set<string>();
   private readonly held: Held[] = [];
@@ -97,7 +97,7 @@ export class FakeCore {
   /** Answers `command` from the state again, as before the test's reply or rejection. */
   restore(command: string): void {
     this.outcomes.delete(command);
-    const handler = defaultHandlers[command];
+    const handler = defaultTable.get(command);
     if (handler) this.handlers.set(command, handler);
     else this.handlers.delete(command);
   }

@@ -34,13 +34,14 @@ export function registryNames(generated) {
  * @returns {string[]} one line per problem, "path:line: ..."
  */
 export function wireCopies(names, files) {
+  /** @type {string[]} */
   const problems = [];
   for (const { path, text } of files) {
     const lines = text.split("\n");
     lines.forEach((line, index) => {
       const found = declaration.exec(line);
-      if (!found || !names.has(found[1])) return;
-      const name = found[1];
+      const name = found?.[1];
+      if (name === undefined || !names.has(name)) return;
       const where = `${path}:${index + 1}`;
       if (!names.get(name)) {
         problems.push(`${where}: ${name} is generated from the core's registry; import it from ipc/generated/wire-types`);
@@ -48,7 +49,7 @@ export function wireCopies(names, files) {
       }
       let above = index - 1;
       let comment = "";
-      while (above >= 0 && /^\s*(\/\/|\/\*|\*)/.test(lines[above])) comment = lines[above--] + "\n" + comment;
+      while (above >= 0 && /^\s*(\/\/|\/\*|\*)/.test(lines[above] ?? "")) comment = lines[above--] + "\n" + comment;
       if (!/\buntil\b/i.test(comment)) problems.push(`${where}: ${name} stands in for a placeholder; say in a comment above it until when`);
     });
   }
