@@ -86,7 +86,7 @@ export function inspectorSections(details: TrackDetailsDto, language: Language =
   if (isKnown(tech.bitDepth)) techRow("bit_depth", "bit_depth", formatBitDepth(tech.bitDepth, language));
   if (isKnown(tech.channels)) techRow("channels", "channels", formatChannels(tech.channels, language));
   techRow("duration", "duration", formatDuration(details.durationMs));
-  if (tech.sizeBytes >= 0) techRow("size", "size", formatFileSize(tech.sizeBytes, language));
+  if (tech.sizeBytes > 0) techRow("size", "size", formatFileSize(tech.sizeBytes, language));
   const gain = tech.replayGain;
   const gains: [string, number | null, (value: number, language: Language) => string][] = [
     ["rg_track_gain", gain.trackGainDb, formatGain],

@@ -79,7 +79,7 @@ describe("writing the columns", () => {
     edits.move("artist", -1);
     edits.reset();
     await vi.advanceTimersByTimeAsync(50);
-    expect(sentLayouts().map((layout) => layout.tableColumns)).toEqual([{ tracks: null }]);
+    expect(sentLayouts().map((layout) => layout.tableColumns)).toEqual([{ tracks: null, search: null }]);
   });
 });
 
