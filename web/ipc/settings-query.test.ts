@@ -70,6 +70,7 @@ describe("writing a settings group", () => {
     core = newFakeCore(core.state, (run) => tasks.push(run));
     core.reply("update_settings", ({ update }: { update: SettingsUpdate }) => {
       if (update.group === "layout") throw new Error("refused");
+      if (update.group !== "lyrics") throw new Error("this test writes the layout and the lyrics only");
       return { ...settingsFixture(), lyrics: update.value };
     });
     client.setQueryData(queryKeys.settings(), settingsFixture());
