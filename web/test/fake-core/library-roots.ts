@@ -2,10 +2,10 @@
 // queue of answers: each dialog takes the next one, a path or null (cancelled), and cancels
 // when none is left. `select_library_folder` also saves the path, as the core does; the scan
 // that would follow is the test's to send as events.
-import type { LedgerInfoDto, RootDto } from "../../ipc/wire-library";
 import { commandError } from "./command-error";
-import type { CommandHandler } from "./handlers";
+import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
+import type { LedgerInfoDto, RootDto } from "../../ipc/generated/wire-types";
 
 export interface FakeLibraryFolders {
   roots: RootDto[];
@@ -39,7 +39,7 @@ function addRoot(s: FakeState): RootDto | null {
   return root;
 }
 
-export const libraryRootHandlers: Readonly<Record<string, CommandHandler>> = {
+export const libraryRootHandlers: CommandHandlers = {
   roots_list: (s) => s.libraryFolders.roots,
   root_add: (s) => addRoot(s),
   root_remove: (s, args) => {
@@ -53,8 +53,7 @@ export const libraryRootHandlers: Readonly<Record<string, CommandHandler>> = {
     const root = addRoot(s);
     if (root === null) return null;
     s.libraryPath = root.path;
-    const library = (s.settings?.library ?? {}) as Record<string, unknown>;
-    if (s.settings) s.settings = { ...s.settings, library: { ...library, path: root.path } };
+    if (s.settings) s.settings = { ...s.settings, library: { ...s.settings.library, path: root.path } };
     return root.path;
   },
   get_ledger_info: (s) => s.libraryFolders.ledger,
