@@ -231,31 +231,37 @@ TEST(LossyText, AReadStepTellsAnIllFormedPartFromAWrittenReplacement) {
     EXPECT_FALSE(truncated.well_formed);
 }
 
-// The two invisible sets differ where their texts differ: a name keeps the variation selectors
-// emoji need, report text keeps the separators its cleaners turn into line breaks or spaces.
+// The invisible sets differ where their texts differ: a name keeps the variation selectors
+// emoji need, report text keeps the separators its cleaners turn into line breaks or spaces, and
+// online text keeps variation selectors and unassigned code points but loses every control.
 TEST(InvisibleChars, EachSetServesItsOwnText) {
     const struct {
         char32_t c;
         bool in_names;
         bool in_reports;
+        bool in_online;
         const char* reason;
     } cases[] = {
-        {U'\u200B', true, true, "zero-width space"},
-        {U'\u00AD', true, true, "soft hyphen"},
-        {U'\uFEFF', true, true, "byte-order mark"},
-        {U'\u180E', true, true, "Mongolian vowel separator"},
-        {U'\u2800', true, false, "Braille blank looks like a space in a name"},
-        {U'\u2028', true, false, "line separator: a line break in report text"},
-        {U'\u202F', true, false, "narrow no-break space looks blank in a name"},
-        {U'\uFE0F', false, true, "variation selector: part of an emoji in a name"},
-        {U'\u034F', false, true, "combining grapheme joiner"},
-        {U'\U000E0041', false, true, "tag character"},
-        {U'\u00A0', false, false, "no-break space is white space, trimmed instead"},
-        {U'a', false, false, "a letter"},
+        {U'\u200B', true, true, true, "zero-width space"},
+        {U'\u00AD', true, true, true, "soft hyphen"},
+        {U'\uFEFF', true, true, true, "byte-order mark"},
+        {U'\u180E', true, true, true, "Mongolian vowel separator"},
+        {U'\u2800', true, false, false, "Braille blank looks like a space in a name"},
+        {U'\u2028', true, false, false, "line separator: a line break in report text"},
+        {U'\u202F', true, false, false, "narrow no-break space looks blank in a name"},
+        {U'\uFE0F', false, true, false, "variation selector: part of an emoji in a name"},
+        {U'\u034F', false, true, true, "combining grapheme joiner"},
+        {U'\U000E0041', false, true, true, "tag character"},
+        {U'\u2065', true, true, false, "unassigned inside the format block: kept online"},
+        {U'\u202E', true, true, true, "right-to-left override"},
+        {U'\u0001', false, false, true, "a control: report and name cleaners drop it elsewhere"},
+        {U'\u00A0', false, false, false, "no-break space is white space, trimmed instead"},
+        {U'a', false, false, false, "a letter"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_name_invisible_char(c.c), c.in_names) << c.reason;
         EXPECT_EQ(is_report_invisible_char(c.c), c.in_reports) << c.reason;
+        EXPECT_EQ(is_online_invisible_char(c.c), c.in_online) << c.reason;
     }
 }
 
