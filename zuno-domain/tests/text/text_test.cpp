@@ -104,6 +104,23 @@ TEST(Unicode, WhiteSpaceIsTheUnicodeProperty) {
     }
 }
 
+// The property's 25 characters and no other, over every code point (the quick answers for the
+// blocks without white space must agree with the property).
+TEST(Unicode, WhiteSpaceHoldsExactlyItsTwentyFiveCharacters) {
+    auto listed = [](char32_t c) {
+        return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+               c == 0x205F || c == 0x3000;
+    };
+    int mismatches = 0;
+    for (char32_t c = 0; c <= 0x10FFFF && mismatches < 5; ++c) {
+        if (is_white_space(c) != listed(c)) {
+            ++mismatches;
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+        }
+    }
+}
+
 TEST(Unicode, FullLowercaseMapping) {
     const struct {
         const char* reason;
@@ -217,6 +234,36 @@ TEST(LossyText, EveryMaximalIllFormedPartIsOneReplacementCharacter) {
         EXPECT_EQ(utf8_lossy(c.bytes), c.text) << c.reason;
         EXPECT_EQ(count_code_points(c.bytes), c.code_points) << c.reason;
         EXPECT_EQ(is_valid_utf8(c.bytes), c.bytes == c.text) << c.reason;
+    }
+}
+
+// The inline reader answers well-formed sequences itself: on every lead byte with every second
+// byte and the edge values of the rest, it must agree with the full reader.
+TEST(LossyText, TheInlineReaderAgreesWithTheFullReader) {
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90,
+                                   0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+    int mismatches = 0;
+    for (unsigned b0 = 0x80; b0 <= 0xFF; ++b0) {
+        for (unsigned b1 = 0; b1 <= 0xFF; ++b1) {
+            for (const unsigned char b2 : edges) {
+                for (const unsigned char b3 : edges) {
+                    const char bytes[] = {static_cast<char>(b0), static_cast<char>(b1),
+                                          static_cast<char>(b2), static_cast<char>(b3)};
+                    for (std::size_t size = 1; size <= 4 && mismatches < 5; ++size) {
+                        const std::string_view text(bytes, size);
+                        const Utf8Step inline_step = read_code_point(text, 0);
+                        const Utf8Step full = detail::read_code_point_checked(text, 0);
+                        if (inline_step.code_point != full.code_point ||
+                            inline_step.length != full.length ||
+                            inline_step.well_formed != full.well_formed) {
+                            ++mismatches;
+                            ADD_FAILURE() << std::hex << b0 << " " << b1 << " " << +b2 << " " << +b3
+                                          << " over " << size << " bytes";
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 
