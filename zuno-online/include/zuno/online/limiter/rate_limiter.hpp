@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "zuno/online/monotonic_clock.hpp"
 #include "zuno/online/saturating_duration.hpp"
@@ -48,6 +49,13 @@ class BasicRateLimiter {
   public:
     // One slot per service, `tat` zero, the start taken now. `clock` must outlive the limiter.
     BasicRateLimiter(std::span<const ServicePace> services, const MonotonicClock& clock);
+    // The same, with the lock made from `mutex_argument` (a measuring lock's record).
+    template <class MutexArgument>
+    BasicRateLimiter(std::span<const ServicePace> services, const MonotonicClock& clock,
+                     MutexArgument&& mutex_argument)
+        : clock_(clock), start_(clock.now()), mutex_(std::forward<MutexArgument>(mutex_argument)) {
+        add_slots(services);
+    }
 
     BasicRateLimiter(const BasicRateLimiter&) = delete;
     BasicRateLimiter& operator=(const BasicRateLimiter&) = delete;
@@ -69,6 +77,7 @@ class BasicRateLimiter {
         }
     };
 
+    void add_slots(std::span<const ServicePace> services);
     LimiterSlot* find_slot(std::string_view service);
     // Time from the start to now, zero if the clock reads earlier.
     Duration elapsed() const;

@@ -11,6 +11,11 @@ template <class Mutex>
 BasicRateLimiter<Mutex>::BasicRateLimiter(std::span<const ServicePace> services,
                                           const MonotonicClock& clock)
     : clock_(clock), start_(clock.now()) {
+    add_slots(services);
+}
+
+template <class Mutex>
+void BasicRateLimiter<Mutex>::add_slots(std::span<const ServicePace> services) {
     for (const auto& pace : services) {
         slots_.emplace(std::string(pace.name), make_limiter_slot(pace));
     }
