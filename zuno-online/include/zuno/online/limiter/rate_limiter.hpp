@@ -10,6 +10,7 @@
 // held for one slot's arithmetic, never across a sleep. A name without a slot is never delayed.
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <stop_token>
