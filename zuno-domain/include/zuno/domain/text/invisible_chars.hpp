@@ -1,5 +1,5 @@
 #pragma once
-// The four sets of invisible characters. They are different on purpose and each is used for one
+// The five sets of invisible characters. They are different on purpose and each is used for one
 // kind of text only:
 // - report text (log lines, crash details, contact mail, diagnostics) loses every formatting
 //   character that could hide or disguise content: variation selectors, Mongolian free variation
@@ -9,6 +9,9 @@
 //   variation selectors that emoji need, and drops the line separators and the Braille blank;
 // - a theme's name (and the file name shown for a theme import) refuses or loses the controls and
 //   the characters that format text invisibly, tag characters included;
+// - a metadata override text refuses the controls, the zero-width space, the direction marks,
+//   embeddings, overrides and isolates, the invisible operators and the byte order mark; it keeps
+//   the zero-width joiner and non-joiner that some scripts and emoji need;
 // - text that goes to or comes from an online service (query fields, names read from answers,
 //   lyrics) loses the controls, the bidirectional controls and the invisible format characters;
 //   it keeps the variation selectors and unassigned code points such as U+2065.
@@ -79,6 +82,13 @@ constexpr bool is_theme_text_invisible_char(char32_t c) noexcept {
            (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
            (c >= 0x2066 && c <= 0x206F) || (c >= 0xFFF9 && c <= 0xFFFB) ||
            (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// Refused in a metadata override text.
+constexpr bool is_override_text_refused_char(char32_t c) noexcept {
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0x200B || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
 // The invisible format characters of online text (no controls, no bidirectional controls).
