@@ -14,11 +14,11 @@ import { libraryApi } from "../../ipc/library-api";
 import { libraryScanStore } from "../../ipc/library-scan-store";
 import { presentError } from "../../ipc/present-error";
 import { queryKeys } from "../../ipc/query-keys";
-import type { RootDto } from "../../ipc/wire-library";
 import { Button } from "../../ui/button";
 import { IconButton } from "../../ui/icon-button";
 import { rootsOptions } from "../library/roots-query";
 import { onboardingPrefix } from "./onboarding-steps";
+import type { RootDto } from "../../ipc/generated/wire-types";
 
 const prefix = onboardingPrefix;
 

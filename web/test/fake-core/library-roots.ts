@@ -3,10 +3,10 @@
 // when none is left. `select_library_folder` also saves the path, and `root_remove` of that
 // folder's root clears it, as the core does; the scan that would follow is the test's to send as
 // events.
-import type { LedgerInfoDto, RootDto } from "../../ipc/wire-library";
 import { commandError } from "./command-error";
-import type { CommandHandler } from "./handlers";
+import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
+import type { LedgerInfoDto, RootDto } from "../../ipc/generated/wire-types";
 
 export interface FakeLibraryFolders {
   roots: RootDto[];
@@ -40,7 +40,7 @@ function addRoot(s: FakeState): RootDto | null {
   return root;
 }
 
-export const libraryRootHandlers: Readonly<Record<string, CommandHandler>> = {
+export const libraryRootHandlers: CommandHandlers = {
   roots_list: (s) => s.libraryFolders.roots,
   root_add: (s) => addRoot(s),
   root_remove: (s, args) => {
@@ -52,7 +52,7 @@ export const libraryRootHandlers: Readonly<Record<string, CommandHandler>> = {
     // The core forgets the library folder with its root.
     if (removed.path === s.libraryPath) {
       s.libraryPath = null;
-      if (s.settings) s.settings = { ...s.settings, library: { ...(s.settings.library as Record<string, unknown>), path: null } };
+      if (s.settings) s.settings = { ...s.settings, library: { ...s.settings.library, path: null } };
     }
     return null;
   },
@@ -60,8 +60,7 @@ export const libraryRootHandlers: Readonly<Record<string, CommandHandler>> = {
     const root = addRoot(s);
     if (root === null) return null;
     s.libraryPath = root.path;
-    const library = (s.settings?.library ?? {}) as Record<string, unknown>;
-    if (s.settings) s.settings = { ...s.settings, library: { ...library, path: root.path } };
+    if (s.settings) s.settings = { ...s.settings, library: { ...s.settings.library, path: root.path } };
     return root.path;
   },
   get_ledger_info: (s) => s.libraryFolders.ledger,
