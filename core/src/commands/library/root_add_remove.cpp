@@ -59,18 +59,17 @@ CommandResult root_remove(CommandCall& call) {
             return std::unexpected(std::move(forgotten.error()));
         }
     }
+    // The flag, the status and the tracks' mark in one transaction, then the service stops: a
+    // failure leaves the root as it was, syncing as before.
+    auto removed = store::remove_library_root(store, *id);
+    if (!removed) {
+        return std::unexpected(store::store_error_to_app_error(std::move(removed.error())));
+    }
+    if (!*removed) {
+        return std::unexpected(
+            store::library_path_error_to_app_error(store::LibraryPathError::root_not_found()));
+    }
     librarysync::stop_root_sync(*(*state)->library_sync, *id);
-    // Three statements in this order, each its own write.
-    auto written = store::set_root_enabled(store, *id, false);
-    if (written) {
-        written = store::set_root_status(store, *id, store::kRootStatusRemoved);
-    }
-    if (written) {
-        written = store::set_root_offline(store, *id, true);
-    }
-    if (!written) {
-        return std::unexpected(store::store_error_to_app_error(std::move(written.error())));
-    }
     events::emit_library_changed(call.app());
     return json_null();
 }
