@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "library/root_commands_rig.hpp"
+#include "zuno/core/settings/library_path.hpp"
+#include "zuno/core/settings/save_settings_change.hpp"
 #include "zuno/testing/sql_failures.hpp"
 
 namespace zuno::core::library {
@@ -173,6 +175,10 @@ TEST(RootCommandFailures, AFailedStatementLeavesTheRootAsItWas) {
         if (row.enabled) {
             service = start(rig, id);
         }
+        // The root's folder is the saved library folder: a removal that fails keeps it saved.
+        auto library = rig.state->settings->snapshot()->library;
+        library.path = rig.roots.folder("Music").string();
+        ASSERT_TRUE(save_settings_change(*rig.state->settings, domain::SettingsUpdate{library}));
         const auto before = stored(rig);
         row.break_store(rig.roots.sql());
         rig.host.clear_events();
@@ -183,6 +189,9 @@ TEST(RootCommandFailures, AFailedStatementLeavesTheRootAsItWas) {
         EXPECT_EQ(rig.code_of(outcome), row.code) << outcome.json;
         EXPECT_EQ(rig.library_changes(), 0u);
         EXPECT_EQ(stored(rig), before) << "nothing of the call stays";
+        EXPECT_EQ(current_library_path(*rig.state->settings),
+                  std::make_optional(rig.roots.folder("Music")))
+            << "the saved library folder stays";
         if (row.enabled) {
             ASSERT_TRUE(service);
             EXPECT_FALSE(service->is_cancelled()) << "the root's service goes on";

@@ -20,14 +20,14 @@ bool names_root(const std::filesystem::path& saved, const std::filesystem::path&
 
 }  // namespace
 
-std::expected<void, domain::AppError> forget_removed_library_folder(SettingsService& settings,
-                                                                    const std::string& root_path) {
+std::expected<std::optional<std::string>, domain::AppError> forget_removed_library_folder(
+    SettingsService& settings, const std::string& root_path) {
     const std::filesystem::path root(root_path);
     for (int attempt = 1;; ++attempt) {
         const domain::LibrarySettings read = settings.snapshot()->library;
         if (!read.path || domain::settings_text::is_blank(*read.path) ||
             !names_root(std::filesystem::path(*read.path), root)) {
-            return {};
+            return std::nullopt;
         }
         domain::LibrarySettings cleared = read;
         cleared.path.reset();
@@ -46,12 +46,37 @@ std::expected<void, domain::AppError> forget_removed_library_folder(SettingsServ
                     "The library settings changed while the folder was being removed"));
             });
         if (written) {
-            return {};  // nothing running takes the folder from the appliers: the turn is dropped
+            // Nothing running takes the folder from the appliers: the turn is dropped.
+            return read.path;
         }
         if (!changed_meanwhile || attempt == kForgetAttempts) {
             return std::unexpected(std::move(written.error()));
         }
     }
+}
+
+std::expected<void, domain::AppError> restore_removed_library_folder(SettingsService& settings,
+                                                                     const std::string& path) {
+    domain::LibrarySettings restored = settings.snapshot()->library;
+    if (restored.path) {
+        return {};
+    }
+    restored.path = path;
+    auto written = save_settings_change(
+        settings, domain::SettingsUpdate{std::move(restored)},
+        [](const domain::Settings& current,
+           const domain::SettingsUpdate&) -> std::expected<void, domain::AppError> {
+            if (!current.library.path) {
+                return {};
+            }
+            return std::unexpected(domain::AppError(
+                "SETTINGS_INVALID_VALUE", domain::Severity::Warning,
+                "Another library folder was saved while the folder was being removed"));
+        });
+    if (!written) {
+        return std::unexpected(std::move(written.error()));
+    }
+    return {};
 }
 
 }  // namespace zuno::core::ipc

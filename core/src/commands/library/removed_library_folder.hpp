@@ -2,6 +2,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 
 #include "zuno/core/settings/settings_service.hpp"
@@ -12,9 +13,14 @@ namespace zuno::core::ipc {
 // When the library group's `path` names the root stored as `root_path` (as stored, or once
 // its links are resolved), the path is cleared and saved, so that no start registers the
 // folder again and the page's first-run choice is offered anew. Any other path, or none,
-// changes nothing. The settings' write errors are answered. Blocking (a row write and a
-// file-system lookup).
-std::expected<void, domain::AppError> forget_removed_library_folder(SettingsService& settings,
-                                                                    const std::string& root_path);
+// changes nothing. Answers the path it cleared, if any; the settings' write errors are
+// answered. Blocking (a row write and a file-system lookup).
+std::expected<std::optional<std::string>, domain::AppError> forget_removed_library_folder(
+    SettingsService& settings, const std::string& root_path);
+
+// Puts back a library folder that forget_removed_library_folder cleared, when the removal it
+// was cleared for failed; only while no other folder has been saved since. Blocking.
+std::expected<void, domain::AppError> restore_removed_library_folder(SettingsService& settings,
+                                                                     const std::string& path);
 
 }  // namespace zuno::core::ipc

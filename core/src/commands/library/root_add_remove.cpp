@@ -1,5 +1,7 @@
 // root_add and root_remove.
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "commands/library/folder_pick_reply.hpp"
@@ -54,18 +56,27 @@ CommandResult root_remove(CommandCall& call) {
     }
     // The saved library folder goes first: a start after this never registers it again, and a
     // settings write that fails leaves the root as it was.
-    if (const auto& settings = (*state)->settings) {
-        if (auto forgotten = forget_removed_library_folder(*settings, root->path); !forgotten) {
-            return std::unexpected(std::move(forgotten.error()));
+    const auto& settings = (*state)->settings;
+    std::optional<std::string> forgotten;
+    if (settings) {
+        auto cleared = forget_removed_library_folder(*settings, root->path);
+        if (!cleared) {
+            return std::unexpected(std::move(cleared.error()));
         }
+        forgotten = std::move(*cleared);
     }
     // The flag, the status and the tracks' mark in one transaction, then the service stops: a
-    // failure leaves the root as it was, syncing as before.
+    // failure leaves the root as it was, syncing as before, and its saved folder is put back.
     auto removed = store::remove_library_root(store, *id);
-    if (!removed) {
-        return std::unexpected(store::store_error_to_app_error(std::move(removed.error())));
-    }
-    if (!*removed) {
+    if (!removed || !*removed) {
+        if (forgotten) {
+            // The removal's own error is the answer; a folder that cannot be put back is only
+            // asked for again at the next start.
+            (void)restore_removed_library_folder(*settings, *forgotten);
+        }
+        if (!removed) {
+            return std::unexpected(store::store_error_to_app_error(std::move(removed.error())));
+        }
         return std::unexpected(
             store::library_path_error_to_app_error(store::LibraryPathError::root_not_found()));
     }
