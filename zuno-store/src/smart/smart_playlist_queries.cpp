@@ -44,10 +44,18 @@ std::optional<SmartWindow> smart_window(const domain::SmartRules& rules, std::in
     return SmartWindow{offset, size};
 }
 
+// No index gives these orders: the whole match is sorted whichever way the tracks are read.
+bool unindexed_order(domain::SortBy by) {
+    return by == domain::SortBy::Rating || by == domain::SortBy::PlayCount ||
+           by == domain::SortBy::LastPlayed;
+}
+
 SqlBuilder window_statement(const domain::SmartRules& rules, std::string_view select_list,
                             bool row_columns, const SmartWindow& window, std::int64_t now_ms) {
     SqlBuilder sql;
-    smart::build_smart_query(sql, select_list, rules, now_ms, row_columns);
+    smart::build_smart_query(sql, select_list, rules, now_ms, row_columns,
+                             unindexed_order(rules.sort.by) ? smart::SmartTrackScan::Table
+                                                            : smart::SmartTrackScan::Planner);
     sql.push(" ORDER BY ")
         .push(smart::smart_playlist_order(rules.sort.by, rules.sort.dir))
         .push(" LIMIT ")
@@ -105,7 +113,11 @@ std::expected<SmartTotals, StoreError> smart_playlist_totals(ConnectionPool& poo
     if (auto refused = refusal(rules))
         return std::unexpected(std::move(*refused));
     SqlBuilder sql("SELECT COUNT(*), COALESCE(SUM(d), 0) FROM (");
-    smart::build_smart_query(sql, "t.duration_ms AS d", rules, read_clock(clock), false);
+    // Every present track is looked at when there is a condition; without one, the count and
+    // the sum come from a present-rows index alone.
+    smart::build_smart_query(sql, "t.duration_ms AS d", rules, read_clock(clock), false,
+                             smart::has_smart_conditions(rules) ? smart::SmartTrackScan::Table
+                                                                : smart::SmartTrackScan::Planner);
     if (rules.sort.limit) {
         // Exactly the first N matches in playlist order are counted and summed.
         sql.push(" ORDER BY ")

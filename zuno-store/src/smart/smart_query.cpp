@@ -2,6 +2,8 @@
 // order of each smart sort.
 #include "smart/smart_query.hpp"
 
+#include <algorithm>
+
 #include "zuno/store/track_query.hpp"
 
 namespace zuno::store::smart {
@@ -85,10 +87,23 @@ domain::TrackSortDto smart_track_sort(SortBy by) {
 
 }  // namespace
 
+bool has_smart_conditions(const domain::SmartRules& rules) {
+    return std::any_of(rules.rules.begin(), rules.rules.end(),
+                       [](const Node& node) { return !is_empty_group(node); });
+}
+
 void build_smart_query(SqlBuilder& sql, std::string_view select_list,
                        const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns) {
+    build_smart_query(sql, select_list, rules, now_ms, row_columns, SmartTrackScan::Planner);
+}
+
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
+                       SmartTrackScan scan) {
     const SmartJoins joins = joins_needed(rules, row_columns);
     sql.push("SELECT ").push(select_list).push(" FROM tracks t");
+    if (scan == SmartTrackScan::Table)
+        sql.push(" NOT INDEXED");
     if (joins.ratings)
         sql.push(" LEFT JOIN ratings r ON r.track_id = t.id");
     if (joins.album_artist)

@@ -20,6 +20,19 @@ namespace zuno::store::smart {
 void build_smart_query(SqlBuilder& sql, std::string_view select_list,
                        const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns);
 
+// How the tracks are read: as the planner chooses, or the table in turn ("NOT INDEXED"), for a
+// statement whose order no index gives or that must look at every present track anyway. Seeking
+// each row of the table from a present-rows index in another order costs far more than reading
+// the table once. The rows are the same either way.
+enum class SmartTrackScan : std::uint8_t { Planner, Table };
+
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
+                       SmartTrackScan scan);
+
+// Whether the document has a condition at all (empty groups count as none).
+bool has_smart_conditions(const domain::SmartRules& rules);
+
 // The condition of one rule, dispatched on its field.
 void compile_rule_condition(SqlBuilder& sql, const domain::Rule& rule, std::int64_t now_ms);
 
