@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/library/folder_pick_reply.hpp"
+#include "commands/library/removed_library_folder.hpp"
 #include "zuno/core/commands/library/library_root_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
@@ -47,8 +48,16 @@ CommandResult root_remove(CommandCall& call) {
         return std::unexpected(id.error());
     }
     const auto& store = *(*state)->store;
-    if (auto root = library::load_library_root(store, *id); !root) {
+    auto root = library::load_library_root(store, *id);
+    if (!root) {
         return std::unexpected(std::move(root.error()));
+    }
+    // The saved library folder goes first: a start after this never registers it again, and a
+    // settings write that fails leaves the root as it was.
+    if (const auto& settings = (*state)->settings) {
+        if (auto forgotten = forget_removed_library_folder(*settings, root->path); !forgotten) {
+            return std::unexpected(std::move(forgotten.error()));
+        }
     }
     librarysync::stop_root_sync(*(*state)->library_sync, *id);
     // Three statements in this order, each its own write.
