@@ -25,6 +25,11 @@ StoreError StoreError::query(Cause source) {
 StoreError StoreError::rules(Cause source) {
     return StoreError(StoreErrorKind::Rules, {}, {}, std::move(source));
 }
+StoreError StoreError::rules(domain::SmartRulesError reason) {
+    StoreError error(StoreErrorKind::Rules, {}, {}, make_cause(reason.display()));
+    error.rules_error_ = reason;
+    return error;
+}
 StoreError StoreError::invalid_override() {
     return StoreError(StoreErrorKind::InvalidOverride, {}, {}, nullptr);
 }

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "zuno/domain/smart_rules_error.hpp"
 #include "zuno/domain/wire/io.hpp"
 
 namespace zuno::domain {
@@ -120,25 +121,6 @@ struct Preset {
     std::string key;
     SmartRules rules;
     bool operator==(const Preset&) const = default;
-};
-
-// The one error of the rule document.
-struct SmartRulesError {
-    enum class Kind : std::uint8_t {
-        Version,
-        TooManyRules,
-        TooManyGroups,
-        OpNotAllowed,
-        BadValue,
-        BadLimit,
-        Unreadable,
-    };
-    Kind kind = Kind::Unreadable;
-    std::uint32_t version = 0;  // the version read, for Kind::Version
-
-    // "unsupported rules version 2", "too many rules (at most 50)", ...
-    std::string display() const;
-    bool operator==(const SmartRulesError&) const = default;
 };
 
 using SmartRulesStatus = std::expected<void, SmartRulesError>;

@@ -3,11 +3,13 @@
 // conversion turns it into the application error with its code and severity.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
 
 #include "zuno/domain/app_error.hpp"
+#include "zuno/domain/smart_rules_error.hpp"
 
 namespace zuno::store {
 
@@ -34,6 +36,8 @@ class StoreError {
     static StoreError io(std::string path, Cause source);
     static StoreError query(Cause source);
     static StoreError rules(Cause source);
+    // The rules kind carrying the reason the document was refused (its text is the cause).
+    static StoreError rules(domain::SmartRulesError reason);
     static StoreError invalid_override();
     // `code` is static UPPER_SNAKE text beginning with "DB_" and ending with "_FAILED".
     static StoreError failed(std::string_view code, Cause source);
@@ -42,6 +46,8 @@ class StoreError {
     const std::string& path() const { return path_; }
     std::string_view code() const { return code_; }
     const Cause& source() const { return source_; }
+    // The reason of a rules error made from one; nothing otherwise.
+    const std::optional<domain::SmartRulesError>& rules_error() const { return rules_error_; }
 
     // The message: "could not open the database at '{path}'", "database operation failed ({code})",
     // ...
@@ -57,6 +63,7 @@ class StoreError {
     std::string path_;
     std::string_view code_;
     Cause source_;
+    std::optional<domain::SmartRulesError> rules_error_;
 };
 
 // A cause made of a text and, optionally, its own cause.

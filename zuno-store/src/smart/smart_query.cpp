@@ -1,0 +1,157 @@
+// The head, joins, presence filter and combined conditions of a smart playlist's query, and the
+// order of each smart sort.
+#include "smart/smart_query.hpp"
+
+#include <algorithm>
+
+#include "zuno/store/track_query.hpp"
+
+namespace zuno::store::smart {
+
+namespace {
+
+using domain::Field;
+using domain::Group;
+using domain::Match;
+using domain::Node;
+using domain::Rule;
+using domain::SortBy;
+
+struct SmartJoins {
+    bool ratings = false;
+    bool album_artist = false;
+    bool play_stats = false;
+};
+
+void note_field(SmartJoins& joins, Field field) {
+    switch (field) {
+        case Field::Rating:
+            joins.ratings = true;
+            break;
+        case Field::AlbumArtist:
+            joins.album_artist = true;
+            break;
+        case Field::PlayCount:
+        case Field::SkipCount:
+        case Field::LastPlayed:
+            joins.play_stats = true;
+            break;
+        default:
+            break;
+    }
+}
+
+SmartJoins joins_needed(const domain::SmartRules& rules, bool row_columns) {
+    SmartJoins joins{row_columns, row_columns, false};
+    const SortBy by = rules.sort.by;
+    joins.ratings = joins.ratings || by == SortBy::Rating;
+    joins.play_stats = by == SortBy::PlayCount || by == SortBy::LastPlayed;
+    for (const Node& node : rules.rules) {
+        if (const auto* rule = std::get_if<Rule>(&node)) {
+            note_field(joins, rule->field);
+        } else {
+            for (const Rule& inner : std::get<Group>(node).rules)
+                note_field(joins, inner.field);
+        }
+    }
+    return joins;
+}
+
+std::string_view smart_separator(Match match) {
+    return match == Match::Any ? " OR " : " AND ";
+}
+
+bool is_empty_group(const Node& node) {
+    const auto* group = std::get_if<Group>(&node);
+    return group != nullptr && group->rules.empty();
+}
+
+domain::TrackSortDto smart_track_sort(SortBy by) {
+    switch (by) {
+        case SortBy::Album:
+            return domain::TrackSortDto::Album;
+        case SortBy::Title:
+            return domain::TrackSortDto::Title;
+        case SortBy::Year:
+            return domain::TrackSortDto::Year;
+        case SortBy::Duration:
+            return domain::TrackSortDto::Duration;
+        case SortBy::Added:
+            return domain::TrackSortDto::Added;
+        case SortBy::Rating:
+            return domain::TrackSortDto::Rating;
+        default:
+            return domain::TrackSortDto::Artist;
+    }
+}
+
+}  // namespace
+
+bool has_smart_conditions(const domain::SmartRules& rules) {
+    return std::any_of(rules.rules.begin(), rules.rules.end(),
+                       [](const Node& node) { return !is_empty_group(node); });
+}
+
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns) {
+    build_smart_query(sql, select_list, rules, now_ms, row_columns, SmartTrackScan::Planner);
+}
+
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
+                       SmartTrackScan scan) {
+    const SmartJoins joins = joins_needed(rules, row_columns);
+    sql.push("SELECT ").push(select_list).push(" FROM tracks t");
+    if (scan == SmartTrackScan::Table)
+        sql.push(" NOT INDEXED");
+    if (joins.ratings)
+        sql.push(" LEFT JOIN ratings r ON r.track_id = t.id");
+    if (joins.album_artist)
+        sql.push(
+            " LEFT JOIN albums al ON al.id = t.album_id"
+            " LEFT JOIN artists aa ON aa.id = al.album_artist_id");
+    if (joins.play_stats)
+        sql.push(" LEFT JOIN track_play_stats pc ON pc.track_id = t.id");
+    sql.push(kSmartPresenceFilter);
+
+    bool first = true;
+    for (const Node& node : rules.rules) {
+        if (is_empty_group(node))
+            continue;
+        sql.push(first ? " AND (" : smart_separator(rules.match));
+        first = false;
+        if (const auto* rule = std::get_if<Rule>(&node)) {
+            compile_rule_condition(sql, *rule, now_ms);
+            continue;
+        }
+        const Group& group = std::get<Group>(node);
+        sql.push("(");
+        for (std::size_t i = 0; i < group.rules.size(); ++i) {
+            if (i > 0)
+                sql.push(smart_separator(group.match));
+            compile_rule_condition(sql, group.rules[i], now_ms);
+        }
+        sql.push(")");
+    }
+    if (!first)
+        sql.push(")");
+}
+
+std::string smart_playlist_order(SortBy by, domain::SortDirection dir) {
+    const bool desc = dir == domain::SortDirection::Desc;
+    const std::string_view d = desc ? "DESC" : "ASC";
+    // The tie-breakers of the two play orders are ascending whatever the direction.
+    constexpr std::string_view kPlayTies = ", t.title COLLATE NOCASE ASC, t.id ASC";
+    switch (by) {
+        case SortBy::PlayCount:
+            return std::string("COALESCE(pc.play_count, 0) ").append(d).append(kPlayTies);
+        case SortBy::LastPlayed:
+            return std::string("pc.last_played_at ").append(d).append(kPlayTies);
+        default:
+            return push_order_by(smart_track_sort(by),
+                                 desc ? domain::SortDirDto::Desc : domain::SortDirDto::Asc,
+                                 SearchPlanKind::None);
+    }
+}
+
+}  // namespace zuno::store::smart

@@ -1,0 +1,63 @@
+#pragma once
+// A smart-rule document as one SQL query over the library: the head (select list, tracks and
+// the joins the document needs), the presence filter, and one condition per rule, joined as the
+// document's groups say. The SQL text depends only on the document's shape (match, nesting,
+// fields, operators, value kinds, sort); every value is a bound parameter (texts as text,
+// numbers and dates as 64-bit integers), and every fragment is a fixed text of this module.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "zuno/domain/smart_rules.hpp"
+#include "zuno/store/sql_builder.hpp"
+
+namespace zuno::store::smart {
+
+// "SELECT <select_list> FROM tracks t" with the joins, the presence filter and the conditions;
+// the caller appends the order, limit and offset. `row_columns` asks for the ratings and album
+// artist joins that the list-row columns read. Cannot fail: a rule that does not fit its field
+// gets a neutral condition ("0", an empty text or the number 0).
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns);
+
+// How the tracks are read: as the planner chooses, or the table in turn ("NOT INDEXED"), for a
+// statement whose order no index gives or that must look at every present track anyway. Seeking
+// each row of the table from a present-rows index in another order costs far more than reading
+// the table once. The rows are the same either way.
+enum class SmartTrackScan : std::uint8_t { Planner, Table };
+
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
+                       SmartTrackScan scan);
+
+// Whether the document has a condition at all (empty groups count as none).
+bool has_smart_conditions(const domain::SmartRules& rules);
+
+// The condition of one rule, dispatched on its field.
+void compile_rule_condition(SqlBuilder& sql, const domain::Rule& rule, std::int64_t now_ms);
+
+// The text operators on one column.
+void push_text_condition(SqlBuilder& sql, std::string_view column, const domain::Rule& rule);
+// The artist and genre form: membership of the track in a set selected by a name condition.
+void push_subquery_condition(SqlBuilder& sql, std::string_view head, std::string_view name_column,
+                             const domain::Rule& rule);
+// The number operators; `scale` multiplies every bound number, saturating.
+void push_number_condition(SqlBuilder& sql, std::string_view column, std::int64_t scale,
+                           const domain::Rule& rule);
+// The date operators; "in the last N days" counts back from `now_ms`, saturating.
+void push_date_condition(SqlBuilder& sql, std::string_view column, const domain::Rule& rule,
+                         std::int64_t now_ms);
+
+// A backslash before every "%", "_" and "\": nothing else changes (no trimming), so the text is
+// matched literally by LIKE ... ESCAPE '\'.
+std::string escape_like_text(std::string_view text);
+
+// The text after " ORDER BY " for a smart playlist's sort.
+std::string smart_playlist_order(domain::SortBy by, domain::SortDirection dir);
+
+// The presence filter: the predicate of the present-rows partial indexes, so that an indexed
+// order can walk the index.
+inline constexpr std::string_view kSmartPresenceFilter =
+    " WHERE +t.missing_since IS NULL AND +t.root_offline = 0";
+
+}  // namespace zuno::store::smart

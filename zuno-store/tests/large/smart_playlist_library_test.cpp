@@ -1,0 +1,122 @@
+// Generated smart-rule documents on the 100,000-track library: the ids the store answers (a
+// window of 10,000 from the start) are the reference's, in order, for every document.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "smart_documents.hpp"
+#include "smart_reference.hpp"
+#include "store_test_support.hpp"
+#include "zuno/store/smart_playlists.hpp"
+#include "zuno/testing/track_library_builder.hpp"
+
+namespace zuno::store {
+namespace {
+
+// The library's newest additions are from December 2025.
+constexpr std::int64_t kNow = 1'766'000'000'000;
+
+TEST(SmartPlaylistLibrary, GeneratedDocumentsMatchTheReferenceInOrder) {
+    const auto path = zuno::testing::track_library_path();
+    auto db = testing::connect(path, sqlite::OpenMode::ReadOnly);
+    const auto facts = testing::read_track_facts(db);
+    ASSERT_GT(facts.size(), 99'000u);
+    auto opened = open_store(path);
+    ASSERT_TRUE(opened) << opened.error().debug();
+    const testing::SmartReference reference(facts, kNow);
+    testing::SmartDocuments documents(facts, kNow, 100'000);
+    for (int i = 0; i < 60; ++i) {
+        const auto doc = documents.next();
+        auto ids = smart_playlist_track_ids(*opened->store.reader, doc, 0, kSmartIdsWindowMax,
+                                            [] { return kNow; });
+        ASSERT_TRUE(ids) << ids.error().debug();
+        auto want = reference.ids(doc);
+        if (want.size() > static_cast<std::size_t>(kSmartIdsWindowMax))
+            want.resize(static_cast<std::size_t>(kSmartIdsWindowMax));
+        ASSERT_EQ(*ids, want) << domain::wire::write_json(doc);
+    }
+    close_store_pools(opened->store);
+}
+
+// The documents the benchmark times, under every sort and direction: the ids and the totals
+// (which read the table in turn for these) are the reference's.
+TEST(SmartPlaylistLibrary, EverySortOfThePreviewDocumentsMatchesTheReference) {
+    using domain::Field;
+    using domain::Op;
+    using domain::Rule;
+    using domain::RuleValue;
+    const auto path = zuno::testing::track_library_path();
+    auto db = testing::connect(path, sqlite::OpenMode::ReadOnly);
+    const auto facts = testing::read_track_facts(db);
+    const auto genre = testing::one(db, "SELECT name FROM genres ORDER BY id LIMIT 1");
+    const auto artist = testing::one(db,
+                                     "SELECT a.name FROM track_artists ta JOIN artists a ON a.id "
+                                     "= ta.artist_id GROUP BY a.id ORDER BY COUNT(*) DESC, a.id "
+                                     "LIMIT 1");
+    const auto label = std::stoll(testing::one(
+        db, "SELECT label_id FROM label_tracks GROUP BY label_id ORDER BY COUNT(*) DESC LIMIT 1"));
+    auto opened = open_store(path);
+    ASSERT_TRUE(opened) << opened.error().debug();
+    const testing::SmartReference reference(facts, kNow);
+    auto doc = [](domain::Match match, std::vector<domain::Node> nodes) {
+        domain::SmartRules d;
+        d.match = match;
+        d.rules = std::move(nodes);
+        return d;
+    };
+    using domain::Match;
+    const std::vector<domain::SmartRules> documents = {
+        doc(Match::All,
+            {Rule{Field::Title, Op::Contains, RuleValue{std::string("ra")}},
+             Rule{Field::Year, Op::Between, RuleValue{std::array<std::int64_t, 2>{1970, 1999}}},
+             Rule{Field::Rating, Op::Gte, RuleValue{std::int64_t{4}}}}),
+        doc(Match::All, {Rule{Field::Genre, Op::Is, RuleValue{genre}},
+                         Rule{Field::Added, Op::InLastDays, RuleValue{std::int64_t{365}}},
+                         Rule{Field::Liked, Op::Is, RuleValue{true}}}),
+        doc(Match::All, {Rule{Field::Artist, Op::IsNot, RuleValue{artist}},
+                         Rule{Field::PlayCount, Op::Gt, RuleValue{std::int64_t{2}}},
+                         Rule{Field::Label, Op::Is, RuleValue{label}}}),
+        doc(Match::Any,
+            {Rule{Field::Genre, Op::Is, RuleValue{genre}},
+             domain::Group{Match::All,
+                           {Rule{Field::Year, Op::Gte, RuleValue{std::int64_t{2000}}},
+                            Rule{Field::Rating, Op::Gte, RuleValue{std::int64_t{6}}}}}}),
+        doc(Match::All, {}),
+    };
+    std::map<std::int64_t, std::int64_t> duration;
+    for (const auto& t : facts)
+        duration[t.id] = t.duration_ms;
+    for (auto rules : documents) {
+        for (int by = 0; by < 9; ++by) {
+            for (const auto dir : {domain::SortDirection::Asc, domain::SortDirection::Desc}) {
+                {
+                    // Every other sort with a limit, so that the totals count the first 70.
+                    const auto limit =
+                        by % 2 == 1 ? std::optional<std::uint32_t>{70} : std::nullopt;
+                    rules.sort = {static_cast<domain::SortBy>(by), dir, limit, true};
+                    const auto what = domain::wire::write_json(rules);
+                    auto want = reference.ids(rules);
+                    SmartTotals totals;
+                    for (const auto id : want) {
+                        ++totals.tracks;
+                        totals.duration_ms += duration[id];
+                    }
+                    const auto got_totals =
+                        smart_playlist_totals(*opened->store.reader, rules, [] { return kNow; });
+                    ASSERT_TRUE(got_totals) << what;
+                    EXPECT_EQ(*got_totals, totals) << what;
+                    if (want.size() > 10'000u)
+                        want.resize(10'000u);
+                    const auto ids = smart_playlist_track_ids(
+                        *opened->store.reader, rules, 0, kSmartIdsWindowMax, [] { return kNow; });
+                    ASSERT_TRUE(ids) << what;
+                    ASSERT_EQ(*ids, want) << what;
+                }
+            }
+        }
+    }
+    close_store_pools(opened->store);
+}
+
+}  // namespace
+}  // namespace zuno::store
