@@ -1,0 +1,89 @@
+#pragma once
+// The statements of the health report. ?1 and ?2 are bound by number, as the texts show them.
+#include <string_view>
+
+namespace zuno::store::health_sql {
+
+// The issues of roots that are not removed.
+inline constexpr std::string_view kIssueTotal =
+    "SELECT COUNT(*) FROM scan_issues i JOIN library_roots r ON r.id = i.root_id"
+    " WHERE r.status <> 'removed'";
+inline constexpr std::string_view kIssueRows =
+    "SELECT i.root_id, i.path, i.reason, i.detected_at"
+    " FROM scan_issues i JOIN library_roots r ON r.id = i.root_id"
+    " WHERE r.status <> 'removed' ORDER BY i.path LIMIT ?1";
+
+#define ZUNO_HEALTH_MISSING                          \
+    "missing_since IS NOT NULL AND root_offline = 0" \
+    " AND (forgotten_at IS NULL OR forgotten_at < missing_since)"
+#define ZUNO_HEALTH_PRESENT "missing_since IS NULL AND root_offline = 0"
+
+inline constexpr std::string_view kMissingTotal =
+    "SELECT COUNT(*) FROM tracks WHERE " ZUNO_HEALTH_MISSING;
+inline constexpr std::string_view kMissingRows =
+    "SELECT id, path, title, artist_text, missing_since, size_bytes FROM tracks"
+    " WHERE " ZUNO_HEALTH_MISSING " ORDER BY missing_since DESC, id LIMIT ?1";
+
+// At most ?1 of the most-copied file keys.
+inline constexpr std::string_view kFileKeyCandidates =
+    "SELECT file_key FROM tracks WHERE " ZUNO_HEALTH_PRESENT
+    " AND file_key IS NOT NULL AND file_key <> ''"
+    " GROUP BY file_key HAVING COUNT(*) > 1 ORDER BY COUNT(*) DESC, file_key LIMIT ?1";
+
+// At most ?1 (artist, title) pairs held by two or more distinct files; a track without a key is
+// a file of its own.
+inline constexpr std::string_view kTagCandidates =
+    "SELECT lower(trim(artist_text)), lower(trim(title)) FROM tracks"
+    " WHERE " ZUNO_HEALTH_PRESENT
+    " AND trim(title) <> '' AND trim(artist_text) <> ''"
+    " AND lower(trim(artist_text)) <> 'unknown artist'"
+    " GROUP BY 1, 2"
+    " HAVING COUNT(DISTINCT CASE WHEN file_key IS NULL OR file_key = '' THEN 'id:' || id"
+    " ELSE file_key END) > 1"
+    " LIMIT ?1";
+
+#define ZUNO_HEALTH_MEMBER_COLUMNS \
+    "id, file_key, path, title, artist_text, album_title, duration_ms, size_bytes"
+
+// ?1: the file-key candidates as one JSON array of texts.
+inline constexpr std::string_view kMembersByKey =
+    "SELECT " ZUNO_HEALTH_MEMBER_COLUMNS " FROM tracks WHERE " ZUNO_HEALTH_PRESENT
+    " AND file_key IN (SELECT value FROM json_each(?1)) ORDER BY path, id";
+
+// ?1: the tag candidates as one JSON array of [artist, title] arrays. The plain form of the join:
+// the planner scans `tracks` once for every candidate pair, so the report runs the form below.
+inline constexpr std::string_view kMembersByTagsPlain =
+    "SELECT t.id, t.file_key, t.path, t.title, t.artist_text, t.album_title, t.duration_ms,"
+    " t.size_bytes FROM tracks t JOIN json_each(?1) j"
+    " ON lower(trim(t.artist_text)) = json_extract(j.value, '$[0]')"
+    " AND lower(trim(t.title)) = json_extract(j.value, '$[1]')"
+    " WHERE t.missing_since IS NULL AND t.root_offline = 0 ORDER BY t.path, t.id";
+
+// The same rows: the pairs are made a table once, with an index of their own, and `tracks` is
+// read once, each present track looked up in it.
+inline constexpr std::string_view kMembersByTags =
+    "WITH pairs(artist, title) AS MATERIALIZED ("
+    "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') FROM json_each(?1))"
+    " SELECT t.id, t.file_key, t.path, t.title, t.artist_text, t.album_title, t.duration_ms,"
+    " t.size_bytes FROM tracks t CROSS JOIN pairs p"
+    " ON lower(trim(t.artist_text)) = p.artist AND lower(trim(t.title)) = p.title"
+    " WHERE t.missing_since IS NULL AND t.root_offline = 0 ORDER BY t.path, t.id";
+
+// One page of present tracks after id ?1, at most ?2 of them.
+inline constexpr std::string_view kIncompletePage =
+    "SELECT " ZUNO_HEALTH_MEMBER_COLUMNS " FROM tracks WHERE " ZUNO_HEALTH_PRESENT
+    " AND id > ?1 ORDER BY id LIMIT ?2";
+
+inline constexpr std::string_view kMissingPerRoot =
+    "SELECT root_id, COUNT(*) FROM tracks WHERE " ZUNO_HEALTH_MISSING " GROUP BY root_id";
+inline constexpr std::string_view kIssuesPerRoot =
+    "SELECT root_id, COUNT(*) FROM scan_issues GROUP BY root_id";
+inline constexpr std::string_view kScanRuns =
+    "SELECT root_id, finished_at, duration_ms, files_seen, files_read, files_saved,"
+    " files_missing, issues, complete FROM scan_runs";
+
+#undef ZUNO_HEALTH_MEMBER_COLUMNS
+#undef ZUNO_HEALTH_PRESENT
+#undef ZUNO_HEALTH_MISSING
+
+}  // namespace zuno::store::health_sql
