@@ -113,10 +113,12 @@ TEST(HealthReport, TheLatestScanOfARootComesWithIt) {
 
 TEST(HealthReport, MissingAndIssueListsKeepTheFirstHundredAndCountAll) {
     HealthDb db;
+    db.sql().exec("BEGIN");
     for (int i = 1; i <= 150; ++i) {
         db.track({.title = fmt::format("Lost {}", i), .missing_since = 1'000 + i % 75});
         db.issue(1, fmt::format("/m/bad{:03}.flac", 150 - i), "unreadable");
     }
+    db.sql().exec("COMMIT");
     auto report = health_report(db.store());
     ASSERT_TRUE(report) << report.error().debug();
     EXPECT_EQ(report->missing.total, 150u);

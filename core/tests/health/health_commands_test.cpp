@@ -112,8 +112,9 @@ class HealthCommands : public ::testing::Test {
             EXPECT_EQ(events.size(), step.changed ? 1u : 0u);
             for (const auto& event : events)
                 EXPECT_EQ(event.name, "library:changed");
-            if (!step.rows.empty())
+            if (!step.rows.empty()) {
                 EXPECT_EQ(forgotten(), step.rows);
+            }
         }
     }
 

@@ -47,8 +47,9 @@ TEST(HealthTagMembers, TheIndexedFormGivesThePlainRows) {
         const auto ours =
             testing::typed_rows(db, std::string(health_sql::kMembersByTags), {candidates});
         EXPECT_EQ(ours, plain);
-        if (candidates != "[]")
+        if (candidates != "[]") {
             EXPECT_GT(plain.size(), 80u);  // each sampled pair is held by two files or more
+        }
     }
 }
 
