@@ -277,6 +277,9 @@ TEST_F(HealthCommands, TheReportAnswersInItsWireForm) {
 }
 
 TEST_F(HealthCommands, AFailingReportReadIsTheWireError) {
+    sql->exec(
+        "INSERT INTO scan_issues (root_id, path, reason, detected_at, checked_at) VALUES (1, "
+        "'/m/bad.flac', 'failed', 1, 1)");
     zuno::testing::fail_reads(*sql, "scan_issues", "reason");
     auto outcome = host.invoke("library_health_report");
     ASSERT_TRUE(outcome.answered);
