@@ -8,7 +8,10 @@
 //   blank or take no room, so that two names that read the same are the same; it keeps the
 //   variation selectors that emoji need, and drops the line separators and the Braille blank;
 // - a theme's name (and the file name shown for a theme import) refuses or loses the controls and
-//   the characters that format text invisibly, tag characters included.
+//   the characters that format text invisibly, tag characters included;
+// - a metadata override text refuses the controls, the zero-width space, the direction marks,
+//   embeddings, overrides and isolates, the invisible operators and the byte order mark; it keeps
+//   the zero-width joiner and non-joiner that some scripts and emoji need.
 namespace zuno::domain::text {
 
 // Dropped from report text by strip_log_text and strip_invisible_chars.
@@ -74,6 +77,13 @@ constexpr bool is_theme_text_invisible_char(char32_t c) noexcept {
            (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
            (c >= 0x2066 && c <= 0x206F) || (c >= 0xFFF9 && c <= 0xFFFB) ||
            (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// Refused in a metadata override text.
+constexpr bool is_override_text_refused_char(char32_t c) noexcept {
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0x200B || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
 }  // namespace zuno::domain::text
