@@ -26,6 +26,13 @@ const listen = (client, event) =>
     [event],
   );
 const heard = (client, event) => client.executeScript("return window.__zunoE2eHeard?.[arguments[0]] ?? 0", [event]);
+/** The keys of a reply in the order the page receives them: the driver's copy of a value need not keep it. */
+const replyKeys = (client, command) =>
+  client.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__ZUNO_IPC__.invoke(arguments[0], {}).then((value) => done(Object.keys(value)), (error) => done(String(error)));`,
+    [command],
+  );
 
 describe("the library health report in the program", () => {
   const suite = programSuite("library-health");
@@ -71,8 +78,14 @@ describe("the library health report in the program", () => {
     report = await invoke(page(), "library_health_report");
   }, 180_000);
 
-  it("shows the root, the unreadable file, the lost track, both kinds of duplicates and the tags", () => {
-    expect(Object.keys(report)).toEqual(["roots", "issues", "missing", "duplicates", "incomplete"]);
+  it("shows the root, the unreadable file, the lost track, both kinds of duplicates and the tags", async () => {
+    expect(await replyKeys(page(), "library_health_report")).toEqual([
+      "roots",
+      "issues",
+      "missing",
+      "duplicates",
+      "incomplete",
+    ]);
     expect(report.roots).toEqual([
       expect.objectContaining({ status: "ok", enabled: true, tracks: library.files.length + 1, missing: 1, issues: 1 }),
     ]);
