@@ -4,7 +4,8 @@
 // memory, and `missing_forget` of 10,000 ids. A second library with 20,000 same-tag pairs passes
 // both duplicate candidate caps. Goals on the first: the report p50 <= 250 ms and p95 <= 500 ms,
 // no part above 200 ms p95, the forget p95 <= 100 ms. The query plans of the statements are
-// printed first; the load average is in the header Google Benchmark prints.
+// printed first; the load average is in the header Google Benchmark prints. The CPU column is
+// the whole process's, so that it holds the work of the blocking pool's threads too.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -83,11 +84,8 @@ struct HealthLibrary {
         print_plan(*db, "the issue rows", sql::kIssueRows);
         print_plan(*db, "the missing total", sql::kMissingTotal);
         print_plan(*db, "the missing rows", sql::kMissingRows);
-        print_plan(*db, "the file-key candidates", sql::kFileKeyCandidates);
-        print_plan(*db, "the tag candidates", sql::kTagCandidates);
-        print_plan(*db, "the members by key", sql::kMembersByKey);
-        print_plan(*db, "the members by tags, plain", sql::kMembersByTagsPlain);
-        print_plan(*db, "the members by tags", sql::kMembersByTags);
+        print_plan(*db, "the duplicate candidate pass", sql::kCandidatePass);
+        print_plan(*db, "the members by id", sql::kMembersByIds);
         print_plan(*db, "an incomplete page", sql::kIncompletePage);
         print_plan(*db, "the missing per root", sql::kMissingPerRoot);
         print_plan(*db, "the issues per root", sql::kIssuesPerRoot);
@@ -125,12 +123,18 @@ void whole_report(benchmark::State& state, HealthLibrary& lib) {
 void BM_health_report_via_host(benchmark::State& state) {
     whole_report(state, library());
 }
-BENCHMARK(BM_health_report_via_host)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_health_report_via_host)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(20);
 
 void BM_health_report_via_host_20000_tag_pairs(benchmark::State& state) {
     whole_report(state, many_pairs_library());
 }
-BENCHMARK(BM_health_report_via_host_20000_tag_pairs)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_health_report_via_host_20000_tag_pairs)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(10);
 
 // The peak of resident memory while one report is made, above the resident size before it.
 void BM_health_report_peak_memory(benchmark::State& state) {
@@ -149,7 +153,10 @@ void BM_health_report_peak_memory(benchmark::State& state) {
     }
     state.counters["peak_growth_kib"] = static_cast<double>(peak_kib);
 }
-BENCHMARK(BM_health_report_peak_memory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_health_report_peak_memory)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
 
 template <class Read>
 void part(benchmark::State& state, Read read) {
@@ -181,11 +188,26 @@ void BM_health_part_incomplete(benchmark::State& state) {
 void BM_health_part_roots(benchmark::State& state) {
     part(state, &store::read_health_roots);
 }
-BENCHMARK(BM_health_part_issues)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_health_part_missing)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_health_part_duplicates)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_health_part_incomplete)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_health_part_roots)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_health_part_issues)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(20);
+BENCHMARK(BM_health_part_missing)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(20);
+BENCHMARK(BM_health_part_duplicates)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(20);
+BENCHMARK(BM_health_part_incomplete)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(20);
+BENCHMARK(BM_health_part_roots)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(20);
 
 void BM_missing_forget_10000_ids(benchmark::State& state) {
     auto& lib = library();
@@ -209,6 +231,9 @@ void BM_missing_forget_10000_ids(benchmark::State& state) {
     }
     times.report(state);
 }
-BENCHMARK(BM_missing_forget_10000_ids)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_missing_forget_10000_ids)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(20);
 
 }  // namespace

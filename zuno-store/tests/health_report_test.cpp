@@ -1,6 +1,6 @@
 // The health report over a small real library.db: which tracks each part lists and counts, the
 // caps and totals, the duplicate groups as the report forms them from its two candidate
-// queries, the incomplete-tag rule and its paging, and the failure code of each part.
+// lists, the incomplete-tag rule and its paging, and the failure code of each part.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "health/health_report_sql.hpp"
 #include "health_library.hpp"
 #include "zuno/store/health_report.hpp"
 #include "zuno/testing/sql_failures.hpp"
@@ -42,9 +43,8 @@ TEST(HealthReport, AnEmptyLibraryListsItsRootsWithZerosAndRunsNoMemberQuery) {
     EXPECT_EQ(report->incomplete.total, 0u);
     EXPECT_TRUE(report->issues.rows.empty() && report->missing.rows.empty() &&
                 report->duplicates.rows.empty() && report->incomplete.rows.empty());
-    // Both candidate queries ran; neither member query did.
-    EXPECT_EQ(db.ran("GROUP BY file_key HAVING"), 1u);
-    EXPECT_EQ(db.ran("GROUP BY 1, 2"), 1u);
+    // The candidate pass ran; the member read did not.
+    EXPECT_EQ(db.ran(health_sql::kCandidatePass), 1u);
     EXPECT_EQ(db.ran("json_each"), 0u);
 }
 
@@ -164,7 +164,7 @@ void song(HealthDb& db, const std::string& rel, const std::string& artist, std::
               .duration_ms = duration_ms});
 }
 
-TEST(HealthReport, DuplicateGroupsFromBothCandidateQueries) {
+TEST(HealthReport, DuplicateGroupsFromBothCandidateLists) {
     const DuplicateCase cases[] = {
         {"two copies of one file and a third file 1.2 s longer: the first copy stands for the "
          "content in the tag group",
@@ -206,6 +206,41 @@ TEST(HealthReport, DuplicateGroupsFromBothCandidateQueries) {
          {"tags:4:a.flac,b.flac,c.flac,d.flac"},
          1,
          3},
+        {"spaces at the ends and ASCII case are the database's to fold: one candidate pair",
+         [](HealthDb& db) {
+             song(db, "a.flac", " Band", 100'000);
+             song(db, "b.flac", "band  ", 100'500);
+             song(db, "c.flac", "BAND", 101'000);
+         },
+         {"tags:3:a.flac,b.flac,c.flac"},
+         1,
+         2},
+        {"the database folds no other letter: \u00c9 and \u00e9 are two pairs of one file each",
+         [](HealthDb& db) {
+             song(db, "a.flac", "\u00c9mile", 100'000);
+             song(db, "b.flac", "\u00e9mile", 100'000);
+         },
+         {},
+         0,
+         0},
+        {"tracks without a key are files of their own, as is a keyed one beside them",
+         [](HealthDb& db) {
+             song(db, "a.flac", "Band", 100'000);
+             song(db, "b.flac", "Band", 100'000, "");
+             song(db, "c.flac", "Band", 100'000, "k");
+         },
+         {"tags:3:a.flac,b.flac,c.flac"},
+         1,
+         2},
+        {"a key reading \"id:\" and a keyless track's id is that track's file: one file, no pair",
+         [](HealthDb& db) {
+             db.track({.title = "Help", .artist = "Band", .rel_path = "a.flac"});
+             const auto first = db.sql().rows("SELECT max(id) FROM tracks").at(0);
+             song(db, "b.flac", "Band", 200'000, "id:" + first);
+         },
+         {},
+         0,
+         0},
         {"\"Unknown Artist\" in any case never forms a tag group",
          [](HealthDb& db) {
              song(db, "a.flac", "Unknown Artist", 100'000);

@@ -30,23 +30,51 @@ bool blank_or(std::string_view text, std::string_view placeholder) {
     return trimmed.empty() || trimmed == placeholder;
 }
 
-void count_page(const std::vector<DuplicateCandidate>& page, HealthIncompleteList& list) {
-    for (const auto& row : page) {
-        const std::string_view album = row.album_title ? *row.album_title : std::string_view();
-        const auto tags = incomplete_tags(row.path, row.title, row.artist_text, album);
-        if (!tags.no_title && !tags.no_artist && !tags.no_album) {
-            continue;
-        }
-        ++list.total;
-        list.no_title += tags.no_title ? 1 : 0;
-        list.no_artist += tags.no_artist ? 1 : 0;
-        list.no_album += tags.no_album ? 1 : 0;
-        if (list.rows.size() < static_cast<std::size_t>(kHealthListCap)) {
-            list.rows.push_back(HealthIncompleteRow{row.id, row.path, row.title, row.artist_text,
-                                                    std::string(album), tags.no_title,
-                                                    tags.no_artist, tags.no_album});
-        }
+void count_row(std::int64_t id, std::string_view path, std::string_view title,
+               std::string_view artist, std::string_view album, HealthIncompleteList& list) {
+    const auto tags = incomplete_tags(path, title, artist, album);
+    if (!tags.no_title && !tags.no_artist && !tags.no_album) {
+        return;
     }
+    ++list.total;
+    list.no_title += tags.no_title ? 1 : 0;
+    list.no_artist += tags.no_artist ? 1 : 0;
+    list.no_album += tags.no_album ? 1 : 0;
+    if (list.rows.size() < static_cast<std::size_t>(kHealthListCap)) {
+        list.rows.push_back(HealthIncompleteRow{id, std::string(path), std::string(title),
+                                                std::string(artist), std::string(album),
+                                                tags.no_title, tags.no_artist, tags.no_album});
+    }
+}
+
+// Counts one page of member rows after id `after` in place, copying only the rows it keeps.
+// Gives the number of rows and leaves the last id read in `after`.
+std::expected<std::size_t, sqlite::Error> count_page(sqlite::Connection& connection,
+                                                     std::int64_t& after,
+                                                     HealthIncompleteList& list) {
+    const std::int64_t from = after;
+    return sqlite::visit_rows(
+        connection, health_sql::kIncompletePage,
+        [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+            auto id = row.int64_at(0);
+            auto path = row.text_view_at(2);
+            auto title = row.text_view_at(3);
+            auto artist = row.text_view_at(4);
+            auto album = row.is_null(5) ? std::expected<std::string_view, sqlite::Error>()
+                                        : row.text_view_at(5);
+            for (const auto* text : {&path, &title, &artist, &album}) {
+                if (!*text) {
+                    return std::unexpected(text->error());
+                }
+            }
+            if (!id) {
+                return std::unexpected(id.error());
+            }
+            after = *id;
+            count_row(*id, *path, *title, *artist, *album, list);
+            return {};
+        },
+        from, kIncompletePageSize);
 }
 
 }  // namespace
@@ -65,17 +93,14 @@ std::expected<HealthIncompleteList, StoreError> read_health_incomplete(const Sto
     std::int64_t after = 0;
     for (;;) {
         auto page = ops::read(store, kHealthReadCode, [&](sqlite::Connection& connection) {
-            return sqlite::collect_rows(connection, health_sql::kIncompletePage,
-                                        &health_rows::member_row, after, kIncompletePageSize);
+            return count_page(connection, after, list);
         });
         if (!page) {
             return std::unexpected(std::move(page.error()));
         }
-        count_page(*page, list);
-        if (std::ssize(*page) < kIncompletePageSize) {
+        if (*page < static_cast<std::size_t>(kIncompletePageSize)) {
             break;
         }
-        after = page->back().id;
     }
     std::sort(list.rows.begin(), list.rows.end(), [](const auto& a, const auto& b) {
         return std::tie(a.path, a.id) < std::tie(b.path, b.id);

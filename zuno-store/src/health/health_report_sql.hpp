@@ -18,12 +18,23 @@ inline constexpr std::string_view kIssueRows =
     " AND (forgotten_at IS NULL OR forgotten_at < missing_since)"
 #define ZUNO_HEALTH_PRESENT "missing_since IS NULL AND root_offline = 0"
 
+// The counts read the missing tracks through the index of `missing_since`: without statistics
+// the planner would scan every track for them.
 inline constexpr std::string_view kMissingTotal =
-    "SELECT COUNT(*) FROM tracks WHERE " ZUNO_HEALTH_MISSING;
+    "SELECT COUNT(*) FROM tracks INDEXED BY idx_tracks_missing_since WHERE " ZUNO_HEALTH_MISSING;
 inline constexpr std::string_view kMissingRows =
     "SELECT id, path, title, artist_text, missing_since, size_bytes FROM tracks"
     " WHERE " ZUNO_HEALTH_MISSING " ORDER BY missing_since DESC, id LIMIT ?1";
 
+// What the duplicate search reads of every present track, in one pass: the candidate lists are
+// formed from it in memory (health/duplicate_candidates.hpp). The unary plus keeps the planner
+// on the table itself: through the index of `missing_since` every present row would be a look-up.
+inline constexpr std::string_view kCandidatePass =
+    "SELECT id, file_key, artist_text, title FROM tracks"
+    " WHERE +missing_since IS NULL AND root_offline = 0";
+
+// The candidate queries as statements, which the pass replaces. Kept for the comparison test
+// that holds the pass to their rows.
 // At most ?1 of the most-copied file keys.
 inline constexpr std::string_view kFileKeyCandidates =
     "SELECT file_key FROM tracks WHERE " ZUNO_HEALTH_PRESENT
@@ -45,28 +56,24 @@ inline constexpr std::string_view kTagCandidates =
 #define ZUNO_HEALTH_MEMBER_COLUMNS \
     "id, file_key, path, title, artist_text, album_title, duration_ms, size_bytes"
 
+// The member rows of the present tracks whose ids ?1 (one JSON array) lists, each once, by path:
+// a look-up by id each (the unary plus as above).
+inline constexpr std::string_view kMembersByIds =
+    "SELECT " ZUNO_HEALTH_MEMBER_COLUMNS
+    " FROM tracks WHERE +missing_since IS NULL"
+    " AND root_offline = 0 AND id IN (SELECT value FROM json_each(?1)) ORDER BY path, id";
+
+// The member queries as statements, kept for the comparison test as well.
 // ?1: the file-key candidates as one JSON array of texts.
 inline constexpr std::string_view kMembersByKey =
     "SELECT " ZUNO_HEALTH_MEMBER_COLUMNS " FROM tracks WHERE " ZUNO_HEALTH_PRESENT
     " AND file_key IN (SELECT value FROM json_each(?1)) ORDER BY path, id";
-
-// ?1: the tag candidates as one JSON array of [artist, title] arrays. The plain form of the join:
-// the planner scans `tracks` once for every candidate pair, so the report runs the form below.
-inline constexpr std::string_view kMembersByTagsPlain =
+// ?1: the tag candidates as one JSON array of [artist, title] arrays.
+inline constexpr std::string_view kMembersByTags =
     "SELECT t.id, t.file_key, t.path, t.title, t.artist_text, t.album_title, t.duration_ms,"
     " t.size_bytes FROM tracks t JOIN json_each(?1) j"
     " ON lower(trim(t.artist_text)) = json_extract(j.value, '$[0]')"
     " AND lower(trim(t.title)) = json_extract(j.value, '$[1]')"
-    " WHERE t.missing_since IS NULL AND t.root_offline = 0 ORDER BY t.path, t.id";
-
-// The same rows: the pairs are made a table once, with an index of their own, and `tracks` is
-// read once, each present track looked up in it.
-inline constexpr std::string_view kMembersByTags =
-    "WITH pairs(artist, title) AS MATERIALIZED ("
-    "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') FROM json_each(?1))"
-    " SELECT t.id, t.file_key, t.path, t.title, t.artist_text, t.album_title, t.duration_ms,"
-    " t.size_bytes FROM tracks t CROSS JOIN pairs p"
-    " ON lower(trim(t.artist_text)) = p.artist AND lower(trim(t.title)) = p.title"
     " WHERE t.missing_since IS NULL AND t.root_offline = 0 ORDER BY t.path, t.id";
 
 // One page of present tracks after id ?1, at most ?2 of them.
@@ -75,7 +82,8 @@ inline constexpr std::string_view kIncompletePage =
     " AND id > ?1 ORDER BY id LIMIT ?2";
 
 inline constexpr std::string_view kMissingPerRoot =
-    "SELECT root_id, COUNT(*) FROM tracks WHERE " ZUNO_HEALTH_MISSING " GROUP BY root_id";
+    "SELECT root_id, COUNT(*) FROM tracks INDEXED BY idx_tracks_missing_since "
+    "WHERE " ZUNO_HEALTH_MISSING " GROUP BY root_id";
 inline constexpr std::string_view kIssuesPerRoot =
     "SELECT root_id, COUNT(*) FROM scan_issues GROUP BY root_id";
 inline constexpr std::string_view kScanRuns =
