@@ -1,9 +1,9 @@
 #include "health/duplicate_candidates.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <tuple>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "health/health_report_sql.hpp"
@@ -36,6 +36,39 @@ char ascii_lower(char c) {
 
 constexpr std::string_view kUnknownArtist = "unknown artist";
 
+constexpr std::uint32_t kNoGroup = 0xffffffffU;
+
+// Numbers the groups of equal rows in the order their first rows come, in one open-addressing
+// table of row numbers (a node per row would cost an allocation and a cache miss each). Rows
+// `take` refuses get kNoGroup; `hash` is a row's stored hash, `same` compares two rows.
+template <class Take, class Hash, class Same>
+std::vector<std::uint32_t> group_numbers(std::size_t rows, Take take, Hash hash, Same same,
+                                         std::uint32_t& groups) {
+    std::vector<std::uint32_t> numbers(rows, kNoGroup);
+    const std::size_t mask = std::bit_ceil(rows * 2 + 2) - 1;
+    std::vector<std::uint32_t> slots(mask + 1, kNoGroup);  // the first row of a group
+    groups = 0;
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        if (!take(row)) {
+            continue;
+        }
+        const std::size_t h = hash(row);
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const std::uint32_t first = slots[at];
+            if (first == kNoGroup) {
+                slots[at] = row;
+                numbers[row] = groups++;
+                break;
+            }
+            if (hash(first) == h && same(first, row)) {
+                numbers[row] = numbers[first];
+                break;
+            }
+        }
+    }
+    return numbers;
+}
+
 }  // namespace
 
 std::string sql_lower_trim(std::string_view text) {
@@ -53,9 +86,9 @@ CandidatePass::Span CandidatePass::keep(std::string_view text) {
 CandidatePass::Span CandidatePass::keep_lower_trimmed(std::string_view text) {
     const auto trimmed = space_trimmed(text);
     const Span span{arena_.size(), trimmed.size()};
-    for (const char c : trimmed) {
-        arena_.push_back(ascii_lower(c));
-    }
+    arena_.append(trimmed);
+    std::transform(arena_.begin() + static_cast<std::ptrdiff_t>(span.offset), arena_.end(),
+                   arena_.begin() + static_cast<std::ptrdiff_t>(span.offset), &ascii_lower);
     return span;
 }
 
@@ -66,6 +99,8 @@ void CandidatePass::add(std::int64_t id, std::string_view key, std::string_view 
     row.key = keep(key);
     row.artist = keep_lower_trimmed(artist);
     row.title = keep_lower_trimmed(title);
+    row.key_hash = std::hash<std::string_view>()(key);
+    row.pair_hash = PairViewHash()(PairView{text(row.artist), text(row.title)});
     rows_.push_back(row);
 }
 
@@ -120,18 +155,26 @@ bool CandidatePass::same_file(const Row& a, const Row& b) const {
 
 CandidateLists CandidatePass::candidates(std::size_t cap) const {
     CandidateLists lists;
+    const std::size_t count = rows_.size();
 
-    std::unordered_map<std::string_view, std::size_t> copies;
-    copies.reserve(rows_.size());
-    for (const auto& row : rows_) {
-        if (row.key.size > 0) {
-            ++copies[text(row.key)];
+    std::uint32_t key_groups = 0;
+    const auto key_group = group_numbers(
+        count, [&](std::uint32_t r) { return rows_[r].key.size > 0; },
+        [&](std::uint32_t r) { return rows_[r].key_hash; },
+        [&](std::uint32_t a, std::uint32_t b) { return text(rows_[a].key) == text(rows_[b].key); },
+        key_groups);
+    std::vector<std::uint32_t> copies(key_groups, 0);
+    std::vector<std::uint32_t> key_first(key_groups, kNoGroup);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        if (const auto g = key_group[r]; g != kNoGroup) {
+            key_first[g] = key_first[g] == kNoGroup ? r : key_first[g];
+            ++copies[g];
         }
     }
-    std::vector<std::pair<std::string_view, std::size_t>> copied;
-    for (const auto& [key, count] : copies) {
-        if (count > 1) {
-            copied.emplace_back(key, count);
+    std::vector<std::pair<std::string_view, std::uint32_t>> copied;
+    for (std::uint32_t g = 0; g < key_groups; ++g) {
+        if (copies[g] > 1) {
+            copied.emplace_back(text(rows_[key_first[g]].key), copies[g]);
         }
     }
     std::sort(copied.begin(), copied.end(), [](const auto& a, const auto& b) {
@@ -142,26 +185,35 @@ CandidateLists CandidatePass::candidates(std::size_t cap) const {
     }
 
     // Per pair, its first row and whether a second, distinct file holds it too.
-    struct Held {
-        const Row* first = nullptr;
-        bool by_two_files = false;
+    auto pair_of = [&](std::uint32_t r) {
+        return PairView{text(rows_[r].artist), text(rows_[r].title)};
     };
-    std::unordered_map<PairView, Held, PairViewHash> held;
-    held.reserve(rows_.size());
-    for (const auto& row : rows_) {
-        const PairView pair{text(row.artist), text(row.title)};
-        if (pair.first.empty() || pair.second.empty() || pair.first == kUnknownArtist) {
+    std::uint32_t pair_groups = 0;
+    const auto pair_group = group_numbers(
+        count,
+        [&](std::uint32_t r) {
+            const auto pair = pair_of(r);
+            return !pair.first.empty() && !pair.second.empty() && pair.first != kUnknownArtist;
+        },
+        [&](std::uint32_t r) { return rows_[r].pair_hash; },
+        [&](std::uint32_t a, std::uint32_t b) { return pair_of(a) == pair_of(b); }, pair_groups);
+    std::vector<std::uint32_t> pair_first(pair_groups, kNoGroup);
+    std::vector<bool> by_two_files(pair_groups, false);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const auto g = pair_group[r];
+        if (g == kNoGroup) {
             continue;
         }
-        auto [entry, added] = held.try_emplace(pair, Held{&row});
-        if (!added && !entry->second.by_two_files && !same_file(*entry->second.first, row)) {
-            entry->second.by_two_files = true;
+        if (pair_first[g] == kNoGroup) {
+            pair_first[g] = r;
+        } else if (!by_two_files[g] && !same_file(rows_[pair_first[g]], rows_[r])) {
+            by_two_files[g] = true;
         }
     }
     std::vector<PairView> shared;
-    for (const auto& [pair, state] : held) {
-        if (state.by_two_files) {
-            shared.push_back(pair);
+    for (std::uint32_t g = 0; g < pair_groups; ++g) {
+        if (by_two_files[g]) {
+            shared.push_back(pair_of(pair_first[g]));
         }
     }
     std::sort(shared.begin(), shared.end());

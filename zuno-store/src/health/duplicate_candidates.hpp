@@ -55,6 +55,8 @@ class CandidatePass {
         Span key;  // empty for NULL or ''
         Span artist;
         Span title;
+        std::size_t key_hash = 0;
+        std::size_t pair_hash = 0;
     };
 
     void add(std::int64_t id, std::string_view key, std::string_view artist,

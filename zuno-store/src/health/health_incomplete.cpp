@@ -19,8 +19,12 @@ using health_rows::kHealthReadCode;
 
 // The file name after the last "/" or "\", up to its last ".".
 std::string_view path_stem(std::string_view path) {
-    const auto slash = path.find_last_of("/\\");
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    // A plain walk from the end: find_last_of looks each byte up in the set with a call.
+    std::size_t start = path.size();
+    while (start > 0 && path[start - 1] != '/' && path[start - 1] != '\\') {
+        --start;
+    }
+    const std::string_view name = path.substr(start);
     const auto dot = name.rfind('.');
     return dot == std::string_view::npos ? name : name.substr(0, dot);
 }

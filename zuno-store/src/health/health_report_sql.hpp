@@ -77,9 +77,11 @@ inline constexpr std::string_view kMembersByTags =
     " WHERE t.missing_since IS NULL AND t.root_offline = 0 ORDER BY t.path, t.id";
 
 // One page of present tracks after id ?1, at most ?2 of them.
+// The unary plus makes it a walk along the table from id ?1 rather than a look-up per row.
 inline constexpr std::string_view kIncompletePage =
-    "SELECT " ZUNO_HEALTH_MEMBER_COLUMNS " FROM tracks WHERE " ZUNO_HEALTH_PRESENT
-    " AND id > ?1 ORDER BY id LIMIT ?2";
+    "SELECT " ZUNO_HEALTH_MEMBER_COLUMNS
+    " FROM tracks WHERE +missing_since IS NULL"
+    " AND root_offline = 0 AND id > ?1 ORDER BY id LIMIT ?2";
 
 inline constexpr std::string_view kMissingPerRoot =
     "SELECT root_id, COUNT(*) FROM tracks INDEXED BY idx_tracks_missing_since "
