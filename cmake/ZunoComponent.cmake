@@ -1,11 +1,12 @@
 # zuno_component(NAME <target> [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...]
-#                [EXCLUDE <regex>...] [TEST_EXCLUDE <regex>...])
+#                [EXCLUDE <regex>...] [TEST_EXCLUDE <regex>...] [TEST_PREFIX <text>])
 # Builds a component library from src/*.cpp with public headers under include/,
-# and, when tests are on, one test program from tests/*.cpp registered with CTest.
+# and, when tests are on, one test program from tests/*.cpp registered with CTest (each test's
+# CTest name starting with TEST_PREFIX when given).
 # EXCLUDE and TEST_EXCLUDE drop sources whose path below the component folder matches, for
 # sources that another target of the folder builds.
 function(zuno_component)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE;TEST_EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TEST_PREFIX" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE;TEST_EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   zuno_drop_matching(sources "${ARG_EXCLUDE}")
   add_library(${ARG_NAME} STATIC ${sources})
@@ -20,15 +21,15 @@ function(zuno_component)
     zuno_drop_matching(test_sources "${ARG_TEST_EXCLUDE}")
     if(test_sources)
       zuno_test_program(${ARG_NAME}_tests SOURCES ${test_sources} LIBRARY ${ARG_NAME}
-        DEPS ${ARG_TEST_DEPS})
+        DEPS ${ARG_TEST_DEPS} TEST_PREFIX "${ARG_TEST_PREFIX}")
     endif()
   endif()
 endfunction()
 
-# zuno_test_program(<name> SOURCES ... LIBRARY <target> [DEPS ...]): one GoogleTest program of a
-# component folder, registered with CTest.
+# zuno_test_program(<name> SOURCES ... LIBRARY <target> [DEPS ...] [TEST_PREFIX <text>]): one
+# GoogleTest program of a component folder, registered with CTest.
 function(zuno_test_program name)
-  cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY;TEST_PREFIX" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
@@ -36,6 +37,7 @@ function(zuno_test_program name)
     zuno_warnings GTest::gtest GTest::gmock GTest::gtest_main)
   zuno_precompile_common_headers(${name} gtest/gtest.h gmock/gmock.h)
   gtest_discover_tests(${name}
+    TEST_PREFIX "${ARG_TEST_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
     # ZUNO_TEST_DATA: where files that tests only read are made once per build tree (made_once.hpp).

@@ -13,6 +13,12 @@ const forbiddenHtml = [
   { selector: "CallExpression[callee.name='Function']", message: "No code from strings." },
 ];
 
+// An answer has the type its generated binding gives it: a type argument on `callCommand` would
+// claim another shape than the one the core writes.
+const typedAnswers = [
+  { selector: "CallExpression[callee.name='callCommand'][typeArguments]", message: "callCommand takes no type argument: the binding types the answer." },
+];
+
 export default tseslint.config(
   { ignores: ["node_modules/", "dist/", "test/gallery/dist/", "test/.build/", "test-results/", "playwright-report/"] },
   ...tseslint.configs.recommended,
@@ -27,7 +33,7 @@ export default tseslint.config(
       "no-eval": "error",
       "no-implied-eval": "error",
       "no-new-func": "error",
-      "no-restricted-syntax": ["error", ...forbiddenHtml],
+      "no-restricted-syntax": ["error", ...forbiddenHtml, ...typedAnswers],
     },
   },
   {

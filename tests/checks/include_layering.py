@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the include layering of core.
+"""Checks the include layering of core, and what the lower components may include.
 
 Core's folders form a graph: each folder (core/src/<folder> and core/include/zuno/core/<folder>
 together, one node) has an arrow to every folder whose header it includes. The check fails when:
@@ -10,6 +10,11 @@ together, one node) has an arrow to every folder whose header it includes. The c
 - ipc/ includes a folder of core other than runtime/ and json/: every service stands on the ipc
   layer, so it names none of them.
 
+A component below core may include only its own headers and those of the components it may use
+(architecture.md): zuno-online uses zuno-domain and zuno-fs, so an include of the store, of core
+or of any other component fails, whether it is named as "zuno/<component>/..." or reached by a
+relative path. Its tests may also include the shared test support (zuno/testing/).
+
 On success it prints the folders in layer order, bottom first, so the log shows the layering.
 Exits 1 on any fault.
 """
@@ -18,15 +23,55 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s+[<"]([^">]+)[">]')
 TOP_FOLDERS = ("commands", "app")
 IPC_MAY_INCLUDE = ("ipc", "runtime", "json")
 
 
-def includes(path):
+def includes(path, pattern=INCLUDE):
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-        match = INCLUDE.match(line)
+        match = pattern.match(line)
         if match:
             yield number, match.group(1)
+
+
+# Component folder -> the header folders (zuno/<name>/) it may include beside its own.
+COMPONENT_MAY_USE = {
+    "zuno-online": ("domain", "fs"),
+}
+# Header folder name -> the component folder that holds it.
+HEADER_OWNERS = {
+    "domain": "zuno-domain", "fs": "zuno-fs", "lyrics": "zuno-lyrics", "store": "zuno-store",
+    "audio": "zuno-audio", "online": "zuno-online", "core": "core",
+}
+
+
+def component_faults(root):
+    """The includes of each component of COMPONENT_MAY_USE that reach a component it may not use."""
+    faults = []
+    for component, may_use in sorted(COMPONENT_MAY_USE.items()):
+        folder = root / component
+        own = component.removeprefix("zuno-")
+        for path in sorted(folder.rglob("*.[ch]pp")):
+            in_tests = folder / "tests" in path.parents
+            allowed = {own, *may_use} | ({"testing"} if in_tests else set())
+            allowed_folders = {HEADER_OWNERS[name] for name in allowed if name in HEADER_OWNERS}
+            for number, name in includes(path, ANY_INCLUDE):
+                where = f"{path.relative_to(root)}:{number}: {name}"
+                parts = name.split("/")
+                if len(parts) > 2 and parts[0] == "zuno":
+                    if parts[1] not in allowed:
+                        faults.append(f"{where}: {component} may use only "
+                                      f"{', '.join(sorted(may_use))}")
+                    continue
+                target = (path.parent / name).resolve()
+                if not target.is_file() or root not in target.parents:
+                    continue
+                top = target.relative_to(root).parts[0]
+                if top != component and top not in allowed_folders and not (
+                        in_tests and target.is_relative_to(root / "tests" / "support")):
+                    faults.append(f"{where}: {component} reaches into {top}/")
+    return faults
 
 
 class Tree:
@@ -120,6 +165,7 @@ def main(root):
                 faults.append(f"{where}: {source}/ includes {target}/, which only app/ may include")
             if source == "ipc" and target not in IPC_MAY_INCLUDE:
                 faults.append(f"{where}: the ipc layer includes the service folder {target}/")
+    faults.extend(component_faults(root))
     cycle = find_cycle(graph)
     if cycle:
         faults.append("folder cycle: " + " -> ".join(cycle))
@@ -135,6 +181,8 @@ def main(root):
     for node in layer_order(graph, nodes):
         below = ", ".join(sorted(graph.get(node, {}))) or "-"
         print(f"  {node} (includes: {below})")
+    for component, may_use in sorted(COMPONENT_MAY_USE.items()):
+        print(f"  {component} includes only itself and: {', '.join(may_use)}")
     print("include layering holds")
     return 0
 

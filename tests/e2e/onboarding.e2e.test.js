@@ -2,8 +2,9 @@
 // turns it Portuguese through the core, its folders step takes the fixture folder through the
 // core's folder dialog and follows the scan to the count, the done step reads that count, and
 // "Start listening" leads into the shell. After a restart the shell shows at once; the wizard run
-// again from the settings lists the folder and closes on Escape. The log is checked after every
-// test.
+// again from the settings lists the folder and closes on Escape. On a second fresh profile the
+// folder chosen in the wizard is removed again, and after a restart the library has no folder and
+// no root. The log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { fixtureLibraryOf } from "./support/library.js";
@@ -180,6 +181,62 @@ describe("the first run in the program", () => {
     await element(client, '[data-view="shell"] [data-zuno="settings"]');
     expect(await client.executeScript("return document.querySelector(arguments[0])", [wizard])).toBeNull();
     expect(await client.getUrl()).toBe("zuno-app://localhost/settings");
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});
+
+describe("a folder removed in the first run's wizard", () => {
+  const suite = programSuite("onboarding-removal");
+  const { profile } = suite;
+  const page = () => suite.page();
+  /** @type {ReturnType<typeof fixtureLibraryOf>} */
+  let library;
+
+  beforeAll(() => {
+    library = fixtureLibraryOf(profile);
+  });
+
+  it("is chosen, read to its count, then removed: no folder and no root are left", async () => {
+    suite.run = await startProgram(profile, suite.started());
+    const client = page();
+    await waitForPage(client);
+    await waitForStep(client, "welcome");
+    await clickButton(client, wizard, "Next");
+    await waitForStep(client, "folders");
+    profile.answerDialogs([library.folder]);
+    await clickButton(client, wizard, "Choose a folder");
+    const count = `${library.files.length} songs found`;
+    await waitFor(
+      async () => String(await text(client, `${wizard} [data-zuno-part="folder-item"]`)).includes(count),
+      60_000,
+      `the folder with "${count}"`,
+      200,
+    );
+    expect(await invoke(client, "get_library_path")).toBe(library.folder);
+
+    await client.elementClick(await element(client, `${wizard} button[aria-label=${JSON.stringify(`Remove ${library.folder}`)}]`));
+    await waitFor(async () => (await text(client, `${wizard} [data-zuno-part="folder-item"]`)) === null, 10_000, "the folder to leave the list", 100);
+    expect(await invoke(client, "roots_list")).toEqual([]);
+    expect((await invoke(client, "get_library_path")) || null).toBeNull();
+  });
+
+  it("stays removed after a restart: the wizard shows again with no folder", async () => {
+    expect(await endProgram(profile, /** @type {NonNullable<typeof suite.run>} */ (suite.run))).toBe(0);
+    suite.run = undefined;
+    suite.run = await startProgram(profile, suite.started());
+    const client = page();
+    await waitForPage(client);
+    await waitForStep(client, "welcome");
+    expect((await invoke(client, "get_library_path")) || null).toBeNull();
+    expect(await invoke(client, "roots_list")).toEqual([]);
+    await clickButton(client, wizard, "Next");
+    await waitForStep(client, "folders");
+    expect(await text(client, `${wizard} [data-zuno-part="folder-item"]`)).toBeNull();
   });
 
   it("ends cleanly", async () => {

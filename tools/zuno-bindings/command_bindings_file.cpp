@@ -68,6 +68,7 @@ TsType argument_type(TypeText& writer, const wire::TypeSpec& spec, std::string_v
 
 struct Method {
     std::string text;
+    std::string wire;  // the command's entry in `CommandWire`
     std::string problem;
 };
 
@@ -75,6 +76,7 @@ Method method(TypeText& writer, const BoundCommand& bound) {
     const auto& command = bound.description;
     if (bound.keys.size() != command.arguments.size()) {
         return {{},
+                {},
                 fmt::format("command {} declares {} arguments but the router reads {} keys",
                             command.name, command.arguments.size(), bound.keys.size())};
     }
@@ -88,10 +90,12 @@ Method method(TypeText& writer, const BoundCommand& bound) {
     }
     std::string parameters;
     std::string keys;
+    std::string members;
     for (std::size_t i = 0; i < command.arguments.size(); ++i) {
         const auto& key = bound.keys[i];
         if (!is_parameter_name(key)) {
             return {
+                {},
                 {},
                 fmt::format("command {}: the key `{}` cannot name a parameter", command.name, key)};
         }
@@ -104,6 +108,9 @@ Method method(TypeText& writer, const BoundCommand& bound) {
         }
         parameters += (i == 0 ? "" : ", ") + parameter;
         keys += (i == 0 ? "" : ", ") + key;
+        // On the wire an optional argument's key may be missing as well as null.
+        members += fmt::format("{}{}{}: {}{}", i == 0 ? "" : "; ", key, optional ? "?" : "",
+                               type.text, optional && !type.nullable ? " | null" : "");
     }
     const auto answer = answer_type(writer, command);
     const std::string object = keys.empty() ? "{}" : "{ " + keys + " }";
@@ -111,6 +118,8 @@ Method method(TypeText& writer, const BoundCommand& bound) {
                 fmt::format("  {}: ({}): Promise<{}> =>\n    invoke({}, {}) as Promise<{}>,\n",
                             method_name(command.name), parameters, answer.text,
                             ts_string_literal(command.name), object, answer.text),
+            fmt::format("  {}: {{ args: {}; answer: {} }};\n", ts_property_key(command.name),
+                        members.empty() ? "Record<string, never>" : "{ " + members + " }", answer.text),
             {}};
 }
 
@@ -129,6 +138,7 @@ std::expected<std::string, std::string> command_bindings_file(
     TypeText writer(types, names);
     std::set<std::string> method_names;
     std::string body;
+    std::string wire_map;
     for (const auto* command : sorted) {
         if (!method_names.insert(method_name(command->description.name)).second) {
             return std::unexpected(fmt::format("two commands give the method name {}",
@@ -139,6 +149,7 @@ std::expected<std::string, std::string> command_bindings_file(
             return std::unexpected(written.problem);
         }
         body += written.text;
+        wire_map += written.wire;
     }
     if (writer.problem()) {
         return std::unexpected(*writer.problem());
@@ -152,7 +163,12 @@ std::expected<std::string, std::string> command_bindings_file(
                                  : "import { invoke } from \"../bridge.js\";\n";
     out += type_imports(writer.used_names(), "./wire-types");
     out += "\nexport const commandBindings = {\n" + body + "} as const;\n\n" +
-           "export type CommandBindings = typeof commandBindings;\n";
+           "export type CommandBindings = typeof commandBindings;\n\n" +
+           "/** Each command by its name: the argument object the core reads and the answer it "
+           "writes. */\n" +
+           "export type CommandWire = {\n" + wire_map + "};\n\n" +
+           "/** The name of a command the core answers. */\n" +
+           "export type CommandName = keyof CommandWire;\n";
     return out;
 }
 

@@ -6,9 +6,10 @@ import { useMemo } from "react";
 
 import { presentError } from "../ipc/present-error";
 import { queryClient as pageQueryClient } from "../ipc/query-client";
-import type { LabelColor, LabelDto, LabelTargetDto } from "../ipc/wire-collections";
+import type { LabelColor, LabelTargetDto } from "../ipc/wire-collections";
 import { labelApi, type LabelApi } from "./label-api";
 import { labelKeys } from "./label-keys";
+import type { LabelDto } from "../ipc/generated/wire-types";
 
 export interface LabelChange {
   name?: string;

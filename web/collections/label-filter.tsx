@@ -4,13 +4,13 @@
 import { Tag, X } from "lucide-react";
 
 import { useTranslator } from "../i18n/translate";
-import type { LabelDto } from "../ipc/wire-collections";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "../ui/dropdown-menu";
 import { MenuCheckboxItem } from "../ui/menu";
 import { LabelDot } from "./label-dot";
 import { useLabels } from "./label-queries";
+import type { LabelDto } from "../ipc/generated/wire-types";
 
 export interface LabelFilterProps {
   selected: readonly number[];

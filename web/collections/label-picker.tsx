@@ -6,7 +6,6 @@ import { useEffect, useId, useRef, useState, type FormEvent } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { presentError } from "../ipc/present-error";
-import type { LabelDto } from "../ipc/wire-collections";
 import { Button } from "../ui/button";
 import { Checkbox } from "../ui/checkbox";
 import { Dialog, DialogContent, DialogFooter } from "../ui/dialog";
@@ -17,6 +16,7 @@ import { nextLabelColor } from "./label-colors";
 import { LabelDot } from "./label-dot";
 import type { LabelPickerRequest } from "./label-picker-store";
 import { useLabels, useLabelUsage, usageCounts } from "./label-queries";
+import type { LabelDto } from "../ipc/generated/wire-types";
 
 const nameLimit = 40;
 

@@ -2,18 +2,7 @@
 // `subscribeEvent`, which hands the handler the payload alone and gives back its unsubscribe at
 // once, even before the bridge has confirmed the subscription.
 import { listen } from "./bridge.js";
-import type {
-  AudioDeviceDto,
-  AudioErrorEvent,
-  AudioTrackStarted,
-  CollectionsChanged,
-  EngineStateDTO,
-  QueueState,
-  ScanComplete,
-  ScanProgress,
-  SettingsChanged,
-  TimersState,
-} from "./wire-types";
+import type { AudioDeviceDto, AudioPlaybackError, AudioTrackStarted, CollectionsChanged, EngineStateDTO, LibraryScanComplete, LibraryScanProgress, QueueState, SettingsChanged, TimersState } from "./generated/wire-types";
 
 /** An event by its wire name; the type parameter is its payload. */
 export interface AppEvent<Payload> {
@@ -27,13 +16,13 @@ const event = <Payload>(name: string): AppEvent<Payload> => Object.freeze({ name
 export const appEvents = Object.freeze({
   appearanceChanged: event<null>("appearance:changed"),
   audioDevicesChanged: event<AudioDeviceDto[]>("audio:devices-changed"),
-  audioError: event<AudioErrorEvent>("audio:error"),
+  audioError: event<AudioPlaybackError>("audio:error"),
   audioStateChanged: event<EngineStateDTO>("audio:state-changed"),
   audioTrackStarted: event<AudioTrackStarted>("audio:track-started"),
   collectionsChanged: event<CollectionsChanged>("collections:changed"),
   libraryChanged: event<null>("library:changed"),
-  libraryScanComplete: event<ScanComplete>("library:scan-complete"),
-  libraryScanProgress: event<ScanProgress>("library:scan-progress"),
+  libraryScanComplete: event<LibraryScanComplete>("library:scan-complete"),
+  libraryScanProgress: event<LibraryScanProgress>("library:scan-progress"),
   queueChanged: event<QueueState>("queue:changed"),
   settingsChanged: event<SettingsChanged>("settings:changed"),
   timersChanged: event<TimersState>("timers:changed"),

@@ -1,6 +1,6 @@
+import type { Settings, UserCssSnapshot } from "./generated/wire-types";
 // The two seeds of the bootstrap object, each handed out once per page load and only when valid:
 // the nine settings groups (each a non-null object), and the user stylesheet snapshot.
-import type { Settings, UserCssSnapshot } from "./wire-types";
 
 export const settingsGroups = ["general", "playback", "audio", "library", "appearance", "layout", "lyrics", "online", "advanced"] as const;
 

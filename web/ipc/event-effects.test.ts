@@ -9,7 +9,7 @@ import { createLibraryScanStore } from "./library-scan-store";
 import { libraryApi } from "./library-api";
 import { createPlayerStore } from "./player-store";
 import { queryKeys } from "./query-keys";
-import type { SettingsGroup } from "./wire-types";
+import type { SettingsGroup } from "./generated/wire-types";
 
 vi.mock("./bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
 

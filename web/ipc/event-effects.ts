@@ -8,7 +8,7 @@ import { showAudioErrorNotice } from "./audio-error-notice";
 import type { LibraryScanStore } from "./library-scan-store";
 import type { PlayerStore } from "./player-store";
 import { queryKeys } from "./query-keys";
-import type { AudioDeviceDto, TimersState } from "./wire-types";
+import type { AudioDeviceDto, TimersState } from "./generated/wire-types";
 
 export interface EffectContext {
   client: QueryClient;

@@ -1,9 +1,9 @@
 // The window's layout mode (the full window or one of the compact players).
 import { callCommand } from "./call-command";
 import { commandBindings as core } from "./generated/command-bindings";
-import type { LayoutMode, LayoutStateDto } from "./wire-app";
+import type { LayoutMode } from "./generated/wire-types";
 
 export const layoutApi = {
-  setLayoutMode: (mode: LayoutMode) => callCommand<LayoutStateDto>(core.setLayoutMode(mode)),
-  getLayoutState: () => callCommand<LayoutStateDto>(core.getLayoutState()),
+  setLayoutMode: (mode: LayoutMode) => callCommand(core.setLayoutMode(mode)),
+  getLayoutState: () => callCommand(core.getLayoutState()),
 };

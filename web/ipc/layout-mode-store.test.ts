@@ -4,7 +4,8 @@ import { newFakeCore } from "../test/fake-core/bridge-module";
 import type { FakeCore } from "../test/fake-core/fake-core";
 import { toastStore } from "../ui/toast-store";
 import { createLayoutModeStore, defaultMiniFor, nextCompactLayout, type LayoutModeStore } from "./layout-mode-store";
-import type { LayoutMode } from "./wire-app";
+import type { LayoutMode } from "./generated/wire-types";
+import type { AppError } from "./generated/wire-types";
 
 vi.mock("./bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
 
@@ -12,7 +13,7 @@ let core: FakeCore;
 let store: LayoutModeStore;
 const settle = () => vi.advanceTimersByTimeAsync(50);
 const toasts = () => toastStore.getState().toasts.filter((t) => !t.closing).map((t) => t.message);
-const failure = { code: "WINDOW_CONTROL_FAILED", message: "m", severity: "high" };
+const failure = { code: "WINDOW_CONTROL_FAILED", message: "m", severity: "high" } satisfies AppError;
 
 beforeEach(() => {
   vi.useFakeTimers();

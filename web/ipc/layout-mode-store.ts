@@ -5,7 +5,7 @@ import { createStore, type StoreApi } from "zustand/vanilla";
 
 import { layoutApi } from "./layout-api";
 import { genericErrorKey, presentError } from "./present-error";
-import type { LayoutMode } from "./wire-app";
+import type { LayoutMode } from "./generated/wire-types";
 
 export const compactCycle: readonly LayoutMode[] = ["miniBar", "miniSquare", "miniStrip", "miniVisualizer"];
 

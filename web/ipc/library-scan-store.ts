@@ -8,10 +8,10 @@ import { libraryApi } from "./library-api";
 import { presentError } from "./present-error";
 import { queryClient } from "./query-client";
 import { queryKeys } from "./query-keys";
-import type { ScanProgress } from "./wire-types";
+import type { LibraryScanProgress } from "./generated/wire-types";
 
 export interface LibraryScanState {
-  scanProgress: ScanProgress | null;
+  scanProgress: LibraryScanProgress | null;
   isSelecting: boolean;
   isScanning: boolean;
   error: string | null;

@@ -1,6 +1,6 @@
+import type { PlaybackStatus } from "./generated/wire-types";
 // The displayed position between engine snapshots: it runs on from the last one while playing,
 // never past a known duration.
-import type { PlaybackStatus } from "./wire-types";
 
 export interface PositionSample {
   status: PlaybackStatus;

@@ -6,7 +6,8 @@ import { toastStore } from "../ui/toast-store";
 import { extrapolatedPosition } from "./playback-position";
 import { createPlayerStore, type PlayerStore } from "./player-store";
 import { playerApi } from "./player-api";
-import type { EngineStateDTO, QueueState } from "./wire-types";
+import type { EngineStateDTO, QueueState } from "./generated/wire-types";
+import type { AppError, Severity } from "./generated/wire-types";
 
 vi.mock("./bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
 
@@ -30,7 +31,7 @@ afterEach(() => {
 // The fake core settles a reply a task later; toasts close on their own after seconds.
 const settle = () => vi.advanceTimersByTimeAsync(50);
 const toasts = () => toastStore.getState().toasts.filter((t) => !t.closing).map((t) => [t.variant, t.message]);
-const wireError = (code: string, severity = "high") => ({ code, message: "m", severity });
+const wireError = (code: string, severity: Severity = "high"): AppError => ({ code, message: "m", severity });
 
 const engine = (over: Partial<EngineStateDTO>): EngineStateDTO => ({
   status: "playing",

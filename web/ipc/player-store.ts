@@ -11,17 +11,7 @@ import { extrapolatedPosition } from "./playback-position";
 import { playerApi } from "./player-api";
 import { genericErrorKey, presentError } from "./present-error";
 import { isOlderRevision } from "./queue-revision";
-import type {
-  EngineStateDTO,
-  EntryId,
-  PlaybackStatus,
-  PlaySource,
-  QueueEntryDto,
-  QueuePosition,
-  QueueState,
-  RepeatMode,
-  ShuffleMode,
-} from "./wire-types";
+import type { EngineStateDTO, EntryId, PlaySource, PlaybackStatus, QueueEntryDto, QueuePosition, QueueState, RepeatMode, ShuffleMode } from "./generated/wire-types";
 
 export interface PlayerFields {
   status: PlaybackStatus;

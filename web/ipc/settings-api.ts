@@ -4,22 +4,19 @@ import { appEvents, subscribeEvent } from "./app-events";
 import { takeSettingsSeed } from "./bootstrap-seeds";
 import { callCommand } from "./call-command";
 import { commandBindings as core } from "./generated/command-bindings";
-import type { SettingsUpdate } from "./generated/wire-types";
+import type { Settings, SettingsGroup, SettingsUpdate } from "./generated/wire-types";
+import { placeholderAnswer } from "./placeholder-answer";
 import type { GlobalShortcutsDto } from "./wire-app";
-import type { AppInfo, Settings, SettingsGroup } from "./wire-types";
 
-export interface GroupUpdate<G extends SettingsGroup = SettingsGroup> {
-  group: G;
-  value: Settings[G];
-}
+/** One group replaced whole: the group's name with its full value (for every group, the core's `SettingsUpdate`). */
+export type GroupUpdate<G extends SettingsGroup = SettingsGroup> = { [K in G]: { group: K; value: Settings[K] } }[G];
 
 export const settingsApi = {
-  get: () => callCommand<Settings>(core.getSettings()),
+  get: () => callCommand(core.getSettings()),
   /** Replaces one group; the reply holds every group as the core validated it. */
-  // The page's settings types still spell the choice members as plain text; the core checks them.
-  update: ({ group, value }: GroupUpdate) => callCommand<Settings>(core.updateSettings({ group, value } as SettingsUpdate)),
-  appInfo: () => callCommand<AppInfo>(core.getAppInfo()),
-  globalShortcutsStatus: () => callCommand<GlobalShortcutsDto>(core.globalShortcutsStatus()),
+  update: (update: GroupUpdate): Promise<Settings> => callCommand(core.updateSettings(update satisfies SettingsUpdate)),
+  appInfo: () => callCommand(core.getAppInfo()),
+  globalShortcutsStatus: () => placeholderAnswer<GlobalShortcutsDto>()(callCommand(core.globalShortcutsStatus())),
   // `licenses` (the licence list module, loaded on demand) comes with the About screen.
   takeBootstrap: takeSettingsSeed,
   onChanged: (handler: (group: SettingsGroup) => void) => subscribeEvent(appEvents.settingsChanged, (payload) => handler(payload.group)),

@@ -9,8 +9,7 @@ import { createQueryClient } from "./query-client";
 import { queryKeys } from "./query-keys";
 import type { GroupUpdate } from "./settings-api";
 import { changeSettingsGroup, mergeIntoCachedGroup, settingsQueryOptions, updateSettingsOptions } from "./settings-query";
-import type { SettingsUpdate } from "./wire-app";
-import type { Settings } from "./wire-types";
+import type { Settings, SettingsUpdate } from "./generated/wire-types";
 
 vi.mock("./bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
 
@@ -24,7 +23,7 @@ beforeEach(() => {
   vi.useFakeTimers();
   vi.spyOn(console, "error").mockImplementation(() => {});
   toastStore.setState({ toasts: [] });
-  core = newFakeCore({ ...newFakeCore().state, settings: settingsFixture() as unknown as Record<string, unknown> });
+  core = newFakeCore({ ...newFakeCore().state, settings: settingsFixture() });
   // The core keeps the group as sent and adds what it normalises.
   core.reply("update_settings", ({ update }: { update: SettingsUpdate }) => ({
     ...settingsFixture(),
@@ -71,6 +70,7 @@ describe("writing a settings group", () => {
     core = newFakeCore(core.state, (run) => tasks.push(run));
     core.reply("update_settings", ({ update }: { update: SettingsUpdate }) => {
       if (update.group === "layout") throw new Error("refused");
+      if (update.group !== "lyrics") throw new Error("this test writes the layout and the lyrics only");
       return { ...settingsFixture(), lyrics: update.value };
     });
     client.setQueryData(queryKeys.settings(), settingsFixture());

@@ -10,7 +10,7 @@ import { useCallback } from "react";
 
 import { queryKeys } from "./query-keys";
 import { settingsApi, type GroupUpdate } from "./settings-api";
-import type { Settings, SettingsGroup } from "./wire-types";
+import type { Settings, SettingsGroup } from "./generated/wire-types";
 
 export const settingsQueryOptions = () =>
   queryOptions({

@@ -6,12 +6,12 @@ import { commandBindings as core } from "./generated/command-bindings";
 const ignored = () => undefined;
 
 export const windowApi = {
-  minimize: () => callCommand<void>(core.windowMinimize()).catch(ignored),
+  minimize: () => callCommand(core.windowMinimize()).catch(ignored),
   /** Whether the window is maximized afterwards; undefined when the command failed. */
-  toggleMaximize: () => callCommand<boolean>(core.windowToggleMaximize()).catch(ignored),
+  toggleMaximize: () => callCommand(core.windowToggleMaximize()).catch(ignored),
   /** Undefined when the command failed. */
-  isMaximized: () => callCommand<boolean>(core.windowIsMaximized()).catch(ignored),
-  close: () => callCommand<void>(core.windowClose()).catch(ignored),
+  isMaximized: () => callCommand(core.windowIsMaximized()).catch(ignored),
+  close: () => callCommand(core.windowClose()).catch(ignored),
   /** Sent on the press itself, while the button is still down. */
-  startDrag: () => callCommand<void>(core.windowStartDrag()).catch(ignored),
+  startDrag: () => callCommand(core.windowStartDrag()).catch(ignored),
 };

@@ -1,12 +1,6 @@
-// The window's layout mode, the system-wide shortcuts, and the crash report and contact drafts.
-import type { SettingsGroup } from "./wire-types";
-
-export type LayoutMode = "full" | "miniBar" | "miniSquare" | "miniStrip" | "miniVisualizer";
-
-export interface LayoutStateDto {
-  mode: LayoutMode;
-  lastMini: LayoutMode;
-}
+// Stand-ins for the system-wide shortcuts and the contact draft, which the core's registry holds
+// as placeholders (any JSON value): the page reads them in these shapes until the desktop
+// shortcut and contact records are declared in the core.
 
 export type GlobalShortcutFailure = "invalid" | "unavailable" | "unsupported";
 
@@ -16,37 +10,24 @@ export interface GlobalShortcutStatus {
   failure: GlobalShortcutFailure | null;
 }
 
+// Hand-written until the desktop shortcut records land in the core.
 export interface GlobalShortcutsDto {
   supported: boolean;
   entries: GlobalShortcutStatus[];
 }
 
-export interface CrashReportDto {
-  version: string;
-  timestamp: string;
-  message: string;
-  location: string;
-  thread: string;
-  backtrace: string;
-  diagnostics: string;
-}
-
 export type ContactKind = "feedback" | "problem" | "crash" | "security";
 
+// Hand-written until the contact records land in the core.
 export interface ContactRequest {
   kind: ContactKind;
   errorCode: string | null;
   includeDetails: boolean;
 }
 
+// Hand-written until the contact records land in the core.
 export interface ContactDraft {
   address: string;
   subject: string;
   body: string;
-}
-
-/** One settings group replaced whole. */
-export interface SettingsUpdate {
-  group: SettingsGroup;
-  value: Record<string, unknown>;
 }

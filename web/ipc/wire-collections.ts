@@ -1,20 +1,15 @@
-// The user's collections: likes, the listening history and the time machine, labels and
-// metadata edits.
-import type { TrackRowDto } from "./wire-catalog";
-
-export type FavoriteKindDto = "track" | "album" | "artist";
-
-export interface FavoriteCountsDto {
-  tracks: number;
-  albums: number;
-  artists: number;
-}
+// Stand-ins for the listening history, the time machine, label usage and metadata edits, which
+// the core's registry holds as placeholders (any JSON value): the page reads them in these shapes
+// until those records are declared in the core. `LabelColor` is the page's own list of the colour
+// names the core accepts (the core sends a label's colour as text).
+import type { TrackRowDto } from "./generated/wire-types";
 
 export interface HistoryCursorDto {
   startedAt: number;
   eventId: number;
 }
 
+// Hand-written until the history records land in the core.
 export interface HistoryPageArgs {
   sinceMs: number | null;
   untilMs: number | null;
@@ -35,12 +30,14 @@ export interface HistoryEventDto {
   sourceId: number | null;
 }
 
+// Hand-written until the history records land in the core.
 export interface HistoryPageDto {
   events: HistoryEventDto[];
   tracks: TrackRowDto[];
   next: HistoryCursorDto | null;
 }
 
+// Hand-written until the time machine records land in the core.
 export interface TimeMachineArgs {
   fromMs: number | null;
   toMs: number | null;
@@ -86,6 +83,7 @@ export interface TimeMachineDiscoveryDto {
   firstPlayedAt: number;
 }
 
+// Hand-written until the time machine records land in the core.
 export interface TimeMachineReportDto {
   plays: number;
   listenMs: number;
@@ -108,21 +106,16 @@ export interface TimeMachineReportDto {
 
 export type LabelColor = "gray" | "red" | "orange" | "amber" | "green" | "teal" | "blue" | "violet" | "pink";
 
-export interface LabelDto {
-  id: number;
-  name: string;
-  color: LabelColor;
-  trackCount: number;
-  albumCount: number;
-}
-
+// Hand-written until the label usage records land in the core.
 export type LabelTargetDto = "track" | "album";
 
+// Hand-written until the label usage records land in the core.
 export interface LabelUsageDto {
   labelId: number;
   count: number;
 }
 
+// Hand-written until the metadata edit records land in the core.
 export type MetadataFieldDto = "title" | "artists" | "album" | "albumArtist" | "year" | "genres" | "trackNo" | "discNo" | "compilation";
 
 export type MetadataValueDto =
@@ -131,11 +124,13 @@ export type MetadataValueDto =
   | { kind: "number"; value: number | null }
   | { kind: "flag"; value: boolean };
 
+// Hand-written until the metadata edit records land in the core.
 export interface MetadataEditDto {
   field: MetadataFieldDto;
   value: MetadataValueDto;
 }
 
+// Hand-written until the metadata edit records land in the core.
 export interface MetadataFieldStateDto {
   field: MetadataFieldDto;
   /** Absent or null both mean the selected tracks differ ("mixed"). */

@@ -1,18 +1,10 @@
-// The library's folders, its health report and its ledger.
+// Stand-ins for the folder tree and the library's health report, which the core's registry holds
+// as placeholders (any JSON value): the page reads them in these shapes until the folder tree and
+// health records are declared in the core.
 
 export type RootStatus = "ok" | "offline";
 
-export interface RootDto {
-  id: number;
-  path: string;
-  enabled: boolean;
-  status: RootStatus;
-  addedAtMs: number;
-  lastScanAtMs: number | null;
-  trackCount: number;
-  excludes: string[];
-}
-
+// Hand-written until the folder tree records land in the core.
 export interface FolderTreeArgs {
   rootId: number;
   relPath: string;
@@ -24,6 +16,7 @@ export interface FolderNodeDto {
   hasChildren: boolean;
 }
 
+// Hand-written until the folder tree records land in the core.
 export interface FolderLevelDto {
   folders: FolderNodeDto[];
   directTracks: number;
@@ -123,6 +116,7 @@ export interface IncompleteListDto {
   rows: IncompleteTrackDto[];
 }
 
+// Hand-written until the library health records land in the core.
 export interface HealthReportDto {
   roots: RootHealthDto[];
   issues: ScanIssueListDto;
@@ -131,15 +125,5 @@ export interface HealthReportDto {
   incomplete: IncompleteListDto;
 }
 
+// Hand-written until the library health records land in the core.
 export type RelinkResultDto = "relinked" | "notFound" | "noContentKey" | "pathTaken" | "searchTruncated";
-
-export interface LedgerInfoDto {
-  total: number;
-  present: number;
-  missing: number;
-  snapshotCount: number;
-  lastSnapshotAtMs: number | null;
-}
-
-export type LedgerExportFormat = "csv" | "json" | "m3u8" | "txt";
-export type LedgerExportFilter = "all" | "present" | "missing";

@@ -3,10 +3,10 @@
 import { Heart } from "lucide-react";
 
 import { useTranslator } from "../i18n/translate";
-import type { TrackRowDto } from "../ipc/wire-catalog";
 import { cn } from "../ui/cn";
 import { IconButton } from "../ui/icon-button";
 import { useTrackMutations } from "./track-mutations";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 export interface LikeButtonProps {
   track: Pick<TrackRowDto, "id" | "title" | "liked">;

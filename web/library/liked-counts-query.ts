@@ -5,10 +5,9 @@ import { queryOptions } from "@tanstack/react-query";
 import { callCommand } from "../ipc/call-command";
 import { commandBindings as core } from "../ipc/generated/command-bindings";
 import { queryKeys } from "../ipc/query-keys";
-import type { FavoriteCountsDto } from "../ipc/wire-collections";
 
 export const likedCountsOptions = () =>
   queryOptions({
     queryKey: queryKeys.tracks.likedCounts(),
-    queryFn: () => callCommand<FavoriteCountsDto>(core.favoritesCounts()),
+    queryFn: () => callCommand(core.favoritesCounts()),
   });

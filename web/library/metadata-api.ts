@@ -4,6 +4,7 @@ import { queryOptions } from "@tanstack/react-query";
 
 import { callCommand } from "../ipc/call-command";
 import { commandBindings as core } from "../ipc/generated/command-bindings";
+import { placeholderAnswer } from "../ipc/placeholder-answer";
 import type { QueryErrorMeta } from "../ipc/query-client";
 import { queryKeys } from "../ipc/query-keys";
 import type { MetadataEditDto, MetadataFieldDto, MetadataFieldStateDto } from "../ipc/wire-collections";
@@ -11,7 +12,7 @@ import type { MetadataEditDto, MetadataFieldDto, MetadataFieldStateDto } from ".
 export const metadataStateOptions = (ids: readonly number[]) =>
   queryOptions({
     queryKey: queryKeys.metadata.state(ids),
-    queryFn: () => callCommand<MetadataFieldStateDto[]>(core.metadataOverrideState([...ids])),
+    queryFn: () => placeholderAnswer<MetadataFieldStateDto[]>()(callCommand(core.metadataOverrideState([...ids]))),
     enabled: ids.length > 0,
     // Dropped as soon as the dialog closes; never stale while it is open.
     gcTime: 0,
@@ -21,7 +22,7 @@ export const metadataStateOptions = (ids: readonly number[]) =>
 
 export const metadataApi = {
   /** Gives the tracks these edits; answers how many tracks changed. */
-  set: (ids: readonly number[], edits: MetadataEditDto[]) => callCommand<number>(core.metadataOverrideSet([...ids], edits)),
+  set: (ids: readonly number[], edits: MetadataEditDto[]) => callCommand(core.metadataOverrideSet([...ids], edits)),
   /** Reverts these fields (every field for null) to the file tags; answers how many tracks changed. */
-  clear: (ids: readonly number[], fields: MetadataFieldDto[] | null) => callCommand<number>(core.metadataOverrideClear([...ids], fields)),
+  clear: (ids: readonly number[], fields: MetadataFieldDto[] | null) => callCommand(core.metadataOverrideClear([...ids], fields)),
 };

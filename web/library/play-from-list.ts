@@ -4,10 +4,10 @@ import { useCallback } from "react";
 
 import { genericErrorKey, presentError } from "../ipc/present-error";
 import { playerStore } from "../ipc/player-store";
-import type { PlaySource } from "../ipc/wire-types";
 import { trackListApi, type FetchTrackIds } from "./track-list-api";
 import { buildTrackPageArgs, type TrackListQuery } from "./track-list-query";
 import { clampStartIndex, playWindowFor } from "./track-list-windows";
+import type { PlaySource } from "../ipc/generated/wire-types";
 
 export const trackListSource: PlaySource = { kind: "tracks", id: null, label: "" };
 

@@ -11,13 +11,13 @@ import { playerApi } from "../ipc/player-api";
 import { playerStore } from "../ipc/player-store";
 import { presentError } from "../ipc/present-error";
 import { useSettings } from "../ipc/settings-query";
-import type { QueuePosition } from "../ipc/wire-types";
 import type { ContextMenuItem } from "../shortcuts/action-context-menu";
 import { success, toast } from "../ui/toast-store";
 import { metadataRequestStore } from "./metadata-request-store";
 import { trackListSource } from "./play-from-list";
 import { trackInspectorStore } from "./track-inspector-store";
 import { useTrackMutations, type TrackMutations } from "./track-mutations";
+import type { QueuePosition } from "../ipc/generated/wire-types";
 
 export type TrackIdSource = readonly number[] | (() => Promise<number[]>);
 

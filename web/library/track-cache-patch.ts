@@ -3,7 +3,7 @@
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 
 import { queryKeys } from "../ipc/query-keys";
-import type { TrackRowDto } from "../ipc/wire-catalog";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 export type TrackRowPatch = Partial<Pick<TrackRowDto, "liked" | "rating">>;
 

@@ -7,12 +7,11 @@ import { callCommand } from "../ipc/call-command";
 import { commandBindings as core } from "../ipc/generated/command-bindings";
 import { queryKeys } from "../ipc/query-keys";
 import type { QueryErrorMeta } from "../ipc/query-client";
-import type { TrackDetailsDto } from "../ipc/wire-catalog";
 
 export const trackDetailsOptions = (id: number) =>
   queryOptions({
     queryKey: queryKeys.tracks.details(id),
-    queryFn: () => callCommand<TrackDetailsDto>(core.trackDetails(id)),
+    queryFn: () => callCommand(core.trackDetails(id)),
     enabled: id > 0,
     retry: false,
     placeholderData: keepPreviousData,

@@ -5,10 +5,10 @@ import { memo } from "react";
 
 import { formatDuration } from "../i18n/formatters";
 import { useTranslator } from "../i18n/translate";
-import type { TrackRowDto } from "../ipc/wire-catalog";
 import { cn } from "../ui/cn";
 import { EqualizerIcon } from "../ui/equalizer-icon";
 import { CardCover } from "./track-row-controls";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 export interface TrackGridCardProps {
   row: TrackRowDto;

@@ -7,7 +7,6 @@ import { callCommand } from "../ipc/call-command";
 import { commandBindings as core } from "../ipc/generated/command-bindings";
 import { presentError } from "../ipc/present-error";
 import { useSettings } from "../ipc/settings-query";
-import type { TrackDetailsDto } from "../ipc/wire-catalog";
 import { Button } from "../ui/button";
 import { Cover } from "../ui/cover";
 import { RatingStars } from "../ui/rating-stars";
@@ -15,6 +14,7 @@ import { LikeButton } from "./like-button";
 import { inspectorSections } from "./track-inspector-sections";
 import { TrackInspectorSection } from "./track-inspector-section";
 import { useTrackRow } from "./track-queries";
+import type { TrackDetailsDto } from "../ipc/generated/wire-types";
 
 const prefix = "components.track_inspector";
 export const inspectorCoverPixels = 480;

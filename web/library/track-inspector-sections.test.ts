@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 
-import type { TrackDetailsDto } from "../ipc/wire-catalog";
 import { trackDetailsFixture } from "../test/fake-core/track-details-fixture";
 import { inspectorSections, type InspectorSectionId } from "./track-inspector-sections";
+import type { TrackDetailsDto } from "../ipc/generated/wire-types";
 
 const rowsOf = (details: TrackDetailsDto, id: InspectorSectionId) => inspectorSections(details, "en").find((section) => section.id === id)!.rows;
 /** A section as "label: value" lines, a copyable value marked with "⧉". */

@@ -5,7 +5,6 @@ import { formatDate, formatDuration, formatNumber } from "../i18n/formatters";
 import type { Language } from "../i18n/languages";
 import { translate } from "../i18n/translate";
 import { currentLanguage } from "../i18n/translator";
-import type { TrackDetailsDto } from "../ipc/wire-catalog";
 import {
   formatBitDepth,
   formatBpm,
@@ -21,6 +20,7 @@ import {
   isKnown,
   showsDate,
 } from "./track-inspector-format";
+import type { TrackDetailsDto } from "../ipc/generated/wire-types";
 
 export type InspectorSectionId = "tags" | "technical" | "file" | "listening" | "lyrics" | "match";
 
@@ -86,7 +86,7 @@ export function inspectorSections(details: TrackDetailsDto, language: Language =
   if (isKnown(tech.bitDepth)) techRow("bit_depth", "bit_depth", formatBitDepth(tech.bitDepth, language));
   if (isKnown(tech.channels)) techRow("channels", "channels", formatChannels(tech.channels, language));
   techRow("duration", "duration", formatDuration(details.durationMs));
-  if (tech.sizeBytes !== null && tech.sizeBytes >= 0) techRow("size", "size", formatFileSize(tech.sizeBytes, language));
+  if (tech.sizeBytes > 0) techRow("size", "size", formatFileSize(tech.sizeBytes, language));
   const gain = tech.replayGain;
   const gains: [string, number | null, (value: number, language: Language) => string][] = [
     ["rg_track_gain", gain.trackGainDb, formatGain],

@@ -1,7 +1,7 @@
+import type { FolderScopeDto, SortDirDto, TrackPageArgs, TrackSortDto } from "../ipc/generated/wire-types";
 // What a track list shows: its sort, filter text and scope. It is part of every cache key of
 // the list, and `buildTrackPageArgs` turns it into the arguments of `tracks_page` and
 // `tracks_ids`.
-import type { FolderScopeDto, SortDirDto, TrackPageArgs, TrackSortDto } from "../ipc/wire-catalog";
 
 export interface TrackListQuery {
   sort: TrackSortDto;

@@ -1,11 +1,11 @@
 import { describe, expect, it, vi } from "vitest";
 
-import type { TrackPageArgs } from "../ipc/wire-catalog";
 import { ListSelection } from "../ui/list-selection";
 import { collectSelectedTrackIds } from "./collect-selected-track-ids";
 import { playFromList } from "./play-from-list";
 import { buildTrackPageArgs, type TrackListQuery } from "./track-list-query";
 import { clampStartIndex, pagesForWindow, playWindowFor } from "./track-list-windows";
+import type { TrackPageArgs } from "../ipc/generated/wire-types";
 
 vi.mock("../ipc/bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
 

@@ -3,13 +3,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { StateStorage } from "zustand/middleware";
 
 import { queryKeys } from "../ipc/query-keys";
-import type { Settings } from "../ipc/wire-types";
 import { newFakeCore } from "../test/fake-core/bridge-module";
 import type { FakeCore } from "../test/fake-core/fake-core";
 import { settingsFixture } from "../test/fake-core/settings-fixture";
 import { moveTrackColumn, normalizeTrackColumns, toggleTrackColumn, type TrackColumnId } from "./track-columns";
 import { createTrackListViewStore, readStoredTrackListView, trackListViewStorageKey } from "./track-list-view-store";
 import { trackColumnEdits } from "./use-track-columns";
+import type { Settings } from "../ipc/generated/wire-types";
 
 vi.mock("../ipc/bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
 
@@ -53,7 +53,7 @@ describe("writing the columns", () => {
   let client: QueryClient;
   beforeEach(() => {
     vi.useFakeTimers();
-    core = newFakeCore({ ...newFakeCore().state, settings: settingsFixture() as unknown as Record<string, unknown> });
+    core = newFakeCore({ ...newFakeCore().state, settings: settingsFixture() });
     client = new QueryClient();
   });
   afterEach(() => {
@@ -64,7 +64,7 @@ describe("writing the columns", () => {
 
   it("writes the whole layout group with only this context's entry replaced", async () => {
     const fixture = settingsFixture();
-    client.setQueryData<Settings>(queryKeys.settings(), { ...fixture, layout: { ...fixture.layout, tableColumns: { search: ["album"] } } });
+    client.setQueryData<Settings>(queryKeys.settings(), { ...fixture, layout: { ...fixture.layout, tableColumns: { tracks: null, search: ["album"] } } });
     trackColumnEdits(client, "tracks").toggle("year");
     await vi.advanceTimersByTimeAsync(50);
     expect(sentLayouts()).toEqual([{ ...fixture.layout, tableColumns: { search: ["album"], tracks: ["artist", "album", "year", "duration"] } }]);
@@ -79,7 +79,7 @@ describe("writing the columns", () => {
     edits.move("artist", -1);
     edits.reset();
     await vi.advanceTimersByTimeAsync(50);
-    expect(sentLayouts().map((layout) => layout.tableColumns)).toEqual([{ tracks: null }]);
+    expect(sentLayouts().map((layout) => layout.tableColumns)).toEqual([{ tracks: null, search: null }]);
   });
 });
 

@@ -1,10 +1,10 @@
 // The list-scope shortcuts of a track table: they fire while the focus is inside the table and
 // act on its selection.
-import type { TrackRowDto } from "../ipc/wire-catalog";
 import type { ShortcutAction } from "../shortcuts/shortcut-registry";
 import { useShortcutActions } from "../shortcuts/use-shortcut-actions";
 import type { ListSelection } from "../ui/list-selection";
 import type { TrackActionSet } from "./track-action-set";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 export interface ListShortcutOptions {
   count: number;

@@ -6,7 +6,6 @@ import type { Ref } from "react";
 
 import { LabelFilter } from "../collections/label-filter";
 import { useTranslator } from "../i18n/translate";
-import type { SortDirDto, TrackSortDto } from "../ipc/wire-catalog";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
 import { SearchInput } from "../ui/search-input";
@@ -14,6 +13,7 @@ import { Tooltip } from "../ui/tooltip";
 import { ColumnsMenu } from "./columns-menu";
 import type { TrackViewMode } from "./track-list-view-store";
 import { TrackViewsMenu, type TrackViewsMenuProps } from "./track-views-menu";
+import type { SortDirDto, TrackSortDto } from "../ipc/generated/wire-types";
 
 export interface TrackListToolbarProps {
   liked: boolean;

@@ -3,8 +3,8 @@
 // wrong shape, is ignored and the defaults apply.
 import { createJSONStorage, persist, type StateStorage } from "zustand/middleware";
 import { createStore } from "zustand/vanilla";
+import type { SortDirDto, TrackSortDto } from "../ipc/generated/wire-types";
 
-import type { SortDirDto, TrackSortDto } from "../ipc/wire-catalog";
 
 export type TrackViewMode = "table" | "grid";
 

@@ -5,10 +5,11 @@ import { newFakeCore } from "../test/fake-core/bridge-module";
 import type { FakeCore } from "../test/fake-core/fake-core";
 import { trackRowFixture } from "../test/fake-core/track-row-fixture";
 import { queryKeys } from "../ipc/query-keys";
-import type { TrackPageDto, TrackRowDto } from "../ipc/wire-catalog";
 import { toastStore } from "../ui/toast-store";
 import { createTrackMutations, ratingAnnouncement, type TrackMutations } from "./track-mutations";
 import { trackRowOptions, trackRowSetIds } from "./track-queries";
+import type { TrackPageDto, TrackRowDto } from "../ipc/generated/wire-types";
+import type { AppError } from "../ipc/generated/wire-types";
 
 vi.mock("../ipc/bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
 
@@ -64,7 +65,7 @@ const calledTimes = (command: string, count: number) => expect.poll(() => core.c
 const cached = (name: keyof typeof keys) => client.getQueryData(keys[name]);
 const toasts = () => toastStore.getState().toasts.filter((t) => !t.closing);
 // A code with no text of its own, so the caller's fallback text shows.
-const wireError = { code: "SOMETHING_UNLISTED", message: "m", severity: "high" };
+const wireError = { code: "SOMETHING_UNLISTED", message: "m", severity: "high" } satisfies AppError;
 
 describe("optimistic likes and ratings", () => {
   it.each([

@@ -10,9 +10,9 @@ import { commandBindings } from "../ipc/generated/command-bindings";
 import { presentError } from "../ipc/present-error";
 import { queryClient as pageQueryClient } from "../ipc/query-client";
 import { queryKeys } from "../ipc/query-keys";
-import type { TrackRowDto } from "../ipc/wire-catalog";
 import { dismissToast, toast } from "../ui/toast-store";
 import { patchTrackCache, restoreTrackCache, snapshotTrackCache, type TrackRowPatch } from "./track-cache-patch";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 export const announcementDuration = 2500;
 export const clearUndoDuration = 8000;

@@ -6,7 +6,7 @@ import { keepPreviousData, queryOptions, useQuery } from "@tanstack/react-query"
 import { callCommand } from "../ipc/call-command";
 import { commandBindings as core } from "../ipc/generated/command-bindings";
 import { queryKeys } from "../ipc/query-keys";
-import type { TrackRowDto } from "../ipc/wire-catalog";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 /** The ids of a row set as its key holds them: sorted ascending, each once. */
 export function trackRowSetIds(ids: readonly number[]): number[] {
@@ -18,7 +18,7 @@ export function trackRowSetIds(ids: readonly number[]): number[] {
 export const trackRowOptions = (id: number) =>
   queryOptions({
     queryKey: queryKeys.tracks.row(id),
-    queryFn: async () => (await callCommand<TrackRowDto[]>(core.tracksByIds([id])))[0] ?? null,
+    queryFn: async () => (await callCommand(core.tracksByIds([id])))[0] ?? null,
     enabled: id !== 0,
     placeholderData: keepPreviousData,
   });
@@ -27,7 +27,7 @@ export const trackRowsOptions = (ids: readonly number[]) => {
   const sorted = trackRowSetIds(ids);
   return queryOptions({
     queryKey: queryKeys.tracks.rows(sorted),
-    queryFn: () => callCommand<TrackRowDto[]>(core.tracksByIds(sorted)),
+    queryFn: () => callCommand(core.tracksByIds(sorted)),
     enabled: sorted.length > 0,
     placeholderData: keepPreviousData,
   });

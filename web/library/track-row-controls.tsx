@@ -1,9 +1,9 @@
 // The controls inside a track row and a grid card: the cover, the like button and the stars.
-import type { TrackRowDto } from "../ipc/wire-catalog";
 import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
 import { RatingStars } from "../ui/rating-stars";
 import { LikeButton } from "./like-button";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 /** The 40 px cover beside the title. */
 export function RowCover({ row }: { row: TrackRowDto }) {

@@ -5,12 +5,12 @@ import { memo, type MouseEvent } from "react";
 
 import { formatDate, formatDuration } from "../i18n/formatters";
 import { useTranslator } from "../i18n/translate";
-import type { TrackRowDto } from "../ipc/wire-catalog";
 import { cn } from "../ui/cn";
 import { EqualizerIcon } from "../ui/equalizer-icon";
 import type { ListRowHandlers } from "../ui/use-list-navigation";
 import { RowCover, RowLike, RowRating } from "./track-row-controls";
 import type { TrackTableColumn } from "./track-table-layout";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 export const trackRowHeight = 52;
 

@@ -2,8 +2,8 @@
 // columns, the like column, the rating column when ratings are shown, and `duration` last when
 // chosen. Widths and the list widths from which a column shows (container queries on the list's
 // own box) are class names shared by the header and every row.
-import type { TrackSortDto } from "../ipc/wire-catalog";
 import type { TrackColumnId } from "./track-columns";
+import type { TrackSortDto } from "../ipc/generated/wire-types";
 
 export type TrackTableColumnId = "index" | "title" | TrackColumnId | "liked" | "rating";
 

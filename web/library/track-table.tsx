@@ -10,7 +10,6 @@ import { useTranslator } from "../i18n/translate";
 import { playerStore } from "../ipc/player-store";
 import { presentError } from "../ipc/present-error";
 import { useSettings } from "../ipc/settings-query";
-import type { TrackSortDto } from "../ipc/wire-catalog";
 import { ActionContextMenu } from "../shortcuts/action-context-menu";
 import { cn } from "../ui/cn";
 import { ListSelection } from "../ui/list-selection";
@@ -27,6 +26,7 @@ import { TrackRow, TrackRowPlaceholder, trackRowHeight } from "./track-row";
 import { trackTableColumns } from "./track-table-layout";
 import { usePagedTrackRows, type RowWindow } from "./use-paged-track-rows";
 import { useTrackColumns } from "./use-track-columns";
+import type { TrackSortDto } from "../ipc/generated/wire-types";
 
 export interface TrackTableProps {
   query: TrackListQuery;

@@ -53,7 +53,7 @@ export function TrackViewsMenu({ current, onApply }: TrackViewsMenuProps) {
       save(trimmed, current).catch(settled);
       return;
     }
-    const storedName = (before as { name: string }).name;
+    const storedName = before.name;
     withUndoToast(() => save(trimmed, current), () => restore(before), {
       message: t("replaced", { name: storedName }),
       undoLabel: t("undo"),
@@ -62,7 +62,8 @@ export function TrackViewsMenu({ current, onApply }: TrackViewsMenuProps) {
   };
 
   const deleteView = (view: TrackView) => {
-    const before = stored.find((entry) => (entry as { id?: unknown } | null)?.id === view.id);
+    const before = stored.find((entry) => entry.id === view.id);
+    if (before === undefined) return;
     withUndoToast(() => remove(view.id), () => restore(before), {
       message: t("deleted", { name: view.name }),
       undoLabel: t("undo"),

@@ -2,8 +2,8 @@
 // which stored views are offered, saving under a name (an existing name, trimmed and ignoring
 // case, is replaced in place), the fresh id of a new view, removing and putting one back.
 // Labels are not part of a view. At most 20 are stored.
-import type { SortDirDto, TrackSortDto } from "../ipc/wire-catalog";
 import { normalizeTrackColumns, sanitizeTrackColumns, type TrackColumnId } from "./track-columns";
+import type { SortDirDto, TrackSortDto, TrackView as StoredTrackView } from "../ipc/generated/wire-types";
 
 export type SavedViewSort = Exclude<TrackSortDto, "relevance">;
 
@@ -73,7 +73,7 @@ const storedName = (entry: unknown): string | null => {
 };
 
 /** The stored entry whose name matches `name`, trimmed and ignoring case. */
-export function storedViewNamed(stored: readonly unknown[], name: string): unknown {
+export function storedViewNamed<V>(stored: readonly V[], name: string): V | undefined {
   const key = viewNameKey(name);
   return stored.find((entry) => {
     const own = storedName(entry);
@@ -118,13 +118,13 @@ function contentOf(current: CurrentTrackView): Omit<TrackView, "id" | "name"> {
  * content (its id and stored name kept); else a new view is appended with a fresh id, unless 20
  * are stored. Null when nothing changes.
  */
-export function saveTrackView(stored: readonly unknown[], name: string, current: CurrentTrackView): unknown[] | null {
+export function saveTrackView<V>(stored: readonly V[], name: string, current: CurrentTrackView): (V | StoredTrackView)[] | null {
   const trimmed = name.trim();
   if (trimmed === "") return null;
   const existing = storedViewNamed(stored, trimmed);
   if (existing !== undefined) {
     const kept = asRecord(existing)!;
-    return stored.map((entry) => (entry === existing ? { ...contentOf(current), id: kept.id, name: kept.name } : entry));
+    return stored.map((entry) => (entry === existing ? { ...contentOf(current), id: String(kept.id), name: String(kept.name) } : entry));
   }
   if (stored.length >= maxTrackViews) return null;
   const id = freshViewId(trimmed, new Set(stored.map(storedId)));
@@ -132,13 +132,13 @@ export function saveTrackView(stored: readonly unknown[], name: string, current:
 }
 
 /** The stored list without the view `id`; null when there is none. */
-export function removeTrackView(stored: readonly unknown[], id: string): unknown[] | null {
+export function removeTrackView<V>(stored: readonly V[], id: string): V[] | null {
   const next = stored.filter((entry) => storedId(entry) !== id);
   return next.length === stored.length ? null : next;
 }
 
 /** The stored list with `view` put back: in place of the view with its id, or appended (the first 20 kept). */
-export function restoreTrackView(stored: readonly unknown[], view: unknown): unknown[] {
+export function restoreTrackView<V>(stored: readonly V[], view: V): V[] {
   const id = storedId(view);
   if (stored.some((entry) => storedId(entry) === id)) return stored.map((entry) => (storedId(entry) === id ? view : entry));
   return [...stored, view].slice(0, maxTrackViews);

@@ -10,7 +10,6 @@ import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
 import { queryKeys } from "../ipc/query-keys";
-import type { Settings } from "../ipc/wire-types";
 import type { ShortcutAction } from "../shortcuts/shortcut-registry";
 import { useShortcutActions } from "../shortcuts/use-shortcut-actions";
 import { Button } from "../ui/button";
@@ -27,6 +26,7 @@ import type { AppliedTrackView } from "./track-views-menu";
 import { trackPageOptions } from "./use-paged-track-rows";
 import { useTrackColumns, trackColumnEdits } from "./use-track-columns";
 import { filtersActive, useTracksFilters, type TracksFilters } from "./use-tracks-filters";
+import type { Settings } from "../ipc/generated/wire-types";
 
 /** Focuses the filter box and selects its text, even from inside another field. */
 function useFilterShortcut(focusFilter: () => void): void {

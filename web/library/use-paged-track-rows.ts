@@ -3,10 +3,10 @@
 import { keepPreviousData, queryOptions, useQueries, useQuery } from "@tanstack/react-query";
 
 import { queryKeys } from "../ipc/query-keys";
-import type { TrackRowDto } from "../ipc/wire-catalog";
 import { trackListApi } from "./track-list-api";
 import { buildTrackPageArgs, type TrackListQuery } from "./track-list-query";
 import { pagesForWindow, trackPageSize } from "./track-list-windows";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 export interface RowWindow {
   start: number;

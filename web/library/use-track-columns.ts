@@ -5,7 +5,6 @@ import { useMemo } from "react";
 
 import { queryKeys } from "../ipc/query-keys";
 import { changeSettingsGroup, useSettings } from "../ipc/settings-query";
-import type { Settings } from "../ipc/wire-types";
 import {
   moveTrackColumn,
   normalizeTrackColumns,
@@ -14,6 +13,7 @@ import {
   type TrackColumnContext,
   type TrackColumnId,
 } from "./track-columns";
+import type { Settings } from "../ipc/generated/wire-types";
 
 const storedColumns = (client: QueryClient) => client.getQueryData<Settings>(queryKeys.settings())?.layout?.tableColumns;
 
@@ -21,7 +21,7 @@ const storedColumns = (client: QueryClient) => client.getQueryData<Settings>(que
 export function trackColumnEdits(client: QueryClient, context: TrackColumnContext) {
   const current = () => normalizeTrackColumns(storedColumns(client)?.[context]);
   const write = (value: TrackColumnId[] | null) =>
-    changeSettingsGroup(client, "layout", { tableColumns: { ...(storedColumns(client) ?? {}), [context]: value } });
+    changeSettingsGroup(client, "layout", { tableColumns: { ...(storedColumns(client) ?? { tracks: null, search: null }), [context]: value } });
   const change = (next: TrackColumnId[]) => {
     if (next.join() !== current().join()) write(next);
   };

@@ -5,7 +5,6 @@ import { useMemo } from "react";
 
 import { queryKeys } from "../ipc/query-keys";
 import { useSettings, writeSettingsGroup } from "../ipc/settings-query";
-import type { Settings } from "../ipc/wire-types";
 import {
   maxTrackViews,
   offeredTrackViews,
@@ -15,8 +14,8 @@ import {
   viewNameKey,
   type CurrentTrackView,
 } from "./track-views";
+import type { Settings, TrackView as StoredTrackView } from "../ipc/generated/wire-types";
 
-const asList = (value: unknown): readonly unknown[] => (Array.isArray(value) ? value : []);
 
 /**
  * The edits of the stored views, each taking the cached list at the time of the call. Each
@@ -24,8 +23,8 @@ const asList = (value: unknown): readonly unknown[] => (Array.isArray(value) ? v
  * presents); an edit that changes nothing sends nothing.
  */
 export function trackViewEdits(client: QueryClient) {
-  const stored = () => asList(client.getQueryData<Settings>(queryKeys.settings())?.layout?.trackViews);
-  const write = async (next: unknown[] | null): Promise<void> => {
+  const stored = () => client.getQueryData<Settings>(queryKeys.settings())?.layout?.trackViews ?? [];
+  const write = async (next: StoredTrackView[] | null): Promise<void> => {
     if (next === null) return;
     const sent = writeSettingsGroup(client, "layout", { trackViews: next });
     if (sent === undefined) throw new Error("The settings are not loaded yet.");
@@ -34,20 +33,17 @@ export function trackViewEdits(client: QueryClient) {
   return {
     save: (name: string, current: CurrentTrackView) => write(saveTrackView(stored(), name, current)),
     remove: (id: string) => write(removeTrackView(stored(), id)),
-    restore: (view: unknown) => write(restoreTrackView(stored(), view)),
+    restore: (view: StoredTrackView) => write(restoreTrackView(stored(), view)),
   };
 }
 
 export function useTrackViews() {
   const client = useQueryClient();
   const raw = useSettings().data?.layout?.trackViews;
-  const stored = useMemo(() => asList(raw), [raw]);
+  const stored = useMemo(() => raw ?? [], [raw]);
   const views = useMemo(() => offeredTrackViews(stored), [stored]);
   const names = useMemo(
-    () => stored.flatMap((entry) => {
-      const name = (entry as { name?: unknown } | null)?.name;
-      return typeof name === "string" ? [viewNameKey(name)] : [];
-    }),
+    () => stored.map((entry) => viewNameKey(entry.name)),
     [stored],
   );
   const edits = useMemo(() => trackViewEdits(client), [client]);

@@ -1,6 +1,6 @@
+import type { AudioDeviceDto } from "../ipc/generated/wire-types";
 // What the output device panel says over its list: the lost notice, the list's own state, and
 // a note when the chosen device is not among those connected.
-import type { AudioDeviceDto } from "../ipc/wire-types";
 
 export type DeviceListState = "loading" | "failed" | "empty" | "list";
 export type ChosenNote = "waiting" | "missing" | null;

@@ -5,7 +5,7 @@ import { useCallback, useEffect } from "react";
 
 import { outputDevicesApi } from "../ipc/output-devices-api";
 import { queryKeys } from "../ipc/query-keys";
-import type { AudioDeviceDto } from "../ipc/wire-types";
+import type { AudioDeviceDto } from "../ipc/generated/wire-types";
 
 export const outputDevicesOptions = () =>
   queryOptions({

@@ -1,6 +1,6 @@
+import type { PlaybackStatus } from "../ipc/generated/wire-types";
 // What the position shows when the player is not running on: a track stopped within 500 ms of
 // its end shows as finished; otherwise the held position, never past the duration.
-import type { PlaybackStatus } from "../ipc/wire-types";
 
 export const finishedWithinMs = 500;
 export const positionResyncMs = 5000;

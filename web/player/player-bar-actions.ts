@@ -1,8 +1,8 @@
 // The keys the player bar offers while it is shown: L likes or unlikes the shown track and
 // Ctrl+0…5 rate it, announced. Both wait for the shown row to be the playing track's own.
-import type { TrackRowDto } from "../ipc/wire-catalog";
 import type { TrackMutations } from "../library/track-mutations";
 import type { ShortcutAction } from "../shortcuts/shortcut-registry";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 export interface PlayerBarActionInput {
   /** The playing track's row; null while none, or while the previous row stands in for it. */

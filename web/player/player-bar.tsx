@@ -9,7 +9,6 @@ import { useShallow } from "zustand/react/shallow";
 import { useTranslator } from "../i18n/translate";
 import { playerStore } from "../ipc/player-store";
 import { useSettings } from "../ipc/settings-query";
-import type { RepeatMode } from "../ipc/wire-types";
 import { LikeButton } from "../library/like-button";
 import { useTrackMutations } from "../library/track-mutations";
 import { useTrackRow } from "../library/track-queries";
@@ -23,6 +22,7 @@ import { PlayerBarSpectrum } from "./player-bar-spectrum";
 import { ConnectedSeekBar } from "./seek-bar";
 import { SleepTimerButton } from "./sleep-timer-button";
 import { VolumeControl } from "./volume-control";
+import type { RepeatMode } from "../ipc/generated/wire-types";
 
 export type PlayerBarLayout = "classic" | "minimal" | "centered";
 

@@ -6,7 +6,6 @@ import { useEffect, useState, type FormEvent } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { timersApi } from "../ipc/timers-api";
-import type { SleepTimerSpec } from "../ipc/wire-types";
 import { Switch } from "../shortcuts/switch";
 import { usePageVisible } from "../shortcuts/page-hooks";
 import { Button } from "../ui/button";
@@ -16,6 +15,7 @@ import { Popover, PopoverContent, PopoverTrigger } from "../ui/popover";
 import { error as errorToast } from "../ui/toast-store";
 import { countdownTickMs, customMinutes, formatRemaining, minutesSpec, presetMinutes, remainingMs, timerButtonLabel, timerStatus } from "./sleep-timer-rules";
 import { useTimers } from "./timers-query";
+import type { SleepTimerSpec } from "../ipc/generated/wire-types";
 
 const monotonicNow = () => performance.now();
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
-import type { SleepTimerState } from "../ipc/wire-types";
 import { customMinutes, remainingMs, timerButtonLabel, timerStatus } from "./sleep-timer-rules";
+import type { SleepTimerState } from "../ipc/generated/wire-types";
 
 const entry = (sleep: SleepTimerState | null, stopAfterCurrent = false, receivedAt = 1000) => ({ state: { stopAfterCurrent, sleep }, receivedAt });
 const duration = (remaining: number | null, fading = false): SleepTimerState => ({ spec: { kind: "duration", durationMs: 900_000 }, remainingMs: remaining, fading });

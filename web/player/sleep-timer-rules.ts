@@ -1,8 +1,8 @@
 // The sleep timer's texts and numbers: what remains now, how it reads, the presets, and the
 // custom minutes the field accepts.
 import { translate } from "../i18n/translate";
-import type { SleepTimerSpec } from "../ipc/wire-types";
 import type { TimersEntry } from "./timers-query";
+import type { SleepTimerSpec } from "../ipc/generated/wire-types";
 
 export const countdownTickMs = 1000;
 export const presetMinutes = [15, 30, 45, 60, 90] as const;

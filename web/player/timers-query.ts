@@ -5,7 +5,7 @@ import { useEffect } from "react";
 
 import { queryKeys } from "../ipc/query-keys";
 import { timersApi } from "../ipc/timers-api";
-import type { TimersState } from "../ipc/wire-types";
+import type { TimersState } from "../ipc/generated/wire-types";
 
 export interface TimersEntry {
   state: TimersState;

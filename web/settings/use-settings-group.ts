@@ -8,8 +8,8 @@ import { useCallback } from "react";
 import { translate } from "../i18n/translate";
 import type { GroupUpdate } from "../ipc/settings-api";
 import { useSettings, writeSettingsGroup } from "../ipc/settings-query";
-import type { Settings, SettingsGroup } from "../ipc/wire-types";
 import { error as errorToast } from "../ui/toast-store";
+import type { Settings, SettingsGroup } from "../ipc/generated/wire-types";
 
 export interface SettingsGroupHold<G extends SettingsGroup> {
   /** Undefined until the settings load; keys may be missing, each section has its fallbacks. */

@@ -3,11 +3,14 @@
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 
+import type { Settings } from "../ipc/generated/wire-types";
+
 export interface Contract {
   commands: { name: string; args: string[] }[];
   errorCodes: string[];
   events: string[];
-  settings: Record<string, unknown>;
+  /** The core's default settings, every group. */
+  settings: Settings;
   contentSecurityPolicy: Record<string, string>;
   records: Record<string, unknown>;
   bootstrapScript: string;

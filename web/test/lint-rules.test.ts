@@ -1,5 +1,5 @@
 // The static rules refuse markup and code built from strings (the page inserts some values
-// unescaped, and its policy has no 'unsafe-eval').
+// unescaped, and its policy has no 'unsafe-eval'), and a command's answer typed by hand.
 import { ESLint } from "eslint";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, it } from "vitest";
@@ -23,11 +23,15 @@ describe("the static rules", () => {
     ["document.write", 'document.write("x");\n', "no-restricted-syntax"],
     ["eval", 'eval("1");\n', "no-eval"],
     ["new Function", 'export const f = new Function("return 1");\n', "no-new-func"],
+    ["a type argument on callCommand", "declare function callCommand<T>(c: Promise<T>): Promise<T>;\nexport const a = callCommand<number>(Promise.resolve(1));\n", "no-restricted-syntax"],
   ])("refuse %s", async (_what, code, rule) => {
     expect(await problems(code)).toContain(rule);
   });
 
-  it("pass plain DOM text", async () => {
-    expect(await problems('document.body.textContent = "x";\n')).toEqual([]);
+  it.each([
+    ["plain DOM text", 'document.body.textContent = "x";\n'],
+    ["callCommand typed by its binding", "declare function callCommand<T>(c: Promise<T>): Promise<T>;\nexport const a = callCommand(Promise.resolve(1));\n"],
+  ])("pass %s", async (_what, code) => {
+    expect(await problems(code)).toEqual([]);
   });
 });

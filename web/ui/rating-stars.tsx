@@ -6,10 +6,10 @@ import { useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEven
 
 import { formatNumber } from "../i18n/format-number";
 import { useTranslator } from "../i18n/translate";
-import type { TrackRowDto } from "../ipc/wire-catalog";
 import { useTrackMutations } from "../library/track-mutations";
 import { cn } from "./cn";
 import { halfStarsAfterKey, halfStarsAtPointer, starFill } from "./rating-value";
+import type { TrackRowDto } from "../ipc/generated/wire-types";
 
 export interface RatingStarsProps {
   track: Pick<TrackRowDto, "id" | "title" | "rating">;

@@ -39,6 +39,7 @@
 #include "zuno/core/commands/queue/radio_commands.hpp"
 #include "zuno/core/commands/queue/shuffle_commands.hpp"
 #include "zuno/core/commands/settings/settings_commands.hpp"
+#include "zuno/core/commands/theme/theme_commands.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
@@ -340,6 +341,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_library_folder_command(*run.router);
     ipc::register_ledger_commands(*run.router);
     ipc::register_health_commands(*run.router);
+    ipc::register_theme_commands(*run.router, run.runtime->blocking());
     // The native dialogs the commands open: GTK's choosers on the main thread, unless a run
     // under the testing switch answers them from a file.
     std::shared_ptr<dialogs::DialogService> dialog_service = run.options.dialogs;

@@ -8,6 +8,7 @@
 #include "zuno/domain/text/clean_display_text.hpp"
 #include "zuno/domain/text/invisible_chars.hpp"
 #include "zuno/domain/text/unicode.hpp"
+#include "zuno/domain/theme/theme_rules.hpp"
 #include "zuno/store/folder_paths.hpp"
 
 namespace zuno::core::ipc {
@@ -128,6 +129,13 @@ std::expected<void, domain::AppError> validate_genre_year_args(
 std::expected<void, domain::AppError> validate_id(std::int64_t id, std::string_view label) {
     if (id < 1) {
         return std::unexpected(invalid_argument(label));
+    }
+    return {};
+}
+
+std::expected<void, domain::AppError> check_theme_id_argument(std::string_view id) {
+    if (!domain::is_theme_id(id)) {
+        return std::unexpected(invalid_argument("theme id"));
     }
     return {};
 }

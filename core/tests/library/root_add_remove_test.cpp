@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "library/root_commands_rig.hpp"
+#include "zuno/core/library/start_library_roots.hpp"
+#include "zuno/core/settings/library_path.hpp"
+#include "zuno/core/settings/save_settings_change.hpp"
 #include "zuno/testing/sql_failures.hpp"
 
 namespace zuno::core::library {
@@ -274,6 +277,56 @@ TEST_F(RootRemove, ASwitchedOffRootCanBeRemoved) {
     const auto id = rig.roots.add_root_row(rig.roots.folder("Off"), false);
     EXPECT_TRUE(rig.call("root_remove", {{"id", id}}).resolved());
     EXPECT_EQ(rig.roots.root_row(id), (rig.roots.disk() / "Off").string() + "|0|removed");
+}
+
+// The saved library folder goes with its root, so the next start does not bring it back; the
+// rest of the library group stays, and removing any other root keeps the folder.
+TEST(RootRemoveLibraryFolder, TheSavedFolderGoesWithItsRootOnly) {
+    struct Row {
+        const char* reason;
+        const char* saved;    // the saved folder, under the rig's disk
+        const char* removed;  // the root removed
+        bool forgotten;
+    };
+    const Row rows[] = {
+        {"the saved folder's own root", "Music", "Music", true},
+        {"saved through a link to the root's folder", "Link", "Music", true},
+        {"another root", "Music", "Other", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reason);
+        auto library = domain::library_settings_default();
+        library.cover_cache_mb = 123;
+        RootCommandsRig rig("en", library);
+        auto& roots = rig.roots;
+        const auto music = roots.add_root_row(roots.folder("Music"));
+        const auto other = roots.add_root_row(roots.folder("Other"));
+        std::filesystem::create_directory_symlink(roots.disk() / "Music", roots.disk() / "Link");
+        const auto saved = (roots.disk() / row.saved).string();
+        library.path = saved;
+        ASSERT_TRUE(save_settings_change(*rig.state->settings, domain::SettingsUpdate{library}));
+        const auto removed = std::string(row.removed) == "Music" ? music : other;
+
+        ASSERT_TRUE(rig.call("root_remove", {{"id", removed}}).resolved());
+        const auto now = rig.state->settings->snapshot()->library;
+        EXPECT_EQ(now.cover_cache_mb, 123u) << "the rest of the group stays";
+        const auto stored =
+            roots.sql().one("SELECT json FROM settings WHERE \"group\" = 'library'");
+        if (row.forgotten) {
+            EXPECT_FALSE(now.path);
+            EXPECT_EQ(stored.find(saved), std::string::npos) << stored;
+        } else {
+            EXPECT_EQ(now.path, saved);
+            EXPECT_NE(stored.find(saved), std::string::npos) << stored;
+        }
+
+        // The next start registers the saved folder, if any is left, and the enabled roots.
+        start_library_roots(roots.store(), roots.syncer(),
+                            current_library_path(*rig.state->settings));
+        EXPECT_EQ(roots.root_row(removed), (roots.disk() / row.removed).string() + "|0|removed")
+            << "the removed root stays removed";
+        EXPECT_TRUE(roots.stop_services());
+    }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace zuno::core::library::testing {
 
 class RootCommandsRig : public HostedRootsRig {
   public:
-    explicit RootCommandsRig(std::string language = "en") : HostedRootsRig(std::move(language)) {
+    explicit RootCommandsRig(std::string language = "en",
+                             domain::LibrarySettings library = domain::library_settings_default())
+        : HostedRootsRig(std::move(language), std::move(library)) {
         ipc::register_library_root_commands(host.router());
     }
 

@@ -184,17 +184,5 @@ TEST_F(ExcludesSet, AnEmptyListClearsAndTheSyncOfAnEnabledRootRestarts) {
     EXPECT_EQ(rig.library_changes(), 1u);
 }
 
-TEST_F(ExcludesSet, ARestartThatCannotReadThemBackFailsWithTheNewListStored) {
-    ASSERT_TRUE(rig.call("root_rescan", {{"id", id}}).resolved());
-    const auto service = rig.roots.service_of(id);
-    rig.roots.sync().fail_excludes_of = [](std::int64_t) { return true; };
-    const auto outcome = set({"New"});
-    EXPECT_EQ(rig.code_of(outcome), "DB_LIST_ROOTS_FAILED");
-    EXPECT_EQ(stored(), (std::vector<std::string>{"New"}));
-    ASSERT_TRUE(service);
-    EXPECT_FALSE(service->is_cancelled()) << "the running service goes on untouched";
-    EXPECT_EQ(rig.library_changes(), 0u);
-}
-
 }  // namespace
 }  // namespace zuno::core::library

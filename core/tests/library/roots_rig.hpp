@@ -44,6 +44,7 @@ class RootsRig {
         parts->timings.offline_wait = std::chrono::milliseconds(200);
         parts->timings.probe_limit = std::chrono::seconds(5);
         syncer_.service_parts = parts;
+        parts_ = parts.get();
         sql_ = std::make_unique<zuno::testing::SqlFile>(folder_.path() / "library.db");
     }
     ~RootsRig() {
@@ -115,6 +116,8 @@ class RootsRig {
 
     const store::Store& store() const { return store_; }
     librarysync::LibrarySyncer& syncer() { return syncer_; }
+    // What the services run with; set before the services it is meant for start.
+    librarysync::RootSyncParts& parts() { return *parts_; }
     SyncStoreDecorator& sync() { return *sync_; }
     RecordingEventSink& events() { return *events_; }
     zuno::testing::SqlFile& sql() { return *sql_; }
@@ -127,6 +130,8 @@ class RootsRig {
     std::shared_ptr<RecordingEventSink> events_ = std::make_shared<RecordingEventSink>();
     runtime::AsyncRuntime runtime_{runtime::RuntimeOptions{2, {}}};
     librarysync::LibrarySyncer syncer_;
+    // The syncer's own, not a second owner: `stop_services` counts the owners.
+    librarysync::RootSyncParts* parts_ = nullptr;
     std::unique_ptr<zuno::testing::SqlFile> sql_;
 };
 

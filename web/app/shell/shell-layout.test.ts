@@ -14,8 +14,8 @@ describe("the side panel's tab toggle", () => {
 });
 
 describe("the shell's geometry from the layout group", () => {
-  it("takes every missing key's fallback, and a tab outside the three as the queue", () => {
+  it("takes every missing key's fallback, and no tab as the queue", () => {
     expect(shellLayoutOf(undefined)).toMatchObject({ sidebarCollapsed: false, sidebarWidth: 240, rightPanelOpen: true, rightPanelWidth: 340, rightPanelTab: "queue" });
-    expect(shellLayoutOf({ sidebarWidth: 500, rightPanelTab: "karaoke" })).toMatchObject({ sidebarWidth: 500, rightPanelTab: "queue" });
+    expect(shellLayoutOf({ sidebarWidth: 500 })).toMatchObject({ sidebarWidth: 500, rightPanelTab: "queue" });
   });
 });

@@ -4,7 +4,7 @@
 import { useCallback } from "react";
 
 import { useChangeSettings, useSettings } from "../../ipc/settings-query";
-import type { LayoutSettings } from "../../ipc/wire-types";
+import type { LayoutSettings } from "../../ipc/generated/wire-types";
 
 export const panelTabs = ["queue", "lyrics", "info"] as const;
 export type PanelTab = (typeof panelTabs)[number];

@@ -1,10 +1,10 @@
 // Compact player: which one the toggle opens, and how the compact players behave. Only stored
 // here; the compact players and the core read them.
 import { useTranslator } from "../../i18n/translate";
-import type { GeneralSettings } from "../../ipc/wire-types";
 import { SelectSettingRow, SwitchSettingRow } from "../setting-controls";
 import { SettingsSection } from "../settings-section";
 import { useSettingsGroup } from "../use-settings-group";
+import type { GeneralSettings } from "../../ipc/generated/wire-types";
 
 const prefix = "components.compact_settings";
 
@@ -30,9 +30,12 @@ export function CompactSection() {
         description={t("start_description")}
         zuno="compact-start-select"
         disabled={!general.loaded}
-        value={start !== undefined && (starts as readonly string[]).includes(start) ? start : "last_used"}
+        value={start ?? "last_used"}
         options={starts.map((value) => ({ value, label: t(`start_options.${value}`) }))}
-        onValueChange={(compactStart) => general.save({ compactStart })}
+        onValueChange={(choice) => {
+          const compactStart = starts.find((known) => known === choice);
+          if (compactStart !== undefined) general.save({ compactStart });
+        }}
       />
       {switches.map(({ key, text, zuno, fallback }) => (
         <SwitchSettingRow

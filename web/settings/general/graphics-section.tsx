@@ -24,9 +24,12 @@ export function GraphicsSection() {
         label={t("label")}
         description={t("description")}
         disabled={!advanced.loaded}
-        value={stored !== undefined && (choices as readonly string[]).includes(stored) ? stored : "auto"}
+        value={stored ?? "auto"}
         options={choices.map((value) => ({ value, label: t(`option_${value}`) }))}
-        onValueChange={(webkitDmabufWorkaround) => advanced.save({ webkitDmabufWorkaround })}
+        onValueChange={(choice) => {
+          const webkitDmabufWorkaround = choices.find((known) => known === choice);
+          if (webkitDmabufWorkaround !== undefined) advanced.save({ webkitDmabufWorkaround });
+        }}
       />
     </SettingsSection>
   );

@@ -2,10 +2,10 @@
 // buttons' side means nothing with the system's frame, so that switch is disabled then but keeps
 // its stored value.
 import { useTranslator } from "../../i18n/translate";
-import type { GeneralSettings } from "../../ipc/wire-types";
 import { SwitchSettingRow } from "../setting-controls";
 import { SettingsSection } from "../settings-section";
 import { useSettingsGroup } from "../use-settings-group";
+import type { GeneralSettings } from "../../ipc/generated/wire-types";
 
 const prefix = "components.window_settings";
 

@@ -5,8 +5,8 @@ import { Trash2 } from "lucide-react";
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 
 import { useTranslator } from "../../i18n/translate";
-import type { LabelDto } from "../../ipc/wire-collections";
 import { Button } from "../../ui/button";
+import type { LabelDto } from "../../ipc/generated/wire-types";
 
 export function LabelDelete({ label, onDelete }: { label: LabelDto; onDelete: () => Promise<boolean> }) {
   const t = useTranslator("components.library_settings.labels");

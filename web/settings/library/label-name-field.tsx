@@ -4,8 +4,8 @@ import { useState, type KeyboardEvent } from "react";
 
 import type { LabelActions } from "../../collections/label-actions";
 import { useTranslator } from "../../i18n/translate";
-import type { LabelDto } from "../../ipc/wire-collections";
 import { Input } from "../../ui/input";
+import type { LabelDto } from "../../ipc/generated/wire-types";
 
 const nameLimit = 40;
 

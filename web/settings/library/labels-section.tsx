@@ -10,13 +10,13 @@ import { LabelDot } from "../../collections/label-dot";
 import { useLabels } from "../../collections/label-queries";
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
-import type { LabelDto } from "../../ipc/wire-collections";
 import { Button } from "../../ui/button";
 import { cn } from "../../ui/cn";
 import { Input } from "../../ui/input";
 import { SettingsSection } from "../settings-section";
 import { LabelDelete } from "./label-delete";
 import { LabelNameField } from "./label-name-field";
+import type { LabelDto } from "../../ipc/generated/wire-types";
 
 const prefix = "components.library_settings.labels";
 const nameLimit = 40;

@@ -2,11 +2,11 @@
 // backups folder in the system file manager.
 import { callCommand } from "../../ipc/call-command";
 import { commandBindings as core } from "../../ipc/generated/command-bindings";
-import type { LedgerExportFilter, LedgerExportFormat, LedgerInfoDto } from "../../ipc/wire-library";
+import type { LedgerExportFilter, LedgerExportFormat } from "../../ipc/generated/wire-types";
 
 export const ledgerApi = {
-  info: () => callCommand<LedgerInfoDto>(core.getLedgerInfo()),
+  info: () => callCommand(core.getLedgerInfo()),
   /** True when a file was written, false when the user cancelled the save dialog. */
-  export: (format: LedgerExportFormat, filter: LedgerExportFilter) => callCommand<boolean>(core.exportLedger(format, filter)),
-  openBackupsDir: () => callCommand<void>(core.openLedgerBackupsDir()),
+  export: (format: LedgerExportFormat, filter: LedgerExportFilter) => callCommand(core.exportLedger(format, filter)),
+  openBackupsDir: () => callCommand(core.openLedgerBackupsDir()),
 };

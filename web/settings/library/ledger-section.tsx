@@ -9,13 +9,13 @@ import { formatDate, formatNumber, noValue } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
 import { errorText } from "../../ipc/error-text";
 import { uiLog } from "../../ipc/ui-log";
-import type { LedgerExportFilter, LedgerExportFormat, LedgerInfoDto } from "../../ipc/wire-library";
 import { Button } from "../../ui/button";
 import { error as errorToast, success } from "../../ui/toast-store";
 import { SettingsSection } from "../settings-section";
 import { ledgerApi } from "./ledger-api";
 import { canExportLedger, ledgerFilters, ledgerFormats } from "./ledger-export-state";
 import { ledgerInfoOptions } from "./ledger-query";
+import type { LedgerExportFilter, LedgerExportFormat, LedgerInfoDto } from "../../ipc/generated/wire-types";
 
 const prefix = "components.library_settings.ledger";
 

@@ -1,7 +1,8 @@
 // The wizard's music folders: the enabled roots with their song counts and a remove button, the
 // add button, and a status line (the scan's progress, an empty result, the store's failure).
 // The first folder of a library without a path goes through the library store's folder choice,
-// which sets the path; every later one is added as another root.
+// which sets the path; every later one is added as another root. Removing the folder that is the
+// path clears it, so the next one chosen takes its place.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { FolderPlus, X } from "lucide-react";
 import { useEffect, useState } from "react";
@@ -13,11 +14,11 @@ import { libraryApi } from "../../ipc/library-api";
 import { libraryScanStore } from "../../ipc/library-scan-store";
 import { presentError } from "../../ipc/present-error";
 import { queryKeys } from "../../ipc/query-keys";
-import type { RootDto } from "../../ipc/wire-library";
 import { Button } from "../../ui/button";
 import { IconButton } from "../../ui/icon-button";
 import { rootsOptions } from "../library/roots-query";
 import { onboardingPrefix } from "./onboarding-steps";
+import type { RootDto } from "../../ipc/generated/wire-types";
 
 const prefix = onboardingPrefix;
 
@@ -89,7 +90,8 @@ export function FolderList() {
     } finally {
       setBusy(false);
     }
-    await refresh();
+    // The core forgets the library folder with its root: the next folder chosen is saved as it.
+    await Promise.all([refresh(), client.invalidateQueries({ queryKey: queryKeys.library.path() })]);
   };
 
   return (

@@ -1,5 +1,6 @@
 // A failure a handler answers with: the core's wire error, which reaches the page as it is
 // (anything else a handler throws reaches it as a plain text).
+import type { Severity } from "../../ipc/generated/wire-types";
 import type { WireError } from "./fake-core";
 
 export class FakeCommandError extends Error {
@@ -8,6 +9,6 @@ export class FakeCommandError extends Error {
   }
 }
 
-export function commandError(code: string, message: string, severity = "warning"): FakeCommandError {
+export function commandError(code: string, message: string, severity: Severity = "warning"): FakeCommandError {
   return new FakeCommandError({ code, message, severity });
 }

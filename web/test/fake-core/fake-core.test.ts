@@ -59,7 +59,7 @@ describe("the fake core's scenarios", () => {
       (c: FakeCore) => (c.reject("play_track", { code: "TRACK_NOT_FOUND", message: "m", severity: "high" }), c),
       { ok: false, error: { code: "TRACK_NOT_FOUND", message: "m", severity: "high" } },
     ],
-    ["a plain text", "x", (c: FakeCore) => (c.reject("x", "Call refused"), c), { ok: false, error: "Call refused" }],
+    ["a plain text", "pause_track", (c: FakeCore) => (c.reject("pause_track", "Call refused"), c), { ok: false, error: "Call refused" }],
     ["a set reply", "seek_to", (c: FakeCore) => (c.reply("seek_to", null), c), { ok: true, value: null }],
   ])("settles %s", async (_why, command, arrange, expected) => {
     const core = arrange(new FakeCore());

@@ -2,16 +2,14 @@
 // shell's shape (a frozen object on a non-writable, non-configurable property), so the product
 // runs against it unchanged, and gives tests a scenario API: replies from an in-memory state,
 // rejections, replies held until released, a call log, events and channel frames.
+import type { CommandName, CommandWire } from "../../ipc/generated/command-bindings";
+import type { AppError } from "../../ipc/generated/wire-types";
 import { FakeCommandError } from "./command-error";
-import { defaultHandlers, type CommandHandler } from "./handlers";
+import { defaultHandlers, type AnyCommandHandler } from "./handlers";
 import { defaultFakeState, type FakeState } from "./records";
 
-export interface WireError {
-  code: string;
-  message: string;
-  severity: string;
-  context?: unknown;
-}
+/** A rejected command's wire error, as the core writes it. */
+export type WireError = AppError;
 
 export interface CallRecord {
   command: string;
@@ -46,6 +44,13 @@ export interface ZunoBridge {
 /** Runs a function one task later, as the shell settles a reply after posting it. */
 export type Scheduler = (run: () => void) => void;
 
+// The default handlers by name, their types erased for the table a scenario changes.
+const defaultTable: ReadonlyMap<string, AnyCommandHandler> = new Map(Object.entries(defaultHandlers));
+
+// A reply given as a function of the arguments (a wire answer is never a function).
+const isAnswerFunction = (value: unknown): value is { answer(args: Record<string, unknown>): unknown }["answer"] =>
+  typeof value === "function";
+
 const timerTask: Scheduler = (run) => setTimeout(run, 0);
 
 function decodeBase64(text: string): Uint8Array {
@@ -62,7 +67,7 @@ export class FakeCore {
   readonly unexpected: string[] = [];
   readonly bridge: ZunoBridge;
 
-  private readonly handlers = new Map<string, CommandHandler>(Object.entries(defaultHandlers));
+  private readonly handlers = new Map<string, AnyCommandHandler>(defaultTable);
   private readonly outcomes = new Map<string, Outcome>();
   private readonly holds = new Set<string>();
   private readonly held: Held[] = [];
@@ -80,24 +85,25 @@ export class FakeCore {
     this.bridge = this.makeBridge();
   }
 
-  /** Answers `command` with `value` from now on (a function gets the arguments). */
-  reply(command: string, value: unknown): void {
+  /**
+   * Answers `command` with `value` from now on, or with what `answer` gives for the arguments;
+   * both typed by the command's generated binding, so a scenario answers only what the core writes.
+   */
+  reply<N extends CommandName>(command: N, value: CommandWire[N]["answer"] | ((args: CommandWire[N]["args"]) => CommandWire[N]["answer"])): void {
     this.outcomes.delete(command);
-    this.handlers.set(
-      command,
-      typeof value === "function" ? (_s, args) => (value as (a: unknown) => unknown)(args) : () => value,
-    );
+    const answer: AnyCommandHandler = isAnswerFunction(value) ? (_s, args) => value(args) : () => value;
+    this.handlers.set(command, answer);
   }
 
   /** Rejects `command` with the wire error object or a plain text from now on. */
-  reject(command: string, error: WireError | string): void {
+  reject(command: CommandName, error: WireError | string): void {
     this.outcomes.set(command, { ok: false, error });
   }
 
   /** Answers `command` from the state again, as before the test's reply or rejection. */
   restore(command: string): void {
     this.outcomes.delete(command);
-    const handler = defaultHandlers[command];
+    const handler = defaultTable.get(command);
     if (handler) this.handlers.set(command, handler);
     else this.handlers.delete(command);
   }

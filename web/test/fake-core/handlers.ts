@@ -1,19 +1,34 @@
 // The commands the fake core answers from its state without a scenario's help. Anything else is
 // "Command X not found", as the shell answers a granted command that has no body.
+import { commandError } from "./command-error";
 import { labelHandlers } from "./labels";
 import { libraryRootHandlers } from "./library-roots";
+import type { CommandName, CommandWire } from "../../ipc/generated/command-bindings";
 import type { FakeState } from "./records";
 import { trackLibraryHandlers } from "./track-library";
 import { metadataOverrideHandlers } from "./metadata-overrides";
 import { trackDetailsHandlers } from "./track-details";
 
-export type CommandHandler = (state: FakeState, args: Record<string, unknown>) => unknown;
+/** A handler of `command`: it reads the argument object the core reads and answers what the core writes. */
+export type CommandHandler<N extends CommandName = CommandName> = (state: FakeState, args: CommandWire[N]["args"]) => CommandWire[N]["answer"];
 
-export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
+/** Handlers by command name, each typed by its command's generated binding. */
+export type CommandHandlers = { readonly [N in CommandName]?: CommandHandler<N> };
+
+/**
+ * A handler of some command, its types erased: the fake core's own table keeps these. Written as
+ * a method's type so that every typed handler is one (method parameters are compared both ways).
+ */
+export type AnyCommandHandler = { handle(state: FakeState, args: Record<string, unknown>): unknown }["handle"];
+
+export const defaultHandlers: CommandHandlers = {
   app_ready: () => null,
   log_ui_message: () => null,
   get_app_info: (s) => s.appInfo,
-  get_settings: (s) => s.settings,
+  get_settings: (s) => {
+    if (s.settings === null) throw commandError("IPC_INTERNAL", "the scenario gave no settings");
+    return s.settings;
+  },
   get_audio_state: (s) => s.engineState,
   list_output_devices: (s) => s.devices,
   get_queue_state: (s) => s.queueState,
@@ -28,16 +43,16 @@ export const defaultHandlers: Readonly<Record<string, CommandHandler>> = {
   crash_report_get: () => null,
   favorites_counts: (s) => s.favoriteCounts,
   set_volume: (s, args) => {
-    s.engineState.volume = Number(args.volume);
+    s.engineState.volume = args.volume;
     return null;
   },
   seek_to: (s, args) => {
-    s.engineState.positionMs = Number(args.positionMs);
+    s.engineState.positionMs = args.positionMs;
     return null;
   },
   // The whole group replaced, and every group given back, as the core answers.
-  update_settings: (s, args) => {
-    const update = args.update as { group: string; value: unknown };
+  update_settings: (s, { update }) => {
+    if (s.settings === null) throw commandError("IPC_INTERNAL", "no settings loaded");
     s.settings = { ...s.settings, [update.group]: update.value };
     return s.settings;
   },

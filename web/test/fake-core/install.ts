@@ -2,6 +2,7 @@
 // runs before any script of the page: the bridge first, then the prototype freeze (the shell's
 // order); the bootstrap script follows as an init script of its own. `window.__ZUNO_FAKE__` is
 // the tests' handle on it.
+import type { Settings } from "../../ipc/generated/wire-types";
 import {
   rawKeyTexts,
   unknownHooks,
@@ -25,7 +26,7 @@ function messageTask(): Scheduler {
 
 export interface InstallOptions {
   /** The settings `get_settings` answers with. */
-  settings: Record<string, unknown> | null;
+  settings: Settings | null;
   /** Start as a first run: no library folder and no folders yet. */
   firstRun?: boolean;
 }

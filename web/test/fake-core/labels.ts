@@ -2,7 +2,7 @@
 // carry each label. The label commands answer from it as the core does, with its refusals
 // (a name taken in any letter case, the limit of 100, an unknown label, bad arguments).
 import { commandError } from "./command-error";
-import type { CommandHandler } from "./handlers";
+import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 
 type Target = "track" | "album";
@@ -84,7 +84,7 @@ function knownItems(s: FakeState, target: Target, ids: readonly number[]): numbe
   return [...new Set(known)];
 }
 
-export const labelHandlers: Readonly<Record<string, CommandHandler>> = {
+export const labelHandlers: CommandHandlers = {
   label_list: (s) => s.labels.list.map((label) => toDto(s.labels, label)),
   label_create: (s, args) => {
     const name = checkName(s.labels, args.name, null);

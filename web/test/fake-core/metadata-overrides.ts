@@ -3,7 +3,7 @@
 // selection shares, `_set` writes edits (one equal to the tag removes the edit), `_clear`
 // reverts fields (every field for null). Each answers how many tracks changed.
 import type { MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../../ipc/wire-collections";
-import type { CommandHandler } from "./handlers";
+import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 import { generatedTrackRow } from "./track-library";
 
@@ -52,7 +52,7 @@ function shared(values: MetadataValueDto[]): MetadataValueDto | undefined {
 
 const libraryIds = (s: FakeState, args: Record<string, unknown>) => ((args.ids as number[]) ?? []).filter((id) => id > 0 && id <= s.trackLibrary.count);
 
-export const metadataOverrideHandlers: Readonly<Record<string, CommandHandler>> = {
+export const metadataOverrideHandlers: CommandHandlers = {
   metadata_override_state: (s: FakeState, args) => {
     const ids = libraryIds(s, args);
     if (ids.length === 0) return [];

@@ -5,68 +5,19 @@ import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
 import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
-
-export interface AppInfo {
-  version: string;
-  frameworkVersion: string;
-  profile: string;
-  os: string;
-  arch: string;
-}
-
-export interface EngineStateDTO {
-  status: "stopped" | "playing" | "paused";
-  currentTrackId: number | null;
-  positionMs: number;
-  atMonotonicMs: number;
-  durationMs: number;
-  volume: number;
-  gaplessEnabled: boolean;
-  outputDevice: string | null;
-  outputLost: boolean;
-  playlistIndex: number;
-  playlistCount: number;
-}
-
-export interface AudioDeviceDto {
-  name: string;
-  isDefault: boolean;
-}
-
-export interface QueueEntryDto {
-  entryId: string;
-  trackId: number;
-  nextUp: boolean;
-}
-
-export interface QueueState {
-  entries: QueueEntryDto[];
-  currentIndex: number;
-  source: { kind: string; id: number | null; label: string } | null;
-  isShuffle: boolean;
-  repeatMode: string;
-  shuffleMode: string;
-  revision: number;
-}
-
-export interface TimersState {
-  stopAfterCurrent: boolean;
-  sleep: { spec: unknown; remainingMs: number | null; fading: boolean } | null;
-}
-
-export interface LayoutStateDto {
-  mode: string;
-  lastMini: string;
-}
-
-export interface FavoriteCountsDto {
-  tracks: number;
-  albums: number;
-  artists: number;
-}
+import type {
+  AppInfoDto,
+  AudioDeviceDto,
+  EngineStateDTO,
+  FavoriteCountsDto,
+  LayoutStateDto,
+  QueueState,
+  Settings,
+  TimersState,
+} from "../../ipc/generated/wire-types";
 
 export interface FakeState {
-  appInfo: AppInfo;
+  appInfo: AppInfoDto;
   /** The library folder, null before the first run chose one. */
   libraryPath: string | null;
   layoutState: LayoutStateDto;
@@ -76,7 +27,7 @@ export interface FakeState {
   devices: AudioDeviceDto[];
   queueState: QueueState;
   timersState: TimersState;
-  settings: Record<string, unknown> | null;
+  settings: Settings | null;
   favoriteCounts: FavoriteCountsDto;
   windowMaximized: boolean;
   /** The generated tracks of the track lists (none by default). */

@@ -1,6 +1,6 @@
+import type { TrackDetailsDto, TrackRowDto } from "../../ipc/generated/wire-types";
 // The full details of one track in the core's wire form, for tests that name one by hand and
 // for the fake core's answers over its generated library.
-import type { TrackDetailsDto, TrackRowDto } from "../../ipc/wire-catalog";
 
 export function trackDetailsFixture(id: number, over: Partial<TrackDetailsDto> = {}): TrackDetailsDto {
   return {
@@ -22,7 +22,7 @@ export function trackDetailsFixture(id: number, over: Partial<TrackDetailsDto> =
     isrc: null,
     comment: null,
     durationMs: 200_000,
-    coverHash: null,
+    coverHash: "",
     addedAt: 0,
     path: `/music/Track ${id}.flac`,
     unavailable: false,
@@ -33,7 +33,7 @@ export function trackDetailsFixture(id: number, over: Partial<TrackDetailsDto> =
       sampleRateHz: null,
       bitDepth: null,
       channels: null,
-      sizeBytes: null,
+      sizeBytes: 0,
       replayGain: { trackGainDb: null, trackPeak: null, albumGainDb: null, albumPeak: null },
     },
     stats: { playCount: 0, skipCount: 0, totalPlayedMs: 0, firstPlayedAt: null, lastPlayedAt: null },

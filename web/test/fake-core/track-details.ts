@@ -2,12 +2,12 @@
 // record (its row's tags, plain stream facts, and whatever a test put over them) and
 // `track_reveal` shows its file; both answer TRACK_NOT_FOUND for an id the library lacks, as the
 // core does for a track removed meanwhile.
-import type { TrackDetailsDto } from "../../ipc/wire-catalog";
-import type { CommandHandler } from "./handlers";
+import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 import { detailsOfRow } from "./track-details-fixture";
 import { generatedTrackRow } from "./track-library";
 import { commandError } from "./command-error";
+import type { TrackDetailsDto } from "../../ipc/generated/wire-types";
 
 export interface FakeTrackDetails {
   /** Fields put over the generated details, by track id. */
@@ -22,7 +22,7 @@ function knownTrack(s: FakeState, args: Record<string, unknown>): number {
   return id;
 }
 
-export const trackDetailsHandlers: Readonly<Record<string, CommandHandler>> = {
+export const trackDetailsHandlers: CommandHandlers = {
   track_details: (s: FakeState, args) => {
     const id = knownTrack(s, args);
     const over = s.trackDetails.over[id] ?? {};

@@ -1,7 +1,7 @@
 // A generated library for the track lists: `count` rows made from their index, so 100,000 tracks
 // cost nothing until asked for. Likes and ratings the page sets are kept beside them; the list
 // commands answer pages, ids and rows as the core does (sorts on a few keys, a plain text match).
-import type { CommandHandler } from "./handlers";
+import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 
 export interface FakeTrackLibrary {
@@ -33,7 +33,7 @@ export function generatedTrackRow(library: FakeTrackLibrary, id: number) {
     trackTotal: 12,
     discNum: 1,
     durationMs: 90_000 + ((n * 7919) % 300_000),
-    coverHash: null,
+    coverHash: "",
     codec: "flac",
     lossless: true,
     liked: library.liked[id] ?? false,
@@ -79,7 +79,7 @@ function window(args: PageArgs, total: number): number[] {
 
 const idsOf = (args: Record<string, unknown>) => (args.ids as number[]) ?? [];
 
-export const trackLibraryHandlers: Readonly<Record<string, CommandHandler>> = {
+export const trackLibraryHandlers: CommandHandlers = {
   tracks_page: (s: FakeState, args) => {
     const page = args.args as PageArgs;
     const list = listIds(s.trackLibrary, page);

@@ -1,5 +1,5 @@
+import type { TrackRowDto } from "../../ipc/generated/wire-types";
 // A plain track row in the core's wire form, for tests that name one or two rows by hand.
-import type { TrackRowDto } from "../../ipc/wire-catalog";
 
 export function trackRowFixture(id: number, over: Partial<TrackRowDto> = {}): TrackRowDto {
   return {
@@ -14,7 +14,7 @@ export function trackRowFixture(id: number, over: Partial<TrackRowDto> = {}): Tr
     trackTotal: null,
     discNum: null,
     durationMs: 200_000,
-    coverHash: null,
+    coverHash: "",
     codec: null,
     lossless: false,
     liked: false,

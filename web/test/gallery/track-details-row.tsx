@@ -11,7 +11,6 @@ import { playerStore } from "../../ipc/player-store";
 import { queryClient } from "../../ipc/query-client";
 import { queryKeys } from "../../ipc/query-keys";
 import { settingsApi } from "../../ipc/settings-api";
-import type { Settings } from "../../ipc/wire-types";
 import { MetadataEditDialogHost } from "../../library/metadata-edit-dialog-host";
 import { TrackInspector } from "../../library/track-inspector";
 import { TrackListView } from "../../library/track-list-view";
@@ -19,6 +18,7 @@ import { trackListViewStore } from "../../library/track-list-view-store";
 import { ShortcutDispatcher } from "../../shortcuts/shortcut-dispatcher";
 import { Toaster } from "../../ui/toaster";
 import type { FakeCore } from "../fake-core/fake-core";
+import type { Settings } from "../../ipc/generated/wire-types";
 
 const params = new URLSearchParams(window.location.search);
 const fake = () => (window as unknown as { __ZUNO_FAKE__?: { core: FakeCore } }).__ZUNO_FAKE__?.core;

@@ -11,7 +11,6 @@ import { playerStore } from "../../ipc/player-store";
 import { queryClient } from "../../ipc/query-client";
 import { queryKeys } from "../../ipc/query-keys";
 import { settingsApi } from "../../ipc/settings-api";
-import type { Settings } from "../../ipc/wire-types";
 import { useTrackActionSet } from "../../library/track-action-set";
 import { TrackListView } from "../../library/track-list-view";
 import { trackListViewStore } from "../../library/track-list-view-store";
@@ -22,6 +21,7 @@ import { shortcutRegistry } from "../../shortcuts/shortcut-registry";
 import { SearchInput } from "../../ui/search-input";
 import { Toaster } from "../../ui/toaster";
 import type { FakeCore } from "../fake-core/fake-core";
+import type { Settings } from "../../ipc/generated/wire-types";
 
 const params = new URLSearchParams(window.location.search);
 const fake = () => (window as unknown as { __ZUNO_FAKE__?: { core: FakeCore } }).__ZUNO_FAKE__?.core;
@@ -38,7 +38,7 @@ function setScene(): void {
     queryClient.setQueryData<Settings>(queryKeys.settings(), {
       ...settings,
       appearance: { ...settings.appearance, showRatings: params.get("ratings") === "1" },
-      layout: { ...settings.layout, tableColumns: columns !== null ? { tracks: columns.split(",") } : {} },
+      layout: { ...settings.layout, tableColumns: { tracks: columns !== null ? columns.split(",") : null, search: null } },
     });
   }
   if (params.get("view") === "grid") trackListViewStore.getState().setViewMode("grid");

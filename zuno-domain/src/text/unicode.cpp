@@ -10,10 +10,7 @@
 
 namespace zuno::domain::text {
 
-bool is_white_space(char32_t c) noexcept {
-    if (c < 0x80) {
-        return c == ' ' || (c >= 0x09 && c <= 0x0D);
-    }
+bool detail::is_white_space_in_spaced_blocks(char32_t c) noexcept {
     return u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
@@ -31,7 +28,7 @@ bool is_valid_utf8(std::string_view bytes) noexcept {
     return true;
 }
 
-Utf8Step read_code_point(std::string_view text, std::size_t pos) noexcept {
+Utf8Step detail::read_code_point_checked(std::string_view text, std::size_t pos) noexcept {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
         return {byte, 1};

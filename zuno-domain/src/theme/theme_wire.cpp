@@ -2,6 +2,7 @@
 #include "zuno/domain/theme/theme.hpp"
 
 #include "theme/color_token_members.hpp"
+#include "zuno/domain/theme/theme_json.hpp"
 #include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::domain::wire {
@@ -170,7 +171,42 @@ struct Declare<Theme> {
     }
 };
 
-ZUNO_WIRE_DEFINE_RECORD_CODEC(Theme)
+// Written from the declaration; read by the theme reader alone, so that every road that reads
+// a theme as JSON (the editor's argument, a backup's entry) checks each value by its rule and
+// reports the same first fault. Members are taken as a parsed object holds them: in byte order of
+// their keys, the last of a repeated key winning.
+Json Codec<Theme>::write(const Theme& v) {
+    return Declare<Theme>::get().write(v);
+}
+void Codec<Theme>::write_text(const Theme& v, std::string& out) {
+    write_text_by(Declare<Theme>::get(), v, out);
+}
+ReadStatus Codec<Theme>::read(const Value& in, Theme& out) {
+    auto theme = read_theme_json(in.to_nlohmann());
+    if (!theme)
+        return std::unexpected(std::move(theme.error()));
+    out = std::move(*theme);
+    return {};
+}
+TypeSpec Codec<Theme>::spec(TypeRegistry& r) {
+    return Declare<Theme>::get().spec(r);
+}
+void Codec<Theme>::write_members(const Theme& v, Json& out) {
+    Declare<Theme>::get().write_members(v, out);
+}
+void Codec<Theme>::write_members_text(const Theme& v, std::string& out, bool& first) {
+    Declare<Theme>::get().write_members_text(v, out, first);
+}
+bool Codec<Theme>::writes_key(std::string_view key) {
+    return Declare<Theme>::get().writes_key(key);
+}
+ReadStatus Codec<Theme>::read_members(std::span<const Member* const> members, Theme& out) {
+    Object object;
+    object.reserve(members.size());
+    for (const Member* member : members)
+        object.push_back(*member);
+    return read(Value::object(std::move(object)), out);
+}
 
 template <>
 struct Declare<RawTheme> {

@@ -104,6 +104,23 @@ TEST(Unicode, WhiteSpaceIsTheUnicodeProperty) {
     }
 }
 
+// The property's 25 characters and no other, over every code point (the quick answers for the
+// blocks without white space must agree with the property).
+TEST(Unicode, WhiteSpaceHoldsExactlyItsTwentyFiveCharacters) {
+    auto listed = [](char32_t c) {
+        return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+               c == 0x205F || c == 0x3000;
+    };
+    int mismatches = 0;
+    for (char32_t c = 0; c <= 0x10FFFF && mismatches < 5; ++c) {
+        if (is_white_space(c) != listed(c)) {
+            ++mismatches;
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+        }
+    }
+}
+
 TEST(Unicode, FullLowercaseMapping) {
     const struct {
         const char* reason;
@@ -220,6 +237,36 @@ TEST(LossyText, EveryMaximalIllFormedPartIsOneReplacementCharacter) {
     }
 }
 
+// The inline reader answers well-formed sequences itself: on every lead byte with every second
+// byte and the edge values of the rest, it must agree with the full reader.
+TEST(LossyText, TheInlineReaderAgreesWithTheFullReader) {
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90,
+                                   0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+    int mismatches = 0;
+    for (unsigned b0 = 0x80; b0 <= 0xFF; ++b0) {
+        for (unsigned b1 = 0; b1 <= 0xFF; ++b1) {
+            for (const unsigned char b2 : edges) {
+                for (const unsigned char b3 : edges) {
+                    const char bytes[] = {static_cast<char>(b0), static_cast<char>(b1),
+                                          static_cast<char>(b2), static_cast<char>(b3)};
+                    for (std::size_t size = 1; size <= 4 && mismatches < 5; ++size) {
+                        const std::string_view text(bytes, size);
+                        const Utf8Step inline_step = read_code_point(text, 0);
+                        const Utf8Step full = detail::read_code_point_checked(text, 0);
+                        if (inline_step.code_point != full.code_point ||
+                            inline_step.length != full.length ||
+                            inline_step.well_formed != full.well_formed) {
+                            ++mismatches;
+                            ADD_FAILURE() << std::hex << b0 << " " << b1 << " " << +b2 << " " << +b3
+                                          << " over " << size << " bytes";
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(LossyText, AReadStepTellsAnIllFormedPartFromAWrittenReplacement) {
     const Utf8Step written = read_code_point("\uFFFD", 0);
     EXPECT_EQ(written.code_point, kReplacementCharacter);
@@ -231,31 +278,37 @@ TEST(LossyText, AReadStepTellsAnIllFormedPartFromAWrittenReplacement) {
     EXPECT_FALSE(truncated.well_formed);
 }
 
-// The two invisible sets differ where their texts differ: a name keeps the variation selectors
-// emoji need, report text keeps the separators its cleaners turn into line breaks or spaces.
+// The invisible sets differ where their texts differ: a name keeps the variation selectors
+// emoji need, report text keeps the separators its cleaners turn into line breaks or spaces, and
+// online text keeps variation selectors and unassigned code points but loses every control.
 TEST(InvisibleChars, EachSetServesItsOwnText) {
     const struct {
         char32_t c;
         bool in_names;
         bool in_reports;
+        bool in_online;
         const char* reason;
     } cases[] = {
-        {U'\u200B', true, true, "zero-width space"},
-        {U'\u00AD', true, true, "soft hyphen"},
-        {U'\uFEFF', true, true, "byte-order mark"},
-        {U'\u180E', true, true, "Mongolian vowel separator"},
-        {U'\u2800', true, false, "Braille blank looks like a space in a name"},
-        {U'\u2028', true, false, "line separator: a line break in report text"},
-        {U'\u202F', true, false, "narrow no-break space looks blank in a name"},
-        {U'\uFE0F', false, true, "variation selector: part of an emoji in a name"},
-        {U'\u034F', false, true, "combining grapheme joiner"},
-        {U'\U000E0041', false, true, "tag character"},
-        {U'\u00A0', false, false, "no-break space is white space, trimmed instead"},
-        {U'a', false, false, "a letter"},
+        {U'\u200B', true, true, true, "zero-width space"},
+        {U'\u00AD', true, true, true, "soft hyphen"},
+        {U'\uFEFF', true, true, true, "byte-order mark"},
+        {U'\u180E', true, true, true, "Mongolian vowel separator"},
+        {U'\u2800', true, false, false, "Braille blank looks like a space in a name"},
+        {U'\u2028', true, false, false, "line separator: a line break in report text"},
+        {U'\u202F', true, false, false, "narrow no-break space looks blank in a name"},
+        {U'\uFE0F', false, true, false, "variation selector: part of an emoji in a name"},
+        {U'\u034F', false, true, true, "combining grapheme joiner"},
+        {U'\U000E0041', false, true, true, "tag character"},
+        {U'\u2065', true, true, false, "unassigned inside the format block: kept online"},
+        {U'\u202E', true, true, true, "right-to-left override"},
+        {U'\u0001', false, false, true, "a control: report and name cleaners drop it elsewhere"},
+        {U'\u00A0', false, false, false, "no-break space is white space, trimmed instead"},
+        {U'a', false, false, false, "a letter"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_name_invisible_char(c.c), c.in_names) << c.reason;
         EXPECT_EQ(is_report_invisible_char(c.c), c.in_reports) << c.reason;
+        EXPECT_EQ(is_online_invisible_char(c.c), c.in_online) << c.reason;
     }
 }
 

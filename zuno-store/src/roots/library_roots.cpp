@@ -56,6 +56,22 @@ std::expected<void, StoreError> write_one(const Store& store, std::string_view s
                       [&](sqlite::Connection& connection) { return connection.run(sql, args...); });
 }
 
+std::expected<void, sqlite::Error> write_root_excludes(sqlite::Connection& connection,
+                                                       std::int64_t root_id,
+                                                       std::span<const std::string> rel_paths) {
+    if (auto cleared = connection.run("DELETE FROM library_excludes WHERE root_id = ?1", root_id);
+        !cleared)
+        return cleared;
+    for (const auto& rel_path : rel_paths) {
+        if (auto added = connection.run(
+                "INSERT OR IGNORE INTO library_excludes (root_id, rel_path) VALUES (?1, ?2)",
+                root_id, rel_path);
+            !added)
+            return added;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::expected<std::vector<RootRow>, StoreError> select_library_roots(const Store& store) {
@@ -119,22 +135,9 @@ std::expected<std::int64_t, StoreError> upsert_library_root(const Store& store,
 
 std::expected<void, StoreError> replace_root_excludes(const Store& store, std::int64_t root_id,
                                                       std::span<const std::string> rel_paths) {
-    return ops::write_transaction(
-        store, kSaveCode,
-        [&](sqlite::Connection& connection) -> std::expected<void, sqlite::Error> {
-            if (auto cleared =
-                    connection.run("DELETE FROM library_excludes WHERE root_id = ?1", root_id);
-                !cleared)
-                return cleared;
-            for (const auto& rel_path : rel_paths) {
-                if (auto added = connection.run("INSERT OR IGNORE INTO library_excludes (root_id, "
-                                                "rel_path) VALUES (?1, ?2)",
-                                                root_id, rel_path);
-                    !added)
-                    return added;
-            }
-            return {};
-        });
+    return ops::write_transaction(store, kSaveCode, [&](sqlite::Connection& connection) {
+        return write_root_excludes(connection, root_id, rel_paths);
+    });
 }
 
 std::expected<void, StoreError> set_root_enabled(const Store& store, std::int64_t root_id,
@@ -166,6 +169,120 @@ std::expected<void, StoreError> set_root_status_and_offline(const Store& store,
             if (auto written = connection.run(kSetRootStatus, status, root_id); !written)
                 return written;
             return connection.run(kSetRootOffline, std::int64_t{offline ? 1 : 0}, root_id);
+        });
+}
+
+namespace {
+
+// One writer transaction whose failure carries the code of the step that failed: `body` gets
+// the connection and the step's code to set before each read.
+template <class F>
+auto root_change(const Store& store, F&& body) {
+    std::string_view step = kSaveCode;
+    auto result = ops::write_transaction(
+        store, kSaveCode, [&](sqlite::Connection& connection) { return body(connection, step); });
+    if (!result && step != kSaveCode) {
+        return decltype(result)(std::unexpected(StoreError::failed(step, result.error().source())));
+    }
+    return result;
+}
+
+// The root, unless missing or removed, with its excludes, read on the transaction's connection.
+std::expected<std::optional<RootConfigRows>, sqlite::Error> read_root_config(
+    sqlite::Connection& connection, std::int64_t root_id) {
+    auto statement = connection.prepare(kLoadRoot);
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (auto bound = statement->bind(1, root_id); !bound)
+        return std::unexpected(bound.error());
+    auto rows = collect_roots(*statement);
+    if (!rows)
+        return std::unexpected(rows.error());
+    if (rows->empty() || rows->front().status == kRootStatusRemoved)
+        return std::optional<RootConfigRows>{};
+    auto excludes = sqlite::collect_rows(
+        connection, "SELECT rel_path FROM library_excludes WHERE root_id = ?1 ORDER BY rel_path",
+        sqlite::column<std::string>(0), root_id);
+    if (!excludes)
+        return std::unexpected(excludes.error());
+    return std::optional<RootConfigRows>(
+        RootConfigRows{std::move(rows->front()), std::move(*excludes)});
+}
+
+// Reads the root before and after `write`, all in one transaction; `write` gets the root as it
+// was and runs only when it is there.
+template <class W>
+std::expected<std::optional<RootConfigRows>, StoreError> change_and_read(const Store& store,
+                                                                         std::int64_t root_id,
+                                                                         W&& write) {
+    return root_change(
+        store,
+        [&](sqlite::Connection& connection,
+            std::string_view& step) -> std::expected<std::optional<RootConfigRows>, sqlite::Error> {
+            step = kListCode;
+            auto before = read_root_config(connection, root_id);
+            if (!before)
+                return before;
+            step = kSaveCode;
+            if (!*before)
+                return before;
+            if (auto written = write(connection, (*before)->row); !written)
+                return std::unexpected(written.error());
+            step = kListCode;
+            auto after = read_root_config(connection, root_id);
+            if (after) {
+                step = kSaveCode;  // what fails from here on is the commit
+            }
+            return after;
+        });
+}
+
+}  // namespace
+
+std::expected<std::optional<RootConfigRows>, StoreError> replace_root_excludes_and_read(
+    const Store& store, std::int64_t root_id, std::span<const std::string> rel_paths) {
+    return change_and_read(store, root_id, [&](sqlite::Connection& connection, const RootRow&) {
+        return write_root_excludes(connection, root_id, rel_paths);
+    });
+}
+
+std::expected<std::optional<RootConfigRows>, StoreError> switch_library_root(const Store& store,
+                                                                             std::int64_t root_id,
+                                                                             bool enabled) {
+    return change_and_read(
+        store, root_id,
+        [&](sqlite::Connection& connection,
+            const RootRow& root) -> std::expected<void, sqlite::Error> {
+            if (auto set = connection.run("UPDATE library_roots SET enabled = ?1 WHERE id = ?2",
+                                          std::int64_t{enabled ? 1 : 0}, root_id);
+                !set)
+                return set;
+            const bool offline = !enabled || root.status == kRootStatusOffline;
+            return connection.run(kSetRootOffline, std::int64_t{offline ? 1 : 0}, root_id);
+        });
+}
+
+std::expected<bool, StoreError> remove_library_root(const Store& store, std::int64_t root_id) {
+    return root_change(
+        store,
+        [&](sqlite::Connection& connection,
+            std::string_view& step) -> std::expected<bool, sqlite::Error> {
+            step = kListCode;
+            auto root = read_root_config(connection, root_id);
+            if (!root)
+                return std::unexpected(root.error());
+            step = kSaveCode;
+            if (!*root)
+                return false;
+            if (auto off =
+                    connection.run("UPDATE library_roots SET enabled = 0 WHERE id = ?1", root_id);
+                !off)
+                return std::unexpected(off.error());
+            if (auto status = connection.run(kSetRootStatus, kRootStatusRemoved, root_id); !status)
+                return std::unexpected(status.error());
+            if (auto tracks = connection.run(kSetRootOffline, std::int64_t{1}, root_id); !tracks)
+                return std::unexpected(tracks.error());
+            return true;
         });
 }
 

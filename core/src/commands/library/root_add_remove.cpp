@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/library/folder_pick_reply.hpp"
+#include "commands/library/removed_library_folder.hpp"
 #include "zuno/core/commands/library/library_root_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
@@ -47,21 +48,28 @@ CommandResult root_remove(CommandCall& call) {
         return std::unexpected(id.error());
     }
     const auto& store = *(*state)->store;
-    if (auto root = library::load_library_root(store, *id); !root) {
+    auto root = library::load_library_root(store, *id);
+    if (!root) {
         return std::unexpected(std::move(root.error()));
     }
+    // The saved library folder goes first: a start after this never registers it again, and a
+    // settings write that fails leaves the root as it was.
+    if (const auto& settings = (*state)->settings) {
+        if (auto forgotten = forget_removed_library_folder(*settings, root->path); !forgotten) {
+            return std::unexpected(std::move(forgotten.error()));
+        }
+    }
+    // The flag, the status and the tracks' mark in one transaction, then the service stops: a
+    // failure leaves the root as it was, syncing as before.
+    auto removed = store::remove_library_root(store, *id);
+    if (!removed) {
+        return std::unexpected(store::store_error_to_app_error(std::move(removed.error())));
+    }
+    if (!*removed) {
+        return std::unexpected(
+            store::library_path_error_to_app_error(store::LibraryPathError::root_not_found()));
+    }
     librarysync::stop_root_sync(*(*state)->library_sync, *id);
-    // Three statements in this order, each its own write.
-    auto written = store::set_root_enabled(store, *id, false);
-    if (written) {
-        written = store::set_root_status(store, *id, store::kRootStatusRemoved);
-    }
-    if (written) {
-        written = store::set_root_offline(store, *id, true);
-    }
-    if (!written) {
-        return std::unexpected(store::store_error_to_app_error(std::move(written.error())));
-    }
     events::emit_library_changed(call.app());
     return json_null();
 }

@@ -1,4 +1,5 @@
 // root_set_enabled, root_rescan and excludes_set.
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,19 @@ CommandFailure store_failure(store::StoreError error) {
     return store::store_error_to_app_error(std::move(error));
 }
 
+// The root's service started with the excludes just read back with it.
+std::expected<void, domain::AppError> start_with(const librarysync::LibrarySyncer& syncer,
+                                                 const store::RootConfigRows& root) {
+    return librarysync::start_root_sync(
+        syncer, librarysync::RootSyncConfig{std::filesystem::path(root.row.path), root.excludes,
+                                            root.row.id});
+}
+
+CommandResult root_not_found() {
+    return std::unexpected(
+        store::library_path_error_to_app_error(store::LibraryPathError::root_not_found()));
+}
+
 CommandResult root_set_enabled(CommandCall& call) {
     auto state = call.state<AppState>();
     if (!state) {
@@ -37,34 +51,30 @@ CommandResult root_set_enabled(CommandCall& call) {
     }
     const auto& store = *(*state)->store;
     const auto& syncer = *(*state)->library_sync;
-    auto root = library::load_library_root(store, *id);
-    if (!root) {
+    if (auto root = library::load_library_root(store, *id); !root) {
         return std::unexpected(std::move(root.error()));
     }
-    if (auto set = store::set_root_enabled(store, *id, *enabled); !set) {
-        return std::unexpected(store_failure(std::move(set.error())));
+    // The flag, the tracks' mark (an offline root's tracks stay hidden until its service finds
+    // the folder again) and the answer in one transaction: a failure leaves all as it was, the
+    // running service included.
+    auto switched = store::switch_library_root(store, *id, *enabled);
+    if (!switched) {
+        return std::unexpected(store_failure(std::move(switched.error())));
+    }
+    if (!*switched) {
+        return root_not_found();
     }
     if (*enabled) {
-        // An offline root's tracks stay hidden until its service finds the folder again.
-        const bool offline = root->status == store::kRootStatusOffline;
-        if (auto marked = store::set_root_offline(store, *id, offline); !marked) {
-            return std::unexpected(store_failure(std::move(marked.error())));
-        }
-        if (auto started = librarysync::trigger_root_sync(syncer, *id, root->path); !started) {
+        if (auto started = start_with(syncer, **switched); !started) {
             return std::unexpected(std::move(started.error()));
         }
     } else {
         librarysync::stop_root_sync(syncer, *id);
-        if (auto marked = store::set_root_offline(store, *id, true); !marked) {
-            return std::unexpected(store_failure(std::move(marked.error())));
-        }
     }
-    auto dto = library::reload_root_config(store, *id);
-    if (!dto) {
-        return std::unexpected(std::move(dto.error()));
-    }
+    auto& [row, root_excludes] = **switched;
+    const auto dto = library::root_dto_of(std::move(row), std::move(root_excludes));
     events::emit_library_changed(call.app());
-    return json_value(domain::wire::to_json(*dto));
+    return json_value(domain::wire::to_json(dto));
 }
 
 CommandResult root_rescan(CommandCall& call) {
@@ -111,23 +121,24 @@ CommandResult excludes_set(CommandCall& call) {
     if (!accepted) {
         return std::unexpected(store::library_path_error_to_app_error(accepted.error()));
     }
-    if (auto replaced = store::replace_root_excludes(store, *id, *accepted); !replaced) {
+    // The new list and the answer read back with it in one transaction: a failure leaves the
+    // earlier list, and the running service keeps it.
+    auto replaced = store::replace_root_excludes_and_read(store, *id, *accepted);
+    if (!replaced) {
         return std::unexpected(store_failure(std::move(replaced.error())));
     }
+    if (!*replaced) {
+        return root_not_found();
+    }
     if (root->enabled) {
-        // A failure here comes after the new list is stored; the running service keeps the
-        // old one until it is next started.
-        auto started = librarysync::trigger_root_sync(*(*state)->library_sync, *id, root->path);
-        if (!started) {
+        if (auto started = start_with(*(*state)->library_sync, **replaced); !started) {
             return std::unexpected(std::move(started.error()));
         }
     }
-    auto dto = library::reload_root_config(store, *id);
-    if (!dto) {
-        return std::unexpected(std::move(dto.error()));
-    }
+    auto& [row, root_excludes] = **replaced;
+    const auto dto = library::root_dto_of(std::move(row), std::move(root_excludes));
     events::emit_library_changed(call.app());
-    return json_value(domain::wire::to_json(*dto));
+    return json_value(domain::wire::to_json(dto));
 }
 
 }  // namespace

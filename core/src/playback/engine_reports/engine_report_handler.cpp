@@ -106,10 +106,22 @@ void EngineReportHandler::on_state_changed(const zuno::audio::EngineState& state
         tray->report_state(state);
     }
     if (state.status == domain::PlaybackStatus::Playing) {
-        const std::lock_guard lock(current_play_mutex_);
-        if (current_play_ && std::exchange(current_play_->restamp_on_play, false)) {
-            current_play_->started_at_ms = clock_();
-            current_play_->is_private = private_session();
+        std::optional<std::int64_t> resumed;
+        {
+            const std::lock_guard lock(current_play_mutex_);
+            if (current_play_ && std::exchange(current_play_->restamp_on_play, false)) {
+                current_play_->started_at_ms = clock_();
+                current_play_->is_private = private_session();
+                resumed = current_play_->track_id;
+            }
+        }
+        if (resumed && links_.queue) {
+            // The track the queue held back plays now: it no longer obeys the stop, so a
+            // failure of it from here on is skipped like any other.
+            const std::lock_guard lock(links_.queue->mutex);
+            if (links_.queue->model.paused_start == resumed) {
+                links_.queue->model.paused_start.reset();
+            }
         }
     } else if (auto saver = session_autosave_.lock()) {
         session::wake_session_autosave(*saver);

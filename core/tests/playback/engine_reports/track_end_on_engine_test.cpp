@@ -1,11 +1,14 @@
 // The queue moving on by itself with the real engine on the test script's null sink and generated
 // half-second files: the track-finished task playing a queue through, a stop after the current
-// track holding the next one paused, corrupt files stepped over by the failure skip until three
-// in a row stop playback, library radio going on at the end of the queue, and the repeat mode the
-// engine is told once its joins are switched off.
+// track holding the next one paused (and the failure skip once that track, resumed, fails while
+// playing), corrupt files stepped over by the failure skip until three in a row stop playback,
+// library radio going on at the end of the queue, and the repeat mode the engine is told once its
+// joins are switched off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "playback/engine_reports/reports_on_engine_fixture.hpp"
 #include "helpers/manual_clock.hpp"
@@ -75,6 +78,60 @@ TEST_F(TrackEndOnEngine, AStopAfterTheCurrentTrackHoldsTheNextOnePaused) {
     const auto second_start = std::stoll(starts[1].substr(starts[1].find('|') + 1));
     EXPECT_GE(second_start, resumed_at) << "restamped when it first played, not when it loaded";
     EXPECT_EQ(history(), completed_rows(ids));
+}
+
+// The stop after the current track holds the second track paused; the user resumes it, and it
+// fails while playing: the failure skip steps past it to the third, as after any other failure.
+TEST_F(TrackEndOnEngine, AHeldTrackResumedThenFailingWhilePlayingIsSteppedOver) {
+    const auto clock = std::make_shared<zuno::testing::ManualClock>();
+    skip_clock_ = clock;
+    start_engine(false);
+    // An AAC file of 20 s whose audio data is blanked after its first half second: it opens and
+    // starts to play, then every packet is undecodable and the engine fails it while playing. (A
+    // file cut short instead ends early but normally.)
+    const auto blanked = add_track(true, "", "", [](const std::filesystem::path& file) {
+        const auto whole = file.string() + ".whole.m4a";
+        const auto command =
+            "sox -n -r 44100 -c 2 -b 16 -t wav - synth 20 sine 440 gain -6 2>/dev/null | ffmpeg "
+            "-nostdin -v error -y -f wav -i - -c:a aac -movflags +faststart '" +
+            whole + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(whole, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const auto data = bytes.find("mdat");  // the index comes first, the data box after it
+        ASSERT_NE(data, std::string::npos);
+        const std::size_t kept = data + 4 + 8'000;  // about half a second of packets
+        ASSERT_LT(kept, bytes.size() / 4);
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(kept), bytes.end(), '\0');
+        std::ofstream(file, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
+    const Tracks ids = {add_tone(330, kTone), blanked, add_tone(550, kTone)};
+    with_model([](queue::QueueModel& m) { return m.stop_after_track = true; });
+    send(commands::SetGapless{false});
+    ASSERT_TRUE(playback::queue_steps::play_queue_from(app(), engine_links(), ids, 0, {}));
+    ASSERT_TRUE(wait_for(
+        [&] {
+            const auto s = engine_state();
+            return s.track_id == ids[1] && s.status == domain::PlaybackStatus::Paused;
+        },
+        seconds(20)));
+    ASSERT_EQ(current(), 1u);
+
+    send(commands::Resume{});
+    ASSERT_TRUE(clock->wait_for_sleeper(playback::queue_steps::kFailureSkipWait))
+        << "the failure's skip waits its second";
+    ASSERT_TRUE(wait_for([&] { return !events_named("audio:error").empty(); }, seconds(5)));
+    const auto errors = events_named("audio:error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["trackId"], ids[1]);
+    EXPECT_EQ(errors[0]["code"], "AUDIO_DECODE_FAILED") << "it failed while playing";
+    // The engine publishes its stop just after the report: the skip reads it after its second.
+    ASSERT_TRUE(wait_until_stopped_on(ids[1]));
+    clock->advance(playback::queue_steps::kFailureSkipWait);
+    EXPECT_TRUE(wait_for([&] { return engine_state().track_id == ids[2]; }, seconds(10)))
+        << "the third track plays";
+    EXPECT_EQ(current(), 2u);
 }
 
 // A file the engine cannot open is stepped over once the task's second has passed.

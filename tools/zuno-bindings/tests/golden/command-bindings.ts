@@ -31,3 +31,15 @@ export const commandBindings = {
 } as const;
 
 export type CommandBindings = typeof commandBindings;
+
+/** Each command by its name: the argument object the core reads and the answer it writes. */
+export type CommandWire = {
+  app_ready: { args: Record<string, never>; answer: null };
+  bands_subscribe: { args: { onFrame: Channel<Packet>; fps: number }; answer: number /* u64 */ };
+  fade_out: { args: { ending: Ending; cue?: Cue | null; seek: Seek }; answer: null };
+  lyrics_save: { args: { draft: LyricsDraft }; answer: number /* u64 */[] };
+  sample_find: { args: { trackId: number /* i64 */; mood?: Mood | null }; answer: Sample | null };
+};
+
+/** The name of a command the core answers. */
+export type CommandName = keyof CommandWire;

@@ -4,11 +4,12 @@
 import type { Page } from "@playwright/test";
 
 import { loadContract } from "../../contract";
-import type { TrackRowDto } from "../../../ipc/wire-catalog";
-import { defaultFakeState, type EngineStateDTO } from "../../fake-core/records";
+import type { EngineStateDTO } from "../../../ipc/generated/wire-types";
+import { defaultFakeState } from "../../fake-core/records";
 import { trackRowFixture } from "../../fake-core/track-row-fixture";
 import { expect, test, type FakeCoreControl } from "../fixtures";
 import { settingsWith, startWith, type SettingsGroups } from "../seeded-settings";
+import type { TrackRowDto } from "../../../ipc/generated/wire-types";
 
 const bar = "[data-zuno=player-bar]";
 
@@ -97,7 +98,7 @@ test.describe("the bar", () => {
 
   test("a file opened from outside the library (a negative id) shows the bar", async ({ page, fake, product }) => {
     await startWith(page, fake, settingsWith({}));
-    await openPlaying(page, fake, product, { currentTrackId: -3 }, [trackRow(-3, "Opened file", { coverHash: null })]);
+    await openPlaying(page, fake, product, { currentTrackId: -3 }, [trackRow(-3, "Opened file", { coverHash: "" })]);
     await expect(page.locator(`${bar} [data-zuno-part=title]`)).toHaveText("Opened file");
     expect((await callsOf(fake, "tracks_by_ids")).map((c) => c.args.ids)).toEqual([[-3]]);
   });

@@ -4,7 +4,8 @@
 import type { Page } from "@playwright/test";
 
 import { loadContract } from "../../contract";
-import { defaultFakeState, type EngineStateDTO } from "../../fake-core/records";
+import type { EngineStateDTO } from "../../../ipc/generated/wire-types";
+import { defaultFakeState } from "../../fake-core/records";
 import { expect, test, type FakeCoreControl } from "../fixtures";
 import { settingsWith, startWith, type SettingsGroups } from "../seeded-settings";
 

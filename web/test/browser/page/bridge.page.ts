@@ -1,4 +1,5 @@
 import { expect, test } from "../fixtures";
+import type { AppError } from "../../../ipc/generated/wire-types";
 
 test.describe("the window the page finds", () => {
   test("prototype frozen, bootstrap sealed, events as {event, payload}", async ({ page, fake, gallery }) => {
@@ -25,7 +26,7 @@ test.describe("the window the page finds", () => {
 
   test("a failed command rejects with the wire error or a plain text", async ({ page, fake, gallery }) => {
     await page.goto(`${gallery}/`);
-    const wire = { code: "TRACK_NOT_FOUND", message: "Track not found", severity: "high" };
+    const wire = { code: "TRACK_NOT_FOUND", message: "Track not found", severity: "high" } satisfies AppError;
     await fake.reject("get_app_info", wire);
     await fake.reject("seek_to", "Command seek_to not allowed by ACL");
     const outcomes = await page.evaluate(() => {

@@ -79,6 +79,24 @@ test.describe("the first run", () => {
     ]);
   });
 
+  test("removing the only folder forgets the library folder: the next choice saves it again", async ({ page, fake, product }) => {
+    await toFolders(page, product);
+    await fake.answerFolderDialog("/home/ana/Music", "/media/disc");
+    await button(page, "Choose a folder").click();
+    await expect(page.locator(folderItems)).toHaveCount(1);
+    await button(page, "Remove /home/ana/Music").click();
+    await expect(page.locator(folderItems)).toHaveCount(0);
+    await expect(button(page, "Next")).toBeDisabled();
+
+    await button(page, "Choose a folder").click();
+    await expect(page.locator(folderItems)).toHaveText([/\/media\/disc/]);
+    expect(await folderCommands(fake)).toEqual([
+      { command: "select_library_folder", args: {} },
+      { command: "root_remove", args: { id: 1 } },
+      { command: "select_library_folder", args: {} },
+    ]);
+  });
+
   test("a failed add shows its fallback, a failed removal its code's text; both leave the list usable", async ({ page, fake, product }) => {
     await toFolders(page, product);
     await fake.answerFolderDialog("/home/ana/Music");

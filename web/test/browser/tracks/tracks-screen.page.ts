@@ -3,10 +3,10 @@
 // view, and the column chooser's moves.
 import type { Page } from "@playwright/test";
 
-import type { TrackRowDto } from "../../../ipc/wire-catalog";
 import { trackRowFixture } from "../../fake-core/track-row-fixture";
 import { clockRounds, expect, test, type FakeCoreControl } from "../fixtures";
 import { settingsWith, startWith } from "../seeded-settings";
+import type { TrackRowDto } from "../../../ipc/generated/wire-types";
 
 const screenToolbar = "[data-zuno=track-list-toolbar]";
 const filterBox = `${screenToolbar} [data-zuno-part=filter]`;

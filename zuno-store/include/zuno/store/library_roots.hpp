@@ -65,6 +65,31 @@ std::expected<void, StoreError> set_root_offline(const Store& store, std::int64_
 std::expected<void, StoreError> set_root_status_and_offline(const Store& store,
                                                             std::int64_t root_id,
                                                             std::string_view status, bool offline);
+// A root row with its excluded folders in text order, read together.
+struct RootConfigRows {
+    RootRow row;
+    std::vector<std::string> excludes;
+
+    bool operator==(const RootConfigRows&) const = default;
+};
+
+// The changes of the root commands, each one transaction on the writer that also reads the root
+// back, so that a failure at any step leaves the store as it was. A missing or removed root
+// gives nothing, with nothing written. A failed write is "DB_SAVE_ROOT_FAILED", a failed read
+// "DB_LIST_ROOTS_FAILED".
+//
+// Replaces the root's excludes as `replace_root_excludes` does.
+std::expected<std::optional<RootConfigRows>, StoreError> replace_root_excludes_and_read(
+    const Store& store, std::int64_t root_id, std::span<const std::string> rel_paths);
+// Switches the root on or off and marks its tracks: offline when it is switched off or its status
+// is "offline", online otherwise.
+std::expected<std::optional<RootConfigRows>, StoreError> switch_library_root(const Store& store,
+                                                                             std::int64_t root_id,
+                                                                             bool enabled);
+// Takes the root out of the library: switched off, "removed", its tracks offline. False when the
+// root is missing or removed already.
+std::expected<bool, StoreError> remove_library_root(const Store& store, std::int64_t root_id);
+
 // Stamps the last scan time; its failure is already the application error.
 std::expected<void, domain::AppError> mark_root_scanned(
     const Store& store, std::int64_t root_id,

@@ -3,6 +3,7 @@
 // placeholder under the type's name and module path (see placeholder_type.hpp). Landing a type
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
+#include "zuno/domain/theme/theme_catalog.hpp"
 
 namespace zuno::core::ipc::placeholder {
 
@@ -48,7 +49,7 @@ using RestoreChoiceDto = Placeholder<"RestoreChoiceDto", "zuno_lib::ipc::backup"
 using RestoreReportDto = Placeholder<"RestoreReportDto", "zuno_lib::ipc::backup">;
 
 // Themes.
-using ThemeCatalog = Placeholder<"ThemeCatalog", "zuno_lib::theme">;
+using ThemeCatalog = domain::ThemeCatalog;
 using ThemeImportPreview = Placeholder<"ThemeImportPreview", "zuno_lib::theme">;
 
 // Contact.

@@ -51,6 +51,10 @@ std::expected<void, domain::AppError> validate_genre_year_args(
 // is given, the album page's album id included.
 std::expected<void, domain::AppError> validate_id(std::int64_t id, std::string_view label);
 
+// A theme id given to a command: 1 to 64 bytes of a-z, 0-9 and "-", not starting with "-";
+// otherwise "Invalid argument: theme id". Checked before any path is made from it.
+std::expected<void, domain::AppError> check_theme_id_argument(std::string_view id);
+
 // The bounds of a window of a list: `offset` 0 to kMaxWindowOffset, `limit` 1 to the command's
 // own largest limit.
 inline constexpr std::int64_t kMaxWindowOffset = 10'000'000;

@@ -46,6 +46,9 @@ struct RootSyncParts {
     ChangeApplyParts apply;
     // Shown the loop's path channel when it is made.
     std::function<void(const PathChannel&)> observe_channel;
+    // Runs a service's body on a detached thread of its own, throwing `std::system_error` as
+    // `std::thread` does when no thread can be made; empty: a detached `std::thread`.
+    std::function<void(std::function<void()> body)> start_thread;
 };
 
 // The loop while the root is reachable. False when it ended because `cancel` fired, true when

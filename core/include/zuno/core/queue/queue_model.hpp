@@ -46,7 +46,7 @@ class QueueModel {
     std::vector<QueueEntry> entries;
     std::optional<std::size_t> current;
     // Set when the automatic advance loaded the next entry paused; cleared by every other
-    // change of `current`.
+    // change of `current`, and once that entry plays (the user resumed it).
     std::optional<std::int64_t> paused_start;
     // The entry ids in their order before shuffling; absent while shuffle is off.
     std::optional<std::vector<domain::EntryId>> original_order;

@@ -11,6 +11,7 @@
 
 #include "zuno/domain/app_error.hpp"
 #include "zuno/domain/theme/theme.hpp"
+#include "zuno/domain/theme/theme_catalog.hpp"
 
 namespace zuno::core::theme {
 
@@ -25,11 +26,7 @@ std::expected<domain::Theme, std::string_view> read_theme_file_checked(
 // "not UTF-8" or "does not match the theme format"; the format fault's detail is dropped.
 std::expected<domain::Theme, std::string_view> parse_theme_text(std::string_view bytes);
 
-struct ThemeCatalog {
-    std::vector<domain::Theme> themes;  // sorted by id, byte order
-    std::uint32_t skipped = 0;          // files present but left out
-    std::vector<std::string> bundled;   // the built-in ids, sorted
-};
+using ThemeCatalog = domain::ThemeCatalog;
 
 // The folder's entries in its own order: only names with the extension "toml", at most 256 read
 // (the rest counted as skipped); a file that fails is logged and skipped. A folder that cannot be

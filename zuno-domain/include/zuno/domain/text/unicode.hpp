@@ -21,8 +21,21 @@ constexpr bool is_control(char32_t c) noexcept {
     return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
 }
 
-// The Unicode White_Space property.
-bool is_white_space(char32_t c) noexcept;
+namespace detail {
+bool is_white_space_in_spaced_blocks(char32_t c) noexcept;
+}
+
+// The Unicode White_Space property. Inline: text cleaners ask it of every character, and most
+// characters lie where the property has none (above U+3000, between U+00A1 and U+167F).
+inline bool is_white_space(char32_t c) noexcept {
+    if (c < 0x80) {
+        return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    }
+    if (c > 0x3000 || (c > 0x00A0 && c < 0x1680) || (c > 0x1680 && c < 0x2000) || c < 0x85) {
+        return false;
+    }
+    return detail::is_white_space_in_spaced_blocks(c);
+}
 
 // The Unicode Alphabetic property, or a numeric general category (Nd, Nl, No).
 bool is_alphanumeric(char32_t c) noexcept;
@@ -39,8 +52,46 @@ struct Utf8Step {
     std::size_t length;
     bool well_formed = true;
 };
-// `pos` must be below text.size().
-Utf8Step read_code_point(std::string_view text, std::size_t pos) noexcept;
+namespace detail {
+// The full reader, for every sequence the inline one leaves to it.
+Utf8Step read_code_point_checked(std::string_view text, std::size_t pos) noexcept;
+}  // namespace detail
+
+// `pos` must be below text.size(). Inline for ASCII and for well-formed sequences, which most
+// text is; anything else (a truncated, overlong or stray byte) goes to the full reader.
+inline Utf8Step read_code_point(std::string_view text, std::size_t pos) noexcept {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    const unsigned char b0 = at(0);
+    if (b0 < 0x80) {
+        return {b0, 1};
+    }
+    const std::size_t left = text.size() - pos;
+    const auto continues = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        if (left >= 2 && continues(at(1))) {
+            return {static_cast<char32_t>(((b0 & 0x1Fu) << 6) | (at(1) & 0x3Fu)), 2};
+        }
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        // No overlong form (E0 needs A0 or more), no surrogate (ED needs 9F or less).
+        const unsigned char low = b0 == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = b0 == 0xED ? 0x9F : 0xBF;
+        if (left >= 3 && at(1) >= low && at(1) <= high && continues(at(2))) {
+            return {static_cast<char32_t>(((b0 & 0x0Fu) << 12) | ((at(1) & 0x3Fu) << 6) |
+                                          (at(2) & 0x3Fu)),
+                    3};
+        }
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        // No overlong form (F0 needs 90 or more), nothing above U+10FFFF (F4 needs 8F or less).
+        const unsigned char low = b0 == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = b0 == 0xF4 ? 0x8F : 0xBF;
+        if (left >= 4 && at(1) >= low && at(1) <= high && continues(at(2)) && continues(at(3))) {
+            return {static_cast<char32_t>(((b0 & 0x07u) << 18) | ((at(1) & 0x3Fu) << 12) |
+                                          ((at(2) & 0x3Fu) << 6) | (at(3) & 0x3Fu)),
+                    4};
+        }
+    }
+    return detail::read_code_point_checked(text, pos);
+}
 
 // Appends the UTF-8 form of a scalar value; a surrogate or a value above U+10FFFF appends U+FFFD.
 void append_utf8(std::string& out, char32_t c);
