@@ -29,6 +29,7 @@
 #include "zuno/core/commands/collections/collection_commands.hpp"
 #include "zuno/core/commands/diagnostics/crash_commands.hpp"
 #include "zuno/core/commands/diagnostics/diagnostics_commands.hpp"
+#include "zuno/core/commands/health/health_commands.hpp"
 #include "zuno/core/commands/ledger/ledger_commands.hpp"
 #include "zuno/core/commands/library/library_root_commands.hpp"
 #include "zuno/core/commands/library/select_library_folder.hpp"
@@ -339,6 +340,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_library_root_commands(*run.router);
     ipc::register_library_folder_command(*run.router);
     ipc::register_ledger_commands(*run.router);
+    ipc::register_health_commands(*run.router);
     ipc::register_theme_commands(*run.router, run.runtime->blocking());
     // The native dialogs the commands open: GTK's choosers on the main thread, unless a run
     // under the testing switch answers them from a file.

@@ -2,6 +2,7 @@
 
 #include "zuno/core/commands/queue/queue_commands.hpp"
 #include "zuno/core/ipc/declarations/playback_queue.hpp"
+#include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/queue_steps.hpp"
 #include "zuno/core/queue/radio.hpp"
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "zuno/domain/duplicate_kind.hpp"
+
 namespace zuno::store {
 
 struct DuplicateCandidate {
@@ -19,10 +21,7 @@ struct DuplicateCandidate {
     std::int64_t size_bytes = 0;
 };
 
-enum class DuplicateKind : std::uint8_t {
-    SameFile,  // "The same file content at several paths."
-    SameTags,  // "The same artist and title and about the same length, in different files."
-};
+using domain::DuplicateKind;
 
 struct DuplicateMember {
     std::int64_t id = 0;

@@ -1,11 +1,11 @@
 #pragma once
-// Reading the rows of a query: every row through one reader (`collect_rows`), the first row if
-// there is one (`optional_row`), the row a query must give (`one_row`) or its first column
-// (`one_value`). A reader takes
-// the statement positioned on a row and gives expected<Row, Error>; `column<T>(i)` reads one
-// column and `columns<Ts...>()` the first columns as a tuple. Each read exists over a bound
-// statement, and over a connection or a statement cache given the SQL and its arguments (bound to
-// ?1, ?2, ...); a kept statement is reset afterwards, so it holds no read cursor open.
+// Reading the rows of a query: every row through one reader (`collect_rows`), every row in place
+// through a visitor that keeps what it needs (`visit_rows`), the first row if there is one
+// (`optional_row`), the row a query must give (`one_row`) or its first column (`one_value`). A
+// reader takes the statement positioned on a row and gives expected<Row, Error>; `column<T>(i)`
+// reads one column and `columns<Ts...>()` the first columns as a tuple. Each read exists over a
+// bound statement, and over a connection or a statement cache given the SQL and its arguments
+// (bound to ?1, ?2, ...); a kept statement is reset afterwards, so it holds no read cursor open.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -93,6 +93,24 @@ std::expected<std::vector<RowOf<Read>>, Error> collect_rows(Statement& statement
     }
 }
 
+// Steps the bound statement to its end, handing every row to `visit` (const Statement& ->
+// expected<void, Error>) in place, so that nothing is copied that the visitor does not keep; the
+// first failure ends the walk. Gives the number of rows visited.
+template <class Visit>
+std::expected<std::size_t, Error> visit_rows(Statement& statement, Visit&& visit) {
+    std::size_t count = 0;
+    for (;;) {
+        auto more = statement.step();
+        if (!more)
+            return std::unexpected(more.error());
+        if (!*more)
+            return count;
+        if (auto done = visit(std::as_const(statement)); !done)
+            return std::unexpected(done.error());
+        ++count;
+    }
+}
+
 // Steps once: the first row as read, or nothing when the query gives none.
 template <class Read>
 std::expected<std::optional<RowOf<Read>>, Error> optional_row(Statement& statement, Read&& read) {
@@ -153,6 +171,13 @@ auto collect_rows(Source& source, std::string_view sql, Read&& read, const Args&
     -> std::expected<std::vector<RowOf<Read>>, Error> {
     return with_statement(
         source, sql, [&](Statement& statement) { return collect_rows(statement, read); }, args...);
+}
+
+template <class Source, class Visit, class... Args>
+std::expected<std::size_t, Error> visit_rows(Source& source, std::string_view sql, Visit&& visit,
+                                             const Args&... args) {
+    return with_statement(
+        source, sql, [&](Statement& statement) { return visit_rows(statement, visit); }, args...);
 }
 
 template <class Source, class Read, class... Args>

@@ -213,11 +213,20 @@ std::expected<double, Error> Statement::double_at(int column) const {
 }
 
 std::expected<std::string, Error> Statement::text_at(int column) const {
+    auto text = text_view_at(column);
+    if (!text)
+        return std::unexpected(text.error());
+    return std::string(*text);
+}
+
+std::expected<std::string_view, Error> Statement::text_view_at(int column) const {
     if (auto ok = check_type(column, SQLITE_TEXT); !ok)
         return std::unexpected(ok.error());
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     int size = sqlite3_column_bytes(stmt_, column);
-    return std::string(text != nullptr ? text : "", static_cast<std::size_t>(size));
+    if (text == nullptr)
+        return std::string_view();
+    return std::string_view(text, static_cast<std::size_t>(size));
 }
 
 std::expected<std::vector<std::byte>, Error> Statement::blob_at(int column) const {

@@ -124,6 +124,8 @@ class Statement {
     std::expected<std::int32_t, Error> int32_at(int column) const;
     std::expected<double, Error> double_at(int column) const;
     std::expected<std::string, Error> text_at(int column) const;
+    // The text in place, without a copy: valid until the next step or reset.
+    std::expected<std::string_view, Error> text_view_at(int column) const;
     std::expected<std::vector<std::byte>, Error> blob_at(int column) const;
     std::expected<std::optional<std::int64_t>, Error> optional_int64_at(int column) const;
     std::expected<std::optional<std::int32_t>, Error> optional_int32_at(int column) const;

@@ -40,7 +40,6 @@ using PlaylistImportPreviewDto = Placeholder<"PlaylistImportPreviewDto", "zuno_l
 using PlaylistImportResultDto = Placeholder<"PlaylistImportResultDto", "zuno_lib::ipc::m3u">;
 
 // Library health.
-using HealthReportDto = Placeholder<"HealthReportDto", "zuno_lib::ipc::health">;
 using RelinkResultDto = Placeholder<"RelinkResultDto", "zuno_lib::ipc::health">;
 
 // Backups.

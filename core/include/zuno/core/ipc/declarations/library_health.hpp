@@ -8,11 +8,12 @@
 
 #include "zuno/core/ipc/command_declaration.hpp"
 #include "zuno/core/ipc/placeholder_types.hpp"
+#include "zuno/domain/health_report_dto.hpp"
 
 namespace zuno::core::ipc::cmd {
 
 struct library_health_report : Command<"library_health_report", Registered::Async, RunsOn::Async,
-                                       AnswersOrError<placeholder::HealthReportDto>> {
+                                       AnswersOrError<domain::HealthReportDto>> {
     using Args = ArgList<>;
     static constexpr std::array<std::string_view, 2> docs{
         "What is wrong with the library: missing files, duplicates, files that could not be",
