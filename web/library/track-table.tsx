@@ -54,6 +54,13 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
   const tAll = useTranslator();
   const client = useQueryClient();
   const box = useRef<HTMLDivElement>(null);
+  // The rows' virtualiser needs the box once it exists: a ref's value alone would reach it only
+  // after the rows' first layout.
+  const [scrollBox, setScrollBox] = useState<HTMLDivElement | null>(null);
+  const attachBox = useCallback((element: HTMLDivElement | null) => {
+    box.current = element;
+    setScrollBox(element);
+  }, []);
   const scrollTo = useRef<(index: number) => void>(() => {});
   const rows = useTrackListTotal(query);
   const { play } = usePlayFromList(query);
@@ -169,7 +176,7 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
     ) : (
     <>
       <div
-        ref={box}
+        ref={attachBox}
         role="grid"
         aria-label={t("aria_label")}
         aria-rowcount={rows.total + 1}
@@ -207,7 +214,7 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
           })}
         </div>
         <TrackTableRows
-          box={box}
+          box={scrollBox}
           scrollTo={scrollTo}
           query={query}
           total={rows.total}
@@ -232,7 +239,7 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
 }
 
 interface TrackTableRowsProps {
-  box: RefObject<HTMLDivElement | null>;
+  box: HTMLDivElement | null;
   scrollTo: RefObject<(index: number) => void>;
   query: TrackListQuery;
   total: number;
@@ -257,7 +264,7 @@ function TrackTableRows({ box, scrollTo, query, total, context, selection, activ
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: total,
-    getScrollElement: () => box.current,
+    getScrollElement: () => box,
     estimateSize: () => trackRowHeight,
     overscan: 10,
     scrollPaddingStart: headerHeight,

@@ -195,13 +195,15 @@ export async function throttleCpu(page: Page, rate: number): Promise<() => Promi
 
 /**
  * Types `text` into the focused field one character every `gapMs` of wall time, as a quick
- * typist does, without waiting for the page between keys.
+ * typist does: each key is sent without waiting for the page to have handled the one before.
  */
 export async function typeQuickly(page: Page, text: string, gapMs = 5): Promise<void> {
+  const sent: Promise<void>[] = [];
   for (const character of text) {
-    await page.keyboard.press(character === " " ? "Space" : character, { delay: 0 });
+    sent.push(page.keyboard.press(character === " " ? "Space" : character, { delay: 0 }));
     await new Promise((resolve) => setTimeout(resolve, gapMs));
   }
+  await Promise.all(sent);
 }
 
 /** Poll rounds for a poll that moves the paused clock itself: the page's time moves only in the

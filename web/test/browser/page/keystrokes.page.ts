@@ -43,6 +43,10 @@ const cases: FieldCase[] = [
   {
     name: "a saved view's name",
     open: async (page, product) => {
+      // A library of generated tracks, so that the screen has its toolbar.
+      await page.addInitScript(() => {
+        (window as unknown as { __ZUNO_FAKE__: { core: { state: { trackLibrary: { count: number } } } } }).__ZUNO_FAKE__.core.state.trackLibrary.count = 100;
+      });
       await page.goto(`${product}/tracks`);
       await page.locator("[data-zuno=track-views] [data-zuno-part=views-button]").click();
       return page.getByRole("dialog", { name: "Saved views" }).getByRole("textbox", { name: "Save the current view as" });
