@@ -41,7 +41,8 @@ export interface TrackRowProps {
 }
 
 const cellBase = "flex h-full items-center px-2";
-const rowBase = "flex select-none items-center text-sm [contain:strict]";
+// Strict containment, and rows in the overscan (off screen) skip their contents' style and layout.
+const rowBase = "flex select-none items-center text-sm [contain:strict] [content-visibility:auto] [contain-intrinsic-size:auto_52px]";
 
 const position = (index: number) => String(index + 1).padStart(2, "0");
 
@@ -68,13 +69,14 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
   const { columns, labels, handlers, onPlay, mutations } = context;
   if (!row) {
     return (
-      <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={rowBase} style={{ height: trackRowHeight }} onContextMenu={(event) => event.preventDefault()}>
+      // The bars pulse together: one animation for the row, not one per cell.
+      <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={cn(rowBase, "animate-pulse")} style={{ height: trackRowHeight }} onContextMenu={(event) => event.preventDefault()}>
         {columns.map((column) => (
           <div key={column.id} role="gridcell" className={cn(cellBase, column.cellClass)}>
             {column.id === "index" ? (
               <span className="tabular-nums text-muted-foreground/50">{position(index)}</span>
             ) : (
-              <span aria-hidden className="h-3 w-3/4 animate-pulse rounded-sm bg-muted" />
+              <span aria-hidden className="h-3 w-3/4 rounded-sm bg-muted" />
             )}
           </div>
         ))}
