@@ -36,8 +36,10 @@ export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, live,
   const [dragPercent, setDragPercent] = useState<number | null>(null);
   const shownMs = dragPercent !== null ? (dragPercent / 100) * durationMs : Math.min(positionMs, durationMs);
   const [announcedMs, setAnnouncedMs] = useState(shownMs);
-  // Follows the shown time only once it has drifted far, so a screen reader is not flooded.
-  if (Math.abs(shownMs - announcedMs) >= announceDriftMs) setAnnouncedMs(shownMs);
+  // Follows the shown time only once it has drifted far, so a screen reader is not flooded. With a
+  // live position the frame loop below follows it (a render of the bar alone has only the
+  // position of its owner's last render).
+  if ((!live || dragPercent !== null) && Math.abs(shownMs - announcedMs) >= announceDriftMs) setAnnouncedMs(shownMs);
   const enabled = durationMs > 0 && onSeek !== undefined;
   const keyStep = seekKeyStep(durationMs);
   const slider = useRef<SliderHandle>(null);
@@ -89,7 +91,7 @@ export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, live,
           setAnnouncedMs((percent / 100) * durationMs);
           onSeek?.(percent);
         }}
-        onFocus={() => setAnnouncedMs(live && !dragging ? Math.min(live.read(), durationMs) : shownMs)}
+        onFocus={() => setAnnouncedMs(live && dragPercent === null ? Math.min(live.read(), durationMs) : shownMs)}
       />
       <span data-zuno-part="duration" className="w-10">
         {formatSeekTime(durationMs)}

@@ -80,12 +80,24 @@ export function Slider({
   const fill = useRef<HTMLDivElement>(null);
   const thumbTrack = useRef<HTMLDivElement>(null);
   const holding = local !== null;
+  // The device pixel the handle last drew the value at: a value that lands on the same pixel is
+  // not written again (a long track moves its fill by a pixel only every few seconds). A render
+  // draws the value itself, so it forgets the pixel.
+  const drawnPixel = useRef<number | null>(null);
+  useEffect(() => {
+    drawnPixel.current = null;
+  });
   useImperativeHandle(
     handle,
     () => ({
       show: (next: number) => {
         if (holding || dragging.current) return;
-        drawPercent(fill.current, thumbTrack.current, percentOf(next));
+        const percent = percentOf(next);
+        const width = root.current?.clientWidth ?? 0;
+        const pixel = Math.round((percent / 100) * width * (globalThis.devicePixelRatio || 1));
+        if (width > 0 && pixel === drawnPixel.current) return;
+        drawnPixel.current = pixel;
+        drawPercent(fill.current, thumbTrack.current, percent);
       },
     }),
     // percentOf follows min and max only.
