@@ -64,7 +64,7 @@ std::string generated_search_answer() {
                 body += fmt::format(
                     R"({}{{"position":{},"format":"CD","track-count":{},"track-offset":3,"track":[)",
                     m == 0 ? "" : ",", m + 1, 12);
-                for (int t = 0; t < 20; ++t)
+                for (int t = 0; t < 23; ++t)
                     body += fmt::format(R"({}{{"id":"{}","number":"{}","title":"{}","length":{}}})",
                                         t == 0 ? "" : ",", id_of(7, t), t + 1, words(t, 60),
                                         180000 + t);

@@ -1,5 +1,4 @@
-// The strict text pass's two options: a bound on nesting, and numbers written with a minus
-// sign kept signed.
+// The strict text pass's bound on nesting.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,24 +21,6 @@ TEST(WireTextReadOptions, TheDepthBound) {
     EXPECT_FALSE(parse_text(nested(2'000'000), bounded).has_value());
     // Without the option nothing changes for today's readers.
     EXPECT_TRUE(parse_text(nested(1000)).has_value());
-}
-
-TEST(WireTextReadOptions, MinusZeroStaysSignedOnlyWhenAsked) {
-    const auto plain = parse_text("[-0, 0, -5, 7, -0.0]");
-    ASSERT_TRUE(plain.has_value());
-    const auto& p = plain->as_array();
-    EXPECT_EQ(p[0].kind(), Value::Kind::UInt);  // today's readers see -0 as 0
-    EXPECT_EQ(p[2].kind(), Value::Kind::NegInt);
-
-    const auto kept = parse_text("[-0, 0, -5, 7, -0.0]", {.keep_minus_zero = true});
-    ASSERT_TRUE(kept.has_value());
-    const auto& k = kept->as_array();
-    EXPECT_EQ(k[0].kind(), Value::Kind::NegInt);
-    EXPECT_EQ(k[0].as_neg_int(), 0);
-    EXPECT_EQ(k[1].kind(), Value::Kind::UInt);
-    EXPECT_EQ(k[2].as_neg_int(), -5);
-    EXPECT_EQ(k[3].as_uint(), 7u);
-    EXPECT_EQ(k[4].kind(), Value::Kind::Float);
 }
 
 }  // namespace

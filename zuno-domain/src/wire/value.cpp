@@ -103,10 +103,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
 
     bool null() override { return put(Value::null()); }
     bool boolean(bool b) override { return put(Value::boolean(b)); }
-    // nlohmann reports every number written with a minus sign here, and only those.
-    bool number_integer(number_integer_t i) override {
-        return put(options_.keep_minus_zero ? Value::signed_integer(i) : Value::integer(i));
-    }
+    bool number_integer(number_integer_t i) override { return put(Value::integer(i)); }
     bool number_unsigned(number_unsigned_t u) override { return put(Value::unsigned_integer(u)); }
     bool number_float(number_float_t d, const string_t&) override {
         return put(Value::floating(d));

@@ -181,17 +181,6 @@ std::optional<WireCredit> read_credit(const Value& value, RepeatedKeys repeated)
 
 }  // namespace
 
-std::optional<Value> parse_answer(std::string_view body) {
-    // The JSON reader passes over a byte-order mark; an answer is JSON text and nothing else.
-    if (body.starts_with("\xEF\xBB\xBF"))
-        return std::nullopt;
-    auto value = domain::wire::parse_text(
-        body, {.max_depth = domain::wire::kAnswerDepthLimit, .keep_minus_zero = true});
-    if (!value || value->kind() != Kind::Object)
-        return std::nullopt;
-    return std::move(*value);
-}
-
 std::optional<WireRecording> read_recording(const Value& value, RepeatedKeys repeated) {
     WireRecording recording;
     const bool ok =

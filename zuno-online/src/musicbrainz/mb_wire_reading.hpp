@@ -12,10 +12,12 @@ namespace zuno::online::mb_wire {
 
 enum class RepeatedKeys { Refuse, LaterWins };
 
+enum class AnswerKind { Search, Recording };
+
 // The body as one JSON value whose top level is an object: nothing but JSON white space
-// around it (no byte-order mark), nested at most `kAnswerDepthLimit` deep, numbers written with
-// a minus sign kept signed.
-std::optional<domain::wire::Value> parse_answer(std::string_view body);
+// around it (no byte-order mark), nested at most `kAnswerDepthLimit` deep. The tree holds only
+// what the readers of that answer look at; numbers written with a minus sign stay signed.
+std::optional<domain::wire::Value> parse_answer(std::string_view body, AnswerKind kind);
 
 // One recording from its value; nothing when any value in it has the wrong kind.
 std::optional<WireRecording> read_recording(const domain::wire::Value& value,

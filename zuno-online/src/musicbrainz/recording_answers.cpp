@@ -9,7 +9,7 @@ namespace zuno::online {
 using mb_wire::RepeatedKeys;
 
 std::expected<std::vector<MbRecording>, OnlineError> read_search_answer(std::string_view body) {
-    auto root = mb_wire::parse_answer(body);
+    auto root = mb_wire::parse_answer(body, mb_wire::AnswerKind::Search);
     if (!root)
         return std::unexpected(OnlineError::unreadable());
     auto search = mb_wire::read_search(*root);
@@ -30,7 +30,7 @@ std::expected<std::vector<MbRecording>, OnlineError> read_search_answer(std::str
 }
 
 std::expected<MbRecording, OnlineError> read_recording_answer(std::string_view body) {
-    const auto root = mb_wire::parse_answer(body);
+    const auto root = mb_wire::parse_answer(body, mb_wire::AnswerKind::Recording);
     if (!root)
         return std::unexpected(OnlineError::unreadable());
     auto wire = mb_wire::read_recording(*root, RepeatedKeys::Refuse);
@@ -43,12 +43,12 @@ std::expected<MbRecording, OnlineError> read_recording_answer(std::string_view b
 }
 
 bool is_readable_search_answer(std::string_view body) {
-    auto root = mb_wire::parse_answer(body);
+    auto root = mb_wire::parse_answer(body, mb_wire::AnswerKind::Search);
     return root && mb_wire::read_search(*root).has_value();
 }
 
 bool is_usable_recording_answer(std::string_view body) {
-    const auto root = mb_wire::parse_answer(body);
+    const auto root = mb_wire::parse_answer(body, mb_wire::AnswerKind::Recording);
     if (!root)
         return false;
     auto wire = mb_wire::read_recording(*root, RepeatedKeys::Refuse);

@@ -30,7 +30,8 @@ class Value {
     // Integers are kept as unsigned when not negative and as signed only when negative, so
     // a value has one representation whichever reader made it.
     static Value integer(std::int64_t i);
-    // A whole number written with a minus sign, kept signed even when it is zero ("-0").
+    // A whole number written with a minus sign, kept signed even when it is zero ("-0"), for a
+    // reader that must tell "-0" from "0".
     static Value signed_integer(std::int64_t i) { return Value(i); }
     static Value unsigned_integer(std::uint64_t u) { return Value(u); }
     static Value floating(double d) { return Value(d); }
@@ -76,15 +77,12 @@ class Value {
 Value from_nlohmann(const nlohmann::json& json);
 Value from_nlohmann(const nlohmann::ordered_json& json);
 
-// What a strict reader of outside answers asks of the text pass beyond the defaults.
+// What a reader of outside answers asks of the text pass beyond the defaults.
 struct TextReadOptions {
     // The deepest nesting of arrays and objects read (the top level is depth 1); a deeper
     // text fails. 0 reads any depth. A bound keeps a hostile text from building a tree whose
     // destruction would overflow the stack.
     std::size_t max_depth = 0;
-    // A whole number written with a minus sign stays a signed integer, "-0" included (as a
-    // `NegInt` of 0), so that a reader of counts can tell "-0" from "0".
-    bool keep_minus_zero = false;
 };
 
 // The depth the readers of answers from online services allow.
