@@ -381,6 +381,32 @@ TEST_F(LoopbackClient, SortsStatusesStallsAndBrokenBodies) {
     EXPECT_FALSE(online->any_service_unreachable()) << "the connections were established";
 }
 
+TEST_F(LoopbackClient, ARequestsOwnTimeoutSpansItsHopsAndBody) {
+    // A long download sets its own budget (the update's is half an hour); here it is short,
+    // and two slow hops and a stalled body share it.
+    service_->route(
+        "pelmark.app", "/hop",
+        {{{"status", 302},
+          {"delay_ms", 200},
+          {"headers", json::array({json::array({"Location", "https://pelmark.app/file"})})}}});
+    service_->route(
+        "pelmark.app", "/file",
+        {{{"status", 200}, {"body_size", 3000}, {"stall_after", 1000}, {"stall_ms", 5000}}});
+    OnlineClientConfig config = update_client_config("Zuno/test");
+    config.max_retries = 0;
+    auto update = client(config);
+    std::uint64_t received = 0;
+    OnlineRequest request{.url = "https://pelmark.app/hop",
+                          .timeout = 600ms,
+                          .max_bytes = 1 << 20,
+                          .accept = std::nullopt};
+    auto sent =
+        send_online_request(*update, request, [&](std::uint64_t total) { received = total; });
+    // Under the client's 10 s the stall (5 s) would end and the body arrive whole.
+    EXPECT_EQ(error_of(sent), OnlineError::timeout());
+    EXPECT_EQ(received, 1000u) << "progress saw the body's first part";
+}
+
 TEST_F(LoopbackClient, KeepsBodiesWithinTheCallersLimit) {
     service_->route("lrclib.net", "/exact", {{{"status", 200}, {"body_size", 1000}}});
     service_->route("lrclib.net", "/over", {{{"status", 200}, {"body_size", 1001}}});

@@ -4,18 +4,11 @@
 #include <utility>
 
 #include "client/client_factory.hpp"
+#include "client/header_value.hpp"
 #include "client/transport.hpp"
 
 namespace zuno::online {
 namespace {
-
-// A valid header value: visible ASCII, space and tab.
-bool is_header_value(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte == '\t' || (byte >= 0x20 && byte <= 0x7E);
-    });
-}
 
 // The table's own row for `service` (its texts are static), paced as `service` asks.
 std::optional<OnlineService> compiled_row(const OnlineService& service) {
@@ -74,7 +67,7 @@ namespace detail {
 std::expected<std::shared_ptr<OnlineClient>, OnlineError> ClientFactory::build(
     OnlineClientConfig config, std::shared_ptr<const std::atomic<bool>> online_switch,
     std::shared_ptr<const MonotonicClock> monotonic, HandleSetup setup) {
-    if (!online_switch || !is_header_value(config.user_agent)) {
+    if (!online_switch || !detail::is_header_value(config.user_agent)) {
         return std::unexpected(OnlineError::failed());
     }
     for (OnlineService& service : config.services) {

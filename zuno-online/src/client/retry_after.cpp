@@ -1,5 +1,7 @@
 #include "zuno/online/client/retry_after.hpp"
 
+#include "client/header_value.hpp"
+
 #include <algorithm>
 #include <chrono>
 
@@ -11,11 +13,7 @@ std::optional<Duration> retry_after_wait(std::optional<std::string_view> value) 
         return std::nullopt;
     }
     constexpr Duration kUnusable = 300s;
-    const bool visible = std::all_of(value->begin(), value->end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte == '\t' || (byte >= 0x20 && byte <= 0x7E);
-    });
-    if (!visible) {
+    if (!detail::is_header_value(*value)) {
         return kUnusable;
     }
     std::string_view text = *value;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "client/header_value.hpp"
 #include "client/transport.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/online/client/allowed_service.hpp"
@@ -35,13 +36,6 @@ AttemptFailure final_failure(OnlineError error) {
 MonotonicClock::TimePoint later_by(MonotonicClock::TimePoint now, Duration span) {
     return MonotonicClock::TimePoint(
         saturating_add(std::chrono::duration_cast<Duration>(now.time_since_epoch()), span));
-}
-
-bool is_header_value(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte == '\t' || (byte >= 0x20 && byte <= 0x7E);
-    });
 }
 
 // One attempt: the first address and then each redirect hop, all within one budget.
@@ -119,7 +113,7 @@ Duration backoff_wait(Duration base, std::uint32_t retries) {
     return saturating_mul(base, factor);
 }
 
-std::uint64_t whole_ms(Duration span) {
+std::uint64_t saturated_ms(Duration span) {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(span).count());
 }
@@ -158,7 +152,7 @@ std::expected<OnlineResponse, SendError> send_online_request(OnlineClient& clien
         }
         // libcurl checks no header value: anything but visible ASCII, space and tab (a line
         // break among it) is refused before a byte is sent.
-        if (request.accept && !is_header_value(*request.accept)) {
+        if (request.accept && !detail::is_header_value(*request.accept)) {
             return std::unexpected(OnlineError::failed());
         }
         AttemptResult attempt = run_attempt(client, service, request, progress, stop);
@@ -179,7 +173,7 @@ std::expected<OnlineResponse, SendError> send_online_request(OnlineClient& clien
         if (retries < config.max_retries && wait <= config.max_retry_wait) {
             domain::log::debug(
                 "zuno_online::client", "online request will be retried",
-                {{"service", service.name}, {"attempt", retries}, {"wait_ms", whole_ms(wait)}});
+                {{"service", service.name}, {"attempt", retries}, {"wait_ms", saturated_ms(wait)}});
             client.limiter().defer_service(service.name, wait);
             continue;
         }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "client/header_value.hpp"
 #include "lib/curl/curl_global.hpp"
 #include "lib/curl/url_parts.hpp"
 
@@ -139,17 +140,13 @@ std::optional<std::string> kept_content_type(const std::optional<std::string>& r
     if (!raw) {
         return std::nullopt;
     }
-    const bool visible = std::all_of(raw->begin(), raw->end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte == '\t' || (byte >= 0x20 && byte <= 0x7E);
-    });
-    if (!visible) {
+    if (!is_header_value(*raw)) {
         return std::nullopt;
     }
     return raw->substr(0, kContentTypeChars);
 }
 
-long whole_ms(Duration span) {
+long curl_timeout_ms(Duration span) {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(span).count();
     return static_cast<long>(std::clamp<std::int64_t>(ms, 1, 0x7FFFFFFF));
 }
@@ -256,8 +253,8 @@ HopResult Transport::run_hop(const HopRequest& request) {
     option(CURLOPT_SSL_VERIFYHOST, 2L);
     option(CURLOPT_USERAGENT, request.user_agent.c_str());
     option(CURLOPT_HTTPHEADER, headers.get());
-    option(CURLOPT_TIMEOUT_MS, whole_ms(request.timeout));
-    option(CURLOPT_CONNECTTIMEOUT_MS, whole_ms(request.connect_timeout));
+    option(CURLOPT_TIMEOUT_MS, curl_timeout_ms(request.timeout));
+    option(CURLOPT_CONNECTTIMEOUT_MS, curl_timeout_ms(request.connect_timeout));
     option(CURLOPT_NOSIGNAL, 1L);
     option(CURLOPT_SHARE, share_->get());
     option(CURLOPT_OPENSOCKETFUNCTION, &Transport::open_socket);
