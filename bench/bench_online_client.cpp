@@ -122,17 +122,26 @@ void BM_Warm1MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Warm1MiB)->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// 50 threads, each going round the 8 services; beside each request, one call of each locked
-// operation is timed (a pause-map lookup of each map and a granted limiter turn).
+// 50 threads, each going round the 8 services after a warm-up round; beside each request, one call
+// of each locked operation is timed (a pause-map lookup of each map and a granted limiter turn).
 void BM_FiftyThreadsEightServices(benchmark::State& state) {
     add_routes();
     constexpr int kThreads = 50;
     constexpr int kRequestsEach = 40;
     for (auto _ : state) {
         auto client = unpaced_client();
-        for (const char* host : kHosts) {
-            fetch(*client, std::string("https://") + host + "/1k");
+        {
+            // Warm-up, untimed: the 50 callers together open the connections they will reuse.
+            std::vector<std::jthread> warming;
+            for (int t = 0; t < kThreads; ++t) {
+                warming.emplace_back([&, t] {
+                    for (int i = 0; i < 8; ++i) {
+                        fetch(*client, std::string("https://") + kHosts[(t + i) % 8] + "/1k");
+                    }
+                });
+            }
         }
+        const std::uint64_t warmed_connections = client->new_connections();
         std::mutex merge;
         std::vector<double> request_ms;
         double unreachable_max_us = 0;
@@ -186,7 +195,8 @@ void BM_FiftyThreadsEightServices(benchmark::State& state) {
         state.counters["unreachable_lock_call_max_us"] = unreachable_max_us;
         state.counters["slowed_lock_call_max_us"] = slowed_max_us;
         state.counters["limiter_lock_call_max_us"] = limiter_max_us;
-        state.counters["new_connections"] = static_cast<double>(client->new_connections());
+        state.counters["new_connections_when_warm"] =
+            static_cast<double>(client->new_connections() - warmed_connections);
     }
     add_load(state);
 }

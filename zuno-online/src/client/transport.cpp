@@ -14,6 +14,9 @@ namespace zuno::online::detail {
 namespace {
 
 constexpr std::size_t kIdleHandles = 16;
+// Idle connections the shared cache keeps (libcurl's default is 5): enough for the services'
+// hosts under many callers, so that a warm host is not dialled again.
+constexpr long kCachedConnections = 64;
 constexpr std::size_t kContentTypeChars = 200;
 
 // What one hop's callbacks learn, reset at the start of each response.
@@ -257,6 +260,7 @@ HopResult Transport::run_hop(const HopRequest& request) {
     option(CURLOPT_CONNECTTIMEOUT_MS, curl_timeout_ms(request.connect_timeout));
     option(CURLOPT_NOSIGNAL, 1L);
     option(CURLOPT_SHARE, share_->get());
+    option(CURLOPT_MAXCONNECTS, kCachedConnections);
     option(CURLOPT_OPENSOCKETFUNCTION, &Transport::open_socket);
     option(CURLOPT_OPENSOCKETDATA, static_cast<void*>(this));
     option(CURLOPT_HEADERFUNCTION, &on_header);

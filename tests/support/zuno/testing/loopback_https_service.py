@@ -144,6 +144,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class TlsServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+    # Many callers connect at once (the benchmark's fifty): the default backlog of 5 would
+    # drop their first SYNs.
+    request_queue_size = 128
 
     def __init__(self, context):
         super().__init__(("127.0.0.1", 0), Handler)
@@ -152,6 +155,8 @@ class TlsServer(http.server.ThreadingHTTPServer):
     def finish_request(self, request, client_address):
         try:
             request.settimeout(30)
+            # Headers and body go out as soon as written: no 40 ms wait for a delayed ack.
+            request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             tls = self.context.wrap_socket(request, server_side=True)
         except (OSError, ssl.SSLError):
             return
