@@ -14,9 +14,9 @@ namespace zuno::online::detail {
 namespace {
 
 constexpr std::size_t kIdleHandles = 16;
-// Idle connections the shared cache keeps (libcurl's default is 5): enough for the services'
-// hosts under many callers, so that a warm host is not dialled again.
-constexpr long kCachedConnections = 64;
+// Idle connections the shared cache keeps (libcurl's default is 5). Fifty callers over the eight
+// hosts still found a warm connection only from about this many on; idle ones cost a socket.
+constexpr long kCachedConnections = 256;
 constexpr std::size_t kContentTypeChars = 200;
 
 // What one hop's callbacks learn, reset at the start of each response.
