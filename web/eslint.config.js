@@ -19,6 +19,42 @@ const typedAnswers = [
   { selector: "CallExpression[callee.name='callCommand'][typeArguments]", message: "callCommand takes no type argument: the binding types the answer." },
 ];
 
+// The page's layers, bottom first: the texts (`i18n/`), the kit of controls (`ui/`), the core's
+// side (`ipc/`), the shortcut registry (`shortcuts/`), the features (`library/`, `player/`,
+// `collections/`, `settings/`) and the application (`app/`). A module imports only from its own
+// layer or those below it; the generated wire types count as the bottom.
+const features = ["library", "player", "collections", "settings"];
+/**
+ * @param {string} folder
+ * @param {string[]} above
+ * @param {string[]} [allowed]  paths under `above` that stay open
+ * @returns {import("eslint").Linter.Config}
+ */
+const layerRule = (folder, above, allowed = []) => ({
+  files: [`${folder}/**/*.{ts,tsx,js}`],
+  ignores: ["**/*.test.ts"],
+  rules: {
+    "no-restricted-imports": [
+      /** @type {const} */ ("error"),
+      {
+        patterns: [
+          {
+            regex: `^(\\.\\./)+(${above.join("|")})(/|$)${allowed.map((path) => `(?!${path}$)`).join("")}`,
+            message: `${folder}/ sits below ${above.join(", ")}: it may not import from there.`,
+          },
+        ],
+      },
+    ],
+  },
+});
+const layers = [
+  layerRule("i18n", ["ui", "ipc", "shortcuts", ...features, "app"]),
+  layerRule("ui", ["ipc", "shortcuts", ...features, "app"], ["generated/wire-types"]),
+  layerRule("ipc", ["shortcuts", ...features, "app"]),
+  layerRule("shortcuts", [...features, "app"]),
+  ...features.map((feature) => layerRule(feature, ["app"])),
+];
+
 export default tseslint.config(
   { ignores: ["node_modules/", "dist/", "test/gallery/dist/", "test/.build/", "test-results/", "playwright-report/"] },
   ...tseslint.configs.recommended,
@@ -36,6 +72,7 @@ export default tseslint.config(
       "no-restricted-syntax": ["error", ...forbiddenHtml, ...typedAnswers],
     },
   },
+  ...layers,
   {
     // Playwright fixtures hand values on through a `use` callback that is no React hook.
     files: ["test/browser/**"],

@@ -122,6 +122,11 @@ describe("the Tracks screen in the program", () => {
     });
     // The router writes a text that is no JSON as it is.
     expect(await address()).toBe(query);
+    // Keys sent as fast as the driver types are all kept in the box, and the list is the core's
+    // answer for the whole text.
+    expect(await client.executeScript("return document.querySelector(arguments[0]).value", [filterBox])).toBe(query);
+    const matching = await invoke(client, "tracks_ids", { args: { ...allTracks, filter: { ...allTracks.filter, text: query } } });
+    expect(await rowCount(client)).toBe(matching.length);
     await client.elementClick(await element(client, `${table} [role="columnheader"]:nth-child(2) button`));
     await waitFor(
       async () => (await client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-sort')", [`${table} [role="columnheader"]:nth-child(2)`])) === "ascending",

@@ -22,7 +22,7 @@ import { PlayerBar } from "../player/player-bar";
 import { OnboardingWizard } from "../settings/onboarding/onboarding-wizard";
 import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
 import { useLanguageSync } from "./language-sync";
-import { libraryPathOptions } from "./library-path-query";
+import { libraryPathOptions } from "../ipc/library-path-query";
 import { RouteTransition } from "./routes/route-transition";
 import { installSideButtons } from "./routes/side-buttons";
 import { AppShell } from "./shell/app-shell";

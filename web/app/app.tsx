@@ -6,7 +6,7 @@ import { RouterProvider } from "@tanstack/react-router";
 import { AppErrorBoundary } from "../ipc/app-error-boundary";
 import { BlockingErrorDialog } from "../ipc/blocking-error-dialog";
 import { queryClient } from "../ipc/query-client";
-import { ShortcutOverridesSync } from "../ipc/shortcut-overrides-sync";
+import { ShortcutOverridesSync } from "../shortcuts/shortcut-overrides-sync";
 import { Toaster } from "../ui/toaster";
 import { AppReadyReporter } from "./app-ready-reporter";
 import { ContactDialog } from "./contact/contact-dialog";

@@ -6,8 +6,8 @@ import { startPlayerSession } from "./player-session";
 
 startPlayerSession();
 
-export { queryClient } from "../ipc/query-client";
-export { playerStore } from "../ipc/player-store";
-export { libraryScanStore } from "../ipc/library-scan-store";
-export { onboardingStore } from "../ipc/onboarding-store";
-export { layoutModeStore } from "../ipc/layout-mode-store";
+import "../ipc/query-client";
+import "../ipc/player-store";
+import "../ipc/library-scan-store";
+import "../ipc/onboarding-store";
+import "../ipc/layout-mode-store";

@@ -3,21 +3,20 @@
 import { useCallback } from "react";
 import { useTranslation } from "react-i18next";
 
-import { catalogue, lookupText } from "./catalogue";
 import { fallbackLanguage, isSupportedLanguage, type Language } from "./languages";
-import { resolveText, type TextSource, type Values } from "./resolve";
-import { currentLanguage, markDocumentLanguage, translator } from "./translator";
+import { currentLanguage, markDocumentLanguage, translateWith, translator, type Values } from "./translator";
 
-export const catalogueSource: TextSource = (language, key) => lookupText(catalogue[language], key);
+export type { Values } from "./translator";
 
 /** The text of a full key in the current language (or `language`), with its values. */
 export function translate(key: string, values?: Values, language: Language = currentLanguage()): string {
-  return resolveText(catalogueSource, language, key, values);
+  return translateWith(translator, key, values, language);
 }
 
 /** Whether the catalogue holds a text under exactly this key in the language or in English. */
 export function hasText(key: string, language: Language = currentLanguage()): boolean {
-  return catalogueSource(language, key) !== undefined || catalogueSource("en", key) !== undefined;
+  const holds = (lng: Language) => typeof translator.getResource(lng, "translation", key) === "string";
+  return holds(language) || holds(fallbackLanguage);
 }
 
 export type Translate = (key: string, values?: Values) => string;

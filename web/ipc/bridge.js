@@ -54,6 +54,7 @@ export function listen(event, handler) {
  * Stops calling `handler` for `event`.
  * @param {string} event
  * @param {(message: EventMessage) => void} handler
+ * @public
  */
 export function unlisten(event, handler) {
   bridge().unlisten(event, handler);

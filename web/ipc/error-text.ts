@@ -1,7 +1,7 @@
 // What the page shows for a failure: the catalogue's text for the core's code where it has one,
 // else the caller's fallback text; the severity it is shown with; the code a report may carry.
 import { hasText, translate } from "../i18n/translate";
-import type { Values } from "../i18n/resolve";
+import type { Values } from "../i18n/translate";
 import { IpcError, isWellFormedCode } from "./ipc-error";
 
 /** The catalogue text of `errors.<code>`; undefined for a malformed or unlisted code. */

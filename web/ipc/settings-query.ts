@@ -78,6 +78,7 @@ export function updateSettingsOptions(client: QueryClient) {
   };
 }
 
+/** @public */
 export function useUpdateSettings() {
   return useMutation(updateSettingsOptions(useQueryClient()));
 }

@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { useStore } from "zustand";
 
 import { playerStore } from "../ipc/player-store";
-import { QueryBoundary } from "../ui/query-boundary";
+import { QueryBoundary } from "../ipc/query-boundary";
 import { useGridColumns } from "../ui/use-grid-columns";
 import { usePlayFromList } from "./play-from-list";
 import { TrackGridCard, TrackGridCardPlaceholder } from "./track-grid-card";

@@ -11,6 +11,7 @@ import { Button } from "../ui/button";
 import { Cover } from "../ui/cover";
 import { RatingStars } from "../ui/rating-stars";
 import { LikeButton } from "./like-button";
+import { rateOneTrack, useTrackMutations } from "./track-mutations";
 import { inspectorSections } from "./track-inspector-sections";
 import { TrackInspectorSection } from "./track-inspector-section";
 import { useTrackRow } from "./track-queries";
@@ -29,6 +30,7 @@ async function reveal(trackId: number): Promise<void> {
 
 export function TrackInspectorDetails({ details }: { details: TrackDetailsDto }) {
   const t = useTranslator(prefix);
+  const mutations = useTrackMutations();
   const showRatings = useSettings().data?.appearance?.showRatings ?? false;
   const { row: loadedRow } = useTrackRow(details.id);
   // The row of the track whose details are shown, not of one still loading.
@@ -58,7 +60,7 @@ export function TrackInspectorDetails({ details }: { details: TrackDetailsDto })
           </div>
           {row && <LikeButton track={row} size="md" />}
         </div>
-        {row && showRatings && <RatingStars track={row} size="md" />}
+        {row && showRatings && <RatingStars track={row} size="md" onRate={(value) => rateOneTrack(mutations, row, value)} />}
         {details.unavailable && (
           <p data-zuno-part="unavailable" role="note" className="flex items-start gap-2 rounded-md border border-warning/40 bg-warning/10 p-2 text-sm">
             <TriangleAlert className="mt-0.5 size-4 shrink-0 text-warning" aria-hidden />

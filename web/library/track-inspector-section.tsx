@@ -6,7 +6,7 @@ import { useId, type ReactNode } from "react";
 import { useTranslator } from "../i18n/translate";
 import { currentLanguage } from "../i18n/translator";
 import { cn } from "../ui/cn";
-import { copyText } from "../ui/copy-text";
+import { copyText } from "../ipc/copy-text";
 import { IconButton } from "../ui/icon-button";
 import type { InspectorRow, InspectorSection } from "./track-inspector-sections";
 

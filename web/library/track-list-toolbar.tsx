@@ -22,6 +22,8 @@ export interface TrackListToolbarProps {
   onLabelsChange: (labels: number[]) => void;
   text: string;
   onTextChange: (text: string) => void;
+  /** The focus handlers of the kept filter text (`useKeptText`). */
+  filterFieldProps: { onFocus: () => void; onBlur: () => void };
   filterRef: Ref<HTMLInputElement>;
   sort: TrackSortDto;
   dir: SortDirDto;
@@ -31,7 +33,7 @@ export interface TrackListToolbarProps {
   views: TrackViewsMenuProps;
 }
 
-export function TrackListToolbar({ filterRef, ...props }: TrackListToolbarProps) {
+export function TrackListToolbar({ filterRef, filterFieldProps, ...props }: TrackListToolbarProps) {
   const { liked, text, sort, dir, viewMode, selectedCount } = props;
   const t = useTranslator("components.track_list_toolbar");
   const tColumns = useTranslator("components.tracks_table.columns");
@@ -53,6 +55,7 @@ export function TrackListToolbar({ filterRef, ...props }: TrackListToolbarProps)
       <div className="flex-1" />
       <Tooltip content={t("filter_title")}>
         <SearchInput
+          {...filterFieldProps}
           ref={filterRef}
           data-zuno-part="filter"
           className="w-[13rem]"

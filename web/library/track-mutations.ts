@@ -118,3 +118,14 @@ export function useTrackMutations(): TrackMutations {
   const client = useQueryClient();
   return useMemo(() => (client === pageQueryClient ? trackMutations : createTrackMutations(client)), [client]);
 }
+
+/**
+ * What the stars of one track do with a chosen value: set a value above 0; clear a rated track
+ * with an Undo; set 0 on an unrated one.
+ */
+export function rateOneTrack(mutations: TrackMutations, track: Pick<TrackRowDto, "id" | "rating">, halfStars: number): void {
+  const stored = track.rating ?? 0;
+  if (halfStars > 0) void mutations.setRating([track.id], halfStars);
+  else if (stored > 0) void mutations.clearRating(track.id, stored);
+  else void mutations.setRating([track.id], 0);
+}

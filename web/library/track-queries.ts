@@ -65,7 +65,7 @@ export interface TrackRowsResult {
 
 const noRows: ReadonlyMap<number, TrackRowDto> = new Map();
 
-/** The rows of a set of ids, read as a map from id to row. */
+/** The rows of a set of ids, read as a map from id to row. @public */
 export function useTrackRows(ids: readonly number[]): TrackRowsResult {
   const query = useQuery({ ...trackRowsOptions(ids), select: rowsById });
   return {

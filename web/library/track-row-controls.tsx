@@ -1,9 +1,22 @@
 // The controls inside a track row and a grid card: the cover, the like button and the stars.
+// A row's controls take their texts and actions from the table (`TrackRowContext`), so a row
+// holds no translator, cache or tooltip of its own; the table's one delegated tooltip shows the
+// like button's label.
+import { Heart } from "lucide-react";
+
+import { buttonVariants } from "../ui/button";
 import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
 import { RatingStars } from "../ui/rating-stars";
-import { LikeButton } from "./like-button";
+import { rateOneTrack, type TrackMutations } from "./track-mutations";
 import type { TrackRowDto } from "../ipc/generated/wire-types";
+
+/** The texts a row shows, looked up once per table. */
+export interface TrackRowLabels {
+  playRow: (title: string) => string;
+  likeTrack: (title: string) => string;
+  unknownTitle: string;
+}
 
 /** The 40 px cover beside the title. */
 export function RowCover({ row }: { row: TrackRowDto }) {
@@ -15,17 +28,42 @@ export function CardCover({ row }: { row: TrackRowDto }) {
   return <Cover hash={row.coverHash} name={row.album || row.title} size="fill" pixels={240} className="rounded-none" />;
 }
 
-/** Invisible unless the track is liked or the row is hovered or has focus inside. */
-export function RowLike({ row }: { row: TrackRowDto }) {
-  return <LikeButton track={row} className={cn(!row.liked && "opacity-0 group-hover/row:opacity-100 focus-visible:opacity-100")} />;
+/**
+ * The row's like button, the same control as `LikeButton`: invisible unless the track is liked
+ * or the row is hovered or has focus inside.
+ */
+export function RowLike({ row, labels, mutations }: { row: TrackRowDto; labels: TrackRowLabels; mutations: TrackMutations }) {
+  return (
+    <button
+      type="button"
+      data-zuno="like-button"
+      data-liked={row.liked || undefined}
+      data-tooltip
+      aria-label={labels.likeTrack(row.title || labels.unknownTitle)}
+      aria-pressed={row.liked}
+      className={cn(
+        buttonVariants({ variant: "ghost", size: "icon-sm" }),
+        !row.liked && "opacity-0 group-hover/row:opacity-100 focus-visible:opacity-100",
+      )}
+      onMouseDown={(event) => event.preventDefault()}
+      onClick={(event) => {
+        event.stopPropagation();
+        void mutations.toggle(row);
+      }}
+      onDoubleClick={(event) => event.stopPropagation()}
+    >
+      <Heart className={cn(row.liked && "fill-primary text-primary")} aria-hidden />
+    </button>
+  );
 }
 
 /** Faded unless the track is rated or the row is hovered, selected or active in a focused table. */
-export function RowRating({ row }: { row: TrackRowDto }) {
+export function RowRating({ row, mutations }: { row: TrackRowDto; mutations: TrackMutations }) {
   return (
     <RatingStars
       track={row}
       tabIndex={-1}
+      onRate={(value) => rateOneTrack(mutations, row, value)}
       className={cn(
         row.rating === null &&
           "opacity-25 group-hover/row:opacity-100 group-data-[selected]/row:opacity-100 [[data-focused]_[data-active]_&]:opacity-100",

@@ -1,14 +1,17 @@
-// One loaded row of a track table, and the pulsing stand-in for a row whose page has not come.
-// Rows are memoised: scrolling draws only the rows that enter the window.
+// One row of a track table: a loaded track, or the pulsing stand-in for a row whose page has not
+// come. Both are the same element, so a row element is reused as the table scrolls (the table
+// keys rows by slot, not by index) and only its texts change. A row has a fixed height and strict
+// containment: its layout and paint never reach the rest of the table. What every row shares
+// (columns, texts, handlers, actions) comes once from the table in `TrackRowContext`.
 import { Play } from "lucide-react";
 import { memo, type MouseEvent } from "react";
 
 import { formatDate, formatDuration } from "../i18n/formatters";
-import { useTranslator } from "../i18n/translate";
 import { cn } from "../ui/cn";
 import { EqualizerIcon } from "../ui/equalizer-icon";
 import type { ListRowHandlers } from "../ui/use-list-navigation";
-import { RowCover, RowLike, RowRating } from "./track-row-controls";
+import { RowCover, RowLike, RowRating, type TrackRowLabels } from "./track-row-controls";
+import type { TrackMutations } from "./track-mutations";
 import type { TrackTableColumn } from "./track-table-layout";
 import type { TrackRowDto } from "../ipc/generated/wire-types";
 
@@ -16,20 +19,30 @@ export const trackRowHeight = 52;
 
 const dash = "—";
 
+/** What every row of one table shares; one object for the table's life. */
+export interface TrackRowContext {
+  columns: readonly TrackTableColumn[];
+  labels: TrackRowLabels;
+  handlers: ListRowHandlers;
+  onPlay: (index: number) => void;
+  mutations: TrackMutations;
+}
+
 export interface TrackRowProps {
-  row: TrackRowDto;
+  /** The track, or undefined while its page loads. */
+  row: TrackRowDto | undefined;
   index: number;
   id: string;
-  columns: readonly TrackTableColumn[];
   selected: boolean;
   active: boolean;
   current: boolean;
   playing: boolean;
-  handlers: ListRowHandlers;
-  onPlay: (index: number) => void;
+  context: TrackRowContext;
 }
 
 const cellBase = "flex h-full items-center px-2";
+// Strict containment, and rows in the overscan (off screen) skip their contents' style and layout.
+const rowBase = "flex select-none items-center text-sm [contain:strict] [content-visibility:auto] [contain-intrinsic-size:auto_52px]";
 
 const position = (index: number) => String(index + 1).padStart(2, "0");
 
@@ -52,8 +65,24 @@ function MiddleCell({ column, row }: { column: TrackTableColumn; row: TrackRowDt
   }
 }
 
-export const TrackRow = memo(function TrackRow({ row, index, id, columns, selected, active, current, playing, handlers, onPlay }: TrackRowProps) {
-  const t = useTranslator("components.tracks_table");
+export const TrackRow = memo(function TrackRow({ row, index, id, selected, active, current, playing, context }: TrackRowProps) {
+  const { columns, labels, handlers, onPlay, mutations } = context;
+  if (!row) {
+    return (
+      // The bars pulse together: one animation for the row, not one per cell.
+      <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={cn(rowBase, "animate-pulse")} style={{ height: trackRowHeight }} onContextMenu={(event) => event.preventDefault()}>
+        {columns.map((column) => (
+          <div key={column.id} role="gridcell" className={cn(cellBase, column.cellClass)}>
+            {column.id === "index" ? (
+              <span className="tabular-nums text-muted-foreground/50">{position(index)}</span>
+            ) : (
+              <span aria-hidden className="h-3 w-3/4 rounded-sm bg-muted" />
+            )}
+          </div>
+        ))}
+      </div>
+    );
+  }
   const stop = (event: MouseEvent) => event.stopPropagation();
   return (
     <div
@@ -67,11 +96,7 @@ export const TrackRow = memo(function TrackRow({ row, index, id, columns, select
       data-selected={selected || undefined}
       data-active={active || undefined}
       // Dragging rows comes with the drag-and-drop layer (`useDragSource`, `data-dragging`, Alt+Enter).
-      className={cn(
-        "group/row flex select-none items-center text-sm hover:bg-accent/50",
-        current && "bg-primary/5",
-        selected && "bg-accent",
-      )}
+      className={cn(rowBase, "group/row hover:bg-accent/50", current && "bg-primary/5", selected && "bg-accent")}
       style={{ height: trackRowHeight }}
       onClick={(event) => handlers.onClick(index, event)}
       onDoubleClick={(event) => handlers.onDoubleClick(index, event)}
@@ -87,7 +112,7 @@ export const TrackRow = memo(function TrackRow({ row, index, id, columns, select
               <button
                 type="button"
                 data-zuno-part="play"
-                aria-label={t("play_row", { title: row.title })}
+                aria-label={labels.playRow(row.title)}
                 className="hidden rounded-sm group-hover/row:inline-flex"
                 onClick={(event) => {
                   stop(event);
@@ -108,8 +133,8 @@ export const TrackRow = memo(function TrackRow({ row, index, id, columns, select
               </div>
             </div>
           )}
-          {column.id === "liked" && <RowLike row={row} />}
-          {column.id === "rating" && <RowRating row={row} />}
+          {column.id === "liked" && <RowLike row={row} labels={labels} mutations={mutations} />}
+          {column.id === "rating" && <RowRating row={row} mutations={mutations} />}
           <MiddleCell column={column} row={row} />
         </div>
       ))}
@@ -117,18 +142,8 @@ export const TrackRow = memo(function TrackRow({ row, index, id, columns, select
   );
 });
 
-export function TrackRowPlaceholder({ index, columns }: { index: number; columns: readonly TrackTableColumn[] }) {
-  return (
-    <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className="flex items-center text-sm" style={{ height: trackRowHeight }} onContextMenu={(event) => event.preventDefault()}>
-      {columns.map((column) => (
-        <div key={column.id} role="gridcell" className={cn(cellBase, column.cellClass)}>
-          {column.id === "index" ? (
-            <span className="tabular-nums text-muted-foreground/50">{position(index)}</span>
-          ) : (
-            <span aria-hidden className="h-3 w-3/4 animate-pulse rounded-sm bg-muted" />
-          )}
-        </div>
-      ))}
-    </div>
-  );
+/** The key of the row drawn at `index`: its slot in a ring larger than any rendered window, so
+ * a row scrolled out hands its element to the row scrolled in. */
+export function rowSlotKey(index: number, ringSize: number): number {
+  return index % ringSize;
 }

@@ -1,9 +1,12 @@
 // The virtualised, paged, keyboard-driven track table: only the rows on screen (and an overscan)
 // are drawn, and only the pages that cover them are asked for. The table element itself is the
-// focus target; its rows follow the selection rules of `useListNavigation`.
+// focus target; its rows follow the selection rules of `useListNavigation`. Scrolling renders only
+// the body (`TrackTableRows`): the table's selection, shortcuts and actions are not run again for
+// a scroll, and rows keep their elements from one frame to the next.
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { ArrowDown, ArrowUp } from "lucide-react";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
@@ -12,8 +15,9 @@ import { presentError } from "../ipc/present-error";
 import { useSettings } from "../ipc/settings-query";
 import { ActionContextMenu } from "../shortcuts/action-context-menu";
 import { cn } from "../ui/cn";
+import { DelegatedTooltip } from "../ui/delegated-tooltip";
 import { ListSelection } from "../ui/list-selection";
-import { QueryBoundary } from "../ui/query-boundary";
+import { QueryBoundary } from "../ipc/query-boundary";
 import { useListNavigation } from "../ui/use-list-navigation";
 import { collectSelectedTrackIds } from "./collect-selected-track-ids";
 import { trackListSource, usePlayFromList } from "./play-from-list";
@@ -22,9 +26,10 @@ import { useTrackActionSet } from "./track-action-set";
 import { trackListScope, type TrackListQuery } from "./track-list-query";
 import { trackListViewStore } from "./track-list-view-store";
 import { useListShortcuts } from "./track-list-shortcuts";
-import { TrackRow, TrackRowPlaceholder, trackRowHeight } from "./track-row";
+import { useTrackMutations } from "./track-mutations";
+import { rowSlotKey, TrackRow, trackRowHeight, type TrackRowContext } from "./track-row";
 import { trackTableColumns } from "./track-table-layout";
-import { usePagedTrackRows, type RowWindow } from "./use-paged-track-rows";
+import { cachedTrackRow, usePagedTrackRows, useTrackListTotal, type RowWindow } from "./use-paged-track-rows";
 import { useTrackColumns } from "./use-track-columns";
 import type { TrackSortDto } from "../ipc/generated/wire-types";
 
@@ -36,15 +41,30 @@ export interface TrackTableProps {
 }
 
 const headerHeight = 36;
+
+// A row's texts are looked up once per table with a mark where the title goes, and filled in
+// per row by plain text replacement.
+const titleMark = "\u0000";
+const textWithTitle = (text: string) => (title: string) => text.split(titleMark).join(title);
 const initialWindow: RowWindow = { start: 0, end: 30 };
 
 export function TrackTable({ query, onSort, onSelectionCountChange, columnContext = "tracks" }: TrackTableProps) {
   const t = useTranslator("components.tracks_table");
   const tActions = useTranslator("components.track_actions");
+  const tAll = useTranslator();
+  const client = useQueryClient();
   const box = useRef<HTMLDivElement>(null);
-  const [window, setWindow] = useState<RowWindow>(initialWindow);
-  const rows = usePagedTrackRows(query, window);
+  // The rows' virtualiser needs the box once it exists: a ref's value alone would reach it only
+  // after the rows' first layout.
+  const [scrollBox, setScrollBox] = useState<HTMLDivElement | null>(null);
+  const attachBox = useCallback((element: HTMLDivElement | null) => {
+    box.current = element;
+    setScrollBox(element);
+  }, []);
+  const scrollTo = useRef<(index: number) => void>(() => {});
+  const rows = useTrackListTotal(query);
   const { play } = usePlayFromList(query);
+  const mutations = useTrackMutations();
   const showRatings = useSettings().data?.appearance?.showRatings ?? false;
   const { columns: chosen } = useTrackColumns(columnContext);
   const columns = useMemo(() => trackTableColumns(chosen, showRatings), [chosen, showRatings]);
@@ -52,16 +72,6 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
   const playing = useStore(playerStore, (s) => s.status === "playing");
   const [menuPoint, setMenuPoint] = useState<{ x: number; y: number } | null>(null);
   const [focused, setFocused] = useState(false);
-
-  // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
-  // eslint-disable-next-line react-hooks/incompatible-library
-  const virtualizer = useVirtualizer({
-    count: rows.total,
-    getScrollElement: () => box.current,
-    estimateSize: () => trackRowHeight,
-    overscan: 10,
-    scrollPaddingStart: headerHeight,
-  });
 
   const navigationRef = useRef<ReturnType<typeof useListNavigation> | null>(null);
   // Activating a row inside a selection of several plays the selection; otherwise the list
@@ -95,7 +105,7 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
     count: rows.total,
     pageSize: 10,
     onActivate: activate,
-    scrollToIndex: (index) => virtualizer.scrollToIndex(index),
+    scrollToIndex: (index) => scrollTo.current(index),
     onContextMenuKey: menuAtRow,
     onContextMenu: (_index, point) => setMenuPoint(point),
   });
@@ -130,32 +140,33 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
   const single = selection.size === 1 ? selection.first : null;
   const playSingle = useMemo(() => (single !== null ? () => play(single) : undefined), [single, play]);
   const actions = useTrackActionSet({ ids: resolveSelection, count: selection.size, play: playSingle });
-  const actionsRef = useRef(actions);
-  useLayoutEffect(() => {
-    actionsRef.current = actions;
-  });
 
   useListShortcuts({
     count: rows.total,
     selection,
     selectAll: () => navigation.setSelection(ListSelection.all(rows.total)),
-    firstSelectedRow: () => (selectionRef.current.first !== null ? rows.rowAt(selectionRef.current.first) : undefined),
+    firstSelectedRow: () => (selectionRef.current.first !== null ? cachedTrackRow(client, query, selectionRef.current.first) : undefined),
     actions,
     showRatings,
   });
 
-  // The window the pages follow: the first to the last rendered row.
-  const rendered = virtualizer.getVirtualItems();
-  const first = rendered[0]?.index;
-  const last = rendered.at(-1)?.index;
-  useEffect(() => {
-    if (first === undefined || last === undefined) return;
-    setWindow((held) => (held.start === first && held.end === last ? held : { start: first, end: last }));
-  }, [first, last]);
+  // Everything the rows share, one object while it stays the same.
+  const rowContext = useMemo<TrackRowContext>(
+    () => ({
+      columns,
+      labels: {
+        playRow: textWithTitle(t("play_row", { title: titleMark })),
+        likeTrack: textWithTitle(tAll("components.track_actions.like_track", { title: titleMark })),
+        unknownTitle: tAll("components.track_info_panel.unknown_title"),
+      },
+      handlers: navigation.rowHandlers,
+      onPlay: play,
+      mutations,
+    }),
+    [columns, t, tAll, navigation.rowHandlers, play, mutations],
+  );
 
   const sortWith = onSort ?? ((key: TrackSortDto) => trackListViewStore.getState().sortBy(key));
-  const paddingTop = rendered[0]?.start ?? 0;
-  const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
 
   return (
     // A failed page 0 is the list's error state. Otherwise the box is always there, so the
@@ -165,7 +176,7 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
     ) : (
     <>
       <div
-        ref={box}
+        ref={attachBox}
         role="grid"
         aria-label={t("aria_label")}
         aria-rowcount={rows.total + 1}
@@ -202,35 +213,106 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
             );
           })}
         </div>
-        {paddingTop > 0 && <div aria-hidden style={{ height: paddingTop }} />}
-        {rendered.map((item) => {
-          const row = rows.rowAt(item.index);
-          if (!row) return <TrackRowPlaceholder key={`p${item.index}`} index={item.index} columns={columns} />;
-          return (
-            <TrackRow
-              key={item.index}
-              row={row}
-              index={item.index}
-              id={navigation.rowId(item.index)}
-              columns={columns}
-              selected={selection.contains(item.index)}
-              active={navigation.active === item.index}
-              current={row.id === currentTrackId}
-              playing={playing && row.id === currentTrackId}
-              handlers={navigation.rowHandlers}
-              onPlay={play}
-            />
-          );
-        })}
-        {paddingBottom > 0 && <div aria-hidden style={{ height: paddingBottom }} />}
+        <TrackTableRows
+          box={scrollBox}
+          scrollTo={scrollTo}
+          query={query}
+          total={rows.total}
+          context={rowContext}
+          selection={selection}
+          active={navigation.active}
+          rowId={navigation.rowId}
+          currentTrackId={currentTrackId}
+          playing={playing}
+        />
         {selection.size > 1 && (
           <div role="status" aria-live="polite" className="sr-only">
             {tActions("selected", { count: selection.size })}
           </div>
         )}
       </div>
+      <DelegatedTooltip container={box} />
       <ActionContextMenu point={menuPoint} onClose={() => setMenuPoint(null)} groups={actions.groups} label={tActions("menu_label")} />
     </>
     )
+  );
+}
+
+interface TrackTableRowsProps {
+  box: HTMLDivElement | null;
+  scrollTo: RefObject<(index: number) => void>;
+  query: TrackListQuery;
+  total: number;
+  context: TrackRowContext;
+  selection: ListSelection;
+  active: number | null;
+  rowId: (index: number) => string;
+  currentTrackId: number | null;
+  playing: boolean;
+}
+
+/** Rows are keyed by their slot in a ring of at least this many. */
+const minimumRing = 64;
+const firstRowsMark = "tracks-first-rows";
+
+/** The rendered rows between their spacers: the part of the table a scroll draws again. */
+function TrackTableRows({ box, scrollTo, query, total, context, selection, active, rowId, currentTrackId, playing }: TrackTableRowsProps) {
+  const [window, setWindow] = useState<RowWindow>(initialWindow);
+  const rows = usePagedTrackRows(query, window);
+
+  // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer({
+    count: total,
+    getScrollElement: () => box,
+    estimateSize: () => trackRowHeight,
+    overscan: 10,
+    scrollPaddingStart: headerHeight,
+  });
+  useLayoutEffect(() => {
+    scrollTo.current = (index) => virtualizer.scrollToIndex(index);
+  });
+
+  // The window the pages follow: the first to the last rendered row.
+  const rendered = virtualizer.getVirtualItems();
+  const first = rendered[0]?.index;
+  const last = rendered.at(-1)?.index;
+  useEffect(() => {
+    if (first === undefined || last === undefined) return;
+    setWindow((held) => (held.start === first && held.end === last ? held : { start: first, end: last }));
+  }, [first, last]);
+
+  // The page's first loaded rows are marked once in the page's timeline (for measuring start-up).
+  const anyLoaded = rendered.some((item) => rows.rowAt(item.index) !== undefined);
+  useEffect(() => {
+    if (anyLoaded && performance.getEntriesByName(firstRowsMark).length === 0) performance.mark(firstRowsMark);
+  }, [anyLoaded]);
+
+  const paddingTop = rendered[0]?.start ?? 0;
+  const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
+  // A ring larger than the window, a power of two so it changes rarely as the window grows.
+  const ring = Math.max(minimumRing, 2 ** Math.ceil(Math.log2(rendered.length + 1)));
+
+  return (
+    <>
+      {paddingTop > 0 && <div aria-hidden style={{ height: paddingTop }} />}
+      {rendered.map((item) => {
+        const row = rows.rowAt(item.index);
+        return (
+          <TrackRow
+            key={rowSlotKey(item.index, ring)}
+            row={row}
+            index={item.index}
+            id={rowId(item.index)}
+            selected={selection.contains(item.index)}
+            active={active === item.index}
+            current={row !== undefined && row.id === currentTrackId}
+            playing={playing && row !== undefined && row.id === currentTrackId}
+            context={context}
+          />
+        );
+      })}
+      {paddingBottom > 0 && <div aria-hidden style={{ height: paddingBottom }} />}
+    </>
   );
 }

@@ -10,7 +10,7 @@ import { Button } from "../ui/button";
 import { IconButton } from "../ui/icon-button";
 import { Input } from "../ui/input";
 import { Popover, PopoverContent, PopoverTrigger } from "../ui/popover";
-import { withUndoToast } from "../ui/undo-toast";
+import { withUndoToast } from "../ipc/undo-toast";
 import { builtInTrackViews, maxTrackViews, maxViewNameLength, storedViewNamed, viewNameKey, type CurrentTrackView, type TrackView } from "./track-views";
 import { useTrackViews } from "./use-track-views";
 

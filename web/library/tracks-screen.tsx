@@ -14,8 +14,8 @@ import type { ShortcutAction } from "../shortcuts/shortcut-registry";
 import { useShortcutActions } from "../shortcuts/use-shortcut-actions";
 import { Button } from "../ui/button";
 import { EmptyState } from "../ui/empty-state";
-import { QueryBoundary } from "../ui/query-boundary";
-import { withUndoToast } from "../ui/undo-toast";
+import { QueryBoundary } from "../ipc/query-boundary";
+import { withUndoToast } from "../ipc/undo-toast";
 import type { TrackListQuery } from "./track-list-query";
 import { TrackFilterChips } from "./track-filter-chips";
 import { TrackListSkeleton } from "./track-list-skeleton";
@@ -57,7 +57,7 @@ export function TracksScreen() {
   const t = useTranslator("components.track_list_toolbar");
   const tViews = useTranslator("components.track_views");
   const client = useQueryClient();
-  const { filters, text, setText, write } = useTracksFilters();
+  const { filters, text, setText, fieldProps, write } = useTracksFilters();
   const sortKey = useStore(trackListViewStore, (s) => s.sortKey);
   const sortDir = useStore(trackListViewStore, (s) => s.sortDir);
   const viewMode = useStore(trackListViewStore, (s) => s.viewMode);
@@ -169,6 +169,7 @@ export function TracksScreen() {
         onLabelsChange={(labels) => write({ ...filters, labels })}
         text={text}
         onTextChange={setText}
+        filterFieldProps={fieldProps}
         filterRef={filterBox}
         sort={sortKey}
         dir={sortDir}

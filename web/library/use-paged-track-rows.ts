@@ -1,6 +1,6 @@
 // The rows of a track list, page by page: page 0 always (it gives the total and keeps showing the
 // previous query's rows while a new query loads), and the pages that cover the visible window.
-import { keepPreviousData, queryOptions, useQueries, useQuery } from "@tanstack/react-query";
+import { keepPreviousData, queryOptions, useQueries, useQuery, type QueryClient } from "@tanstack/react-query";
 
 import { queryKeys } from "../ipc/query-keys";
 import { trackListApi } from "./track-list-api";
@@ -37,4 +37,16 @@ export function usePagedTrackRows(query: TrackListQuery, window: RowWindow) {
     error: first.error,
     refetch: first.refetch,
   };
+}
+
+/** The size of a list and the state of its page 0, without the rows of any window. */
+export function useTrackListTotal(query: TrackListQuery) {
+  const first = useQuery({ ...trackPageOptions(query, 0), placeholderData: keepPreviousData });
+  return { total: first.data?.total ?? 0, isLoading: first.isPending, isPlaceholder: first.isPlaceholderData, error: first.error, refetch: first.refetch };
+}
+
+/** The row at `index` when its page is in the cache. */
+export function cachedTrackRow(client: QueryClient, query: TrackListQuery, index: number): TrackRowDto | undefined {
+  const page = client.getQueryData(trackPageOptions(query, Math.floor(index / trackPageSize)).queryKey);
+  return page?.rows[index % trackPageSize];
 }

@@ -1,12 +1,12 @@
 // The Tracks screen's filters, kept in the address: "Liked only", the chosen labels and the
-// filter text. The filter box holds its own text; 200 ms after the last keystroke the trimmed
-// text is written as `q`, and a `q` changed from outside (back, forward, a chip) is taken over.
-// Every write replaces the current history entry.
+// filter text. The filter box holds its own text (`useKeptText`); 200 ms after the last keystroke
+// the trimmed text is written as `q`, and a `q` changed from outside (back, forward, a chip) is
+// taken over. Every write replaces the current history entry.
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useMemo } from "react";
 
-import { validateTracksSearch } from "../app/routes/route-search";
-import { useDebouncedValue } from "../shortcuts/page-hooks";
+import { useKeptText } from "../ui/kept-text";
+import { validateTracksSearch } from "./tracks-search";
 
 export interface TracksFilters {
   liked: boolean;
@@ -45,25 +45,8 @@ export function useTracksFilters() {
     [navigate],
   );
 
-  const [text, setText] = useState(filters.q);
-  // A `q` from outside replaces the box's text, unless it is what the box already holds.
-  const [shownQ, setShownQ] = useState(filters.q);
-  if (shownQ !== filters.q) {
-    setShownQ(filters.q);
-    if (text.trim() !== filters.q) setText(filters.q);
-  }
+  const settle = useCallback((q: string) => write({ ...filters, q }), [filters, write]);
+  const { text, setText, fieldProps } = useKeptText({ value: filters.q, onSettled: settle, delayMs: filterTextDelayMs });
 
-  const latest = useRef({ filters, write });
-  useLayoutEffect(() => {
-    latest.current = { filters, write };
-  });
-  // Runs only when the settled text changes: a `q` taken over must not be written back.
-  const settled = useDebouncedValue(text, filterTextDelayMs);
-  useEffect(() => {
-    const q = settled.trim();
-    const { filters: now, write: send } = latest.current;
-    if (q !== now.q) send({ ...now, q });
-  }, [settled]);
-
-  return { filters, text, setText, write };
+  return { filters, text, setText, fieldProps, write };
 }

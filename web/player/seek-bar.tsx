@@ -1,15 +1,17 @@
 // The seek bar: elapsed time, a slider in percent and the total duration. A drag moves only the
 // time shown and seeks once on release; keys seek 5 s (Page Up/Down 50 s) at once. What a screen
 // reader hears is held back until it is 10 s off, and refreshed on focus and after a seek.
-import { useState } from "react";
+// Fed a live position, it draws each frame's time and fill straight into its elements.
+import { useEffect, useRef, useState } from "react";
 
 import { formatDuration } from "../i18n/formatters";
 import { useTranslator } from "../i18n/translate";
 import { playerStore, type PlayerStore } from "../ipc/player-store";
 import { seekStepMs } from "../shortcuts/core-shortcuts";
 import { cn } from "../ui/cn";
-import { Slider } from "../ui/slider";
-import { usePlaybackPosition } from "./use-playback-position";
+import { Slider, type SliderHandle } from "../ui/slider";
+import { progressPercent as percentOf } from "./playback-position-rules";
+import { usePlaybackPosition, type LivePosition } from "./use-playback-position";
 
 export const announceDriftMs = 10_000;
 
@@ -24,25 +26,51 @@ export interface SeekBarProps {
   durationMs: number;
   progressPercent: number;
   onSeek?: (percent: number) => void;
+  /** The position between renders; without it the bar shows `positionMs` as rendered. */
+  live?: LivePosition;
   className?: string;
 }
 
-export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, className }: SeekBarProps) {
+export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, live, className }: SeekBarProps) {
   const t = useTranslator("components.player_bar");
   const [dragPercent, setDragPercent] = useState<number | null>(null);
   const shownMs = dragPercent !== null ? (dragPercent / 100) * durationMs : Math.min(positionMs, durationMs);
   const [announcedMs, setAnnouncedMs] = useState(shownMs);
-  // Follows the shown time only once it has drifted far, so a screen reader is not flooded.
-  if (Math.abs(shownMs - announcedMs) >= announceDriftMs) setAnnouncedMs(shownMs);
+  // Follows the shown time only once it has drifted far, so a screen reader is not flooded. With a
+  // live position the frame loop below follows it (a render of the bar alone has only the
+  // position of its owner's last render).
+  if ((!live || dragPercent !== null) && Math.abs(shownMs - announcedMs) >= announceDriftMs) setAnnouncedMs(shownMs);
   const enabled = durationMs > 0 && onSeek !== undefined;
   const keyStep = seekKeyStep(durationMs);
+  const slider = useRef<SliderHandle>(null);
+  const time = useRef<HTMLSpanElement>(null);
+  const dragging = dragPercent !== null;
+  const announced = useRef(announcedMs);
+  useEffect(() => {
+    announced.current = announcedMs;
+  });
+
+  // Each frame: the fill and the time text written in place (the text only when it changes);
+  // a render only when what a screen reader hears has to move.
+  useEffect(() => {
+    if (!live || dragging) return;
+    return live.onFrame((frameMs) => {
+      const shown = Math.min(frameMs, durationMs);
+      slider.current?.show(percentOf(frameMs, durationMs));
+      const text = formatSeekTime(shown);
+      const node = time.current?.firstChild;
+      if (node && node.nodeValue !== text) node.nodeValue = text;
+      if (Math.abs(shown - announced.current) >= announceDriftMs) setAnnouncedMs(shown);
+    });
+  }, [live, dragging, durationMs]);
 
   return (
     <div className={cn("flex w-full items-center gap-2 text-xs tabular-nums text-muted-foreground", className)}>
-      <span data-zuno-part="time" className="w-10 text-end">
+      <span ref={time} data-zuno-part="time" className="w-10 text-end">
         {formatSeekTime(shownMs)}
       </span>
       <Slider
+        handle={slider}
         zuno="progress-bar"
         tone="player"
         size="sm"
@@ -63,7 +91,7 @@ export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, class
           setAnnouncedMs((percent / 100) * durationMs);
           onSeek?.(percent);
         }}
-        onFocus={() => setAnnouncedMs(shownMs)}
+        onFocus={() => setAnnouncedMs(live && dragPercent === null ? Math.min(live.read(), durationMs) : shownMs)}
       />
       <span data-zuno-part="duration" className="w-10">
         {formatSeekTime(durationMs)}

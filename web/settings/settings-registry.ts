@@ -1,7 +1,7 @@
 // The settings screen's tabs (display order) and its section registry: every section with its tab
 // and catalogue prefix, in the fixed order search results follow. Sections that come later stay
 // here, so the search finds them and a link to them is checked like any other.
-import { settingsSections as settingsTabIds, type SettingsSection as SettingsTabId } from "../app/routes/settings-anchors";
+import { settingsSections as settingsTabIds, type SettingsSection as SettingsTabId } from "./settings-anchors";
 
 export { settingsTabIds, type SettingsTabId };
 

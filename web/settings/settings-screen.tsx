@@ -6,7 +6,7 @@ import { Search } from "lucide-react";
 import { useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 
-import { validateSettingsSearch } from "../app/routes/settings-anchors";
+import { validateSettingsSearch } from "./settings-anchors";
 import { fallbackLanguage, isSupportedLanguage } from "../i18n/languages";
 import { useTranslator } from "../i18n/translate";
 import { Input } from "../ui/input";

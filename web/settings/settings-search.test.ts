@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { settingsAnchors, validateSettingsSearch } from "../app/routes/settings-anchors";
+import { settingsAnchors, validateSettingsSearch } from "./settings-anchors";
 import { buildSearchEntries, normalizeSearchText, searchSettings, shownEmptyQuery } from "./settings-search";
 import { settingsSections, settingsTabIds } from "./settings-registry";
 

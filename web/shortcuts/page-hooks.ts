@@ -2,7 +2,7 @@
 // queries and the reduced-motion preference.
 import { useEffect, useState, useSyncExternalStore } from "react";
 
-/** `value` once it has stayed unchanged for `delayMs`. */
+/** `value` once it has stayed unchanged for `delayMs`. @public */
 export function useDebouncedValue<T>(value: T, delayMs: number): T {
   const [settled, setSettled] = useState(value);
   useEffect(() => {
@@ -41,6 +41,7 @@ function subscribeRootMotion(onChange: () => void): () => void {
   return () => observer.disconnect();
 }
 
+/** @public */
 export function usePrefersReducedMotion(): boolean {
   const system = useMediaQuery("(prefers-reduced-motion: reduce)", false);
   const root = useSyncExternalStore(

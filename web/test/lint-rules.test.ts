@@ -1,13 +1,14 @@
 // The static rules refuse markup and code built from strings (the page inserts some values
-// unescaped, and its policy has no 'unsafe-eval'), and a command's answer typed by hand.
+// unescaped, and its policy has no 'unsafe-eval'), a command's answer typed by hand, and an
+// import that reaches up the page's layers.
 import { ESLint } from "eslint";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, it } from "vitest";
 
 const eslint = new ESLint({ cwd: fileURLToPath(new URL("..", import.meta.url)) });
 
-async function problems(code: string): Promise<string[]> {
-  const [result] = await eslint.lintText(code, { filePath: "app/probe.tsx" });
+async function problems(code: string, filePath = "app/probe.tsx"): Promise<string[]> {
+  const [result] = await eslint.lintText(code, { filePath });
   return (result?.messages ?? []).map((m) => m.ruleId ?? m.message);
 }
 
@@ -33,5 +34,22 @@ describe("the static rules", () => {
     ["callCommand typed by its binding", "declare function callCommand<T>(c: Promise<T>): Promise<T>;\nexport const a = callCommand(Promise.resolve(1));\n"],
   ])("pass %s", async (_what, code) => {
     expect(await problems(code)).toEqual([]);
+  });
+
+  it.each([
+    ["the kit importing a feature", "ui/probe.ts", 'import "../library/track-mutations";\n', true],
+    ["the kit importing the core's side", "ui/probe.ts", 'import "../ipc/present-error";\n', true],
+    ["the kit importing the generated wire types", "ui/probe.ts", 'import type {} from "../ipc/generated/wire-types";\n', false],
+    ["the kit importing the texts", "ui/probe.ts", 'import "../i18n/translate";\n', false],
+    ["a feature importing the application", "settings/general/probe.ts", 'import "../../app/app";\n', true],
+    ["a feature importing another feature", "player/probe.ts", 'import "../library/like-button";\n', false],
+    ["the core's side importing the shortcuts", "ipc/probe.ts", 'import "../shortcuts/shortcut-registry";\n', true],
+    ["the shortcuts importing the core's side", "shortcuts/probe.ts", 'import "../ipc/player-store";\n', false],
+    ["the texts importing the kit", "i18n/probe.ts", 'import "../ui/cn";\n', true],
+    ["the application importing a feature", "app/probe.ts", 'import "../library/tracks-screen";\n', false],
+  ])("layers: %s", async (_what, file, code, refused) => {
+    const found = await problems(code, file);
+    if (refused) expect(found).toContain("no-restricted-imports");
+    else expect(found).not.toContain("no-restricted-imports");
   });
 });

@@ -53,8 +53,14 @@ export function Cover({ hash, name = "", size = "md", shape = "square", pixels, 
     );
   }
   const letter = placeholderLetter(name);
+  // A box of fixed size (its side in rem is its pixels at 16 px a rem) sizes its letter in rem;
+  // only a box that fills its parent measures itself as a size container, which costs a style
+  // pass of its own whenever it is laid out.
+  const fixed = size === "fill" ? null : pixelsOf[size] / 16;
+  const letterSize = fixed === null ? "40cqw" : `${fixed * 0.4}rem`;
+  const iconSize = fixed === null ? "33cqw" : `${fixed * 0.33}rem`;
   return (
-    <div data-zuno="cover" data-state="placeholder" data-tint={coverTint(name)} className={box} style={{ containerType: "inline-size" }}>
+    <div data-zuno="cover" data-state="placeholder" data-tint={coverTint(name)} className={box} style={fixed === null ? { containerType: "inline-size" } : undefined}>
       <div
         data-zuno-part="placeholder"
         role={alt ? "img" : undefined}
@@ -62,7 +68,7 @@ export function Cover({ hash, name = "", size = "md", shape = "square", pixels, 
         aria-hidden={alt ? undefined : true}
         className={cn("flex size-full items-center justify-center font-semibold text-foreground/80", tintOf[coverTint(name)])}
       >
-        {letter ? <span style={{ fontSize: "40cqw", lineHeight: 1 }}>{letter}</span> : <Music style={{ width: "33cqw", height: "33cqw" }} aria-hidden />}
+        {letter ? <span style={{ fontSize: letterSize, lineHeight: 1 }}>{letter}</span> : <Music style={{ width: iconSize, height: iconSize }} aria-hidden />}
       </div>
     </div>
   );

@@ -56,11 +56,6 @@ function remove(layer: Layer): void {
   }
 }
 
-/** How many layers are open (for tests and diagnostics). */
-export function openLayerCount(): number {
-  return layers.length;
-}
-
 export interface DismissLayerOptions {
   enabled: boolean;
   onDismiss: () => void;

@@ -193,6 +193,7 @@ export function MenuSeparator() {
   return <div role="separator" data-zuno="menu-separator" className="-mx-1 my-1 h-px bg-border" />;
 }
 
+/** @public */
 export function MenuLabel({ children }: { children: ReactNode }) {
   useMenu();
   return (

@@ -1,12 +1,12 @@
 // Five stars in half steps, a slider from 0 to 10 half stars. The pointer previews, a click sets
-// (a click on the value already set clears it, with an Undo), keys step by half a star. Pressing
-// on it keeps focus where it was, and its clicks never reach the row around it.
+// (a click on the value already set sets 0), keys step by half a star; the caller's `onRate`
+// decides what a new value does. Pressing on it keeps focus where it was, and its clicks never
+// reach the row around it.
 import { Star } from "lucide-react";
 import { useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from "react";
 
 import { formatNumber } from "../i18n/format-number";
 import { useTranslator } from "../i18n/translate";
-import { useTrackMutations } from "../library/track-mutations";
 import { cn } from "./cn";
 import { halfStarsAfterKey, halfStarsAtPointer, starFill } from "./rating-value";
 import type { TrackRowDto } from "../ipc/generated/wire-types";
@@ -16,13 +16,14 @@ export interface RatingStarsProps {
   tabIndex?: number;
   size?: "sm" | "md";
   className?: string;
+  /** A new value chosen, in half stars (0 clears). */
+  onRate: (halfStars: number) => void;
 }
 
 const starSizes = { sm: "size-3.5", md: "size-5" };
 
-export function RatingStars({ track, tabIndex, size = "sm", className }: RatingStarsProps) {
+export function RatingStars({ track, tabIndex, size = "sm", className, onRate }: RatingStarsProps) {
   const t = useTranslator();
-  const mutations = useTrackMutations();
   const box = useRef<HTMLDivElement>(null);
   const stored = track.rating ?? 0;
   const [preview, setPreview] = useState<number | null>(null);
@@ -35,11 +36,7 @@ export function RatingStars({ track, tabIndex, size = "sm", className }: RatingS
     return halfStarsAtPointer(event.clientX, rect, getComputedStyle(element).direction === "rtl");
   };
 
-  const commit = (value: number) => {
-    if (value > 0) void mutations.setRating([track.id], value);
-    else if (stored > 0) void mutations.clearRating(track.id, stored);
-    else void mutations.setRating([track.id], 0);
-  };
+  const commit = onRate;
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const next = halfStarsAfterKey(event.key, stored);

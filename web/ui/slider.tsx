@@ -1,14 +1,22 @@
 // A horizontal slider: drag with pointer capture, arrow keys, a hover bubble. A drag reports
 // every move and commits once on release, then keeps showing its value for 50 ms so a reply
-// still on its way does not make the thumb jump back.
-import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode } from "react";
+// still on its way does not make the thumb jump back. The fill is scaled and the thumb moved by
+// transforms, so a value written many times a second (`SliderHandle.show`) costs no layout.
+import { useEffect, useImperativeHandle, useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode, type Ref } from "react";
 
 import { cn } from "./cn";
 import { defaultKeyStep, snapSliderValue, type SliderStep } from "./slider-value";
 
 export const sliderReleaseHoldMs = 50;
 
+/** Moves the drawn value without a render, for values that change every frame. */
+export interface SliderHandle {
+  /** Draws `value` unless a drag or its release hold is showing its own. */
+  show: (value: number) => void;
+}
+
 export interface SliderProps {
+  handle?: Ref<SliderHandle>;
   value: number;
   min?: number;
   max?: number;
@@ -34,6 +42,7 @@ export interface SliderProps {
 }
 
 export function Slider({
+  handle,
   value,
   min = 0,
   max = 100,
@@ -66,7 +75,35 @@ export function Slider({
 
   const shown = local ?? value;
   const range = max - min;
-  const percent = range > 0 ? ((Math.min(max, Math.max(min, shown)) - min) / range) * 100 : 0;
+  const percentOf = (v: number) => (range > 0 ? ((Math.min(max, Math.max(min, v)) - min) / range) * 100 : 0);
+  const percent = percentOf(shown);
+  const fill = useRef<HTMLDivElement>(null);
+  const thumbTrack = useRef<HTMLDivElement>(null);
+  const holding = local !== null;
+  // The device pixel the handle last drew the value at: a value that lands on the same pixel is
+  // not written again (a long track moves its fill by a pixel only every few seconds). A render
+  // draws the value itself, so it forgets the pixel.
+  const drawnPixel = useRef<number | null>(null);
+  useEffect(() => {
+    drawnPixel.current = null;
+  });
+  useImperativeHandle(
+    handle,
+    () => ({
+      show: (next: number) => {
+        if (holding || dragging.current) return;
+        const percent = percentOf(next);
+        const width = root.current?.clientWidth ?? 0;
+        const pixel = Math.round((percent / 100) * width * (globalThis.devicePixelRatio || 1));
+        if (width > 0 && pixel === drawnPixel.current) return;
+        drawnPixel.current = pixel;
+        drawPercent(fill.current, thumbTrack.current, percent);
+      },
+    }),
+    // percentOf follows min and max only.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [holding, min, max],
+  );
   const thumbAlways = showThumb ?? tone !== "player";
 
   const valueAt = (clientX: number): { value: number; x: number; width: number } => {
@@ -177,16 +214,31 @@ export function Slider({
         </div>
       )}
       <div data-zuno-part="track" className={cn("relative w-full overflow-hidden rounded-full bg-muted", size === "sm" ? "h-1" : "h-1.5")}>
-        <div data-zuno-part="fill" className={cn("h-full", tone === "player" ? "bg-player-foreground" : "bg-primary")} style={{ width: `${percent}%` }} />
+        <div
+          ref={fill}
+          data-zuno-part="fill"
+          className={cn("h-full w-full origin-left", tone === "player" ? "bg-player-foreground" : "bg-primary")}
+          style={{ transform: fillTransform(percent) }}
+        />
       </div>
-      <div
-        data-zuno-part="thumb"
-        className={cn(
-          "absolute size-3 -translate-x-1/2 rounded-full border border-primary bg-background shadow-sm group-focus-visible:ring-2 group-focus-visible:ring-ring",
-          !thumbAlways && "opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100",
-        )}
-        style={{ left: `${percent}%` }}
-      />
+      {/* A full-width layer moved by the percent, so the thumb rides on a transform. */}
+      <div ref={thumbTrack} aria-hidden className="pointer-events-none absolute inset-0 flex items-center" style={{ transform: thumbTransform(percent) }}>
+        <div
+          data-zuno-part="thumb"
+          className={cn(
+            "size-3 -translate-x-1/2 rounded-full border border-primary bg-background shadow-sm group-focus-visible:ring-2 group-focus-visible:ring-ring",
+            !thumbAlways && "opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100",
+          )}
+        />
+      </div>
     </div>
   );
+}
+
+const fillTransform = (percent: number) => `scaleX(${percent / 100})`;
+const thumbTransform = (percent: number) => `translateX(${percent}%)`;
+
+function drawPercent(fill: HTMLElement | null, thumbTrack: HTMLElement | null, percent: number): void {
+  if (fill) fill.style.transform = fillTransform(percent);
+  if (thumbTrack) thumbTrack.style.transform = thumbTransform(percent);
 }

@@ -10,7 +10,7 @@ import { useFloatingPosition } from "./use-floating-position";
 export const tooltipDelayMs = 500;
 
 /** The one pending delayed opening of a tooltip. */
-class PendingOpen {
+export class PendingOpen {
   private timer: ReturnType<typeof setTimeout> | undefined;
 
   schedule(open: () => void, delay: number): void {
@@ -91,7 +91,7 @@ export function Tooltip({ content, side = "top", align = "center", delay = toolt
   );
 }
 
-function TooltipBubble({ id, anchor, side, align, children }: { id: string; anchor: HTMLElement | null; side: Side; align: Align; children: ReactNode }) {
+export function TooltipBubble({ id, anchor, side, align, children }: { id?: string; anchor: HTMLElement | null; side: Side; align: Align; children: ReactNode }) {
   const bubble = useRef<HTMLDivElement>(null);
   const anchorRef = useMemo(() => ({ current: anchor }), [anchor]);
   const used = useFloatingPosition({ open: true, floatingRef: bubble, anchorRef, side, align, offset: 6 });

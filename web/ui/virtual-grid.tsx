@@ -1,7 +1,9 @@
 // A long list of cards laid out in rows as wide as the box allows, only the rows on screen
-// rendered; it scrolls its own box.
+// rendered; it scrolls its own box. A card is placed by a transform in a box of fixed size with
+// strict containment, and is drawn again only when its item, place or width changes, so a scroll
+// costs only the cards that come into view.
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useEffect, useRef, type ReactNode } from "react";
+import { memo, useEffect, useRef, type ReactNode } from "react";
 
 import { useGridColumns } from "./use-grid-columns";
 
@@ -39,18 +41,46 @@ export function VirtualGrid<T>({ items, label, itemKey, renderItem, minColumnWid
           Array.from({ length: columnCount }, (_, column) => row.index * columnCount + column)
             .filter((index) => index < items.length)
             .map((index) => (
-              <li
+              <GridCell
                 key={itemKey(items[index]!, index)}
-                aria-posinset={index + 1}
-                aria-setsize={items.length}
-                className="absolute"
-                style={{ top: row.start, left: (index % columnCount) * (itemWidth + gridGap), width: itemWidth, height: rowHeight - gridGap }}
-              >
-                {renderItem(items[index]!, index, itemWidth)}
-              </li>
+                item={items[index]!}
+                index={index}
+                setSize={items.length}
+                x={(index % columnCount) * (itemWidth + gridGap)}
+                y={row.start}
+                width={itemWidth}
+                height={rowHeight - gridGap}
+                renderItem={renderItem}
+              />
             )),
         )}
       </ul>
     </div>
   );
 }
+
+interface GridCellProps<T> {
+  item: T;
+  index: number;
+  setSize: number;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  renderItem: (item: T, index: number, itemWidth: number) => ReactNode;
+}
+
+function GridCellOf<T>({ item, index, setSize, x, y, width, height, renderItem }: GridCellProps<T>) {
+  return (
+    <li
+      aria-posinset={index + 1}
+      aria-setsize={setSize}
+      className="absolute left-0 top-0 [contain:strict]"
+      style={{ transform: `translate(${x}px, ${y}px)`, width, height }}
+    >
+      {renderItem(item, index, width)}
+    </li>
+  );
+}
+
+const GridCell = memo(GridCellOf) as typeof GridCellOf;

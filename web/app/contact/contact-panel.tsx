@@ -10,7 +10,7 @@ import { Switch } from "../../shortcuts/switch";
 import { Button } from "../../ui/button";
 import { cn } from "../../ui/cn";
 import { error as errorToast, info, success } from "../../ui/toast-store";
-import { copyText } from "../../ui/copy-text";
+import { copyText } from "../../ipc/copy-text";
 import { contactApi } from "./contact-api";
 import { makerContactAddress } from "./contact-address";
 import { useContactDraft } from "./use-contact-draft";

@@ -10,7 +10,7 @@ import { Button } from "../../ui/button";
 import { Dialog, DialogContent, DialogFooter } from "../../ui/dialog";
 import { error as errorToast, success } from "../../ui/toast-store";
 import { useUserCssSnapshot } from "../user-css-snapshot";
-import { copyText } from "../../ui/copy-text";
+import { copyText } from "../../ipc/copy-text";
 import { contactApi } from "./contact-api";
 import { ContactPanel } from "./contact-panel";
 import { crashReportOptions } from "./crash-report-query";

@@ -9,7 +9,7 @@ import {
   validateTracksSearch,
   validateYearsSearch,
 } from "./route-search";
-import { parsePositiveId } from "./search-rules";
+import { parsePositiveId } from "../../ui/search-rules";
 import { resolveStartPage } from "./start-page";
 
 const get_settings = vi.fn();

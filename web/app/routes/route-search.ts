@@ -1,6 +1,8 @@
 // The search parameters of every screen, cleaned before the screen sees them: each validator
 // takes the raw search object and gives only valid, non-default-where-said values.
-import { enumParam, numberParam, parseFolderPath, parseLabelIds, parsePositiveId, textParam, maxTextLength } from "./search-rules";
+import { enumParam, maxTextLength, numberParam, parseFolderPath, parsePositiveId, textParam } from "../../ui/search-rules";
+
+export { validateTracksSearch } from "../../library/tracks-search";
 
 type Raw = Record<string, unknown>;
 type Dir = "asc" | "desc";
@@ -21,24 +23,17 @@ function sortedBrowse<S extends string>(defaults: Readonly<Record<S, Dir>>, fall
 const present = <K extends string, V>(key: K, value: V | undefined): Partial<Record<K, V>> =>
   (value === undefined ? {} : { [key]: value }) as Partial<Record<K, V>>;
 
-export function validateTracksSearch(search: Raw): { liked?: true; labels?: number[]; q?: string } {
-  const labels = parseLabelIds(search.labels);
-  const q = typeof search.q === "string" ? search.q.trim().slice(0, maxTextLength) : "";
-  return {
-    ...(search.liked === true || search.liked === "true" ? { liked: true as const } : {}),
-    ...(labels.length > 0 ? { labels } : {}),
-    ...(q ? { q } : {}),
-  };
-}
-
 export const validateAlbumsSearch = sortedBrowse({ artist: "asc", title: "asc", year: "desc", added: "desc", plays: "desc" }, "artist");
 
+/** @public */
 export const validateArtistsSearch = sortedBrowse({ name: "asc", tracks: "desc" }, "name");
 
+/** @public */
 export function validateGenresSearch(search: Raw): { sort: "name" | "tracks"; q?: string } {
   return { sort: enumParam(search.sort, ["name", "tracks"] as const, "name"), ...present("q", textParam(search.q)) };
 }
 
+/** @public */
 export function validateGenreDetailSearch(search: Raw): { tab: "albums" | "songs" | "artists" } {
   return { tab: enumParam(search.tab, ["albums", "songs", "artists"] as const, "albums") };
 }
@@ -63,10 +58,12 @@ export function validateFoldersSearch(search: Raw): { root?: number; path?: stri
   return { root, ...present("path", path) };
 }
 
+/** @public */
 export function validateLikedSearch(search: Raw): { tab: "songs" | "albums" | "artists" } {
   return { tab: enumParam(search.tab, ["songs", "albums", "artists"] as const, "songs") };
 }
 
+/** @public */
 export function validateHistorySearch(search: Raw): { range: "all" | "today" | "week" | "month" | "custom"; q?: string; from?: string; to?: string } {
   return {
     range: enumParam(search.range, ["all", "today", "week", "month", "custom"] as const, "all"),
@@ -76,6 +73,7 @@ export function validateHistorySearch(search: Raw): { range: "all" | "today" | "
   };
 }
 
+/** @public */
 export function validateTimeMachineSearch(search: Raw): { period: "week" | "month" | "year" | "all" | "custom"; from?: string; to?: string } {
   return {
     period: enumParam(search.period, ["week", "month", "year", "all", "custom"] as const, "month"),
@@ -84,10 +82,12 @@ export function validateTimeMachineSearch(search: Raw): { period: "week" | "mont
   };
 }
 
+/** @public */
 export function validatePlaylistsSearch(search: Raw): { folder?: number; q?: string } {
   return { ...present("folder", parsePositiveId(search.folder)), ...present("q", textParam(search.q)) };
 }
 
+/** @public */
 export function validatePlaylistDetailSearch(search: Raw): { sort: "custom" | "title" | "artist" | "album" | "added" | "duration"; dir: Dir } {
   return {
     sort: enumParam(search.sort, ["custom", "title", "artist", "album", "added", "duration"] as const, "custom"),
@@ -95,13 +95,15 @@ export function validatePlaylistDetailSearch(search: Raw): { sort: "custom" | "t
   };
 }
 
+/** @public */
 export function validateSearchSearch(search: Raw): { tab: "all" | "tracks" | "albums" | "artists" | "playlists" | "lyrics"; q?: string } {
   const q = typeof search.q === "string" && search.q.trim() !== "" ? search.q.slice(0, maxTextLength) : undefined;
   return { tab: enumParam(search.tab, ["all", "tracks", "albums", "artists", "playlists", "lyrics"] as const, "all"), ...present("q", q) };
 }
 
+/** @public */
 export function validateHealthSearch(search: Raw): { tab: "missing" | "duplicates" | "unreadable" | "incomplete" | "matches" | "folders" } {
   return { tab: enumParam(search.tab, ["missing", "duplicates", "unreadable", "incomplete", "matches", "folders"] as const, "missing") };
 }
 
-export { validateSettingsSearch } from "./settings-anchors";
+export { validateSettingsSearch } from "../../settings/settings-anchors";

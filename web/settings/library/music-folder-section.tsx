@@ -4,7 +4,7 @@ import { useQuery } from "@tanstack/react-query";
 import { Folder } from "lucide-react";
 import { useStore } from "zustand";
 
-import { libraryPathOptions } from "../../app/library-path-query";
+import { libraryPathOptions } from "../../ipc/library-path-query";
 import { useTranslator } from "../../i18n/translate";
 import { libraryScanStore } from "../../ipc/library-scan-store";
 import { Button } from "../../ui/button";

@@ -8,7 +8,7 @@ import { FolderPlus, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useStore } from "zustand";
 
-import { libraryPathOptions } from "../../app/library-path-query";
+import { libraryPathOptions } from "../../ipc/library-path-query";
 import { useTranslator } from "../../i18n/translate";
 import { libraryApi } from "../../ipc/library-api";
 import { libraryScanStore } from "../../ipc/library-scan-store";

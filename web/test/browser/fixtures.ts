@@ -49,6 +49,10 @@ export class FakeCoreControl {
   release(command?: string) {
     return this.run<number>("release", command === undefined ? [] : [command]);
   }
+  /** Settles every reply of `command` `ms` after its call (0: at once again). */
+  slow(command: string, ms: number) {
+    return this.run<void>("slow", [command, ms]);
+  }
   expectUnhandled(command: string) {
     return this.run<void>("expectUnhandled", [command]);
   }
@@ -175,6 +179,32 @@ export const test = base.extend<
 });
 
 export { expect };
+
+/**
+ * Slows the page's CPU by `rate` (4: four times slower) through the browser's DevTools protocol,
+ * as on a loaded machine, until the page closes or the returned function is called.
+ */
+export async function throttleCpu(page: Page, rate: number): Promise<() => Promise<void>> {
+  const session = await page.context().newCDPSession(page);
+  await session.send("Emulation.setCPUThrottlingRate", { rate });
+  return async () => {
+    await session.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    await session.detach();
+  };
+}
+
+/**
+ * Types `text` into the focused field one character every `gapMs` of wall time, as a quick
+ * typist does: each key is sent without waiting for the page to have handled the one before.
+ */
+export async function typeQuickly(page: Page, text: string, gapMs = 5): Promise<void> {
+  const sent: Promise<void>[] = [];
+  for (const character of text) {
+    sent.push(page.keyboard.press(character === " " ? "Space" : character, { delay: 0 }));
+    await new Promise((resolve) => setTimeout(resolve, gapMs));
+  }
+  await Promise.all(sent);
+}
 
 /** Poll rounds for a poll that moves the paused clock itself: the page's time moves only in the
  * rounds, so a round waits only a frame of wall time for the page to finish what the step began. */

@@ -70,6 +70,7 @@ export class FakeCore {
   private readonly handlers = new Map<string, AnyCommandHandler>(defaultTable);
   private readonly outcomes = new Map<string, Outcome>();
   private readonly holds = new Set<string>();
+  private readonly delays = new Map<string, number>();
   private readonly held: Held[] = [];
   private readonly expectedUnhandled = new Set<string>();
   private readonly withReply = new Map<string, { message: EventMessage; order: DeliveryOrder }>();
@@ -123,6 +124,13 @@ export class FakeCore {
       h.settle();
     }
     return due.length;
+  }
+
+  /** Settles every reply of `command` `ms` after its call from now on, as a busy core would
+   * (0 answers at once again). The answer is read when it settles, not when the call came. */
+  slow(command: string, ms: number): void {
+    if (ms > 0) this.delays.set(command, ms);
+    else this.delays.delete(command);
   }
 
   /** `command` may go unanswered ("Command X not found") without failing the test. */
@@ -204,7 +212,9 @@ export class FakeCore {
           }
         });
       };
+      const delay = this.delays.get(command);
       if (this.holds.has(command)) this.held.push({ command, settle });
+      else if (delay !== undefined) setTimeout(settle, delay);
       else settle();
     });
   }

@@ -15,7 +15,7 @@ import { EqualizerIcon } from "../../ui/equalizer-icon";
 import { Input } from "../../ui/input";
 import { MenuItem } from "../../ui/menu";
 import { Popover, PopoverContent, PopoverTrigger } from "../../ui/popover";
-import { QueryBoundary } from "../../ui/query-boundary";
+import { QueryBoundary } from "../../ipc/query-boundary";
 import { ScreenBrowseBar } from "../../ui/screen-browse-bar";
 import { ScreenHeader } from "../../ui/screen-header";
 import { Skeleton } from "../../ui/skeleton";

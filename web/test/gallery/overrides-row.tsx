@@ -6,7 +6,7 @@ import { useEffect, useState } from "react";
 import { subscribeEffects } from "../../ipc/event-effects";
 import { createLibraryScanStore } from "../../ipc/library-scan-store";
 import { createPlayerStore } from "../../ipc/player-store";
-import { ShortcutOverridesSync } from "../../ipc/shortcut-overrides-sync";
+import { ShortcutOverridesSync } from "../../shortcuts/shortcut-overrides-sync";
 import { ShortcutDispatcher } from "../../shortcuts/shortcut-dispatcher";
 import { useShortcutActions } from "../../shortcuts/use-shortcut-actions";
 import { GalleryLog, useGalleryLog } from "./gallery-log";

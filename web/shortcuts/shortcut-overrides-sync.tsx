@@ -1,8 +1,8 @@
 // Keeps the shortcut registry's overrides equal to `general.shortcutBindings` of the settings.
 import { useEffect } from "react";
 
-import { overridesFromSetting, shortcutRegistry } from "../shortcuts/shortcut-registry";
-import { useSettings } from "./settings-query";
+import { overridesFromSetting, shortcutRegistry } from "./shortcut-registry";
+import { useSettings } from "../ipc/settings-query";
 
 export function ShortcutOverridesSync() {
   const bindings = useSettings().data?.general?.shortcutBindings;

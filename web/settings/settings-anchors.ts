@@ -1,6 +1,6 @@
 // The settings screen's sections and the anchors inside each, and the rule that cleans its
 // `section` and `setting` parameters.
-import { enumParam } from "./search-rules";
+import { enumParam } from "../ui/search-rules";
 
 export const settingsSections = [
   "general",

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 
 import type { Language } from "./languages";
-import { resolveText, type TextSource } from "./resolve";
 import { translate } from "./translate";
+import { createTranslator, translateWith } from "./translator";
 
 // A small catalogue where each language lacks what the case needs it to lack.
 const texts: Record<Language, Record<string, string>> = {
@@ -25,9 +25,9 @@ const texts: Record<Language, Record<string, string>> = {
     "greeting": "Olá {{name}}, {{place}}",
   },
 };
-const source: TextSource = (language, key) => texts[language][key];
-const resolve = (language: Language, key: string, values?: Record<string, unknown>) =>
-  resolveText(source, language, key, values);
+// Flat keys: the small catalogue's texts sit at the top of the tree.
+const small = createTranslator({ en: { translation: texts.en }, "pt-BR": { translation: texts["pt-BR"] } }, "en");
+const resolve = (language: Language, key: string, values?: Record<string, unknown>) => translateWith(small, key, values, language);
 
 describe("resolving a key", () => {
   it.each<[string, Language, string, Record<string, unknown> | undefined, string]>([

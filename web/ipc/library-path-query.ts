@@ -1,7 +1,7 @@
 // The library folder, which decides between the first-run wizard and the shell.
 import { queryOptions } from "@tanstack/react-query";
 
-import { libraryApi } from "../ipc/library-api";
-import { queryKeys } from "../ipc/query-keys";
+import { libraryApi } from "./library-api";
+import { queryKeys } from "./query-keys";
 
 export const libraryPathOptions = () => queryOptions({ queryKey: queryKeys.library.path(), queryFn: libraryApi.getLibraryPath });

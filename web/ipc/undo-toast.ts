@@ -1,7 +1,7 @@
 // A destructive action that runs at once and offers "Undo" in a toast; the undo works once and
 // a failed revert is presented.
-import { presentError } from "../ipc/present-error";
-import { dismissToast, toast } from "./toast-store";
+import { presentError } from "./present-error";
+import { dismissToast, toast } from "../ui/toast-store";
 
 export interface UndoToastOptions {
   message: string;

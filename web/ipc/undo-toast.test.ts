@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { IpcError } from "../ipc/ipc-error";
-import { toastStore } from "./toast-store";
+import { IpcError } from "./ipc-error";
+import { toastStore } from "../ui/toast-store";
 import { withUndoToast } from "./undo-toast";
 
 vi.mock("../ipc/bridge.js", () => ({ invoke: () => Promise.resolve(null) }));

@@ -1,6 +1,6 @@
 // Copies a text and confirms it with a toast; a failure is logged as a warning and told.
-import { uiLog } from "../ipc/ui-log";
-import { error as errorToast, success } from "./toast-store";
+import { uiLog } from "./ui-log";
+import { error as errorToast, success } from "../ui/toast-store";
 
 export async function copyText(text: string, copied: string, failed: string, copiedDuration?: number): Promise<void> {
   try {

@@ -4,10 +4,10 @@ import { AlertCircle, Inbox } from "lucide-react";
 import type { ReactNode } from "react";
 
 import { useTranslator } from "../i18n/translate";
-import { effectiveSeverity, errorText } from "../ipc/error-text";
-import { Button } from "./button";
-import { useDelayedVisibility } from "./delayed-visibility";
-import { Spinner } from "./spinner";
+import { effectiveSeverity, errorText } from "./error-text";
+import { Button } from "../ui/button";
+import { useDelayedVisibility } from "../ui/delayed-visibility";
+import { Spinner } from "../ui/spinner";
 
 export interface QueryBoundaryProps {
   isLoading?: boolean;

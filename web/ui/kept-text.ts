@@ -1,0 +1,52 @@
+// The one pattern for a text field whose text also lives elsewhere (the address, a saved
+// setting): the field keeps its own text as the user types, and the outside follows it, never the
+// other way round while the field has focus. `onSettled` gets the trimmed text once typing has
+// rested for `delayMs`; an outside value is taken into the field only when it is not the echo of
+// what the field itself sent and the field does not have focus (back, forward, a chip pressed).
+import { useCallback, useEffect, useRef, useState } from "react";
+
+export interface KeptTextOptions {
+  /** The text as the outside holds it. */
+  value: string;
+  /** The trimmed text, once it has rested and differs from `value`. */
+  onSettled: (text: string) => void;
+  delayMs: number;
+}
+
+export interface KeptText {
+  text: string;
+  /** Puts a text into the field (typing, or an action that sets it on purpose). */
+  setText: (text: string) => void;
+  /** Spread onto the field: the focus the takeover rule looks at. */
+  fieldProps: { onFocus: () => void; onBlur: () => void };
+}
+
+export function useKeptText({ value, onSettled, delayMs }: KeptTextOptions): KeptText {
+  const [text, setText] = useState(value);
+  const [focused, setFocused] = useState(false);
+  // The last text the field sent out: the outside's echo of it is no news.
+  const [sent, setSent] = useState<string | null>(null);
+  const [seen, setSeen] = useState(value);
+  if (seen !== value) {
+    setSeen(value);
+    if (value !== sent && !focused && value !== text.trim()) setText(value);
+  }
+
+  const latest = useRef({ value, onSettled });
+  useEffect(() => {
+    latest.current = { value, onSettled };
+  });
+  useEffect(() => {
+    const timer = setTimeout(() => {
+      const trimmed = text.trim();
+      if (trimmed === latest.current.value) return;
+      setSent(trimmed);
+      latest.current.onSettled(trimmed);
+    }, delayMs);
+    return () => clearTimeout(timer);
+  }, [text, delayMs]);
+
+  const onFocus = useCallback(() => setFocused(true), []);
+  const onBlur = useCallback(() => setFocused(false), []);
+  return { text, setText, fieldProps: { onFocus, onBlur } };
+}
