@@ -246,8 +246,9 @@ int main(int argc, char** argv) {
     syncer.runtime = &runtime;
     auto program = librarysync::program_reader_parts(std::make_shared<covers::Covers>(folders));
     auto parts = std::make_shared<librarysync::FileReaderParts>();
-    parts->read_media = [&timers](const stdfs::path& path, std::span<const std::string> seps) {
-        return timers.tags.time([&] { return mediascan::read_media_file(path, seps); });
+    parts->read_media = [&timers](const stdfs::path& path, std::span<const std::string> seps,
+                                  const mediascan::lyrics::SidecarIndex* sidecars) {
+        return timers.tags.time([&] { return mediascan::read_media_file(path, seps, sidecars); });
     };
     parts->covers = std::make_shared<TimedCovers>(program->covers, timers);
     syncer.reader_parts = parts;

@@ -175,8 +175,8 @@ ReadOutcome read_library_file(const FileReadRequest& request, const FileReaderPa
     const ScannedFile& item = request.item;
     std::optional<std::string> file_key = file_key_of(item);
 
-    auto media =
-        mediascan::read_media_file_guarded(parts.read_media, item.path, request.separators);
+    auto media = mediascan::read_media_file_guarded(parts.read_media, item.path, request.separators,
+                                                    request.sidecars.get());
     if (!media) {
         log::warn(
             kLibrarySyncTarget, "Failed to read music tags, skipping file",

@@ -52,7 +52,7 @@ std::optional<ReadPhaseResult> read_scan_files(
     const std::vector<const ScannedFile*>& to_read,
     const std::unordered_map<std::string, store::ActivePath>& known_paths,
     ScanProgressReporter& progress, const runtime::CancellationToken& cancel,
-    const ScanParts& parts) {
+    const ScanParts& parts, std::shared_ptr<const mediascan::lyrics::SidecarIndex> sidecars) {
     // Shared with the reader tasks: a read under way at a cancellation outlives this call.
     const auto task = std::make_shared<const std::function<ReadOutcome(const FileReadRequest&)>>(
         reader_task_of(syncer, parts));
@@ -71,7 +71,7 @@ std::optional<ReadPhaseResult> read_scan_files(
     for (;;) {
         while (next < to_read.size() && readers.size() < reader_limit(processors_now(parts))) {
             FileReadRequest request{*to_read[next++], syncer.folders,
-                                    syncer.artist_separators->snapshot()};
+                                    syncer.artist_separators->snapshot(), sidecars};
             readers.spawn([task, request = std::move(request)]() mutable {
                 ReadOutcome outcome = (*task)(request);
                 return Reading(std::move(request.item), std::move(outcome));

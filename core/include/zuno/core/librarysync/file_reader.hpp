@@ -29,6 +29,9 @@ struct FileReadRequest {
     // The artist separators handed to the tag mapping (the context's list, as the caller read
     // it).
     std::vector<std::string> separators;
+    // The sidecar lyrics files a scan's walk found in the whole root; none outside a scan or
+    // when the walk's index is incomplete: the file's folder is listed instead.
+    std::shared_ptr<const mediascan::lyrics::SidecarIndex> sidecars;
 };
 
 struct Skipped {
