@@ -88,7 +88,8 @@ void BM_ReadLibraryFile(benchmark::State& state, const std::string& name) {
         librarysync::scanned_file_for(path, stdfs::file_size(path), stdfs::last_write_time(path));
     request.folders = std::make_shared<ipc::AppFolders>();
     request.separators = kSeparators;
-    librarysync::FileReaderParts parts{mediascan::read_media_file, std::make_shared<NoCovers>()};
+    librarysync::FileReaderParts parts{mediascan::read_media_file, std::make_shared<NoCovers>(),
+                                       nullptr};
     for (auto _ : state) {
         auto outcome = librarysync::read_library_file(request, parts);
         if (!std::holds_alternative<zuno::domain::Track>(outcome)) {

@@ -133,11 +133,16 @@ struct Library {
                 tracks::SaveContext context(*connection);
                 context.links_before_new_rows = !plain;
                 context.narrow_touch_updates = !plain;
+                context.search_rows_at_end = !plain;
                 for (const auto& u : upserts)
                     if (auto saved = tracks::upsert_scanned_track(context, u); !saved) {
                         std::fprintf(stderr, "%s\n", saved.error().debug().c_str());
                         std::abort();
                     }
+                if (auto finished = tracks::finish_track_saves(context); !finished) {
+                    std::fprintf(stderr, "%s\n", finished.error().debug().c_str());
+                    std::abort();
+                }
             }
             if (auto committed = transaction->commit(); !committed) {
                 std::fprintf(stderr, "%s\n", committed.error().text().c_str());

@@ -1,6 +1,8 @@
 // The whole road of a full scan, from an empty library.db to a finished scan: the walk, TagLib
 // reads with file keys, covers stored, batches of 500, the cleanup and the finish; then an
-// unchanged rescan. Prints the figures and, last, one line for scripts to read:
+// unchanged rescan. Prints files per second, the peak RSS and the time of each phase (listing,
+// tags, file keys, covers and saving summed over the threads that did them; finishing from
+// the cleanup's state load to the end), and, last, one line for scripts to read:
 //   files_per_s=<number> saved=<n> skipped=<n> failed=<n>
 // Usage: scan_folder DIR [--readers N]
 #include <stdlib.h>
@@ -24,6 +26,7 @@
 #include "zuno/core/librarysync/stored_cover_art.hpp"
 #include "zuno/core/mediascan/read_media_file.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/fs/file_key.hpp"
 #include "zuno/store/library_roots.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/temp_folder.hpp"
@@ -61,9 +64,11 @@ struct Timer {
 struct Timers {
     Timer read_task;  // the whole reader task of a file
     Timer tags;       // the tag read, sidecar lyrics included
+    Timer file_keys;  // the file key
     Timer covers;     // storing the embedded picture or the folder image
     Timer saving;     // batch writes
     std::atomic<std::int64_t> walk_end_ns{0};
+    std::atomic<std::int64_t> last_state_load_ns{0};  // the cleanup's load, after the reading
 };
 
 class TimedCovers final : public librarysync::CoverArtStore {
@@ -133,10 +138,11 @@ class TimedSyncStore final : public zuno::store::SyncStore {
     }
     zuno::store::SyncResult<std::unordered_map<std::string, zuno::store::ActivePath>>
     list_active_paths(std::int64_t id) override {
+        const std::int64_t now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
         std::int64_t expected = 0;
-        timers_.walk_end_ns.compare_exchange_strong(
-            expected,
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count());
+        timers_.walk_end_ns.compare_exchange_strong(expected, now);
+        timers_.last_state_load_ns = now;
         return inner_->list_active_paths(id);
     }
     zuno::store::SyncResult<void> save_tracks(
@@ -246,10 +252,14 @@ int main(int argc, char** argv) {
     syncer.runtime = &runtime;
     auto program = librarysync::program_reader_parts(std::make_shared<covers::Covers>(folders));
     auto parts = std::make_shared<librarysync::FileReaderParts>();
-    parts->read_media = [&timers](const stdfs::path& path, std::span<const std::string> seps) {
-        return timers.tags.time([&] { return mediascan::read_media_file(path, seps); });
+    parts->read_media = [&timers](const stdfs::path& path, std::span<const std::string> seps,
+                                  const mediascan::lyrics::SidecarIndex* sidecars) {
+        return timers.tags.time([&] { return mediascan::read_media_file(path, seps, sidecars); });
     };
     parts->covers = std::make_shared<TimedCovers>(program->covers, timers);
+    parts->file_key = [&timers](const stdfs::path& path) {
+        return timers.file_keys.time([&] { return zuno::fs::compute_file_key(path); });
+    };
     syncer.reader_parts = parts;
     const librarysync::TagReader read = librarysync::library_file_reader(parts);
     const librarysync::RootSyncConfig config{dir, {}, *root_id};
@@ -280,8 +290,11 @@ int main(int argc, char** argv) {
     const double walk_s = static_cast<double>(timers.walk_end_ns.load()) / 1e9;
     const double read_s = timers.read_task.seconds();
     const double tags_s = timers.tags.seconds();
+    const double keys_s = timers.file_keys.seconds();
     const double covers_s = timers.covers.seconds();
     const double saving_s = timers.saving.seconds();
+    const double finishing_s =
+        first_s - static_cast<double>(timers.last_state_load_ns.load()) / 1e9;
     const std::uint64_t task_failures = log->task_failures.load();
     const long first_rss = peak_rss_kib();
 
@@ -304,9 +317,11 @@ int main(int argc, char** argv) {
     fmt::print("first scan wall={:.3f}s files/s={:.0f} peak_rss={}KiB\n", first_s, files_per_s,
                first_rss);
     fmt::print(
-        "split: walk={:.3f}s wall; readers (thread time, summed) total={:.3f}s tags+sidecars="
-        "{:.3f}s covers={:.3f}s key+other={:.3f}s; saving={:.3f}s wall\n",
-        walk_s, read_s, tags_s, covers_s, read_s - tags_s - covers_s, saving_s);
+        "phases: listing={:.3f}s wall; readers (thread time, summed) total={:.3f}s tags+sidecars="
+        "{:.3f}s file_keys={:.3f}s covers={:.3f}s other={:.3f}s; saving={:.3f}s (writer thread); "
+        "finishing={:.3f}s wall\n",
+        walk_s, read_s, tags_s, keys_s, covers_s, read_s - tags_s - keys_s - covers_s, saving_s,
+        finishing_s);
     fmt::print("rescan wall={:.3f}s speed-up={:.1f}x\n", rescan_s,
                rescan_s > 0 ? first_s / rescan_s : 0.0);
     fmt::print("files_per_s={:.0f} saved={} skipped={} failed={}\n", files_per_s, first.files_saved,

@@ -79,11 +79,13 @@ class UpgradeEquivalence : public ::testing::Test {
                 // with the plain statements (a rescan runs the full upsert).
                 context.links_before_new_rows = &db == &*ours_;
                 context.narrow_touch_updates = &db == &*ours_;
+                context.search_rows_at_end = &db == &*ours_;
                 for (const auto& t : tracks) {
                     auto saved = tracks::upsert_scanned_track(
                         context, tracks::to_track_upsert(t.root_id, t.rel_path, t.track));
                     ASSERT_TRUE(saved) << saved.error().debug();
                 }
+                ASSERT_TRUE(tracks::finish_track_saves(context));
             }
             ASSERT_TRUE(transaction->commit());
         });
@@ -99,7 +101,7 @@ class UpgradeEquivalence : public ::testing::Test {
                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                  "'sqlite_%' AND name <> '_schema_migrations' AND name NOT LIKE '%fts_data' AND "
                  "name NOT LIKE '%fts_idx' AND name NOT LIKE '%trigram_data' AND name NOT LIKE "
-                 "'%trigram_idx' ORDER BY name")) {
+                 "'%trigram_idx' AND name <> 'search_rows_pending' ORDER BY name")) {
             std::string list = "rowid";
             const bool without_rowid =
                 testing::one(db,
@@ -120,6 +122,8 @@ class UpgradeEquivalence : public ::testing::Test {
     }
 
     void expect_same_tables(const std::string& step) {
+        // Our side's list of search rows left to the end of a save is empty between saves.
+        EXPECT_EQ(testing::one(*ours_, "SELECT COUNT(*) FROM search_rows_pending"), "0") << step;
         const auto plain = tables(*plain_);
         const auto ours = tables(*ours_);
         ASSERT_EQ(plain.size(), ours.size()) << step;

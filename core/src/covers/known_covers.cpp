@@ -29,6 +29,11 @@ std::optional<domain::CoverInfo> KnownCovers::find(const std::filesystem::path& 
     return std::move(entry->cover);
 }
 
+std::unique_lock<std::mutex> KnownCovers::lock_picture(const std::string& content_hash) {
+    return std::unique_lock(
+        picture_locks_[std::hash<std::string>{}(content_hash) % picture_locks_.size()]);
+}
+
 void KnownCovers::remember(const std::filesystem::path& local, const std::string& content_hash,
                            const domain::CoverInfo& cover, std::filesystem::path picture) {
     std::lock_guard lock(mutex_);

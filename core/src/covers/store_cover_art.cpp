@@ -84,7 +84,14 @@ std::expected<StoredCover, AppError> store_unguarded(const ipc::AppFolders& fold
     const std::string content_hash = cover_content_hash(bytes);
     const std::string folder = "covers/" + content_hash;
 
+    std::unique_lock<std::mutex> picture_lock;
     if (known_covers) {
+        if (auto known = known_covers->find(folders.local, content_hash)) {
+            known->source = source;
+            return std::move(*known);
+        }
+        picture_lock = known_covers->lock_picture(content_hash);
+        // Another reader may have stored it while this one waited.
         if (auto known = known_covers->find(folders.local, content_hash)) {
             known->source = source;
             return std::move(*known);

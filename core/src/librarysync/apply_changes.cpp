@@ -54,7 +54,7 @@ bool apply_changed_path(const LibrarySyncer& syncer, const RootSyncConfig& confi
         return false;
     }
 
-    FileReadRequest request{item, syncer.folders, syncer.artist_separators->snapshot()};
+    FileReadRequest request{item, syncer.folders, syncer.artist_separators->snapshot(), nullptr};
     ReadOutcome outcome =
         run_tag_reader_task(read, std::move(request), &syncer.runtime->blocking());
     if (const auto* skipped = std::get_if<Skipped>(&outcome)) {

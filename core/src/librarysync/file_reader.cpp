@@ -20,8 +20,8 @@ using ::zuno::fs::path_display;
 
 constexpr std::uint64_t kMaxTrackTotal = std::numeric_limits<std::int32_t>::max();
 
-std::optional<std::string> file_key_of(const ScannedFile& item) {
-    auto key = ::zuno::fs::compute_file_key(item.path);
+std::optional<std::string> file_key_of(const ScannedFile& item, const FileReaderParts& parts) {
+    auto key = parts.file_key ? parts.file_key(item.path) : ::zuno::fs::compute_file_key(item.path);
     if (!key) {
         log::warn(kLibrarySyncTarget, "Could not compute the file key",
                   {{"path", path_display(item.path)}, {"error", key.error().display()}});
@@ -173,10 +173,10 @@ domain::IssueReason issue_reason_for(const domain::AppError& error) {
 
 ReadOutcome read_library_file(const FileReadRequest& request, const FileReaderParts& parts) {
     const ScannedFile& item = request.item;
-    std::optional<std::string> file_key = file_key_of(item);
+    std::optional<std::string> file_key = file_key_of(item, parts);
 
-    auto media =
-        mediascan::read_media_file_guarded(parts.read_media, item.path, request.separators);
+    auto media = mediascan::read_media_file_guarded(parts.read_media, item.path, request.separators,
+                                                    request.sidecars.get());
     if (!media) {
         log::warn(
             kLibrarySyncTarget, "Failed to read music tags, skipping file",

@@ -1,6 +1,7 @@
 #include <thread>
 #include <utility>
 
+#include "librarysync/batch_writer.hpp"
 #include "librarysync/reader_set.hpp"
 #include "zuno/core/covers/covers.hpp"
 #include "zuno/core/librarysync/save_track_batch.hpp"
@@ -52,11 +53,14 @@ std::optional<ReadPhaseResult> read_scan_files(
     const std::vector<const ScannedFile*>& to_read,
     const std::unordered_map<std::string, store::ActivePath>& known_paths,
     ScanProgressReporter& progress, const runtime::CancellationToken& cancel,
-    const ScanParts& parts) {
+    const ScanParts& parts, std::shared_ptr<const mediascan::lyrics::SidecarIndex> sidecars) {
     // Shared with the reader tasks: a read under way at a cancellation outlives this call.
     const auto task = std::make_shared<const std::function<ReadOutcome(const FileReadRequest&)>>(
         reader_task_of(syncer, parts));
     store::SyncStore& store = *syncer.store;
+    // Declared before the readers: leaving early drops the readers first, then waits for the
+    // batch under way.
+    BatchWriter writer(syncer.runtime->blocking(), store);
     ReaderSet<Reading> readers(syncer.runtime->blocking(), cancel);
     std::size_t next = 0;
     std::uint64_t processed = 0;
@@ -65,13 +69,18 @@ std::optional<ReadPhaseResult> read_scan_files(
     batch.reserve(kScanBatchSize);
     ReadPhaseResult result;
 
-    const auto report_saving = [&] {
-        progress.report_scan_progress(ScanPhase::Saving, processed, total, true);
+    // The saving phase is reported when a batch is handed over; the readers go on while it is
+    // written, and the next batch waits for it.
+    const auto save_batch = [&] {
+        if (!batch.empty()) {
+            progress.report_scan_progress(ScanPhase::Saving, processed, total, true);
+        }
+        result.saved += writer.start(batch);
     };
     for (;;) {
         while (next < to_read.size() && readers.size() < reader_limit(processors_now(parts))) {
             FileReadRequest request{*to_read[next++], syncer.folders,
-                                    syncer.artist_separators->snapshot()};
+                                    syncer.artist_separators->snapshot(), sidecars};
             readers.spawn([task, request = std::move(request)]() mutable {
                 ReadOutcome outcome = (*task)(request);
                 return Reading(std::move(request.item), std::move(outcome));
@@ -82,7 +91,8 @@ std::optional<ReadPhaseResult> read_scan_files(
             return std::nullopt;
         }
         if (step.kind == ReaderSet<Reading>::Next::Kind::Empty) {
-            result.saved += save_track_batch(store, batch, report_saving);
+            save_batch();
+            result.saved += writer.finish();
             return result;
         }
         ++processed;
@@ -106,7 +116,7 @@ std::optional<ReadPhaseResult> read_scan_files(
             batch.push_back({location.root_id, std::move(location.rel_path), std::move(track)});
         }
         if (batch.size() >= kScanBatchSize) {
-            result.saved += save_track_batch(store, batch, report_saving);
+            save_batch();
         } else {
             progress.report_scan_progress(ScanPhase::Reading, processed, total, false);
         }

@@ -82,7 +82,7 @@ ScanSummary scan_library_root(const LibrarySyncer& syncer, const RootSyncConfig&
     if (!walked || cancel.is_cancelled()) {
         return summary;
     }
-    const WalkOutcome& walk = *walked;
+    WalkOutcome& walk = *walked;
     summary.files_seen = walk.files.size();
 
     auto stored = store.list_active_paths(config.root_id);
@@ -100,7 +100,15 @@ ScanSummary scan_library_root(const LibrarySyncer& syncer, const RootSyncConfig&
 
     if (!to_read.empty()) {
         progress.report_scan_progress(ScanPhase::Reading, 0, to_read.size(), true);
-        auto read = read_scan_files(syncer, config, to_read, *stored, progress, cancel, parts);
+        // The readers find sidecar lyrics in the walk's index instead of listing each file's
+        // folder again; an index the walk had to cut short would miss some, so they list then.
+        std::shared_ptr<const mediascan::lyrics::SidecarIndex> sidecars;
+        if (!walk.sidecars_truncated) {
+            sidecars =
+                std::make_shared<const mediascan::lyrics::SidecarIndex>(std::move(walk.sidecars));
+        }
+        auto read = read_scan_files(syncer, config, to_read, *stored, progress, cancel, parts,
+                                    std::move(sidecars));
         if (!read) {
             return summary;
         }

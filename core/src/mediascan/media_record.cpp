@@ -167,7 +167,8 @@ CodecNames codec_names(ContainerKind kind, const std::optional<std::string>& mp4
 
 ScannedMedia media_record(const TagView& view, const MediaProperties& properties,
                           const std::filesystem::path& path,
-                          std::span<const std::string> separators) {
+                          std::span<const std::string> separators,
+                          const lyrics::SidecarIndex* sidecars) {
     const Tag* tag = chosen_tag(view);
     ScannedMedia media;
     media.path = path;
@@ -191,7 +192,7 @@ ScannedMedia media_record(const TagView& view, const MediaProperties& properties
     if (const auto comment = tags::first_text(tag, TagKey::Comment)) {
         media.comment = capped(*comment, kMaxCommentBytes);
     }
-    lyrics::FileLyrics found = lyrics::read_file_lyrics(view, tag, path);
+    lyrics::FileLyrics found = lyrics::read_file_lyrics(view, tag, path, sidecars);
     media.lyrics = std::move(found.lyrics);
     media.lyrics_stamp = found.stamp;
     media.duration_ms = properties.duration_ms;

@@ -98,7 +98,8 @@ domain::UtcDateTime now_utc() {
 
 MediaResult read_media_file_with_budget(const std::filesystem::path& path,
                                         std::span<const std::string> separators,
-                                        std::uint64_t budget) {
+                                        std::uint64_t budget,
+                                        const lyrics::SidecarIndex* sidecars) {
     auto opened = ::zuno::fs::open_regular_no_follow(path);
     if (!opened) {
         return std::unexpected(read_error("ERROR_OPEN_FILE", "Could not open audio file at: ", path,
@@ -128,7 +129,7 @@ MediaResult read_media_file_with_budget(const std::filesystem::path& path,
                                           "Could not parse audio metadata: ", path,
                                           cause_text("no audio stream found")));
     }
-    ScannedMedia media = media_record(contents->view, properties, path, separators);
+    ScannedMedia media = media_record(contents->view, properties, path, separators, sidecars);
     media.size_bytes = clamp_size_bytes(length);
     media.mtime_ms = mtime_ms_from(info.st_mtim);
     media.read_at = now_utc();
@@ -136,8 +137,9 @@ MediaResult read_media_file_with_budget(const std::filesystem::path& path,
 }
 
 MediaResult read_media_file(const std::filesystem::path& path,
-                            std::span<const std::string> separators) {
-    return read_media_file_with_budget(path, separators, ::zuno::fs::kTagReadBudgetBytes);
+                            std::span<const std::string> separators,
+                            const lyrics::SidecarIndex* sidecars) {
+    return read_media_file_with_budget(path, separators, ::zuno::fs::kTagReadBudgetBytes, sidecars);
 }
 
 std::optional<std::string> mp4_codec_name(const std::filesystem::path& path) {

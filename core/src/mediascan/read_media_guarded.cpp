@@ -7,8 +7,9 @@
 namespace zuno::core::mediascan {
 
 MediaResult read_media_file_guarded(const ReadMediaFile& read, const std::filesystem::path& path,
-                                    std::span<const std::string> separators) {
-    auto result = domain::run_contained([&] { return read(path, separators); });
+                                    std::span<const std::string> separators,
+                                    const lyrics::SidecarIndex* sidecars) {
+    auto result = domain::run_contained([&] { return read(path, separators, sidecars); });
     if (result) {
         return std::move(*result);
     }

@@ -125,12 +125,14 @@ struct ReaderRig {
     ReadOutcome read(ScannedFile item) {
         FileReaderParts parts;
         parts.covers = covers;
-        parts.read_media = [this](const stdfs::path& path, std::span<const std::string> seps) {
+        parts.read_media = [this](const stdfs::path& path, std::span<const std::string> seps,
+                                  const mediascan::lyrics::SidecarIndex*) {
             depth_in_read = domain::contained_depth();
             seen_separators.assign(seps.begin(), seps.end());
             return answer(path);
         };
-        FileReadRequest request{std::move(item), std::make_shared<ipc::AppFolders>(), {";", "&"}};
+        FileReadRequest request{
+            std::move(item), std::make_shared<ipc::AppFolders>(), {";", "&"}, nullptr};
         return read_library_file(request, parts);
     }
 };

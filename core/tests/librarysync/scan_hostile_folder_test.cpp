@@ -56,15 +56,15 @@ TEST(ScanHostileFolder, GoodFilesAreSavedAndBadOnesReported) {
     // Tests run as root, which still reads a file of mode 000: its open is refused here instead.
     auto parts = std::make_shared<FileReaderParts>(
         *program_reader_parts(std::make_shared<covers::Covers>(rig.syncer().folders)));
-    parts->read_media = [locked](
-                            const stdfs::path& path,
-                            std::span<const std::string> separators) -> mediascan::MediaResult {
+    parts->read_media =
+        [locked](const stdfs::path& path, std::span<const std::string> separators,
+                 const mediascan::lyrics::SidecarIndex* sidecars) -> mediascan::MediaResult {
         if (path == locked) {
             return std::unexpected(
                 domain::AppError("ERROR_OPEN_FILE", domain::Severity::Warning,
                                  "Could not open audio file at: " + path.string()));
         }
-        return mediascan::read_media_file(path, separators);
+        return mediascan::read_media_file(path, separators, sidecars);
     };
     rig.syncer().reader_parts = parts;
 

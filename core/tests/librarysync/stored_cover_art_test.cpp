@@ -23,7 +23,8 @@ class StoredCoverArtRig {
 
     // Reads `audio` with the given embedded picture bytes (none: no picture).
     domain::Track read(const stdfs::path& audio, std::optional<std::string> picture) {
-        parts_.read_media = [&](const stdfs::path& path, std::span<const std::string>) {
+        parts_.read_media = [&](const stdfs::path& path, std::span<const std::string>,
+                                const mediascan::lyrics::SidecarIndex*) {
             mediascan::ScannedMedia media;
             media.path = path;
             media.title = "t";
@@ -34,7 +35,7 @@ class StoredCoverArtRig {
         ScannedFile item;
         item.path = audio;
         item.path_text = audio.string();
-        return std::get<domain::Track>(read_library_file({item, folders_, {}}, parts_));
+        return std::get<domain::Track>(read_library_file({item, folders_, {}, nullptr}, parts_));
     }
 
     stdfs::path album(const std::string& name) const {

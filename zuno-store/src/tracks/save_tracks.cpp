@@ -20,10 +20,13 @@ std::expected<void, StoreError> save_upserts(const Store& store,
         return std::unexpected(ops::failed(kSaveCode, transaction.error()));
     {
         tracks::SaveContext context(**lease);
+        context.search_rows_at_end = true;
         for (const auto& upsert : upserts) {
             if (auto saved = tracks::upsert_scanned_track(context, upsert); !saved)
                 return std::unexpected(std::move(saved.error()));
         }
+        if (auto finished = tracks::finish_track_saves(context); !finished)
+            return std::unexpected(std::move(finished.error()));
     }
     if (auto committed = transaction->commit(); !committed)
         return std::unexpected(ops::failed(kSaveCode, committed.error()));

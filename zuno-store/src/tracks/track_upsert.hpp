@@ -63,11 +63,22 @@ struct SaveContext {
     // Whether this transaction checks foreign keys at its commit (set before the first links
     // written ahead of their row; the engine clears it at the commit).
     bool foreign_keys_deferred = false;
+    // A new track's search rows are left to `finish_track_saves`, which writes those of every
+    // new track of the save at once (needs `links_before_new_rows`; the batch saves turn it
+    // on). False writes them with each row, which leaves the same rows.
+    bool search_rows_at_end = false;
+    // Whether a track of this save waits for its search rows.
+    bool search_rows_pending = false;
 };
 
 // Writes one track on the open transaction; gives its id. Failures carry
-// "DB_SAVE_TRACK_FAILED".
+// "DB_SAVE_TRACK_FAILED". A save with `search_rows_at_end` ends with `finish_track_saves`
+// before its commit.
 std::expected<std::int64_t, StoreError> upsert_scanned_track(SaveContext& context,
                                                              const TrackUpsert& upsert);
+
+// Writes the search rows left to the end of the save and empties their list; nothing when
+// none is left. Failures carry "DB_SAVE_TRACK_FAILED".
+std::expected<void, StoreError> finish_track_saves(SaveContext& context);
 
 }  // namespace zuno::store::tracks

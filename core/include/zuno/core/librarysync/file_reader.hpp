@@ -4,6 +4,7 @@
 // the database and has no failure of its own: every failure ends in a log line and an outcome.
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "zuno/domain/app_error.hpp"
 #include "zuno/domain/issue_reason.hpp"
 #include "zuno/domain/track.hpp"
+#include "zuno/fs/file_safety_error.hpp"
 
 namespace zuno::core::librarysync {
 
@@ -29,6 +31,9 @@ struct FileReadRequest {
     // The artist separators handed to the tag mapping (the context's list, as the caller read
     // it).
     std::vector<std::string> separators;
+    // The sidecar lyrics files a scan's walk found in the whole root; none outside a scan or
+    // when the walk's index is incomplete: the file's folder is listed instead.
+    std::shared_ptr<const mediascan::lyrics::SidecarIndex> sidecars;
 };
 
 struct Skipped {
@@ -52,10 +57,12 @@ class CoverArtStore {
                                                           const std::filesystem::path& folder) = 0;
 };
 
-// What the reader calls: the tag reader and the cover store.
+// What the reader calls: the tag reader, the cover store and the file key (none: the
+// file's own, `compute_file_key`).
 struct FileReaderParts {
     mediascan::ReadMediaFile read_media;
     std::shared_ptr<CoverArtStore> covers;
+    std::function<::zuno::fs::FsResult<std::string>(const std::filesystem::path&)> file_key;
 };
 
 // The reason for a failed tag read: ERROR_OPEN_FILE is unreadable, ERROR_PARSE_METADATA

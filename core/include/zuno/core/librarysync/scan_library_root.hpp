@@ -47,7 +47,8 @@ ScanSummary scan_library_root(const LibrarySyncer& syncer, const RootSyncConfig&
 
 // The reading phase: the files read by the readers, in completion order; moves detected before
 // a new path is saved; tracks saved in batches of `kScanBatchSize`. None when cancelled (the
-// unsaved batch and the issues are dropped; batches saved before stay).
+// unsaved batch and the issues are dropped; batches saved before stay). The readers look the
+// sidecar lyrics up in `sidecars`, the walk's index, when it is given.
 struct ReadPhaseResult {
     std::vector<store::ScanIssue> issues;
     std::uint64_t saved = 0;
@@ -57,6 +58,7 @@ std::optional<ReadPhaseResult> read_scan_files(
     const std::vector<const ScannedFile*>& to_read,
     const std::unordered_map<std::string, store::ActivePath>& known_paths,
     ScanProgressReporter& progress, const runtime::CancellationToken& cancel,
-    const ScanParts& parts);
+    const ScanParts& parts,
+    std::shared_ptr<const mediascan::lyrics::SidecarIndex> sidecars = nullptr);
 
 }  // namespace zuno::core::librarysync

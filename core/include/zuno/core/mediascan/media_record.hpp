@@ -1,8 +1,8 @@
 #pragma once
 // The record of one audio file from what its reader found: the chosen tag's fields with their
 // fall-backs, the numbers, the lyrics, the codec and container of its kind, the technical
-// properties and one embedded picture. The lyrics step lists the file's folder; nothing else
-// touches the disk.
+// properties and one embedded picture. The lyrics step lists the file's folder unless it is
+// given the walk's index of sidecar files; nothing else touches the disk.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -42,8 +42,10 @@ CodecNames codec_names(taglib::ContainerKind kind, const std::optional<std::stri
 
 // Every field but size, time and read time, which the caller sets. Logs "Embedded pictures
 // over the size limit, ignoring them" when the tag has pictures and none is small enough.
+// The sidecar lyrics come from `sidecars` when given (see file_lyrics.hpp).
 ScannedMedia media_record(const taglib::TagView& view, const MediaProperties& properties,
                           const std::filesystem::path& path,
-                          std::span<const std::string> separators);
+                          std::span<const std::string> separators,
+                          const lyrics::SidecarIndex* sidecars = nullptr);
 
 }  // namespace zuno::core::mediascan

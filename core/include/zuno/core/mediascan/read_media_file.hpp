@@ -20,13 +20,16 @@ namespace zuno::core::mediascan {
 // file) or "Could not read audio file info at: "; ERROR_PARSE_METADATA "Failed to determine
 // audio container: " or "Could not parse audio metadata: ", each followed by the path, with
 // the cause as the error's source. May throw from inside TagLib; see read_media_guarded.hpp.
+// The sidecar lyrics are looked up in `sidecars` when given, else the file's folder is listed.
 MediaResult read_media_file(const std::filesystem::path& path,
-                            std::span<const std::string> separators);
+                            std::span<const std::string> separators,
+                            const lyrics::SidecarIndex* sidecars = nullptr);
 
 // The same with another read budget (tests).
 MediaResult read_media_file_with_budget(const std::filesystem::path& path,
                                         std::span<const std::string> separators,
-                                        std::uint64_t budget);
+                                        std::uint64_t budget,
+                                        const lyrics::SidecarIndex* sidecars = nullptr);
 
 // The codec FFmpeg finds in an MP4 file: "aac", "alac", "mp3" or "flac"; none for another
 // codec or a file that cannot be opened or read.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "zuno/core/mediascan/lyrics/sidecar_lyrics.hpp"
 #include "zuno/domain/app_error.hpp"
 #include "zuno/domain/track.hpp"
 #include "zuno/domain/track_extras.hpp"
@@ -51,8 +52,11 @@ using MediaResult = std::expected<ScannedMedia, domain::AppError>;
 
 // The reader of one audio file (`read_media_file`): blocking; fails with ERROR_OPEN_FILE,
 // ERROR_PARSE_METADATA or another code. It may throw; read_media_file_guarded contains that.
+// `sidecars` is the index of a scan's walk to look the sidecar lyrics up in; without one the
+// file's folder is listed.
 using ReadMediaFile = std::function<MediaResult(const std::filesystem::path& path,
-                                                std::span<const std::string> separators)>;
+                                                std::span<const std::string> separators,
+                                                const lyrics::SidecarIndex* sidecars)>;
 
 // A tag number as the track keeps it: above 2,147,483,647 it is absent.
 std::optional<std::int32_t> track_number(std::optional<std::uint32_t> value);
