@@ -39,10 +39,12 @@ struct FolderLibrary {
     std::string artist;  // the top folder with the most songs
     std::string album;   // its largest subfolder, as "artist/album"
 
-    FolderLibrary() {
+    // `top_folders`: one-song folders are added at the top until there are that many.
+    explicit FolderLibrary(int top_folders = 0) {
         const auto library = folder / "library.db";
         stdfs::copy_file(zuno::testing::track_library_path(), library);
-        print_plan(library);
+        if (top_folders > 0)
+            widen_top(library, top_folders);
         auto opened = store::open_store(library);
         if (!opened)
             throw std::runtime_error(opened.error().debug());
@@ -51,23 +53,45 @@ struct FolderLibrary {
         state->store = store;
         host.app().states().manage(state);
         ipc::register_folder_commands(host.router(), host.runtime().blocking());
+        print_plan(library);
         artist = largest(level(""));
         album = artist + "/" + largest(level(artist));
     }
     ~FolderLibrary() { store::close_store_pools(*store); }
+
+    static void widen_top(const stdfs::path& library, int top_folders) {
+        auto db =
+            store::sqlite::Connection::open(library.string(), store::sqlite::OpenMode::ReadWrite);
+        if (!db)
+            throw std::runtime_error(db.error().text());
+        auto run = [&](const std::string& sql) {
+            if (auto done = db->run(sql); !done)
+                throw std::runtime_error(done.error().text());
+        };
+        run("CREATE TEMP TABLE top_count AS SELECT count(DISTINCT substr(rel_path, 1, "
+            "instr(rel_path, '/') - 1)) AS n FROM tracks");
+        run("INSERT INTO tracks (root_id, path, rel_path, title, codec, added_at, updated_at) "
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+            std::to_string(top_folders) +
+            " - (SELECT n FROM top_count)) SELECT 1, '/music/Added Folder ' || i || '/a.flac', "
+            "'Added Folder ' || i || '/a.flac', 'added', 'flac', 1, 1 FROM k");
+    }
 
     static void print_plan(const stdfs::path& library) {
         auto db =
             store::sqlite::Connection::open(library.string(), store::sqlite::OpenMode::ReadWrite);
         if (!db)
             throw std::runtime_error(db.error().text());
-        auto plan =
-            db->prepare("EXPLAIN QUERY PLAN " + std::string(store::folders_sql::kFolderLevel));
-        if (!plan)
-            throw std::runtime_error(plan.error().text());
-        std::fprintf(stderr, "-- plan of the folder level\n");
-        while (*plan->step())
-            std::fprintf(stderr, "   %s\n", plan->text_at(3).value_or("?").c_str());
+        for (const auto& [what, sql] :
+             {std::pair{"the top level", store::folders_sql::kTopPaths},
+              std::pair{"a level below the top", store::folders_sql::kFolderRestsBelow}}) {
+            auto plan = db->prepare("EXPLAIN QUERY PLAN " + std::string(sql));
+            if (!plan)
+                throw std::runtime_error(plan.error().text());
+            std::fprintf(stderr, "-- plan of %s\n", what);
+            while (*plan->step())
+                std::fprintf(stderr, "   %s\n", plan->text_at(3).value_or("?").c_str());
+        }
     }
 
     json level(const std::string& rel_path) {
@@ -96,8 +120,13 @@ FolderLibrary& library() {
     return lib;
 }
 
-void time_level(benchmark::State& state, const std::string& rel_path) {
-    auto& lib = library();
+FolderLibrary& wide_library() {
+    static FolderLibrary lib(8'000);
+    return lib;
+}
+
+void time_level(benchmark::State& state, const std::string& rel_path,
+                FolderLibrary& lib = library()) {
     zuno::bench::Percentiles times;
     json answer;
     for (auto _ : state) {
@@ -113,6 +142,14 @@ void BM_folders_tree_top(benchmark::State& state) {
     time_level(state, "");
 }
 BENCHMARK(BM_folders_tree_top)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(40);
+
+void BM_folders_tree_top_of_8000(benchmark::State& state) {
+    time_level(state, "", wide_library());
+}
+BENCHMARK(BM_folders_tree_top_of_8000)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(40);

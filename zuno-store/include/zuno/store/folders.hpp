@@ -1,6 +1,7 @@
 #pragma once
 // The folder view's one query: the present tracks of a root below a folder prefix, grouped by
-// the first name after the prefix. The tree is made from the stored relative paths, not from
+// the first name after the prefix (the statement reads each track's rest of path; the grouping
+// is done in code). The tree is made from the stored relative paths, not from
 // the disk, so only folders that hold present tracks appear.
 #include <cstdint>
 #include <expected>
@@ -15,8 +16,8 @@ namespace zuno::store {
 
 inline constexpr std::string_view kListFoldersFailed = "DB_LIST_FOLDERS_FAILED";
 
-// One group of the query: `name` is none for the tracks that lie directly in the folder, `n` the
-// group's tracks, `deeper` 1 when one of them lies two or more levels below the folder.
+// One group of the level: `name` is none for the tracks that lie directly in the folder, `n` the
+// group's tracks, `deeper` 1 when one of them lies two or more levels below the folder, else 0.
 struct FolderLevelRow {
     std::optional<std::string> name;
     std::int64_t n = 0;
