@@ -3,6 +3,7 @@
 
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/commands/app/app_commands.hpp"
+#include "zuno/core/dialogs/recording_reveal_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/build_target.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
@@ -19,7 +20,7 @@ using nlohmann::json;
 class AppCommands : public ::testing::Test {
   protected:
     AppCommands() {
-        register_app_commands(host.router(), AppCommandServices{"2.40.5", {}, {}});
+        register_app_commands(host.router(), AppCommandServices{"2.40.5", {}});
         auto opened = store::open_store(folder / "library.db");
         EXPECT_TRUE(opened.has_value());
         store = std::make_shared<const store::Store>(opened->store);
@@ -139,6 +140,29 @@ TEST_F(AppCommands, SafeModeEmitsOnlyOnAChange) {
         EXPECT_EQ(state->safe_mode->load(), step.flag_after);
         EXPECT_EQ(appearance_events(), step.events_after);
     }
+}
+
+TEST_F(AppCommands, OpenLedgerBackupsDirShowsTheBackupsFolderThroughTheRevealService) {
+    auto reveal = std::make_shared<dialogs::RecordingRevealService>();
+    host.app().states().manage(std::shared_ptr<dialogs::RevealService>(reveal));
+    auto state = manage_state();
+    AppFolders folders;
+    folders.backups = folder.path() / "config" / "backups";
+    std::filesystem::create_directories(folders.backups);
+    state->folders = std::make_shared<const AppFolders>(folders);
+
+    auto shown = host.invoke("open_ledger_backups_dir");
+    ASSERT_TRUE(shown.resolved()) << shown.json;
+    ASSERT_EQ(reveal->shown().size(), 1u);
+    EXPECT_EQ(reveal->shown().front(), std::filesystem::canonical(folders.backups));
+
+    // The folder is not made here: a deleted one is the command's failure.
+    std::filesystem::remove_all(folders.backups);
+    auto gone = host.invoke("open_ledger_backups_dir");
+    ASSERT_EQ(gone.kind, ReplyKind::Reject) << gone.json;
+    EXPECT_EQ(gone.value()["code"], "LEDGER_FOLDER_OPEN_FAILED");
+    EXPECT_EQ(gone.value()["message"], "Could not open the ledger backups folder");
+    EXPECT_EQ(reveal->shown().size(), 1u);
 }
 
 }  // namespace

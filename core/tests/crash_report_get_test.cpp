@@ -29,7 +29,7 @@ class CrashReportGet : public ::testing::Test {
   protected:
     CrashReportGet() {
         register_crash_commands(host.router(), owner_home());
-        register_app_commands(host.router(), AppCommandServices{"2.40.5", {}, {}});
+        register_app_commands(host.router(), AppCommandServices{"2.40.5", {}});
         auto opened = store::open_store(folder / "library.db");
         EXPECT_TRUE(opened.has_value());
         store = std::make_shared<const store::Store>(opened->store);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that only the platform target and what tests or measures it see GTK, WebKitGTK or GLib.
+"""Checks that only the platform target, what tests or measures it, and the tests' stand-in file
+manager (a D-Bus service of its own) see GTK, WebKitGTK or GLib.
 
 Reads the build's compile_commands.json: every unit compiled with one of their include folders
 must belong to an allowed target. Exits 1 naming the units that break it.
@@ -8,7 +9,13 @@ import json
 import re
 import sys
 
-ALLOWED_TARGETS = {"zuno_platform", "zuno_platform_tests", "bench_shell_ipc"}
+ALLOWED_TARGETS = {
+    "zuno_platform",
+    "zuno_platform_tests",
+    "zuno_file_manager_tests",
+    "zuno-file-manager-standin",
+    "bench_shell_ipc",
+}
 TOOLKIT_INCLUDE = re.compile(r"-(?:I|isystem)\s*\S*/(?:gtk-3\.0|webkitgtk-4\.1|glib-2\.0|gio-unix-2\.0)\b")
 TARGET_OF = re.compile(r"CMakeFiles/([^/]+)\.dir/")
 

@@ -64,8 +64,8 @@ ordered_json wire(const T& value) {
 // `get_app_info`'s reply, answered by the real command.
 ordered_json app_info() {
     core::ipc::HeadlessHost host;
-    core::ipc::register_app_commands(
-        host.router(), {.framework_version = "2.50.0", .reveal_folder = {}, .reveal_on_ready = {}});
+    core::ipc::register_app_commands(host.router(),
+                                     {.framework_version = "2.50.0", .reveal_on_ready = {}});
     auto outcome = host.invoke("get_app_info");
     return outcome.resolved() ? ordered_json::parse(outcome.json) : ordered_json();
 }

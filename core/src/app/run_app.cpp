@@ -29,6 +29,7 @@
 #include "zuno/core/commands/collections/collection_commands.hpp"
 #include "zuno/core/commands/diagnostics/crash_commands.hpp"
 #include "zuno/core/commands/diagnostics/diagnostics_commands.hpp"
+#include "zuno/core/commands/folders/folder_commands.hpp"
 #include "zuno/core/commands/health/health_commands.hpp"
 #include "zuno/core/commands/ledger/ledger_commands.hpp"
 #include "zuno/core/commands/library/library_root_commands.hpp"
@@ -42,6 +43,7 @@
 #include "zuno/core/commands/theme/theme_commands.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
+#include "zuno/core/dialogs/reveal_service.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
 #include "zuno/core/ipc/command_registry_check.hpp"
@@ -321,10 +323,8 @@ int run(int argc, char** argv, RunOptions options) {
     run.main = std::make_unique<platform::gtk::GlibMainThread>();
     run.runtime = std::make_unique<runtime::AsyncRuntime>();
     run.router = std::make_unique<ipc::IpcRouter>(run.handle, *run.main, *run.runtime);
-    ipc::register_app_commands(
-        *run.router,
-        ipc::AppCommandServices{platform::gtk::webkit_version(),
-                                &platform::gtk::reveal_in_file_manager, &app::reveal_on_app_ready});
+    ipc::register_app_commands(*run.router, ipc::AppCommandServices{platform::gtk::webkit_version(),
+                                                                    &app::reveal_on_app_ready});
     catalog::register_catalog_commands(*run.router);
     ipc::register_collection_commands(*run.router);
     ipc::register_queue_commands(*run.router);
@@ -341,6 +341,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_library_folder_command(*run.router);
     ipc::register_ledger_commands(*run.router);
     ipc::register_health_commands(*run.router);
+    ipc::register_folder_commands(*run.router, run.runtime->blocking());
     ipc::register_theme_commands(*run.router, run.runtime->blocking());
     // The native dialogs the commands open: GTK's choosers on the main thread, unless a run
     // under the testing switch answers them from a file.
@@ -352,6 +353,12 @@ int run(int argc, char** argv, RunOptions options) {
         dialog_service = std::make_shared<platform::gtk::FileChooserDialogs>(*run.main);
     }
     run.states->manage(std::move(dialog_service));
+    // The file manager, reached over the session bus.
+    std::shared_ptr<dialogs::RevealService> reveal_service = run.options.reveal;
+    if (!reveal_service) {
+        reveal_service = std::make_shared<platform::gtk::FileManagerReveal>();
+    }
+    run.states->manage(std::move(reveal_service));
     if (run.options.extra_commands) {
         run.options.extra_commands(*run.router);
     }

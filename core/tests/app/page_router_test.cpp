@@ -12,6 +12,7 @@
 #include "app/window/router_transport.hpp"
 #include "zuno/core/app/bootstrap_script.hpp"
 #include "zuno/core/commands/app/app_commands.hpp"
+#include "zuno/core/dialogs/recording_reveal_service.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
@@ -42,14 +43,10 @@ TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
 
     core::runtime::AsyncRuntime runtime;
     core::ipc::IpcRouter router(handle, *main_, runtime);
-    std::vector<std::filesystem::path> revealed;
-    core::ipc::register_app_commands(
-        router, {"2.50.0",
-                 [&](const std::filesystem::path& folder) -> std::expected<void, std::string> {
-                     revealed.push_back(folder);
-                     return std::unexpected("no file manager here");
-                 },
-                 {}});
+    auto reveal = std::make_shared<core::dialogs::RecordingRevealService>();
+    reveal->fail_with("no file manager here");
+    states->manage(std::shared_ptr<core::dialogs::RevealService>(reveal));
+    core::ipc::register_app_commands(router, {"2.50.0", {}});
 
     // The test's own two calls ("scenario", "report") are answered here; every other call
     // goes to the router exactly as the program sends it.
@@ -120,7 +117,7 @@ TEST_F(PageRouterTest, PageCallsRealCommandsAndHearsTheirEvents) {
     EXPECT_TRUE(state->safe_mode->load());
     EXPECT_EQ(page["openFailed"]["code"], "LEDGER_FOLDER_OPEN_FAILED") << page["openFailed"];
     EXPECT_EQ(page["openFailed"]["severity"], "high");
-    EXPECT_EQ(revealed.size(), 1u);
+    EXPECT_EQ(reveal->requests().size(), 1u);
     EXPECT_EQ(page["noBody"], "Command play_track not found");
     EXPECT_EQ(page["notGranted"], "Command no_such_command not allowed by ACL");
     EXPECT_EQ(

@@ -18,7 +18,7 @@ namespace {
 class EnrichHostTest : public ::testing::Test {
   protected:
     EnrichHostTest() {
-        ipc::register_app_commands(host.router(), ipc::AppCommandServices{"2.40.5", {}, {}});
+        ipc::register_app_commands(host.router(), ipc::AppCommandServices{"2.40.5", {}});
         auto opened = store::open_store(folder / "library.db");
         EXPECT_TRUE(opened.has_value());
         db = opened->store;

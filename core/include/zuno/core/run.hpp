@@ -15,6 +15,7 @@ struct RoutedCommand;
 }
 namespace dialogs {
 class DialogService;
+class RevealService;
 }
 
 // Hooks for the end-to-end build of the program; the product leaves them empty.
@@ -25,6 +26,8 @@ struct RunOptions {
     std::function<void(ipc::IpcRouter&)> extra_commands;
     // Answers the native dialogs in place of GTK's choosers (a scripted service).
     std::shared_ptr<dialogs::DialogService> dialogs;
+    // Shows files and folders in place of the desktop's file manager (a recording service).
+    std::shared_ptr<dialogs::RevealService> reveal;
     // Changes the command descriptions or the router's table before the start-up check reads
     // them (a fault that the check must stop the start for).
     std::function<void(std::vector<ipc::CommandDescription>&, std::vector<ipc::RoutedCommand>&)>

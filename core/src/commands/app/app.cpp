@@ -2,6 +2,7 @@
 
 #include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
+#include "zuno/core/dialogs/reveal_service.hpp"
 #include "zuno/core/ipc/app_info_dto.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/build_target.hpp"
@@ -67,7 +68,8 @@ CommandResult crash_report_dismiss(CommandCall& call) {
     return json_null();
 }
 
-CommandResult open_ledger_backups_dir(CommandCall& call, const AppCommandServices& services) {
+// Runs inline on the main thread, the file manager's call included.
+CommandResult open_ledger_backups_dir(CommandCall& call) {
     auto state = call.state<AppState>();
     if (!state) {
         return std::unexpected(state.error());
@@ -82,10 +84,11 @@ CommandResult open_ledger_backups_dir(CommandCall& call, const AppCommandService
     if (ec) {
         return failed(ec.message());
     }
-    if (!services.reveal_folder) {
-        return failed("no file manager");
+    auto reveal = call.app().states().find<dialogs::RevealService>();
+    if (!reveal) {
+        return failed("no file manager service");
     }
-    if (auto shown = services.reveal_folder(folder); !shown) {
+    if (auto shown = reveal->show_item(folder); !shown) {
         return failed(shown.error());
     }
     return json_null();
@@ -105,9 +108,7 @@ void register_app_commands(IpcRouter& router, AppCommandServices services) {
                             [](CommandCall& call) { return switch_safe_mode(call, false); });
     router.register_command("get_settings", &get_settings);
     router.register_command("crash_report_dismiss", &crash_report_dismiss);
-    router.register_command("open_ledger_backups_dir", [shared](CommandCall& call) {
-        return open_ledger_backups_dir(call, *shared);
-    });
+    router.register_command("open_ledger_backups_dir", &open_ledger_backups_dir);
     // Deferred: the three discards come with their two-step imports.
 }
 

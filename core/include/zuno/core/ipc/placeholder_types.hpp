@@ -3,13 +3,14 @@
 // placeholder under the type's name and module path (see placeholder_type.hpp). Landing a type
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
+#include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
 
 namespace zuno::core::ipc::placeholder {
 
 // Catalogue, folders and lyrics.
-using FolderTreeArgs = Placeholder<"FolderTreeArgs", "zuno_lib::ipc::folders">;
-using FolderLevelDto = Placeholder<"FolderLevelDto", "zuno_lib::ipc::folders">;
+using FolderTreeArgs = domain::FolderTreeArgs;
+using FolderLevelDto = domain::FolderLevelDto;
 using TrackLyrics = Placeholder<"TrackLyrics", "zuno_lib::lyrics">;
 using LyricsSearchDto = Placeholder<"LyricsSearchDto", "zuno_lib::ipc::catalog">;
 using UserLyricsLine = Placeholder<"UserLyricsLine", "zuno_lib::ipc::lyrics_edit">;

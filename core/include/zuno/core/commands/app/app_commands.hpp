@@ -1,7 +1,7 @@
 #pragma once
 // The application's own commands: the page's ready report, the About information, all the
 // settings, safe mode switched at run time, the crash prompt's answer and showing the backups
-// folder.
+// folder (through the reveal service, found as managed state).
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -16,9 +16,6 @@ namespace zuno::core::ipc {
 
 struct AppCommandServices {
     std::string framework_version;  // the web view library's dotted version
-    // Shows `folder` selected in the system file manager; an error text on failure.
-    std::function<std::expected<void, std::string>(const std::filesystem::path& folder)>
-        reveal_folder;
     // Shows the main window at the page's ready report (the start-up's reveal rule).
     std::function<void(MainWindow& window, const std::shared_ptr<AppState>& state)> reveal_on_ready;
 };

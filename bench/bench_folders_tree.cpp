@@ -1,0 +1,173 @@
+// folders_tree through the headless host over a copy of the 100,000-track library (one root,
+// artist folders at the top, then albums, then discs): the top level (more than 5,000 folders,
+// so the answer is cut and `truncated`), the level of the artist with the most songs, and the
+// level of that artist's largest album. Goals: top p95 <= 120 ms, an album level p95 <= 60 ms.
+// The folder statement's query plan is printed first; the load average is in the header Google
+// Benchmark prints.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "folders/folder_level_sql.hpp"
+#include "lib/sqlite/connection.hpp"
+#include "percentiles.hpp"
+#include "zuno/core/commands/folders/folder_commands.hpp"
+#include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/store/store.hpp"
+#include "zuno/testing/temp_folder.hpp"
+#include "zuno/testing/track_library_builder.hpp"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+namespace store = zuno::store;
+namespace ipc = zuno::core::ipc;
+using nlohmann::json;
+
+struct FolderLibrary {
+    zuno::testing::TempFolder folder{"zuno-bench-folders"};
+    std::shared_ptr<const store::Store> store;
+    ipc::HeadlessHost host;
+    std::string artist;  // the top folder with the most songs
+    std::string album;   // its largest subfolder, as "artist/album"
+
+    // `top_folders`: one-song folders are added at the top until there are that many.
+    explicit FolderLibrary(int top_folders = 0) {
+        const auto library = folder / "library.db";
+        stdfs::copy_file(zuno::testing::track_library_path(), library);
+        if (top_folders > 0)
+            widen_top(library, top_folders);
+        auto opened = store::open_store(library);
+        if (!opened)
+            throw std::runtime_error(opened.error().debug());
+        store = std::make_shared<const store::Store>(opened->store);
+        auto state = std::make_shared<ipc::AppState>();
+        state->store = store;
+        host.app().states().manage(state);
+        ipc::register_folder_commands(host.router(), host.runtime().blocking());
+        print_plan(library);
+        artist = largest(level(""));
+        album = artist + "/" + largest(level(artist));
+    }
+    ~FolderLibrary() { store::close_store_pools(*store); }
+
+    static void widen_top(const stdfs::path& library, int top_folders) {
+        auto db =
+            store::sqlite::Connection::open(library.string(), store::sqlite::OpenMode::ReadWrite);
+        if (!db)
+            throw std::runtime_error(db.error().text());
+        auto run = [&](const std::string& sql) {
+            if (auto done = db->run(sql); !done)
+                throw std::runtime_error(done.error().text());
+        };
+        run("CREATE TEMP TABLE top_count AS SELECT count(DISTINCT substr(rel_path, 1, "
+            "instr(rel_path, '/') - 1)) AS n FROM tracks");
+        run("INSERT INTO tracks (root_id, path, rel_path, title, codec, added_at, updated_at) "
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+            std::to_string(top_folders) +
+            " - (SELECT n FROM top_count)) SELECT 1, '/music/Added Folder ' || i || '/a.flac', "
+            "'Added Folder ' || i || '/a.flac', 'added', 'flac', 1, 1 FROM k");
+    }
+
+    static void print_plan(const stdfs::path& library) {
+        auto db =
+            store::sqlite::Connection::open(library.string(), store::sqlite::OpenMode::ReadWrite);
+        if (!db)
+            throw std::runtime_error(db.error().text());
+        for (const auto& [what, sql] :
+             {std::pair{"the top level", store::folders_sql::kTopPaths},
+              std::pair{"a level below the top", store::folders_sql::kFolderRestsBelow}}) {
+            auto plan = db->prepare("EXPLAIN QUERY PLAN " + std::string(sql));
+            if (!plan)
+                throw std::runtime_error(plan.error().text());
+            std::fprintf(stderr, "-- plan of %s\n", what);
+            while (*plan->step())
+                std::fprintf(stderr, "   %s\n", plan->text_at(3).value_or("?").c_str());
+        }
+    }
+
+    json level(const std::string& rel_path) {
+        auto outcome =
+            host.invoke("folders_tree", json{{"args", {{"rootId", 1}, {"relPath", rel_path}}}});
+        if (!outcome.resolved())
+            throw std::runtime_error(outcome.json);
+        return outcome.value();
+    }
+
+    static std::string largest(const json& answer) {
+        std::string name;
+        std::int64_t most = -1;
+        for (const auto& node : answer["folders"]) {
+            if (node["trackCount"].get<std::int64_t>() > most) {
+                most = node["trackCount"].get<std::int64_t>();
+                name = node["name"].get<std::string>();
+            }
+        }
+        return name;
+    }
+};
+
+FolderLibrary& library() {
+    static FolderLibrary lib;
+    return lib;
+}
+
+FolderLibrary& wide_library() {
+    static FolderLibrary lib(8'000);
+    return lib;
+}
+
+void time_level(benchmark::State& state, const std::string& rel_path,
+                FolderLibrary& lib = library()) {
+    zuno::bench::Percentiles times;
+    json answer;
+    for (auto _ : state) {
+        times.time([&] { answer = lib.level(rel_path); });
+    }
+    times.report(state);
+    state.counters["folders_sent"] = static_cast<double>(answer["folders"].size());
+    state.counters["truncated"] = answer["truncated"].get<bool>() ? 1 : 0;
+    state.counters["direct_tracks"] = answer["directTracks"].get<double>();
+}
+
+void BM_folders_tree_top(benchmark::State& state) {
+    time_level(state, "");
+}
+BENCHMARK(BM_folders_tree_top)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(40);
+
+void BM_folders_tree_top_of_8000(benchmark::State& state) {
+    time_level(state, "", wide_library());
+}
+BENCHMARK(BM_folders_tree_top_of_8000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(40);
+
+void BM_folders_tree_artist(benchmark::State& state) {
+    time_level(state, library().artist);
+}
+BENCHMARK(BM_folders_tree_artist)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(40);
+
+void BM_folders_tree_album(benchmark::State& state) {
+    time_level(state, library().album);
+}
+BENCHMARK(BM_folders_tree_album)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(40);
+
+}  // namespace
