@@ -19,6 +19,9 @@ std::expected<std::shared_ptr<const playlists::PlaylistsState>, CommandFailure> 
     if (!state) {
         return std::unexpected(std::move(state.error()));
     }
+    if (!(*state)->playlists) {
+        return std::unexpected(PlainRejection{missing_state_text("playlists", call.command())});
+    }
     return (*state)->playlists;
 }
 
