@@ -12,6 +12,7 @@
 
 #include <sys/sysinfo.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -208,9 +209,10 @@ void time_command(benchmark::State& state, PlaylistLibrary& lib, const std::stri
     for (auto _ : state) {
         const json arguments = args();
         p.time([&] {
-            auto outcome = lib.host().invoke(command, arguments);
+            // The limit's list can take long on a busy machine: the host waits for it.
+            auto outcome = lib.host().invoke(command, arguments, {}, std::chrono::minutes(5));
             if (!outcome.resolved())
-                state.SkipWithError(outcome.json.c_str());
+                state.SkipWithError(outcome.answered ? outcome.json.c_str() : "no answer");
             benchmark::DoNotOptimize(outcome.json.size());
         });
     }
@@ -227,7 +229,7 @@ void BM_playlist_list_1000_with_50_smart(benchmark::State& state) {
     auto& lib = at_limit();
     time_command(state, lib, "playlist_list", [] { return json::object(); });
 }
-BENCHMARK(BM_playlist_list_1000_with_50_smart)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_playlist_list_1000_with_50_smart)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_playlist_get_manual(benchmark::State& state) {
     auto& lib = sidebar();
