@@ -119,6 +119,7 @@ class PlaylistLibrary {
         state->playlists = core::playlists::make_playlists_state(
             store_, &core::playlists::system_now_ms, &host_.runtime().blocking());
         host_.app().states().manage(state);
+        playlists_ = state->playlists;
         core::ipc::register_playlist_commands(host_.router());
     }
     ~PlaylistLibrary() {
@@ -129,6 +130,11 @@ class PlaylistLibrary {
     PlaylistLibrary& operator=(const PlaylistLibrary&) = delete;
 
     core::ipc::HeadlessHost& host() { return host_; }
+    // The list's summaries side by side on the blocking pool (as the program runs), or one after
+    // another.
+    void side_by_side(bool shared) {
+        playlists_->summaries = shared ? &host_.runtime().blocking() : nullptr;
+    }
     std::int64_t first_manual() const { return first_manual_; }
     std::int64_t first_smart() const { return first_smart_; }
 
@@ -173,6 +179,7 @@ class PlaylistLibrary {
     std::filesystem::path folder_;
     store::Store store_;
     core::ipc::HeadlessHost host_;
+    std::shared_ptr<core::playlists::PlaylistsState> playlists_;
     std::int64_t first_manual_ = 0;
     std::int64_t first_smart_ = 0;
 };
@@ -219,17 +226,32 @@ void time_command(benchmark::State& state, PlaylistLibrary& lib, const std::stri
     p.report(state);
 }
 
+// Range 0: 1 for the summaries side by side (as the program runs), 0 for one after another.
 void BM_playlist_list_200_manual_10_smart(benchmark::State& state) {
     auto& lib = sidebar();
+    lib.side_by_side(state.range(0) == 1);
     time_command(state, lib, "playlist_list", [] { return json::object(); });
+    lib.side_by_side(true);
 }
-BENCHMARK(BM_playlist_list_200_manual_10_smart)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_playlist_list_200_manual_10_smart)
+    ->ArgName("side_by_side")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_playlist_list_1000_with_50_smart(benchmark::State& state) {
     auto& lib = at_limit();
+    lib.side_by_side(state.range(0) == 1);
     time_command(state, lib, "playlist_list", [] { return json::object(); });
+    lib.side_by_side(true);
 }
-BENCHMARK(BM_playlist_list_1000_with_50_smart)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_playlist_list_1000_with_50_smart)
+    ->ArgName("side_by_side")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_playlist_get_manual(benchmark::State& state) {
     auto& lib = sidebar();

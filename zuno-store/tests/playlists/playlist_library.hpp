@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/sqlite/connection.hpp"
+#include "lib/sqlite/rows.hpp"
 #include "zuno/store/playlists.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/library_builder.hpp"
@@ -121,14 +123,19 @@ class PlaylistLibrary {
             out.push_back(std::stoll(id));
         return out;
     }
-    // Its positions in the same order, read back exactly.
+    // Its positions in the same order, read as stored (a text form would round them).
     std::vector<double> positions(std::int64_t playlist) {
-        std::vector<double> out;
-        for (const auto& p : sql_->rows(
-                 "SELECT printf('%.17g', position) FROM playlist_items WHERE playlist_id = " +
-                 std::to_string(playlist) + " ORDER BY position, id"))
-            out.push_back(std::stod(p));
-        return out;
+        auto connection = sqlite::Connection::open((folder_.path() / "library.db").string(),
+                                                   sqlite::OpenMode::ReadOnly);
+        if (!connection)
+            throw std::runtime_error(connection.error().text());
+        auto read = sqlite::collect_rows(
+            *connection,
+            "SELECT position FROM playlist_items WHERE playlist_id = ?1 ORDER BY position, id",
+            sqlite::column<double>(0), playlist);
+        if (!read)
+            throw std::runtime_error(read.error().text());
+        return std::move(*read);
     }
 
     // The statements started since the last call, without the pool's own check ("SELECT 1").
