@@ -36,6 +36,7 @@
 #include "zuno/core/commands/library/select_library_folder.hpp"
 #include "zuno/core/commands/playback/playback_commands.hpp"
 #include "zuno/core/commands/playback/timer_commands.hpp"
+#include "zuno/core/commands/playlists/playlist_commands.hpp"
 #include "zuno/core/commands/queue/queue_commands.hpp"
 #include "zuno/core/commands/queue/radio_commands.hpp"
 #include "zuno/core/commands/queue/shuffle_commands.hpp"
@@ -342,6 +343,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_ledger_commands(*run.router);
     ipc::register_health_commands(*run.router);
     ipc::register_folder_commands(*run.router, run.runtime->blocking());
+    ipc::register_playlist_commands(*run.router);
     ipc::register_theme_commands(*run.router, run.runtime->blocking());
     // The native dialogs the commands open: GTK's choosers on the main thread, unless a run
     // under the testing switch answers them from a file.

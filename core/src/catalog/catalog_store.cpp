@@ -17,8 +17,8 @@ std::shared_ptr<CatalogStore> make_catalog_store(store::Store store) {
     auto catalog = std::make_shared<CatalogStore>();
     catalog->sync = store::make_sync_store(store);
     catalog->smart_shuffle = store::make_smart_shuffle_source(store);
+    catalog->playlists = make_playlist_lookup(store);
     catalog->store = std::move(store);
-    catalog->playlists = make_no_playlists_lookup();
     catalog->now_ms = &system_now_ms;
     return catalog;
 }

@@ -205,6 +205,28 @@ TEST_F(HomeSections, NewestSourceFirstEachOnce) {
     EXPECT_EQ(shelf[1]["album"], "Record");
 }
 
+TEST_F(HomeSections, APlaylistSourceShowsTheStoredPlaylist) {
+    const auto song = library().add(TrackSpec("Song", "Boss", "Record"));
+    library().cover(song, "c0ffee", "#112233");
+    sql().exec(
+        "INSERT INTO playlists (id, name, position, created_at, updated_at) "
+        "VALUES (12, 'Night drive', 1, 100, 200)");
+    sql().exec(
+        "INSERT INTO playlist_items (playlist_id, track_id, position, added_at) VALUES "
+        "(12, " +
+        std::to_string(song) + ", 1, 100)");
+    play_from(song, 2'000, "playlist", 12);
+    auto shelf = home()["continueListening"];
+    ASSERT_EQ(sources(shelf).front(), "playlist:12");
+    EXPECT_EQ(shelf[0]["name"], "Night drive");
+    EXPECT_EQ(shelf[0]["trackCount"], 1);
+    EXPECT_EQ(shelf[0]["coverHashes"], json::array({"c0ffee"}));
+    EXPECT_EQ(shelf[0]["updatedAt"], 200);
+
+    sql().exec("UPDATE playlists SET deleted_at = 300 WHERE id = 12");
+    EXPECT_TRUE(home()["continueListening"].empty()) << "a soft-deleted playlist drops out";
+}
+
 TEST_F(HomeSections, GoneSourcesAreSkippedAndTheWalkStopsAtEight) {
     // Sixteen album sources, newest first: the first five have no present song.
     std::vector<std::int64_t> albums;

@@ -44,18 +44,11 @@ std::optional<SmartWindow> smart_window(const domain::SmartRules& rules, std::in
     return SmartWindow{offset, size};
 }
 
-// No index gives these orders: the whole match is sorted whichever way the tracks are read.
-bool unindexed_order(domain::SortBy by) {
-    return by == domain::SortBy::Rating || by == domain::SortBy::PlayCount ||
-           by == domain::SortBy::LastPlayed;
-}
-
 SqlBuilder window_statement(const domain::SmartRules& rules, std::string_view select_list,
                             bool row_columns, const SmartWindow& window, std::int64_t now_ms) {
     SqlBuilder sql;
     smart::build_smart_query(sql, select_list, rules, now_ms, row_columns,
-                             unindexed_order(rules.sort.by) ? smart::SmartTrackScan::Table
-                                                            : smart::SmartTrackScan::Planner);
+                             smart::scan_for_order(rules.sort.by));
     sql.push(" ORDER BY ")
         .push(smart::smart_playlist_order(rules.sort.by, rules.sort.dir))
         .push(" LIMIT ")

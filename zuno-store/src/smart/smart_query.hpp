@@ -30,6 +30,15 @@ void build_smart_query(SqlBuilder& sql, std::string_view select_list,
                        const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
                        SmartTrackScan scan);
 
+// The scan for a statement ordered by the document's sort: the table in turn for the orders no
+// index gives (the whole match is sorted whichever way the tracks are read), else the planner's.
+inline SmartTrackScan scan_for_order(domain::SortBy by) {
+    return by == domain::SortBy::Rating || by == domain::SortBy::PlayCount ||
+                   by == domain::SortBy::LastPlayed
+               ? SmartTrackScan::Table
+               : SmartTrackScan::Planner;
+}
+
 // Whether the document has a condition at all (empty groups count as none).
 bool has_smart_conditions(const domain::SmartRules& rules);
 

@@ -17,6 +17,7 @@
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/playback/session_restore/restore_playback_session.hpp"
 #include "zuno/core/playback/timer_links.hpp"
+#include "zuno/core/playlists/playlists_state.hpp"
 #include "zuno/core/queue/queue_model.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/settings/library_path.hpp"
@@ -37,6 +38,11 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     // window can hand the program any file.
     auto catalog_store = catalog::make_catalog_store(*input.store);
     auto external_files = std::make_shared<external::ExternalFileRegistry>();
+    // The playlists over the same two pools, with the system clock; the list's summaries share
+    // the blocking pool.
+    auto playlists_state = playlists::make_playlists_state(
+        *input.store, &playlists::system_now_ms,
+        input.runtime != nullptr ? &input.runtime->blocking() : nullptr);
     auto cover_store = std::make_shared<covers::Covers>(input.folders);
     // The play queue, empty before the restore, and the track preparation context with both
     // slots filled.
@@ -184,6 +190,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     auto state = std::make_shared<ipc::AppState>();
     state->folders = std::move(input.folders);
     state->catalog = std::move(catalog_store);
+    state->playlists = std::move(playlists_state);
     state->external_files = std::move(external_files);
     state->queue = std::move(play_queue);
     state->playback = std::move(playback_context);

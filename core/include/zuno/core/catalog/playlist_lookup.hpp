@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "zuno/domain/playlist_dto.hpp"
+#include "zuno/store/store.hpp"
 #include "zuno/store/store_error.hpp"
 
 namespace zuno::core::catalog {
@@ -19,7 +20,7 @@ class PlaylistLookup {
         std::int64_t playlist_id) const = 0;
 };
 
-// The lookup of a library without playlists: it finds nothing, since no play can name one.
-std::shared_ptr<const PlaylistLookup> make_no_playlists_lookup();
+// The lookup over the playlist store: the playlist as the sidebar shows it.
+std::shared_ptr<const PlaylistLookup> make_playlist_lookup(store::Store store);
 
 }  // namespace zuno::core::catalog

@@ -31,6 +31,9 @@ class SessionSaver;
 namespace zuno::core::catalog {
 struct CatalogStore;
 }
+namespace zuno::core::playlists {
+struct PlaylistsState;
+}
 namespace zuno::core::external {
 class ExternalFileRegistry;
 }
@@ -72,6 +75,8 @@ struct AppState {
     std::shared_ptr<const store::Store> store;       // the two pools of library.db
     std::shared_ptr<SettingsService> settings;       // the loaded settings
     std::shared_ptr<catalog::CatalogStore> catalog;  // the store's catalogue handles
+    // The playlist commands' store and clock.
+    std::shared_ptr<playlists::PlaylistsState> playlists;
     // The files opened from outside the library this run, under negative ids.
     std::shared_ptr<external::ExternalFileRegistry> external_files;
     // The play queue behind its mutex, with the restore notice beside it.

@@ -4,6 +4,8 @@
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
 #include "zuno/domain/folder_tree.hpp"
+#include "zuno/domain/playlist_add.hpp"
+#include "zuno/domain/playlist_items.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
 
 namespace zuno::core::ipc::placeholder {
@@ -32,9 +34,9 @@ using LabelTargetDto = Placeholder<"LabelTargetDto", "zuno_lib::labels">;
 using LabelUsageDto = Placeholder<"LabelUsageDto", "zuno_lib::labels">;
 
 // Playlists.
-using OnDuplicateDto = Placeholder<"OnDuplicateDto", "zuno_lib::playlists">;
-using AddResultDto = Placeholder<"AddResultDto", "zuno_lib::playlists">;
-using PlaylistItemsPageDto = Placeholder<"PlaylistItemsPageDto", "zuno_lib::playlists">;
+using OnDuplicateDto = domain::OnDuplicateDto;
+using AddResultDto = domain::AddResultDto;
+using PlaylistItemsPageDto = domain::PlaylistItemsPageDto;
 using SmartPreviewDto = Placeholder<"SmartPreviewDto", "zuno_lib::playlists">;
 using PlaylistFolderDto = Placeholder<"PlaylistFolderDto", "zuno_lib::playlists">;
 using PlaylistImportPreviewDto = Placeholder<"PlaylistImportPreviewDto", "zuno_lib::ipc::m3u">;

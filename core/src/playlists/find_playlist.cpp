@@ -1,0 +1,32 @@
+#include "zuno/core/playlists/playlists.hpp"
+
+namespace zuno::core::playlists {
+
+std::expected<std::optional<domain::PlaylistDto>, store::StoreError> lookup_playlist(
+    const store::Store& store, std::int64_t playlist_id, const store::SmartClock& clock) {
+    auto row = store::fetch_playlist_row(store, playlist_id, clock);
+    if (!row) {
+        return std::unexpected(std::move(row.error()));
+    }
+    if (!*row) {
+        return std::optional<domain::PlaylistDto>{};
+    }
+    std::vector<store::PlaylistSummary> one;
+    one.push_back(std::move(**row));
+    return std::optional<domain::PlaylistDto>(std::move(playlist_rows_to_dtos(std::move(one))[0]));
+}
+
+std::expected<domain::PlaylistDto, domain::AppError> find_playlist(const store::Store& store,
+                                                                   std::int64_t playlist_id,
+                                                                   const store::SmartClock& clock) {
+    auto found = lookup_playlist(store, playlist_id, clock);
+    if (!found) {
+        return std::unexpected(store::store_error_to_app_error(std::move(found.error())));
+    }
+    if (!*found) {
+        return std::unexpected(playlist_not_found());
+    }
+    return std::move(**found);
+}
+
+}  // namespace zuno::core::playlists

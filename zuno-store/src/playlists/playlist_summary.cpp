@@ -1,0 +1,120 @@
+// The summary that completes a playlist row: the snapshot flag, the figures of a live smart
+// playlist's current matches, and the covers of the 2×2 mosaic.
+#include <algorithm>
+
+#include "lib/sqlite/rows.hpp"
+#include "ops/clock.hpp"
+#include "ops/operation.hpp"
+#include "query/bind_builder.hpp"
+#include "smart/smart_query.hpp"
+#include "zuno/store/playlists.hpp"
+#include "zuno/store/stored_rules.hpp"
+
+namespace zuno::store {
+namespace {
+
+constexpr std::string_view kSummaryReadFailed = "DB_PLAYLISTS_READ_FAILED";
+
+constexpr std::string_view kItemCovers =
+    "SELECT COALESCE(t.cover_hash, '') FROM playlist_items i JOIN tracks t ON t.id = i.track_id "
+    "WHERE i.playlist_id = ?1 ORDER BY i.position, i.id LIMIT ?2";
+
+// The first four distinct non-empty texts, in order.
+std::vector<std::string> mosaic_covers(std::vector<std::string> texts) {
+    std::vector<std::string> covers;
+    for (auto& text : texts) {
+        if (covers.size() == kPlaylistCovers)
+            break;
+        if (text.empty() || std::ranges::find(covers, text) != covers.end())
+            continue;
+        covers.push_back(std::move(text));
+    }
+    return covers;
+}
+
+// The rules of a smart row whose two texts are present and read back; none otherwise.
+std::optional<domain::SmartRules> readable_rules(const PlaylistRow& row) {
+    if (!row.smart || !row.rules_json || !row.sort_json)
+        return std::nullopt;
+    auto rules = deserialize_stored_rules(*row.rules_json, *row.sort_json);
+    if (!rules)
+        return std::nullopt;
+    return std::move(*rules);
+}
+
+std::expected<std::vector<std::string>, StoreError> item_cover_texts(const Store& store,
+                                                                     std::int64_t playlist_id) {
+    return ops::read(store, kSummaryReadFailed, [&](sqlite::Connection& connection) {
+        return sqlite::collect_rows(connection, kItemCovers, sqlite::column<std::string>(0),
+                                    playlist_id, kPlaylistCoverRows);
+    });
+}
+
+// The covers of a live smart playlist's first matches, at most 64 and at most its own limit.
+std::expected<std::vector<std::string>, StoreError> match_cover_texts(
+    const Store& store, const domain::SmartRules& rules, std::int64_t now_ms) {
+    std::int64_t rows = kPlaylistCoverRows;
+    if (rules.sort.limit)
+        rows = std::min<std::int64_t>(rows, *rules.sort.limit);
+    SqlBuilder sql;
+    smart::build_smart_query(sql, "COALESCE(t.cover_hash, '')", rules, now_ms, false,
+                             smart::scan_for_order(rules.sort.by));
+    sql.push(" ORDER BY ")
+        .push(smart::smart_playlist_order(rules.sort.by, rules.sort.dir))
+        .push(" LIMIT ")
+        .push_bind(rows);
+    return ops::read(store, kSummaryReadFailed,
+                     [&](sqlite::Connection& connection)
+                         -> std::expected<std::vector<std::string>, sqlite::Error> {
+                         auto statement = query::prepare_built(connection, sql);
+                         if (!statement)
+                             return std::unexpected(statement.error());
+                         return sqlite::collect_rows(*statement, sqlite::column<std::string>(0));
+                     });
+}
+
+PlaylistSummary summary_of(const PlaylistRow& row) {
+    return PlaylistSummary{.id = row.id,
+                           .name = row.name,
+                           .description = row.description,
+                           .smart = row.smart,
+                           .snapshot = false,
+                           .folder_id = row.folder_id,
+                           .pinned = row.pinned,
+                           .track_count = row.track_count,
+                           .unavailable_count = row.unavailable_count,
+                           .duration_ms = row.duration_ms,
+                           .cover_hashes = {},
+                           .created_at = row.created_at,
+                           .updated_at = row.updated_at};
+}
+
+}  // namespace
+
+std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,
+                                                            const PlaylistRow& row,
+                                                            const SmartClock& clock) {
+    PlaylistSummary summary = summary_of(row);
+    const auto rules = readable_rules(row);
+    if (rules && rules->sort.live) {
+        auto totals = smart_playlist_totals(*store.reader, *rules, clock);
+        if (!totals)
+            return std::unexpected(std::move(totals.error()));
+        auto texts = match_cover_texts(store, *rules, clock ? clock() : ops::now_unix_ms());
+        if (!texts)
+            return std::unexpected(std::move(texts.error()));
+        summary.track_count = totals->tracks;
+        summary.duration_ms = totals->duration_ms;
+        summary.unavailable_count = 0;
+        summary.cover_hashes = mosaic_covers(std::move(*texts));
+        return summary;
+    }
+    summary.snapshot = rules.has_value();
+    auto texts = item_cover_texts(store, row.id);
+    if (!texts)
+        return std::unexpected(std::move(texts.error()));
+    summary.cover_hashes = mosaic_covers(std::move(*texts));
+    return summary;
+}
+
+}  // namespace zuno::store
