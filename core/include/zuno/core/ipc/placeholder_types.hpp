@@ -3,6 +3,8 @@
 // placeholder under the type's name and module path (see placeholder_type.hpp). Landing a type
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
+#include "zuno/domain/labels.hpp"
+#include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
 
 namespace zuno::core::ipc::placeholder {
@@ -24,11 +26,11 @@ using HistoryPageArgs = Placeholder<"HistoryPageArgs", "zuno_lib::history">;
 using HistoryPageDto = Placeholder<"HistoryPageDto", "zuno_lib::history">;
 using TimeMachineArgs = Placeholder<"TimeMachineArgs", "zuno_lib::time_machine">;
 using TimeMachineReportDto = Placeholder<"TimeMachineReportDto", "zuno_lib::time_machine">;
-using MetadataFieldStateDto = Placeholder<"MetadataFieldStateDto", "zuno_lib::ipc::metadata">;
-using MetadataEditDto = Placeholder<"MetadataEditDto", "zuno_lib::ipc::metadata">;
-using MetadataFieldDto = Placeholder<"MetadataFieldDto", "zuno_lib::ipc::metadata">;
-using LabelTargetDto = Placeholder<"LabelTargetDto", "zuno_lib::labels">;
-using LabelUsageDto = Placeholder<"LabelUsageDto", "zuno_lib::labels">;
+using MetadataFieldStateDto = domain::MetadataFieldStateDto;
+using MetadataEditDto = domain::MetadataEditDto;
+using MetadataFieldDto = domain::MetadataFieldDto;
+using LabelTargetDto = domain::LabelTargetDto;
+using LabelUsageDto = domain::LabelUsageDto;
 
 // Playlists.
 using OnDuplicateDto = Placeholder<"OnDuplicateDto", "zuno_lib::playlists">;
