@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import type { MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../ipc/wire-collections";
+import type { MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../ipc/generated/wire-types";
 import { hintParts, invalidReason, isMixed, pendingToEdit, valueText, type PendingEdit } from "./metadata-fields";
 
 const names = (count: number) => Array.from({ length: count }, (_, i) => `n${i}`).join(";");

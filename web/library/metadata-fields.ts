@@ -1,6 +1,6 @@
 // The editable tags of the metadata dialog: their order and kinds, how a tagged value reads as
 // text, which pending edits are valid, and the edit each pending edit becomes when saved.
-import type { MetadataEditDto, MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../ipc/wire-collections";
+import type { MetadataEditDto, MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../ipc/generated/wire-types";
 
 /** The fields in the order the dialog shows them. */
 export const metadataFields: readonly MetadataFieldDto[] = ["title", "artists", "album", "albumArtist", "year", "genres", "trackNo", "discNo", "compilation"];
