@@ -35,7 +35,7 @@ export const maxNumber = 9999;
 export const inputMaxLength = (field: MetadataFieldDto) => (fieldKind(field) === "list" ? maxListInputLength : maxTextLength);
 
 /** The tracks differ in this field: its state holds no value. */
-export const isMixed = (state: Pick<MetadataFieldStateDto, "value">) => state.value === undefined || state.value === null;
+export const isMixed = (state: Pick<MetadataFieldStateDto, "value">) => state.value === null;
 
 /** A tagged value as the inputs show it: a list joined with "; ", a null number empty, a flag as nothing. */
 export function valueText(value: MetadataValueDto | null | undefined): string {
