@@ -1,7 +1,12 @@
 // The Tracks screen in the real program over the scanned fixture library: the sidebar's Library
 // entry opens it with every fixture track counted, an artist filter narrows the list, the Title
-// header sorts it, and a double click plays a row on the null sink. Last, Ctrl+I shows the playing
-// track's details from the core in the side panel. The log is checked after every test.
+// header sorts it, and a double click plays a row on the null sink. Ctrl+I shows the playing
+// track's details from the core in the side panel. Then the metadata dialog retitles a row (the
+// list shows it, a rescan keeps it, no file changes) and the label picker labels every shown
+// row at once. The log is checked after every test.
+import { createHash } from "node:crypto";
+import { readFileSync } from "node:fs";
+
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
@@ -59,6 +64,71 @@ async function doubleClick(client, id) {
 }
 
 const control = "\uE009";
+const shift = "\uE008";
+
+/** A real right click in the middle of the element. */
+async function contextClick(client, id) {
+  await client.performActions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", origin: { [elementKey]: id }, x: 0, y: 0 },
+        { type: "pointerDown", button: 2 },
+        { type: "pointerUp", button: 2 },
+      ],
+    },
+  ]);
+  await client.releaseActions();
+}
+
+/** Ctrl+A in the list, which takes its keys on the table itself: every row is selected. */
+async function selectAll(client) {
+  await client.executeScript("document.querySelector(arguments[0]).focus(); return null;", [table]);
+  await client.performActions([
+    {
+      type: "key",
+      id: "keyboard",
+      actions: [{ type: "keyDown", value: control }, { type: "keyDown", value: "a" }, { type: "keyUp", value: "a" }, { type: "keyUp", value: control }],
+    },
+  ]);
+  await client.releaseActions();
+}
+
+/** Clicks the open context menu's item of that text. */
+const pickMenuItem = (client, label) =>
+  waitFor(
+    () =>
+      client.executeScript(
+        `const item = [...document.querySelectorAll('[role="menu"] [role="menuitem"]')].find((i) => i.textContent.trim() === arguments[0]);
+         if (!item) return false;
+         item.click();
+         return true;`,
+        [label],
+      ),
+    10_000,
+    `the menu item ${label}`,
+    100,
+  );
+
+/** Clicks the button of that text inside `scope`. */
+const clickButton = (client, scope, label) =>
+  waitFor(
+    () =>
+      client.executeScript(
+        `const button = [...(document.querySelector(arguments[0])?.querySelectorAll('button') ?? [])].find((b) => b.textContent.trim() === arguments[1] && !b.disabled);
+         if (!button) return false;
+         button.click();
+         return true;`,
+        [scope, label],
+      ),
+    10_000,
+    `the button ${label}`,
+    100,
+  );
+
+const sha256 = (path) => createHash("sha256").update(readFileSync(path)).digest("hex");
 
 describe("the Tracks screen in the program", () => {
   const suite = programSuite("tracks");
@@ -197,6 +267,118 @@ describe("the Tracks screen in the program", () => {
     expect(shown).toContain("Technical");
     expect(shown).toContain("44.1 kHz");
     expect(shown.toLowerCase()).toContain(String(details.technical.codec).toLowerCase());
+  });
+
+  // ---- Tag edits and labels, kept in the library database only.
+  it("retitles a row in the metadata dialog: the list shows it, a rescan keeps it, no file changes", async () => {
+    const client = page();
+    const before = library.files.map((file) => sha256(file.path));
+    const retitled = "Retitled by hand";
+    const first = await element(client, '[data-zuno="track-row"][data-index="0"]');
+    await client.elementClick(first);
+    await contextClick(client, first);
+    await pickMenuItem(client, "Edit metadata…");
+    const titleInput = '[data-zuno="metadata-edit"] [data-zuno-part="field"][data-field="title"] input';
+    await waitFor(async () => (await client.findElements("css selector", titleInput)).length === 1, 15_000, "the dialog's title field", 100);
+    // The field's text is replaced as an input event would replace it (the page's field is a
+    // controlled one), then the dialog is saved with its own button.
+    await client.executeScript(
+      `const input = document.querySelector(arguments[0]);
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, arguments[1]);
+       input.dispatchEvent(new Event("input", { bubbles: true }));
+       return null;`,
+      [titleInput, retitled],
+    );
+    await waitFor(async () => (await client.executeScript("return document.querySelector(arguments[0]).value", [titleInput])) === retitled, 10_000, "the typed title", 100);
+    await clickButton(client, '[data-zuno="metadata-edit"]', "Save");
+    await waitFor(async () => (await client.executeScript("return document.querySelector(arguments[0]) === null", ['[data-zuno="metadata-edit"]'])) === true, 10_000, "the dialog to close", 100);
+    await waitFor(async () => (await shownTitles(client)).includes(retitled), 10_000, "the list to show the new title", 100).catch(async (error) => {
+      const titles = (await invoke(client, "tracks_page", { args: { ...allTracks, limit: 500 } })).rows.map((row) => row.title);
+      throw new Error(`${error.message}: the list shows ${JSON.stringify(await shownTitles(client))}, the core holds ${JSON.stringify(titles)}`);
+    });
+
+    const edited = (await invoke(client, "tracks_page", { args: { ...allTracks, limit: 500 } })).rows.filter((row) => row.title === retitled);
+    expect(edited).toHaveLength(1);
+    await client.executeScript(
+      `window.__zunoE2eScans = 0;
+       window.__ZUNO_IPC__.listen("library:scan-complete", () => { window.__zunoE2eScans += 1; });
+       return null;`,
+      [],
+    );
+    const [root] = await invoke(client, "roots_list");
+    await invoke(client, "root_rescan", { id: root.id });
+    await waitFor(() => client.executeScript("return window.__zunoE2eScans > 0", []), 60_000, "the rescan to complete", 200);
+    const [after] = await invoke(client, "tracks_by_ids", { ids: [edited[0].id] });
+    expect(after.title).toBe(retitled);
+    expect(await shownTitles(client)).toContain(retitled);
+    expect(library.files.map((file) => sha256(file.path))).toEqual(before);
+  });
+
+  it("labels every shown row at once with the label picker: each carries the label and its dot shows", async () => {
+    const client = page();
+    const rows = await client.findElements("css selector", '[data-zuno="track-row"]');
+    expect(rows.length).toBeGreaterThanOrEqual(2);
+    // Every row the list shows, under whatever filter it still holds.
+    const count = await rowCount(client);
+    const titles = await shownTitles(client);
+    expect(titles).toHaveLength(count);
+    await client.elementClick(rows[0][elementKey]);
+    await selectAll(client);
+    await waitFor(
+      async () => (await client.executeScript("return document.querySelectorAll('[data-zuno=\"track-row\"][aria-selected=\"true\"]').length", [])) >= 2,
+      10_000,
+      "Ctrl+A to select the rows",
+      100,
+    ).catch(async (error) => {
+      const focused = await client.executeScript("const e = document.activeElement; return e ? e.tagName + ' ' + (e.getAttribute('data-zuno') ?? '') : 'none'", []);
+      throw new Error(`${error.message}: the focus is on ${focused}`);
+    });
+    // The menu opens from the keyboard, as a right click on a row may narrow the selection first.
+    await client.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [{ type: "keyDown", value: shift }, { type: "keyDown", value: "\uE03A" }, { type: "keyUp", value: "\uE03A" }, { type: "keyUp", value: shift }],
+      },
+    ]);
+    await client.releaseActions();
+    await pickMenuItem(client, "Labels…");
+    const picker = '[data-zuno="label-picker"]';
+    await waitFor(
+      async () => (await client.executeScript("return document.querySelector(arguments[0] + ' [data-zuno-part=\"description\"]')?.textContent ?? null", [picker])) === `Labels for ${count} tracks`,
+      15_000,
+      "the picker for every row",
+      100,
+    ).catch(async (error) => {
+      const said = await client.executeScript("return document.querySelector(arguments[0])?.textContent ?? 'no picker'", [picker]);
+      const selected = await client.executeScript("return document.querySelectorAll('[data-zuno=\"track-row\"][aria-selected=\"true\"]').length", []);
+      throw new Error(`${error.message}: ${selected} rows selected of ${count}, the picker says ${JSON.stringify(said)}`);
+    });
+    await waitFor(async () => (await client.findElements("css selector", `${picker} input[placeholder="New label"]`)).length === 1, 15_000, "the picker's new label field", 100);
+    await client.elementSendKeys(await element(client, `${picker} input[placeholder="New label"]`), "road trip");
+    await clickButton(client, picker, "Add");
+    const labelRow = await waitFor(
+      () =>
+        client.executeScript(
+          `const row = [...document.querySelectorAll(arguments[0] + ' [data-zuno-part="label-row"]')].find((r) => r.textContent.includes("road trip"));
+           const box = row?.querySelector('input[type="checkbox"]');
+           return box?.checked ? { dot: row.querySelector('[data-zuno="label-dot"]') !== null } : null;`,
+          [picker],
+        ),
+      15_000,
+      "the new label checked for every row",
+      100,
+    ).catch(async (error) => {
+      const html = await client.executeScript("return document.querySelector(arguments[0])?.outerHTML ?? 'no picker'", [picker]);
+      throw new Error(`${error.message}: labels ${JSON.stringify(await invoke(client, "label_list"))}, picker ${html}`);
+    });
+    expect(labelRow.dot).toBe(true);
+    await clickButton(client, picker, "Done");
+
+    const label = (await invoke(client, "label_list")).find((entry) => entry.name === "road trip");
+    expect(label).toEqual(expect.objectContaining({ trackCount: count, albumCount: 0 }));
+    const labelled = await invoke(client, "tracks_page", { args: { ...allTracks, limit: 500, filter: { ...allTracks.filter, labelIds: [label.id] } } });
+    expect(labelled.rows.map((row) => row.title).sort()).toEqual([...titles].sort());
   });
 
   it("ends cleanly", async () => {

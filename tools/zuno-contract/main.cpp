@@ -19,6 +19,8 @@
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/domain/error_codes.hpp"
+#include "zuno/domain/labels.hpp"
+#include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/settings/settings.hpp"
 #include "zuno/domain/theme/theme.hpp"
 #include "zuno/domain/wire/io.hpp"
@@ -70,6 +72,31 @@ ordered_json app_info() {
     return outcome.resolved() ? ordered_json::parse(outcome.json) : ordered_json();
 }
 
+// The edit dialog's field states: one of each value kind, and a field whose tracks differ.
+ordered_json metadata_field_state_samples() {
+    using domain::MetadataFieldDto;
+    using domain::MetadataValueDto;
+    const std::vector<domain::MetadataFieldStateDto> states{
+        {MetadataFieldDto::Title,
+         MetadataValueDto(std::in_place_index<MetadataValueDto::Text>, "Song"),
+         MetadataValueDto(std::in_place_index<MetadataValueDto::Text>, "Song (demo)"), 1},
+        {MetadataFieldDto::Artists,
+         MetadataValueDto(std::in_place_index<MetadataValueDto::List>,
+                          std::vector<std::string>{"Band", "Guest"}),
+         MetadataValueDto(std::in_place_index<MetadataValueDto::List>,
+                          std::vector<std::string>{"Band"}),
+         0},
+        {MetadataFieldDto::Year,
+         MetadataValueDto(std::in_place_index<MetadataValueDto::Number>, 1999),
+         MetadataValueDto(std::in_place_index<MetadataValueDto::Number>, std::nullopt), 2},
+        {MetadataFieldDto::Compilation,
+         MetadataValueDto(std::in_place_index<MetadataValueDto::Flag>, false),
+         MetadataValueDto(std::in_place_index<MetadataValueDto::Flag>, false), 0},
+        {MetadataFieldDto::Album, std::nullopt, std::nullopt, 0},
+    };
+    return wire(states);
+}
+
 // Every optional field set, so that each sample shows the record's whole key set.
 ordered_json record_samples() {
     core::audio::EngineStateDTO engine;
@@ -101,7 +128,9 @@ ordered_json record_samples() {
             {"EngineStateDTO", wire(engine)},
             {"AudioDeviceDto", wire(core::audio::AudioDeviceDto{"Built-in Audio", true})},
             {"QueueState", wire(queue)},
-            {"TimersState", wire(timers)}};
+            {"TimersState", wire(timers)},
+            {"LabelUsageDto", wire(domain::LabelUsageDto{3, 2})},
+            {"MetadataFieldStateDto", metadata_field_state_samples()}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.

@@ -6,7 +6,8 @@ import { useMemo } from "react";
 
 import { presentError } from "../ipc/present-error";
 import { queryClient as pageQueryClient } from "../ipc/query-client";
-import type { LabelColor, LabelTargetDto } from "../ipc/wire-collections";
+import type { LabelColor } from "../ipc/wire-collections";
+import type { LabelTargetDto } from "../ipc/generated/wire-types";
 import { labelApi, type LabelApi } from "./label-api";
 import { labelKeys } from "./label-keys";
 import type { LabelDto } from "../ipc/generated/wire-types";

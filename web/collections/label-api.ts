@@ -1,8 +1,8 @@
 // The label commands: the list, its writes, putting labels on items and how many items carry each.
 import { callCommand } from "../ipc/call-command";
 import { commandBindings as core } from "../ipc/generated/command-bindings";
-import type { LabelColor, LabelTargetDto, LabelUsageDto } from "../ipc/wire-collections";
-import { placeholderAnswer } from "../ipc/placeholder-answer";
+import type { LabelColor } from "../ipc/wire-collections";
+import type { LabelTargetDto } from "../ipc/generated/wire-types";
 
 export const labelApi = {
   /** Every label, in the order they were made. */
@@ -15,7 +15,7 @@ export const labelApi = {
   assign: (target: LabelTargetDto, ids: readonly number[], add: readonly number[], remove: readonly number[]) =>
     callCommand(core.labelAssign(target, [...ids], [...add], [...remove])),
   /** For each label on at least one of the items, how many of them carry it. */
-  usage: (target: LabelTargetDto, ids: readonly number[]) => placeholderAnswer<LabelUsageDto[]>()(callCommand(core.labelUsage(target, [...ids]))),
+  usage: (target: LabelTargetDto, ids: readonly number[]) => callCommand(core.labelUsage(target, [...ids])),
 };
 
 export type LabelApi = typeof labelApi;

@@ -2,7 +2,7 @@
 // the `labels` family.
 import { queryOptions, useQuery } from "@tanstack/react-query";
 
-import type { LabelTargetDto, LabelUsageDto } from "../ipc/wire-collections";
+import type { LabelTargetDto, LabelUsageDto } from "../ipc/generated/wire-types";
 import { labelApi } from "./label-api";
 import { labelKeys } from "./label-keys";
 

@@ -1,6 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
 
 import { loadContract } from "../test/contract";
+import { labelHandlers } from "../test/fake-core/labels";
+import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
 import { defaultFakeState } from "../test/fake-core/records";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
@@ -51,15 +53,27 @@ describe("the generated events", () => {
 
 describe("the wire types against the contract's samples", () => {
   it("the fake core's records carry exactly the sampled keys", () => {
-    const samples = loadContract().records as Record<string, Record<string, unknown>>;
+    const samples = loadContract().records as Record<string, Record<string, unknown> | Record<string, unknown>[]>;
     const state = defaultFakeState();
+    state.trackLibrary.count = 2;
+    const label = labelHandlers.label_create!(state, { name: "Sample", color: "red" }) as { id: number };
+    labelHandlers.label_assign!(state, { target: "track", ids: [1], add: [label.id], remove: [] });
+    const [usage] = labelHandlers.label_usage!(state, { target: "track", ids: [1] }) as object[];
+    const [fieldState] = metadataOverrideHandlers.metadata_override_state!(state, { ids: [1, 2] }) as object[];
     const ours: Record<string, object> = {
       AppInfoDto: state.appInfo,
       EngineStateDTO: state.engineState,
       AudioDeviceDto: state.devices[0]!,
       QueueState: state.queueState,
       TimersState: state.timersState,
+      LabelUsageDto: usage!,
+      MetadataFieldStateDto: fieldState!,
     };
-    for (const [name, sample] of Object.entries(samples)) expect(Object.keys(ours[name] ?? {}).sort(), name).toEqual(Object.keys(sample).sort());
+    for (const [name, sampled] of Object.entries(samples)) {
+      // A record sampled in several shapes is a list of samples with one key set.
+      for (const sample of Array.isArray(sampled) ? sampled : [sampled]) {
+        expect(Object.keys(ours[name] ?? {}).sort(), name).toEqual(Object.keys(sample).sort());
+      }
+    }
   });
 });

@@ -4,15 +4,14 @@ import { queryOptions } from "@tanstack/react-query";
 
 import { callCommand } from "../ipc/call-command";
 import { commandBindings as core } from "../ipc/generated/command-bindings";
-import { placeholderAnswer } from "../ipc/placeholder-answer";
 import type { QueryErrorMeta } from "../ipc/query-client";
 import { queryKeys } from "../ipc/query-keys";
-import type { MetadataEditDto, MetadataFieldDto, MetadataFieldStateDto } from "../ipc/wire-collections";
+import type { MetadataEditDto, MetadataFieldDto } from "../ipc/generated/wire-types";
 
 export const metadataStateOptions = (ids: readonly number[]) =>
   queryOptions({
     queryKey: queryKeys.metadata.state(ids),
-    queryFn: () => placeholderAnswer<MetadataFieldStateDto[]>()(callCommand(core.metadataOverrideState([...ids]))),
+    queryFn: () => callCommand(core.metadataOverrideState([...ids])),
     enabled: ids.length > 0,
     // Dropped as soon as the dialog closes; never stale while it is open.
     gcTime: 0,

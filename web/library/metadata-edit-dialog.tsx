@@ -9,7 +9,7 @@ import { formatNumber } from "../i18n/formatters";
 import { useTranslator } from "../i18n/translate";
 import { presentError } from "../ipc/present-error";
 import { queryKeys } from "../ipc/query-keys";
-import type { MetadataFieldDto, MetadataFieldStateDto } from "../ipc/wire-collections";
+import type { MetadataFieldDto, MetadataFieldStateDto } from "../ipc/generated/wire-types";
 import { Button } from "../ui/button";
 import { Dialog, DialogContent, DialogFooter } from "../ui/dialog";
 import { Skeleton } from "../ui/skeleton";

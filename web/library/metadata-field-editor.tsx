@@ -5,7 +5,7 @@ import { useId, type Ref } from "react";
 
 import { formatNumber } from "../i18n/formatters";
 import { useTranslator } from "../i18n/translate";
-import type { MetadataFieldStateDto } from "../ipc/wire-collections";
+import type { MetadataFieldStateDto } from "../ipc/generated/wire-types";
 import { Button } from "../ui/button";
 import { Checkbox } from "../ui/checkbox";
 import { Input } from "../ui/input";

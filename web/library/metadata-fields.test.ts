@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import type { MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../ipc/wire-collections";
+import type { MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../ipc/generated/wire-types";
 import { hintParts, invalidReason, isMixed, pendingToEdit, valueText, type PendingEdit } from "./metadata-fields";
 
 const names = (count: number) => Array.from({ length: count }, (_, i) => `n${i}`).join(";");
@@ -61,7 +61,6 @@ describe("showing a field's state", () => {
 
   it.each<[string, MetadataFieldStateDto, PendingEdit | undefined, ReturnType<typeof hintParts>]>([
     ["a shared value, nothing to say", state({}), undefined, []],
-    ["absent value: the tracks differ", state({ value: undefined }), undefined, [{ kind: "mixed" }]],
     ["null value: the tracks differ", state({ value: null }), undefined, [{ kind: "mixed" }]],
     ["typing over a mixed field drops the mixed hint", state({ value: null }), "Y", []],
     ["an override shows what the file says", state({ overridden: 1, tagValue: { kind: "text", value: "Orig" } }), undefined, [{ kind: "file", value: "Orig" }]],
@@ -73,7 +72,7 @@ describe("showing a field's state", () => {
     expect(hintParts(given, pending)).toEqual(parts);
   });
 
-  it("reads an absent and a null value as mixed, and any value as shared", () => {
-    expect([isMixed({}), isMixed({ value: null }), isMixed({ value: { kind: "flag", value: false } })]).toEqual([true, true, false]);
+  it("reads a null value as mixed, and any value as shared", () => {
+    expect([isMixed({ value: null }), isMixed({ value: { kind: "flag", value: false } })]).toEqual([true, false]);
   });
 });

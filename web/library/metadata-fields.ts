@@ -1,6 +1,6 @@
 // The editable tags of the metadata dialog: their order and kinds, how a tagged value reads as
 // text, which pending edits are valid, and the edit each pending edit becomes when saved.
-import type { MetadataEditDto, MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../ipc/wire-collections";
+import type { MetadataEditDto, MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../ipc/generated/wire-types";
 
 /** The fields in the order the dialog shows them. */
 export const metadataFields: readonly MetadataFieldDto[] = ["title", "artists", "album", "albumArtist", "year", "genres", "trackNo", "discNo", "compilation"];
@@ -35,7 +35,7 @@ export const maxNumber = 9999;
 export const inputMaxLength = (field: MetadataFieldDto) => (fieldKind(field) === "list" ? maxListInputLength : maxTextLength);
 
 /** The tracks differ in this field: its state holds no value. */
-export const isMixed = (state: Pick<MetadataFieldStateDto, "value">) => state.value === undefined || state.value === null;
+export const isMixed = (state: Pick<MetadataFieldStateDto, "value">) => state.value === null;
 
 /** A tagged value as the inputs show it: a list joined with "; ", a null number empty, a flag as nothing. */
 export function valueText(value: MetadataValueDto | null | undefined): string {

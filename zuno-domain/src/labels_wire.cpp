@@ -1,4 +1,5 @@
-// The wire declaration of a label with its usage counts.
+// The wire declarations of a label with its usage counts, of what a label is put on and of the
+// usage of a selection.
 #include "zuno/domain/labels.hpp"
 
 #include "zuno/domain/wire/wire.hpp"
@@ -24,5 +25,35 @@ struct Declare<LabelDto> {
 };
 
 ZUNO_WIRE_DEFINE_RECORD_CODEC(LabelDto)
+
+template <>
+struct Declare<LabelTargetDto> {
+    static const auto& get() {
+        static const auto d = choice<LabelTargetDto>("LabelTargetDto", "zuno_lib::labels")
+                                  .doc({"What a label can be put on."})
+                                  .rename_all(Rename::CamelCase)
+                                  .variants({
+                                      variant(LabelTargetDto::Track, "Track"),
+                                      variant(LabelTargetDto::Album, "Album"),
+                                  });
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_CHOICE_CODEC(LabelTargetDto)
+
+template <>
+struct Declare<LabelUsageDto> {
+    static const auto& get() {
+        static const auto d = record<LabelUsageDto>("LabelUsageDto", "zuno_lib::labels")
+                                  .doc({"How many of the asked ids carry one label."})
+                                  .rename_all(Rename::CamelCase)
+                                  .fields(field(&LabelUsageDto::label_id, "label_id"),
+                                          field(&LabelUsageDto::count, "count"));
+        return d;
+    }
+};
+
+ZUNO_WIRE_DEFINE_RECORD_CODEC(LabelUsageDto)
 
 }  // namespace zuno::domain::wire

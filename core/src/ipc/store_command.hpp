@@ -1,7 +1,6 @@
 #pragma once
 // How the collection commands reach the store. Their bodies are async commands that wait on a
-// blocking store call; until the router can place a body on the blocking pool itself, they
-// register through this one helper, so the switch is made here alone.
+// blocking store call, so they run on the blocking pool and never hold an async worker.
 #include <string_view>
 #include <utility>
 
@@ -10,7 +9,7 @@
 namespace zuno::core::ipc {
 
 inline void register_store_command(IpcRouter& router, std::string_view name, CommandBody body) {
-    router.register_command(name, std::move(body));
+    router.register_command(name, std::move(body), BodyPool::Blocking);
 }
 
 }  // namespace zuno::core::ipc

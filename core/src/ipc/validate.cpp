@@ -231,6 +231,19 @@ std::expected<void, domain::AppError> validate_collection_ids(std::span<const st
     return {};
 }
 
+std::expected<void, domain::AppError> validate_label_ids(std::span<const std::int64_t> ids) {
+    constexpr std::size_t kMaxLabelIds = 100;
+    if (ids.size() > kMaxLabelIds) {
+        return std::unexpected(invalid_argument("label ids"));
+    }
+    for (auto id : ids) {
+        if (id < 1) {
+            return std::unexpected(invalid_argument("label ids"));
+        }
+    }
+    return {};
+}
+
 std::expected<void, domain::AppError> validate_id_list(std::span<const std::int64_t> ids) {
     if (ids.size() > kIdListHardCap) {
         return std::unexpected(invalid_argument("too many ids"));

@@ -96,4 +96,25 @@ std::expected<void, domain::AppError> delete_label(const store::Store& store, st
     return {};
 }
 
+std::expected<std::uint64_t, domain::AppError> assign_labels(const store::Store& store,
+                                                             domain::LabelTargetDto target,
+                                                             std::span<const std::int64_t> ids,
+                                                             std::span<const std::int64_t> add,
+                                                             std::span<const std::int64_t> remove) {
+    auto changed = store::assign_labels(store, target, ids, add, remove);
+    if (!changed) {
+        return std::unexpected(store::store_error_to_app_error(std::move(changed.error())));
+    }
+    return *changed;
+}
+
+std::expected<std::vector<domain::LabelUsageDto>, domain::AppError> label_usage(
+    const store::Store& store, domain::LabelTargetDto target, std::span<const std::int64_t> ids) {
+    auto counts = store::label_usage_counts(store, target, ids);
+    if (!counts) {
+        return std::unexpected(store::store_error_to_app_error(std::move(counts.error())));
+    }
+    return std::move(*counts);
+}
+
 }  // namespace zuno::core::labels

@@ -141,6 +141,14 @@ TEST(WireMembers, EveryRecordSampleOfTheContractHasTheRegistrysMembersInOrder) {
     const auto& records = contract.at("records");
     ASSERT_FALSE(records.empty());
     for (const auto& [name, sample] : records.items()) {
+        // A record whose members take several shapes (each kind of a union, a null) gives one
+        // sample of each, as a list.
+        if (sample.is_array()) {
+            for (const auto& each : sample) {
+                EXPECT_EQ(problems_of(each, name), std::vector<std::string>{}) << name;
+            }
+            continue;
+        }
         EXPECT_EQ(problems_of(sample, name), std::vector<std::string>{}) << name;
     }
 }

@@ -117,10 +117,17 @@ export const labelHandlers: CommandHandlers = {
     let changed = 0;
     for (const label of s.labels.list) {
       const on = new Set(carriers[label.id] ?? []);
-      const before = on.size;
-      if (add.includes(label.id)) for (const id of ids) on.add(id);
-      if (remove.includes(label.id)) for (const id of ids) on.delete(id);
-      changed += Math.abs(on.size - before);
+      // As the core counts: the rows put on, then the rows taken off (a label in both lists
+      // counts both ways).
+      if (add.includes(label.id))
+        for (const id of ids) {
+          if (!on.has(id)) changed += 1;
+          on.add(id);
+        }
+      if (remove.includes(label.id))
+        for (const id of ids) {
+          if (on.delete(id)) changed += 1;
+        }
       carriers[label.id] = [...on];
     }
     return changed;
@@ -130,6 +137,7 @@ export const labelHandlers: CommandHandlers = {
     const ids = new Set(idList(args.ids, idLimit));
     return s.labels.list
       .map((label) => ({ labelId: label.id, count: (s.labels.carriers[target][label.id] ?? []).filter((id) => ids.has(id)).length }))
-      .filter((usage) => usage.count > 0);
+      .filter((usage) => usage.count > 0)
+      .sort((a, b) => a.labelId - b.labelId);
   },
 };

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 
-import type { MetadataFieldStateDto } from "../../ipc/wire-collections";
+import { loadContract } from "../contract";
+import type { MetadataFieldStateDto } from "../../ipc/generated/wire-types";
 import { metadataOverrideHandlers as handlers } from "./metadata-overrides";
 import { defaultFakeState, type FakeState } from "./records";
 
@@ -17,10 +18,19 @@ describe("the fake core's metadata edits", () => {
     const s = library();
     expect(handlers.metadata_override_set!(s, { ids: [1, 2], edits: [{ field: "album", value: { kind: "text", value: "Mine" } }] })).toBe(2);
     expect(stateOf(s, [1, 2], "album")).toEqual({ field: "album", value: { kind: "text", value: "Mine" }, tagValue: null, overridden: 2 });
-    // Differing tracks: no value at all, not a null one.
-    expect(stateOf(s, [1, 2], "title")).toEqual({ field: "title", tagValue: null, overridden: 0 });
+    // Differing tracks: a null value, written out as the core writes it.
+    expect(stateOf(s, [1, 2], "title")).toEqual({ field: "title", value: null, tagValue: null, overridden: 0 });
     expect(stateOf(s, [1, 2], "discNo")).toEqual({ field: "discNo", value: { kind: "number", value: 1 }, tagValue: { kind: "number", value: 1 }, overridden: 0 });
     expect(handlers.metadata_override_state!(s, { ids: [99] })).toEqual([]);
+  });
+
+  it("answers each field state with the core's key set, a mixed value included", () => {
+    const samples = loadContract().records.MetadataFieldStateDto as object[];
+    const s = library();
+    const keys = (value: unknown) => Object.keys(value as object).sort();
+    for (const sample of samples) {
+      expect(keys(stateOf(s, [1, 2], "title"))).toEqual(keys(sample));
+    }
   });
 
   it("drops an edit equal to the tag, and clears listed fields or all of them", () => {

@@ -2,7 +2,7 @@
 // track and field over the file's tags. `metadata_override_state` tells the dialog what the
 // selection shares, `_set` writes edits (one equal to the tag removes the edit), `_clear`
 // reverts fields (every field for null). Each answers how many tracks changed.
-import type { MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../../ipc/wire-collections";
+import type { MetadataFieldDto, MetadataFieldStateDto, MetadataValueDto } from "../../ipc/generated/wire-types";
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 import { generatedTrackRow } from "./track-library";
@@ -60,10 +60,10 @@ export const metadataOverrideHandlers: CommandHandlers = {
       const tags = ids.map((id) => tagValue(s, id, field));
       const values = ids.map((id, i) => s.metadataOverrides.edits[id]?.[field] ?? tags[i]!);
       const value = shared(values);
-      // The core leaves the value out when the tracks differ.
+      // The core answers null when the tracks differ.
       return {
         field,
-        ...(value !== undefined ? { value } : {}),
+        value: value ?? null,
         tagValue: shared(tags) ?? null,
         overridden: ids.filter((id) => s.metadataOverrides.edits[id]?.[field] !== undefined).length,
       };

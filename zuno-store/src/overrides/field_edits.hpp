@@ -13,6 +13,7 @@
 
 #include "catalog/names.hpp"
 #include "lib/sqlite/connection.hpp"
+#include "lib/sqlite/statement_cache.hpp"
 #include "zuno/store/override_value.hpp"
 
 namespace zuno::store::overrides {
@@ -44,6 +45,11 @@ struct EditBatch {
 bool value_fits_field(const OverrideValue& value, OverrideField field);
 
 std::expected<OverrideValue, sqlite::Error> read_field_value(sqlite::Connection& connection,
+                                                             std::int64_t track_id,
+                                                             OverrideField field,
+                                                             bool explicit_album_artist_only);
+// The same reads through statements kept for a whole call.
+std::expected<OverrideValue, sqlite::Error> read_field_value(sqlite::StatementCache& statements,
                                                              std::int64_t track_id,
                                                              OverrideField field,
                                                              bool explicit_album_artist_only);

@@ -13,14 +13,6 @@ namespace {
 template <class T>
 using Result = std::expected<T, sqlite::Error>;
 
-// A stored value text read back for its field: JSON (white space around it allowed) that fits.
-std::optional<OverrideValue> read_value_text(OverrideField field, const std::string& text) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded())
-        return std::nullopt;
-    return override_value_from_json(field, json);
-}
-
 std::vector<std::string> trimmed_names(const std::vector<std::string>& list,
                                        const std::optional<std::string>& fallback) {
     std::vector<std::string> out;
@@ -45,7 +37,17 @@ std::string_view override_source_text(OverrideSource source) {
     return source == OverrideSource::User ? "user" : "musicbrainz";
 }
 
-Result<bool> track_exists(sqlite::Connection& connection, std::int64_t track_id) {
+std::optional<OverrideValue> read_value_text(OverrideField field, const std::string& text) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded())
+        return std::nullopt;
+    return override_value_from_json(field, json);
+}
+
+namespace {
+
+template <class Source>
+Result<bool> track_exists_in(Source& connection, std::int64_t track_id) {
     auto exists = sqlite::one_value<std::int64_t>(
         connection, "SELECT EXISTS (SELECT 1 FROM tracks WHERE id = ?1)", "no row", track_id);
     if (!exists)
@@ -53,8 +55,9 @@ Result<bool> track_exists(sqlite::Connection& connection, std::int64_t track_id)
     return *exists != 0;
 }
 
-Result<FieldState> read_field_state(sqlite::Connection& connection, std::int64_t track_id,
-                                    OverrideField field) {
+template <class Source>
+Result<FieldState> read_field_state_in(Source& connection, std::int64_t track_id,
+                                       OverrideField field) {
     auto current = read_field_value(connection, track_id, field, false);
     if (!current)
         return std::unexpected(current.error());
@@ -72,6 +75,26 @@ Result<FieldState> read_field_state(sqlite::Connection& connection, std::int64_t
     if (!tag)
         return std::unexpected(tag.error());
     return FieldState{std::move(*current), std::move(*tag), false};
+}
+
+}  // namespace
+
+Result<bool> track_exists(sqlite::Connection& connection, std::int64_t track_id) {
+    return track_exists_in(connection, track_id);
+}
+
+Result<bool> track_exists(sqlite::StatementCache& statements, std::int64_t track_id) {
+    return track_exists_in(statements, track_id);
+}
+
+Result<FieldState> read_field_state(sqlite::Connection& connection, std::int64_t track_id,
+                                    OverrideField field) {
+    return read_field_state_in(connection, track_id, field);
+}
+
+Result<FieldState> read_field_state(sqlite::StatementCache& statements, std::int64_t track_id,
+                                    OverrideField field) {
+    return read_field_state_in(statements, track_id, field);
 }
 
 Result<std::optional<std::string>> read_override_tag_aux(sqlite::Connection& connection,

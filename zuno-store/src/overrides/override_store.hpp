@@ -42,9 +42,19 @@ struct FileTags {
     bool compilation = false;
 };
 
+// A stored `value` or `tag_value` text read back for its field: JSON (white space around it
+// allowed) of the field's kind; nothing when it is not.
+std::optional<OverrideValue> read_value_text(OverrideField field, const std::string& text);
+
 std::expected<bool, sqlite::Error> track_exists(sqlite::Connection& connection,
                                                 std::int64_t track_id);
 std::expected<FieldState, sqlite::Error> read_field_state(sqlite::Connection& connection,
+                                                          std::int64_t track_id,
+                                                          OverrideField field);
+// The same reads through statements kept for a whole call (one prepare per statement).
+std::expected<bool, sqlite::Error> track_exists(sqlite::StatementCache& statements,
+                                                std::int64_t track_id);
+std::expected<FieldState, sqlite::Error> read_field_state(sqlite::StatementCache& statements,
                                                           std::int64_t track_id,
                                                           OverrideField field);
 std::expected<std::optional<std::string>, sqlite::Error> read_override_tag_aux(

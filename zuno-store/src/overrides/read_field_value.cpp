@@ -9,20 +9,21 @@ template <class T>
 using Result = std::expected<T, sqlite::Error>;
 
 // The first column of every row, as texts.
-Result<std::vector<std::string>> texts(sqlite::Connection& connection, std::string_view sql,
+template <class Source>
+Result<std::vector<std::string>> texts(Source& connection, std::string_view sql,
                                        std::int64_t track_id) {
     return sqlite::collect_rows(connection, sql, sqlite::column<std::string>(0), track_id);
 }
 
-Result<std::string> track_text(sqlite::Connection& connection, std::string_view sql,
-                               std::int64_t track_id) {
+template <class Source>
+Result<std::string> track_text(Source& connection, std::string_view sql, std::int64_t track_id) {
     return sqlite::one_value<std::string>(connection, sql, kNoTrackRow, track_id);
 }
 
-}  // namespace
-
-Result<OverrideValue> read_field_value(sqlite::Connection& connection, std::int64_t track_id,
-                                       OverrideField field, bool explicit_album_artist_only) {
+// `connection` is the connection itself or a cache of statements prepared on it.
+template <class Source>
+Result<OverrideValue> read_field_value_from(Source& connection, std::int64_t track_id,
+                                            OverrideField field, bool explicit_album_artist_only) {
     auto as_text = [](Result<std::string> r) -> Result<OverrideValue> {
         if (!r)
             return std::unexpected(r.error());
@@ -85,6 +86,18 @@ Result<OverrideValue> read_field_value(sqlite::Connection& connection, std::int6
         }
     }
     return std::unexpected(sqlite::mismatch_error(std::string(kNoTrackRow)));
+}
+
+}  // namespace
+
+Result<OverrideValue> read_field_value(sqlite::Connection& connection, std::int64_t track_id,
+                                       OverrideField field, bool explicit_album_artist_only) {
+    return read_field_value_from(connection, track_id, field, explicit_album_artist_only);
+}
+
+Result<OverrideValue> read_field_value(sqlite::StatementCache& statements, std::int64_t track_id,
+                                       OverrideField field, bool explicit_album_artist_only) {
+    return read_field_value_from(statements, track_id, field, explicit_album_artist_only);
 }
 
 }  // namespace zuno::store::overrides

@@ -1,6 +1,6 @@
 #pragma once
 // Reads of a track's catalogue rows shared by the field reads, the edit writer and the album
-// regroup: each runs on the caller's connection.
+// regroup: each runs on the caller's connection, or through its statement cache.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -15,19 +15,22 @@ namespace zuno::store::overrides {
 inline constexpr std::string_view kNoTrackRow = "no row";
 
 // The names of the track's main artists, by position, then artist id.
-inline std::expected<std::vector<std::string>, sqlite::Error> main_artist_names(
-    sqlite::Connection& connection, std::int64_t track_id) {
+template <class Source>
+std::expected<std::vector<std::string>, sqlite::Error> main_artist_names(Source& source,
+                                                                         std::int64_t track_id) {
     return sqlite::collect_rows(
-        connection,
+        source,
         "SELECT a.name FROM track_artists ta JOIN artists a ON a.id = ta.artist_id\n"
         " WHERE ta.track_id = ?1 AND ta.role = 'main' ORDER BY ta.position, a.id",
         sqlite::column<std::string>(0), track_id);
 }
 
 // One nullable number of the track's row (`sql` selects it by ?1); a missing row is an error.
-inline std::expected<std::optional<std::int64_t>, sqlite::Error> track_number(
-    sqlite::Connection& connection, std::string_view sql, std::int64_t track_id) {
-    return sqlite::one_value<std::optional<std::int64_t>>(connection, sql, kNoTrackRow, track_id);
+template <class Source>
+std::expected<std::optional<std::int64_t>, sqlite::Error> track_number(Source& source,
+                                                                       std::string_view sql,
+                                                                       std::int64_t track_id) {
+    return sqlite::one_value<std::optional<std::int64_t>>(source, sql, kNoTrackRow, track_id);
 }
 
 // Names joined with ", ", as `genre_text` and the artist text hold them.

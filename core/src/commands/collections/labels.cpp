@@ -1,4 +1,4 @@
-// label_list, label_create, label_update and label_delete.
+// label_list, label_create, label_update, label_delete, label_assign and label_usage.
 #include <optional>
 #include <string>
 
@@ -118,6 +118,75 @@ CommandResult label_delete(CommandCall& call) {
     return json_null();
 }
 
+CommandResult label_assign(CommandCall& call) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    auto target = call.arg(cmd::label_assign::target);
+    if (!target) {
+        return std::unexpected(target.error());
+    }
+    auto ids = call.arg(cmd::label_assign::ids);
+    if (!ids) {
+        return std::unexpected(ids.error());
+    }
+    auto add = call.arg(cmd::label_assign::add);
+    if (!add) {
+        return std::unexpected(add.error());
+    }
+    auto remove = call.arg(cmd::label_assign::remove);
+    if (!remove) {
+        return std::unexpected(remove.error());
+    }
+    if (auto valid = validate_collection_ids(*ids); !valid) {
+        return std::unexpected(std::move(valid.error()));
+    }
+    if (auto valid = validate_label_ids(*add); !valid) {
+        return std::unexpected(std::move(valid.error()));
+    }
+    if (auto valid = validate_label_ids(*remove); !valid) {
+        return std::unexpected(std::move(valid.error()));
+    }
+    if (ids->empty() || (add->empty() && remove->empty())) {
+        return json_value(nlohmann::json(0));
+    }
+    auto changed = labels::assign_labels(*(*state)->store, *target, *ids, *add, *remove);
+    if (!changed) {
+        return std::unexpected(std::move(changed.error()));
+    }
+    if (*changed > 0) {
+        events::emit_collections_changed(call.app(), events::CollectionScope::Labels);
+    }
+    return json_value(nlohmann::json(static_cast<std::int64_t>(*changed)));
+}
+
+CommandResult label_usage(CommandCall& call) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    auto target = call.arg(cmd::label_usage::target);
+    if (!target) {
+        return std::unexpected(target.error());
+    }
+    auto ids = call.arg(cmd::label_usage::ids);
+    if (!ids) {
+        return std::unexpected(ids.error());
+    }
+    if (auto valid = validate_collection_ids(*ids); !valid) {
+        return std::unexpected(std::move(valid.error()));
+    }
+    if (ids->empty()) {
+        return json_value(nlohmann::json::array());
+    }
+    auto counts = labels::label_usage(*(*state)->store, *target, *ids);
+    if (!counts) {
+        return std::unexpected(std::move(counts.error()));
+    }
+    return json_value(domain::wire::to_json(*counts));
+}
+
 }  // namespace
 
 void register_label_commands(IpcRouter& router) {
@@ -125,6 +194,8 @@ void register_label_commands(IpcRouter& router) {
     register_store_command(router, "label_create", &label_create);
     register_store_command(router, "label_update", &label_update);
     register_store_command(router, "label_delete", &label_delete);
+    register_store_command(router, "label_assign", &label_assign);
+    register_store_command(router, "label_usage", &label_usage);
 }
 
 }  // namespace zuno::core::ipc

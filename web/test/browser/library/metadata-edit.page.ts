@@ -3,7 +3,7 @@
 // made, reverting one field or all, the failures, and closing.
 import type { Page } from "@playwright/test";
 
-import type { MetadataValueDto } from "../../../ipc/wire-collections";
+import type { MetadataValueDto } from "../../../ipc/generated/wire-types";
 import { expect, test } from "../fixtures";
 
 const dialog = (page: Page) => page.locator("[data-zuno=metadata-edit]");

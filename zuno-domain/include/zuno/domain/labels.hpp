@@ -1,5 +1,6 @@
 #pragma once
-// A label as the management card, the label picker and the filter chips show it.
+// A label as the management card, the label picker and the filter chips show it; what a label
+// can be put on; and how many of a selection carry one label.
 #include <cstdint>
 #include <string>
 
@@ -16,10 +17,20 @@ struct LabelDto {
     bool operator==(const LabelDto&) const = default;
 };
 
+enum class LabelTargetDto : std::uint8_t { Track, Album };
+
+struct LabelUsageDto {
+    std::int64_t label_id = 0;
+    std::int64_t count = 0;  // distinct asked ids carrying it directly; at least 1
+    bool operator==(const LabelUsageDto&) const = default;
+};
+
 }  // namespace zuno::domain
 
 namespace zuno::domain::wire {
 
 ZUNO_WIRE_RECORD_CODEC(LabelDto);
+ZUNO_WIRE_CHOICE_CODEC(LabelTargetDto);
+ZUNO_WIRE_RECORD_CODEC(LabelUsageDto);
 
 }  // namespace zuno::domain::wire

@@ -6,6 +6,8 @@
 #include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_items.hpp"
+#include "zuno/domain/labels.hpp"
+#include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
 
 namespace zuno::core::ipc::placeholder {
@@ -27,11 +29,11 @@ using HistoryPageArgs = Placeholder<"HistoryPageArgs", "zuno_lib::history">;
 using HistoryPageDto = Placeholder<"HistoryPageDto", "zuno_lib::history">;
 using TimeMachineArgs = Placeholder<"TimeMachineArgs", "zuno_lib::time_machine">;
 using TimeMachineReportDto = Placeholder<"TimeMachineReportDto", "zuno_lib::time_machine">;
-using MetadataFieldStateDto = Placeholder<"MetadataFieldStateDto", "zuno_lib::ipc::metadata">;
-using MetadataEditDto = Placeholder<"MetadataEditDto", "zuno_lib::ipc::metadata">;
-using MetadataFieldDto = Placeholder<"MetadataFieldDto", "zuno_lib::ipc::metadata">;
-using LabelTargetDto = Placeholder<"LabelTargetDto", "zuno_lib::labels">;
-using LabelUsageDto = Placeholder<"LabelUsageDto", "zuno_lib::labels">;
+using MetadataFieldStateDto = domain::MetadataFieldStateDto;
+using MetadataEditDto = domain::MetadataEditDto;
+using MetadataFieldDto = domain::MetadataFieldDto;
+using LabelTargetDto = domain::LabelTargetDto;
+using LabelUsageDto = domain::LabelUsageDto;
 
 // Playlists.
 using OnDuplicateDto = domain::OnDuplicateDto;

@@ -84,6 +84,9 @@ std::expected<void, domain::AppError> validate_artist_page_args(const domain::Ar
 // The id lists of likes, ratings and label assignment: at most 50,000 ("too many ids", tested
 // first), each at least 1 ("id"); an empty list passes (the command then answers at once).
 std::expected<void, domain::AppError> validate_collection_ids(std::span<const std::int64_t> ids);
+// The label ids a label assignment puts on or takes off: at most 100, each at least 1; either
+// failure is "label ids".
+std::expected<void, domain::AppError> validate_label_ids(std::span<const std::int64_t> ids);
 // The metadata override commands' ids: at most 50,000 ("too many ids"), each at least 1 ("id"),
 // 1 to 5,000 of them ("ids").
 std::expected<void, domain::AppError> validate_id_list(std::span<const std::int64_t> ids);

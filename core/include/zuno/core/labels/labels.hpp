@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -31,5 +32,17 @@ std::expected<void, domain::AppError> update_label(const store::Store& store, st
 
 // LABEL_NOT_FOUND when no label has the id.
 std::expected<void, domain::AppError> delete_label(const store::Store& store, std::int64_t id);
+
+// Puts `add` on and takes `remove` off every item of `ids` in one transaction; gives how many
+// assignments changed. DB_LABELS_WRITE_FAILED.
+std::expected<std::uint64_t, domain::AppError> assign_labels(const store::Store& store,
+                                                             domain::LabelTargetDto target,
+                                                             std::span<const std::int64_t> ids,
+                                                             std::span<const std::int64_t> add,
+                                                             std::span<const std::int64_t> remove);
+
+// How many of `ids` carry each label directly, by label id. DB_LABELS_READ_FAILED.
+std::expected<std::vector<domain::LabelUsageDto>, domain::AppError> label_usage(
+    const store::Store& store, domain::LabelTargetDto target, std::span<const std::int64_t> ids);
 
 }  // namespace zuno::core::labels

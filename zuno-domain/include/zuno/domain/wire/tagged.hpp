@@ -53,6 +53,8 @@ struct AltInfo {
     std::string declared;
     std::string explicit_wire;
     std::string docs;
+    // Adjacent tagging: a missing content key reads as JSON null instead of being refused.
+    bool missing_content_reads_as_null = false;
 };
 
 template <class Self>
@@ -65,6 +67,13 @@ struct AltOptions {
     Self wire_name(std::string_view name) && {
         auto& self = static_cast<Self&>(*this);
         self.info.explicit_wire = std::string(name);
+        return std::move(self);
+    }
+    // For a payload that reads null as a value of its own (an optional number): under an
+    // adjacent tag, {"<tag>": "<variant>"} without the content key reads as that null.
+    Self missing_content_reads_as_null() && {
+        auto& self = static_cast<Self&>(*this);
+        self.info.missing_content_reads_as_null = true;
         return std::move(self);
     }
 };
@@ -481,7 +490,8 @@ class TaggedDesc {
         }
         with_alt(index, [&]<std::size_t I>(const auto& alt) {
             if (!content) {
-                if (is_unit<std::remove_cvref_t<decltype(alt)>>()) {
+                if (is_unit<std::remove_cvref_t<decltype(alt)>>() ||
+                    alt.info.missing_content_reads_as_null) {
                     status = read_alt<I>(alt, out, [&](auto& payload) {
                         return alt.read_content(Value::null(), payload);
                     });
