@@ -30,6 +30,36 @@ std::string replaced_char(std::string_view text, char from, std::string_view to)
     return out;
 }
 
+// The longest run of the path without a separator (the whole path when it has none).
+std::string_view longest_segment(std::string_view path) {
+    std::string_view longest;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        auto end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        if (end - start > longest.size()) {
+            longest = path.substr(start, end - start);
+        }
+        start = end + 1;
+    }
+    return longest;
+}
+
+// Whether `needle` occurs in `folded` (already in ASCII lower case), ASCII letters of the
+// needle compared without case.
+bool contains_ascii_ci(std::string_view folded, std::string_view needle) {
+    if (needle.empty()) {
+        return true;
+    }
+    const auto it = std::search(folded.begin(), folded.end(), needle.begin(), needle.end(),
+                                [](char in_text, char in_needle) {
+                                    return in_text == domain::text::ascii_lower(in_needle);
+                                });
+    return it != folded.end();
+}
+
 }  // namespace
 
 RedactionSet make_redaction_set(std::string_view home, const std::vector<std::string>& raw_roots) {
@@ -84,15 +114,26 @@ std::string replace_ascii_ci(std::string_view text, std::string_view needle,
 
 std::string redact_home_and_roots(const RedactionSet& set, std::string_view text) {
     std::string out(text);
-    for (const auto& root : set.roots) {
-        for (const auto& spelling : path_spellings(root)) {
-            out = replace_ascii_ci(out, spelling, "<library>");
+    std::string folded = domain::text::ascii_lowercase(out);
+    const auto replace_path = [&](std::string_view path, std::string_view token) {
+        // Every spelling of the path holds its longest part between separators unchanged: a
+        // text without that part holds none of them, which spares the replacing passes.
+        if (!contains_ascii_ci(folded, longest_segment(path))) {
+            return;
         }
+        for (const auto& spelling : path_spellings(path)) {
+            if (!contains_ascii_ci(folded, spelling)) {
+                continue;
+            }
+            out = replace_ascii_ci(out, spelling, token);
+            folded = domain::text::ascii_lowercase(out);
+        }
+    };
+    for (const auto& root : set.roots) {
+        replace_path(root, "<library>");
     }
     if (!set.home.empty()) {
-        for (const auto& spelling : path_spellings(set.home)) {
-            out = replace_ascii_ci(out, spelling, "~");
-        }
+        replace_path(set.home, "~");
     }
     return out;
 }
