@@ -33,7 +33,9 @@ std::optional<std::string> password_database_home() {
     return domain::text::utf8_lossy(found->pw_dir);
 }
 
-std::string home_folder(const HomeFolderSources& sources) {
+}  // namespace
+
+std::string home_folder_text(const HomeFolderSources& sources) {
     if (sources.profile_folder) {
         if (auto home = sources.profile_folder()) {
             return *home;
@@ -49,6 +51,8 @@ std::string home_folder(const HomeFolderSources& sources) {
     }
     return {};
 }
+
+namespace {
 
 template <class Keep>
 std::string kept_chars(std::string_view text, Keep keep) {
@@ -115,7 +119,7 @@ std::vector<std::string> list_redaction_roots(const AppState& state) {
 }
 
 redact::RedactionSet build_redaction_set(const AppState& state, const HomeFolderSources& home) {
-    return redact::make_redaction_set(home_folder(home), list_redaction_roots(state));
+    return redact::make_redaction_set(home_folder_text(home), list_redaction_roots(state));
 }
 
 std::optional<crash::CrashReportDto> build_crash_report_text(const AppState& state,

@@ -21,6 +21,9 @@ struct HomeFolderSources {
 };
 HomeFolderSources system_home_sources();
 
+// The home folder the sources give, as text (invalid sequences replaced); empty when none does.
+std::string home_folder_text(const HomeFolderSources& sources);
+
 // The settings' library path when set, then the path of every root not removed (oldest
 // first); a listing failure is logged at WARN and leaves the settings path alone.
 std::vector<std::string> list_redaction_roots(const AppState& state);
