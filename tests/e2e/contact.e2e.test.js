@@ -1,5 +1,5 @@
 // The contact form and the diagnostics file in the real program: the previous run left a crash
-// marker, so the page opens with the crash prompt; its e-mail form gets its draft from the core,
+// marker, so the shell opens with the crash prompt; its e-mail form gets its draft from the core,
 // the crash facts redacted, and the form's "Save diagnostics file…" writes the file through the
 // scripted save dialog, with the profile's home folder hidden everywhere in it.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -7,6 +7,8 @@ import { join } from "node:path";
 
 import { beforeAll, describe, expect, it } from "vitest";
 
+import { addFixtureLibrary } from "./support/library.js";
+import { messages } from "./support/log-check.js";
 import { element, invoke, waitForRender } from "./support/page.js";
 import { startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
@@ -36,6 +38,8 @@ describe("the contact form and the diagnostics file in the program", () => {
     );
     suite.run = await startProgram(profile, suite.started());
     await waitForRender(page(), "the first page to render");
+    // With a library folder the page shows the shell, which holds the crash prompt.
+    await addFixtureLibrary(profile, page());
   }, 120_000);
 
   it("the crash prompt's e-mail form shows the draft the core wrote", async () => {
@@ -68,6 +72,14 @@ describe("the contact form and the diagnostics file in the program", () => {
     const client = page();
     const target = join(profile.home, "exports", "zuno-diagnostics.txt");
     mkdirSync(join(profile.home, "exports"), { recursive: true });
+    // A warning of the interface reaches the log, and so the diagnostics file.
+    await invoke(client, "log_ui_message", { level: "warn", message: "contact e2e: a warning of the interface" });
+    await waitFor(
+      async () => messages(profile.logs).includes("contact e2e: a warning of the interface"),
+      10_000,
+      "the interface warning in the log",
+      100,
+    );
     profile.answerDialogs([target]);
     await client.elementClick(await element(client, '[data-zuno="crash-recovery"] [data-zuno-part="diagnostics"] button'));
     await waitFor(async () => existsSync(target), 20_000, "the diagnostics file", 100);
@@ -76,6 +88,7 @@ describe("the contact form and the diagnostics file in the program", () => {
     expect(text).toMatch(/\nCreated: \d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ\n/);
     expect(text).toContain("\n== Settings ==\n");
     expect(text).toMatch(/\n== Log zuno\.\d{4}-\d\d-\d\d\.log \(most recent part\) ==\n/);
+    expect(text).toMatch(/ WARN zuno_ui: contact e2e: a warning of the interface\n/);
     expect(text).not.toContain(profile.home);
   });
 });

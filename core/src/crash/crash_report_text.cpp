@@ -86,8 +86,23 @@ std::string report_text(const crash::CrashReportDto& report) {
 
 }  // namespace
 
+namespace {
+
+// The profile folder as the desktop sees it: HOME when it is set to an absolute path (the
+// program's own folders are made from it), else the password database's entry. A HOME that
+// differs from that entry is the folder the user's files and Zuno's logs live in.
+std::optional<std::string> system_profile_folder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/' && domain::text::is_valid_utf8(home)) {
+        return std::string(home);
+    }
+    return password_database_home();
+}
+
+}  // namespace
+
 HomeFolderSources system_home_sources() {
-    return {&password_database_home, [](std::string_view name) -> std::optional<std::string> {
+    return {&system_profile_folder, [](std::string_view name) -> std::optional<std::string> {
                 const char* value = std::getenv(std::string(name).c_str());
                 if (value == nullptr) {
                     return std::nullopt;

@@ -13,7 +13,8 @@
 
 namespace zuno::core::ipc {
 
-// Where the home folder comes from, in this order: the user's password-database entry, then the
+// Where the home folder comes from, in this order: the user's profile folder (on this system
+// HOME when it holds an absolute path, else the password-database entry), then the
 // environment's HOME, then USERPROFILE.
 struct HomeFolderSources {
     std::function<std::optional<std::string>()> profile_folder;
