@@ -99,6 +99,8 @@ Value convert(const Json& json) {
 // Builds a Value tree from SAX events, keeping member order and repeated keys.
 class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
   public:
+    explicit TreeBuilder(TextReadOptions options) : options_(options) {}
+
     bool null() override { return put(Value::null()); }
     bool boolean(bool b) override { return put(Value::boolean(b)); }
     bool number_integer(number_integer_t i) override { return put(Value::integer(i)); }
@@ -109,6 +111,8 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     bool string(string_t& s) override { return put(Value::string(std::move(s))); }
     bool binary(binary_t&) override { return put(Value::null()); }
     bool start_object(std::size_t) override {
+        if (too_deep())
+            return false;
         stack_.push_back(Frame{Value::object({}), {}});
         return true;
     }
@@ -118,6 +122,8 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     }
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override {
+        if (too_deep())
+            return false;
         stack_.push_back(Frame{Value::array({}), {}});
         return true;
     }
@@ -148,6 +154,14 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
         return std::string(colon == std::string_view::npos ? what : what.substr(colon + 2));
     }
 
+    // One more level would pass the bound: the pass stops and the text fails.
+    bool too_deep() {
+        if (options_.max_depth == 0 || stack_.size() < options_.max_depth)
+            return false;
+        error_ = fmt::format("JSON nested deeper than {} levels", options_.max_depth);
+        return true;
+    }
+
     bool put(Value v) {
         if (stack_.empty()) {
             root_ = std::move(v);
@@ -168,6 +182,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
         return put(std::move(done));
     }
 
+    TextReadOptions options_;
     std::vector<Frame> stack_;
     Value root_;
     std::string error_;
@@ -182,8 +197,8 @@ Value from_nlohmann(const nlohmann::ordered_json& json) {
     return convert(json);
 }
 
-std::expected<Value, std::string> parse_text(std::string_view text) {
-    TreeBuilder builder;
+std::expected<Value, std::string> parse_text(std::string_view text, TextReadOptions options) {
+    TreeBuilder builder(options);
     nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, false);
     auto value = builder.finish();
     // nlohmann's lexer takes a NUL byte for the end of the input, so a value followed by a NUL

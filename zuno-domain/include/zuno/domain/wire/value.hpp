@@ -30,6 +30,9 @@ class Value {
     // Integers are kept as unsigned when not negative and as signed only when negative, so
     // a value has one representation whichever reader made it.
     static Value integer(std::int64_t i);
+    // A whole number written with a minus sign, kept signed even when it is zero ("-0"), for a
+    // reader that must tell "-0" from "0".
+    static Value signed_integer(std::int64_t i) { return Value(i); }
     static Value unsigned_integer(std::uint64_t u) { return Value(u); }
     static Value floating(double d) { return Value(d); }
     static Value string(std::string s) { return Value(std::move(s)); }
@@ -74,8 +77,20 @@ class Value {
 Value from_nlohmann(const nlohmann::json& json);
 Value from_nlohmann(const nlohmann::ordered_json& json);
 
+// What a reader of outside answers asks of the text pass beyond the defaults.
+struct TextReadOptions {
+    // The deepest nesting of arrays and objects read (the top level is depth 1); a deeper
+    // text fails. 0 reads any depth. A bound keeps a hostile text from building a tree whose
+    // destruction would overflow the stack.
+    std::size_t max_depth = 0;
+};
+
+// The depth the readers of answers from online services allow.
+inline constexpr std::size_t kAnswerDepthLimit = 64;
+
 // From JSON text by a SAX pass: members in text order, repeated keys kept. Fails with a
-// syntax error text when the input is not one complete JSON value.
-std::expected<Value, std::string> parse_text(std::string_view text);
+// syntax error text when the input is not one complete JSON value (or is nested deeper than
+// the options allow).
+std::expected<Value, std::string> parse_text(std::string_view text, TextReadOptions options = {});
 
 }  // namespace zuno::domain::wire

@@ -1,0 +1,82 @@
+#include "matching/match_forms.hpp"
+
+#include <algorithm>
+
+#include "zuno/domain/text/unicode.hpp"
+#include "zuno/online/matching/match_texts.hpp"
+
+namespace zuno::online::match_forms {
+namespace {
+
+namespace text = domain::text;
+
+std::u32string characters_of(std::string_view value) {
+    std::u32string out;
+    out.reserve(value.size());
+    for (std::size_t offset = 0; offset < value.size();) {
+        const auto step = text::read_code_point(value, offset);
+        out.push_back(step.code_point);
+        offset += step.length;
+    }
+    return out;
+}
+
+}  // namespace
+
+TextForm make_text_form(std::string_view value) {
+    const std::string normalized = normalize_for_match(value);
+    return TextForm{characters_of(normalized), characters_of(sorted_tokens(normalized))};
+}
+
+float levenshtein_similarity(std::u32string_view a, std::u32string_view b) {
+    const std::size_t longer = std::max(a.size(), b.size());
+    if (longer == 0)
+        return 1.0f;
+    const auto distance = static_cast<float>(edit_distance(a, b));
+    return 1.0f - distance / static_cast<float>(longer);
+}
+
+float text_similarity(const TextForm& a, const TextForm& b) {
+    if (a.normalized.empty() || b.normalized.empty())
+        return 0.0f;
+    const float as_written = levenshtein_similarity(a.normalized, b.normalized);
+    // Texts whose words are already in order compare the same both ways.
+    if (a.sorted == a.normalized && b.sorted == b.normalized)
+        return as_written;
+    return std::max(as_written, levenshtein_similarity(a.sorted, b.sorted));
+}
+
+TitleForm::TitleForm(std::string_view title) : whole_(make_text_form(title)) {
+    const std::string base = base_title(title);
+    has_base_ = !text::trim_white_space(base).empty();
+    if (base != title)
+        base_ = make_text_form(base);
+}
+
+float title_similarity(const TitleForm& a, const TitleForm& b) {
+    const float whole = text_similarity(a.whole(), b.whole());
+    // 0.95 of the same similarity never beats it: only a cut title can do better.
+    if (!a.has_base() || !b.has_base() || (a.base_is_whole() && b.base_is_whole()))
+        return whole;
+    return std::max(whole, 0.95f * text_similarity(a.base(), b.base()));
+}
+
+ArtistForm::ArtistForm(std::string_view artist)
+    : whole(make_text_form(artist)), primary(make_text_form(primary_artist(artist))) {}
+
+float artist_similarity(const ArtistForm& local, std::string_view credit_text,
+                        const std::vector<MbCredit>& credits) {
+    const float whole = text_similarity(local.whole, make_text_form(credit_text));
+    const TextForm first =
+        make_text_form(credits.empty() ? primary_artist(credit_text) : credits.front().name);
+    const float primary = 0.95f * text_similarity(local.primary, first);
+    float entry = 0.0f;
+    for (std::size_t i = 0; i < credits.size(); ++i) {
+        const float s =
+            text_similarity(local.whole, i == 0 ? first : make_text_form(credits[i].name));
+        entry = std::max(entry, 0.9f * s);
+    }
+    return std::max({whole, primary, entry});
+}
+
+}  // namespace zuno::online::match_forms
