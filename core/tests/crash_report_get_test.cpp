@@ -156,5 +156,24 @@ TEST(HomeFolder, ThePasswordEntryThenHomeThenUserProfile) {
     }
 }
 
+// The program's folders are made from HOME: a HOME that differs from the password database's
+// entry is the home folder that reports hide.
+TEST(HomeFolder, TheSystemsProfileFolderIsHomeWhenItIsAnAbsolutePath) {
+    const char* before = std::getenv("HOME");
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    const auto sources = system_home_sources();
+    setenv("HOME", "/tmp/zuno-profile-of-zoë", 1);
+    EXPECT_EQ(sources.profile_folder(), "/tmp/zuno-profile-of-zoë");
+    setenv("HOME", "relative/home", 1);
+    const auto fallback = sources.profile_folder();
+    EXPECT_NE(fallback, "relative/home") << "a relative HOME is not a profile folder";
+    if (saved) {
+        setenv("HOME", saved->c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+}
+
 }  // namespace
 }  // namespace zuno::core::ipc

@@ -3,7 +3,7 @@
 import { createStore } from "zustand/vanilla";
 
 import { isWellFormedCode } from "./ipc-error";
-import type { ContactKind } from "./wire-app";
+import type { ContactKind } from "./generated/wire-types";
 
 export type { ContactKind };
 

@@ -14,6 +14,7 @@
 #include "platform/gtk/file_chooser_dialogs.hpp"
 #include "platform/gtk/file_manager.hpp"
 #include "platform/gtk/glib_main_thread.hpp"
+#include "platform/gtk/link_opener.hpp"
 #include "zuno/audio/engine/system_engine.hpp"
 #include "zuno/audio/output/pulse_host.hpp"
 #include "zuno/core/app/app_folders.hpp"
@@ -23,13 +24,16 @@
 #include "zuno/core/app/safe_mode.hpp"
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/app/startup_dialog.hpp"
+#include "zuno/core/app/startup_error.hpp"
 #include "zuno/core/app/window_reveal.hpp"
 #include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/commands/catalog/catalog_commands.hpp"
 #include "zuno/core/commands/collections/collection_commands.hpp"
+#include "zuno/core/commands/diagnostics/contact_commands.hpp"
 #include "zuno/core/commands/diagnostics/crash_commands.hpp"
 #include "zuno/core/commands/diagnostics/diagnostics_commands.hpp"
 #include "zuno/core/commands/folders/folder_commands.hpp"
+#include "zuno/core/commands/diagnostics/export_diagnostics_command.hpp"
 #include "zuno/core/commands/health/health_commands.hpp"
 #include "zuno/core/commands/ledger/ledger_commands.hpp"
 #include "zuno/core/commands/library/library_root_commands.hpp"
@@ -59,6 +63,7 @@
 #include "zuno/core/runtime/async_runtime.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
+#include "zuno/core/update/install_kind.hpp"
 #include "zuno/core/version.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
@@ -335,6 +340,15 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_crash_commands(*run.router);
     // The page's own errors and warnings reach the log through it.
     ipc::register_diagnostics_commands(*run.router);
+    const auto install = update::detect_install_kind(update::system_install_probe());
+    ipc::ContactCommandServices contact;
+    contact.context = {std::string(app::contact_address()), install, ipc::system_home_sources()};
+    contact.open_link = &platform::gtk::open_with_default_handler;
+    ipc::register_contact_commands(*run.router, std::move(contact));
+    ipc::DiagnosticsExportServices diagnostics;
+    diagnostics.install = install;
+    diagnostics.runtime = "WebKitGTK " + platform::gtk::webkit_version();
+    ipc::register_export_diagnostics_command(*run.router, *run.runtime, std::move(diagnostics));
     ipc::register_timer_commands(*run.router);
     ipc::register_playback_commands(*run.router);
     ipc::register_settings_commands(*run.router);

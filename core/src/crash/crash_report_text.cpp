@@ -33,7 +33,9 @@ std::optional<std::string> password_database_home() {
     return domain::text::utf8_lossy(found->pw_dir);
 }
 
-std::string home_folder(const HomeFolderSources& sources) {
+}  // namespace
+
+std::string home_folder_text(const HomeFolderSources& sources) {
     if (sources.profile_folder) {
         if (auto home = sources.profile_folder()) {
             return *home;
@@ -49,6 +51,8 @@ std::string home_folder(const HomeFolderSources& sources) {
     }
     return {};
 }
+
+namespace {
 
 template <class Keep>
 std::string kept_chars(std::string_view text, Keep keep) {
@@ -82,8 +86,23 @@ std::string report_text(const crash::CrashReportDto& report) {
 
 }  // namespace
 
+namespace {
+
+// The profile folder as the desktop sees it: HOME when it is set to an absolute path (the
+// program's own folders are made from it), else the password database's entry. A HOME that
+// differs from that entry is the folder the user's files and Zuno's logs live in.
+std::optional<std::string> system_profile_folder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/' && domain::text::is_valid_utf8(home)) {
+        return std::string(home);
+    }
+    return password_database_home();
+}
+
+}  // namespace
+
 HomeFolderSources system_home_sources() {
-    return {&password_database_home, [](std::string_view name) -> std::optional<std::string> {
+    return {&system_profile_folder, [](std::string_view name) -> std::optional<std::string> {
                 const char* value = std::getenv(std::string(name).c_str());
                 if (value == nullptr) {
                     return std::nullopt;
@@ -115,7 +134,7 @@ std::vector<std::string> list_redaction_roots(const AppState& state) {
 }
 
 redact::RedactionSet build_redaction_set(const AppState& state, const HomeFolderSources& home) {
-    return redact::make_redaction_set(home_folder(home), list_redaction_roots(state));
+    return redact::make_redaction_set(home_folder_text(home), list_redaction_roots(state));
 }
 
 std::optional<crash::CrashReportDto> build_crash_report_text(const AppState& state,

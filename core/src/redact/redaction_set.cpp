@@ -30,6 +30,45 @@ std::string replaced_char(std::string_view text, char from, std::string_view to)
     return out;
 }
 
+// The longest run of the path without a separator (the whole path when it has none).
+std::string_view longest_segment(std::string_view path) {
+    std::size_t best_start = 0;
+    std::size_t best_length = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+            if (i - start > best_length) {
+                best_start = start;
+                best_length = i - start;
+            }
+            start = i + 1;
+        }
+    }
+    return path.substr(best_start, best_length);
+}
+
+std::string path_probe(std::string_view path) {
+    return domain::text::ascii_lowercase(longest_segment(path));
+}
+
+// Whether `needle` occurs in `folded` (already in ASCII lower case), ASCII letters of the
+// needle compared without case. The candidates are found by the needle's first byte.
+bool contains_ascii_ci(std::string_view folded, std::string_view needle) {
+    if (needle.empty()) {
+        return true;
+    }
+    const char first = domain::text::ascii_lower(needle.front());
+    const auto rest = needle.substr(1);
+    for (auto at = folded.find(first);
+         at != std::string_view::npos && folded.size() - at >= needle.size();
+         at = folded.find(first, at + 1)) {
+        if (domain::text::equals_ascii_ci(folded.substr(at + 1, rest.size()), rest)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 RedactionSet make_redaction_set(std::string_view home, const std::vector<std::string>& raw_roots) {
@@ -45,6 +84,10 @@ RedactionSet make_redaction_set(std::string_view home, const std::vector<std::st
         set.roots.begin(), set.roots.end(),
         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     set.roots.erase(std::unique(set.roots.begin(), set.roots.end()), set.roots.end());
+    set.home_probe = path_probe(set.home);
+    for (const auto& root : set.roots) {
+        set.root_probes.push_back(path_probe(root));
+    }
     return set;
 }
 
@@ -84,14 +127,35 @@ std::string replace_ascii_ci(std::string_view text, std::string_view needle,
 
 std::string redact_home_and_roots(const RedactionSet& set, std::string_view text) {
     std::string out(text);
-    for (const auto& root : set.roots) {
-        for (const auto& spelling : path_spellings(root)) {
-            out = replace_ascii_ci(out, spelling, "<library>");
+    std::string folded = domain::text::ascii_lowercase(out);
+    const auto replace_path = [&](std::string_view path, std::string_view probe,
+                                  std::string_view token) {
+        // A text without the path's probe holds none of its spellings: the replacing passes are
+        // spared.
+        if (folded.find(probe) == std::string::npos) {
+            return;
+        }
+        for (const auto& spelling : path_spellings(path)) {
+            if (!contains_ascii_ci(folded, spelling)) {
+                continue;
+            }
+            out = replace_ascii_ci(out, spelling, token);
+            folded = domain::text::ascii_lowercase(out);
+        }
+    };
+    const bool probed = set.root_probes.size() == set.roots.size();
+    for (std::size_t i = 0; i < set.roots.size(); ++i) {
+        if (probed) {
+            replace_path(set.roots[i], set.root_probes[i], "<library>");
+        } else {
+            replace_path(set.roots[i], path_probe(set.roots[i]), "<library>");
         }
     }
     if (!set.home.empty()) {
-        for (const auto& spelling : path_spellings(set.home)) {
-            out = replace_ascii_ci(out, spelling, "~");
+        if (!set.home_probe.empty()) {
+            replace_path(set.home, set.home_probe, "~");
+        } else {
+            replace_path(set.home, path_probe(set.home), "~");
         }
     }
     return out;

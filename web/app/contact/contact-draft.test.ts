@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
-import type { ContactDraft, ContactRequest } from "../../ipc/wire-app";
+import type { ContactDraft, ContactRequest } from "../../ipc/generated/wire-types";
 import { contactRequestKey, createDraftLoader, type DraftView } from "./contact-draft";
 
 vi.mock("../../ipc/bridge.js", () => ({ invoke: () => Promise.resolve(null) }));

@@ -2,7 +2,7 @@
 // failure for a key that is no longer current, or after the panel is gone, is dropped. While a
 // new draft is on its way the previous one stays shown, marked as refreshing.
 import { uiLog } from "../../ipc/ui-log";
-import type { ContactDraft, ContactRequest } from "../../ipc/wire-app";
+import type { ContactDraft, ContactRequest } from "../../ipc/generated/wire-types";
 
 /** The kind, the error code (empty when none) and the details switch, joined with NUL. */
 export function contactRequestKey({ kind, errorCode, includeDetails }: ContactRequest): string {

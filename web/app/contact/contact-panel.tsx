@@ -5,7 +5,7 @@ import { useId, useState, type ReactNode } from "react";
 import { useTranslator } from "../../i18n/translate";
 import { errorText } from "../../ipc/error-text";
 import { uiLog } from "../../ipc/ui-log";
-import type { ContactKind, ContactRequest } from "../../ipc/wire-app";
+import type { ContactKind, ContactRequest } from "../../ipc/generated/wire-types";
 import { Switch } from "../../shortcuts/switch";
 import { Button } from "../../ui/button";
 import { cn } from "../../ui/cn";

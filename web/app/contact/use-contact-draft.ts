@@ -1,7 +1,7 @@
 // The draft of the current request, following its key; see `createDraftLoader`.
 import { useEffect, useRef, useState } from "react";
 
-import type { ContactRequest } from "../../ipc/wire-app";
+import type { ContactRequest } from "../../ipc/generated/wire-types";
 import { contactApi } from "./contact-api";
 import { createDraftLoader, loadingDraft, type DraftLoader, type DraftView } from "./contact-draft";
 

@@ -13,13 +13,17 @@
 
 namespace zuno::core::ipc {
 
-// Where the home folder comes from, in this order: the user's password-database entry, then the
+// Where the home folder comes from, in this order: the user's profile folder (on this system
+// HOME when it holds an absolute path, else the password-database entry), then the
 // environment's HOME, then USERPROFILE.
 struct HomeFolderSources {
     std::function<std::optional<std::string>()> profile_folder;
     std::function<std::optional<std::string>(std::string_view name)> env;
 };
 HomeFolderSources system_home_sources();
+
+// The home folder the sources give, as text (invalid sequences replaced); empty when none does.
+std::string home_folder_text(const HomeFolderSources& sources);
 
 // The settings' library path when set, then the path of every root not removed (oldest
 // first); a listing failure is logged at WARN and leaves the settings path alone.

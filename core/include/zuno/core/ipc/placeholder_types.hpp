@@ -3,11 +3,12 @@
 // placeholder under the type's name and module path (see placeholder_type.hpp). Landing a type
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
+#include "zuno/domain/contact.hpp"
 #include "zuno/domain/folder_tree.hpp"
-#include "zuno/domain/playlist_add.hpp"
-#include "zuno/domain/playlist_items.hpp"
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/metadata_edit.hpp"
+#include "zuno/domain/playlist_add.hpp"
+#include "zuno/domain/playlist_items.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
 
 namespace zuno::core::ipc::placeholder {
@@ -58,8 +59,8 @@ using ThemeCatalog = domain::ThemeCatalog;
 using ThemeImportPreview = Placeholder<"ThemeImportPreview", "zuno_lib::theme">;
 
 // Contact.
-using ContactRequest = Placeholder<"ContactRequest", "zuno_lib::contact">;
-using ContactDraft = Placeholder<"ContactDraft", "zuno_lib::contact">;
+using ContactRequest = domain::ContactRequest;
+using ContactDraft = domain::ContactDraft;
 
 // Online features, updates, matching, enrichment, artist information and covers.
 using OnlineStatusDto = Placeholder<"OnlineStatusDto", "zuno_lib::online">;

@@ -12,6 +12,11 @@ namespace zuno::core::redact {
 struct RedactionSet {
     std::string home;                // possibly empty; never ends with a separator
     std::vector<std::string> roots;  // longest first, each over 2 characters, no trailing separator
+    // What make_redaction_set works out once for redacting quickly: each path's longest part
+    // between separators, in ASCII lower case (every spelling of the path holds it). A set
+    // without them works them out on each call.
+    std::string home_probe = {};
+    std::vector<std::string> root_probes = {};
 };
 
 // The set from the home folder and the raw root texts: trailing separators removed (a home made
