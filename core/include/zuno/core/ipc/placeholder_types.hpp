@@ -10,9 +10,7 @@ namespace zuno::core::ipc::placeholder {
 // Catalogue, folders and lyrics.
 using FolderTreeArgs = Placeholder<"FolderTreeArgs", "zuno_lib::ipc::folders">;
 using FolderLevelDto = Placeholder<"FolderLevelDto", "zuno_lib::ipc::folders">;
-using TrackLyrics = Placeholder<"TrackLyrics", "zuno_lib::lyrics">;
 using LyricsSearchDto = Placeholder<"LyricsSearchDto", "zuno_lib::ipc::catalog">;
-using UserLyricsLine = Placeholder<"UserLyricsLine", "zuno_lib::ipc::lyrics_edit">;
 using OnlineLyricsOutcome = Placeholder<"OnlineLyricsOutcome", "zuno_lib::lyrics_online">;
 using OnlineLyricsCandidate = Placeholder<"OnlineLyricsCandidate", "zuno_lib::lyrics_online">;
 
