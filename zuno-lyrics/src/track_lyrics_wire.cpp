@@ -29,18 +29,17 @@ struct Declare<zuno::lyrics::TrackLyrics> {
             wire::record<TrackLyrics>("TrackLyrics", "zuno_lib::lyrics")
                 .doc({"What `lyrics_get` returns."})
                 .rename_all(wire::Rename::CamelCase)
-                .fields(
-                    wire::field(&TrackLyrics::lyrics, "lyrics")
-                        .doc({"The chosen text, parsed. `kind: none` when the track has no "
-                              "lyrics."}),
-                    wire::field(&TrackLyrics::source, "source")
-                        .doc({"Where `lyrics` came from; `None` when there are none."}),
-                    wire::field(&TrackLyrics::offset_ms, "offset_ms")
-                        .doc({"The user's timing correction for this text, in milliseconds "
-                              "(positive: lyrics sooner).",
-                              "Not applied to `lyrics`."}),
-                    wire::field(&TrackLyrics::alternatives, "alternatives")
-                        .doc({"Every stored text, best first (the chosen one included)."}));
+                .fields(wire::field(&TrackLyrics::lyrics, "lyrics")
+                            .doc({"The chosen text, parsed. `kind: none` when the track has no "
+                                  "lyrics."}),
+                        wire::field(&TrackLyrics::source, "source")
+                            .doc({"Where `lyrics` came from; `None` when there are none."}),
+                        wire::field(&TrackLyrics::offset_ms, "offset_ms")
+                            .doc({"The user's timing correction for this text, in milliseconds "
+                                  "(positive: lyrics sooner).",
+                                  "Not applied to `lyrics`."}),
+                        wire::field(&TrackLyrics::alternatives, "alternatives")
+                            .doc({"Every stored text, best first (the chosen one included)."}));
         return d;
     }
 };

@@ -49,7 +49,10 @@ TEST(LyricsInvariants, EachBrokenPromiseIsFound) {
          },
          "words that do not make up the text"},
         {[](Lyrics& v) { v.lines[0].end_ms = 999; }, "an end before the start"},
-        {[](Lyrics& v) { v.lines[0].words = {{1'000, "one"}}; }, "kind synced with words"},
+        {[](Lyrics& v) {
+             v.lines[0].words = {{1'000, "one"}};
+         },
+         "kind synced with words"},
         {[](Lyrics& v) { v.meta.title = ""; }, "an empty title"},
         {[](Lyrics& v) { v.meta.lang = "pt_BR"; }, "a language with an underscore"},
         {[](Lyrics& v) { v.meta.offset_ms = 600'001; }, "an offset past its clamp"},
@@ -78,7 +81,9 @@ TEST(LyricsInvariants, HostileTextsKeepEveryPromise) {
         {"[00:01.00]" + std::string(1'048'566, 'x'), "one line, no line break"},
         {std::string(600, '<'), "600 angle brackets"},
         {"[00:01.00]" + std::string(600, '<') + "<00:02.00>", "angle brackets, then a tag"},
-        {std::string("[00:01.00]a\0b\xe2\x80\x8f\xe2\x80\xae" "c", 21),
+        {std::string("[00:01.00]a\0b\xe2\x80\x8f\xe2\x80\xae"
+                     "c",
+                     21),
          "NUL and direction marks"},
         {"\xef\xbb\xbf\r\n\r\n[00:01.00]a\r[00:00.50]b\r", "a byte order mark and CR line ends"},
         {"[offset:-9999999999999999999]\n[00:00.10]a", "an offset beyond 64 bits"},

@@ -60,8 +60,8 @@ TEST(LrcWriter, StopsAfterTheLineThatPassesTheSizeLimit) {
 // none), and a zero-width joiner, which the cleaning keeps.
 std::string random_text(std::mt19937& random, std::size_t max_pieces) {
     static const std::vector<std::string> pieces = {
-        "a", "Z\u00e9", " ", "  ", "\r\n", "\n", "[Chorus]", "<3", "\u65e5\u672c", "[x]",
-        "\u2013", "\u00a0", "]", "\u200d", "<", ">"};
+        "a",   "Z\u00e9", " ",      "  ", "\r\n",   "\n", "[Chorus]", "<3", "\u65e5\u672c",
+        "[x]", "\u2013",  "\u00a0", "]",  "\u200d", "<",  ">"};
     std::uniform_int_distribution<std::size_t> count(0, max_pieces);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::string text;
