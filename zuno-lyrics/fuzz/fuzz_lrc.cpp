@@ -1,6 +1,6 @@
-// The LRC parser on arbitrary bytes: every value it returns must keep the parser's promises
-// (tests/lyrics_invariants.hpp), and the user's own rows written as LRC must read back as they
-// were written.
+// The LRC parser on arbitrary bytes, and on the same bytes made valid UTF-8: every value it
+// returns must keep the parser's promises (tests/lyrics_invariants.hpp), and lines written by
+// the LRC writer must parse into such a value too.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,13 +11,23 @@
 #include "zuno/lyrics/parse.hpp"
 #include "zuno/lyrics/write.hpp"
 
-void check_input(std::string_view bytes) {
-    const auto parsed = zuno::lyrics::parse_lrc(bytes);
-    const auto faults = zuno::lyrics::testing::lyrics_faults(parsed, bytes);
+namespace {
+
+void check_parse(std::string_view text) {
+    const auto parsed = zuno::lyrics::parse_lrc(text);
+    const auto faults = zuno::lyrics::testing::lyrics_faults(parsed, text);
     if (!faults.empty()) {
         std::fprintf(stderr, "%s\n", zuno::lyrics::testing::fault_list(faults).c_str());
     }
     FUZZ_REQUIRE(faults.empty());
+}
+
+}  // namespace
+
+void check_input(std::string_view bytes) {
+    check_parse(bytes);
+    // The bytes as the text every source hands over, valid UTF-8: the texts must be clean.
+    check_parse(zuno::domain::text::utf8_lossy(bytes));
 
     // The same bytes as timed lines for the writer: its text parses without fault too.
     std::vector<zuno::lyrics::LrcLine> lines;

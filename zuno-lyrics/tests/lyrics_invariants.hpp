@@ -35,7 +35,8 @@ inline bool is_unclean_code_point(char32_t c) {
 
 class LyricsFaults {
   public:
-    // `valid_utf8_input`: the parsed text was valid UTF-8, so every cut must have kept it so.
+    // `valid_utf8_input`: the parsed text was valid UTF-8, so every cut must have kept it so and
+    // every text must be clean.
     LyricsFaults(const Lyrics& value, bool valid_utf8_input) : valid_utf8_(valid_utf8_input) {
         kind_and_lines(value);
         lines(value);
@@ -47,8 +48,14 @@ class LyricsFaults {
   private:
     void fault(std::string what) { faults_.push_back(std::move(what)); }
 
+    // Clean texts are promised for valid UTF-8 input, which is all the parser is given (every
+    // source checks its bytes first): in ill-formed input, removing a character can join two
+    // stray bytes into one control character.
     void text(std::string_view where, std::string_view s) {
-        if (valid_utf8_ && !domain::text::is_valid_utf8(s)) {
+        if (!valid_utf8_) {
+            return;
+        }
+        if (!domain::text::is_valid_utf8(s)) {
             fault(std::string(where) + ": not valid UTF-8");
             return;
         }
