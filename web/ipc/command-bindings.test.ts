@@ -4,6 +4,7 @@ import { loadContract } from "../test/contract";
 import { defaultFakeState } from "../test/fake-core/records";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
+import type { UserLyricsLine } from "./generated/wire-types";
 
 const sent: { command: string; args: Record<string, unknown> }[] = [];
 vi.mock("./bridge.js", () => ({
@@ -59,6 +60,9 @@ describe("the wire types against the contract's samples", () => {
       AudioDeviceDto: state.devices[0]!,
       QueueState: state.queueState,
       TimersState: state.timersState,
+      TrackLyrics: state.trackLyrics,
+      // What the page sends, not an answer: one editor row.
+      UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
     };
     for (const [name, sample] of Object.entries(samples)) expect(Object.keys(ours[name] ?? {}).sort(), name).toEqual(Object.keys(sample).sort());
   });
