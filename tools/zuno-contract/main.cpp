@@ -24,6 +24,9 @@
 #include "zuno/domain/settings/settings.hpp"
 #include "zuno/domain/theme/theme.hpp"
 #include "zuno/domain/wire/io.hpp"
+#include "zuno/lyrics/parse.hpp"
+#include "zuno/lyrics/track_lyrics.hpp"
+#include "zuno/lyrics/user_lyrics_line.hpp"
 
 namespace {
 
@@ -124,7 +127,18 @@ ordered_json record_samples() {
     timers.sleep = domain::SleepTimerState{
         domain::SleepTimerSpec{domain::SleepDuration{.duration_ms = 1'800'000}}, 1'200'000, false};
 
+    // A word-timed text with an end, shown from the sidecar file with a correction.
+    zuno::lyrics::TrackLyrics lyrics;
+    lyrics.lyrics = zuno::lyrics::parse_lrc(
+        "[ti:Song]\n[la:en]\n[00:01.00]<00:01.00>Hello <00:01.50>world<00:02.00>\n");
+    lyrics.source = domain::LyricsSource::Sidecar;
+    lyrics.offset_ms = -250;
+    lyrics.alternatives = {{domain::LyricsSource::Sidecar, zuno::lyrics::LyricsKind::Word},
+                           {domain::LyricsSource::Online, zuno::lyrics::LyricsKind::Plain}};
+
     return {{"AppInfoDto", app_info()},
+            {"TrackLyrics", wire(lyrics)},
+            {"UserLyricsLine", wire(zuno::lyrics::UserLyricsLine{12'340, "Hello world"})},
             {"EngineStateDTO", wire(engine)},
             {"AudioDeviceDto", wire(core::audio::AudioDeviceDto{"Built-in Audio", true})},
             {"QueueState", wire(queue)},

@@ -6,6 +6,7 @@ import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
 import { defaultFakeState } from "../test/fake-core/records";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
+import type { UserLyricsLine } from "./generated/wire-types";
 
 const sent: { command: string; args: Record<string, unknown> }[] = [];
 vi.mock("./bridge.js", () => ({
@@ -68,6 +69,9 @@ describe("the wire types against the contract's samples", () => {
       TimersState: state.timersState,
       LabelUsageDto: usage!,
       MetadataFieldStateDto: fieldState!,
+      TrackLyrics: state.trackLyrics,
+      // What the page sends, not an answer: one editor row.
+      UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
     };
     for (const [name, sampled] of Object.entries(samples)) {
       // A record sampled in several shapes is a list of samples with one key set.

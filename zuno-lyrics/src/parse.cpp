@@ -195,12 +195,18 @@ struct Parser {
         std::size_t prev_end = 0;
         std::optional<std::int64_t> prev_time;
         bool any = false;
+        // The first ">" after the current "<", kept across the scan so that a run of "<" costs
+        // one pass over the text, not one window each.
+        std::size_t next_close = s.find('>');
         for (std::size_t i = s.find('<'); i != std::string_view::npos; i = s.find('<', i + 1)) {
-            const auto window = s.substr(i + 1, kMaxAngleTagContent + 1);
-            const auto close = window.find('>');
-            if (close == std::string_view::npos)
+            if (next_close != std::string_view::npos && next_close <= i)
+                next_close = s.find('>', i + 1);
+            if (next_close == std::string_view::npos)
+                break;  // no ">" left: no later "<" starts a tag
+            const std::size_t close = next_close - (i + 1);
+            if (close > kMaxAngleTagContent)
                 continue;
-            const auto time = parse_lrc_time(window.substr(0, close));
+            const auto time = parse_lrc_time(s.substr(i + 1, close));
             if (!time)
                 continue;
             segments.push_back({s.substr(prev_end, i - prev_end), prev_time});

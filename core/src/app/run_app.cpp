@@ -38,6 +38,7 @@
 #include "zuno/core/commands/ledger/ledger_commands.hpp"
 #include "zuno/core/commands/library/library_root_commands.hpp"
 #include "zuno/core/commands/library/select_library_folder.hpp"
+#include "zuno/core/commands/lyrics/lyrics_commands.hpp"
 #include "zuno/core/commands/playback/playback_commands.hpp"
 #include "zuno/core/commands/playback/timer_commands.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
@@ -358,6 +359,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_health_commands(*run.router);
     ipc::register_folder_commands(*run.router, run.runtime->blocking());
     ipc::register_playlist_commands(*run.router);
+    ipc::register_lyrics_commands(*run.router);
     ipc::register_theme_commands(*run.router, run.runtime->blocking());
     // The native dialogs the commands open: GTK's choosers on the main thread, unless a run
     // under the testing switch answers them from a file.

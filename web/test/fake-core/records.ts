@@ -14,6 +14,7 @@ import type {
   QueueState,
   Settings,
   TimersState,
+  TrackLyrics,
 } from "../../ipc/generated/wire-types";
 
 export interface FakeState {
@@ -40,6 +41,8 @@ export interface FakeState {
   labels: FakeLabels;
   /** The library folders (one, the library folder, by default), the folder dialog and the ledger. */
   libraryFolders: FakeLibraryFolders;
+  /** What `lyrics_get` answers: no lyrics by default. */
+  trackLyrics: TrackLyrics;
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -87,6 +90,12 @@ export function defaultFakeState(): FakeState {
     metadataOverrides: emptyMetadataOverrides(),
     labels: emptyLabels(),
     libraryFolders: libraryFoldersFor("/music"),
+    trackLyrics: {
+      lyrics: { kind: "none", lines: [], meta: { offsetMs: 0 } },
+      source: null,
+      offsetMs: 0,
+      alternatives: [],
+    },
   };
 }
 
@@ -97,4 +106,5 @@ export const recordSamples = {
   AudioDeviceDto: (s: FakeState) => s.devices[0],
   QueueState: (s: FakeState) => s.queueState,
   TimersState: (s: FakeState) => s.timersState,
+  TrackLyrics: (s: FakeState) => s.trackLyrics,
 } as const;

@@ -16,9 +16,7 @@ namespace zuno::core::ipc::placeholder {
 // Catalogue, folders and lyrics.
 using FolderTreeArgs = domain::FolderTreeArgs;
 using FolderLevelDto = domain::FolderLevelDto;
-using TrackLyrics = Placeholder<"TrackLyrics", "zuno_lib::lyrics">;
 using LyricsSearchDto = Placeholder<"LyricsSearchDto", "zuno_lib::ipc::catalog">;
-using UserLyricsLine = Placeholder<"UserLyricsLine", "zuno_lib::ipc::lyrics_edit">;
 using OnlineLyricsOutcome = Placeholder<"OnlineLyricsOutcome", "zuno_lib::lyrics_online">;
 using OnlineLyricsCandidate = Placeholder<"OnlineLyricsCandidate", "zuno_lib::lyrics_online">;
 

@@ -10,11 +10,13 @@
 #include "zuno/core/ipc/command_declaration.hpp"
 #include "zuno/core/ipc/placeholder_types.hpp"
 #include "zuno/domain/lyrics_source.hpp"
+#include "zuno/lyrics/track_lyrics.hpp"
+#include "zuno/lyrics/user_lyrics_line.hpp"
 
 namespace zuno::core::ipc::cmd {
 
 struct lyrics_get : Command<"lyrics_get", Registered::Async, RunsOn::Async,
-                            AnswersOrError<placeholder::TrackLyrics>> {
+                            AnswersOrError<::zuno::lyrics::TrackLyrics>> {
     static constexpr Arg<std::int64_t, "track_id"> track_id{};
     static constexpr Arg<std::optional<domain::LyricsSource>, "source"> source{};
     using Args = ArgList<decltype(track_id), decltype(source)>;
@@ -51,7 +53,7 @@ struct lyrics_set_offset
 struct lyrics_save_user
     : Command<"lyrics_save_user", Registered::Async, RunsOn::Async, FallibleNothing> {
     static constexpr Arg<std::int64_t, "track_id"> track_id{};
-    static constexpr Arg<std::vector<placeholder::UserLyricsLine>, "lines"> lines{};
+    static constexpr Arg<std::vector<::zuno::lyrics::UserLyricsLine>, "lines"> lines{};
     using Args = ArgList<decltype(track_id), decltype(lines)>;
     static constexpr std::array<std::string_view, 4> docs{
         "Save the user's own lyrics for a track from the editor's lines: synced when every",

@@ -1,0 +1,12 @@
+#pragma once
+// The bodies of the lyrics commands, one file per family, registered together.
+#include "zuno/core/ipc/command_call.hpp"
+
+namespace zuno::core::ipc {
+
+CommandResult lyrics_get(CommandCall& call);
+CommandResult lyrics_save_user(CommandCall& call);
+CommandResult lyrics_set_offset(CommandCall& call);
+CommandResult lyrics_delete_user(CommandCall& call);
+
+}  // namespace zuno::core::ipc

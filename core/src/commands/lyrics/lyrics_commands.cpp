@@ -1,0 +1,18 @@
+#include "zuno/core/commands/lyrics/lyrics_commands.hpp"
+
+#include "commands/lyrics/lyrics_bodies.hpp"
+#include "zuno/core/ipc/declarations/lyrics.hpp"
+
+namespace zuno::core::ipc {
+
+void register_lyrics_commands(IpcRouter& router) {
+    router.register_command(cmd::lyrics_get::command_name, &lyrics_get, BodyPool::Blocking);
+    router.register_command(cmd::lyrics_save_user::command_name, &lyrics_save_user,
+                            BodyPool::Blocking);
+    router.register_command(cmd::lyrics_set_offset::command_name, &lyrics_set_offset,
+                            BodyPool::Blocking);
+    router.register_command(cmd::lyrics_delete_user::command_name, &lyrics_delete_user,
+                            BodyPool::Blocking);
+}
+
+}  // namespace zuno::core::ipc
