@@ -51,7 +51,7 @@ class ContactCommands : public ::testing::Test {
             return now;
         };
         register_contact_commands(host.router(), std::move(services));
-        register_app_commands(host.router(), AppCommandServices{"2.40.5", {}, {}});
+        register_app_commands(host.router(), AppCommandServices{"2.40.5", {}});
         host.app().states().manage(state);
     }
     ~ContactCommands() override {
