@@ -164,8 +164,12 @@ def check_migrations(db):
             "select count(*) from _schema_migrations where success = 1").fetchone()[0]
     finally:
         connection.close()
-    if count != 22:
-        fail("library.db has %d migrations" % count)
+    # Every migration of the store's folder has run once.
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "zuno-store",
+                          "migrations")
+    expected = len([name for name in os.listdir(folder) if name.endswith(".sql")])
+    if count != expected:
+        fail("library.db has %d migrations, not %d" % (count, expected))
 
 
 def descendants(pid):

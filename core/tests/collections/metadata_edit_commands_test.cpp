@@ -3,6 +3,7 @@
 // refuse before any write, album edits regroup, no-ops stay quiet, edits survive rescans, retags
 // and moves, reverts put the file's values back, and a failure halfway leaves everything as it
 // was.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -415,8 +416,9 @@ TEST_F(MetadataEditCommands, RevertsByFieldAndSource) {
         const auto answer = call("metadata_override_clear", row.args);
         EXPECT_EQ(answer.value, row.changed) << row.reason;
         EXPECT_EQ(answer.events.size(), row.changed > 0 ? 1u : 0u) << row.reason;
-        EXPECT_EQ(sql_.rows("SELECT track_id, field FROM metadata_overrides ORDER BY 1, 2"),
-                  row.fields_left)
+        // Which ids the scan gave the two files is not fixed: compare without their order.
+        EXPECT_THAT(sql_.rows("SELECT track_id, field FROM metadata_overrides"),
+                    ::testing::UnorderedElementsAreArray(row.fields_left))
             << row.reason;
     }
     EXPECT_EQ(shown(alpha), "Mine|-|Band|Record|1999|Rock|1");
