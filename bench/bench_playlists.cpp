@@ -27,6 +27,7 @@
 #include "zuno/core/playlists/playlists_state.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/stored_rules.hpp"
+#include "zuno/testing/smart_preview_documents.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace {
@@ -34,63 +35,13 @@ namespace {
 namespace core = zuno::core;
 namespace store = zuno::store;
 using nlohmann::json;
-using zuno::domain::Field;
-using zuno::domain::Group;
-using zuno::domain::Match;
-using zuno::domain::Op;
-using zuno::domain::Rule;
-using zuno::domain::RuleValue;
 using zuno::domain::SmartRules;
 using zuno::domain::SortBy;
 
 constexpr std::int64_t kEntries = 100'000;
 
-std::string first_text(store::sqlite::Connection& db, const char* sql) {
-    auto text = store::sqlite::one_value<std::string>(db, sql, "a row");
-    if (!text)
-        throw std::runtime_error(text.error().text());
-    return *text;
-}
-
 void run(store::sqlite::Connection& db, const std::string& sql) {
     zuno::testing::check(db.exec(sql), sql.substr(0, 60).c_str());
-}
-
-// The live documents: three rules on text, year and rating; a genre, recent additions and likes;
-// an artist excluded among the played and labelled; an any-document with a group; everything.
-std::vector<SmartRules> live_documents(store::sqlite::Connection& db) {
-    const auto genre = first_text(db, "SELECT name FROM genres ORDER BY id LIMIT 1");
-    const auto artist = first_text(
-        db,
-        "SELECT a.name FROM track_artists ta JOIN artists a ON a.id = ta.artist_id GROUP BY a.id "
-        "ORDER BY COUNT(*) DESC, a.id LIMIT 1");
-    const auto label = std::stoll(first_text(
-        db,
-        "SELECT CAST(label_id AS TEXT) FROM label_tracks GROUP BY label_id ORDER BY COUNT(*) "
-        "DESC LIMIT 1"));
-    auto doc = [](Match match, std::vector<zuno::domain::Node> nodes) {
-        SmartRules d;
-        d.match = match;
-        d.rules = std::move(nodes);
-        return d;
-    };
-    return {
-        doc(Match::All,
-            {Rule{Field::Title, Op::Contains, RuleValue{std::string("ra")}},
-             Rule{Field::Year, Op::Between, RuleValue{std::array<std::int64_t, 2>{1970, 1999}}},
-             Rule{Field::Rating, Op::Gte, RuleValue{std::int64_t{4}}}}),
-        doc(Match::All, {Rule{Field::Genre, Op::Is, RuleValue{genre}},
-                         Rule{Field::Added, Op::InLastDays, RuleValue{std::int64_t{365}}},
-                         Rule{Field::Liked, Op::Is, RuleValue{true}}}),
-        doc(Match::All, {Rule{Field::Artist, Op::IsNot, RuleValue{artist}},
-                         Rule{Field::PlayCount, Op::Gt, RuleValue{std::int64_t{2}}},
-                         Rule{Field::Label, Op::Is, RuleValue{label}}}),
-        doc(Match::Any, {Rule{Field::Genre, Op::Is, RuleValue{genre}},
-                         Group{Match::All,
-                               {Rule{Field::Year, Op::Gte, RuleValue{std::int64_t{2000}}},
-                                Rule{Field::Rating, Op::Gte, RuleValue{std::int64_t{6}}}}}}),
-        doc(Match::All, {}),
-    };
 }
 
 // A copy of the library with `manual` manual playlists sharing 100,000 entries evenly and `smart`
@@ -140,7 +91,7 @@ class PlaylistLibrary {
 
   private:
     void fill(store::sqlite::Connection& db, int manual, int smart) {
-        const auto documents = live_documents(db);
+        const auto documents = zuno::testing::smart_preview_documents(db);
         run(db, "BEGIN");
         run(db, "DELETE FROM playlist_items; DELETE FROM playlists;");
         run(db, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +

@@ -15,17 +15,12 @@
 #include "lib/sqlite/rows.hpp"
 #include "zuno/store/smart_playlists.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/smart_preview_documents.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
 namespace store = zuno::store;
-using zuno::domain::Field;
-using zuno::domain::Group;
-using zuno::domain::Match;
-using zuno::domain::Op;
-using zuno::domain::Rule;
-using zuno::domain::RuleValue;
 using zuno::domain::SmartRules;
 using zuno::domain::SortBy;
 
@@ -37,13 +32,6 @@ struct Library {
     std::vector<SmartRules> documents;  // the four previews, then the empty document
 };
 
-std::string first_text(store::sqlite::Connection& db, const char* sql) {
-    auto text = store::sqlite::one_value<std::string>(db, sql, "a row");
-    if (!text)
-        throw std::runtime_error(text.error().text());
-    return *text;
-}
-
 Library& library() {
     static Library lib = [] {
         const auto path = zuno::testing::track_library_path();
@@ -53,38 +41,7 @@ Library& library() {
         auto db = store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadOnly);
         if (!db)
             throw std::runtime_error(db.error().text());
-        const auto genre = first_text(*db, "SELECT name FROM genres ORDER BY id LIMIT 1");
-        const auto artist = first_text(
-            *db,
-            "SELECT a.name FROM track_artists ta JOIN artists a ON a.id = ta.artist_id GROUP BY "
-            "a.id ORDER BY COUNT(*) DESC, a.id LIMIT 1");
-        const auto label = std::stoll(
-            first_text(*db,
-                       "SELECT CAST(label_id AS TEXT) FROM label_tracks GROUP BY label_id ORDER BY "
-                       "COUNT(*) DESC LIMIT 1"));
-        auto doc = [](Match match, std::vector<zuno::domain::Node> nodes) {
-            SmartRules d;
-            d.match = match;
-            d.rules = std::move(nodes);
-            return d;
-        };
-        std::vector<SmartRules> documents = {
-            doc(Match::All,
-                {Rule{Field::Title, Op::Contains, RuleValue{std::string("ra")}},
-                 Rule{Field::Year, Op::Between, RuleValue{std::array<std::int64_t, 2>{1970, 1999}}},
-                 Rule{Field::Rating, Op::Gte, RuleValue{std::int64_t{4}}}}),
-            doc(Match::All, {Rule{Field::Genre, Op::Is, RuleValue{genre}},
-                             Rule{Field::Added, Op::InLastDays, RuleValue{std::int64_t{365}}},
-                             Rule{Field::Liked, Op::Is, RuleValue{true}}}),
-            doc(Match::All, {Rule{Field::Artist, Op::IsNot, RuleValue{artist}},
-                             Rule{Field::PlayCount, Op::Gt, RuleValue{std::int64_t{2}}},
-                             Rule{Field::Label, Op::Is, RuleValue{label}}}),
-            doc(Match::Any, {Rule{Field::Genre, Op::Is, RuleValue{genre}},
-                             Group{Match::All,
-                                   {Rule{Field::Year, Op::Gte, RuleValue{std::int64_t{2000}}},
-                                    Rule{Field::Rating, Op::Gte, RuleValue{std::int64_t{6}}}}}}),
-            doc(Match::All, {}),
-        };
+        auto documents = zuno::testing::smart_preview_documents(*db);
         return Library{std::move(opened->store), std::move(documents)};
     }();
     return lib;

@@ -6,8 +6,6 @@
 #include "zuno/online/matching/match_texts.hpp"
 
 namespace zuno::online::match_forms {
-namespace {
-
 namespace text = domain::text;
 
 std::u32string characters_of(std::string_view value) {
@@ -20,8 +18,6 @@ std::u32string characters_of(std::string_view value) {
     }
     return out;
 }
-
-}  // namespace
 
 TextForm make_text_form(std::string_view value) {
     const std::string normalized = normalize_for_match(value);

@@ -18,6 +18,9 @@ struct TextForm {
 
 TextForm make_text_form(std::string_view text);
 
+// The text's characters (an ill-formed part reads as one U+FFFD).
+std::u32string characters_of(std::string_view text);
+
 // The edit distance over characters (insert, delete, substitute one, each costing 1).
 std::size_t edit_distance(std::u32string_view a, std::u32string_view b);
 

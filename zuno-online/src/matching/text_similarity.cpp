@@ -1,27 +1,12 @@
 #include <algorithm>
 
 #include "matching/match_forms.hpp"
-#include "zuno/domain/text/unicode.hpp"
 #include "zuno/online/matching/match_texts.hpp"
 
 namespace zuno::online {
-namespace {
-
-std::u32string code_points_of(std::string_view value) {
-    std::u32string out;
-    out.reserve(value.size());
-    for (std::size_t offset = 0; offset < value.size();) {
-        const auto step = domain::text::read_code_point(value, offset);
-        out.push_back(step.code_point);
-        offset += step.length;
-    }
-    return out;
-}
-
-}  // namespace
-
 float levenshtein_similarity(std::string_view a, std::string_view b) {
-    return match_forms::levenshtein_similarity(code_points_of(a), code_points_of(b));
+    return match_forms::levenshtein_similarity(match_forms::characters_of(a),
+                                               match_forms::characters_of(b));
 }
 
 std::string sorted_tokens(std::string_view normalized) {

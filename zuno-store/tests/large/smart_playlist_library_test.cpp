@@ -8,6 +8,7 @@
 #include "smart_reference.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/smart_playlists.hpp"
+#include "zuno/testing/smart_preview_documents.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace zuno::store {
@@ -41,48 +42,13 @@ TEST(SmartPlaylistLibrary, GeneratedDocumentsMatchTheReferenceInOrder) {
 // The documents the benchmark times, under every sort and direction: the ids and the totals
 // (which read the table in turn for these) are the reference's.
 TEST(SmartPlaylistLibrary, EverySortOfThePreviewDocumentsMatchesTheReference) {
-    using domain::Field;
-    using domain::Op;
-    using domain::Rule;
-    using domain::RuleValue;
     const auto path = zuno::testing::track_library_path();
     auto db = testing::connect(path, sqlite::OpenMode::ReadOnly);
     const auto facts = testing::read_track_facts(db);
-    const auto genre = testing::one(db, "SELECT name FROM genres ORDER BY id LIMIT 1");
-    const auto artist = testing::one(db,
-                                     "SELECT a.name FROM track_artists ta JOIN artists a ON a.id "
-                                     "= ta.artist_id GROUP BY a.id ORDER BY COUNT(*) DESC, a.id "
-                                     "LIMIT 1");
-    const auto label = std::stoll(testing::one(
-        db, "SELECT label_id FROM label_tracks GROUP BY label_id ORDER BY COUNT(*) DESC LIMIT 1"));
     auto opened = open_store(path);
     ASSERT_TRUE(opened) << opened.error().debug();
     const testing::SmartReference reference(facts, kNow);
-    auto doc = [](domain::Match match, std::vector<domain::Node> nodes) {
-        domain::SmartRules d;
-        d.match = match;
-        d.rules = std::move(nodes);
-        return d;
-    };
-    using domain::Match;
-    const std::vector<domain::SmartRules> documents = {
-        doc(Match::All,
-            {Rule{Field::Title, Op::Contains, RuleValue{std::string("ra")}},
-             Rule{Field::Year, Op::Between, RuleValue{std::array<std::int64_t, 2>{1970, 1999}}},
-             Rule{Field::Rating, Op::Gte, RuleValue{std::int64_t{4}}}}),
-        doc(Match::All, {Rule{Field::Genre, Op::Is, RuleValue{genre}},
-                         Rule{Field::Added, Op::InLastDays, RuleValue{std::int64_t{365}}},
-                         Rule{Field::Liked, Op::Is, RuleValue{true}}}),
-        doc(Match::All, {Rule{Field::Artist, Op::IsNot, RuleValue{artist}},
-                         Rule{Field::PlayCount, Op::Gt, RuleValue{std::int64_t{2}}},
-                         Rule{Field::Label, Op::Is, RuleValue{label}}}),
-        doc(Match::Any,
-            {Rule{Field::Genre, Op::Is, RuleValue{genre}},
-             domain::Group{Match::All,
-                           {Rule{Field::Year, Op::Gte, RuleValue{std::int64_t{2000}}},
-                            Rule{Field::Rating, Op::Gte, RuleValue{std::int64_t{6}}}}}}),
-        doc(Match::All, {}),
-    };
+    const std::vector<domain::SmartRules> documents = zuno::testing::smart_preview_documents(db);
     std::map<std::int64_t, std::int64_t> duration;
     for (const auto& t : facts)
         duration[t.id] = t.duration_ms;
