@@ -1,103 +1,21 @@
-// The parsed form of a recording answer. One SAX pass over the text checks that the whole body
-// is JSON and builds a value tree of only what the wire records read: the members of each
-// record whose keys are listed, in text order with their repeats. Every other member is checked
-// by the pass and then dropped, so a large answer costs little more than its lexing. A value of
-// the wrong kind is kept as an empty value of its kind, which is all the record readers look at.
+// The parsed form of a recording answer, by events. One SAX pass over the text checks that the
+// whole body is JSON and builds a value tree of only what the wire records read: the members of
+// each record whose keys are listed, in text order with their repeats. Every other member is
+// checked by the pass and then dropped, so a large answer costs little more than its lexing. A
+// value of the wrong kind is kept as an empty value of its kind, which is all the record readers
+// look at.
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "musicbrainz/mb_answer_shapes.hpp"
 #include "musicbrainz/mb_wire_reading.hpp"
 
 namespace zuno::online::mb_wire {
 namespace {
 
 using domain::wire::Value;
-
-// What a position of the answer holds, as far as the readers go.
-enum class Shape : std::uint8_t {
-    Search,     // the search answer's top level
-    Recording,  // also the lookup answer's top level
-    Credit,
-    Artist,
-    Release,
-    Medium,
-    Track,
-    Scalar,   // a text or a number
-    Ignored,  // read by nobody: checked by the pass, never built
-    Recordings,
-    Credits,
-    Releases,
-    Media,
-    Tracks,  // lists of the records above
-};
-
-struct ListedKey {
-    std::string_view key;
-    Shape shape;
-};
-
-// The listed keys of a record and the shape of each value.
-std::span<const ListedKey> listed_keys(Shape record) {
-    static constexpr ListedKey kSearch[] = {{"recordings", Shape::Recordings}};
-    static constexpr ListedKey kRecording[] = {{"id", Shape::Scalar},
-                                               {"title", Shape::Scalar},
-                                               {"length", Shape::Scalar},
-                                               {"artist-credit", Shape::Credits},
-                                               {"releases", Shape::Releases}};
-    static constexpr ListedKey kCredit[] = {
-        {"name", Shape::Scalar}, {"joinphrase", Shape::Scalar}, {"artist", Shape::Artist}};
-    static constexpr ListedKey kArtist[] = {{"id", Shape::Scalar}, {"name", Shape::Scalar}};
-    static constexpr ListedKey kRelease[] = {
-        {"id", Shape::Scalar},   {"title", Shape::Scalar},       {"status", Shape::Scalar},
-        {"date", Shape::Scalar}, {"track-count", Shape::Scalar}, {"media", Shape::Media}};
-    static constexpr ListedKey kMedium[] = {{"track-count", Shape::Scalar},
-                                            {"track", Shape::Tracks}};
-    static constexpr ListedKey kTrack[] = {{"number", Shape::Scalar}};
-    switch (record) {
-        case Shape::Search:
-            return kSearch;
-        case Shape::Recording:
-            return kRecording;
-        case Shape::Credit:
-            return kCredit;
-        case Shape::Artist:
-            return kArtist;
-        case Shape::Release:
-            return kRelease;
-        case Shape::Medium:
-            return kMedium;
-        case Shape::Track:
-            return kTrack;
-        default:
-            return {};
-    }
-}
-
-Shape element_shape(Shape list) {
-    switch (list) {
-        case Shape::Recordings:
-            return Shape::Recording;
-        case Shape::Credits:
-            return Shape::Credit;
-        case Shape::Releases:
-            return Shape::Release;
-        case Shape::Media:
-            return Shape::Medium;
-        case Shape::Tracks:
-            return Shape::Track;
-        default:
-            return Shape::Ignored;
-    }
-}
-
-bool is_record(Shape shape) {
-    return shape >= Shape::Search && shape <= Shape::Track;
-}
-bool is_list(Shape shape) {
-    return shape >= Shape::Recordings;
-}
 
 class AnswerTreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
   public:
@@ -229,13 +147,21 @@ class AnswerTreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
+std::optional<Value> parse_answer_by_events(std::string_view body, AnswerKind kind) {
+    AnswerTreeBuilder builder(kind == AnswerKind::Search ? Shape::Search : Shape::Recording);
+    nlohmann::json::sax_parse(body, &builder, nlohmann::json::input_format_t::json, true, false);
+    return builder.finish();
+}
+
 std::optional<Value> parse_answer(std::string_view body, AnswerKind kind) {
     // The JSON reader passes over a byte-order mark; an answer is JSON text and nothing else.
     if (body.starts_with("\xEF\xBB\xBF") || body.find('\0') != std::string_view::npos)
         return std::nullopt;
-    AnswerTreeBuilder builder(kind == AnswerKind::Search ? Shape::Search : Shape::Recording);
-    nlohmann::json::sax_parse(body, &builder, nlohmann::json::input_format_t::json, true, false);
-    auto root = builder.finish();
+    // The document reader decides what it reads the way the event reader would; whatever it
+    // refuses, the event reader reads again, so a refusal is always the event reader's.
+    auto root = parse_answer_by_document(body, kind);
+    if (!root)
+        root = parse_answer_by_events(body, kind);
     if (!root || root->kind() != Value::Kind::Object)
         return std::nullopt;
     return root;

@@ -19,6 +19,13 @@ enum class AnswerKind { Search, Recording };
 // what the readers of that answer look at; numbers written with a minus sign stay signed.
 std::optional<domain::wire::Value> parse_answer(std::string_view body, AnswerKind kind);
 
+// The two readers parse_answer runs. The event reader (one SAX pass) decides every body. The
+// document reader (a whole-document parse, several times as fast on large answers) gives the
+// same tree wherever it gives one, and nothing for a body it refuses or cannot tell apart the
+// same way: a number written "-0" (which it reads as 0) and every refusal.
+std::optional<domain::wire::Value> parse_answer_by_events(std::string_view body, AnswerKind kind);
+std::optional<domain::wire::Value> parse_answer_by_document(std::string_view body, AnswerKind kind);
+
 // One recording from its value; nothing when any value in it has the wrong kind.
 std::optional<WireRecording> read_recording(const domain::wire::Value& value,
                                             RepeatedKeys repeated);
