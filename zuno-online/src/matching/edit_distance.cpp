@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "matching/match_forms.hpp"
 
@@ -12,51 +13,48 @@ namespace {
 
 constexpr std::size_t kWordBits = 64;
 
-// For each character of the pattern, the bit of every row that holds it, a word per block.
+// For each character of the pattern, the bit of every row that holds it, a word per block. A
+// character the pattern does not hold reads as a row of zeros.
 class PatternBits {
   public:
     PatternBits(std::u32string_view pattern, std::size_t blocks) : blocks_(blocks) {
-        ascii_.fill(kNone);
+        ascii_.fill(kAbsent);
+        // One row for absence, then one per distinct character at most.
+        rows_.reserve(blocks * (pattern.size() + 1));
+        rows_.resize(blocks, 0);
         for (std::size_t row = 0; row < pattern.size(); ++row) {
-            std::uint64_t* bits = bits_of(pattern[row], true);
+            std::uint64_t* bits = rows_.data() + std::size_t{slot_for(pattern[row])} * blocks_;
             bits[row / kWordBits] |= std::uint64_t{1} << (row % kWordBits);
         }
     }
 
-    // The bits of `c`, or nullptr when the pattern does not hold it.
-    const std::uint64_t* find(char32_t c) {
-        if (c < ascii_.size()) {
-            const std::uint32_t slot = ascii_[c];
-            return slot == kNone ? nullptr : rows_.data() + std::size_t{slot} * blocks_;
-        }
-        return bits_of(c, false);
+    const std::uint64_t* find(char32_t c) const {
+        return rows_.data() + std::size_t{slot_of(c)} * blocks_;
     }
 
   private:
-    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    static constexpr std::uint32_t kAbsent = 0;
 
-    std::uint64_t* bits_of(char32_t c, bool add) {
-        std::uint32_t* slot = nullptr;
-        if (c < ascii_.size()) {
-            slot = &ascii_[c];
-        } else {
-            auto it = std::find_if(others_.begin(), others_.end(),
-                                   [c](const auto& entry) { return entry.first == c; });
-            if (it == others_.end()) {
-                if (!add)
-                    return nullptr;
-                others_.emplace_back(c, kNone);
-                it = others_.end() - 1;
-            }
-            slot = &it->second;
-        }
-        if (*slot == kNone) {
-            if (!add)
-                return nullptr;
-            *slot = static_cast<std::uint32_t>(rows_.size() / blocks_);
-            rows_.resize(rows_.size() + blocks_, 0);
-        }
-        return rows_.data() + static_cast<std::size_t>(*slot) * blocks_;
+    std::uint32_t slot_of(char32_t c) const {
+        if (c < ascii_.size())
+            return ascii_[c];
+        for (const auto& [other, slot] : others_)
+            if (other == c)
+                return slot;
+        return kAbsent;
+    }
+
+    std::uint32_t slot_for(char32_t c) {
+        std::uint32_t slot = slot_of(c);
+        if (slot != kAbsent)
+            return slot;
+        slot = static_cast<std::uint32_t>(rows_.size() / blocks_);
+        rows_.resize(rows_.size() + blocks_, 0);
+        if (c < ascii_.size())
+            ascii_[c] = slot;
+        else
+            others_.emplace_back(c, slot);
+        return slot;
     }
 
     std::size_t blocks_;
@@ -66,26 +64,60 @@ class PatternBits {
 };
 
 // The same walk when the pattern fits one word: no carries between blocks.
-std::size_t one_word_distance(PatternBits& pattern, std::size_t rows, std::u32string_view text) {
+std::size_t one_word_distance(const PatternBits& pattern, std::size_t rows,
+                              std::u32string_view text) {
     std::uint64_t pv = ~std::uint64_t{0};
     std::uint64_t mv = 0;
-    const std::uint64_t last_row = std::uint64_t{1} << (rows - 1);
+    const unsigned last = static_cast<unsigned>(rows - 1);
     std::size_t distance = rows;
     for (const char32_t c : text) {
-        const std::uint64_t* equal = pattern.find(c);
-        const std::uint64_t eq = equal != nullptr ? *equal : 0;
+        const std::uint64_t eq = *pattern.find(c);
         const std::uint64_t xv = eq | mv;
         const std::uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
         std::uint64_t ph = mv | ~(xh | pv);
         std::uint64_t mh = pv & xh;
-        if (ph & last_row)
-            ++distance;
-        else if (mh & last_row)
-            --distance;
+        // A row's horizontal difference is +1 or -1, never both.
+        distance += (ph >> last) & 1;
+        distance -= (mh >> last) & 1;
         ph = (ph << 1) | 1;
         mh <<= 1;
         pv = mh | ~(xv | ph);
         mv = ph & xv;
+    }
+    return distance;
+}
+
+// One column through all blocks, without branches: the horizontal difference leaving a block
+// (+1, -1 or 0) enters the next as the bits `carry_plus` and `carry_minus`.
+std::size_t block_distance(const PatternBits& pattern, std::size_t rows, std::size_t blocks,
+                           std::uint64_t* plus, std::uint64_t* minus, std::u32string_view text) {
+    const unsigned last = static_cast<unsigned>((rows - 1) % kWordBits);
+    std::size_t distance = rows;
+    for (const char32_t c : text) {
+        const std::uint64_t* equal = pattern.find(c);
+        // The top row grows by one per column: a horizontal +1 enters the first block.
+        std::uint64_t carry_plus = 1;
+        std::uint64_t carry_minus = 0;
+        for (std::size_t k = 0; k < blocks; ++k) {
+            const std::uint64_t pv = plus[k];
+            const std::uint64_t mv = minus[k];
+            const std::uint64_t eq = equal[k] | carry_minus;
+            const std::uint64_t xv = equal[k] | mv;
+            const std::uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+            const std::uint64_t ph = mv | ~(xh | pv);
+            const std::uint64_t mh = pv & xh;
+            if (k + 1 == blocks) {
+                // The last row's difference: +1 or -1, never both.
+                distance += (ph >> last) & 1;
+                distance -= (mh >> last) & 1;
+            }
+            const std::uint64_t ph_in = (ph << 1) | carry_plus;
+            const std::uint64_t mh_in = (mh << 1) | carry_minus;
+            plus[k] = mh_in | ~(xv | ph_in);
+            minus[k] = ph_in & xv;
+            carry_plus = ph >> 63;
+            carry_minus = mh >> 63;
+        }
     }
     return distance;
 }
@@ -100,47 +132,20 @@ std::size_t edit_distance(std::u32string_view a, std::u32string_view b) {
         return b.size();
     const std::size_t rows = a.size();
     const std::size_t blocks = (rows + kWordBits - 1) / kWordBits;
-    PatternBits pattern(a, blocks);
+    const PatternBits pattern(a, blocks);
     if (blocks == 1)
         return one_word_distance(pattern, rows, b);
     // Vertical differences of the first column are all +1 (the distance to the empty text).
+    constexpr std::size_t kStackBlocks = 8;
+    if (blocks <= kStackBlocks) {
+        std::array<std::uint64_t, kStackBlocks> plus;
+        std::array<std::uint64_t, kStackBlocks> minus{};
+        plus.fill(~std::uint64_t{0});
+        return block_distance(pattern, rows, blocks, plus.data(), minus.data(), b);
+    }
     std::vector<std::uint64_t> plus(blocks, ~std::uint64_t{0});
     std::vector<std::uint64_t> minus(blocks, 0);
-    const std::uint64_t last_row = std::uint64_t{1} << ((rows - 1) % kWordBits);
-    std::size_t distance = rows;
-    for (const char32_t c : b) {
-        const std::uint64_t* equal = pattern.find(c);
-        // The top row grows by one per column: a horizontal +1 enters the first block.
-        int carry = 1;
-        for (std::size_t k = 0; k < blocks; ++k) {
-            std::uint64_t eq = equal != nullptr ? equal[k] : 0;
-            const std::uint64_t pv = plus[k];
-            const std::uint64_t mv = minus[k];
-            const std::uint64_t xv = eq | mv;
-            if (carry < 0)
-                eq |= 1;
-            const std::uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
-            std::uint64_t ph = mv | ~(xh | pv);
-            std::uint64_t mh = pv & xh;
-            if (k + 1 == blocks) {
-                if (ph & last_row)
-                    ++distance;
-                else if (mh & last_row)
-                    --distance;
-            }
-            const int out = (ph >> 63) != 0 ? 1 : ((mh >> 63) != 0 ? -1 : 0);
-            ph <<= 1;
-            mh <<= 1;
-            if (carry < 0)
-                mh |= 1;
-            else if (carry > 0)
-                ph |= 1;
-            plus[k] = mh | ~(xv | ph);
-            minus[k] = ph & xv;
-            carry = out;
-        }
-    }
-    return distance;
+    return block_distance(pattern, rows, blocks, plus.data(), minus.data(), b);
 }
 
 }  // namespace zuno::online::match_forms

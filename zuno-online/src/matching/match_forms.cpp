@@ -11,6 +11,11 @@ namespace text = domain::text;
 std::u32string characters_of(std::string_view value) {
     std::u32string out;
     out.reserve(value.size());
+    if (std::all_of(value.begin(), value.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.assign(value.begin(), value.end());
+        return out;
+    }
     for (std::size_t offset = 0; offset < value.size();) {
         const auto step = text::read_code_point(value, offset);
         out.push_back(step.code_point);
@@ -21,7 +26,13 @@ std::u32string characters_of(std::string_view value) {
 
 TextForm make_text_form(std::string_view value) {
     const std::string normalized = normalize_for_match(value);
-    return TextForm{characters_of(normalized), characters_of(sorted_tokens(normalized))};
+    const std::string sorted = sorted_tokens(normalized);
+    TextForm form{characters_of(normalized), {}, sorted == normalized};
+    if (!form.words_in_order)
+        form.sorted = characters_of(sorted);
+    else
+        form.sorted = form.normalized;
+    return form;
 }
 
 float levenshtein_similarity(std::u32string_view a, std::u32string_view b) {
@@ -37,7 +48,7 @@ float text_similarity(const TextForm& a, const TextForm& b) {
         return 0.0f;
     const float as_written = levenshtein_similarity(a.normalized, b.normalized);
     // Texts whose words are already in order compare the same both ways.
-    if (a.sorted == a.normalized && b.sorted == b.normalized)
+    if (a.words_in_order && b.words_in_order)
         return as_written;
     return std::max(as_written, levenshtein_similarity(a.sorted, b.sorted));
 }

@@ -14,6 +14,7 @@ namespace zuno::online::match_forms {
 struct TextForm {
     std::u32string normalized;
     std::u32string sorted;
+    bool words_in_order = false;  // sorted == normalized
 };
 
 TextForm make_text_form(std::string_view text);

@@ -59,9 +59,14 @@ std::string normalize_for_match(std::string_view input) {
             text::append_utf8(out, c);
     };
     for (std::size_t offset = 0; offset < lower.size();) {
-        const auto step = text::read_code_point(lower, offset);
-        offset += step.length;
-        const char32_t c = step.code_point;
+        char32_t c = static_cast<unsigned char>(lower[offset]);
+        if (c < 0x80) {
+            ++offset;
+        } else {
+            const auto step = text::read_code_point(lower, offset);
+            offset += step.length;
+            c = step.code_point;
+        }
         if (c < 0x80 && is_ascii_letter_or_digit(c)) {
             keep(c);
             continue;
