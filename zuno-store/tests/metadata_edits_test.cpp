@@ -41,12 +41,14 @@ class MetadataEdits : public testing::LibraryDatabase {
 
     bool set(std::int64_t track, OverrideField field, OverrideValue value,
              OverrideSource source = OverrideSource::User, std::int64_t now = 100) {
+        sqlite::StatementCache statements(db());
         EditBatch batch;
         const std::vector<std::pair<OverrideField, OverrideValue>> values = {
             {field, std::move(value)}};
-        auto changed = overrides::set_metadata_override(db(), batch, track, values, source, now);
+        auto changed =
+            overrides::set_metadata_override(statements, batch, track, values, source, now);
         EXPECT_TRUE(changed) << (changed ? "" : changed.error().text());
-        EXPECT_TRUE(overrides::regroup_edited_album(db(), batch));
+        EXPECT_TRUE(overrides::regroup_edited_album(statements, batch));
         return changed && *changed;
     }
 
@@ -114,6 +116,7 @@ TEST_F(MetadataEdits, WhatCountsAsTheFilesValue) {
 
 TEST_F(MetadataEdits, FieldWriters) {
     const auto t = save("a.flac", "Record");
+    sqlite::StatementCache statements(db());
     EditBatch batch;
     const std::vector<FieldEdit> edits = {
         {std::nullopt, OverrideList{{"Duo", "DUO"}}, OverrideField::Artists},
@@ -121,7 +124,7 @@ TEST_F(MetadataEdits, FieldWriters) {
         {std::nullopt, OverrideNumber{5}, OverrideField::Title},
         {std::nullopt, OverrideNumber{7}, OverrideField::TrackNo},
     };
-    ASSERT_TRUE(overrides::apply_track_field_edit(db(), batch, t, edits));
+    ASSERT_TRUE(overrides::apply_track_field_edit(statements, batch, t, edits));
     EXPECT_EQ(rows(db(),
                    "SELECT a.name || ':' || ta.position FROM track_artists ta JOIN artists "
                    "a ON a.id = ta.artist_id WHERE ta.role = 'main'"),
@@ -139,11 +142,11 @@ TEST_F(MetadataEdits, FieldWriters) {
     EditBatch numbers;
     const std::vector<FieldEdit> track_no = {
         {std::nullopt, OverrideNumber{3}, OverrideField::TrackNo}};
-    ASSERT_TRUE(overrides::apply_track_field_edit(db(), numbers, t, track_no));
+    ASSERT_TRUE(overrides::apply_track_field_edit(statements, numbers, t, track_no));
     EXPECT_TRUE(numbers.pending_tracks.empty()) << "a track number never regroups";
     const std::vector<FieldEdit> bad_album = {
         {std::nullopt, OverrideNumber{3}, OverrideField::Album}};
-    ASSERT_TRUE(overrides::apply_track_field_edit(db(), numbers, t, bad_album));
+    ASSERT_TRUE(overrides::apply_track_field_edit(statements, numbers, t, bad_album));
     EXPECT_EQ(numbers.pending_tracks.size(), 1u) << "a skipped album value still regroups";
 }
 
@@ -154,14 +157,15 @@ TEST_F(MetadataEdits, RenamingAWholeAlbumCarriesItsUserDataOver) {
         one(db(), "SELECT album_id FROM tracks WHERE id = " + std::to_string(a));
     exec(db(), "INSERT INTO favorites (entity, entity_id, created_at) VALUES ('album', " +
                    old_album + ", 7)");
+    sqlite::StatementCache statements(db());
     EditBatch batch;
     for (auto t : {a, b}) {
         const std::vector<std::pair<OverrideField, OverrideValue>> values = {
             {OverrideField::Album, OverrideText{"New"}}};
-        ASSERT_TRUE(
-            overrides::set_metadata_override(db(), batch, t, values, OverrideSource::User, 1));
+        ASSERT_TRUE(overrides::set_metadata_override(statements, batch, t, values,
+                                                     OverrideSource::User, 1));
     }
-    ASSERT_TRUE(overrides::regroup_edited_album(db(), batch));
+    ASSERT_TRUE(overrides::regroup_edited_album(statements, batch));
     EXPECT_EQ(one(db(), "SELECT COUNT(DISTINCT album_id) FROM tracks"), "1");
     const std::string new_album = one(db(), "SELECT album_id FROM tracks LIMIT 1");
     EXPECT_NE(new_album, old_album);

@@ -90,13 +90,14 @@ TEST_F(SaveTracks, AScanAndItsRescanKeepIdentityAndUserData) {
     const std::int64_t edited =
         std::stoll(one(db(), "SELECT id FROM tracks WHERE path = '/m/album0/8.flac'"));
     {
+        sqlite::StatementCache statements(db());
         overrides::EditBatch batch;
         const std::vector<std::pair<OverrideField, OverrideValue>> edit = {
             {OverrideField::Title, OverrideText{"My Title"}}};
-        auto set = overrides::set_metadata_override(db(), batch, edited, edit,
+        auto set = overrides::set_metadata_override(statements, batch, edited, edit,
                                                     overrides::OverrideSource::User, 1);
         ASSERT_TRUE(set && *set);
-        ASSERT_TRUE(overrides::regroup_edited_album(db(), batch));
+        ASSERT_TRUE(overrides::regroup_edited_album(statements, batch));
     }
 
     std::vector<ScannedTrack> second;

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "lib/sqlite/transaction.hpp"
+#include "overrides/override_store.hpp"
 #include "store_test_support.hpp"
+#include "tracks/pending_search_rows.hpp"
 #include "tracks/track_upsert.hpp"
 #include "zuno/store/save_tracks.hpp"
 
@@ -86,6 +88,33 @@ class UpgradeEquivalence : public ::testing::Test {
                     ASSERT_TRUE(saved) << saved.error().debug();
                 }
                 ASSERT_TRUE(tracks::finish_track_saves(context));
+            }
+            ASSERT_TRUE(transaction->commit());
+        });
+    }
+
+    // One call's tag edits on both: our side lists the tracks and writes their search rows at the
+    // end, the older side lets each trigger write them as the rows change.
+    void edit(const std::vector<std::int64_t>& ids,
+              const std::vector<std::pair<OverrideField, OverrideValue>>& values) {
+        each([&](sqlite::Connection& db) {
+            auto transaction = sqlite::Transaction::begin(db, sqlite::Transaction::Kind::Immediate);
+            ASSERT_TRUE(transaction);
+            {
+                sqlite::StatementCache statements(db);
+                overrides::EditBatch batch;
+                for (const auto id : ids) {
+                    if (&db == &*ours_) {
+                        ASSERT_TRUE(tracks::list_pending_search_rows(statements, id));
+                    }
+                    auto set = overrides::set_metadata_override(statements, batch, id, values,
+                                                                overrides::OverrideSource::User, 7);
+                    ASSERT_TRUE(set) << set.error().text();
+                }
+                ASSERT_TRUE(overrides::regroup_edited_album(statements, batch));
+                if (&db == &*ours_) {
+                    ASSERT_TRUE(tracks::write_pending_search_rows(statements));
+                }
             }
             ASSERT_TRUE(transaction->commit());
         });
@@ -227,6 +256,25 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
     mixed.push_back(library[1]);
     save(mixed);
     expect_same_tables("new tracks among rescans");
+
+    edit({2, 3, 5, 8, 20}, {{OverrideField::Title, OverrideText{"Edited Title"}},
+                            {OverrideField::Artists, OverrideList{{"New Artist", "Artist 1"}}},
+                            {OverrideField::Album, OverrideText{"Edited Album"}},
+                            {OverrideField::AlbumArtist, OverrideText{"A Band"}},
+                            {OverrideField::Genres, OverrideList{{"Funk", "Rock"}}},
+                            {OverrideField::Year, OverrideNumber{1977}}});
+    expect_same_tables("tag edits");
+    // Putting the file's values back through the same road, and a second edit of one track.
+    edit({2, 3}, {{OverrideField::Title, OverrideText{"Song 2"}},
+                  {OverrideField::Artists, OverrideList{{"Artist 2"}}},
+                  {OverrideField::Genres, OverrideList{{"Rock"}}}});
+    edit({5}, {{OverrideField::Title, OverrideText{"Edited Twice"}},
+               {OverrideField::Album, OverrideText{"Album 1"}}});
+    expect_same_tables("tag edits put back and edited again");
+    EXPECT_EQ(testing::one(*ours_,
+                           "SELECT COUNT(*) FROM tracks_fts WHERE tracks_fts MATCH "
+                           "'\"Edited Twice\"'"),
+              "1");
 }
 
 }  // namespace

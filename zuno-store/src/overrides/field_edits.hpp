@@ -54,17 +54,17 @@ std::expected<OverrideValue, sqlite::Error> read_field_value(sqlite::StatementCa
                                                              OverrideField field,
                                                              bool explicit_album_artist_only);
 
-std::expected<void, sqlite::Error> replace_track_artist_role(sqlite::Connection& connection,
+std::expected<void, sqlite::Error> replace_track_artist_role(sqlite::StatementCache& statements,
                                                              EditBatch& batch,
                                                              std::string_view role,
                                                              std::span<const std::string> names,
                                                              std::int64_t track_id);
 
-std::expected<void, sqlite::Error> apply_track_field_edit(sqlite::Connection& connection,
+std::expected<void, sqlite::Error> apply_track_field_edit(sqlite::StatementCache& statements,
                                                           EditBatch& batch, std::int64_t track_id,
                                                           std::span<const FieldEdit> edits);
 
-std::expected<void, sqlite::Error> regroup_edited_album(sqlite::Connection& connection,
+std::expected<void, sqlite::Error> regroup_edited_album(sqlite::StatementCache& statements,
                                                         EditBatch& batch);
 
 }  // namespace zuno::store::overrides

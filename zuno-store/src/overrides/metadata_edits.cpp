@@ -12,6 +12,7 @@
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
 #include "overrides/override_store.hpp"
+#include "tracks/pending_search_rows.hpp"
 
 namespace zuno::store {
 namespace {
@@ -26,9 +27,9 @@ struct StoredOverrideRow {
 };
 
 std::expected<std::vector<StoredOverrideRow>, sqlite::Error> stored_override_rows(
-    sqlite::Connection& connection, std::int64_t track_id) {
+    sqlite::StatementCache& statements, std::int64_t track_id) {
     return sqlite::collect_rows(
-        connection, "SELECT field, tag_value, tag_aux FROM metadata_overrides WHERE track_id = ?1",
+        statements, "SELECT field, tag_value, tag_aux FROM metadata_overrides WHERE track_id = ?1",
         [](const sqlite::Statement& row) -> std::expected<StoredOverrideRow, sqlite::Error> {
             auto values =
                 sqlite::columns<std::string, std::string, std::optional<std::string>>()(row);
@@ -46,9 +47,9 @@ bool field_listed(std::optional<std::span<const OverrideField>> fields, Override
 
 // Reverts the track's listed edits; true when at least one file value was put back.
 std::expected<bool, sqlite::Error> revert_track_edits(
-    sqlite::Connection& connection, overrides::EditBatch& batch, std::int64_t track_id,
+    sqlite::StatementCache& statements, overrides::EditBatch& batch, std::int64_t track_id,
     std::optional<std::span<const OverrideField>> fields) {
-    auto rows = stored_override_rows(connection, track_id);
+    auto rows = stored_override_rows(statements, track_id);
     if (!rows)
         return std::unexpected(rows.error());
     std::vector<overrides::FieldEdit> reverts;
@@ -57,7 +58,7 @@ std::expected<bool, sqlite::Error> revert_track_edits(
         if (!field || !field_listed(fields, *field))
             continue;
         if (auto deleted =
-                connection.run("DELETE FROM metadata_overrides WHERE track_id = ?1 AND field = ?2",
+                statements.run("DELETE FROM metadata_overrides WHERE track_id = ?1 AND field = ?2",
                                track_id, override_field_text(*field));
             !deleted)
             return std::unexpected(deleted.error());
@@ -70,7 +71,7 @@ std::expected<bool, sqlite::Error> revert_track_edits(
     }
     if (reverts.empty())
         return false;
-    if (auto applied = overrides::apply_track_field_edit(connection, batch, track_id, reverts);
+    if (auto applied = overrides::apply_track_field_edit(statements, batch, track_id, reverts);
         !applied)
         return std::unexpected(applied.error());
     return true;
@@ -100,17 +101,22 @@ std::expected<std::uint32_t, StoreError> set_metadata_edits(
         store, kOverridesWriteFailed,
         [&](sqlite::Connection& connection) -> std::expected<std::uint32_t, sqlite::Error> {
             const std::int64_t now_ms = ops::now_unix_ms();
+            sqlite::StatementCache statements(connection);
             overrides::EditBatch batch;
             std::uint32_t changed = 0;
             for (const auto track : tracks) {
+                if (auto listed = tracks::list_pending_search_rows(statements, track); !listed)
+                    return std::unexpected(listed.error());
                 auto applied = overrides::set_metadata_override(
-                    connection, batch, track, edits, overrides::OverrideSource::User, now_ms);
+                    statements, batch, track, edits, overrides::OverrideSource::User, now_ms);
                 if (!applied)
                     return std::unexpected(applied.error());
                 changed += *applied ? 1 : 0;
             }
-            if (auto regrouped = overrides::regroup_edited_album(connection, batch); !regrouped)
+            if (auto regrouped = overrides::regroup_edited_album(statements, batch); !regrouped)
                 return std::unexpected(regrouped.error());
+            if (auto written = tracks::write_pending_search_rows(statements); !written)
+                return std::unexpected(written.error());
             return changed;
         });
 }
@@ -122,16 +128,21 @@ std::expected<std::uint32_t, StoreError> clear_metadata_edits(
     return ops::write_transaction(
         store, kOverridesWriteFailed,
         [&](sqlite::Connection& connection) -> std::expected<std::uint32_t, sqlite::Error> {
+            sqlite::StatementCache statements(connection);
             overrides::EditBatch batch;
             std::uint32_t changed = 0;
             for (const auto track : tracks) {
-                auto reverted = revert_track_edits(connection, batch, track, fields);
+                if (auto listed = tracks::list_pending_search_rows(statements, track); !listed)
+                    return std::unexpected(listed.error());
+                auto reverted = revert_track_edits(statements, batch, track, fields);
                 if (!reverted)
                     return std::unexpected(reverted.error());
                 changed += *reverted ? 1 : 0;
             }
-            if (auto regrouped = overrides::regroup_edited_album(connection, batch); !regrouped)
+            if (auto regrouped = overrides::regroup_edited_album(statements, batch); !regrouped)
                 return std::unexpected(regrouped.error());
+            if (auto written = tracks::write_pending_search_rows(statements); !written)
+                return std::unexpected(written.error());
             return changed;
         });
 }

@@ -97,34 +97,34 @@ Result<FieldState> read_field_state(sqlite::StatementCache& statements, std::int
     return read_field_state_in(statements, track_id, field);
 }
 
-Result<std::optional<std::string>> read_override_tag_aux(sqlite::Connection& connection,
+Result<std::optional<std::string>> read_override_tag_aux(sqlite::StatementCache& statements,
                                                          std::int64_t track_id,
                                                          OverrideField field) {
     auto aux = sqlite::optional_row(
-        connection, "SELECT tag_aux FROM metadata_overrides WHERE track_id = ?1 AND field = ?2",
+        statements, "SELECT tag_aux FROM metadata_overrides WHERE track_id = ?1 AND field = ?2",
         sqlite::column<std::optional<std::string>>(0), track_id, override_field_text(field));
     if (!aux)
         return std::unexpected(aux.error());
     return aux->value_or(std::nullopt);
 }
 
-Result<bool> set_metadata_override(sqlite::Connection& connection, EditBatch& batch,
+Result<bool> set_metadata_override(sqlite::StatementCache& statements, EditBatch& batch,
                                    std::int64_t track_id,
                                    std::span<const std::pair<OverrideField, OverrideValue>> values,
                                    OverrideSource source, std::int64_t now_ms) {
-    auto exists = track_exists(connection, track_id);
+    auto exists = track_exists(statements, track_id);
     if (!exists)
         return std::unexpected(exists.error());
     if (!*exists)
         return false;
     std::vector<FieldEdit> edits;
     for (const auto& [field, value] : values) {
-        auto state = read_field_state(connection, track_id, field);
+        auto state = read_field_state(statements, track_id, field);
         if (!state)
             return std::unexpected(state.error());
         const auto field_text = override_field_text(field);
         if (state->overridden && override_values_equivalent(value, state->current, field)) {
-            if (auto done = connection.run("UPDATE metadata_overrides SET source = ?1 WHERE "
+            if (auto done = statements.run("UPDATE metadata_overrides SET source = ?1 WHERE "
                                            "track_id = ?2 AND field = ?3",
                                            override_source_text(source), track_id, field_text);
                 !done)
@@ -133,10 +133,10 @@ Result<bool> set_metadata_override(sqlite::Connection& connection, EditBatch& ba
         }
         if (override_values_equivalent(value, state->tag, field)) {
             if (state->overridden) {
-                auto sort = read_override_tag_aux(connection, track_id, field);
+                auto sort = read_override_tag_aux(statements, track_id, field);
                 if (!sort)
                     return std::unexpected(sort.error());
-                if (auto done = connection.run(
+                if (auto done = statements.run(
                         "DELETE FROM metadata_overrides WHERE track_id = ?1 AND field = ?2",
                         track_id, field_text);
                     !done)
@@ -147,19 +147,19 @@ Result<bool> set_metadata_override(sqlite::Connection& connection, EditBatch& ba
         }
         std::optional<std::string> aux;
         if (state->overridden) {
-            auto stored = read_override_tag_aux(connection, track_id, field);
+            auto stored = read_override_tag_aux(statements, track_id, field);
             if (!stored)
                 return std::unexpected(stored.error());
             aux = std::move(*stored);
         } else if (field == OverrideField::Title) {
             auto sort = sqlite::one_value<std::optional<std::string>>(
-                connection, "SELECT sort_title FROM tracks WHERE id = ?1", "no row", track_id);
+                statements, "SELECT sort_title FROM tracks WHERE id = ?1", "no row", track_id);
             if (!sort)
                 return std::unexpected(sort.error());
             aux = std::move(*sort);
         }
         using sqlite::named;
-        if (auto done = connection.run_named(
+        if (auto done = statements.run_named(
                 "INSERT INTO metadata_overrides (track_id, field, value, tag_value, tag_aux, "
                 "source, updated_at)\n VALUES (:track_id, :field, :value, :tag_value, :tag_aux, "
                 ":source, :updated_at)\n"
@@ -175,7 +175,7 @@ Result<bool> set_metadata_override(sqlite::Connection& connection, EditBatch& ba
     }
     if (edits.empty())
         return false;
-    if (auto applied = apply_track_field_edit(connection, batch, track_id, edits); !applied)
+    if (auto applied = apply_track_field_edit(statements, batch, track_id, edits); !applied)
         return std::unexpected(applied.error());
     return true;
 }
@@ -209,7 +209,6 @@ OverrideValue file_field_value(OverrideField field, const FileTags& tags) {
 
 Result<bool> reapply(sqlite::StatementCache& statements, std::int64_t track_id,
                      const FileTags& tags, catalog::NameCache* names) {
-    auto& connection = statements.connection();
     auto rows = sqlite::collect_rows(
         statements, "SELECT field, value FROM metadata_overrides WHERE track_id = ?1",
         [](const sqlite::Statement& row) -> Result<std::pair<std::string, std::string>> {
@@ -238,7 +237,7 @@ Result<bool> reapply(sqlite::StatementCache& statements, std::int64_t track_id,
         std::optional<std::string> aux;
         if (*field == OverrideField::Title)
             aux = tags.sort_title;
-        if (auto done = connection.run("UPDATE metadata_overrides SET tag_value = ?1, tag_aux = "
+        if (auto done = statements.run("UPDATE metadata_overrides SET tag_value = ?1, tag_aux = "
                                        "?2 WHERE track_id = ?3 AND field = ?4",
                                        override_value_json_text(tag), aux, track_id, field_text);
             !done)
@@ -247,9 +246,9 @@ Result<bool> reapply(sqlite::StatementCache& statements, std::int64_t track_id,
     }
     EditBatch batch;
     batch.names = names;
-    if (auto applied = apply_track_field_edit(connection, batch, track_id, edits); !applied)
+    if (auto applied = apply_track_field_edit(statements, batch, track_id, edits); !applied)
         return std::unexpected(applied.error());
-    if (auto regrouped = regroup_edited_album(connection, batch); !regrouped)
+    if (auto regrouped = regroup_edited_album(statements, batch); !regrouped)
         return std::unexpected(regrouped.error());
     return true;
 }

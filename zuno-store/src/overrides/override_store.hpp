@@ -58,11 +58,11 @@ std::expected<FieldState, sqlite::Error> read_field_state(sqlite::StatementCache
                                                           std::int64_t track_id,
                                                           OverrideField field);
 std::expected<std::optional<std::string>, sqlite::Error> read_override_tag_aux(
-    sqlite::Connection& connection, std::int64_t track_id, OverrideField field);
+    sqlite::StatementCache& statements, std::int64_t track_id, OverrideField field);
 
 // True when at least one edit was applied. The values have passed the edit normalisation.
 std::expected<bool, sqlite::Error> set_metadata_override(
-    sqlite::Connection& connection, EditBatch& batch, std::int64_t track_id,
+    sqlite::StatementCache& statements, EditBatch& batch, std::int64_t track_id,
     std::span<const std::pair<OverrideField, OverrideValue>> values, OverrideSource source,
     std::int64_t now_ms);
 
@@ -71,7 +71,7 @@ OverrideValue file_field_value(OverrideField field, const FileTags& tags);
 
 // Records the file's values in the track's override rows and lays the edited values over the
 // catalogue again. True when the track has override rows (skipped ones included).
-// The rows are read through the unit's kept statements; the edits run on its connection.
+// Everything runs through the unit's kept statements.
 std::expected<bool, sqlite::Error> reapply(sqlite::StatementCache& statements,
                                            std::int64_t track_id, const FileTags& tags,
                                            catalog::NameCache* names = nullptr);

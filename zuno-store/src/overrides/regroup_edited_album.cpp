@@ -13,9 +13,9 @@ using Result = std::expected<T, sqlite::Error>;
 
 }  // namespace
 
-Result<void> regroup_edited_album(sqlite::Connection& connection, EditBatch& batch) {
+Result<void> regroup_edited_album(sqlite::StatementCache& statements, EditBatch& batch) {
     for (std::int64_t track : batch.pending_tracks) {
-        if (auto done = connection.run("UPDATE tracks SET album_id = NULL WHERE id = ?1", track);
+        if (auto done = statements.run("UPDATE tracks SET album_id = NULL WHERE id = ?1", track);
             !done)
             return done;
     }
@@ -28,7 +28,7 @@ Result<void> regroup_edited_album(sqlite::Connection& connection, EditBatch& bat
 
         catalog::AlbumGroupingInput input;
         auto stored = sqlite::one_row(
-            connection, "SELECT dir, year, compilation FROM tracks WHERE id = ?1", kNoTrackRow,
+            statements, "SELECT dir, year, compilation FROM tracks WHERE id = ?1", kNoTrackRow,
             [&input](const sqlite::Statement& row) -> Result<void> {
                 auto dir = row.optional_text_at(0);
                 if (!dir)
@@ -48,7 +48,7 @@ Result<void> regroup_edited_album(sqlite::Connection& connection, EditBatch& bat
         if (!stored)
             return std::unexpected(stored.error());
 
-        auto artists = main_artist_names(connection, track);
+        auto artists = main_artist_names(statements, track);
         if (!artists)
             return std::unexpected(artists.error());
 
@@ -56,14 +56,14 @@ Result<void> regroup_edited_album(sqlite::Connection& connection, EditBatch& bat
         input.album_artist_tag = album.album_artist;
         if (!artists->empty())
             input.artist_text = join_names(*artists);
-        auto choice = catalog::regroup_track_album(connection, input, batch.names);
+        auto choice = catalog::regroup_track_album(statements, input, batch.names);
         if (!choice)
             return std::unexpected(choice.error());
         std::optional<std::int64_t> album_id;
         if (*choice)
             album_id = (*choice)->album_id;
         if (auto done =
-                connection.run("UPDATE tracks SET album_id = ?1 WHERE id = ?2", album_id, track);
+                statements.run("UPDATE tracks SET album_id = ?1 WHERE id = ?2", album_id, track);
             !done)
             return done;
         if (album.previous_album && album_id && *album.previous_album != *album_id) {
@@ -76,12 +76,13 @@ Result<void> regroup_edited_album(sqlite::Connection& connection, EditBatch& bat
     batch.pending_albums.clear();
     for (const auto& [from, into] : moves) {
         auto exists = sqlite::one_value<std::int64_t>(
-            connection, "SELECT EXISTS (SELECT 1 FROM tracks WHERE album_id = ?1)", kNoTrackRow,
+            statements, "SELECT EXISTS (SELECT 1 FROM tracks WHERE album_id = ?1)", kNoTrackRow,
             from);
         if (!exists)
             return std::unexpected(exists.error());
         if (*exists == 0) {
-            if (auto merged = catalog::merge_album_into(connection, from, into); !merged)
+            if (auto merged = catalog::merge_album_into(statements.connection(), from, into);
+                !merged)
                 return merged;
         }
     }

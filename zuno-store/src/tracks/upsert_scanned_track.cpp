@@ -6,6 +6,7 @@
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
 #include "overrides/override_store.hpp"
+#include "tracks/pending_search_rows.hpp"
 #include "tracks/upsert_steps.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/lyrics/parse.hpp"
@@ -173,9 +174,7 @@ Result<WrittenRow> write_new_row_after_links(SaveContext& context, const TrackUp
         return std::unexpected(done.error());
     if (context.search_rows_at_end) {
         // Listed before the row: its insert triggers then leave its search rows to the end.
-        if (auto done = context.statements.run(
-                "INSERT INTO search_rows_pending (track_id) VALUES (?1)", coming);
-            !done)
+        if (auto done = list_pending_search_rows(context.statements, coming); !done)
             return std::unexpected(done.error());
         context.search_rows_pending = true;
     }
@@ -313,23 +312,8 @@ std::expected<std::int64_t, StoreError> upsert_scanned_track(SaveContext& contex
 std::expected<void, StoreError> finish_track_saves(SaveContext& context) {
     if (!context.search_rows_pending)
         return {};
-    // A listed track whose row was rewritten later in the save (an album merged, an override
-    // put back) has its rows already; they are written again from the same source.
-    for (const std::string_view sql : {
-             "DELETE FROM tracks_fts WHERE rowid IN (SELECT track_id FROM search_rows_pending)",
-             "DELETE FROM tracks_trigram WHERE rowid IN (SELECT track_id FROM "
-             "search_rows_pending)",
-             "INSERT INTO tracks_fts (rowid, title, artists, album, album_artist, genre, "
-             "composer) SELECT id, title, artists, album, album_artist, genre, composer FROM "
-             "track_search_source WHERE id IN (SELECT track_id FROM search_rows_pending)",
-             "INSERT INTO tracks_trigram (rowid, text) SELECT id, title || ' ' || artists || ' ' "
-             "|| album || ' ' || album_artist FROM track_search_source WHERE id IN (SELECT "
-             "track_id FROM search_rows_pending)",
-             "DELETE FROM search_rows_pending",
-         }) {
-        if (auto done = context.statements.run(sql); !done)
-            return std::unexpected(ops::failed(kSaveCode, done.error()));
-    }
+    if (auto done = write_pending_search_rows(context.statements); !done)
+        return std::unexpected(ops::failed(kSaveCode, done.error()));
     context.search_rows_pending = false;
     return {};
 }
