@@ -203,5 +203,56 @@ TEST_F(MetadataEdits, RescanSkipsRowsItCannotRead) {
     EXPECT_EQ(one(db(), "SELECT year FROM tracks"), "2001");
 }
 
+TEST_F(MetadataEdits, ATracksFieldStatesReadAtOnceAreTheFieldByFieldOnes) {
+    const auto plain = save("a.flac", "Record");
+    const auto edited = save("b.flac", "Record", {});
+    const auto unreadable = save("c.flac", "Other");
+    set(edited, OverrideField::Title, OverrideText{"Edited"});
+    set(edited, OverrideField::Artists, OverrideList{{"Duo", "Trio"}});
+    set(edited, OverrideField::AlbumArtist, OverrideText{"Named Band"});
+    set(edited, OverrideField::Year, OverrideNumber{std::nullopt});
+    set(edited, OverrideField::Compilation, OverrideFlag{true});
+    set(edited, OverrideField::Genres, OverrideList{{"Jazz"}});
+    // A stored file value that does not read back counts as no override row.
+    exec(db(),
+         "INSERT INTO metadata_overrides (track_id, field, value, tag_value, source, "
+         "updated_at) VALUES (" +
+             std::to_string(unreadable) + ", 'disc_no', '3', 'not json', 'user', 1)");
+    exec(db(),
+         "UPDATE tracks SET disc_no = 3, track_no = NULL WHERE id = " + std::to_string(unreadable));
+    sqlite::StatementCache statements(db());
+    for (const auto track : {plain, edited, unreadable}) {
+        auto all = overrides::read_track_field_states(statements, track);
+        ASSERT_TRUE(all && *all);
+        for (std::size_t f = 0; f < 9; ++f) {
+            const auto field = static_cast<OverrideField>(f);
+            auto one_field = overrides::read_field_state(db(), track, field);
+            ASSERT_TRUE(one_field);
+            const auto& got = (**all)[f];
+            EXPECT_TRUE(got.current == one_field->current) << track << " field " << f;
+            EXPECT_TRUE(got.tag == one_field->tag) << track << " field " << f;
+            EXPECT_EQ(got.overridden, one_field->overridden) << track << " field " << f;
+        }
+    }
+    auto none = overrides::read_track_field_states(statements, 999);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->has_value()) << "no such track";
+}
+
+TEST_F(MetadataEdits, AFieldGivenTwiceInOneCallTakesItsLastValue) {
+    const auto t = save("a.flac", "Record");
+    sqlite::StatementCache statements(db());
+    EditBatch batch;
+    const std::vector<std::pair<OverrideField, OverrideValue>> values = {
+        {OverrideField::Title, OverrideText{"First"}},
+        {OverrideField::Title, OverrideText{"Second"}}};
+    ASSERT_TRUE(
+        overrides::set_metadata_override(statements, batch, t, values, OverrideSource::User, 100));
+    ASSERT_TRUE(overrides::regroup_edited_album(statements, batch));
+    EXPECT_EQ(override_row(t), "title|\"Second\"|\"Title of a.flac\"|Sort of a.flac|user|100")
+        << "the second value keeps the file's value the first one stored";
+    EXPECT_EQ(title_row(t), "Second|NULL");
+}
+
 }  // namespace
 }  // namespace zuno::store

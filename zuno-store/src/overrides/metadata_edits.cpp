@@ -156,18 +156,13 @@ std::expected<std::array<MetadataFieldSummary, 9>, StoreError> summarize_metadat
             sqlite::StatementCache statements(connection);
             std::array<std::vector<overrides::FieldState>, kEditFieldCount> states;
             for (const auto id : ids) {
-                auto exists = overrides::track_exists(statements, id);
-                if (!exists)
-                    return std::unexpected(exists.error());
-                if (!*exists)
+                auto track = overrides::read_track_field_states(statements, id);
+                if (!track)
+                    return std::unexpected(track.error());
+                if (!*track)
                     continue;
-                for (std::size_t f = 0; f < kEditFieldCount; ++f) {
-                    auto state =
-                        overrides::read_field_state(statements, id, static_cast<OverrideField>(f));
-                    if (!state)
-                        return std::unexpected(state.error());
-                    states[f].push_back(std::move(*state));
-                }
+                for (std::size_t f = 0; f < kEditFieldCount; ++f)
+                    states[f].push_back(std::move((**track)[f]));
             }
             std::array<MetadataFieldSummary, 9> summaries;
             for (std::size_t f = 0; f < kEditFieldCount; ++f) {

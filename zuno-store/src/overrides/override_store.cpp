@@ -112,16 +112,26 @@ Result<bool> set_metadata_override(sqlite::StatementCache& statements, EditBatch
                                    std::int64_t track_id,
                                    std::span<const std::pair<OverrideField, OverrideValue>> values,
                                    OverrideSource source, std::int64_t now_ms) {
-    auto exists = track_exists(statements, track_id);
-    if (!exists)
-        return std::unexpected(exists.error());
-    if (!*exists)
+    // Every field's state read at once: the loop writes only override rows, each of its own
+    // field, so each state is what a read just before its field would give. A field given twice
+    // reads its state again, after its first value was written.
+    auto states = read_track_field_states(statements, track_id);
+    if (!states)
+        return std::unexpected(states.error());
+    if (!*states)
         return false;
+    std::array<bool, 9> seen{};
     std::vector<FieldEdit> edits;
     for (const auto& [field, value] : values) {
-        auto state = read_field_state(statements, track_id, field);
-        if (!state)
-            return std::unexpected(state.error());
+        const auto index = static_cast<std::size_t>(field);
+        if (seen[index]) {
+            auto again = read_field_state(statements, track_id, field);
+            if (!again)
+                return std::unexpected(again.error());
+            (**states)[index] = std::move(*again);
+        }
+        seen[index] = true;
+        const FieldState* state = &(**states)[index];
         const auto field_text = override_field_text(field);
         if (state->overridden && override_values_equivalent(value, state->current, field)) {
             if (auto done = statements.run("UPDATE metadata_overrides SET source = ?1 WHERE "

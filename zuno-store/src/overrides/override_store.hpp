@@ -2,6 +2,7 @@
 // The rows of `metadata_overrides`: what a field shows, what the file says and whether it is
 // edited; writing edits; and putting the edits back over freshly scanned tags. Runs on the
 // connection given, inside the caller's transaction; opens none.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -57,6 +58,10 @@ std::expected<bool, sqlite::Error> track_exists(sqlite::StatementCache& statemen
 std::expected<FieldState, sqlite::Error> read_field_state(sqlite::StatementCache& statements,
                                                           std::int64_t track_id,
                                                           OverrideField field);
+// The nine field states of one track, in field order (what `read_field_state` gives for each);
+// nothing when the track has no row.
+std::expected<std::optional<std::array<FieldState, 9>>, sqlite::Error> read_track_field_states(
+    sqlite::StatementCache& statements, std::int64_t track_id);
 std::expected<std::optional<std::string>, sqlite::Error> read_override_tag_aux(
     sqlite::StatementCache& statements, std::int64_t track_id, OverrideField field);
 
