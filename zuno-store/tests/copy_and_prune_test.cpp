@@ -45,7 +45,7 @@ TEST(CopyBeforeMigrating, ADatabaseBehindIsCopiedThenMigrated) {
     auto lease = opened->store.reader->acquire();
     EXPECT_EQ(
         testing::rows(**lease, "SELECT version FROM _schema_migrations WHERE version > 12").size(),
-        13u);
+        migrations::all_migrations().size() - 12);
 }
 
 TEST(CopyBeforeMigrating, AnExistingCopyIsKeptAndNotReplaced) {

@@ -120,7 +120,8 @@ TEST(MoveAside, APrePlanDatabaseGoesToTheFirstFreeNameWithItsSideFiles) {
                   c.in_wal ? 2u : 1u);
 
         auto fresh = testing::connect(path, sqlite::OpenMode::ReadOnly);
-        EXPECT_EQ(testing::one(fresh, "SELECT count(*) FROM _schema_migrations"), "25");
+        EXPECT_EQ(testing::one(fresh, "SELECT count(*) FROM _schema_migrations"),
+                  testing::shipped_migration_count());
     }
 }
 

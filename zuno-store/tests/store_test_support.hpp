@@ -112,6 +112,11 @@ inline void write_bytes(const std::filesystem::path& path, std::string_view byte
     out << bytes;
 }
 
+// How many migrations the store ships, as the recorded count reads ("25").
+inline std::string shipped_migration_count() {
+    return std::to_string(migrations::all_migrations().size());
+}
+
 // A database with the first `version` migrations applied, as an older program left it.
 inline void make_database_at(const std::filesystem::path& path, std::int64_t version) {
     auto connection = connect(path);
