@@ -1,8 +1,9 @@
 #pragma once
 // The playlist query: the live rows of `playlists` with the counts of their stored items, in
-// sidebar order. One text with two insertion points, each filled only from a fixed text of this
-// file: the items condition inside the aggregate (so that one playlist's lookup counts that
-// playlist's items alone) and the playlist condition after the live filter.
+// sidebar order. One text with three insertion points, each filled only from a fixed text of this
+// file: the index the items are walked by, the items condition inside the aggregate (so that one
+// playlist's lookup counts that playlist's items alone) and the playlist condition after the live
+// filter.
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,11 @@ inline constexpr std::string_view kPlaylistRowsHead =
     "p.created_at AS created_at, p.updated_at AS updated_at "
     "FROM playlists p LEFT JOIN ( SELECT i.playlist_id AS playlist_id, COUNT(*) AS n, "
     "SUM(t.missing_since IS NOT NULL OR t.root_offline = 1) AS gone, "
-    "SUM(t.duration_ms) AS dur FROM playlist_items i JOIN tracks t ON t.id = i.track_id";
+    "SUM(t.duration_ms) AS dur FROM playlist_items i";
+// Every playlist's items are walked in track order, so that the track rows are read in their own
+// order; one playlist's items through its own index.
+inline constexpr std::string_view kAllPlaylistsItems = " INDEXED BY idx_playlist_items_track";
+inline constexpr std::string_view kItemTracks = " JOIN tracks t ON t.id = i.track_id";
 inline constexpr std::string_view kPlaylistRowsMiddle =
     " GROUP BY i.playlist_id ) s ON s.playlist_id = p.id WHERE p.deleted_at IS NULL";
 inline constexpr std::string_view kPlaylistRowsTail = " ORDER BY p.position, p.id";
@@ -32,6 +37,8 @@ inline constexpr std::string_view kOnePlaylistRow = " AND p.id = ?1";
 inline std::string playlist_rows_sql(PlaylistRowsScope scope) {
     const bool one = scope == PlaylistRowsScope::One;
     std::string sql(kPlaylistRowsHead);
+    sql += one ? std::string_view() : kAllPlaylistsItems;
+    sql += kItemTracks;
     sql += one ? kOnePlaylistItems : std::string_view();
     sql += kPlaylistRowsMiddle;
     sql += one ? kOnePlaylistRow : std::string_view();
