@@ -13,9 +13,10 @@ import {
   type CollisionDetection,
   type DragEndEvent,
   type DragStartEvent,
+  type KeyboardSensorOptions,
 } from "@dnd-kit/core";
 import { getEventCoordinates } from "@dnd-kit/utilities";
-import { useCallback, useEffect, useMemo, useRef, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { DragChip } from "./drag-chip";
@@ -23,18 +24,20 @@ import { dragDescription, targetDescription } from "./drag-description";
 import { acceptsKind, isDragSourceData, isDropTargetData } from "./drag-source-data";
 import { dragState } from "./drag-state";
 import { finishDrop } from "./drop-finish";
-import { AltEnterKeyboardSensor, keyboardSensorOptions } from "./keyboard-drag";
+import { AltEnterKeyboardSensor, keyboardDragCoordinates, keyboardSensorOptions } from "./keyboard-drag";
 import { MainButtonPointerSensor, pointerSensorOptions } from "./pointer-drag";
 import { currentDropEdge } from "./use-drop-target";
 
 /** Targets of other kinds are never over; the pointer picks by containment, the keyboard by
- * the nearest centre. */
-const collisionsByKind: CollisionDetection = (args) => {
+ * the nearest centre once an arrow has moved the drag (a keyboard drag starts over nothing, so
+ * its first words are how to move it, and Enter before any move drops nowhere). */
+function collisionsByKind(args: Parameters<CollisionDetection>[0], keyboardMoved: boolean): ReturnType<CollisionDetection> {
+  if (!args.pointerCoordinates && !keyboardMoved) return [];
   const kind = dragState.get().active?.kind;
   const droppableContainers = args.droppableContainers.filter((container) => acceptsKind(container.data.current, kind));
   const accepted = { ...args, droppableContainers };
   return args.pointerCoordinates ? pointerWithin(accepted) : closestCenter(accepted);
-};
+}
 
 const targetLabel = (data: unknown): string | undefined => (isDropTargetData(data) ? data.label : undefined);
 
@@ -46,7 +49,21 @@ export interface DragDropProviderProps {
 
 export function DragDropProvider({ children, onDropFailure }: DragDropProviderProps) {
   const t = useTranslator("components.dnd");
-  const sensors = useSensors(useSensor(MainButtonPointerSensor, pointerSensorOptions), useSensor(AltEnterKeyboardSensor, keyboardSensorOptions));
+  // Set by the first arrow that moves a keyboard drag; read by the collisions.
+  const keyboardMoved = useRef(false);
+  const [keyboardOptions] = useState<KeyboardSensorOptions>(() => ({
+    ...keyboardSensorOptions,
+    coordinateGetter: (event, args) => {
+      const next = keyboardDragCoordinates(event, args);
+      if (next) keyboardMoved.current = true;
+      return next;
+    },
+  }));
+  const [collisionDetection] = useState(() => {
+    const detect: CollisionDetection = (args) => collisionsByKind(args, keyboardMoved.current);
+    return detect;
+  });
+  const sensors = useSensors(useSensor(MainButtonPointerSensor, pointerSensorOptions), useSensor(AltEnterKeyboardSensor, keyboardOptions));
   // The dragged item's words, taken when the drag starts and kept after it ends, so the drop and
   // cancel announcements still name it.
   const described = useRef("");
@@ -66,6 +83,7 @@ export function DragDropProvider({ children, onDropFailure }: DragDropProviderPr
   const onDragStart = useCallback(
     ({ active, activatorEvent }: DragStartEvent) => {
       const data = active.data.current;
+      keyboardMoved.current = false;
       if (!isDragSourceData(data)) {
         described.current = "";
         return;
@@ -113,7 +131,7 @@ export function DragDropProvider({ children, onDropFailure }: DragDropProviderPr
   }, [t]);
 
   return (
-    <DndContext sensors={sensors} collisionDetection={collisionsByKind} accessibility={accessibility} onDragStart={onDragStart} onDragEnd={onDragEnd} onDragCancel={endDrag}>
+    <DndContext sensors={sensors} collisionDetection={collisionDetection} accessibility={accessibility} onDragStart={onDragStart} onDragEnd={onDragEnd} onDragCancel={endDrag}>
       {children}
       <DragChip />
     </DndContext>
