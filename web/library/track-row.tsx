@@ -75,7 +75,7 @@ function MiddleCell({ column, row }: { column: TrackTableColumn; row: TrackRowDt
 }
 
 export const TrackRow = memo(function TrackRow({ row, index, id, selected, active, current, playing, context }: TrackRowProps) {
-  const { columns, labels, handlers, onPlay, mutations, selectionDrag } = context;
+  const { columns, handlers, selectionDrag } = context;
   const trackId = row?.id;
   const resolveOwn = useCallback(async () => buildTracksPayload(trackId === undefined ? [] : [trackId]), [trackId]);
   const { ref: dragRef, isDragging, describedBy, onPointerDown, onKeyDown } = useDragSource({
@@ -101,7 +101,6 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
       </div>
     );
   }
-  const stop = (event: MouseEvent) => event.stopPropagation();
   return (
     <div
       ref={dragRef}
@@ -124,6 +123,27 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
       onPointerDown={onPointerDown}
       onKeyDown={onKeyDown}
     >
+      <TrackRowCells row={row} index={index} selected={selected} current={current} playing={playing} context={context} />
+    </div>
+  );
+});
+
+interface TrackRowCellsProps {
+  row: TrackRowDto;
+  index: number;
+  selected: boolean;
+  current: boolean;
+  playing: boolean;
+  context: TrackRowContext;
+}
+
+/** A loaded row's cells, drawn again only when what they show changes (not when a drag starts
+ * or ends, which the row element itself follows). */
+const TrackRowCells = memo(function TrackRowCells({ row, index, selected, current, playing, context }: TrackRowCellsProps) {
+  const { columns, labels, onPlay, mutations } = context;
+  const stop = (event: MouseEvent) => event.stopPropagation();
+  return (
+    <>
       {columns.map((column) => (
         <div key={column.id} role="gridcell" className={cn(cellBase, column.cellClass, column.id === "index" && selected && "border-l-[3px] border-primary")}>
           {column.id === "index" && (
@@ -160,7 +180,7 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
           <MiddleCell column={column} row={row} />
         </div>
       ))}
-    </div>
+    </>
   );
 });
 
