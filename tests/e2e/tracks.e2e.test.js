@@ -3,7 +3,8 @@
 // header sorts it, and a double click plays a row on the null sink. Ctrl+I shows the playing
 // track's details from the core in the side panel. Then the metadata dialog retitles a row (the
 // list shows it, a rescan keeps it, no file changes) and the label picker labels every shown
-// row at once. The log is checked after every test.
+// row at once. Rows dragged with the pointer and lifted from the keyboard change nothing where
+// no place takes them. The log is checked after every test.
 import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 
@@ -127,6 +128,40 @@ const clickButton = (client, scope, label) =>
     `the button ${label}`,
     100,
   );
+
+const liveRegion = '[id^="DndLiveRegion"]';
+const alt = "\uE00A";
+const returnKey = "\uE006";
+const escape = "\uE00C";
+
+/** The indexes of the selected rows drawn. */
+const selectedRows = (client) =>
+  client.executeScript(
+    `return [...document.querySelectorAll('[data-zuno="track-row"][aria-selected="true"]')].map((row) => Number(row.getAttribute("data-index")))`,
+    [],
+  );
+
+/** Presses the element's middle and moves the pointer down by `dy` px in steps of 5 px or less,
+ * keeping the button down. */
+async function pressAndMove(client, id, dy) {
+  const steps = [];
+  for (let moved = 0; moved < dy; moved += 5) steps.push({ type: "pointerMove", origin: "pointer", x: 0, y: Math.min(5, dy - moved), duration: 30 });
+  await client.performActions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [{ type: "pointerMove", origin: { [elementKey]: id }, x: 0, y: 0 }, { type: "pointerDown", button: 0 }, ...steps],
+    },
+  ]);
+}
+
+async function release(client) {
+  await client.performActions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions: [{ type: "pointerUp", button: 0 }] }]);
+  await client.releaseActions();
+}
+
+const spoken = (client) => client.executeScript("return document.querySelector(arguments[0])?.textContent ?? ''", [liveRegion]);
 
 const sha256 = (path) => createHash("sha256").update(readFileSync(path)).digest("hex");
 
@@ -267,6 +302,70 @@ describe("the Tracks screen in the program", () => {
     expect(shown).toContain("Technical");
     expect(shown).toContain("44.1 kHz");
     expect(shown.toLowerCase()).toContain(String(details.technical.codec).toLowerCase());
+  });
+
+  // ---- Dragging rows: WebKitGTK's own pointer events and keys, with no drop target on the screen.
+  // They run before any right click: WebKitGTK keeps the secondary button pressed after the
+  // driver's right click, and a press of the main button then comes as a chorded pointer move.
+  it("drags the selected rows with the pointer: the chip shows, the drop lands nowhere, nothing changes", async () => {
+    const client = page();
+    const rows = await client.findElements("css selector", '[data-zuno="track-row"]');
+    const selected = await selectedRows(client);
+    expect(selected.length).toBeGreaterThanOrEqual(1);
+    const queue = await invoke(client, "get_queue_state");
+    const first = rows[selected[0]][elementKey];
+    await pressAndMove(client, first, 20);
+    const label = await waitFor(
+      () => client.executeScript("return document.querySelector('[data-zuno=\"drag-overlay\"] [data-zuno-part=\"label\"]')?.textContent ?? null", []),
+      10_000,
+      "the drag chip while the pointer moves",
+      50,
+    );
+    const what = selected.length === 1 ? "1 track" : `${selected.length} tracks`;
+    expect(label).toBe(what);
+    await release(client);
+    await waitFor(
+      async () => (await spoken(client)) === `Dropped ${what} outside any drop target. Nothing changed.`,
+      10_000,
+      "the drop to be announced",
+      100,
+    ).catch(async (error) => {
+      throw new Error(`${error.message}: the live region says ${JSON.stringify(await spoken(client))}`);
+    });
+    expect(await client.executeScript("return document.querySelector('[data-zuno=\"drag-overlay\"]') === null", [])).toBe(true);
+    expect(await selectedRows(client)).toEqual(selected);
+    expect(await invoke(client, "get_queue_state")).toEqual(queue);
+  });
+
+  it("takes a press that moves 3 px as a click, and lifts the active row on Alt+Enter until Escape", async () => {
+    const client = page();
+    const rows = await client.findElements("css selector", '[data-zuno="track-row"]');
+    await pressAndMove(client, rows[1][elementKey], 3);
+    await release(client);
+    await waitFor(async () => JSON.stringify(await selectedRows(client)) === "[1]", 10_000, "the pressed row to be selected alone", 100);
+    expect(await client.executeScript("return document.querySelector('[data-zuno=\"drag-overlay\"]') === null", [])).toBe(true);
+
+    await client.executeScript("document.querySelector(arguments[0]).focus(); return null;", [table]);
+    await client.performActions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [{ type: "keyDown", value: alt }, { type: "keyDown", value: returnKey }, { type: "keyUp", value: returnKey }, { type: "keyUp", value: alt }],
+      },
+    ]);
+    await client.releaseActions();
+    await waitFor(
+      async () => (await spoken(client)).startsWith("Picked up 1 track."),
+      10_000,
+      "Alt+Enter to lift the row",
+      100,
+    ).catch(async (error) => {
+      throw new Error(`${error.message}: the live region says ${JSON.stringify(await spoken(client))}`);
+    });
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: escape }, { type: "keyUp", value: escape }] }]);
+    await client.releaseActions();
+    await waitFor(async () => (await spoken(client)) === "Cancelled. 1 track stays where it was.", 10_000, "Escape to cancel the drag", 100);
+    expect(await selectedRows(client)).toEqual([1]);
   });
 
   // ---- Tag edits and labels, kept in the library database only.

@@ -5,8 +5,10 @@ import { RouterProvider } from "@tanstack/react-router";
 
 import { AppErrorBoundary } from "../ipc/app-error-boundary";
 import { BlockingErrorDialog } from "../ipc/blocking-error-dialog";
+import { presentDropFailure } from "../ipc/drop-failure";
 import { queryClient } from "../ipc/query-client";
 import { ShortcutOverridesSync } from "../shortcuts/shortcut-overrides-sync";
+import { DragDropProvider } from "../ui/drag-drop-provider";
 import { Toaster } from "../ui/toaster";
 import { AppReadyReporter } from "./app-ready-reporter";
 import { ContactDialog } from "./contact/contact-dialog";
@@ -25,8 +27,9 @@ export function App() {
           <ShortcutOverridesSync />
           <BlockingErrorDialog />
           <ContactDialog />
-          {/* DragDropProvider wraps the router provider once the drag and drop layer lands. */}
-          <RouterProvider router={appRouter} />
+          <DragDropProvider onDropFailure={presentDropFailure}>
+            <RouterProvider router={appRouter} />
+          </DragDropProvider>
         </QueryClientProvider>
         <AppReadyReporter />
       </AppErrorBoundary>

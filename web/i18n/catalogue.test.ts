@@ -75,6 +75,14 @@ describe("the catalogue", () => {
     }
   });
 
+  // Groups whose every manifest key the catalogue already holds: a key dropped from one shows here.
+  it.each(["components.dnd"])("holds the whole group %s", (group) => {
+    const present = new Set(enKeys);
+    const wanted = manifest.filter((key) => key.startsWith(`${group}.`));
+    expect(wanted.length).toBeGreaterThan(0);
+    expect(wanted.filter((key) => !present.has(key))).toEqual([]);
+  });
+
   it("has a text for exactly the core's error codes", () => {
     const codes = enKeys.filter((key) => key.startsWith("errors.")).map((key) => key.slice("errors.".length));
     expect(codes).toEqual([...loadContract().errorCodes].sort());
@@ -110,6 +118,8 @@ describe("the catalogue", () => {
     ["components.track_actions.rated_other", "Rated {{stars}} stars", "Nota {{stars}} estrelas"],
     ["components.error_feedback.blocking_title", "Zuno hit a serious problem", undefined],
     ["screens.queue.section.history", "History · {{count}}", undefined],
+    ["components.dnd.failed", "Couldn't finish the drop.", "Não foi possível concluir a ação de soltar."],
+    ["components.dnd.kind_tracks_other", "{{count, number}} tracks", "{{count, number}} faixas"],
     ["errors.AUDIO_UNPLAYABLE_STREAK", "Playback stopped because several files in a row couldn't be played.", "A reprodução parou porque vários arquivos seguidos não puderam ser tocados."],
     ["errors.AUDIO_DEVICE_NOT_FOUND", "No audio output device was found. Check that your speakers or headphones are connected.", "Nenhum dispositivo de saída de áudio foi encontrado. Verifique se os alto-falantes ou fones de ouvido estão conectados."],
     ["errors.QUEUE_CANNOT_REMOVE_CURRENT", "The track that is playing can't be removed from the queue.", "A faixa que está tocando não pode ser removida da fila."],

@@ -65,5 +65,6 @@ describe("every key renders as before", () => {
       }
     }
     await expect(JSON.stringify(rendered, null, 1) + "\n").toMatchFileSnapshot("./rendered-texts.snap.json");
-  });
+    // Some 20,000 renderings: seconds on a busy machine, past the default time limit.
+  }, 60_000);
 });

@@ -108,4 +108,14 @@ describe("resolving a selection", () => {
     const selection = ListSelection.single(8).toggle(2).toggle(3);
     expect(await collectSelectedTrackIds(query, selection, fetchIds)).toEqual([20, 30, 80]);
   });
+
+  it.each<[string, ListSelection, [number, number][]]>([
+    ["50,000 rows under a limit of 5,000 take one call of 5,000", ListSelection.all(50_000), [[0, 5_000]]],
+    ["a second range is asked only for what the limit leaves", ListSelection.of([{ start: 0, end: 3_000 }, { start: 4_000, end: 8_000 }]), [[0, 3_000], [4_000, 2_000]]],
+  ])("under a lower limit: %s", async (_reason, selection, calls) => {
+    const fetchIds = vi.fn(async (args: TrackPageArgs) => Array.from({ length: args.limit }, (_, i) => args.offset + i));
+    const ids = await collectSelectedTrackIds(query, selection, fetchIds, 5_000);
+    expect(fetchIds.mock.calls.map(([args]) => [args.offset, args.limit])).toEqual(calls);
+    expect(ids).toHaveLength(5_000);
+  });
 });

@@ -2,13 +2,17 @@
 // come. Both are the same element, so a row element is reused as the table scrolls (the table
 // keys rows by slot, not by index) and only its texts change. A row has a fixed height and strict
 // containment: its layout and paint never reach the rest of the table. What every row shares
-// (columns, texts, handlers, actions) comes once from the table in `TrackRowContext`.
+// (columns, texts, handlers, actions) comes once from the table in `TrackRowContext`. A loaded row
+// is also a drag source of its tracks: the selection's when the row is in it, else its own. The
+// ids are fetched only when the drag is dropped on a place that takes tracks.
 import { Play } from "lucide-react";
-import { memo, type MouseEvent } from "react";
+import { memo, useCallback, type MouseEvent } from "react";
 
 import { formatDate, formatDuration } from "../i18n/formatters";
 import { cn } from "../ui/cn";
+import { buildTracksPayload, type TracksPayload } from "../ui/drag-payload";
 import { EqualizerIcon } from "../ui/equalizer-icon";
+import { useDragSource } from "../ui/use-drag-source";
 import type { ListRowHandlers } from "../ui/use-list-navigation";
 import { RowCover, RowLike, RowRating, type TrackRowLabels } from "./track-row-controls";
 import type { TrackMutations } from "./track-mutations";
@@ -26,7 +30,12 @@ export interface TrackRowContext {
   handlers: ListRowHandlers;
   onPlay: (index: number) => void;
   mutations: TrackMutations;
+  /** Dragging selected rows: how many are selected, and their tracks' payload. */
+  selectionDrag: { count: () => number; resolve: () => Promise<TracksPayload> };
 }
+
+/** The drag source id of the row at `index`. */
+export const trackRowSourceId = (index: number) => `track:${index}`;
 
 export interface TrackRowProps {
   /** The track, or undefined while its page loads. */
@@ -66,7 +75,16 @@ function MiddleCell({ column, row }: { column: TrackTableColumn; row: TrackRowDt
 }
 
 export const TrackRow = memo(function TrackRow({ row, index, id, selected, active, current, playing, context }: TrackRowProps) {
-  const { columns, labels, handlers, onPlay, mutations } = context;
+  const { columns, handlers, selectionDrag } = context;
+  const trackId = row?.id;
+  const resolveOwn = useCallback(async () => buildTracksPayload(trackId === undefined ? [] : [trackId]), [trackId]);
+  const { ref: dragRef, isDragging, describedBy, onPointerDown, onKeyDown } = useDragSource({
+    id: trackRowSourceId(index),
+    kind: "tracks",
+    count: selected ? selectionDrag.count : 1,
+    resolve: selected ? selectionDrag.resolve : resolveOwn,
+    disabled: !row,
+  });
   if (!row) {
     return (
       // The bars pulse together: one animation for the row, not one per cell.
@@ -83,9 +101,9 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
       </div>
     );
   }
-  const stop = (event: MouseEvent) => event.stopPropagation();
   return (
     <div
+      ref={dragRef}
       role="row"
       id={id}
       aria-rowindex={index + 2}
@@ -95,13 +113,37 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
       data-current={current || undefined}
       data-selected={selected || undefined}
       data-active={active || undefined}
-      // Dragging rows comes with the drag-and-drop layer (`useDragSource`, `data-dragging`, Alt+Enter).
+      data-dragging={isDragging || undefined}
+      aria-describedby={describedBy}
       className={cn(rowBase, "group/row hover:bg-accent/50", current && "bg-primary/5", selected && "bg-accent")}
       style={{ height: trackRowHeight }}
       onClick={(event) => handlers.onClick(index, event)}
       onDoubleClick={(event) => handlers.onDoubleClick(index, event)}
       onContextMenu={(event) => handlers.onContextMenu(index, event)}
+      onPointerDown={onPointerDown}
+      onKeyDown={onKeyDown}
     >
+      <TrackRowCells row={row} index={index} selected={selected} current={current} playing={playing} context={context} />
+    </div>
+  );
+});
+
+interface TrackRowCellsProps {
+  row: TrackRowDto;
+  index: number;
+  selected: boolean;
+  current: boolean;
+  playing: boolean;
+  context: TrackRowContext;
+}
+
+/** A loaded row's cells, drawn again only when what they show changes (not when a drag starts
+ * or ends, which the row element itself follows). */
+const TrackRowCells = memo(function TrackRowCells({ row, index, selected, current, playing, context }: TrackRowCellsProps) {
+  const { columns, labels, onPlay, mutations } = context;
+  const stop = (event: MouseEvent) => event.stopPropagation();
+  return (
+    <>
       {columns.map((column) => (
         <div key={column.id} role="gridcell" className={cn(cellBase, column.cellClass, column.id === "index" && selected && "border-l-[3px] border-primary")}>
           {column.id === "index" && (
@@ -138,7 +180,7 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
           <MiddleCell column={column} row={row} />
         </div>
       ))}
-    </div>
+    </>
   );
 });
 

@@ -16,6 +16,7 @@ import { useSettings } from "../ipc/settings-query";
 import { ActionContextMenu } from "../shortcuts/action-context-menu";
 import { cn } from "../ui/cn";
 import { DelegatedTooltip } from "../ui/delegated-tooltip";
+import { buildTracksPayload, dragIdLimit } from "../ui/drag-payload";
 import { ListSelection } from "../ui/list-selection";
 import { QueryBoundary } from "../ipc/query-boundary";
 import { useListNavigation } from "../ui/use-list-navigation";
@@ -27,7 +28,7 @@ import { trackListScope, type TrackListQuery } from "./track-list-query";
 import { trackListViewStore } from "./track-list-view-store";
 import { useListShortcuts } from "./track-list-shortcuts";
 import { useTrackMutations } from "./track-mutations";
-import { rowSlotKey, TrackRow, trackRowHeight, type TrackRowContext } from "./track-row";
+import { rowSlotKey, TrackRow, trackRowHeight, trackRowSourceId, type TrackRowContext } from "./track-row";
 import { trackTableColumns } from "./track-table-layout";
 import { cachedTrackRow, usePagedTrackRows, useTrackListTotal, type RowWindow } from "./use-paged-track-rows";
 import { useTrackColumns } from "./use-track-columns";
@@ -108,6 +109,7 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
     scrollToIndex: (index) => scrollTo.current(index),
     onContextMenuKey: menuAtRow,
     onContextMenu: (_index, point) => setMenuPoint(point),
+    dragSourceId: trackRowSourceId,
   });
   useLayoutEffect(() => {
     navigationRef.current = navigation;
@@ -136,6 +138,14 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
     selectionRef.current = selection;
   });
   const resolveSelection = useCallback(() => collectSelectedTrackIds(query, selectionRef.current), [query]);
+  // A drag of selected rows counts the selection when it starts and fetches its ids only on a drop.
+  const selectionDrag = useMemo<TrackRowContext["selectionDrag"]>(
+    () => ({
+      count: () => selectionRef.current.size,
+      resolve: async () => buildTracksPayload(await collectSelectedTrackIds(query, selectionRef.current, undefined, dragIdLimit)),
+    }),
+    [query],
+  );
   // With exactly one row selected, "Play" plays the list from that row.
   const single = selection.size === 1 ? selection.first : null;
   const playSingle = useMemo(() => (single !== null ? () => play(single) : undefined), [single, play]);
@@ -162,8 +172,9 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
       handlers: navigation.rowHandlers,
       onPlay: play,
       mutations,
+      selectionDrag,
     }),
-    [columns, t, tAll, navigation.rowHandlers, play, mutations],
+    [columns, t, tAll, navigation.rowHandlers, play, mutations, selectionDrag],
   );
 
   const sortWith = onSort ?? ((key: TrackSortDto) => trackListViewStore.getState().sortBy(key));

@@ -1,9 +1,12 @@
 // Selection and the active row of a long list, driven by the keys and the pointer as in a desktop
 // file list. Keys count only while the list element itself has focus (not a control inside a
-// row) and no earlier handler took them.
+// row) and no earlier handler took them. While a drag is under way the list leaves every key to
+// it; a list whose rows are drag sources lifts its active row on Alt+Enter.
 import { useCallback, useEffect, useId, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
 
+import { isDragActive } from "./drag-state";
 import { ListSelection } from "./list-selection";
+import { startKeyboardDrag } from "./use-drag-source";
 
 export interface ListNavigationOptions {
   count: number;
@@ -15,6 +18,8 @@ export interface ListNavigationOptions {
   onContextMenuKey: (index: number) => void;
   /** A right click on a row, after the selection has followed it. */
   onContextMenu?: (index: number, point: { x: number; y: number }) => void;
+  /** The drag source id of the row at an index, for a list whose rows can be dragged. */
+  dragSourceId?: (index: number) => string;
 }
 
 export interface ListRowHandlers {
@@ -52,12 +57,12 @@ function movedIndex(key: string, active: number | null, count: number, pageSize:
   }
 }
 
-export function useListNavigation({ count, pageSize, onActivate, scrollToIndex, onContextMenuKey, onContextMenu }: ListNavigationOptions) {
+export function useListNavigation({ count, pageSize, onActivate, scrollToIndex, onContextMenuKey, onContextMenu, dragSourceId }: ListNavigationOptions) {
   const baseId = useId();
   const [state, setState] = useState<NavigationState>(initialState);
-  const latest = useRef({ state, count, pageSize, onActivate, scrollToIndex, onContextMenuKey, onContextMenu });
+  const latest = useRef({ state, count, pageSize, onActivate, scrollToIndex, onContextMenuKey, onContextMenu, dragSourceId });
   useEffect(() => {
-    latest.current = { state, count, pageSize, onActivate, scrollToIndex, onContextMenuKey, onContextMenu };
+    latest.current = { state, count, pageSize, onActivate, scrollToIndex, onContextMenuKey, onContextMenu, dragSourceId };
   });
 
   // A shorter list cuts the selection; the active row goes when it is past the end. Adjusted
@@ -79,8 +84,14 @@ export function useListNavigation({ count, pageSize, onActivate, scrollToIndex, 
   const rowId = useCallback((index: number) => `${baseId}-row-${index}`, [baseId]);
 
   const onKeyDown = useCallback((event: KeyboardEvent<HTMLElement>) => {
-    if (event.defaultPrevented || event.altKey || event.metaKey) return;
+    if (isDragActive() || event.defaultPrevented) return;
     if (event.target !== event.currentTarget) return;
+    if (event.altKey && event.key === "Enter" && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
+      const { state: lifted, dragSourceId: sourceOf } = latest.current;
+      if (lifted.active !== null && sourceOf) startKeyboardDrag(sourceOf(lifted.active), event);
+      return;
+    }
+    if (event.altKey || event.metaKey) return;
     const { state: held, count: total, pageSize: page } = latest.current;
     const ctrl = event.ctrlKey;
     if (total === 0) return;

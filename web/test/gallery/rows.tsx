@@ -5,6 +5,7 @@ import { BridgeRow } from "./bridge-row";
 import { ContactRow } from "./contact-row";
 import { ControlsRow } from "./controls-row";
 import { CrashRow } from "./crash-row";
+import { DndRow } from "./dnd-row";
 import { ErrorsRow } from "./errors-row";
 import { FontsRow } from "./fonts-row";
 import { LabelsRow } from "./labels-row";
@@ -38,6 +39,7 @@ export const rows: Record<string, () => ReactElement> = {
   "/start/crash": () => <CrashRow />,
   "/start/overrides": () => <OverridesRow />,
   "/ui/controls": () => <ControlsRow />,
+  "/ui/dnd": () => <DndRow />,
   "/ui/menus": () => <MenusRow />,
   "/ui/overlays": () => <OverlaysRow />,
   "/ui/shortcuts": () => <ShortcutsRow />,
