@@ -42,6 +42,7 @@
 #include "zuno/core/commands/playback/playback_commands.hpp"
 #include "zuno/core/commands/playback/timer_commands.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
+#include "zuno/core/commands/playlists/smart_playlist_commands.hpp"
 #include "zuno/core/commands/queue/queue_commands.hpp"
 #include "zuno/core/commands/queue/radio_commands.hpp"
 #include "zuno/core/commands/queue/shuffle_commands.hpp"
@@ -359,6 +360,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_health_commands(*run.router);
     ipc::register_folder_commands(*run.router, run.runtime->blocking());
     ipc::register_playlist_commands(*run.router);
+    ipc::register_smart_playlist_commands(*run.router);
     ipc::register_lyrics_commands(*run.router);
     ipc::register_theme_commands(*run.router, run.runtime->blocking());
     // The native dialogs the commands open: GTK's choosers on the main thread, unless a run

@@ -143,7 +143,7 @@ TEST(CommandRegistryShapes, ATypeThatRefersToItselfRegistersOnce) {
 TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark) {
     const std::map<std::string, std::string> some = {
         {"zuno_lib::ipc::backup::RestoreChoiceDto", "RestoreChoiceDto"},
-        {"zuno_lib::playlists::SmartPreviewDto", "SmartPreviewDto"},
+        {"zuno_lib::ipc::backup::BackupPreviewDto", "BackupPreviewDto"},
         {"zuno_lib::integration::shortcuts::GlobalShortcutsDto", "GlobalShortcutsDto"},
         {"zuno_lib::ipc::m3u::PlaylistImportPreviewDto", "PlaylistImportPreviewDto"},
         {"zuno_lib::cover_online::CoverFindDto", "CoverFindDto"},
@@ -161,8 +161,8 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
     // A landed type carries no such mark.
     for (std::string_view id :
          {"zuno_lib::ipc::app::AppInfoDto", "zuno_lyrics::source::LyricsSource",
-          "zuno_lib::playlists::AddResultDto", "zuno_lib::ipc::diagnostics::UiLogLevel",
-          "zuno_lib::audio::AnalysisPacket"}) {
+          "zuno_lib::playlists::AddResultDto", "zuno_lib::playlists::SmartPreviewDto",
+          "zuno_lib::ipc::diagnostics::UiLogLevel", "zuno_lib::audio::AnalysisPacket"}) {
         const auto* spec = built().types.find(id);
         ASSERT_NE(spec, nullptr) << id;
         for (const auto& attribute : spec->attributes) {
