@@ -32,8 +32,8 @@
 #include "zuno/core/commands/diagnostics/contact_commands.hpp"
 #include "zuno/core/commands/diagnostics/crash_commands.hpp"
 #include "zuno/core/commands/diagnostics/diagnostics_commands.hpp"
-#include "zuno/core/commands/folders/folder_commands.hpp"
 #include "zuno/core/commands/diagnostics/export_diagnostics_command.hpp"
+#include "zuno/core/commands/folders/folder_commands.hpp"
 #include "zuno/core/commands/health/health_commands.hpp"
 #include "zuno/core/commands/ledger/ledger_commands.hpp"
 #include "zuno/core/commands/library/library_root_commands.hpp"
@@ -42,6 +42,7 @@
 #include "zuno/core/commands/playback/playback_commands.hpp"
 #include "zuno/core/commands/playback/timer_commands.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
+#include "zuno/core/commands/playlists/playlist_file_commands.hpp"
 #include "zuno/core/commands/playlists/smart_playlist_commands.hpp"
 #include "zuno/core/commands/queue/queue_commands.hpp"
 #include "zuno/core/commands/queue/radio_commands.hpp"
@@ -361,6 +362,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_folder_commands(*run.router, run.runtime->blocking());
     ipc::register_playlist_commands(*run.router);
     ipc::register_smart_playlist_commands(*run.router);
+    ipc::register_playlist_file_commands(*run.router, run.runtime->blocking());
     ipc::register_lyrics_commands(*run.router);
     ipc::register_theme_commands(*run.router, run.runtime->blocking());
     // The native dialogs the commands open: GTK's choosers on the main thread, unless a run

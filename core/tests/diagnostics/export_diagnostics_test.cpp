@@ -33,10 +33,14 @@ TEST(ExportDiagnostics, TheDialogAndTheNoticeFollowTheLanguage) {
     const std::string name = diagnostics_file_name(core::kVersion);
     const std::vector<Row> rows{
         {"pt-BR",
-         {"Salvar o arquivo de diagnóstico", name, "Arquivo de texto", "txt"},
+         {"Salvar o arquivo de diagnóstico", name, {{"Arquivo de texto", {"txt"}}}},
          "Leia este arquivo antes de enviá-lo."},
-        {"en", {"Save the diagnostics file", name, "Text file", "txt"}, "Read this file before"},
-        {"pt-br", {"Save the diagnostics file", name, "Text file", "txt"}, "Read this file before"},
+        {"en",
+         {"Save the diagnostics file", name, {{"Text file", {"txt"}}}},
+         "Read this file before"},
+        {"pt-br",
+         {"Save the diagnostics file", name, {{"Text file", {"txt"}}}},
+         "Read this file before"},
     };
     for (const auto& row : rows) {
         DiagnosticsExportRig rig(in_language(row.language));

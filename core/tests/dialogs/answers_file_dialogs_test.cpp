@@ -28,12 +28,12 @@ TEST(AnswersFileDialogs, EachDialogTakesTheNextLineAndLinesAddedLaterAnswerLater
     const auto keep = [&](DialogAnswer answer) { answers.push_back(std::move(answer)); };
 
     dialogs.pick_folder({"Add a music folder"}, keep);
-    dialogs.pick_save_file({"Export", "ledger.csv", "CSV", "csv"}, keep);
+    dialogs.pick_save_file({"Export", "ledger.csv", {{"CSV", {"csv"}}}}, keep);
     dialogs.pick_folder({"Past the end"}, keep);
     EXPECT_TRUE(sink->has_message("No scripted dialog answer left; cancelling"));
     // The cancel for want of a line took none: the line written now answers the next dialog.
     write_answers(file, "/exports/ledger.json\n", std::ios::app);
-    dialogs.pick_save_file({"Export", "ledger.json", "JSON", "json"}, keep);
+    dialogs.pick_save_file({"Export", "ledger.json", {{"JSON", {"json"}}}}, keep);
 
     ASSERT_EQ(answers.size(), 4u);
     ASSERT_TRUE(answers[0]);

@@ -26,7 +26,7 @@ TEST(ScriptedDialogs, EachDialogTakesTheNextStepAndAnEmptyScriptCancels) {
     std::vector<DialogAnswer> answers;
     const auto keep = [&](DialogAnswer answer) { answers.push_back(std::move(answer)); };
     dialogs.pick_folder({"Add a music folder"}, keep);
-    dialogs.pick_save_file({"Export", "ledger.csv", "CSV", "csv"}, keep);
+    dialogs.pick_save_file({"Export", "ledger.csv", {{"CSV", {"csv"}}}}, keep);
     dialogs.pick_folder({"Again"}, keep);
     dialogs.pick_folder({"Past the script"}, keep);
     ASSERT_EQ(answers.size(), 4u);
@@ -37,7 +37,7 @@ TEST(ScriptedDialogs, EachDialogTakesTheNextStepAndAnEmptyScriptCancels) {
     EXPECT_EQ(dialogs.folder_requests().size(), 3u);
     ASSERT_EQ(dialogs.save_requests().size(), 1u);
     EXPECT_EQ(dialogs.save_requests()[0],
-              (SaveDialogRequest{"Export", "ledger.csv", "CSV", "csv"}));
+              (SaveDialogRequest{"Export", "ledger.csv", {{"CSV", {"csv"}}}}));
 }
 
 TEST(ScriptedDialogs, HeldDialogsWaitForTheTestAndDroppedOnesNeverAnswer) {

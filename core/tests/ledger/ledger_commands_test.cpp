@@ -161,8 +161,9 @@ TEST_F(ExportLedger, TheSaveDialogIsAskedForTheTitleNameAndOneFilter) {
     const auto requests = rig.dialogs->save_requests();
     ASSERT_EQ(requests.size(), rows.size()) << "a cancel releases the claim";
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(requests[i], (dialogs::SaveDialogRequest{"Export library ledger", rows[i].name,
-                                                           rows[i].filter, rows[i].format}));
+        EXPECT_EQ(requests[i], (dialogs::SaveDialogRequest{"Export library ledger",
+                                                           rows[i].name,
+                                                           {{rows[i].filter, {rows[i].format}}}}));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/gtk_fixture.hpp"
 #include "platform/gtk/file_chooser_dialogs.hpp"
@@ -62,7 +63,7 @@ TEST_F(FileChooserDialogsTest, AFolderPickerWithItsTitleAnswersNothingWhenCancel
 TEST_F(FileChooserDialogsTest, TheSaveFormShowsItsTitleAndNameWithOverwriteConfirmation) {
     FileChooserDialogs service(*main_);
     std::optional<dialogs::DialogAnswer> answer;
-    service.pick_save_file({"Export library ledger", "ledger.csv", "CSV", "csv"},
+    service.pick_save_file({"Export library ledger", "ledger.csv", {{"CSV", {"csv"}}}},
                            [&](dialogs::DialogAnswer given) { answer = std::move(given); });
     GtkWidget* chooser = shown_chooser("Export library ledger");
     ASSERT_NE(chooser, nullptr);
@@ -75,6 +76,41 @@ TEST_F(FileChooserDialogsTest, TheSaveFormShowsItsTitleAndNameWithOverwriteConfi
     GtkFileFilter* filter = gtk_file_chooser_get_filter(as_chooser);
     ASSERT_NE(filter, nullptr);
     EXPECT_STREQ(gtk_file_filter_get_name(filter), "CSV");
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    ASSERT_TRUE(wait_for([&] { return answer.has_value(); }, 20));
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(FileChooserDialogsTest, APlaylistSaveOffersOneFilterWithBothPatterns) {
+    FileChooserDialogs service(*main_);
+    std::optional<dialogs::DialogAnswer> answer;
+    service.pick_save_file(
+        dialogs::add_dialog_filter(dialogs::SaveDialogRequest{"Save playlist", "Mix.m3u8", {}},
+                                   "M3U8", {"m3u8", "m3u"}),
+        [&](dialogs::DialogAnswer given) { answer = std::move(given); });
+    GtkWidget* chooser = shown_chooser("Save playlist");
+    ASSERT_NE(chooser, nullptr);
+    auto* as_chooser = GTK_FILE_CHOOSER(chooser);
+    GSList* filters = gtk_file_chooser_list_filters(as_chooser);
+    ASSERT_EQ(g_slist_length(filters), 1u) << "one filter";
+    auto* filter = GTK_FILE_FILTER(filters->data);
+    g_slist_free(filters);
+    EXPECT_STREQ(gtk_file_filter_get_name(filter), "M3U8");
+    // The filter's serialised form: (name, [(0 = glob pattern, pattern), ...]).
+    GVariant* form = gtk_file_filter_to_gvariant(filter);
+    g_variant_ref_sink(form);
+    GVariant* rules = g_variant_get_child_value(form, 1);
+    std::vector<std::string> patterns;
+    for (gsize i = 0; i < g_variant_n_children(rules); ++i) {
+        guint32 kind = 0;
+        const gchar* pattern = nullptr;
+        g_variant_get_child(rules, i, "(u&s)", &kind, &pattern);
+        EXPECT_EQ(kind, 0u);
+        patterns.emplace_back(pattern);
+    }
+    g_variant_unref(rules);
+    g_variant_unref(form);
+    EXPECT_EQ(patterns, (std::vector<std::string>{"*.m3u8", "*.m3u"}));
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
     ASSERT_TRUE(wait_for([&] { return answer.has_value(); }, 20));
     EXPECT_EQ(*answer, std::nullopt);

@@ -130,10 +130,12 @@ CommandResult export_diagnostics(CommandCall& call, const std::shared_ptr<Export
     }
     auto snapshot = (*state)->settings->snapshot();
     const auto& table = locale::locale_table_for_language(snapshot->general.language);
-    dialogs::SaveDialogRequest request{
-        std::string(locale::locale_text_or_english(table, "dialogs.export_diagnostics")),
-        diagnostics::diagnostics_file_name(core::kVersion),
-        std::string(locale::locale_text_or_english(table, "dialogs.text_filter")), "txt"};
+    auto request = dialogs::add_dialog_filter(
+        dialogs::SaveDialogRequest{
+            std::string(locale::locale_text_or_english(table, "dialogs.export_diagnostics")),
+            diagnostics::diagnostics_file_name(core::kVersion),
+            {}},
+        std::string(locale::locale_text_or_english(table, "dialogs.text_filter")), {"txt"});
     auto run = std::make_shared<DiagnosticsExportRun>(call.defer());
     (*dialog_service)
         ->pick_save_file(std::move(request), [run, command, app_state = *state,

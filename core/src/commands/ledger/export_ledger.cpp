@@ -12,14 +12,13 @@
 
 #include "zuno/core/commands/ledger/ledger_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
+#include "zuno/core/dialogs/export_folders.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/declarations/ledger.hpp"
 #include "zuno/core/ledger/ledger_commands_state.hpp"
 #include "zuno/core/ledger/ledger_document.hpp"
-#include "zuno/core/library/list_library_roots.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/locale/locale.hpp"
-#include "zuno/core/settings/library_path.hpp"
 #include "zuno/core/settings/settings_language.hpp"
 #include "zuno/domain/ledger_export.hpp"
 #include "zuno/fs/export_file.hpp"
@@ -98,23 +97,6 @@ domain::AppError ledger_export_task_failed(std::string cause) {
                                 std::make_shared<const domain::ErrorCause>(std::move(cause)));
 }
 
-// Every root's folder, the library folder setting, then the program's top-level folders.
-std::vector<std::filesystem::path> ledger_export_protected_folders(
-    const AppState& state, const std::vector<domain::RootDto>& roots) {
-    std::vector<std::filesystem::path> folders;
-    for (const auto& root : roots) {
-        folders.emplace_back(root.path);
-    }
-    const auto settings = state.settings->snapshot();
-    if (settings->library.path) {
-        folders.emplace_back(*settings->library.path);
-    }
-    folders.push_back(state.folders->config);
-    folders.push_back(state.folders->local);
-    folders.push_back(state.folders->logs);
-    return folders;
-}
-
 // On the blocking pool: the chosen path, the rows, the document, the check and the write.
 CommandResult write_chosen_ledger_export(const AppState& state, domain::LedgerExportFormat format,
                                          domain::LedgerExportFilter filter,
@@ -132,13 +114,12 @@ CommandResult write_chosen_ledger_export(const AppState& state, domain::LedgerEx
     }
     const std::string document = ledger::write_ledger_document(format, *rows);
     rows->clear();
-    auto roots = library::list_library_roots(*state.store);
-    if (!roots) {
-        return std::unexpected(std::move(roots.error()));
+    const auto protected_folders = dialogs::export_protected_folders(state);
+    if (!protected_folders) {
+        return std::unexpected(protected_folders.error());
     }
-    const auto protected_folders = ledger_export_protected_folders(state, *roots);
     // The save dialog is where the user agreed to replace an existing file.
-    auto written = fs::write_export_file({*path, true}, document, protected_folders);
+    auto written = fs::write_export_file({*path, true}, document, *protected_folders);
     if (!written) {
         return std::unexpected(ledger_export_failed("Could not write the ledger export",
                                                     fs::to_app_error(written.error()).source()));
@@ -171,10 +152,12 @@ CommandResult export_ledger(CommandCall& call) {
     auto run = std::make_shared<LedgerExportRun>(call.defer(), commands);
     const auto extension = ledger_export_extension(*format);
     const auto& table = locale::current_locale_table(SettingsLanguage(*(*state)->settings));
-    dialogs::SaveDialogRequest request{
-        std::string(locale::locale_text_or_english(table, "dialogs.export_ledger")),
-        ledger_export_suggested_name(commands->clock.today(), extension), ascii_capitals(extension),
-        std::string(extension)};
+    auto request = dialogs::add_dialog_filter(
+        dialogs::SaveDialogRequest{
+            std::string(locale::locale_text_or_english(table, "dialogs.export_ledger")),
+            ledger_export_suggested_name(commands->clock.today(), extension),
+            {}},
+        ascii_capitals(extension), {std::string(extension)});
     (*dialog_service)
         ->pick_save_file(std::move(request), [run, app_state = *state, format = *format,
                                               filter =

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/gtk/gobject_ptr.hpp"
 
@@ -45,6 +46,19 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
     }
 }
 
+// One GTK filter per request filter, in order, each matching "*.<extension>" for its
+// extensions.
+void add_filters(GtkFileChooser* chooser, const std::vector<dialogs::DialogFilter>& filters) {
+    for (const auto& wanted : filters) {
+        GtkFileFilter* filter = gtk_file_filter_new();  // floating: the chooser sinks it
+        gtk_file_filter_set_name(filter, wanted.name.c_str());
+        for (const auto& extension : wanted.extensions) {
+            gtk_file_filter_add_pattern(filter, ("*." + extension).c_str());
+        }
+        gtk_file_chooser_add_filter(chooser, filter);
+    }
+}
+
 // On the main thread: shows the chooser; it stays alive until its response.
 void show_chooser(GtkFileChooserNative* made, dialogs::DialogDone done) {
     auto open = std::make_unique<OpenChooser>(OpenChooser{adopt(made), std::move(done)});
@@ -74,10 +88,7 @@ void FileChooserDialogs::pick_save_file(dialogs::SaveDialogRequest request,
         auto* as_chooser = GTK_FILE_CHOOSER(chooser);
         gtk_file_chooser_set_current_name(as_chooser, request.suggested_name.c_str());
         gtk_file_chooser_set_do_overwrite_confirmation(as_chooser, TRUE);
-        GtkFileFilter* filter = gtk_file_filter_new();  // floating: the chooser sinks it
-        gtk_file_filter_set_name(filter, request.filter_name.c_str());
-        gtk_file_filter_add_pattern(filter, ("*." + request.filter_extension).c_str());
-        gtk_file_chooser_add_filter(as_chooser, filter);
+        add_filters(as_chooser, request.filters);
         show_chooser(chooser, std::move(done));
     });
 }

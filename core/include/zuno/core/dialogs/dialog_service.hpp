@@ -10,6 +10,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "zuno/domain/app_error.hpp"
 
@@ -21,16 +22,32 @@ struct FolderDialogRequest {
     bool operator==(const FolderDialogRequest&) const = default;
 };
 
-// A save dialog: a title, a suggested file name and one file-type filter (its name and one
-// extension, without the dot); no start folder; replacing an existing file is confirmed by the
-// dialog itself.
+// One file-type filter of a file dialog: its display name and its extensions, without the dot,
+// in the order given.
+struct DialogFilter {
+    std::string name;
+    std::vector<std::string> extensions;
+    bool operator==(const DialogFilter&) const = default;
+};
+
+// A save dialog: a title, a suggested file name and the file-type filters, offered in their
+// order; no start folder; replacing an existing file is confirmed by the dialog itself.
 struct SaveDialogRequest {
     std::string title;
     std::string suggested_name;
-    std::string filter_name;
-    std::string filter_extension;
+    std::vector<DialogFilter> filters;
     bool operator==(const SaveDialogRequest&) const = default;
 };
+
+// Appends one filter to a file-dialog request and gives the request back.
+template <class Request>
+requires requires(Request& request) {
+    request.filters.push_back(DialogFilter{});
+}
+Request add_dialog_filter(Request request, std::string name, std::vector<std::string> extensions) {
+    request.filters.push_back(DialogFilter{std::move(name), std::move(extensions)});
+    return request;
+}
 
 // The entry the user chose: its local path, none for an entry that is not a local file, and
 // its URI as the dialog gave it.

@@ -8,15 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "zuno/domain/m3u/track_export_row.hpp"
+
 namespace zuno::core::m3u {
 
-// One track of the playlist, in playlist order.
-struct TrackExportRow {
-    std::string path;  // as stored; a CUE track's virtual path is written as its audio file
-    std::string artist_text;
-    std::string title;
-    std::int64_t duration_ms = 0;
-};
+// One track of the playlist, in playlist order (the store reads them in this form).
+using TrackExportRow = domain::m3u::TrackExportRow;
 
 // Whether a track file and the playlist's folder lie on one file system: a relative path is
 // written only then.

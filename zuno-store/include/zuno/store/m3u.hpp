@@ -1,0 +1,79 @@
+#pragma once
+// The playlist-file statements: the rows an export writes, one window of ids at a time, and the
+// rows the import's matcher indexes, read whole once per import, with the index built from them.
+// Reads run on the reader pool and fail with "DB_PLAYLISTS_READ_FAILED".
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "zuno/domain/m3u/track_export_row.hpp"
+#include "zuno/store/store.hpp"
+#include "zuno/store/store_error.hpp"
+
+namespace zuno::store {
+
+// The track rows of `ids`, in the order given; an id without a row in `tracks` is left out, an
+// id given twice gives two rows.
+std::expected<std::vector<domain::m3u::TrackExportRow>, StoreError> load_export_rows(
+    const Store& store, std::span<const std::int64_t> ids);
+
+// One track as the matcher knows it.
+struct MatchTrackRow {
+    std::int64_t id = 0;
+    std::optional<std::string> file_key;
+    std::string path;  // exactly as stored (a CUE track's virtual path included)
+    std::string title;
+    std::string artist_text;
+    std::int64_t duration_ms = 0;
+    bool operator==(const MatchTrackRow&) const = default;
+};
+
+// Every row of `tracks`, missing ones included, in ascending id.
+std::expected<std::vector<MatchTrackRow>, StoreError> load_match_track_rows(const Store& store);
+
+// Hashing by the key text, looked up with a view.
+struct MatchKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+template <class Value>
+using MatchTable = std::unordered_map<std::string, Value, MatchKeyHash, std::equal_to<>>;
+
+struct TailCandidate {
+    std::int64_t id = 0;
+    std::string key_path;  // `path_match_key` of the stored path
+};
+
+struct TitleCandidate {
+    std::string artist;  // collapsed
+    std::int64_t id = 0;
+    std::int64_t duration_ms = 0;
+};
+
+// Four tables over the rows, every list in ascending id:
+// - by_path: the stored path, byte for byte, to its id (the highest id of a shared path);
+// - by_key: a non-empty file key to the ids that hold it;
+// - by_tail: the last two pieces of the path's match key, joined by "/", to the tracks whose
+//   match key has at least two pieces;
+// - by_title: the collapsed title, when not empty, to the collapsed artists, ids and durations.
+struct TrackMatchIndex {
+    MatchTable<std::int64_t> by_path;
+    MatchTable<std::vector<std::int64_t>> by_key;
+    MatchTable<std::vector<TailCandidate>> by_tail;
+    MatchTable<std::vector<TitleCandidate>> by_title;
+};
+
+// Consumes the rows (taken in ascending id); pure and infallible.
+TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows);
+
+// The tail table's key of a match key's pieces: the last two joined by "/"; none for fewer.
+std::optional<std::string> tail_key_of(std::span<const std::string_view> pieces);
+
+}  // namespace zuno::store
