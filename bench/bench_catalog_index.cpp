@@ -3,14 +3,15 @@
 // store function on the same file ("statement"), in the same run. Goals (p95): albums_page and
 // artists_page one page 20 ms, genres_list and years_list 20 ms, home_sections 50 ms. The index's
 // own figures: the time of one whole read from the database, and its memory (counted from its
-// containers, and the growth of the process's resident memory while one is held). Each
+// containers, and the heap's growth while one is held). Each
 // benchmark reports p50 and p95 in milliseconds with the one-minute load average.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <string>
 
 #include "percentiles.hpp"
@@ -98,6 +99,7 @@ void expect_index_current(benchmark::State& state, std::int64_t path) {
 
 template <class F>
 void run_timed(benchmark::State& state, std::int64_t path, F&& call) {
+    library(0);  // both stores open, and the index read, before anything is timed
     LoadPercentiles times;
     for (auto _ : state)
         times.time([&] {
@@ -210,17 +212,14 @@ void BM_HomeReads(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeReads)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-std::int64_t resident_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtoll(line.c_str() + 6, nullptr, 10);
-    return -1;
+// The heap's bytes in use now.
+double heap_mib() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
 // One whole read of the index from the database on a connection of its own, as the index
-// thread does it, and its memory.
+// thread does it, with the time of each part, and its memory: counted from its containers, and
+// the heap's growth while one is held.
 void BM_IndexRead(benchmark::State& state) {
     auto connection =
         sqlite::Connection::open(liked_library().string(), sqlite::OpenMode::ReadOnly);
@@ -229,27 +228,34 @@ void BM_IndexRead(benchmark::State& state) {
         return;
     }
     LoadPercentiles times;
+    std::map<std::string, zuno::bench::Percentiles> parts;
     std::size_t bytes = 0;
-    std::int64_t grown_kib = 0;
+    double heap_growth = 0;
     for (auto _ : state) {
-        const auto before = resident_kib();
+        const double before = heap_mib();
         std::optional<store::index::CatalogSnapshot> held;
+        store::index::CatalogReadParts part_times;
         times.time([&] {
-            auto read = store::index::read_catalog_snapshot(*connection, 0);
+            auto read = store::index::read_catalog_snapshot(*connection, 0, &part_times);
             if (!read) {
                 state.SkipWithError(read.error().text().c_str());
                 return;
             }
             held.emplace(std::move(*read));
         });
+        for (const auto& [name, took] : part_times)
+            parts[std::string(name)].add_ms(
+                std::chrono::duration<double, std::milli>(took).count());
         if (held) {
             bytes = held->bytes();
-            grown_kib = std::max(grown_kib, resident_kib() - before);
+            heap_growth = std::max(heap_growth, heap_mib() - before);
         }
     }
     times.report(state);
-    state.counters["index_mib"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    state.counters["rss_growth_mib"] = static_cast<double>(grown_kib) / 1024.0;
+    for (auto& [name, part] : parts)
+        part.report(state, name + "_");
+    state.counters["index_counted_mib"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["heap_growth_mib"] = heap_growth;
     const auto figures = library(1).store.index->figures();
     state.counters["thread_read_ms"] = static_cast<double>(figures.last_build.count());
 }

@@ -8,6 +8,7 @@
 
 #include <random>
 
+#include "catalog_index_answers.hpp"
 #include "index/catalog_snapshot.hpp"
 #include "index/nocase_order.hpp"
 #include "library_fixture.hpp"
@@ -30,9 +31,10 @@
 namespace zuno::store {
 namespace {
 
-using domain::AlbumSortDto;
-using domain::ArtistSortDto;
-using domain::SortDirDto;
+using testing::days_of_plays;
+using testing::expect_same_answers;
+using testing::ids_through;
+using testing::must;
 
 // Quick enough that a test step waits milliseconds, not the program's fraction of a second.
 constexpr CatalogIndexTiming kTestTiming{std::chrono::milliseconds(2), std::chrono::milliseconds(5),
@@ -44,95 +46,6 @@ Store open_at(const std::filesystem::path& path) {
     if (!opened)
         throw std::runtime_error(opened.error().debug());
     return opened->store;
-}
-
-template <class T>
-T must(std::expected<T, StoreError> value, const std::string& what) {
-    if (!value)
-        throw std::runtime_error(what + ": " + value.error().debug());
-    return std::move(*value);
-}
-
-// Every answer of the index on both stores; `max_id` bounds the single-card lookups.
-void expect_same_answers(const Store& ours, const Store& reference, std::int64_t max_id,
-                         const std::vector<std::int64_t>& offsets,
-                         const std::vector<std::int64_t>& nows, const std::string& step) {
-    SCOPED_TRACE(step);
-    for (const std::int64_t now : nows) {
-        for (const std::int64_t cutoff : {now, now - 86'400'000, std::int64_t{0}})
-            for (const std::int64_t limit : {1, 20, 600})
-                EXPECT_EQ(must(rediscover_albums(ours, cutoff, limit), "rediscover"),
-                          must(rediscover_albums(reference, cutoff, limit), "rediscover"))
-                    << "cutoff " << cutoff << " limit " << limit;
-        for (const std::int64_t limit : {2, 500})
-            EXPECT_EQ(must(on_this_day_albums(ours, now, limit), "on this day"),
-                      must(on_this_day_albums(reference, now, limit), "on this day"))
-                << "now " << now << " limit " << limit;
-    }
-    for (int sort = 0; sort <= static_cast<int>(AlbumSortDto::LikedAt); ++sort)
-        for (const auto dir : {SortDirDto::Asc, SortDirDto::Desc})
-            for (const bool liked : {false, true})
-                for (const std::int64_t offset : offsets)
-                    for (const std::int64_t limit : {3, 500}) {
-                        AlbumQuery query;
-                        query.sort = static_cast<AlbumSortDto>(sort);
-                        query.dir = dir;
-                        query.liked = liked;
-                        query.offset = offset;
-                        query.limit = limit;
-                        const auto what = "albums sort " + std::to_string(sort) + " dir " +
-                                          std::to_string(static_cast<int>(dir)) + " liked " +
-                                          std::to_string(liked) + " offset " +
-                                          std::to_string(offset) + " limit " +
-                                          std::to_string(limit);
-                        const auto got = must(list_albums(ours, query), what);
-                        const auto want = must(list_albums(reference, query), what);
-                        EXPECT_EQ(got.rows, want.rows) << what;
-                        EXPECT_EQ(got.total, want.total) << what;
-                    }
-    for (int sort = 0; sort <= static_cast<int>(ArtistSortDto::LikedAt); ++sort)
-        for (const auto dir : {SortDirDto::Asc, SortDirDto::Desc})
-            for (const bool liked : {false, true})
-                for (const std::int64_t offset : offsets) {
-                    ArtistQuery query;
-                    query.sort = static_cast<ArtistSortDto>(sort);
-                    query.dir = dir;
-                    query.liked = liked;
-                    query.offset = offset;
-                    query.limit = 500;
-                    const auto what = "artists sort " + std::to_string(sort) + " dir " +
-                                      std::to_string(static_cast<int>(dir)) + " liked " +
-                                      std::to_string(liked) + " offset " + std::to_string(offset);
-                    const auto got = must(list_artists(ours, query), what);
-                    const auto want = must(list_artists(reference, query), what);
-                    EXPECT_EQ(got.rows, want.rows) << what;
-                    EXPECT_EQ(got.total, want.total) << what;
-                }
-    EXPECT_EQ(must(list_genres(ours), "genres"), must(list_genres(reference), "genres"));
-    EXPECT_EQ(must(list_years(ours), "years"), must(list_years(reference), "years"));
-    EXPECT_EQ(must(library_totals(ours), "totals"), must(library_totals(reference), "totals"));
-    EXPECT_EQ(must(favorite_counts(ours), "likes"), must(favorite_counts(reference), "likes"));
-    for (std::int64_t id = 0; id <= max_id + 1; ++id) {
-        EXPECT_EQ(must(fetch_album_row(ours, id), "album card"),
-                  must(fetch_album_row(reference, id), "album card"))
-            << "album " << id;
-        EXPECT_EQ(must(artist_row_by_id(ours, id), "artist card"),
-                  must(artist_row_by_id(reference, id), "artist card"))
-            << "artist " << id;
-    }
-}
-
-// Times of "now" that meet plays on their day: the day of a counted play one and two years on,
-// the play's own moment (its year does not count), and a moment no play shares.
-std::vector<std::int64_t> days_of_plays(const std::filesystem::path& path) {
-    auto db = testing::connect(path);
-    std::vector<std::int64_t> nows = {1'000};
-    constexpr std::int64_t kYear = 365LL * 86'400'000;
-    for (const auto& text : testing::rows(
-             db, "SELECT started_at FROM play_events WHERE counted = 1 ORDER BY id LIMIT 4"))
-        for (const std::int64_t years : {0, 1, 2})
-            nows.push_back(std::stoll(text) + years * kYear);
-    return nows;
 }
 
 bool index_answers(const Store& store) {
@@ -212,8 +125,8 @@ TEST(CatalogIndex, AnswersAsTheStatementsOnAGeneratedLibrary) {
     ASSERT_TRUE(index_answers(ours));
     EXPECT_FALSE(index_answers(reference)) << "the reference runs the statements";
 
-    expect_same_answers(ours, reference, 320, {0, 7, 140, 290, 100'000}, days_of_plays(path),
-                        "generated library");
+    expect_same_answers(ours, reference, ids_through(320), {0, 7, 140, 290, 100'000},
+                        days_of_plays(path), "generated library");
     EXPECT_TRUE(index_answers(ours)) << "nothing was written, so the index answered throughout";
 
     // The filters the index does not hold go to the statements, with the same answer.
@@ -292,9 +205,11 @@ TEST_F(CatalogIndexSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
         // At once, while the index is still behind the commit (a step that changed nothing
         // commits nothing, and the index then stays current).
         const auto nows = days_of_plays(folder_ / "library.db");
-        expect_same_answers(store_, reference, 60, {0, 5, 40}, nows, step + ", at once");
+        expect_same_answers(store_, reference, ids_through(60), {0, 5, 40}, nows,
+                            step + ", at once");
         ASSERT_TRUE(store_.index->wait_until_current(std::chrono::seconds(10))) << step;
-        expect_same_answers(store_, reference, 60, {0, 5, 40}, nows, step + ", caught up");
+        expect_same_answers(store_, reference, ids_through(60), {0, 5, 40}, nows,
+                            step + ", caught up");
     };
     for (int step = 0; step < 24; ++step) {
         const int kind = static_cast<int>(random() % 10);

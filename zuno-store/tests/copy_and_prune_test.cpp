@@ -45,7 +45,7 @@ TEST(CopyBeforeMigrating, ADatabaseBehindIsCopiedThenMigrated) {
     auto lease = opened->store.reader->acquire();
     EXPECT_EQ(
         testing::rows(**lease, "SELECT version FROM _schema_migrations WHERE version > 12").size(),
-        12u);
+        13u);
 }
 
 TEST(CopyBeforeMigrating, AnExistingCopyIsKeptAndNotReplaced) {

@@ -110,7 +110,7 @@ TEST(InterruptedStart, AKillInsideAMigrationLeavesTheEarlierOnesAndEveryRow) {
     ASSERT_TRUE(opened) << opened.error().debug();
     EXPECT_EQ(opened->report.from_version, 14);
     auto lease = opened->store.reader->acquire();
-    EXPECT_EQ(testing::one(**lease, "SELECT MAX(version) FROM _schema_migrations"), "24");
+    EXPECT_EQ(testing::one(**lease, "SELECT MAX(version) FROM _schema_migrations"), "25");
 }
 
 TEST(InterruptedStart, AKillInsideAWriteTransactionKeepsEveryCommittedRow) {

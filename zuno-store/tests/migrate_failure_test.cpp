@@ -128,7 +128,7 @@ TEST(MigrationCopy, AnEmptyRecordTableGivesVersionZeroACopyAndAllMigrations) {
     EXPECT_EQ(opened->report.from_version, 0);
     EXPECT_EQ(opened->report.backup, folder / "library.db.bak-0");
     auto lease = opened->store.reader->acquire();
-    EXPECT_EQ(testing::one(**lease, "SELECT count(*) FROM _schema_migrations"), "24");
+    EXPECT_EQ(testing::one(**lease, "SELECT count(*) FROM _schema_migrations"), "25");
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(MoveAside, APrePlanDatabaseGoesToTheFirstFreeNameWithItsSideFiles) {
                   c.in_wal ? 2u : 1u);
 
         auto fresh = testing::connect(path, sqlite::OpenMode::ReadOnly);
-        EXPECT_EQ(testing::one(fresh, "SELECT count(*) FROM _schema_migrations"), "24");
+        EXPECT_EQ(testing::one(fresh, "SELECT count(*) FROM _schema_migrations"), "25");
     }
 }
 

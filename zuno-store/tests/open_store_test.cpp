@@ -59,7 +59,7 @@ TEST(OpenStore, AFreshStartCreatesTheDatabaseWithEveryCheckedMigration) {
         **lease,
         "SELECT version, description, success, hex(checksum), execution_time >= 0, "
         "installed_on LIKE '____-__-__ __:__:__' FROM _schema_migrations ORDER BY version");
-    ASSERT_EQ(recorded.size(), 24u);
+    ASSERT_EQ(recorded.size(), 25u);
     const char* source = std::getenv("ZUNO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     std::vector<fs::path> files;
@@ -68,7 +68,7 @@ TEST(OpenStore, AFreshStartCreatesTheDatabaseWithEveryCheckedMigration) {
         files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    ASSERT_EQ(files.size(), 24u);
+    ASSERT_EQ(files.size(), 25u);
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string description = files[i].stem().string().substr(5);
         std::replace(description.begin(), description.end(), '_', ' ');
@@ -109,7 +109,7 @@ TEST(OpenStore, AnEmptyFileIsTreatedAsNoDatabase) {
     EXPECT_FALSE(opened->report.backup);
     auto lease = opened->store.reader->acquire();
     ASSERT_TRUE(lease);
-    EXPECT_EQ(testing::one(**lease, "SELECT count(*) FROM _schema_migrations"), "24");
+    EXPECT_EQ(testing::one(**lease, "SELECT count(*) FROM _schema_migrations"), "25");
 }
 
 TEST(OpenStore, AFileThatIsNoDatabaseFailsTheInspection) {

@@ -107,6 +107,8 @@ std::expected<std::vector<ArtistTopTrackRow>, StoreError> artist_top_tracks(cons
 
 std::expected<std::vector<AlbumRow>, StoreError> artist_albums(const Store& store,
                                                                std::int64_t artist_id) {
+    if (const auto snapshot = index::current_snapshot(store))
+        return index::artist_albums_from(*snapshot, artist_id);
     static const std::string sql =
         album_row_columns() +
         "JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"

@@ -111,7 +111,7 @@ std::expected<std::vector<AlbumRow>, StoreError> rediscover_albums(const Store& 
 std::expected<std::vector<AlbumRow>, StoreError> on_this_day_albums(const Store& store,
                                                                     std::int64_t now_ms,
                                                                     std::int64_t limit) {
-    if (const auto snapshot = index::current_snapshot(store)) {
+    if (const auto snapshot = index::current_snapshot(store); snapshot && snapshot->plays_by_day) {
         // Today's local date as the statement takes it, then the index's plays of that day.
         using Date = std::tuple<std::optional<std::string>, std::optional<std::string>>;
         auto today = ops::read(store, "DB_LIST_ALBUMS_FAILED", [&](sqlite::Connection& connection) {

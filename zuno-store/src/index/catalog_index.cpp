@@ -161,10 +161,14 @@ void CatalogIndex::run() {
         figures_.builds += 1;
         figures_.last_build = took;
         figures_.bytes = made->bytes();
+        const std::vector<domain::log::Field> fields = {
+            {"ms", static_cast<std::int64_t>(took.count())},
+            {"bytes", static_cast<std::uint64_t>(figures_.bytes)},
+            {"commits", static_cast<std::uint64_t>(at)}};
         if (figures_.builds == 1)
-            domain::log::info(kIndexLogTarget, "Catalogue index ready",
-                              {{"ms", static_cast<std::int64_t>(took.count())},
-                               {"bytes", static_cast<std::uint64_t>(figures_.bytes)}});
+            domain::log::info(kIndexLogTarget, "Catalogue index ready", fields);
+        else
+            domain::log::debug(kIndexLogTarget, "Catalogue index read again after commits", fields);
         snapshot_ = std::move(made);
         changed_.notify_all();
     }

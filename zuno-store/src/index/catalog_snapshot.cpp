@@ -46,9 +46,11 @@ std::size_t CatalogSnapshot::bytes() const {
     for (const auto& card : rediscover)
         total += text_bytes(card.row.album) + text_bytes(card.row.artist) +
                  text_bytes(card.row.cover_hash) + text_bytes(card.row.folder);
-    total += map_bytes(plays_by_day);
-    for (const auto& [day, plays] : plays_by_day)
-        total += text_bytes(day) + vector_bytes(plays);
+    if (plays_by_day) {
+        total += map_bytes(*plays_by_day);
+        for (const auto& [day, plays] : *plays_by_day)
+            total += text_bytes(day) + vector_bytes(plays);
+    }
     return total + map_bytes(album_at) + map_bytes(artist_at);
 }
 

@@ -60,7 +60,8 @@ struct CatalogSnapshot {
     AlbumCards albums;
     ArtistCards artists;
     std::vector<RediscoverCard> rediscover;
-    std::unordered_map<std::string, std::vector<DatedPlay>> plays_by_day;  // by "%m-%d"
+    // By "%m-%d"; nothing when some play's local day is left to the statement.
+    std::optional<std::unordered_map<std::string, std::vector<DatedPlay>>> plays_by_day;
     std::unordered_map<std::int64_t, std::uint32_t> album_at;              // album id to its row
     std::unordered_map<std::int64_t, std::uint32_t> artist_at;             // artist id to its row
 

@@ -1,6 +1,8 @@
 #include "index/read_catalog_snapshot.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <numeric>
 #include <string>
 
@@ -268,75 +270,95 @@ std::expected<std::vector<RediscoverCard>, sqlite::Error> read_rediscover_cards(
     return cards;
 }
 
-constexpr std::string_view kDatedPlaysSql =
-    "SELECT pt.album_id, pe.started_at,\n"
-    "strftime('%m-%d', pe.started_at / 1000, 'unixepoch', 'localtime'),\n"
-    "strftime('%Y', pe.started_at / 1000, 'unixepoch', 'localtime')\n"
-    "FROM play_events pe JOIN tracks pt ON pt.id = pe.track_id\n"
+constexpr std::string_view kCountedAlbumPlaysSql =
+    "SELECT pt.album_id, pe.started_at FROM play_events pe JOIN tracks pt ON pt.id = pe.track_id\n"
     "WHERE pe.counted = 1 AND pt.album_id IS NOT NULL";
 
-std::expected<std::unordered_map<std::string, std::vector<DatedPlay>>, sqlite::Error>
+// The local "%m-%d" and "%Y" of a start time as SQLite's strftime(..., started_at / 1000,
+// 'unixepoch', 'localtime') gives them. SQLite calls the C library's localtime_r on the whole
+// seconds for the years 1970 to 2037 and maps other years first; those are left to SQLite's
+// statement (nothing here).
+std::optional<std::pair<std::string, std::string>> local_day_of(std::int64_t started_at) {
+    const std::int64_t seconds = started_at / 1000;  // SQL's integer division truncates too
+    // A day inside SQLite's bounds (1970-01-01 and 2038-01-18, 00:00 UTC) on either side, so
+    // that no time zone moves a play across them.
+    constexpr std::int64_t kFirst = 86'400;
+    constexpr std::int64_t kLast = 2'147'385'600 - 86'400;
+    if (seconds < kFirst || seconds > kLast)
+        return std::nullopt;
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr)
+        return std::nullopt;
+    char day[32];
+    char year[32];
+    std::snprintf(day, sizeof day, "%02d-%02d", local.tm_mon + 1, local.tm_mday);
+    std::snprintf(year, sizeof year, "%04d", local.tm_year + 1900);
+    return std::pair<std::string, std::string>{day, year};
+}
+
+// Counted plays of songs with an album by their local day. Nothing when a play lies outside
+// the years the C library's conversion is taken for: the on-this-day shelf then runs its
+// statement.
+std::expected<std::optional<std::unordered_map<std::string, std::vector<DatedPlay>>>, sqlite::Error>
 read_plays_by_day(sqlite::Connection& connection) {
     std::unordered_map<std::string, std::vector<DatedPlay>> days;
+    bool every_day_known = true;
     auto visited = sqlite::visit_rows(
-        connection, kDatedPlaysSql,
+        connection, kCountedAlbumPlaysSql,
         [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
-            auto values = sqlite::columns<std::int64_t, std::int64_t, std::optional<std::string>,
-                                          std::optional<std::string>>()(row);
+            auto values = sqlite::columns<std::int64_t, std::int64_t>()(row);
             if (!values)
                 return std::unexpected(values.error());
-            auto& [album, started, day, year] = *values;
-            // A date SQLite cannot give equals no day.
-            if (day && year)
-                days[*day].push_back(DatedPlay{album, started, std::move(*year)});
+            const auto [album, started] = *values;
+            if (auto local = local_day_of(started))
+                days[local->first].push_back(DatedPlay{album, started, std::move(local->second)});
+            else
+                every_day_known = false;
             return {};
         });
     if (!visited)
         return std::unexpected(visited.error());
+    if (!every_day_known)
+        return std::nullopt;
     return days;
 }
 
 }  // namespace
 
 std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(sqlite::Connection& connection,
-                                                                    std::uint64_t commits) {
+                                                                    std::uint64_t commits,
+                                                                    CatalogReadParts* parts) {
     auto transaction = sqlite::Transaction::begin(connection, sqlite::Transaction::Kind::Deferred);
     if (!transaction)
         return std::unexpected(transaction.error());
     CatalogSnapshot snapshot;
     snapshot.commits = commits;
-    auto genres = catalog::read_genres(connection);
-    if (!genres)
-        return std::unexpected(genres.error());
-    snapshot.genres = std::move(*genres);
-    auto years = catalog::read_years(connection);
-    if (!years)
-        return std::unexpected(years.error());
-    snapshot.years = std::move(*years);
-    auto totals = catalog::read_library_totals(connection);
-    if (!totals)
-        return std::unexpected(totals.error());
-    snapshot.totals = *totals;
-    auto likes = catalog::read_favorite_counts(connection);
-    if (!likes)
-        return std::unexpected(likes.error());
-    snapshot.favorite_counts = *likes;
-    auto albums = read_album_cards(connection);
-    if (!albums)
-        return std::unexpected(albums.error());
-    snapshot.albums = std::move(*albums);
-    auto artist_cards = read_artist_cards(connection);
-    if (!artist_cards)
-        return std::unexpected(artist_cards.error());
-    snapshot.artists = std::move(*artist_cards);
-    auto rediscover = read_rediscover_cards(connection);
-    if (!rediscover)
-        return std::unexpected(rediscover.error());
-    snapshot.rediscover = std::move(*rediscover);
-    auto days = read_plays_by_day(connection);
-    if (!days)
-        return std::unexpected(days.error());
-    snapshot.plays_by_day = std::move(*days);
+    // Runs one part and keeps what it read; the first failure ends the read.
+    std::optional<sqlite::Error> failure;
+    const auto part = [&](std::string_view name, auto read, auto keep) {
+        if (failure)
+            return;
+        const auto started = std::chrono::steady_clock::now();
+        auto value = read(connection);
+        if (!value) {
+            failure = value.error();
+            return;
+        }
+        keep(std::move(*value));
+        if (parts != nullptr)
+            parts->emplace_back(name, std::chrono::steady_clock::now() - started);
+    };
+    part("genres", &catalog::read_genres, [&](auto v) { snapshot.genres = std::move(v); });
+    part("years", &catalog::read_years, [&](auto v) { snapshot.years = std::move(v); });
+    part("totals", &catalog::read_library_totals, [&](auto v) { snapshot.totals = v; });
+    part("likes", &catalog::read_favorite_counts, [&](auto v) { snapshot.favorite_counts = v; });
+    part("albums", &read_album_cards, [&](auto v) { snapshot.albums = std::move(v); });
+    part("artists", &read_artist_cards, [&](auto v) { snapshot.artists = std::move(v); });
+    part("rediscover", &read_rediscover_cards, [&](auto v) { snapshot.rediscover = std::move(v); });
+    part("plays_by_day", &read_plays_by_day, [&](auto v) { snapshot.plays_by_day = std::move(v); });
+    if (failure)
+        return std::unexpected(std::move(*failure));
     for (std::uint32_t i = 0; i < snapshot.albums.rows.size(); ++i)
         snapshot.album_at.emplace(snapshot.albums.rows[i].album_id, i);
     for (std::uint32_t i = 0; i < snapshot.artists.rows.size(); ++i)

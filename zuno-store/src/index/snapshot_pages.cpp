@@ -104,6 +104,15 @@ std::optional<ArtistRow> artist_card_from(const CatalogSnapshot& snapshot, std::
     return snapshot.artists.rows[found->second];
 }
 
+std::vector<AlbumRow> artist_albums_from(const CatalogSnapshot& snapshot, std::int64_t artist_id) {
+    // The catalogue's album order is the albums screen's artist order, ascending.
+    std::vector<AlbumRow> rows;
+    for (const auto position : snapshot.albums.by_artist)
+        if (snapshot.albums.rows[position].artist_id == artist_id)
+            rows.push_back(snapshot.albums.rows[position]);
+    return rows;
+}
+
 std::vector<AlbumRow> rediscover_from(const CatalogSnapshot& snapshot, std::int64_t min_plays,
                                       std::int64_t cutoff_ms, std::int64_t limit) {
     std::vector<AlbumRow> rows;
@@ -119,10 +128,10 @@ std::vector<AlbumRow> rediscover_from(const CatalogSnapshot& snapshot, std::int6
 std::vector<AlbumRow> on_this_day_from(const CatalogSnapshot& snapshot,
                                        const std::optional<std::string>& day,
                                        const std::optional<std::string>& year, std::int64_t limit) {
-    if (!day || !year)
+    if (!day || !year || !snapshot.plays_by_day)
         return {};
-    const auto plays = snapshot.plays_by_day.find(*day);
-    if (plays == snapshot.plays_by_day.end())
+    const auto plays = snapshot.plays_by_day->find(*day);
+    if (plays == snapshot.plays_by_day->end())
         return {};
     // The newest play of an earlier year per album that has a card (a present track).
     std::unordered_map<std::int64_t, std::int64_t> last_at;

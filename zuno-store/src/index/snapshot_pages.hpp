@@ -19,6 +19,9 @@ std::optional<ArtistListPage> artists_page_from(const CatalogSnapshot& snapshot,
 std::optional<AlbumRow> album_card_from(const CatalogSnapshot& snapshot, std::int64_t album_id);
 std::optional<ArtistRow> artist_card_from(const CatalogSnapshot& snapshot, std::int64_t artist_id);
 
+// The albums of an album artist with a present track, in the catalogue's album order.
+std::vector<AlbumRow> artist_albums_from(const CatalogSnapshot& snapshot, std::int64_t artist_id);
+
 // Home's rediscover shelf: the albums with at least `min_plays` whose last play is before
 // `cutoff_ms`; `limit` already clamped.
 std::vector<AlbumRow> rediscover_from(const CatalogSnapshot& snapshot, std::int64_t min_plays,
