@@ -13,6 +13,7 @@
 #include "zuno/store/favorites.hpp"
 #include "zuno/store/genres_list.hpp"
 #include "zuno/store/home_store.hpp"
+#include "zuno/store/library_roots.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/years_list.hpp"
 
@@ -90,6 +91,8 @@ inline void expect_same_answers(const Store& ours, const Store& reference,
     EXPECT_EQ(must(list_years(ours), "years"), must(list_years(reference), "years"));
     EXPECT_EQ(must(library_totals(ours), "totals"), must(library_totals(reference), "totals"));
     EXPECT_EQ(must(favorite_counts(ours), "likes"), must(favorite_counts(reference), "likes"));
+    EXPECT_EQ(must(select_library_roots(ours), "roots"),
+              must(select_library_roots(reference), "roots"));
     for (const std::int64_t id : card_ids) {
         EXPECT_EQ(must(fetch_album_row(ours, id), "album card"),
                   must(fetch_album_row(reference, id), "album card"))

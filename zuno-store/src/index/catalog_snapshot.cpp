@@ -42,6 +42,9 @@ std::size_t CatalogSnapshot::bytes() const {
     total += vector_bytes(artists.rows) + vector_bytes(artists.liked_at);
     for (const auto& row : artists.rows)
         total += text_bytes(row.artist) + text_bytes(row.sort_name) + text_bytes(row.cover_hash);
+    total += vector_bytes(roots);
+    for (const auto& root : roots)
+        total += text_bytes(root.path) + text_bytes(root.status);
     total += vector_bytes(rediscover);
     for (const auto& card : rediscover)
         total += text_bytes(card.row.album) + text_bytes(card.row.artist) +

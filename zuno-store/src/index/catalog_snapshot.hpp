@@ -13,6 +13,7 @@
 #include "zuno/store/artist_store.hpp"
 #include "zuno/store/genres_list.hpp"
 #include "zuno/store/home_store.hpp"
+#include "zuno/store/library_roots.hpp"
 #include "zuno/store/years_list.hpp"
 
 namespace zuno::store::index {
@@ -57,6 +58,7 @@ struct CatalogSnapshot {
     std::vector<YearRow> years;
     LibraryTotals totals;
     domain::FavoriteCountsDto favorite_counts;
+    std::vector<RootRow> roots;  // the roots not removed, with their present files
     AlbumCards albums;
     ArtistCards artists;
     std::vector<RediscoverCard> rediscover;

@@ -353,6 +353,7 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(sqlite::Conn
     part("years", &catalog::read_years, [&](auto v) { snapshot.years = std::move(v); });
     part("totals", &catalog::read_library_totals, [&](auto v) { snapshot.totals = v; });
     part("likes", &catalog::read_favorite_counts, [&](auto v) { snapshot.favorite_counts = v; });
+    part("roots", &catalog::read_library_roots, [&](auto v) { snapshot.roots = std::move(v); });
     part("albums", &read_album_cards, [&](auto v) { snapshot.albums = std::move(v); });
     part("artists", &read_artist_cards, [&](auto v) { snapshot.artists = std::move(v); });
     part("rediscover", &read_rediscover_cards, [&](auto v) { snapshot.rediscover = std::move(v); });
