@@ -9,6 +9,8 @@
 #include "artists/artist_row_decode.hpp"
 #include "artists/artist_sql.hpp"
 #include "catalog/album_row_sql.hpp"
+#include "index/current_snapshot.hpp"
+#include "index/snapshot_pages.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "zuno/store/artist_store.hpp"
@@ -54,6 +56,8 @@ std::string artist_row_by_id_sql() {
 
 std::expected<std::optional<ArtistRow>, StoreError> artist_row_by_id(const Store& store,
                                                                      std::int64_t artist_id) {
+    if (const auto snapshot = index::current_snapshot(store))
+        return index::artist_card_from(*snapshot, artist_id);
     const std::string sql = artist_row_by_id_sql();
     return ops::read(store, "DB_LIST_ARTISTS_FAILED", [&](sqlite::Connection& connection) {
         return sqlite::optional_row(connection, sql, &artists::artist_row_from_db, artist_id);
@@ -103,6 +107,8 @@ std::expected<std::vector<ArtistTopTrackRow>, StoreError> artist_top_tracks(cons
 
 std::expected<std::vector<AlbumRow>, StoreError> artist_albums(const Store& store,
                                                                std::int64_t artist_id) {
+    if (const auto snapshot = index::current_snapshot(store))
+        return index::artist_albums_from(*snapshot, artist_id);
     static const std::string sql =
         album_row_columns() +
         "JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"

@@ -4,6 +4,8 @@
 #include "artists/artist_row_decode.hpp"
 #include "artists/artist_sql.hpp"
 #include "catalog/screen_list_page.hpp"
+#include "index/current_snapshot.hpp"
+#include "index/snapshot_pages.hpp"
 #include "zuno/store/artist_store.hpp"
 
 namespace zuno::store {
@@ -81,6 +83,9 @@ std::string artists_count_sql(bool liked) {
 
 std::expected<ArtistListPage, StoreError> list_artists(const Store& store,
                                                        const ArtistQuery& query) {
+    if (const auto snapshot = index::current_snapshot(store))
+        if (auto page = index::artists_page_from(*snapshot, query))
+            return std::move(*page);
     return catalog::read_screen_list_page<ArtistRow>(
         store, "DB_LIST_ARTISTS_FAILED", query,
         artists_page_sql(query.sort, query.dir, query.liked), artists_count_sql(query.liked),

@@ -7,6 +7,8 @@
 
 #include "artists/artist_row_decode.hpp"
 #include "catalog/album_row_sql.hpp"
+#include "index/current_snapshot.hpp"
+#include "index/snapshot_pages.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "tracks/column_lookup.hpp"
@@ -81,6 +83,8 @@ std::string more_by_artist_sql() {
 
 std::expected<std::optional<AlbumRow>, StoreError> fetch_album_row(const Store& store,
                                                                    std::int64_t album_id) {
+    if (const auto snapshot = index::current_snapshot(store))
+        return index::album_card_from(*snapshot, album_id);
     static const std::string sql = fetch_album_row_sql();
     return ops::read(store, "DB_LIST_ALBUMS_FAILED", [&](sqlite::Connection& connection) {
         return sqlite::optional_row(connection, sql, &artists::album_row_from_db, album_id);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "catalog/whole_list_reads.hpp"
+#include "index/current_snapshot.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "tracks/row_columns.hpp"
@@ -44,19 +46,25 @@ const std::array<tracks::RowColumn<GenreRow>, 6> kGenreRowColumns = {
 
 }  // namespace
 
+namespace catalog {
+
+std::expected<std::vector<GenreRow>, sqlite::Error> read_genres(sqlite::Connection& connection) {
+    auto statement = connection.prepare(list_genres_sql());
+    if (!statement)
+        return std::unexpected(statement.error());
+    auto decoder = tracks::RowDecoder<GenreRow, 6>::of(*statement, kGenreRowColumns);
+    if (!decoder)
+        return std::unexpected(decoder.error());
+    return sqlite::collect_rows(*statement,
+                                [&](const sqlite::Statement& row) { return decoder->decode(row); });
+}
+
+}  // namespace catalog
+
 std::expected<std::vector<GenreRow>, StoreError> list_genres(const Store& store) {
-    return ops::read(
-        store, "DB_LIST_GENRES_FAILED",
-        [](sqlite::Connection& connection) -> std::expected<std::vector<GenreRow>, sqlite::Error> {
-            auto statement = connection.prepare(list_genres_sql());
-            if (!statement)
-                return std::unexpected(statement.error());
-            auto decoder = tracks::RowDecoder<GenreRow, 6>::of(*statement, kGenreRowColumns);
-            if (!decoder)
-                return std::unexpected(decoder.error());
-            return sqlite::collect_rows(
-                *statement, [&](const sqlite::Statement& row) { return decoder->decode(row); });
-        });
+    if (const auto snapshot = index::current_snapshot(store))
+        return snapshot->genres;
+    return ops::read(store, "DB_LIST_GENRES_FAILED", &catalog::read_genres);
 }
 
 std::vector<std::string> split_genre_cover_hashes(const std::optional<std::string>& joined) {

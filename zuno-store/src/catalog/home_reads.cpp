@@ -4,6 +4,9 @@
 
 #include "artists/artist_row_decode.hpp"
 #include "catalog/album_row_sql.hpp"
+#include "catalog/whole_list_reads.hpp"
+#include "index/current_snapshot.hpp"
+#include "index/snapshot_pages.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "zuno/store/home_store.hpp"
@@ -98,6 +101,9 @@ std::expected<std::vector<PlaySourceRef>, StoreError> recent_play_sources(const 
 std::expected<std::vector<AlbumRow>, StoreError> rediscover_albums(const Store& store,
                                                                    std::int64_t cutoff_ms,
                                                                    std::int64_t limit) {
+    if (const auto snapshot = index::current_snapshot(store))
+        return index::rediscover_from(*snapshot, kRediscoverMinPlays, cutoff_ms,
+                                      clamp_home_limit(limit));
     static const std::string sql = rediscover_albums_sql();
     return read_home_albums(store, sql, kRediscoverMinPlays, cutoff_ms, clamp_home_limit(limit));
 }
@@ -105,23 +111,46 @@ std::expected<std::vector<AlbumRow>, StoreError> rediscover_albums(const Store& 
 std::expected<std::vector<AlbumRow>, StoreError> on_this_day_albums(const Store& store,
                                                                     std::int64_t now_ms,
                                                                     std::int64_t limit) {
+    if (const auto snapshot = index::current_snapshot(store); snapshot && snapshot->plays_by_day) {
+        // Today's local date as the statement takes it, then the index's plays of that day.
+        using Date = std::tuple<std::optional<std::string>, std::optional<std::string>>;
+        auto today = ops::read(store, "DB_LIST_ALBUMS_FAILED", [&](sqlite::Connection& connection) {
+            return sqlite::one_row(
+                connection,
+                "SELECT strftime('%m-%d', ?1 / 1000, 'unixepoch', 'localtime'),\n"
+                "strftime('%Y', ?1 / 1000, 'unixepoch', 'localtime')",
+                "no date row",
+                sqlite::columns<std::optional<std::string>, std::optional<std::string>>(), now_ms);
+        });
+        if (!today)
+            return std::unexpected(today.error());
+        const Date& date = *today;
+        return index::on_this_day_from(*snapshot, std::get<0>(date), std::get<1>(date),
+                                       clamp_home_limit(limit));
+    }
     static const std::string sql = on_this_day_albums_sql();
     return read_home_albums(store, sql, now_ms, clamp_home_limit(limit));
 }
 
-std::expected<LibraryTotals, StoreError> library_totals(const Store& store) {
+namespace catalog {
+
+std::expected<LibraryTotals, sqlite::Error> read_library_totals(sqlite::Connection& connection) {
     static const std::string sql = library_totals_sql();
-    return ops::read(
-        store, "DB_LIST_ALBUMS_FAILED",
-        [&](sqlite::Connection& connection) -> std::expected<LibraryTotals, sqlite::Error> {
-            auto values = sqlite::one_row(
-                connection, sql, "no library totals row",
-                sqlite::columns<std::int64_t, std::int64_t, std::int64_t, std::int64_t>());
-            if (!values)
-                return std::unexpected(values.error());
-            return LibraryTotals{std::get<0>(*values), std::get<1>(*values), std::get<2>(*values),
-                                 std::get<3>(*values)};
-        });
+    auto values =
+        sqlite::one_row(connection, sql, "no library totals row",
+                        sqlite::columns<std::int64_t, std::int64_t, std::int64_t, std::int64_t>());
+    if (!values)
+        return std::unexpected(values.error());
+    return LibraryTotals{std::get<0>(*values), std::get<1>(*values), std::get<2>(*values),
+                         std::get<3>(*values)};
+}
+
+}  // namespace catalog
+
+std::expected<LibraryTotals, StoreError> library_totals(const Store& store) {
+    if (const auto snapshot = index::current_snapshot(store))
+        return snapshot->totals;
+    return ops::read(store, "DB_LIST_ALBUMS_FAILED", &catalog::read_library_totals);
 }
 
 }  // namespace zuno::store

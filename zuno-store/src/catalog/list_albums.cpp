@@ -4,6 +4,8 @@
 #include "artists/artist_row_decode.hpp"
 #include "catalog/album_row_sql.hpp"
 #include "catalog/screen_list_page.hpp"
+#include "index/current_snapshot.hpp"
+#include "index/snapshot_pages.hpp"
 #include "zuno/store/album_store.hpp"
 
 namespace zuno::store {
@@ -84,6 +86,9 @@ std::string albums_count_sql(bool liked) {
 }
 
 std::expected<AlbumListPage, StoreError> list_albums(const Store& store, const AlbumQuery& query) {
+    if (const auto snapshot = index::current_snapshot(store))
+        if (auto page = index::albums_page_from(*snapshot, query))
+            return std::move(*page);
     return catalog::read_screen_list_page<AlbumRow>(
         store, "DB_LIST_ALBUMS_FAILED", query, albums_page_sql(query.sort, query.dir, query.liked),
         albums_count_sql(query.liked), "no album count", &artists::collect_album_rows);

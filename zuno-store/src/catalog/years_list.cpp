@@ -1,5 +1,7 @@
 #include "zuno/store/years_list.hpp"
 
+#include "catalog/whole_list_reads.hpp"
+#include "index/current_snapshot.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "tracks/row_columns.hpp"
@@ -25,19 +27,25 @@ const std::array<tracks::RowColumn<YearRow>, 4> kYearRowColumns = {
 
 }  // namespace
 
+namespace catalog {
+
+std::expected<std::vector<YearRow>, sqlite::Error> read_years(sqlite::Connection& connection) {
+    auto statement = connection.prepare(kListYearsSql);
+    if (!statement)
+        return std::unexpected(statement.error());
+    auto decoder = tracks::RowDecoder<YearRow, 4>::of(*statement, kYearRowColumns);
+    if (!decoder)
+        return std::unexpected(decoder.error());
+    return sqlite::collect_rows(*statement,
+                                [&](const sqlite::Statement& row) { return decoder->decode(row); });
+}
+
+}  // namespace catalog
+
 std::expected<std::vector<YearRow>, StoreError> list_years(const Store& store) {
-    return ops::read(
-        store, "DB_LIST_YEARS_FAILED",
-        [](sqlite::Connection& connection) -> std::expected<std::vector<YearRow>, sqlite::Error> {
-            auto statement = connection.prepare(kListYearsSql);
-            if (!statement)
-                return std::unexpected(statement.error());
-            auto decoder = tracks::RowDecoder<YearRow, 4>::of(*statement, kYearRowColumns);
-            if (!decoder)
-                return std::unexpected(decoder.error());
-            return sqlite::collect_rows(
-                *statement, [&](const sqlite::Statement& row) { return decoder->decode(row); });
-        });
+    if (const auto snapshot = index::current_snapshot(store))
+        return snapshot->years;
+    return ops::read(store, "DB_LIST_YEARS_FAILED", &catalog::read_years);
 }
 
 }  // namespace zuno::store

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/whole_list_reads.hpp"
+#include "index/current_snapshot.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
@@ -69,18 +71,24 @@ std::expected<std::uint64_t, StoreError> set_favorites(const Store& store,
         });
 }
 
+namespace catalog {
+
+std::expected<domain::FavoriteCountsDto, sqlite::Error> read_favorite_counts(
+    sqlite::Connection& connection) {
+    auto row = sqlite::one_row(connection, kCounts, "the like counts",
+                               sqlite::columns<std::int64_t, std::int64_t, std::int64_t>());
+    if (!row)
+        return std::unexpected(row.error());
+    auto [tracks, albums, artists] = *row;
+    return domain::FavoriteCountsDto{tracks, albums, artists};
+}
+
+}  // namespace catalog
+
 std::expected<domain::FavoriteCountsDto, StoreError> favorite_counts(const Store& store) {
-    return ops::read(store, kReadFailed,
-                     [](sqlite::Connection& connection)
-                         -> std::expected<domain::FavoriteCountsDto, sqlite::Error> {
-                         auto row = sqlite::one_row(
-                             connection, kCounts, "the like counts",
-                             sqlite::columns<std::int64_t, std::int64_t, std::int64_t>());
-                         if (!row)
-                             return std::unexpected(row.error());
-                         auto [tracks, albums, artists] = *row;
-                         return domain::FavoriteCountsDto{tracks, albums, artists};
-                     });
+    if (const auto snapshot = index::current_snapshot(store))
+        return snapshot->favorite_counts;
+    return ops::read(store, kReadFailed, &catalog::read_favorite_counts);
 }
 
 }  // namespace zuno::store

@@ -28,6 +28,8 @@ std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
         // page: this alone takes about a third of the time of saving new tracks.
         if (auto temp = connection->exec("PRAGMA temp_store = MEMORY"); !temp)
             return std::unexpected(temp.error());
+        if (options.commits)
+            connection->count_commits(options.commits);
     }
     // The file is read through a memory map and a larger page cache: a list page far from the
     // top or a search walks many index pages, which then cost no read call each.

@@ -1,4 +1,6 @@
 #include "zuno/store/library_roots.hpp"
+#include "catalog/whole_list_reads.hpp"
+#include "index/current_snapshot.hpp"
 
 #include "lib/sqlite/rows.hpp"
 #include "ops/clock.hpp"
@@ -74,15 +76,22 @@ std::expected<void, sqlite::Error> write_root_excludes(sqlite::Connection& conne
 
 }  // namespace
 
+namespace catalog {
+
+std::expected<std::vector<RootRow>, sqlite::Error> read_library_roots(
+    sqlite::Connection& connection) {
+    auto statement = connection.prepare(kSelectRoots);
+    if (!statement)
+        return std::unexpected(statement.error());
+    return collect_roots(*statement);
+}
+
+}  // namespace catalog
+
 std::expected<std::vector<RootRow>, StoreError> select_library_roots(const Store& store) {
-    return ops::read(
-        store, kListCode,
-        [&](sqlite::Connection& connection) -> std::expected<std::vector<RootRow>, sqlite::Error> {
-            auto statement = connection.prepare(kSelectRoots);
-            if (!statement)
-                return std::unexpected(statement.error());
-            return collect_roots(*statement);
-        });
+    if (const auto snapshot = index::current_snapshot(store))
+        return snapshot->roots;
+    return ops::read(store, kListCode, &catalog::read_library_roots);
 }
 
 std::expected<std::optional<RootRow>, StoreError> load_root_row(const Store& store,

@@ -3,6 +3,7 @@
 #include "startup/display_path.hpp"
 #include "startup/startup_steps.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/store/store.hpp"
 
 namespace zuno::store {
@@ -16,13 +17,15 @@ constexpr std::size_t kReaderConnections = 4;
 template <class Pool>
 std::expected<std::shared_ptr<Pool>, StoreError> build_pool(
     const char* name, const std::filesystem::path& path, bool read_only, const PoolLimits& limits,
-    std::size_t max_connections, const StatementObserver& observer) {
+    std::size_t max_connections, const StatementObserver& observer,
+    std::shared_ptr<std::atomic<std::uint64_t>> commits = nullptr) {
     auto display = startup::display_path(path);
     if (max_connections == 0) {
         return std::unexpected(
             StoreError::open(display, make_cause("a pool needs room for one connection")));
     }
-    ConnectionOptions options{path.native(), read_only, !read_only, limits, nullptr};
+    ConnectionOptions options{path.native(), read_only, !read_only,
+                              limits,        nullptr,   std::move(commits)};
     if (observer)
         options.observer = std::make_shared<const StatementObserver>(observer);
     auto pool = std::make_shared<Pool>(name, std::move(options), max_connections);
@@ -62,8 +65,10 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
         }
     }
 
+    // The writer counts its commits, so that the catalogue index knows when it falls behind.
+    auto commits = std::make_shared<std::atomic<std::uint64_t>>(0);
     auto writer = build_pool<WriterPool>("writer", path, false, options.limits, kWriterConnections,
-                                         options.hooks.statement_observer);
+                                         options.hooks.statement_observer, commits);
     if (!writer)
         return std::unexpected(writer.error());
     std::expected<std::vector<std::int64_t>, migrations::RunnerError> ran;
@@ -91,10 +96,14 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
 
     domain::log::info(startup::kLogTarget, "Database ready",
                       {{"path", startup::quoted_path(path)}});
-    return OpenedStore{Store{std::move(*writer), std::move(*reader)}, std::move(report)};
+    auto index = std::make_shared<CatalogIndex>(path, std::move(commits));
+    return OpenedStore{Store{std::move(*writer), std::move(*reader), std::move(index)},
+                       std::move(report)};
 }
 
 void close_store_pools(const Store& store) {
+    if (store.index)
+        store.index->stop();
     if (store.reader)
         store.reader->close();
     if (store.writer)

@@ -25,6 +25,7 @@
 #include "zuno/core/timers/timers.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/store/store.hpp"
 
 namespace zuno::core::app {
@@ -183,6 +184,10 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         }
     }
     // Deferred: the user stylesheet folder watcher comes with the user stylesheet module.
+
+    // The catalogue index is read on its own thread once the window is made; the browse screens
+    // run their statements until it is ready.
+    store::start_catalog_index(*input.store);
 
     domain::log::info(kBootstrapTarget, "bootstrap complete",
                       {{"elapsed_ms", elapsed_ms(t0, std::chrono::steady_clock::now())},

@@ -1,8 +1,10 @@
 #pragma once
 // Connection pools over library.db: a fixed largest number of connections, a fair queue of
 // waiting callers with a time-out, idle and lifetime limits, and an ordered close.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -40,6 +42,8 @@ struct ConnectionOptions {
     bool create = false;
     PoolLimits limits;
     std::shared_ptr<const StatementObserver> observer;  // empty: no tracing
+    // Counts the commits of a writing connection (see `Connection::count_commits`); empty: none.
+    std::shared_ptr<std::atomic<std::uint64_t>> commits;
 };
 
 class ConnectionPool {

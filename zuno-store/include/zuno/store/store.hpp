@@ -14,9 +14,14 @@
 
 namespace zuno::store {
 
+class CatalogIndex;
+
 struct Store {
     std::shared_ptr<WriterPool> writer;  // the one connection every change goes through
     std::shared_ptr<ReaderPool> reader;  // four read-only connections for queries
+    // The catalogue's answers kept in memory beside the database; idle until started
+    // (`start_catalog_index`), and then used only while nothing was committed since it was read.
+    std::shared_ptr<CatalogIndex> index;
 };
 
 struct OpenReport {
@@ -50,7 +55,7 @@ struct OpenOptions {
 std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& path,
                                                   const OpenOptions& options = {});
 
-// Closes the read pool and waits, then the write pool and waits.
+// Stops the catalogue index, closes the read pool and waits, then the write pool and waits.
 void close_store_pools(const Store& store);
 
 }  // namespace zuno::store

@@ -38,6 +38,7 @@ void Connection::close() {
     if (db_ != nullptr)
         sqlite3_close_v2(std::exchange(db_, nullptr));
     observer_.reset();
+    commits_.reset();
 }
 
 // The statements keep the handle, which does not change when the connection moves; the trace
@@ -45,7 +46,8 @@ void Connection::close() {
 Connection::Connection(Connection&& other) noexcept
     : db_(std::exchange(other.db_, nullptr))
     , kept_(std::move(other.kept_))
-    , observer_(std::move(other.observer_)) {}
+    , observer_(std::move(other.observer_))
+    , commits_(std::move(other.commits_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
@@ -53,6 +55,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
         db_ = std::exchange(other.db_, nullptr);
         kept_ = std::move(other.kept_);
         observer_ = std::move(other.observer_);
+        commits_ = std::move(other.commits_);
     }
     return *this;
 }
@@ -85,6 +88,24 @@ void Connection::observe_statements(
             return 0;
         },
         const_cast<std::function<void(std::string_view)>*>(observer_.get()));
+}
+
+void Connection::count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commits) {
+    commits_ = std::move(commits);
+    if (!commits_) {
+        sqlite3_wal_autocheckpoint(db_, 1000);
+        return;
+    }
+    sqlite3_wal_hook(
+        db_,
+        [](void* context, sqlite3* db, const char* name, int frames) -> int {
+            static_cast<std::atomic<std::uint64_t>*>(context)->fetch_add(1,
+                                                                         std::memory_order_acq_rel);
+            if (frames >= 1000)
+                sqlite3_wal_checkpoint(db, name);
+            return SQLITE_OK;
+        },
+        commits_.get());
 }
 
 Error Connection::last_error(int rc) const {

@@ -1,5 +1,6 @@
 #pragma once
 // One database connection, closed by its destructor.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -65,6 +66,11 @@ class Connection {
     // the connection keeps it alive.
     void observe_statements(std::shared_ptr<const std::function<void(std::string_view)>> observer);
 
+    // Adds one to `commits` after each commit of this connection has landed in the write-ahead
+    // log (SQLite's WAL hook, called before the committing step returns). The hook replaces
+    // SQLite's automatic checkpoint, so it checkpoints as that one does, from 1,000 frames on.
+    void count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commits);
+
     std::expected<void, Error> set_busy_timeout(std::chrono::milliseconds timeout);
     // Leaves the write-ahead log as it is when this connection closes, even if it is the last one.
     std::expected<void, Error> keep_wal_on_close();
@@ -86,6 +92,7 @@ class Connection {
     sqlite3* db_ = nullptr;
     std::map<std::string, Statement, std::less<>> kept_;
     std::shared_ptr<const std::function<void(std::string_view)>> observer_;
+    std::shared_ptr<std::atomic<std::uint64_t>> commits_;
 };
 
 }  // namespace zuno::store::sqlite

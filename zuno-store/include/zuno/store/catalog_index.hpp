@@ -1,0 +1,86 @@
+#pragma once
+// The catalogue index: the answers of the browse screens' lists (albums and artists in every
+// order, genres, years, the library's totals, the liked counts, single album and artist cards)
+// read from library.db into memory on a thread of its own, "zuno-catalog-index". It is tagged
+// with the writer's commit count taken before its read transaction began, and a store function
+// answers from it only while that count is still the current one: a reader sees the state of a
+// whole committed write or of none, never a state the database has not committed. After every
+// commit the thread reads the index again (once the writes pause, at least every few seconds
+// while they go on); until then the store functions run their statements. Only the store's own
+// writer is counted: a change made through another connection to the file is not seen.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace zuno::store {
+
+namespace index {
+struct CatalogSnapshot;
+}
+
+struct Store;
+
+// How soon the thread reads the index again after commits.
+struct CatalogIndexTiming {
+    std::chrono::milliseconds look_for_commits{250};   // how often the commit count is looked at
+    std::chrono::milliseconds quiet_before_read{300};  // the pause in the writes it waits for
+    std::chrono::milliseconds longest_behind{3'000};   // the longest it waits while writes go on
+    std::chrono::milliseconds retry_after_failure{5'000};
+};
+
+// What the last read of the index cost.
+struct CatalogIndexFigures {
+    std::uint64_t builds = 0;  // reads finished since the start
+    std::chrono::milliseconds last_build{0};
+    std::size_t bytes = 0;  // the memory the index holds now
+};
+
+class CatalogIndex {
+  public:
+    // `commits` is the writer's commit counter; nothing runs until `start`.
+    CatalogIndex(std::filesystem::path database,
+                 std::shared_ptr<std::atomic<std::uint64_t>> commits);
+    ~CatalogIndex();
+    CatalogIndex(const CatalogIndex&) = delete;
+    CatalogIndex& operator=(const CatalogIndex&) = delete;
+
+    // Starts the thread, which reads the index at once; a second call does nothing.
+    void start(CatalogIndexTiming timing = {});
+    // Ends the thread (an unfinished read is abandoned at its next statement) and drops the
+    // index; later calls of `current` answer nothing. Called by `close_store_pools`.
+    void stop();
+
+    // The index, when it was read after the last commit; else nothing (and the thread is told).
+    std::shared_ptr<const index::CatalogSnapshot> current() const;
+
+    // Blocks until the index is current or `timeout` passes; true when it is current. For tests
+    // and benchmarks, which must know which path answers.
+    bool wait_until_current(std::chrono::milliseconds timeout) const;
+
+    CatalogIndexFigures figures() const;
+
+  private:
+    void run();
+    std::uint64_t commits() const { return commits_->load(std::memory_order_acquire); }
+
+    std::filesystem::path database_;
+    std::shared_ptr<std::atomic<std::uint64_t>> commits_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::shared_ptr<const index::CatalogSnapshot> snapshot_;
+    CatalogIndexFigures figures_;
+    CatalogIndexTiming timing_;
+    bool started_ = false;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+// Starts the store's catalogue index (see `CatalogIndex::start`).
+void start_catalog_index(const Store& store, CatalogIndexTiming timing = {});
+
+}  // namespace zuno::store

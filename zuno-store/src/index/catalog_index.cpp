@@ -1,0 +1,184 @@
+#include "zuno/store/catalog_index.hpp"
+
+#include <sqlite3.h>
+
+#include "index/catalog_snapshot.hpp"
+#include "index/read_catalog_snapshot.hpp"
+#include "lib/sqlite/connection.hpp"
+#include "zuno/domain/log.hpp"
+#include "zuno/domain/thread_name.hpp"
+#include "zuno/store/store.hpp"
+
+namespace zuno::store {
+namespace {
+
+constexpr std::string_view kIndexLogTarget = "zuno_store::index";
+
+std::expected<sqlite::Connection, sqlite::Error> open_index_connection(
+    const std::filesystem::path& database) {
+    auto connection = sqlite::Connection::open(database.native(), sqlite::OpenMode::ReadOnly);
+    if (!connection)
+        return connection;
+    for (const char* setting : {"PRAGMA busy_timeout = 5000", "PRAGMA mmap_size = 1073741824",
+                                "PRAGMA cache_size = -32768"})
+        if (auto set = connection->exec(setting); !set)
+            return std::unexpected(set.error());
+    // The commit count only moves in write-ahead-log mode: in any other mode the index would
+    // never learn of a change, so it stays unused.
+    auto mode = connection->prepare("PRAGMA journal_mode");
+    if (!mode)
+        return std::unexpected(mode.error());
+    auto stepped = mode->step();
+    if (!stepped)
+        return std::unexpected(stepped.error());
+    auto text = mode->text_at(0);
+    if (!text)
+        return std::unexpected(text.error());
+    if (*text != "wal")
+        return std::unexpected(sqlite::Error{SQLITE_ERROR, SQLITE_ERROR,
+                                             "the database is not in write-ahead-log mode"});
+    return connection;
+}
+
+}  // namespace
+
+CatalogIndex::CatalogIndex(std::filesystem::path database,
+                           std::shared_ptr<std::atomic<std::uint64_t>> commits)
+    : database_(std::move(database)), commits_(std::move(commits)) {}
+
+CatalogIndex::~CatalogIndex() {
+    stop();
+}
+
+void CatalogIndex::start(CatalogIndexTiming timing) {
+    std::lock_guard lock(mutex_);
+    if (started_ || stopping_.load())
+        return;
+    started_ = true;
+    timing_ = timing;
+    thread_ = std::thread([this] { run(); });
+}
+
+void CatalogIndex::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_.store(true);
+        snapshot_.reset();
+    }
+    changed_.notify_all();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
+
+std::shared_ptr<const index::CatalogSnapshot> CatalogIndex::current() const {
+    std::shared_ptr<const index::CatalogSnapshot> snapshot;
+    {
+        std::lock_guard lock(mutex_);
+        snapshot = snapshot_;
+    }
+    if (snapshot && snapshot->commits == commits())
+        return snapshot;
+    if (snapshot)
+        changed_.notify_all();
+    return nullptr;
+}
+
+bool CatalogIndex::wait_until_current(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] {
+        return stopping_.load() || (snapshot_ && snapshot_->commits == commits());
+    }) && !stopping_.load();
+}
+
+CatalogIndexFigures CatalogIndex::figures() const {
+    std::lock_guard lock(mutex_);
+    return figures_;
+}
+
+void CatalogIndex::run() {
+    domain::set_current_thread_name("zuno-catalog-index");
+    std::optional<sqlite::Connection> connection;
+    // An unfinished read ends at its next step once the index stops.
+    const auto abandon = [](void* context) -> int {
+        return static_cast<std::atomic<bool>*>(context)->load() ? 1 : 0;
+    };
+    std::unique_lock lock(mutex_);
+    bool first = true;
+    while (!stopping_.load()) {
+        if (!first) {
+            // Waits for a commit the index has not read (the writer only counts, so the count is
+            // looked at a few times a second), then for the writes to pause: a read starts once
+            // they have paused, or at the latest some seconds after the first commit it has not
+            // read, so that a long run of writes (a scan) still reaches the screens.
+            while (!changed_.wait_for(lock, timing_.look_for_commits, [&] {
+                return stopping_.load() || !snapshot_ || snapshot_->commits != commits();
+            })) {
+            }
+            const auto behind_since = std::chrono::steady_clock::now();
+            for (;;) {
+                const auto seen = commits();
+                if (changed_.wait_for(lock, timing_.quiet_before_read,
+                                      [&] { return stopping_.load(); }))
+                    break;
+                if (commits() == seen ||
+                    std::chrono::steady_clock::now() - behind_since >= timing_.longest_behind)
+                    break;
+            }
+            if (stopping_.load())
+                break;
+        }
+        first = false;
+        lock.unlock();
+        const auto started = std::chrono::steady_clock::now();
+        const std::uint64_t at = commits();
+        std::expected<index::CatalogSnapshot, sqlite::Error> read =
+            std::unexpected(sqlite::Error{SQLITE_ERROR, SQLITE_ERROR, "no connection"});
+        if (!connection) {
+            auto opened = open_index_connection(database_);
+            if (opened) {
+                connection.emplace(std::move(*opened));
+                sqlite3_progress_handler(connection->handle(), 1000, abandon, &stopping_);
+            } else {
+                read = std::unexpected(opened.error());
+            }
+        }
+        if (connection)
+            read = index::read_catalog_snapshot(*connection, at);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        lock.lock();
+        if (stopping_.load())
+            break;
+        if (!read) {
+            domain::log::warn(kIndexLogTarget, "Catalogue index could not be read",
+                              {{"error", read.error().text()}});
+            // Stays unused until a later read works; the store functions answer meanwhile.
+            snapshot_.reset();
+            changed_.wait_for(lock, timing_.retry_after_failure, [&] { return stopping_.load(); });
+            continue;
+        }
+        auto made = std::make_shared<const index::CatalogSnapshot>(std::move(*read));
+        figures_.builds += 1;
+        figures_.last_build = took;
+        figures_.bytes = made->bytes();
+        const std::vector<domain::log::Field> fields = {
+            {"ms", static_cast<std::int64_t>(took.count())},
+            {"bytes", static_cast<std::uint64_t>(figures_.bytes)},
+            {"commits", static_cast<std::uint64_t>(at)}};
+        if (figures_.builds == 1)
+            domain::log::info(kIndexLogTarget, "Catalogue index ready", fields);
+        else
+            domain::log::debug(kIndexLogTarget, "Catalogue index read again after commits", fields);
+        snapshot_ = std::move(made);
+        changed_.notify_all();
+    }
+    lock.unlock();
+    connection.reset();
+}
+
+void start_catalog_index(const Store& store, CatalogIndexTiming timing) {
+    if (store.index)
+        store.index->start(timing);
+}
+
+}  // namespace zuno::store

@@ -1,0 +1,372 @@
+#include "index/read_catalog_snapshot.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <numeric>
+#include <string>
+
+#include "artists/artist_row_decode.hpp"
+#include "catalog/album_row_sql.hpp"
+#include "catalog/whole_list_reads.hpp"
+#include "index/nocase_order.hpp"
+#include "lib/sqlite/rows.hpp"
+#include "lib/sqlite/transaction.hpp"
+
+namespace zuno::store::index {
+namespace {
+
+// The album cards of the albums screen without a filter, by id, with the keys of its orders.
+std::string album_cards_sql() {
+    std::string sql(catalog::kAlbumRowColumns);
+    sql +=
+        ", COALESCE(aa.sort_name, aa.name) AS artist_key,\n"
+        "COALESCE(al.sort_title, al.title) AS title_key,\n"
+        "COALESCE(al.year, 0) AS year_key, MAX(t.added_at) AS added_key\n"
+        "FROM albums al\n";
+    sql += catalog::kAlbumArtistJoin;
+    sql += catalog::kPresentTracksJoin;
+    sql += "GROUP BY al.id\nORDER BY al.id";
+    return sql;
+}
+
+// The counted plays of every song of each album, present or not.
+constexpr std::string_view kAlbumPlaysSql =
+    "SELECT pt.album_id, COALESCE(SUM(pe.counted), 0) FROM play_events pe\n"
+    "JOIN tracks pt ON pt.id = pe.track_id WHERE pt.album_id IS NOT NULL\n"
+    "GROUP BY pt.album_id";
+
+constexpr std::string_view kLikedAtSql =
+    "SELECT entity_id, created_at FROM favorites WHERE entity = ?1";
+
+struct AlbumKeys {
+    std::optional<std::string> artist;
+    std::optional<std::string> title;
+    std::int64_t year = 0;
+    std::optional<std::int64_t> added;
+};
+
+// NULL first, as SQLite orders it.
+int compare_text(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (!a || !b)
+        return static_cast<int>(a.has_value()) - static_cast<int>(b.has_value());
+    return nocase_compare(*a, *b);
+}
+
+template <class T>
+int compare_value(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+template <class T>
+int compare_value(const std::optional<T>& a, const std::optional<T>& b) {
+    if (!a || !b)
+        return static_cast<int>(a.has_value()) - static_cast<int>(b.has_value());
+    return compare_value(*a, *b);
+}
+
+// Sorts the row positions by `compare` (negative: first before second).
+template <class Compare>
+CardOrder sorted_positions(std::size_t count, Compare compare) {
+    CardOrder order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
+    return order;
+}
+
+std::expected<std::unordered_map<std::int64_t, std::int64_t>, sqlite::Error> read_liked_at(
+    sqlite::Connection& connection, std::string_view entity) {
+    std::unordered_map<std::int64_t, std::int64_t> liked;
+    auto visited = sqlite::visit_rows(
+        connection, kLikedAtSql,
+        [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+            auto values = sqlite::columns<std::int64_t, std::int64_t>()(row);
+            if (!values)
+                return std::unexpected(values.error());
+            liked.emplace(std::get<0>(*values), std::get<1>(*values));
+            return {};
+        },
+        std::string(entity));
+    if (!visited)
+        return std::unexpected(visited.error());
+    return liked;
+}
+
+std::expected<AlbumCards, sqlite::Error> read_album_cards(sqlite::Connection& connection) {
+    AlbumCards cards;
+    std::vector<AlbumKeys> keys;
+    auto visited = sqlite::visit_rows(
+        connection, album_cards_sql(),
+        [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+            auto card = artists::album_row_from_db(row);
+            if (!card)
+                return std::unexpected(card.error());
+            // The four keys follow the nine card columns.
+            auto artist = sqlite::value_at<std::optional<std::string>>(row, 9);
+            auto title = sqlite::value_at<std::optional<std::string>>(row, 10);
+            auto year = sqlite::value_at<std::int64_t>(row, 11);
+            auto added = sqlite::value_at<std::optional<std::int64_t>>(row, 12);
+            if (!artist || !title || !year || !added)
+                return std::unexpected(!artist  ? artist.error()
+                                       : !title ? title.error()
+                                       : !year  ? year.error()
+                                                : added.error());
+            cards.rows.push_back(std::move(*card));
+            keys.push_back(AlbumKeys{std::move(*artist), std::move(*title), *year, *added});
+            return {};
+        });
+    if (!visited)
+        return std::unexpected(visited.error());
+
+    const std::size_t count = cards.rows.size();
+    std::unordered_map<std::int64_t, std::uint32_t> at;
+    for (std::uint32_t i = 0; i < count; ++i)
+        at.emplace(cards.rows[i].album_id, i);
+    cards.plays.assign(count, 0);
+    auto plays =
+        sqlite::visit_rows(connection, kAlbumPlaysSql,
+                           [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+                               auto values = sqlite::columns<std::int64_t, std::int64_t>()(row);
+                               if (!values)
+                                   return std::unexpected(values.error());
+                               if (auto found = at.find(std::get<0>(*values)); found != at.end())
+                                   cards.plays[found->second] = std::get<1>(*values);
+                               return {};
+                           });
+    if (!plays)
+        return std::unexpected(plays.error());
+    auto liked = read_liked_at(connection, "album");
+    if (!liked)
+        return std::unexpected(liked.error());
+    cards.liked_at.assign(count, std::nullopt);
+    for (const auto& [id, created_at] : *liked)
+        if (auto found = at.find(id); found != at.end())
+            cards.liked_at[found->second] = created_at;
+
+    const auto id = [&](std::uint32_t a, std::uint32_t b) {
+        return compare_value(cards.rows[a].album_id, cards.rows[b].album_id);
+    };
+    const auto title = [&](std::uint32_t a, std::uint32_t b) {
+        return compare_text(keys[a].title, keys[b].title);
+    };
+    const auto then = [](int first, auto next) { return first != 0 ? first : next(); };
+    cards.by_title = sorted_positions(count, [&](std::uint32_t a, std::uint32_t b) {
+        return then(title(a, b), [&] { return id(a, b); });
+    });
+    cards.by_year = sorted_positions(count, [&](std::uint32_t a, std::uint32_t b) {
+        return then(compare_value(keys[a].year, keys[b].year),
+                    [&] { return then(title(a, b), [&] { return id(a, b); }); });
+    });
+    cards.by_artist = sorted_positions(count, [&](std::uint32_t a, std::uint32_t b) {
+        return then(compare_text(keys[a].artist, keys[b].artist), [&] {
+            return then(compare_value(keys[a].year, keys[b].year),
+                        [&] { return then(title(a, b), [&] { return id(a, b); }); });
+        });
+    });
+    cards.by_added = sorted_positions(count, [&](std::uint32_t a, std::uint32_t b) {
+        return then(compare_value(keys[a].added, keys[b].added), [&] { return id(a, b); });
+    });
+    cards.by_plays = sorted_positions(count, [&](std::uint32_t a, std::uint32_t b) {
+        return then(compare_value(cards.plays[a], cards.plays[b]),
+                    [&] { return then(title(a, b), [&] { return id(a, b); }); });
+    });
+    // Descending plays keep the titles A to Z and only the ids turn round.
+    cards.by_plays_desc = sorted_positions(count, [&](std::uint32_t a, std::uint32_t b) {
+        return then(compare_value(cards.plays[b], cards.plays[a]),
+                    [&] { return then(title(a, b), [&] { return id(b, a); }); });
+    });
+    for (const auto position : sorted_positions(count, [&](std::uint32_t a, std::uint32_t b) {
+             return then(compare_value(cards.liked_at[a], cards.liked_at[b]),
+                         [&] { return id(a, b); });
+         }))
+        if (cards.liked_at[position])
+            cards.by_liked_at.push_back(position);
+    return cards;
+}
+
+std::expected<ArtistCards, sqlite::Error> read_artist_cards(sqlite::Connection& connection) {
+    ArtistCards cards;
+    const std::string sql =
+        artists_page_sql(domain::ArtistSortDto::Name, domain::SortDirDto::Asc, false);
+    const std::optional<std::string> none;
+    auto rows = sqlite::with_statement(connection, sql, &artists::collect_artist_rows, none,
+                                       std::int64_t{-1}, std::int64_t{0}, none, none, none);
+    if (!rows)
+        return std::unexpected(rows.error());
+    cards.rows = std::move(*rows);
+    const std::size_t count = cards.rows.size();
+    // The statement gave them in the name order.
+    cards.by_name.resize(count);
+    std::iota(cards.by_name.begin(), cards.by_name.end(), 0u);
+
+    auto liked = read_liked_at(connection, "artist");
+    if (!liked)
+        return std::unexpected(liked.error());
+    cards.liked_at.assign(count, std::nullopt);
+    std::unordered_map<std::int64_t, std::uint32_t> at;
+    for (std::uint32_t i = 0; i < count; ++i)
+        at.emplace(cards.rows[i].artist_id, i);
+    for (const auto& [id, created_at] : *liked)
+        if (auto found = at.find(id); found != at.end())
+            cards.liked_at[found->second] = created_at;
+
+    const auto id = [&](std::uint32_t a, std::uint32_t b) {
+        return compare_value(cards.rows[a].artist_id, cards.rows[b].artist_id);
+    };
+    cards.by_tracks = sorted_positions(count, [&](std::uint32_t a, std::uint32_t b) {
+        const int tracks = compare_value(cards.rows[a].track_count, cards.rows[b].track_count);
+        return tracks != 0 ? tracks : id(a, b);
+    });
+    for (const auto position : sorted_positions(count, [&](std::uint32_t a, std::uint32_t b) {
+             const int at_time = compare_value(cards.liked_at[a], cards.liked_at[b]);
+             return at_time != 0 ? at_time : id(a, b);
+         }))
+        if (cards.liked_at[position])
+            cards.by_liked_at.push_back(position);
+    return cards;
+}
+
+std::string rediscover_cards_sql() {
+    std::string sql(catalog::kAlbumRowColumns);
+    sql +=
+        ", SUM(s.play_count) AS plays_sum, MAX(s.last_played_at) AS last_played\n"
+        "FROM albums al\n";
+    sql += catalog::kAlbumArtistJoin;
+    sql += catalog::kPresentTracksJoin;
+    sql += "JOIN track_play_stats s ON s.track_id = t.id\nGROUP BY al.id";
+    return sql;
+}
+
+std::expected<std::vector<RediscoverCard>, sqlite::Error> read_rediscover_cards(
+    sqlite::Connection& connection) {
+    std::vector<RediscoverCard> cards;
+    auto visited =
+        sqlite::visit_rows(connection, rediscover_cards_sql(),
+                           [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+                               auto card = artists::album_row_from_db(row);
+                               if (!card)
+                                   return std::unexpected(card.error());
+                               auto plays = sqlite::value_at<std::optional<std::int64_t>>(row, 9);
+                               if (!plays)
+                                   return std::unexpected(plays.error());
+                               auto last = sqlite::value_at<std::optional<std::int64_t>>(row, 10);
+                               if (!last)
+                                   return std::unexpected(last.error());
+                               cards.push_back(RediscoverCard{std::move(*card), *plays, *last});
+                               return {};
+                           });
+    if (!visited)
+        return std::unexpected(visited.error());
+    // Most plays first (an album without a total never passes the shelf's test), then the
+    // longest unplayed (none first, as SQLite orders NULL), then the id.
+    std::sort(cards.begin(), cards.end(), [](const RediscoverCard& a, const RediscoverCard& b) {
+        if (const int plays = compare_value(b.plays, a.plays); plays != 0)
+            return plays < 0;
+        if (const int last = compare_value(a.last_played, b.last_played); last != 0)
+            return last < 0;
+        return a.row.album_id < b.row.album_id;
+    });
+    return cards;
+}
+
+constexpr std::string_view kCountedAlbumPlaysSql =
+    "SELECT pt.album_id, pe.started_at FROM play_events pe JOIN tracks pt ON pt.id = pe.track_id\n"
+    "WHERE pe.counted = 1 AND pt.album_id IS NOT NULL";
+
+// The local "%m-%d" and "%Y" of a start time as SQLite's strftime(..., started_at / 1000,
+// 'unixepoch', 'localtime') gives them. SQLite calls the C library's localtime_r on the whole
+// seconds for the years 1970 to 2037 and maps other years first; those are left to SQLite's
+// statement (nothing here).
+std::optional<std::pair<std::string, std::string>> local_day_of(std::int64_t started_at) {
+    const std::int64_t seconds = started_at / 1000;  // SQL's integer division truncates too
+    // A day inside SQLite's bounds (1970-01-01 and 2038-01-18, 00:00 UTC) on either side, so
+    // that no time zone moves a play across them.
+    constexpr std::int64_t kFirst = 86'400;
+    constexpr std::int64_t kLast = 2'147'385'600 - 86'400;
+    if (seconds < kFirst || seconds > kLast)
+        return std::nullopt;
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr)
+        return std::nullopt;
+    char day[32];
+    char year[32];
+    std::snprintf(day, sizeof day, "%02d-%02d", local.tm_mon + 1, local.tm_mday);
+    std::snprintf(year, sizeof year, "%04d", local.tm_year + 1900);
+    return std::pair<std::string, std::string>{day, year};
+}
+
+// Counted plays of songs with an album by their local day. Nothing when a play lies outside
+// the years the C library's conversion is taken for: the on-this-day shelf then runs its
+// statement.
+std::expected<std::optional<std::unordered_map<std::string, std::vector<DatedPlay>>>, sqlite::Error>
+read_plays_by_day(sqlite::Connection& connection) {
+    std::unordered_map<std::string, std::vector<DatedPlay>> days;
+    bool every_day_known = true;
+    auto visited = sqlite::visit_rows(
+        connection, kCountedAlbumPlaysSql,
+        [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+            auto values = sqlite::columns<std::int64_t, std::int64_t>()(row);
+            if (!values)
+                return std::unexpected(values.error());
+            const auto [album, started] = *values;
+            if (auto local = local_day_of(started))
+                days[local->first].push_back(DatedPlay{album, started, std::move(local->second)});
+            else
+                every_day_known = false;
+            return {};
+        });
+    if (!visited)
+        return std::unexpected(visited.error());
+    if (!every_day_known)
+        return std::nullopt;
+    return days;
+}
+
+}  // namespace
+
+std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(sqlite::Connection& connection,
+                                                                    std::uint64_t commits,
+                                                                    CatalogReadParts* parts) {
+    auto transaction = sqlite::Transaction::begin(connection, sqlite::Transaction::Kind::Deferred);
+    if (!transaction)
+        return std::unexpected(transaction.error());
+    CatalogSnapshot snapshot;
+    snapshot.commits = commits;
+    // Runs one part and keeps what it read; the first failure ends the read.
+    std::optional<sqlite::Error> failure;
+    const auto part = [&](std::string_view name, auto read, auto keep) {
+        if (failure)
+            return;
+        const auto started = std::chrono::steady_clock::now();
+        auto value = read(connection);
+        if (!value) {
+            failure = value.error();
+            return;
+        }
+        keep(std::move(*value));
+        if (parts != nullptr)
+            parts->emplace_back(name, std::chrono::steady_clock::now() - started);
+    };
+    part("genres", &catalog::read_genres, [&](auto v) { snapshot.genres = std::move(v); });
+    part("years", &catalog::read_years, [&](auto v) { snapshot.years = std::move(v); });
+    part("totals", &catalog::read_library_totals, [&](auto v) { snapshot.totals = v; });
+    part("likes", &catalog::read_favorite_counts, [&](auto v) { snapshot.favorite_counts = v; });
+    part("roots", &catalog::read_library_roots, [&](auto v) { snapshot.roots = std::move(v); });
+    part("albums", &read_album_cards, [&](auto v) { snapshot.albums = std::move(v); });
+    part("artists", &read_artist_cards, [&](auto v) { snapshot.artists = std::move(v); });
+    part("rediscover", &read_rediscover_cards, [&](auto v) { snapshot.rediscover = std::move(v); });
+    part("plays_by_day", &read_plays_by_day, [&](auto v) { snapshot.plays_by_day = std::move(v); });
+    if (failure)
+        return std::unexpected(std::move(*failure));
+    for (std::uint32_t i = 0; i < snapshot.albums.rows.size(); ++i)
+        snapshot.album_at.emplace(snapshot.albums.rows[i].album_id, i);
+    for (std::uint32_t i = 0; i < snapshot.artists.rows.size(); ++i)
+        snapshot.artist_at.emplace(snapshot.artists.rows[i].artist_id, i);
+    if (auto ended = transaction->commit(); !ended)
+        return std::unexpected(ended.error());
+    return snapshot;
+}
+
+}  // namespace zuno::store::index
