@@ -2,7 +2,7 @@
 // that moves between two of them, the first load's error with retry and a reload that keeps the
 // shelves, "Shuffle all", the shelves' links, ends and step, the order of the layout settings,
 // and the keyboard path from the header into the first tile.
-import { clockRounds, expect, pauseClock, test } from "../fixtures";
+import { clockRounds, expect, test } from "../fixtures";
 import { settingsWith, startWith } from "../seeded-settings";
 import { catalogueScene, homeScreen, openHome, shelf } from "./scene";
 
@@ -16,7 +16,7 @@ test.describe("the empty library", () => {
     await openHome(page, product);
     await expect(page.locator(emptyTitle)).toHaveText("Your library is empty");
     const action = page.locator(homeScreen).getByRole("link", { name: "Add music" });
-    await expect(action).toHaveAttribute("href", /\/settings\?section=%22?library/);
+    await expect(action).toHaveAttribute("href", /\/settings\?section=(%22)?library/);
     await expect(shuffleAll(page)).toBeDisabled();
   });
 
@@ -34,19 +34,11 @@ test.describe("the empty library", () => {
     await expect(page.locator(homeScreen).getByRole("link", { name: "Open library settings" })).toBeVisible();
   });
 
-  test("every section hidden shows the all-hidden state with a link to the layout settings", async ({ page, fake, product }) => {
-    const all = ["continue-listening", "recently-added", "favorites", "rediscover", "on-this-day", "stats"];
-    await startWith(page, fake, settingsWith({ layout: { homeHidden: all } }));
-    await catalogueScene(page, { tracks: 30, albums: 3, artists: 1 });
-    await openHome(page, product);
-    await expect(page.locator(emptyTitle)).toHaveText("You've hidden every Home section");
-    await expect(page.locator(homeScreen).getByRole("link", { name: "Open layout settings" })).toHaveAttribute("href", /section=%22?appearance.*setting=%22?layout/);
-  });
 });
 
 test.describe("loading", () => {
   test("a failed first load shows the error with retry; the retry brings the shelves", async ({ page, fake, product }) => {
-    await pauseClock(page);
+    await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
     await catalogueScene(page, { tracks: 30, albums: 3, artists: 1 });
     await fake.beforeLoad("reject", "home_sections", { code: "DB_LIST_ROOTS_FAILED", message: "no roots", severity: "low" });
     await openHome(page, product);
@@ -62,7 +54,7 @@ test.describe("loading", () => {
   });
 
   test("a failed reload keeps the shelves on screen", async ({ page, fake, product }) => {
-    await pauseClock(page);
+    await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
     await catalogueScene(page, { tracks: 30, albums: 3, artists: 1 });
     await openHome(page, product);
     await expect(page.locator(`${shelf("recently-added")} [data-zuno=album-tile]`)).toHaveCount(3);
@@ -96,7 +88,7 @@ test.describe("loading", () => {
 test.describe("the screen", () => {
   test("greets by the local hour and shows the stats line; Shuffle all plays a standard smart shuffle, and warns when that fails", async ({ page, fake, product }) => {
     // 03:04 local time (the tests run in UTC).
-    await pauseClock(page);
+    await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
     await catalogueScene(page, { tracks: 30, albums: 3, artists: 1 });
     await openHome(page, product);
     await expect(page.locator(`${homeScreen} h1`)).toHaveText("Still up?");
@@ -106,6 +98,21 @@ test.describe("the screen", () => {
     await fake.reject("play_smart_shuffle", { code: "SHUFFLE_EMPTY", message: "empty", severity: "low" });
     await shuffleAll(page).click();
     await expect(page.locator("[data-zuno=toast]")).toContainText("No music found for shuffle: Standard Shuffle. The history might be empty.");
+  });
+
+});
+
+test.describe("with the layout settings", () => {
+  // These pages start with their own settings.
+  test.use({ seed: false });
+
+  test("every section hidden shows the all-hidden state with a link to the layout settings", async ({ page, fake, product }) => {
+    const all = ["continue-listening", "recently-added", "favorites", "rediscover", "on-this-day", "stats"];
+    await startWith(page, fake, settingsWith({ layout: { homeHidden: all } }));
+    await catalogueScene(page, { tracks: 30, albums: 3, artists: 1 });
+    await openHome(page, product);
+    await expect(page.locator(emptyTitle)).toHaveText("You've hidden every Home section");
+    await expect(page.locator(homeScreen).getByRole("link", { name: "Open layout settings" })).toHaveAttribute("href", /section=(%22)?appearance.*setting=(%22)?layout/);
   });
 
   test("follows the layout order: stats named first come before the shelves", async ({ page, fake, product }) => {
@@ -139,7 +146,8 @@ test.describe("shelves", () => {
     const recent = page.locator(shelf("recently-added"));
     await expect(recent.locator("[data-zuno-part=next]")).toHaveAttribute("aria-disabled", "true");
     await expect(recent.locator("[data-zuno-part=prev]")).toHaveAttribute("aria-disabled", "true");
-    await recent.locator("[data-zuno-part=next]").click();
+    // A press goes through although the button is marked disabled (it stays focusable).
+    await recent.locator("[data-zuno-part=next]").click({ force: true });
     expect(await recent.locator("[data-zuno-part=scroller]").evaluate((box) => box.scrollLeft)).toBe(0);
   });
 
