@@ -1,12 +1,13 @@
 // One Home shelf: its heading with the optional link beside it and the two scroll buttons, over
 // a horizontal scroller of tiles as wide as the density's cover size. The buttons are marked
 // disabled (not disabled, so focus stays on them) at the scroller's ends, which are worked out on
-// layout, on every scroll and whenever the scroller's size changes.
+// layout, on every scroll and whenever the scroller's size changes. One tooltip serves the tiles.
 import { ChevronLeft, ChevronRight } from "lucide-react";
 import { useCallback, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { usePrefersReducedMotion } from "../shortcuts/page-hooks";
+import { DelegatedTooltip } from "../ui/delegated-tooltip";
 import { IconButton } from "../ui/icon-button";
 import { shelfEnds, shelfStep, type HomeSectionId } from "./home-rules";
 
@@ -26,6 +27,7 @@ export interface HomeShelfProps {
 export function HomeShelf({ id, heading, listLabel, link, items }: HomeShelfProps) {
   const t = useTranslator("screens.home");
   const reduceMotion = usePrefersReducedMotion();
+  const section = useRef<HTMLElement>(null);
   const scroller = useRef<HTMLUListElement>(null);
   const [ends, setEnds] = useState({ atStart: true, atEnd: true });
 
@@ -51,7 +53,7 @@ export function HomeShelf({ id, heading, listLabel, link, items }: HomeShelfProp
   };
 
   return (
-    <section data-zuno="home-shelf" data-zuno-part={id} aria-label={heading} className="flex flex-col gap-3">
+    <section ref={section} data-zuno="home-shelf" data-zuno-part={id} aria-label={heading} className="flex flex-col gap-3">
       <div className="flex items-center gap-3">
         <h2 className="truncate font-display text-xl font-semibold">{heading}</h2>
         {link}
@@ -71,6 +73,8 @@ export function HomeShelf({ id, heading, listLabel, link, items }: HomeShelfProp
           </li>
         ))}
       </ul>
+      {/* The tiles' play buttons show their labels through it. */}
+      <DelegatedTooltip container={section} />
     </section>
   );
 }
