@@ -22,7 +22,7 @@ export const tilePlayClass =
   "absolute bottom-2 right-2 rounded-full bg-primary text-primary-foreground shadow-md opacity-0 hover:bg-primary/90 group-hover/tile:opacity-100 group-focus-within/tile:opacity-100 pointer-coarse:opacity-100";
 
 /** The tile with the texts of `components.album_tile` from the caller's translator. */
-export const AlbumTileView = memo(function AlbumTileView({ row, onPlay, t }: AlbumTileProps & { t: Translate }) {
+export const AlbumTileView = memo(function AlbumTileView({ row, onPlay, t, width }: AlbumTileProps & { t: Translate; width?: number }) {
   const name = row.album || t("unknown_album");
   const artist = row.artist || t("unknown_artist");
   const href = `/albums/${row.albumId}`;
@@ -31,7 +31,7 @@ export const AlbumTileView = memo(function AlbumTileView({ row, onPlay, t }: Alb
     <div data-zuno="album-tile" className="group/tile flex min-w-0 flex-col gap-2">
       <div className="relative">
         <TileLink href={href} data-zuno-part="cover" aria-label={t("open", { name, artist })} className="block rounded-md focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring">
-          <Cover hash={row.coverHash || null} name={name} size="fill" pixels={256} />
+          <Cover hash={row.coverHash || null} name={name} size="fill" pixels={256} fillWidth={width} />
         </TileLink>
         <Button size="icon" variant="ghost" aria-label={play} data-tooltip="" data-zuno-part="play" className={tilePlayClass} onClick={() => onPlay(row)}>
           <Play className="size-4 fill-current" aria-hidden />

@@ -16,7 +16,7 @@ export interface ArtistTileProps {
 }
 
 /** The tile with the texts of `components.artist_tile` from the caller's translator. */
-export const ArtistTileView = memo(function ArtistTileView({ row, onPlay, t }: ArtistTileProps & { t: Translate }) {
+export const ArtistTileView = memo(function ArtistTileView({ row, onPlay, t, width }: ArtistTileProps & { t: Translate; width?: number }) {
   const name = row.artist || t("unknown_artist");
   const href = `/artists/${row.artistId}`;
   const counts = t("counts", { albums: t("albums", { count: row.albumCount }), tracks: t("tracks", { count: row.trackCount }) });
@@ -24,7 +24,7 @@ export const ArtistTileView = memo(function ArtistTileView({ row, onPlay, t }: A
     <div data-zuno="artist-tile" className="group/tile flex min-w-0 flex-col gap-2">
       <div className="relative">
         <TileLink href={href} data-zuno-part="picture" aria-label={t("open", { name })} className="block rounded-full focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring">
-          <Cover hash={row.coverHash || null} name={name} size="fill" shape="round" pixels={256} />
+          <Cover hash={row.coverHash || null} name={name} size="fill" shape="round" pixels={256} fillWidth={width} />
         </TileLink>
         <Button size="icon" variant="ghost" aria-label={t("play", { name })} data-tooltip="" data-zuno-part="play" className={tilePlayClass} onClick={() => onPlay(row)}>
           <Play className="size-4 fill-current" aria-hidden />

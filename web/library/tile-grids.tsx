@@ -24,7 +24,7 @@ export interface AlbumTileGridProps {
 export function AlbumTileGrid({ albums, onPlay, label, part = "albums", minTileWidth = defaultTileWidth }: AlbumTileGridProps) {
   const t = useTranslator("components.album_tile");
   const box = useRef<HTMLDivElement>(null);
-  const renderItem = useCallback((row: AlbumRowDto) => <AlbumTileView row={row} onPlay={onPlay} t={t} />, [onPlay, t]);
+  const renderItem = useCallback((row: AlbumRowDto, _index: number, width: number) => <AlbumTileView row={row} onPlay={onPlay} t={t} width={width} />, [onPlay, t]);
   return (
     <div ref={box} className="size-full min-h-0">
       <VirtualGrid items={albums} label={label ?? t("list_label")} itemKey={albumKey} renderItem={renderItem} minColumnWidth={minTileWidth} itemHeight={tileHeight} part={part} />
@@ -44,7 +44,7 @@ export interface ArtistTileGridProps {
 export function ArtistTileGrid({ artists, onPlay, label, part = "artists" }: ArtistTileGridProps) {
   const t = useTranslator("components.artist_tile");
   const box = useRef<HTMLDivElement>(null);
-  const renderItem = useCallback((row: ArtistRowDto) => <ArtistTileView row={row} onPlay={onPlay} t={t} />, [onPlay, t]);
+  const renderItem = useCallback((row: ArtistRowDto, _index: number, width: number) => <ArtistTileView row={row} onPlay={onPlay} t={t} width={width} />, [onPlay, t]);
   return (
     <div ref={box} className="size-full min-h-0">
       <VirtualGrid items={artists} label={label ?? t("list_label")} itemKey={artistKey} renderItem={renderItem} minColumnWidth={defaultTileWidth} itemHeight={tileHeight} part={part} />
