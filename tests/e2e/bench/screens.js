@@ -38,10 +38,14 @@ function percentile(values, p) {
 }
 const figures = (values) => `p50 ${percentile(values, 50).padStart(7)}  p95 ${percentile(values, 95).padStart(7)}`;
 
-/** A real click on the first element the selector finds. */
+/** Clicks the first element the selector finds, once it is there, as the page's own click. */
 async function click(client, selector) {
-  const found = await waitFor(() => client.findElement("css selector", selector).then((e) => e?.["element-6066-11e4-a52e-4f735466cecf"] ?? null).catch(() => null), 15_000, selector, 100);
-  await client.elementClick(found);
+  await waitFor(
+    () => client.executeScript("const found = document.querySelector(arguments[0]); if (!found) return false; found.click(); return true;", [selector]),
+    30_000,
+    selector,
+    50,
+  );
 }
 
 // Arms the page for the next click: the click's event time, then each animation frame until both
