@@ -28,8 +28,8 @@ const screens = [
     command: ["home_sections", {}],
   },
 ];
-// The screen each navigation starts from.
-const away = { link: '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/tracks"]', shown: '[data-zuno="track-list-toolbar"]' };
+// The screen each navigation starts from: the settings, which read nothing of the library.
+const away = { link: '[data-zuno="top-bar"] button[aria-label="Settings"]', shown: '[data-zuno="settings"]' };
 
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -65,18 +65,12 @@ const armScript = `
   }, { capture: true, once: true });
   return null;`;
 
+// One call of a command through the page's bridge, timed in the page.
 const commandScript = `
   const done = arguments[arguments.length - 1];
-  const [command, args, runs] = arguments;
-  (async () => {
-    const times = [];
-    for (let i = 0; i < runs; i++) {
-      const start = performance.now();
-      await window.__ZUNO_IPC__.invoke(command, args);
-      times.push(performance.now() - start);
-    }
-    return times;
-  })().then(done, (error) => done({ error: String(error?.message ?? error) }));`;
+  const [command, args] = arguments;
+  const start = performance.now();
+  window.__ZUNO_IPC__.invoke(command, args).then(() => done(performance.now() - start), (error) => done({ error: String(error?.message ?? error) }));`;
 
 const profile = makeProfile("bench-screens", { home: profileFolder });
 const scanned = join(profileFolder, "scanned");
@@ -127,9 +121,14 @@ try {
       firstPaint.push(marks.first - marks.click);
       content.push(marks.content - marks.click);
     }
-    const command = await client.executeAsyncScript(commandScript, [screen.command[0], screen.command[1], navigations]);
-    if (!Array.isArray(command)) throw new Error(`${screen.command[0]} failed: ${command.error}`);
-    console.log(`${screen.name.padEnd(10)} first paint ${figures(firstPaint)} | content ${figures(content)} | ${screen.command[0]} alone ${figures(command)}`);
+    console.log(`${screen.name.padEnd(10)} first paint ${figures(firstPaint)} | content ${figures(content)}`);
+    const command = [];
+    for (let i = 0; i < navigations; i++) {
+      const ms = await client.executeAsyncScript(commandScript, [screen.command[0], screen.command[1]]);
+      if (typeof ms !== "number") throw new Error(`${screen.command[0]} failed: ${ms.error}`);
+      command.push(ms);
+    }
+    console.log(`${"".padEnd(10)} ${screen.command[0]} alone through invoke ${figures(command)}`);
     const share = content.map((value, i) => value - (command[i] ?? 0));
     console.log(`${"".padEnd(10)} content less the command (the page's share) ${figures(share)}`);
   }
