@@ -1,10 +1,10 @@
 // The first run of the real program on a fresh profile: the wizard shows, its language choice
 // turns it Portuguese through the core, its folders step takes the fixture folder through the
 // core's folder dialog and follows the scan to the count, the done step reads that count, and
-// "Start listening" leads into the shell. After a restart the shell shows at once; the wizard run
-// again from the settings lists the folder and closes on Escape. On a second fresh profile the
-// folder chosen in the wizard is removed again, and after a restart the library has no folder and
-// no root. The log is checked after every test.
+// "Start listening" leads into the shell, on Home. After a restart the shell shows at once; the
+// wizard run again from the settings lists the folder and closes on Escape. On a second fresh
+// profile the folder chosen in the wizard is removed again, and after a restart the library has
+// no folder and no root. The log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { fixtureLibraryOf } from "./support/library.js";
@@ -137,13 +137,14 @@ describe("the first run in the program", () => {
     expect(await text(client, `${wizard} [data-zuno-part="done"] p`)).toBe(`${library.files.length} músicas encontradas até agora.`);
   });
 
-  it('closes into the shell at /home on "Start listening", where Home is not built yet', async () => {
+  it('closes into the shell at /home on "Start listening", on the Home screen', async () => {
     const client = page();
     await clickButton(client, wizard, "Começar a ouvir");
     await element(client, '[data-view="shell"] [data-zuno="app-shell"]');
     expect(await client.executeScript("return document.querySelector(arguments[0])", [wizard])).toBeNull();
     expect(await client.getUrl()).toBe("zuno-app://localhost/home");
-    await waitFor(async () => String(await text(client, '[data-zuno="main"]')).includes("Not Found"), 10_000, "Not Found in the main area", 100);
+    await element(client, '[data-zuno="main"] [data-zuno="home"]');
+    expect(String(await text(client, '[data-zuno="main"]'))).not.toContain("Not Found");
   });
 
   it("shows the shell at once after a restart, with no wizard", async () => {

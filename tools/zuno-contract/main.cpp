@@ -18,7 +18,10 @@
 #include "zuno/core/ipc/events/payloads.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/domain/album_rows.hpp"
+#include "zuno/domain/artist_rows.hpp"
 #include "zuno/domain/error_codes.hpp"
+#include "zuno/domain/home_sections.hpp"
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/settings/settings.hpp"
@@ -101,6 +104,54 @@ ordered_json metadata_field_state_samples() {
 }
 
 // Every optional field set, so that each sample shows the record's whole key set.
+// One album of a folder's untitled songs, its artist and their pages, and a Home holding both.
+struct CatalogueSamples {
+    domain::AlbumRowDto album;
+    domain::ArtistRowDto artist;
+    domain::AlbumPageDetailDto album_page;
+    domain::ArtistPageDetailDto artist_page;
+    domain::HomeSectionsDto home;
+};
+
+CatalogueSamples catalogue_samples() {
+    CatalogueSamples s;
+    s.album = {.album_id = 3,
+               .album = "",
+               .artist = "Ana Varela",
+               .artist_id = 2,
+               .cover_hash = "",
+               .year = 2016,
+               .track_count = 4,
+               .duration_ms = 960'000};
+    s.artist = {.artist_id = 2,
+                .artist = "Ana Varela",
+                .cover_hash = "",
+                .track_count = 4,
+                .album_count = 1,
+                .appears_on_count = 0,
+                .duration_ms = 960'000};
+    domain::TrackRowDto track;
+    track.id = 7;
+    track.title = "Kitchen Song";
+    track.artist = "Ana Varela";
+    track.duration_ms = 240'000;
+    s.album_page.album = s.album;
+    s.album_page.tracks = {track};
+    s.artist_page.artist = s.artist;
+    s.artist_page.albums = {s.album};
+    s.artist_page.top_tracks = {{track, 3}};
+    s.artist_page.track_ids = {7};
+    s.home.continue_listening = {domain::HomeContextDto{s.album}, domain::HomeContextDto{s.artist}};
+    s.home.recently_added = {s.album};
+    s.home.stats = {.track_count = 4,
+                    .album_count = 1,
+                    .artist_count = 1,
+                    .duration_ms = 960'000,
+                    .root_count = 1,
+                    .liked_tracks = 0};
+    return s;
+}
+
 ordered_json record_samples() {
     core::audio::EngineStateDTO engine;
     engine.status = domain::PlaybackStatus::Playing;
@@ -136,6 +187,7 @@ ordered_json record_samples() {
     lyrics.alternatives = {{domain::LyricsSource::Sidecar, zuno::lyrics::LyricsKind::Word},
                            {domain::LyricsSource::Online, zuno::lyrics::LyricsKind::Plain}};
 
+    const CatalogueSamples catalogue = catalogue_samples();
     return {{"AppInfoDto", app_info()},
             {"TrackLyrics", wire(lyrics)},
             {"UserLyricsLine", wire(zuno::lyrics::UserLyricsLine{12'340, "Hello world"})},
@@ -144,7 +196,12 @@ ordered_json record_samples() {
             {"QueueState", wire(queue)},
             {"TimersState", wire(timers)},
             {"LabelUsageDto", wire(domain::LabelUsageDto{3, 2})},
-            {"MetadataFieldStateDto", metadata_field_state_samples()}};
+            {"MetadataFieldStateDto", metadata_field_state_samples()},
+            {"AlbumRowDto", wire(catalogue.album)},
+            {"ArtistRowDto", wire(catalogue.artist)},
+            {"AlbumPageDetailDto", wire(catalogue.album_page)},
+            {"ArtistPageDetailDto", wire(catalogue.artist_page)},
+            {"HomeSectionsDto", wire(catalogue.home)}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.

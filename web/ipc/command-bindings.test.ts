@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { loadContract } from "../test/contract";
 import { labelHandlers } from "../test/fake-core/labels";
 import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
-import { defaultFakeState } from "../test/fake-core/records";
+import { defaultFakeState, recordSamples } from "../test/fake-core/records";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
 import type { UserLyricsLine } from "./generated/wire-types";
@@ -70,6 +70,11 @@ describe("the wire types against the contract's samples", () => {
       LabelUsageDto: usage!,
       MetadataFieldStateDto: fieldState!,
       TrackLyrics: state.trackLyrics,
+      AlbumRowDto: recordSamples.AlbumRowDto(state),
+      ArtistRowDto: recordSamples.ArtistRowDto(state),
+      AlbumPageDetailDto: recordSamples.AlbumPageDetailDto(state),
+      ArtistPageDetailDto: recordSamples.ArtistPageDetailDto(state),
+      HomeSectionsDto: recordSamples.HomeSectionsDto(state),
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
     };
@@ -79,5 +84,11 @@ describe("the wire types against the contract's samples", () => {
         expect(Object.keys(ours[name] ?? {}).sort(), name).toEqual(Object.keys(sample).sort());
       }
     }
+    // Home's entries to pick up again carry their kind beside the row's own keys.
+    const home = samples.HomeSectionsDto as { continueListening: Record<string, unknown>[] };
+    expect(home.continueListening.map((entry) => Object.keys(entry).sort())).toEqual([
+      [...Object.keys(recordSamples.AlbumRowDto(state)), "kind"].sort(),
+      [...Object.keys(recordSamples.ArtistRowDto(state)), "kind"].sort(),
+    ]);
   });
 });

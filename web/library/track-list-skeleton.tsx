@@ -3,6 +3,7 @@
 import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
+import { GridSkeleton } from "../ui/grid-skeleton";
 import { Skeleton } from "../ui/skeleton";
 import { trackListViewStore } from "./track-list-view-store";
 
@@ -47,20 +48,6 @@ function TableSkeleton() {
   );
 }
 
-function GridSkeleton() {
-  return (
-    <div className="grid grid-cols-[repeat(auto-fill,minmax(175px,1fr))] gap-4 p-4">
-      {Array.from({ length: gridCards }, (_, card) => (
-        <div key={card} className="flex flex-col gap-2">
-          <Skeleton className="aspect-square w-full" />
-          <Skeleton height={12} className="w-3/4" />
-          <Skeleton height={10} className="w-1/2" />
-        </div>
-      ))}
-    </div>
-  );
-}
-
 export function TrackListSkeleton() {
   const tCommon = useTranslator("common.ui");
   const viewMode = useStore(trackListViewStore, (s) => s.viewMode);
@@ -74,7 +61,7 @@ export function TrackListSkeleton() {
         <Skeleton width={80} height={36} />
         <Skeleton width={72} height={36} />
       </div>
-      <div className="min-h-0 flex-1 overflow-hidden px-6">{viewMode === "grid" ? <GridSkeleton /> : <TableSkeleton />}</div>
+      <div className="min-h-0 flex-1 overflow-hidden px-6">{viewMode === "grid" ? <GridSkeleton count={gridCards} minColumnWidth={175} /> : <TableSkeleton />}</div>
     </div>
   );
 }

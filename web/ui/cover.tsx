@@ -28,9 +28,12 @@ export interface CoverProps {
   pixels?: number;
   alt?: string;
   className?: string;
+  /** The width a filling box is drawn at, when the caller knows it: its letter is then sized
+   * from it instead of by measuring the box. */
+  fillWidth?: number;
 }
 
-export function Cover({ hash, name = "", size = "md", shape = "square", pixels, alt = "", className }: CoverProps) {
+export function Cover({ hash, name = "", size = "md", shape = "square", pixels, alt = "", className, fillWidth }: CoverProps) {
   // The hash whose picture failed: a different hash tries again.
   const [failed, setFailed] = useState<string | null>(null);
   const url = hash && hash !== failed ? coverUrlForPixels(hash, pixels ?? pixelsOf[size]) : "";
@@ -54,9 +57,9 @@ export function Cover({ hash, name = "", size = "md", shape = "square", pixels, 
   }
   const letter = placeholderLetter(name);
   // A box of fixed size (its side in rem is its pixels at 16 px a rem) sizes its letter in rem;
-  // only a box that fills its parent measures itself as a size container, which costs a style
-  // pass of its own whenever it is laid out.
-  const fixed = size === "fill" ? null : pixelsOf[size] / 16;
+  // only a box that fills its parent at a width nobody gave measures itself as a size container,
+  // which costs a style pass of its own whenever it is laid out.
+  const fixed = size !== "fill" ? pixelsOf[size] / 16 : fillWidth !== undefined && fillWidth > 0 ? fillWidth / 16 : null;
   const letterSize = fixed === null ? "40cqw" : `${fixed * 0.4}rem`;
   const iconSize = fixed === null ? "33cqw" : `${fixed * 0.33}rem`;
   return (

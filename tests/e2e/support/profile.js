@@ -7,11 +7,13 @@ import { join } from "node:path";
 
 /**
  * @param {string} name  names the temporary folder
+ * @param {{ home?: string }} [options]  `home`: a kept folder to use (made when missing) instead
+ *   of a new temporary one, for a benchmark whose library outlives one run
  * @returns {{ home: string, env: Record<string, string>, logs: string, answers: string,
  *   answerDialogs(lines: string[]): void, clearAnswers(): void, remove(): void }}
  */
-export function makeProfile(name) {
-  const home = mkdtempSync(join(tmpdir(), `zuno-e2e-${name}-`));
+export function makeProfile(name, options = {}) {
+  const home = options.home ?? mkdtempSync(join(tmpdir(), `zuno-e2e-${name}-`));
   const config = join(home, ".config");
   const data = join(home, ".local/share");
   const state = join(home, ".local/state");

@@ -30,8 +30,10 @@ const settingsRoute = createRoute({
   component: lazyScreen(() => import("../../settings/settings-screen"), "SettingsScreen"),
 });
 
+const homeRoute = createRoute({ getParentRoute: () => rootRoute, path: "/home", component: lazyScreen(() => import("../../home/home-screen"), "HomeScreen") });
+
 // The tracks screen is part of the entry module.
 const tracksRoute = createRoute({ getParentRoute: () => rootRoute, path: "/tracks", validateSearch: validateTracksSearch, component: TracksScreen });
 
 // The other screens' routes join the tree with their screens.
-export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, settingsRoute, tracksRoute]);
+export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, homeRoute, settingsRoute, tracksRoute]);

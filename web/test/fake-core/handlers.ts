@@ -1,5 +1,6 @@
 // The commands the fake core answers from its state without a scenario's help. Anything else is
 // "Command X not found", as the shell answers a granted command that has no body.
+import { catalogueHandlers } from "./catalogue";
 import { commandError } from "./command-error";
 import { labelHandlers } from "./labels";
 import { libraryRootHandlers } from "./library-roots";
@@ -65,6 +66,7 @@ export const defaultHandlers: CommandHandlers = {
   window_close: () => null,
   window_start_drag: () => null,
   ...trackLibraryHandlers,
+  ...catalogueHandlers,
   ...trackDetailsHandlers,
   ...metadataOverrideHandlers,
   ...labelHandlers,

@@ -1,5 +1,6 @@
 // The in-memory state the fake core answers from: one value per record the core can build
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
+import { catalogueHandlers, emptyCatalogue, generatedAlbumRow, generatedArtistRow, type FakeCatalogue } from "./catalogue";
 import { emptyLabels, type FakeLabels } from "./labels";
 import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
@@ -33,6 +34,8 @@ export interface FakeState {
   windowMaximized: boolean;
   /** The generated tracks of the track lists (none by default). */
   trackLibrary: FakeTrackLibrary;
+  /** The generated albums and artists (none by default). */
+  catalogue: FakeCatalogue;
   /** What the inspector's details of a generated track say beyond its row. */
   trackDetails: FakeTrackDetails;
   /** The metadata edits made over the generated tracks' tags. */
@@ -86,6 +89,7 @@ export function defaultFakeState(): FakeState {
     favoriteCounts: { tracks: 0, albums: 0, artists: 0 },
     windowMaximized: false,
     trackLibrary: emptyTrackLibrary(),
+    catalogue: emptyCatalogue(),
     trackDetails: emptyTrackDetails(),
     metadataOverrides: emptyMetadataOverrides(),
     labels: emptyLabels(),
@@ -107,4 +111,9 @@ export const recordSamples = {
   QueueState: (s: FakeState) => s.queueState,
   TimersState: (s: FakeState) => s.timersState,
   TrackLyrics: (s: FakeState) => s.trackLyrics,
+  AlbumRowDto: (s: FakeState) => generatedAlbumRow(s, 1),
+  ArtistRowDto: (s: FakeState) => generatedArtistRow(s, 1),
+  AlbumPageDetailDto: (s: FakeState) => catalogueHandlers.album_page!(s, { albumId: 1 }),
+  ArtistPageDetailDto: (s: FakeState) => catalogueHandlers.artist_page!(s, { artistId: 1 }),
+  HomeSectionsDto: (s: FakeState) => catalogueHandlers.home_sections!(s, {}),
 } as const;

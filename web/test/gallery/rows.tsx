@@ -20,6 +20,7 @@ import { SliderRow } from "./slider-row";
 import { SplashRow } from "./splash-row";
 import { StylesheetRow } from "./stylesheet-row";
 import { ToastsRow } from "./toasts-row";
+import { TilesRow } from "./tiles-row";
 import { TooltipRow } from "./tooltip-row";
 import { TrackDetailsRow } from "./track-details-row";
 import { TracksRow } from "./tracks-row";
@@ -47,6 +48,7 @@ export const rows: Record<string, () => ReactElement> = {
   "/ui/toasts": () => <ToastsRow />,
   "/ui/tooltip": () => <TooltipRow />,
   "/library/tracks": () => <TracksRow />,
+  "/library/albums": () => <TilesRow />,
   "/collections/labels": () => <LabelsRow />,
   "/library/track-details": () => <TrackDetailsRow />,
 };

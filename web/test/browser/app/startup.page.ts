@@ -105,10 +105,14 @@ test.describe("the language", () => {
   }
 });
 
-test("/__ui, any path outside the table, and / (no home screen yet) show Not Found inside the page", async ({ page, fake, product }) => {
+test("/__ui and any path outside the table show Not Found inside the page; / leads to Home", async ({ page, fake, product }) => {
   void fake;
-  for (const path of ["/__ui", "/no/such/screen", "/"]) {
+  for (const path of ["/__ui", "/no/such/screen"]) {
     await page.goto(`${product}${path}`);
     await expect(page.locator("[data-view=shell]")).toContainText("Not Found");
   }
+  await page.goto(`${product}/`);
+  await expect(page.locator("[data-view=shell] [data-zuno=home]")).toBeVisible();
+  expect(new URL(page.url()).pathname).toBe("/home");
+  await expect(page.locator("[data-view=shell]")).not.toContainText("Not Found");
 });

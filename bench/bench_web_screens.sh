@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The screens in the real program's WebKitGTK window under Xvfb, through WebKitWebDriver, over a
+# library of 100,000 files: made once by scan_fixture.py into a kept folder of the build tree and
+# scanned once into a kept profile beside it (the track_library ctest database names a root that
+# does not exist here, so a real start would hide all its tracks as offline). For each screen,
+# 20 arrivals from another screen: p50 and p95 from the click to the first frame with its header
+# or skeleton and to the first frame with content, beside its core command alone, with the load
+# average. Goals: first paint p95 at most 150 ms; content no later than the command plus 50 ms.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# Run from the source tree's bench/ or from the build tree's copy (build/bench).
+source_root=${ZUNO_SOURCE_DIR:-}
+if [ -z "$source_root" ]; then
+  for candidate in "$here/.." "$here/../.."; do
+    [ -f "$candidate/tests/e2e/bench/screens.js" ] && source_root=$(cd "$candidate" && pwd) && break
+  done
+fi
+[ -n "$source_root" ] || { echo "bench_web_screens: set ZUNO_SOURCE_DIR to the source tree" >&2; exit 1; }
+program=${ZUNO_PLAYER:-$here/../zuno_player/zuno_player}
+[ -x "$program" ] || program=$source_root/build/zuno_player/zuno_player
+kept=${ZUNO_BENCH_SCREENS_DIR:-$(dirname "$program")/../bench}
+library=$kept/screens-library-100000
+profile=$kept/screens-profile
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
+fi
+
+if [ ! -d "$library" ]; then
+  echo "making the 100,000-file library once in $library"
+  rm -rf "$library.partial"
+  /usr/bin/python3 "$source_root/bench/scan_fixture.py" 100000 "$library.partial"
+  mv "$library.partial" "$library"
+fi
+mkdir -p "$profile"
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+WDIO_LOG_LEVEL=warn node "$source_root/tests/e2e/bench/screens.js" "$program" "$(cd "$library" && pwd)" "$(cd "$profile" && pwd)" "${ZUNO_BENCH_RUNS:-20}"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,140 @@
+// The screens of the real program in its window through WebKitWebDriver, over a library of
+// 100,000 files scanned once into a kept profile: for each screen, `navigations` arrivals from
+// another screen, timing from the click's event time to the first animation frame that shows the
+// screen's header or skeleton, and to the first frame with content; beside them the screen's
+// core command alone through `invoke`. Percentiles are p50 and p95 in milliseconds.
+// Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
+import { existsSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { startDriver } from "../support/driver.js";
+import { invoke, waitForPage } from "../support/page.js";
+import { endProgram, startProgram } from "../support/program.js";
+import { waitFor } from "../support/processes.js";
+import { makeProfile } from "../support/profile.js";
+
+const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.argv.slice(2);
+process.env.ZUNO_PLAYER = program;
+const navigations = Number(navigationsText);
+
+// Each screen: how to reach it, what shows that it is there, what shows its content, and its
+// core command. Later screens add their rows here.
+const screens = [
+  {
+    name: "Home",
+    link: '[data-zuno="sidebar"] a[href$="/home"]',
+    first: '[data-zuno="home"] [data-zuno="screen-header"]',
+    content: '[data-zuno="home"] [data-zuno="album-tile"], [data-zuno="home"] [data-zuno="home-stats"]',
+    command: ["home_sections", {}],
+  },
+];
+// The screen each navigation starts from: the settings, which read nothing of the library.
+const away = { link: '[data-zuno="top-bar"] button[aria-label="Settings"]', shown: '[data-zuno="settings"]' };
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  if (sorted.length === 0) return "n/a";
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)].toFixed(1);
+}
+const figures = (values) => `p50 ${percentile(values, 50).padStart(7)}  p95 ${percentile(values, 95).padStart(7)}`;
+
+/** Clicks the first element the selector finds, once it is there, as the page's own click. */
+async function click(client, selector) {
+  await waitFor(
+    () => client.executeScript("const found = document.querySelector(arguments[0]); if (!found) return false; found.click(); return true;", [selector]),
+    30_000,
+    selector,
+    50,
+  );
+}
+
+// Arms the page for the next click: the click's event time, then each animation frame until both
+// selectors have shown, recording the frame times at which they first did.
+const armScript = `
+  const [first, content] = arguments;
+  const marks = { click: null, first: null, content: null };
+  window.__zunoScreenMarks = marks;
+  document.addEventListener("click", (event) => {
+    marks.click = event.timeStamp;
+    const frame = (time) => {
+      if (marks.first === null && document.querySelector(first)) marks.first = time;
+      if (marks.content === null && document.querySelector(content)) marks.content = time;
+      if (marks.first === null || marks.content === null) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true, once: true });
+  return null;`;
+
+// One call of a command through the page's bridge, timed in the page.
+const commandScript = `
+  const done = arguments[arguments.length - 1];
+  const [command, args] = arguments;
+  const start = performance.now();
+  window.__ZUNO_IPC__.invoke(command, args).then(() => done(performance.now() - start), (error) => done({ error: String(error?.message ?? error) }));`;
+
+const profile = makeProfile("bench-screens", { home: profileFolder });
+const scanned = join(profileFolder, "scanned");
+const driver = await startDriver(profile.env);
+try {
+  const run = await startProgram(profile, driver);
+  const client = run.client;
+  await waitForPage(client);
+  if (!existsSync(scanned)) {
+    // The one scan of the kept profile, through the scripted folder dialog.
+    profile.clearAnswers();
+    profile.answerDialogs([libraryFolder]);
+    await client.executeScript(
+      `window.__zunoScanDone = false;
+       window.__ZUNO_IPC__.listen("library:scan-complete", () => { window.__zunoScanDone = true; });
+       return null;`,
+      [],
+    );
+    const started = Date.now();
+    const path = await invoke(client, "select_library_folder");
+    if (path === null) throw new Error("the folder dialog found no answer");
+    await waitFor(() => client.executeScript("return window.__zunoScanDone", []), 3_600_000, "the library's first scan", 1_000);
+    console.log(`first scan of ${libraryFolder}: ${((Date.now() - started) / 1000).toFixed(0)} s`);
+    writeFileSync(scanned, `${new Date().toISOString()}\n`);
+    await client.refresh();
+    await waitForPage(client);
+  }
+  const stats = (await invoke(client, "home_sections")).stats;
+  console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
+  console.log(`screens through the driver, ${navigations} arrivals each from another screen (ms)`);
+  for (const screen of screens) {
+    const firstPaint = [];
+    const content = [];
+    for (let i = 0; i < navigations; i++) {
+      await click(client, away.link);
+      await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [away.shown]), 15_000, "the screen to leave for", 50);
+      await client.executeScript(armScript, [screen.first, screen.content]);
+      await click(client, screen.link);
+      const marks = await waitFor(
+        async () => {
+          const held = await client.executeScript("return window.__zunoScreenMarks", []);
+          return held.first !== null && held.content !== null ? held : null;
+        },
+        15_000,
+        `${screen.name} to show its content`,
+        20,
+      );
+      firstPaint.push(marks.first - marks.click);
+      content.push(marks.content - marks.click);
+    }
+    console.log(`${screen.name.padEnd(10)} first paint ${figures(firstPaint)} | content ${figures(content)}`);
+    const command = [];
+    for (let i = 0; i < navigations; i++) {
+      const ms = await client.executeAsyncScript(commandScript, [screen.command[0], screen.command[1]]);
+      if (typeof ms !== "number") throw new Error(`${screen.command[0]} failed: ${ms.error}`);
+      command.push(ms);
+    }
+    console.log(`${"".padEnd(10)} ${screen.command[0]} alone through invoke ${figures(command)}`);
+    const share = content.map((value, i) => value - (command[i] ?? 0));
+    console.log(`${"".padEnd(10)} content less the command (the page's share) ${figures(share)}`);
+  }
+  console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
+  const status = await endProgram(profile, run);
+  if (status !== 0) throw new Error(`the program ended with status ${status}`);
+} finally {
+  await driver.stop();
+}

@@ -1,0 +1,125 @@
+// Browsing the library in the real program over the scanned fixture library: Home greets with
+// the library's stats and its three albums under Recently added, a tile's play button queues its
+// album in the core with the album as the source and the player bar follows, and "Shuffle all"
+// starts a smart shuffle. One program start and one library for the whole file; the log is
+// checked after every test.
+import { beforeAll, describe, expect, it } from "vitest";
+
+import { addFixtureLibrary } from "./support/library.js";
+import { element, invoke, waitForRender } from "./support/page.js";
+import { startProgram } from "./support/program.js";
+import { waitFor } from "./support/processes.js";
+import { programSuite } from "./support/suite.js";
+
+const home = '[data-zuno="home"]';
+const recentlyAdded = `${home} [data-zuno="home-shelf"][data-zuno-part="recently-added"]`;
+const bar = '[data-zuno="player-bar"]';
+
+const text = (client, selector) => client.executeScript("return document.querySelector(arguments[0])?.textContent ?? null", [selector]);
+
+/** Presses Enter on whatever has focus. */
+async function pressEnter(client) {
+  await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE007" }, { type: "keyUp", value: "\uE007" }] }]);
+  await client.releaseActions();
+}
+
+describe("browsing the library in the program", () => {
+  const suite = programSuite("browse-library");
+  const { profile } = suite;
+  /** @type {Awaited<ReturnType<typeof addFixtureLibrary>>["library"]} */
+  let library;
+  const page = () => suite.page();
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    ({ library } = await addFixtureLibrary(profile, page()));
+  }, 120_000);
+
+  it("lands on Home with the library's stats and its three albums under Recently added", async () => {
+    const client = page();
+    await element(client, home);
+    expect(await client.executeScript("return location.pathname", [])).toBe("/home");
+    const albums = new Set(library.files.map((file) => file.album));
+    const artists = new Set(library.files.map((file) => file.albumartist));
+    const stats = await waitFor(
+      async () => {
+        const line = await text(client, '[data-zuno="home-stats"] [data-zuno-part="stats"]');
+        return line?.startsWith(`${library.files.length} tracks`) ? line : null;
+      },
+      30_000,
+      "the stats line to count every fixture file",
+      200,
+    );
+    expect(stats).toMatch(new RegExp(`^${library.files.length} tracks · ${albums.size} albums · ${artists.size} artists · [\\d.]+ hours? · 1 folder$`));
+    const titles = await waitFor(
+      async () => {
+        const shown = await client.executeScript(
+          `return [...document.querySelectorAll(arguments[0])].map((title) => title.textContent)`,
+          [`${recentlyAdded} [data-zuno="album-tile"] [data-zuno-part="title"]`],
+        );
+        return shown.length === albums.size ? shown : null;
+      },
+      15_000,
+      "every fixture album under Recently added",
+      200,
+    );
+    expect([...titles].sort()).toEqual([...albums].sort());
+  });
+
+  it('plays "Night Transit" from its tile: the core queues its eight songs with the album as the source, and the bar shows the first', async () => {
+    const client = page();
+    const play = `${recentlyAdded} [data-zuno="album-tile"] button[aria-label="Play Night Transit"]`;
+    await element(client, play);
+    // The button shows while its tile holds focus; Enter presses it as a user's key would.
+    await client.executeScript("document.querySelector(arguments[0]).focus(); return null", [play]);
+    await pressEnter(client);
+    const queue = await waitFor(
+      async () => {
+        const state = await invoke(client, "get_queue_state");
+        return state.source?.kind === "album" ? state : null;
+      },
+      15_000,
+      "the album in the core's queue",
+      200,
+    );
+    expect(queue.source.label).toBe("Night Transit");
+    const rows = await invoke(client, "tracks_by_ids", { ids: queue.entries.map((entry) => entry.trackId) });
+    const expected = library.files.filter((file) => file.album === "Night Transit");
+    expect(rows).toHaveLength(expected.length);
+    expect(expected).toHaveLength(8);
+    expect(rows.every((row) => row.album === "Night Transit")).toBe(true);
+    expect(queue.source.id).toBeGreaterThan(0);
+    await waitFor(async () => (await text(client, `${bar} [data-zuno-part="title"]`)) === rows[0].title, 15_000, "the album's first title in the bar", 100);
+  });
+
+  it('"Shuffle all" starts a smart shuffle', async () => {
+    const client = page();
+    const button = await waitFor(
+      () =>
+        client.executeScript(
+          `const button = [...document.querySelectorAll(arguments[0])].find((b) => b.textContent.trim() === "Shuffle all" && !b.disabled);
+           return button ? true : null;`,
+          [`${home} [data-zuno="screen-header"] button`],
+        ),
+      10_000,
+      "Shuffle all enabled",
+      100,
+    );
+    expect(button).toBe(true);
+    await client.executeScript(
+      `[...document.querySelectorAll(arguments[0])].find((b) => b.textContent.trim() === "Shuffle all").click(); return null`,
+      [`${home} [data-zuno="screen-header"] button`],
+    );
+    const queue = await waitFor(
+      async () => {
+        const state = await invoke(client, "get_queue_state");
+        return state.source?.kind === "shuffle" ? state : null;
+      },
+      15_000,
+      "a shuffle in the core's queue",
+      200,
+    );
+    expect(queue.entries.length).toBeGreaterThan(0);
+  });
+});
