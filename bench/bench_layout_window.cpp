@@ -123,7 +123,8 @@ void BM_LayoutWindow(benchmark::State& state) {
             const int width = to_bar ? 380 : 1024;
             const int height = to_bar ? 84 : 680;
             const auto start = Clock::now();
-            auto answer = host.invoke("set_layout_mode", {{"mode", to_bar ? "miniBar" : "full"}});
+            auto answer = host.invoke("set_layout_mode",
+                                      nlohmann::json{{"mode", to_bar ? "miniBar" : "full"}});
             const auto answered = Clock::now();
             if (!answer.resolved()) {
                 state.SkipWithError("set_layout_mode failed");
@@ -135,7 +136,7 @@ void BM_LayoutWindow(benchmark::State& state) {
             // Let the switch's own configure events and their snap tasks pass.
             wait_while_gtk_runs([] { return false; }, 30ms);
         }
-        host.invoke("set_layout_mode", {{"mode", "miniBar"}});
+        host.invoke("set_layout_mode", nlohmann::json{{"mode", "miniBar"}});
         wait_while_gtk_runs([] { return false; }, 500ms);
         const auto file = config.path() / "window-layout.json";
         for (int round = 0; round < kRounds; ++round) {

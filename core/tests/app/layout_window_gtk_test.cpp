@@ -104,7 +104,8 @@ class RealLayouts : public ::testing::Test {
         core::ipc::register_window_commands(host_.router());
         ASSERT_TRUE(zuno::testing::OwnXDisplay::show_managed(widget_))
             << "openbox never managed it";
-        xid_ = fmt::format("{:#x}", gdk_x11_window_get_xid(gtk_widget_get_window(widget_)));
+        xid_ = fmt::format("{:#x}",
+                           core::platform::gtk::x11_window_id(gtk_widget_get_window(widget_)));
     }
 
     void TearDown() override {
@@ -167,7 +168,7 @@ class RealLayouts : public ::testing::Test {
         return xprop("_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") != std::string::npos;
     }
     nlohmann::json switch_to(const char* mode) {
-        auto answer = host_.invoke("set_layout_mode", {{"mode", mode}});
+        auto answer = host_.invoke("set_layout_mode", nlohmann::json{{"mode", mode}});
         EXPECT_TRUE(answer.resolved()) << answer.json;
         return answer.value();
     }

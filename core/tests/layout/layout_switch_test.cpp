@@ -34,6 +34,9 @@ class LayoutSwitch : public ::testing::Test {
     domain::GeneralSettings general;  // compactAlwaysOnTop on, nativeTitleBar off
 };
 
+// GCC 12 reports a false "may be used uninitialized" in the table's inlined destructor.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST_F(LayoutSwitch, EachSwitchRequestsRemembersAndWrites) {
     struct Case {
         const char* reason;
@@ -131,6 +134,8 @@ TEST_F(LayoutSwitch, EachSwitchRequestsRemembersAndWrites) {
         EXPECT_EQ(load_window_layout(config.path()), c.after) << "the file holds the same";
     }
 }
+
+#pragma GCC diagnostic pop
 
 TEST_F(LayoutSwitch, AMaximizedFullWindowComesBackWhereItWasAndMaximized) {
     LayoutState state(folders(), {});
@@ -247,17 +252,17 @@ TEST_F(LayoutSwitch, TheCommandAnswersTheStateOrWindowResizeFailed) {
     auto state = std::make_shared<LayoutState>(folders(), SavedLayout{});
     host.app().states().manage(state);
 
-    auto bar = host.invoke("set_layout_mode", {{"mode", "miniBar"}});
+    auto bar = host.invoke("set_layout_mode", nlohmann::json{{"mode", "miniBar"}});
     EXPECT_EQ(bar.json, R"({"mode":"miniBar","lastMini":"miniBar"})");
 
     window->fail_on = "size";
-    auto refused = host.invoke("set_layout_mode", {{"mode", "full"}});
+    auto refused = host.invoke("set_layout_mode", nlohmann::json{{"mode", "full"}});
     EXPECT_EQ(refused.value(), (nlohmann::json{{"code", "WINDOW_RESIZE_FAILED"},
                                                {"message", "Failed to change the window mode"},
                                                {"severity", "low"}}));
     EXPECT_EQ(state->mode(), LayoutMode::MiniBar);
 
-    auto unknown = host.invoke("set_layout_mode", {{"mode", "tiny"}});
+    auto unknown = host.invoke("set_layout_mode", nlohmann::json{{"mode", "tiny"}});
     EXPECT_EQ(unknown.kind, ipc::ReplyKind::Reject);
     EXPECT_NE(unknown.value().get<std::string>().find("miniVisualizer"), std::string::npos)
         << "the rejection lists the five names";

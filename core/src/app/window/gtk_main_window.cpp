@@ -1,11 +1,10 @@
 #include "app/window/gtk_main_window.hpp"
 
-#include <gdk/gdkx.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "app/window/live_window.hpp"
+#include "platform/gtk/x11_window.hpp"
 
 namespace zuno::core::platform::gtk {
 GtkMainWindow::GtkMainWindow(GtkWidget* window) : window_(window) {
@@ -304,13 +303,13 @@ std::expected<void, std::string> GtkMainWindow::set_theme(ipc::WindowTheme theme
     }
     gtk_widget_realize(window_);
     GdkWindow* native = gtk_widget_get_window(window_);
-    if (native == nullptr || !GDK_IS_X11_WINDOW(native)) {
+    if (!is_x11_window(native)) {
         return std::unexpected(std::string("the window system takes no frame theme"));
     }
     const char* variant = theme == ipc::WindowTheme::Dark    ? "dark"
                           : theme == ipc::WindowTheme::Light ? "light"
                                                              : nullptr;
-    gdk_x11_window_set_theme_variant(native, const_cast<char*>(variant));
+    set_x11_theme_variant(native, variant);
     return {};
 }
 

@@ -2,7 +2,6 @@
 // An X display of the test's own, with openbox as its window manager (without one, maximize,
 // full screen and the keep-above state do nothing): tests that run side by side never share a
 // server. Also the small helpers those tests share: spawning tools, waiting while GTK runs.
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/gtk/x11_window.hpp"
 
 extern char** environ;
 
@@ -118,9 +119,8 @@ class OwnXDisplay {
         GdkScreen* screen = gdk_display_get_default_screen(display_);
         return wait_while_gtk_runs(
             [&] {
-                return gdk_x11_screen_supports_net_wm_hint(
-                           screen, gdk_atom_intern_static_string("_NET_WM_STATE_FULLSCREEN")) !=
-                       FALSE;
+                return core::platform::gtk::x11_supports_net_wm_hint(screen,
+                                                                     "_NET_WM_STATE_FULLSCREEN");
             },
             std::chrono::seconds(10));
     }
