@@ -41,7 +41,7 @@ class Display:
 
     def __init__(self, screen, commands=()):
         read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-noreset",
                                       "-nolisten", "tcp"], pass_fds=[write_end],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -60,7 +60,7 @@ class Display:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run("xprop", "-root",
                                                                        "_NET_SUPPORTING_WM_CHECK"),
-                 10, "openbox")
+                 30, "openbox")
 
     def run(self, *args):
         return subprocess.run(list(args), env=self.env, capture_output=True, text=True).stdout
@@ -209,21 +209,22 @@ def case_same_place(program):
     try:
         with tempfile.TemporaryDirectory() as home:
             run = Run(program, display, home)
-            display.run("xdotool", "windowsize", run.window, "800", "500")
+            # Wholly on the screen: a window partly off it is brought back inside.
+            display.run("xdotool", "windowsize", run.window, "700", "400")
             display.run("xdotool", "windowmove", run.window, "1800", "1000")
-            wait_for(lambda: run.geometry() == (1800, 1000, 800, 500), 10, "the moved window")
+            wait_for(lambda: run.geometry() == (1800, 1000, 700, 400), 10, "the moved window")
             x11.set_maximized(int(run.window, 16), True)
             wait_for(lambda: maximized(display, run.window), 10, "the maximized window")
             run.stop()
             with open(state_file(home), encoding="utf-8") as f:
                 saved = json.load(f)
-            if saved != json.loads(record(1800, 1000, 800, 500, True)):
+            if saved != json.loads(record(1800, 1000, 700, 400, True)):
                 fail("saved %r" % saved)
 
             again = Run(program, display, home)
             wait_for(lambda: maximized(display, again.window), 10, "maximized again")
             x11.set_maximized(int(again.window, 16), False)
-            wait_for(lambda: again.geometry() == (1800, 1000, 800, 500), 10,
+            wait_for(lambda: again.geometry() == (1800, 1000, 700, 400), 10,
                      "the old place and size after un-maximize (now %r)" % (again.geometry(),))
             again.stop()
     finally:

@@ -1,6 +1,7 @@
 // The geometry steps over a real (hidden) GtkWindow, through the main window's interface.
 #include "app/gtk_fixture.hpp"
 #include "app/window/gtk_main_window.hpp"
+#include "zuno/core/app/window_geometry.hpp"
 
 namespace {
 

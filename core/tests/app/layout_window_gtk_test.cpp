@@ -174,6 +174,7 @@ class RealLayouts : public ::testing::Test {
     }
 
     void each_mode_takes_its_size_and_minimum(int scale) {
+        set_settings([](auto& s) { s.general.native_title_bar = true; });  // the full one framed
         struct Row {
             const char* mode;
             int width, height, min_width, min_height;

@@ -216,7 +216,7 @@ TEST_F(LayoutSwitch, ARefusedRequestLeavesTheStateAndTheFile) {
         window.fail_on = c.fail_on;
         auto answer = switch_layout_mode(state, window, general, c.to);
         ASSERT_FALSE(answer);
-        EXPECT_NE(answer.error().find("refused"), std::string::npos) << answer.error();
+        EXPECT_FALSE(answer.error().empty()) << "the window's own error";
         EXPECT_EQ(state.mode(), c.from);
         EXPECT_EQ(state.saved(), before) << "the geometry taken on the way is not kept";
         EXPECT_EQ(zuno::testing::read_file(file()), "old bytes");

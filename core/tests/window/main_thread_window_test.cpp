@@ -39,6 +39,20 @@ class DroppingMainThread final : public runtime::MainThread {
     std::vector<std::function<void()>> tasks_;
 };
 
+// Pumps the main thread until the caller's answer is there.
+template <class T>
+bool pump_until_ready(runtime::HeadlessMainThread& main, std::future<T>& answer) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (answer.wait_for(0s) != std::future_status::ready) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        main.run_pending();
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 TEST(MainThreadWindow, RunsInlineOnTheMainThreadAndPostsFromOthers) {
     runtime::HeadlessMainThread main;
     auto fake = std::make_shared<FakeWindow>();
@@ -48,14 +62,12 @@ TEST(MainThreadWindow, RunsInlineOnTheMainThreadAndPostsFromOthers) {
     EXPECT_EQ(window->outer_position(), (ipc::PhysicalPosition{3, 4})) << "inline";
 
     auto answer = std::async(std::launch::async, [&] { return window->set_always_on_top(true); });
-    ASSERT_TRUE(
-        main.run_until([&] { return answer.wait_for(0s) == std::future_status::ready; }, 10s));
+    ASSERT_TRUE(pump_until_ready(main, answer));
     EXPECT_TRUE(answer.get());
     EXPECT_EQ(fake->calls, (std::vector<std::string>{"on top on"}));
 
     auto size = std::async(std::launch::async, [&] { return window->inner_size(); });
-    ASSERT_TRUE(
-        main.run_until([&] { return size.wait_for(0s) == std::future_status::ready; }, 10s));
+    ASSERT_TRUE(pump_until_ready(main, size));
     EXPECT_EQ(size.get(), (ipc::PhysicalSize{1024, 680}));
 }
 

@@ -9,6 +9,11 @@ bool is_x11_window(GdkWindow* window) {
 }
 
 void set_x11_theme_variant(GdkWindow* window, const char* variant) {
+    if (variant == nullptr) {
+        // GDK writes an empty value for none; the system's look is no hint at all.
+        gdk_property_delete(window, gdk_atom_intern_static_string("_GTK_THEME_VARIANT"));
+        return;
+    }
     gdk_x11_window_set_theme_variant(window, const_cast<char*>(variant));
 }
 
