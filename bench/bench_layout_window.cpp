@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -33,7 +34,14 @@ namespace core = zuno::core;
 using Clock = std::chrono::steady_clock;
 using zuno::testing::wait_while_gtk_runs;
 
-constexpr int kRounds = 200;
+constexpr int kDefaultRounds = 200;
+
+// ZUNO_BENCH_ROUNDS overrides the 200 rounds of each measure (a quick look on a busy machine).
+int rounds() {
+    const char* text = std::getenv("ZUNO_BENCH_ROUNDS");
+    const int value = text != nullptr ? std::atoi(text) : 0;
+    return value > 0 ? value : kDefaultRounds;
+}
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -117,6 +125,8 @@ void BM_LayoutWindow(benchmark::State& state) {
     }
 
     std::vector<double> command, configured, saved, query;
+    const int kRounds = rounds();
+    int missed = 0;  // switches whose configure event at the new size never came within 5 s
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             const bool to_bar = round % 2 == 0;
@@ -130,7 +140,10 @@ void BM_LayoutWindow(benchmark::State& state) {
                 state.SkipWithError("set_layout_mode failed");
                 return;
             }
-            wait_while_gtk_runs([&] { return watch.width == width && watch.height == height; }, 5s);
+            if (!wait_while_gtk_runs([&] { return watch.width == width && watch.height == height; },
+                                     5s)) {
+                ++missed;
+            }
             command.push_back(ms(answered - start));
             configured.push_back(ms(watch.at - start));
             // Let the switch's own configure events and their snap tasks pass.
@@ -167,8 +180,10 @@ void BM_LayoutWindow(benchmark::State& state) {
         "set_layout_mode full<->bar: command p50 %.3f ms p95 %.3f ms (goal p95 <= 10 ms); "
         "to the configure event p50 %.3f ms p95 %.3f ms (goal p95 <= 100 ms)\n"
         "last move -> layout file written: p50 %.1f ms p95 %.1f ms (goal p95 <= 370 ms)\n"
-        "get_layout_state: p50 %.4f ms p95 %.4f ms (goal p95 <= 0.2 ms)\nload average %s",
-        c.p50, c.p95, f.p50, f.p95, s.p50, s.p95, q.p50, q.p95, load_average().c_str());
+        "get_layout_state: p50 %.4f ms p95 %.4f ms (goal p95 <= 0.2 ms)\n"
+        "%d rounds each, %d switches without their configure event\nload average %s",
+        c.p50, c.p95, f.p50, f.p95, s.p50, s.p95, q.p50, q.p95, kRounds, missed,
+        load_average().c_str());
     state.counters["command_p95_ms"] = c.p95;
     state.counters["configure_p95_ms"] = f.p95;
     state.counters["saved_p95_ms"] = s.p95;

@@ -245,7 +245,8 @@ std::expected<void, std::string> GtkMainWindow::set_inner_size(ipc::PhysicalSize
         return std::unexpected(w.error());
     }
     const int scale = scale_of(window_);
-    gtk_window_resize(*w, to_logical(size.width, scale), to_logical(size.height, scale));
+    size_requested_ = std::pair{to_logical(size.width, scale), to_logical(size.height, scale)};
+    gtk_window_resize(*w, size_requested_->first, size_requested_->second);
     return {};
 }
 
@@ -255,7 +256,8 @@ std::expected<void, std::string> GtkMainWindow::set_inner_size_logical(double wi
     if (!w) {
         return std::unexpected(w.error());
     }
-    gtk_window_resize(*w, to_logical(width, 1), to_logical(height, 1));
+    size_requested_ = std::pair{to_logical(width, 1), to_logical(height, 1)};
+    gtk_window_resize(*w, size_requested_->first, size_requested_->second);
     return {};
 }
 
@@ -281,6 +283,9 @@ std::expected<void, std::string> GtkMainWindow::set_min_size(
     hints.min_width = size ? to_logical(size->width, scale) : 1;
     hints.min_height = size ? to_logical(size->height, scale) : 1;
     gtk_window_set_geometry_hints(*w, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    if (size_requested_) {
+        gtk_window_resize(*w, size_requested_->first, size_requested_->second);
+    }
     return {};
 }
 

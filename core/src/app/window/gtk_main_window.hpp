@@ -49,6 +49,9 @@ class GtkMainWindow final : public ipc::MainWindow {
     GtkWidget* window_;
     // GTK cannot tell whether a window is kept above others: the last request stands for it.
     bool on_top_requested_ = false;
+    // The last inner size asked for, in logical pixels: a change of the minimum asks for it
+    // again, so that the new hints never leave the window at the size it had before.
+    std::optional<std::pair<int, int>> size_requested_;
 };
 
 }  // namespace zuno::core::platform::gtk
