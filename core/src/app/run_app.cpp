@@ -20,12 +20,14 @@
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/automation_dialogs.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
+#include "zuno/core/app/main_window_events.hpp"
 #include "zuno/core/app/panic.hpp"
 #include "zuno/core/app/safe_mode.hpp"
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/app/startup_dialog.hpp"
 #include "zuno/core/app/startup_error.hpp"
 #include "zuno/core/app/window_reveal.hpp"
+#include "zuno/core/app/window_state.hpp"
 #include "zuno/core/commands/app/app_commands.hpp"
 #include "zuno/core/commands/catalog/catalog_commands.hpp"
 #include "zuno/core/commands/collections/collection_commands.hpp"
@@ -59,6 +61,7 @@
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/ipc_router.hpp"
 #include "zuno/core/layout/layout_state.hpp"
+#include "zuno/core/layout/window_moved.hpp"
 #include "zuno/core/librarysync/sync_triggers.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/playback/engine_reports/engine_report_handler.hpp"
@@ -69,6 +72,8 @@
 #include "zuno/core/update/install_kind.hpp"
 #include "zuno/core/version.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
+#include "zuno/core/window/main_thread_window.hpp"
+#include "zuno/core/window/window_frame.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/domain/thread_name.hpp"
 #include "zuno/store/store.hpp"
@@ -99,6 +104,8 @@ struct RunContext {
     std::optional<ipc::BindingsTypeCollection> bindings;
     std::unique_ptr<platform::gtk::GlibMainThread> main;
     std::unique_ptr<runtime::AsyncRuntime> runtime;
+    runtime::SteadyClock clock;       // the snap's wait
+    bool window_state_saved = false;  // at the first exit request only
     std::unique_ptr<ipc::IpcRouter> router;
     platform::gtk::Application* application = nullptr;
     std::shared_ptr<app::WebShell> shell;
@@ -133,6 +140,11 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         if (auto layout = run.states->find<layout::LayoutState>()) {
             request.full_layout = layout->full();
         }
+        request.window_state = app::read_window_state(run.folders->config);
+        request.window_state_tracker = run.states->find_or_create<app::WindowStateTracker>();
+        request.on_moved_or_resized = [&run] {
+            app::on_main_window_event(run.handle, "main", app::MainWindowEvent::MovedOrResized);
+        };
         request.transport = app::router_transport(*run.router);
         runtime::BlockingPool* pool = &run.runtime->blocking();
         request.spawn_blocking = [pool](std::function<void()> work) {
@@ -156,8 +168,10 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         run.shell = parts->shell;
         run.window = parts->window;
         run.delivery->attach(run.shell);
+        // Callers on other threads (the snap task, the settings steps) reach the window through
+        // the main thread.
         auto slot = run.states->find_or_create<ipc::MainWindowSlot>();
-        slot->set(run.window);
+        slot->set(windowing::on_main_thread(run.window, *run.main));
         made.set_value({});
     });
     if (!queued) {
@@ -231,8 +245,13 @@ void app_setup(RunContext& run) {
     }
     run.state = std::move(*outcome);
     run.states->manage(run.state);
-    // Deferred: the system media controls, global shortcuts, window frame theme, launch at login,
-    // tray, track notifications and the command line's open request come with desktop integration.
+    // Deferred: the system media controls and global shortcuts come with desktop integration.
+    if (run.state->settings && run.state->folders) {
+        windowing::apply_window_frame_theme(run.handle, *run.state->settings->snapshot(),
+                                            run.state->folders->themes);
+    }
+    // Deferred: launch at login, the tray, track notifications and the command line's open
+    // request come with desktop integration.
 }
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
@@ -265,6 +284,12 @@ app::ShutdownWorks shutdown_works_of(RunContext& run) {
 }
 
 void on_exit_requested(RunContext& run) {
+    // The window's place for the next run, taken while the window is still there.
+    if (run.window && run.folders && !std::exchange(run.window_state_saved, true)) {
+        if (auto tracker = run.states->find<app::WindowStateTracker>()) {
+            app::save_window_state(run.folders->config, *tracker, *run.window);
+        }
+    }
     if (!run.state) {
         // A start that failed shows its dialog until it is closed; an exit request closes it.
         if (run.close_failure_dialog) {
@@ -332,6 +357,11 @@ int run(int argc, char** argv, RunOptions options) {
     run.main = std::make_unique<platform::gtk::GlibMainThread>();
     run.runtime = std::make_unique<runtime::AsyncRuntime>();
     run.router = std::make_unique<ipc::IpcRouter>(run.handle, *run.main, *run.runtime);
+    run.states->manage(std::make_shared<layout::SnapServicesSlot>(
+        layout::SnapServicesSlot{{[runtime = run.runtime.get()](std::function<void()> task) {
+                                      runtime->post(std::move(task));
+                                  },
+                                  &run.clock}}));
     ipc::register_app_commands(*run.router, ipc::AppCommandServices{platform::gtk::webkit_version(),
                                                                     &app::reveal_on_app_ready});
     catalog::register_catalog_commands(*run.router);

@@ -1,11 +1,12 @@
-// The geometry steps over a real (hidden) GtkWindow.
-#include "app/window/gtk_window_geometry.hpp"
+// The geometry steps over a real (hidden) GtkWindow, through the main window's interface.
 #include "app/gtk_fixture.hpp"
+#include "app/window/gtk_main_window.hpp"
+#include "zuno/core/app/window_geometry.hpp"
 
 namespace {
 
 namespace app = zuno::core::app;
-using zuno::core::platform::gtk::GtkWindowGeometry;
+using zuno::core::platform::gtk::GtkMainWindow;
 
 class GtkWindowGeometryTest : public zuno::testing::GtkTest {
   protected:
@@ -30,7 +31,7 @@ class GtkWindowGeometryTest : public zuno::testing::GtkTest {
 };
 
 TEST_F(GtkWindowGeometryTest, ASmallWindowGetsTheSavedSizeOrTheResetSize) {
-    GtkWindowGeometry restored(hidden_window(400, 300));
+    GtkMainWindow restored(hidden_window(400, 300));
     auto size = restored.inner_size();
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 400u * static_cast<unsigned>(*restored.scale_factor()));
@@ -41,7 +42,7 @@ TEST_F(GtkWindowGeometryTest, ASmallWindowGetsTheSavedSizeOrTheResetSize) {
     EXPECT_EQ(restored.is_fullscreen(), false);
     gtk_widget_destroy(std::exchange(window_, nullptr));
 
-    GtkWindowGeometry reset(hidden_window(639, 900));
+    GtkMainWindow reset(hidden_window(639, 900));
     app::restore_full_layout_geometry(reset, std::nullopt);
     app::enforce_full_layout_minimum(reset);
     EXPECT_EQ(size_of(window_), (std::pair{1024, 680}));

@@ -4,20 +4,19 @@
 
 #include <fmt/format.h>
 
+#include "startup/fake_window.hpp"
 #include "zuno/core/app/window_geometry.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::app {
 namespace {
 
-struct FakeGeometry : WindowGeometry {
-    bool maximized = false;
-    bool fullscreen = false;
+// The main window's fake, with the geometry changes recorded by kind: "size", "position",
+// "maximize", "reset" (the logical size).
+struct FakeGeometry : FakeWindow {
     bool fail_state_queries = false;
-    std::optional<double> scale = 1.0;  // none: the query fails
-    std::optional<PhysicalSize> size;   // none: the query fails
-    std::string fail_on;  // the change that fails: "size", "position", "maximize", "reset"
-    std::vector<std::string> calls;
+
+    FakeGeometry() { size.reset(); }
 
     std::expected<bool, std::string> is_maximized() const override {
         if (fail_state_queries)
@@ -29,35 +28,23 @@ struct FakeGeometry : WindowGeometry {
             return std::unexpected("no state");
         return fullscreen;
     }
-    std::expected<double, std::string> scale_factor() const override {
-        if (!scale)
-            return std::unexpected("no monitor");
-        return *scale;
-    }
-    std::expected<PhysicalSize, std::string> inner_size() const override {
-        if (!size)
-            return std::unexpected("no size");
-        return *size;
-    }
     std::expected<void, std::string> change(std::string call, std::string_view kind) {
         calls.push_back(std::move(call));
         if (fail_on == kind)
             return std::unexpected(fmt::format("{} refused", kind));
         return {};
     }
-    std::expected<void, std::string> set_inner_size_physical(std::uint32_t w,
-                                                             std::uint32_t h) override {
-        auto done = change(fmt::format("size {}x{}", w, h), "size");
+    std::expected<void, std::string> set_inner_size(PhysicalSize wanted) override {
+        auto done = change(fmt::format("size {}x{}", wanted.width, wanted.height), "size");
         if (done)
-            size = PhysicalSize{w, h};
+            size = wanted;
         return done;
     }
     std::expected<void, std::string> set_inner_size_logical(double w, double h) override {
         return change(fmt::format("logical size {}x{}", w, h), "reset");
     }
-    std::expected<void, std::string> set_position_physical(std::int32_t x,
-                                                           std::int32_t y) override {
-        return change(fmt::format("position {},{}", x, y), "position");
+    std::expected<void, std::string> set_outer_position(ipc::PhysicalPosition at) override {
+        return change(fmt::format("position {},{}", at.x, at.y), "position");
     }
     std::expected<void, std::string> maximize() override { return change("maximize", "maximize"); }
 };

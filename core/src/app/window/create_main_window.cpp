@@ -3,8 +3,8 @@
 #include <gtk/gtk.h>
 
 #include "app/window/close_request.hpp"
+#include "app/window/configure_events.hpp"
 #include "app/window/gtk_main_window.hpp"
-#include "app/window/gtk_window_geometry.hpp"
 #include "assets/zuno_scheme/stored_cover_thumbnails.hpp"
 #include "platform/gtk/display.hpp"
 #include "zuno/core/app/run_stage.hpp"
@@ -83,11 +83,28 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
         }
     }
     GtkWidget* widget = parts.shell->window();
-    platform::gtk::GtkWindowGeometry geometry(widget);
-    restore_full_layout_geometry(geometry, request.full_layout);
-    enforce_full_layout_minimum(geometry);
-    parts.window = std::make_shared<platform::gtk::GtkMainWindow>(widget);
+    auto window = std::make_shared<platform::gtk::GtkMainWindow>(widget);
+    // Hidden still: the last run's place first, then the full layout's own rules.
+    auto restored = restore_window_state(*window, request.window_state);
+    restore_full_layout_geometry(*window, request.full_layout);
+    enforce_full_layout_minimum(*window);
+    if (request.window_state_tracker) {
+        const bool fills_screen = request.window_state && (request.window_state->maximized ||
+                                                           request.window_state->fullscreen);
+        auto position = window->outer_position();
+        auto size = window->inner_size();
+        if (fills_screen && restored) {
+            request.window_state_tracker->seed(*restored);
+        } else if (position && size) {
+            request.window_state_tracker->seed(
+                {position->x, position->y, size->width, size->height});
+        }
+    }
+    parts.window = window;
     connect_close_request(widget, std::move(request.on_close_request));
+    if (request.on_moved_or_resized) {
+        connect_configure_events(widget, std::move(request.on_moved_or_resized));
+    }
     parts.shell->load();
     if (request.on_ready_timeout) {
         g_timeout_add_seconds_full(

@@ -10,6 +10,7 @@
 #include "zuno/core/app/bootstrap_script.hpp"
 #include "zuno/core/app/startup_error.hpp"
 #include "zuno/core/app/window_geometry.hpp"
+#include "zuno/core/app/window_state.hpp"
 #include "zuno/core/covers/covers.hpp"
 #include "zuno/core/ipc/main_window.hpp"
 
@@ -33,6 +34,11 @@ struct MainWindowRequest {
     usercss::UserCssSnapshot user_css;
     // The full window's remembered geometry, copied from the layout state when it exists.
     std::optional<FullGeometry> full_layout;
+    // The window state of the last run, and where this run's is tracked.
+    std::optional<WindowStateRecord> window_state;
+    std::shared_ptr<WindowStateTracker> window_state_tracker;
+    // Every move and resize of the window (after GTK has taken it in).
+    std::function<void()> on_moved_or_resized;
     // The scheme's cover thumbnails; none are found without it.
     std::shared_ptr<core::covers::Covers> covers;
     // Where the `zuno` scheme's requests run (the runtime's blocking pool).

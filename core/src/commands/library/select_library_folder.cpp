@@ -37,7 +37,8 @@ CommandResult save_chosen_library_folder(const AppState& state, const AppHandle&
     if (!saved) {
         return std::unexpected(std::move(saved.error()));
     }
-    apply_settings_in_turn(std::move(saved->turn), program_settings_appliers(state),
+    apply_settings_in_turn(std::move(saved->turn),
+                           program_settings_appliers(state, window_apply_parts(app)),
                            *saved->settings);
     events::emit_library_changed(app);
     return json_value(nlohmann::json(text));

@@ -1,10 +1,12 @@
 #include "zuno/core/commands/settings/program_settings_appliers.hpp"
 
 #include "zuno/core/audio/engine_settings.hpp"
+#include "zuno/core/layout/compact_on_top.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/next_track_feed.hpp"
+#include "zuno/core/window/window_frame.hpp"
 
 namespace zuno::core {
 namespace {
@@ -46,6 +48,25 @@ void add_library_sync_steps(SettingsAppliers& steps, const ipc::AppState& state,
                      }});
 }
 
+// The three settings that change the main window itself, in this order.
+void add_window_steps(SettingsAppliers& steps, const ipc::AppState& state,
+                      const SettingsApplyParts& parts) {
+    if (!parts.app) {
+        return;
+    }
+    const ipc::AppHandle app = *parts.app;
+    steps.push_back({"native_title_bar", [app](const domain::Settings& s) {
+                         windowing::set_native_title_bar(app, s.general.native_title_bar);
+                     }});
+    steps.push_back({"compact_always_on_top", [app](const domain::Settings& s) {
+                         layout::set_compact_always_on_top(app, s);
+                     }});
+    const auto themes = state.folders ? state.folders->themes : std::filesystem::path();
+    steps.push_back({"window_frame_theme", [app, themes](const domain::Settings& s) {
+                         windowing::apply_window_frame_theme(app, s, themes);
+                     }});
+}
+
 }  // namespace
 
 SettingsAppliers program_settings_appliers(const ipc::AppState& state,
@@ -53,8 +74,8 @@ SettingsAppliers program_settings_appliers(const ipc::AppState& state,
     SettingsAppliers steps;
     add_engine_steps(steps, state);
     add_library_sync_steps(steps, state, parts);
-    // Deferred, with their subsystems: the native title bar, the compact player on top, the
-    // window frame theme, launch at login and the system-wide shortcuts.
+    add_window_steps(steps, state, parts);
+    // Deferred, with their subsystems: launch at login and the system-wide shortcuts.
     steps.push_back({"log_level", [](const domain::Settings& s) {
                          logger::apply_log_level(s.advanced.log_level);
                      }});

@@ -28,8 +28,9 @@ CommandResult update_settings(CommandCall& call, const SettingsCommandOptions& o
         return std::unexpected(std::move(saved.error()));
     }
     // Applied after the write lock is released, in the order the changes were stored.
-    const auto appliers =
-        options.appliers ? options.appliers(**state) : program_settings_appliers(**state);
+    const auto appliers = options.appliers
+                              ? options.appliers(**state)
+                              : program_settings_appliers(**state, window_apply_parts(call.app()));
     apply_settings_in_turn(std::move(saved->turn), appliers, *saved->settings);
     return JsonReply{serialize_settings(current_settings(*saved->settings))};
 }

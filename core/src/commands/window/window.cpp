@@ -1,6 +1,6 @@
 // window_minimize, window_toggle_maximize, window_is_maximized, window_close, window_start_drag,
-// set_fullscreen and get_layout_state. Sync commands: they run on the main thread, where every
-// window request takes effect at once.
+// set_fullscreen and get_layout_state (set_layout_mode is in layout_mode.cpp). Sync commands: they
+// run on the main thread, where every window request takes effect at once.
 #include "zuno/core/ipc/declarations/window.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/layout/layout_state.hpp"
@@ -126,8 +126,7 @@ CommandResult get_layout_state(CommandCall& call) {
 
 std::expected<std::shared_ptr<MainWindow>, CommandFailure> find_webview_window(
     const CommandCall& call) {
-    auto slot = call.app().states().find<MainWindowSlot>();
-    auto window = slot ? slot->get() : nullptr;
+    auto window = get_main_window(call.app().states());
     if (window == nullptr || call.caller().window_label != kMainLabel ||
         call.caller().webview_label != kMainLabel) {
         return std::unexpected(PlainRejection{std::string(kNotAWebviewWindow)});
@@ -143,6 +142,7 @@ void register_window_commands(IpcRouter& router) {
     router.register_command("window_start_drag", &window_start_drag);
     router.register_command("set_fullscreen", &set_fullscreen);
     router.register_command("get_layout_state", &get_layout_state);
+    router.register_command("set_layout_mode", &set_layout_mode);
 }
 
 }  // namespace zuno::core::ipc

@@ -68,10 +68,34 @@ class LayoutState {
         std::lock_guard lock(mutex_);
         return {mode_, saved_.last_mini.value_or(LayoutMode::MiniBar)};
     }
+    LayoutMode mode() const {
+        std::lock_guard lock(mutex_);
+        return mode_;
+    }
+    // Raised by every move or resize of the main window handled in a compact mode; the new
+    // value. A snap task acts only while the counter still holds the value it was started with.
+    std::uint64_t raise_move_generation() {
+        std::lock_guard lock(mutex_);
+        return ++move_generation_;
+    }
+    std::uint64_t move_generation() const {
+        std::lock_guard lock(mutex_);
+        return move_generation_;
+    }
+    // Takes a whole working copy (and, when given, the new mode) in one step: of two savers
+    // that overlap, the last one decides.
+    void commit(std::optional<LayoutMode> mode, SavedLayout copy) {
+        std::lock_guard lock(mutex_);
+        if (mode) {
+            mode_ = *mode;
+        }
+        saved_ = std::move(copy);
+    }
     std::optional<FullGeometry> full() const {
         std::lock_guard lock(mutex_);
         return saved_.full;
     }
+    // A working copy of the remembered geometry.
     SavedLayout saved() const {
         std::lock_guard lock(mutex_);
         return saved_;
