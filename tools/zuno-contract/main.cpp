@@ -21,6 +21,7 @@
 #include "zuno/domain/album_rows.hpp"
 #include "zuno/domain/artist_rows.hpp"
 #include "zuno/domain/error_codes.hpp"
+#include "zuno/domain/history.hpp"
 #include "zuno/domain/home_sections.hpp"
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/metadata_edit.hpp"
@@ -101,6 +102,28 @@ ordered_json metadata_field_state_samples() {
         {MetadataFieldDto::Album, std::nullopt, std::nullopt, 0},
     };
     return wire(states);
+}
+
+// History pages: a full page with its cursor (a play from an album and one without a recorded
+// source), and the last page, whose `next` is null.
+ordered_json history_page_samples() {
+    domain::TrackRowDto row;
+    row.id = 7;
+    row.title = "Song";
+    row.artist = "Band";
+    row.album = "Album";
+    row.duration_ms = 240'000;
+    domain::HistoryPageDto full;
+    full.events = {
+        {31, 7, 1'700'000'300'000, 240'000, true, false, true, "album", 3},
+        {30, 7, 1'700'000'000'000, 12'000, false, true, false, std::nullopt, std::nullopt},
+    };
+    full.tracks = {row};
+    full.next = domain::HistoryCursorDto{1'700'000'000'000, 30};
+    domain::HistoryPageDto last;
+    last.events = {{29, 7, 1'699'999'000'000, 90'000, false, false, false, "playlist", 2}};
+    last.tracks = {row};
+    return ordered_json::array({wire(full), wire(last)});
 }
 
 // Every optional field set, so that each sample shows the record's whole key set.
@@ -201,7 +224,8 @@ ordered_json record_samples() {
             {"ArtistRowDto", wire(catalogue.artist)},
             {"AlbumPageDetailDto", wire(catalogue.album_page)},
             {"ArtistPageDetailDto", wire(catalogue.artist_page)},
-            {"HomeSectionsDto", wire(catalogue.home)}};
+            {"HomeSectionsDto", wire(catalogue.home)},
+            {"HistoryPageDto", history_page_samples()}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.

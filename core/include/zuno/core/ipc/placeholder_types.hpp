@@ -5,6 +5,7 @@
 #include "zuno/core/ipc/placeholder_type.hpp"
 #include "zuno/domain/contact.hpp"
 #include "zuno/domain/folder_tree.hpp"
+#include "zuno/domain/history.hpp"
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/playlist_add.hpp"
@@ -25,8 +26,8 @@ using OnlineLyricsCandidate = Placeholder<"OnlineLyricsCandidate", "zuno_lib::ly
 using GlobalShortcutsDto = Placeholder<"GlobalShortcutsDto", "zuno_lib::integration::shortcuts">;
 
 // Collections and history.
-using HistoryPageArgs = Placeholder<"HistoryPageArgs", "zuno_lib::history">;
-using HistoryPageDto = Placeholder<"HistoryPageDto", "zuno_lib::history">;
+using HistoryPageArgs = domain::HistoryPageArgs;
+using HistoryPageDto = domain::HistoryPageDto;
 using TimeMachineArgs = Placeholder<"TimeMachineArgs", "zuno_lib::time_machine">;
 using TimeMachineReportDto = Placeholder<"TimeMachineReportDto", "zuno_lib::time_machine">;
 using MetadataFieldStateDto = domain::MetadataFieldStateDto;
