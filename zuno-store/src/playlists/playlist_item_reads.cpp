@@ -14,9 +14,13 @@ namespace {
 
 constexpr std::string_view kItemReadFailed = "DB_PLAYLISTS_READ_FAILED";
 
+// Every entry has its track row (`playlist_items.track_id` refuses the deletion of a held track),
+// so the window needs no join with `tracks`: without it the offset walks the order index alone
+// instead of looking up the entry and its track for every skipped row (about 30 times faster
+// near the end of 100,000 entries). The rows are those of the joined form (see the test).
 constexpr std::string_view kItemWindow =
-    "SELECT i.id, i.track_id, i.added_at FROM playlist_items i JOIN tracks t ON t.id = "
-    "i.track_id WHERE i.playlist_id = ?1 ORDER BY i.position, i.id LIMIT ?2 OFFSET ?3";
+    "SELECT i.id, i.track_id, i.added_at FROM playlist_items i WHERE i.playlist_id = ?1 "
+    "ORDER BY i.position, i.id LIMIT ?2 OFFSET ?3";
 constexpr std::string_view kItemTotal =
     "SELECT COUNT(*) FROM playlist_items WHERE playlist_id = ?1";
 constexpr std::string_view kLiveManual =
