@@ -45,11 +45,25 @@ class StatementLog {
         const std::lock_guard lock(mutex_);
         return std::exchange(statements_, {});
     }
+    // Asked as each statement starts whether it must fail (see store::StatementFault).
+    void set_fault(std::function<bool(std::string_view)> fault) {
+        const std::lock_guard lock(mutex_);
+        fault_ = std::move(fault);
+    }
+    bool should_fail(std::string_view sql) {
+        std::function<bool(std::string_view)> fault;
+        {
+            const std::lock_guard lock(mutex_);
+            fault = fault_;
+        }
+        return fault && fault(sql);
+    }
 
   private:
     std::mutex mutex_;
     std::vector<std::string> statements_;
     std::function<void(std::string_view)> hook_;
+    std::function<bool(std::string_view)> fault_;
 };
 
 class CatalogLibrary : public ::testing::Test {
@@ -58,6 +72,9 @@ class CatalogLibrary : public ::testing::Test {
         store::OpenOptions options;
         auto log = statements_;
         options.hooks.statement_observer = [log](std::string_view sql) { log->record(sql); };
+        options.hooks.statement_fault = [log](std::string_view sql) {
+            return log->should_fail(sql);
+        };
         auto opened = store::open_store(folder_.path() / "library.db", options);
         if (!opened) {
             throw std::runtime_error(opened.error().debug());
@@ -91,6 +108,10 @@ class CatalogLibrary : public ::testing::Test {
     // Runs `hook` as each later statement starts (a test's way to fail one statement of several).
     void on_statement(std::function<void(std::string_view)> hook) {
         statements_->set_hook(std::move(hook));
+    }
+    // Makes each later statement for which `fault` answers true fail for real; {} ends it.
+    void fail_statement(std::function<bool(std::string_view)> fault) {
+        statements_->set_fault(std::move(fault));
     }
 
   private:

@@ -17,12 +17,17 @@
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/librarysync/sync_triggers.hpp"
+#include "zuno/core/playlists/playlists_state.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/store/library_roots.hpp"
 #include "zuno/store/settings_rows.hpp"
+#include "zuno/testing/eventually.hpp"
+#include "zuno/testing/library_builder.hpp"
 #include "zuno/testing/recording_sink.hpp"
+#include "zuno/testing/sql_failures.hpp"
+#include "zuno/testing/sql_file.hpp"
 
 namespace zuno::core::app {
 namespace {
@@ -368,6 +373,89 @@ TEST_F(ServicesStage, TheSavedLibraryFolderBecomesARunningRootInTheBackground) {
     stop_playback_tasks(**state);
     shutdown_engine_handle(*(*state)->engine);
     EXPECT_TRUE(runtime.shutdown(std::chrono::seconds(5))) << "every task the stage started ends";
+}
+
+}  // namespace
+}  // namespace zuno::core::app
+
+namespace zuno::core::app {
+namespace {
+
+// The start purges playlists deleted more than a week before it, in the background; a purge
+// that fails is logged and start-up goes on.
+class ServicesStagePurge : public ServicesStage {
+  protected:
+    std::int64_t deleted_playlist(testing::SqlFile& sql, const std::string& name,
+                                  std::int64_t deleted_at) {
+        sql.exec(
+            "INSERT INTO playlists (name, position, created_at, updated_at, deleted_at) "
+            "VALUES ('" +
+            name + "', 1, 1, 1, " + std::to_string(deleted_at) + ")");
+        return sql.last_insert_rowid();
+    }
+    static bool logged(const testing::ScopedRecordingSink& sink, std::string_view message) {
+        return testing::eventually([&] { return sink->has_message(message); });
+    }
+    static std::int64_t days_ago(int days) {
+        return playlists::system_now_ms() - std::int64_t{days} * 86'400'000;
+    }
+};
+
+TEST_F(ServicesStagePurge, PlaylistsDeletedEightDaysBeforeTheStartGoWithTheirEntries) {
+    testing::SqlFile sql(folder / "library.db");
+    sql.exec("INSERT INTO library_roots (id, path, added_at) VALUES (1, '/m', 1)");
+    testing::LibraryBuilder library(sql);
+    const auto track = library.add(testing::TrackSpec("kept"));
+    const auto old = deleted_playlist(sql, "old", days_ago(8));
+    sql.exec("INSERT INTO playlist_items (playlist_id, track_id, position, added_at) VALUES (" +
+             std::to_string(old) + ", " + std::to_string(track) + ", 1, 1)");
+    deleted_playlist(sql, "recent", days_ago(6));
+
+    testing::ScopedRecordingSink sink;
+    runtime::AsyncRuntime runtime(runtime::RuntimeOptions{2, {}});
+    auto in =
+        input([](const MainWindowOptions&) -> std::expected<void, StartupError> { return {}; });
+    in.runtime = &runtime;
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_TRUE(state.has_value());
+    ASSERT_TRUE(logged(sink, "Removed long-deleted playlists"));
+    EXPECT_EQ(sql.rows("SELECT name FROM playlists"), (std::vector<std::string>{"recent"}));
+    EXPECT_EQ(sql.one("SELECT COUNT(*) FROM playlist_items"), "0");
+    EXPECT_EQ(sql.one("SELECT COUNT(*) FROM tracks"), "1");
+    stop_playback_tasks(**state);
+    shutdown_engine_handle(*(*state)->engine);
+    EXPECT_TRUE(runtime.shutdown(std::chrono::seconds(5)));
+}
+
+TEST_F(ServicesStagePurge, AFailingPurgeIsLoggedAndTheProgramStillStarts) {
+    testing::SqlFile sql(folder / "library.db");
+    deleted_playlist(sql, "old", days_ago(30));
+    testing::fail_writes(sql, "playlists", "DELETE");
+
+    testing::ScopedRecordingSink sink;
+    runtime::AsyncRuntime runtime(runtime::RuntimeOptions{2, {}});
+    auto in =
+        input([](const MainWindowOptions&) -> std::expected<void, StartupError> { return {}; });
+    in.runtime = &runtime;
+    auto state = bootstrap_services_stage(std::move(in));
+    ASSERT_TRUE(state.has_value()) << "start-up goes on";
+    EXPECT_NE((*state)->playlists, nullptr);
+    ASSERT_TRUE(logged(sink, "Could not purge deleted playlists"));
+    EXPECT_TRUE(sink->has_message("bootstrap complete"));
+    for (const auto& record : sink->records()) {
+        if (record.message == "Could not purge deleted playlists") {
+            EXPECT_EQ(record.level, domain::log::Level::Warn);
+            EXPECT_EQ(record.target, "zuno_lib::app::bootstrap");
+            ASSERT_EQ(record.fields.size(), 1u);
+            EXPECT_EQ(record.fields[0].name, "error");
+            EXPECT_EQ(std::get<std::string>(record.fields[0].value),
+                      "database operation failed (DB_PLAYLISTS_WRITE_FAILED)");
+        }
+    }
+    EXPECT_EQ(sql.one("SELECT COUNT(*) FROM playlists"), "1");
+    stop_playback_tasks(**state);
+    shutdown_engine_handle(*(*state)->engine);
+    EXPECT_TRUE(runtime.shutdown(std::chrono::seconds(5)));
 }
 
 }  // namespace

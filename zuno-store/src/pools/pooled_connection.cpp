@@ -15,8 +15,8 @@ std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
     if (!options.read_only && connection->is_read_only()) {
         return std::unexpected(sqlite::read_only_error("the file cannot be written"));
     }
-    if (options.observer)
-        connection->observe_statements(options.observer);
+    if (options.observer || options.fault)
+        connection->observe_statements(options.observer, options.fault);
     if (auto set = connection->set_busy_timeout(options.limits.busy_timeout); !set)
         return std::unexpected(set.error());
     // A read-only connection cannot switch the journal mode; the write pool has set WAL already.

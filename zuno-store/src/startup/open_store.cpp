@@ -17,17 +17,19 @@ constexpr std::size_t kReaderConnections = 4;
 template <class Pool>
 std::expected<std::shared_ptr<Pool>, StoreError> build_pool(
     const char* name, const std::filesystem::path& path, bool read_only, const PoolLimits& limits,
-    std::size_t max_connections, const StatementObserver& observer,
+    std::size_t max_connections, const OpenHooks& hooks,
     std::shared_ptr<std::atomic<std::uint64_t>> commits = nullptr) {
     auto display = startup::display_path(path);
     if (max_connections == 0) {
         return std::unexpected(
             StoreError::open(display, make_cause("a pool needs room for one connection")));
     }
-    ConnectionOptions options{path.native(), read_only, !read_only,
-                              limits,        nullptr,   std::move(commits)};
-    if (observer)
-        options.observer = std::make_shared<const StatementObserver>(observer);
+    ConnectionOptions options{path.native(), read_only, !read_only, limits,
+                              nullptr,       nullptr,   std::move(commits)};
+    if (hooks.statement_observer)
+        options.observer = std::make_shared<const StatementObserver>(hooks.statement_observer);
+    if (hooks.statement_fault)
+        options.fault = std::make_shared<const StatementFault>(hooks.statement_fault);
     auto pool = std::make_shared<Pool>(name, std::move(options), max_connections);
     auto first = pool->acquire();
     if (!first)
@@ -68,7 +70,7 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
     // The writer counts its commits, so that the catalogue index knows when it falls behind.
     auto commits = std::make_shared<std::atomic<std::uint64_t>>(0);
     auto writer = build_pool<WriterPool>("writer", path, false, options.limits, kWriterConnections,
-                                         options.hooks.statement_observer, commits);
+                                         options.hooks, commits);
     if (!writer)
         return std::unexpected(writer.error());
     std::expected<std::vector<std::int64_t>, migrations::RunnerError> ran;
@@ -88,7 +90,7 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
     }
 
     auto reader = build_pool<ReaderPool>("reader", path, true, options.limits, kReaderConnections,
-                                         options.hooks.statement_observer);
+                                         options.hooks);
     if (!reader) {
         (*writer)->close();
         return std::unexpected(reader.error());

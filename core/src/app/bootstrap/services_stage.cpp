@@ -18,6 +18,7 @@
 #include "zuno/core/playback/session_restore/restore_playback_session.hpp"
 #include "zuno/core/playback/timer_links.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
+#include "zuno/core/playlists/purge_deleted_playlists.hpp"
 #include "zuno/core/queue/queue_model.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/settings/library_path.hpp"
@@ -44,6 +45,10 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     auto playlists_state = playlists::make_playlists_state(
         *input.store, &playlists::system_now_ms,
         input.runtime != nullptr ? &input.runtime->blocking() : nullptr);
+    // Playlists deleted more than a week ago go, once, in the background, before the engine starts.
+    if (input.runtime != nullptr) {
+        playlists::spawn_purge_deleted_playlists(*input.runtime, playlists_state);
+    }
     auto cover_store = std::make_shared<covers::Covers>(input.folders);
     // The play queue, empty before the restore, and the track preparation context with both
     // slots filled.

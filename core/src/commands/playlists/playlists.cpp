@@ -184,6 +184,8 @@ void register_playlist_commands(IpcRouter& router) {
     router.register_command("playlist_rename", &playlist_rename, BodyPool::Blocking);
     router.register_command("playlist_set_description", &playlist_set_description,
                             BodyPool::Blocking);
+    register_playlist_item_commands(router);
+    register_playlist_lifecycle_commands(router);
 }
 
 }  // namespace zuno::core::ipc

@@ -36,12 +36,18 @@ struct PoolError {
 // statements of an operation with it; the program sets none.
 using StatementObserver = std::function<void(std::string_view sql)>;
 
+// Asked with the text of every statement a pooled connection starts; true makes that statement
+// fail for real (interrupted, or for a COMMIT refused and rolled back). Tests fail one statement
+// of a transaction with it; the program sets none.
+using StatementFault = std::function<bool(std::string_view sql)>;
+
 struct ConnectionOptions {
     std::string path;  // the database file, as the operating system takes it
     bool read_only = false;
     bool create = false;
     PoolLimits limits;
     std::shared_ptr<const StatementObserver> observer;  // empty: no tracing
+    std::shared_ptr<const StatementFault> fault;        // empty: nothing fails on purpose
     // Counts the commits of a writing connection (see `Connection::count_commits`); empty: none.
     std::shared_ptr<std::atomic<std::uint64_t>> commits;
 };

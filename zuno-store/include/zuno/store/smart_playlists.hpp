@@ -39,6 +39,11 @@ std::expected<std::vector<TrackListRow>, StoreError> smart_playlist_rows(
     ConnectionPool& pool, const domain::SmartRules& rules, std::int64_t offset, std::int64_t count,
     const SmartClock& clock = {});
 
+// The number of matches, at most the rules' own limit, counted without a sort or a window.
+std::expected<std::int64_t, StoreError> smart_playlist_count(ConnectionPool& pool,
+                                                             const domain::SmartRules& rules,
+                                                             const SmartClock& clock = {});
+
 // The number of matches and their summed duration; with a limit, exactly the first N matches in
 // playlist order. (0, 0) when nothing matches.
 std::expected<SmartTotals, StoreError> smart_playlist_totals(ConnectionPool& pool,

@@ -44,6 +44,8 @@ struct OpenHooks {
     std::function<void(std::int64_t version)> before_migration_commit;
     // Set on every connection the two pools open (see `StatementObserver`).
     StatementObserver statement_observer;
+    // Set on every connection the two pools open (see `StatementFault`).
+    StatementFault statement_fault;
 };
 
 struct OpenOptions {

@@ -37,16 +37,16 @@ void Connection::close() {
     kept_.clear();  // finalised before the connection closes
     if (db_ != nullptr)
         sqlite3_close_v2(std::exchange(db_, nullptr));
-    observer_.reset();
+    tracing_.reset();
     commits_.reset();
 }
 
-// The statements keep the handle, which does not change when the connection moves; the trace
-// callback's context is the observer itself, owned by `observer_`.
+// The statements keep the handle, which does not change when the connection moves; the
+// callbacks' context is owned by `tracing_`, which moves with it.
 Connection::Connection(Connection&& other) noexcept
     : db_(std::exchange(other.db_, nullptr))
     , kept_(std::move(other.kept_))
-    , observer_(std::move(other.observer_))
+    , tracing_(std::move(other.tracing_))
     , commits_(std::move(other.commits_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -54,7 +54,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
         close();
         db_ = std::exchange(other.db_, nullptr);
         kept_ = std::move(other.kept_);
-        observer_ = std::move(other.observer_);
+        tracing_ = std::move(other.tracing_);
         commits_ = std::move(other.commits_);
     }
     return *this;
@@ -72,22 +72,53 @@ std::expected<Statement*, Error> Connection::kept_statement(std::string_view sql
     return &it->second;
 }
 
+void Connection::stop_tracing() {
+    sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    sqlite3_commit_hook(db_, nullptr, nullptr);
+    tracing_.reset();
+}
+
 void Connection::observe_statements(
-    std::shared_ptr<const std::function<void(std::string_view)>> observer) {
-    observer_ = std::move(observer);
-    if (!observer_) {
-        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    std::shared_ptr<const std::function<void(std::string_view)>> observer,
+    std::shared_ptr<const std::function<bool(std::string_view)>> fault) {
+    stop_tracing();
+    if (!observer && !fault)
         return;
-    }
+    tracing_ = std::make_unique<Tracing>();
+    tracing_->observer = std::move(observer);
+    tracing_->fault = std::move(fault);
     sqlite3_trace_v2(
         db_, SQLITE_TRACE_STMT,
         [](unsigned, void* context, void*, void* text) -> int {
-            const auto& observe =
-                *static_cast<const std::function<void(std::string_view)>*>(context);
-            observe(static_cast<const char*>(text));
+            auto& tracing = *static_cast<Tracing*>(context);
+            const std::string_view sql(static_cast<const char*>(text));
+            if (tracing.observer && *tracing.observer)
+                (*tracing.observer)(sql);
+            if (tracing.fault && *tracing.fault && (*tracing.fault)(sql)) {
+                if (sql.starts_with("COMMIT"))
+                    tracing.refuse_commit = true;
+                else
+                    tracing.interrupt = true;
+            }
             return 0;
         },
-        const_cast<std::function<void(std::string_view)>*>(observer_.get()));
+        tracing_.get());
+    if (!tracing_->fault)
+        return;
+    // Asked at every step of the virtual machine, so the statement stops before its first row.
+    sqlite3_progress_handler(
+        db_, 1,
+        [](void* context) -> int {
+            return std::exchange(static_cast<Tracing*>(context)->interrupt, false) ? 1 : 0;
+        },
+        tracing_.get());
+    sqlite3_commit_hook(
+        db_,
+        [](void* context) -> int {
+            return std::exchange(static_cast<Tracing*>(context)->refuse_commit, false) ? 1 : 0;
+        },
+        tracing_.get());
 }
 
 void Connection::count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commits) {

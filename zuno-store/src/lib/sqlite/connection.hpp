@@ -63,8 +63,12 @@ class Connection {
     std::expected<Statement*, Error> kept_statement(std::string_view sql);
 
     // Calls `observer` with the text of every statement this connection starts (sqlite3_trace_v2);
-    // the connection keeps it alive.
-    void observe_statements(std::shared_ptr<const std::function<void(std::string_view)>> observer);
+    // the connection keeps it alive. When `fault` answers true for a statement's text, that
+    // statement fails for real: it is interrupted (SQLITE_INTERRUPT), or, for a COMMIT, the
+    // commit is refused and the transaction rolled back. Tests only.
+    void observe_statements(
+        std::shared_ptr<const std::function<void(std::string_view)>> observer,
+        std::shared_ptr<const std::function<bool(std::string_view)>> fault = nullptr);
 
     // Adds one to `commits` after each commit of this connection has landed in the write-ahead
     // log (SQLite's WAL hook, called before the committing step returns). The hook replaces
@@ -90,8 +94,19 @@ class Connection {
     void close();
 
     sqlite3* db_ = nullptr;
+    // What the trace, progress and commit callbacks share: the observer, the fault, and which of
+    // the two failures the fault has asked for the statement now running.
+    struct Tracing {
+        std::shared_ptr<const std::function<void(std::string_view)>> observer;
+        std::shared_ptr<const std::function<bool(std::string_view)>> fault;
+        bool interrupt = false;
+        bool refuse_commit = false;
+    };
+    void stop_tracing();
+
     std::map<std::string, Statement, std::less<>> kept_;
-    std::shared_ptr<const std::function<void(std::string_view)>> observer_;
+    // The callbacks' context; its address stays the same when the connection moves.
+    std::unique_ptr<Tracing> tracing_;
     std::shared_ptr<std::atomic<std::uint64_t>> commits_;
 };
 
