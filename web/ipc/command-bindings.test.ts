@@ -6,7 +6,7 @@ import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
 import { defaultFakeState, recordSamples } from "../test/fake-core/records";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
-import type { UserLyricsLine } from "./generated/wire-types";
+import type { HistoryPageDto, UserLyricsLine } from "./generated/wire-types";
 
 const sent: { command: string; args: Record<string, unknown> }[] = [];
 vi.mock("./bridge.js", () => ({
@@ -75,6 +75,8 @@ describe("the wire types against the contract's samples", () => {
       AlbumPageDetailDto: recordSamples.AlbumPageDetailDto(state),
       ArtistPageDetailDto: recordSamples.ArtistPageDetailDto(state),
       HomeSectionsDto: recordSamples.HomeSectionsDto(state),
+      // No screen reads the history yet: the record's keys as its type gives them.
+      HistoryPageDto: { events: [], tracks: [], next: null } satisfies HistoryPageDto,
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
     };
