@@ -2,6 +2,7 @@
 // weighted mean with its caps, and the order of the candidates.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,68 @@ TEST(CandidateScoring, ScoringARecording) {
     EXPECT_EQ(official->release_mbid, "11111111-1111-4111-8111-111111111111");
     EXPECT_EQ(official->track_count_score, 1.0f);
     EXPECT_EQ(official->score, 1.0f);
+}
+
+// The release choice passes over releases whose length alone keeps them from the best fit; the
+// choice must be the one every similarity computed gives: the last release of the highest fit.
+TEST(CandidateScoring, TheChosenReleaseIsTheBestFitOfAllReleases) {
+    static const char* const kWords[] = {"night", "river", "silver", "echo", "garden",
+                                         "stone", "light", "ocean",  "dawn", "road"};
+    std::mt19937 random(20261217);
+    const auto text = [&](std::size_t words) {
+        std::string out;
+        for (std::size_t i = 0; i < words; ++i)
+            out += std::string(out.empty() ? "" : " ") + kWords[random() % 10];
+        return out;
+    };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const std::string album = text(1 + random() % 6);
+        MatchQuery query{.title = "Song", .artist = "Alpha", .album = album};
+        if (random() % 2)
+            query.track_total = 10 + random() % 3;
+        if (random() % 2)
+            query.year = 2000 + static_cast<int>(random() % 3);
+        auto recording = recording_of("Song", "Alpha");
+        const std::size_t releases = 1 + random() % 12;
+        for (std::size_t r = 0; r < releases; ++r) {
+            MbRelease release;
+            release.id = "00000000-0000-4000-8000-0000000000" + std::to_string(10 + r);
+            release.title = random() % 4 == 0 ? album : text(1 + random() % 8);
+            if (random() % 3 == 0)
+                release.title += " (Live)";
+            if (random() % 2)
+                release.track_count = 10 + random() % 3;
+            if (random() % 2)
+                release.year = 2000 + static_cast<int>(random() % 3);
+            if (random() % 2)
+                release.status = "Official";
+            recording.releases.push_back(release);
+        }
+        std::optional<std::size_t> expected;
+        float best = 0.0f;
+        for (std::size_t r = 0; r < releases; ++r) {
+            const auto& release = recording.releases[r];
+            float fit = title_similarity(album, release.title);
+            if (query.track_total && release.track_count &&
+                *query.track_total == *release.track_count)
+                fit += 0.3f;
+            if (query.year && release.year && *query.year == *release.year)
+                fit += 0.2f;
+            if (release.status == "Official")
+                fit += 0.1f;
+            if (!expected || fit >= best) {
+                expected = r;
+                best = fit;
+            }
+        }
+        const auto scored = score_recording(query, recording);
+        if (!scored)
+            continue;
+        EXPECT_EQ(scored->release_mbid, recording.releases[*expected].id);
+        EXPECT_EQ(scored->album_score,
+                  title_similarity(album, recording.releases[*expected].title));
+    }
 }
 
 TEST(CandidateScoring, TheFloorOfACandidate) {

@@ -34,15 +34,27 @@ ChosenRelease choose_release(const MatchQuery& query, const std::optional<TitleF
     ChosenRelease chosen;
     float best = 0.0f;
     for (const auto& release : releases) {
-        const float album_fit =
-            album ? match_forms::title_similarity(*album, TitleForm(release.title)) : 0.0f;
-        float fit = album_fit;
-        if (query.track_total && release.track_count && *query.track_total == *release.track_count)
-            fit += 0.3f;
-        if (query.year && release.year && *query.year == *release.year)
-            fit += 0.2f;
-        if (release.status == "Official")
-            fit += 0.1f;
+        const auto with_bonus = [&](float fit) {
+            if (query.track_total && release.track_count &&
+                *query.track_total == *release.track_count)
+                fit += 0.3f;
+            if (query.year && release.year && *query.year == *release.year)
+                fit += 0.2f;
+            if (release.status == "Official")
+                fit += 0.1f;
+            return fit;
+        };
+        float album_fit = 0.0f;
+        if (album) {
+            const TitleForm title(release.title);
+            // A release whose fit cannot reach the best one's even at its length bound is never
+            // chosen: its similarity is not computed (the bound and the fit round alike).
+            if (chosen.release != nullptr &&
+                with_bonus(match_forms::title_similarity_bound(*album, title)) < best)
+                continue;
+            album_fit = match_forms::title_similarity(*album, title);
+        }
+        const float fit = with_bonus(album_fit);
         if (chosen.release == nullptr || fit >= best) {
             chosen = {&release, album_fit};
             best = fit;

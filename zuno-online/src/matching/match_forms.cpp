@@ -53,6 +53,27 @@ float text_similarity(const TextForm& a, const TextForm& b) {
     return std::max(as_written, levenshtein_similarity(a.sorted, b.sorted));
 }
 
+namespace {
+
+// 1 - d / longer for the smallest distance the lengths allow; the division and subtraction
+// round monotonically, so a larger distance never gives a larger value.
+float length_bound(std::size_t a, std::size_t b) {
+    const std::size_t longer = std::max(a, b);
+    if (longer == 0)
+        return 1.0f;
+    const auto distance = static_cast<float>(longer - std::min(a, b));
+    return 1.0f - distance / static_cast<float>(longer);
+}
+
+}  // namespace
+
+float text_similarity_bound(const TextForm& a, const TextForm& b) {
+    if (a.normalized.empty() || b.normalized.empty())
+        return 0.0f;
+    return std::max(length_bound(a.normalized.size(), b.normalized.size()),
+                    length_bound(a.sorted.size(), b.sorted.size()));
+}
+
 TitleForm::TitleForm(std::string_view title) : whole_(make_text_form(title)) {
     const std::string base = base_title(title);
     has_base_ = !text::trim_white_space(base).empty();
@@ -66,6 +87,13 @@ float title_similarity(const TitleForm& a, const TitleForm& b) {
     if (!a.has_base() || !b.has_base() || (a.base_is_whole() && b.base_is_whole()))
         return whole;
     return std::max(whole, 0.95f * text_similarity(a.base(), b.base()));
+}
+
+float title_similarity_bound(const TitleForm& a, const TitleForm& b) {
+    const float whole = text_similarity_bound(a.whole(), b.whole());
+    if (!a.has_base() || !b.has_base() || (a.base_is_whole() && b.base_is_whole()))
+        return whole;
+    return std::max(whole, 0.95f * text_similarity_bound(a.base(), b.base()));
 }
 
 ArtistForm::ArtistForm(std::string_view artist)

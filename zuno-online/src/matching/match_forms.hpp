@@ -30,6 +30,10 @@ float levenshtein_similarity(std::u32string_view a, std::u32string_view b);
 // `text_similarity` of the two texts the forms were made of.
 float text_similarity(const TextForm& a, const TextForm& b);
 
+// A value `text_similarity` of the two forms never exceeds, from their lengths alone (an edit
+// distance is at least the difference of the lengths), computed in the same float operations.
+float text_similarity_bound(const TextForm& a, const TextForm& b);
+
 // A title's forms: the whole title and its base title, when that is not blank.
 class TitleForm {
   public:
@@ -47,6 +51,8 @@ class TitleForm {
 };
 
 float title_similarity(const TitleForm& a, const TitleForm& b);
+// A value `title_similarity` of the two forms never exceeds, from their lengths alone.
+float title_similarity_bound(const TitleForm& a, const TitleForm& b);
 
 // The local artist's forms: the whole text and its primary artist.
 struct ArtistForm {
