@@ -9,6 +9,7 @@
 #include "diagnostics/diagnostics_export_rig.hpp"
 #include "zuno/core/diagnostics/write_diagnostics_file.hpp"
 #include "zuno/core/version.hpp"
+#include "zuno/testing/eventually.hpp"
 
 namespace zuno::core::diagnostics {
 namespace {
@@ -164,8 +165,14 @@ TEST(ExportDiagnostics, TheSettingsSnapshotIsTakenBeforeTheDialog) {
         {"export_diagnostics", nlohmann::json::object(), {}, [done](ipc::ReplyKind, std::string) {
              done->store(true);
          }});
-    ASSERT_TRUE(rig.host.main_thread().run_until([&] { return rig.dialogs->held() == 1; },
-                                                 std::chrono::seconds(10)));
+    // The hold happens on another thread, which posts nothing: poll it while the main
+    // thread's tasks run.
+    ASSERT_TRUE(zuno::testing::eventually(
+        [&] {
+            rig.host.main_thread().run_pending();
+            return rig.dialogs->held() == 1;
+        },
+        std::chrono::seconds(10)));
     auto changed = *rig.state->settings->snapshot();
     changed.general.language = "pt-BR";
     rig.state->settings->replace(std::move(changed));

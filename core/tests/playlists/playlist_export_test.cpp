@@ -18,6 +18,7 @@
 #include "zuno/core/locale/locale.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/testing/audio_files.hpp"
+#include "zuno/testing/eventually.hpp"
 
 namespace zuno::core::playlists {
 namespace {
@@ -110,8 +111,14 @@ class PlaylistExport : public catalog::CatalogLibrary {
                                     *pending.json = std::move(text);
                                     *pending.done = true;
                                 }});
-        EXPECT_TRUE(host().main_thread().run_until([&] { return dialogs_->held() == 1; },
-                                                   std::chrono::seconds(30)));
+        // The dialog is held on another thread, which posts nothing once it is: the main
+        // thread's tasks run while the hold is polled.
+        EXPECT_TRUE(zuno::testing::eventually(
+            [&] {
+                host().main_thread().run_pending();
+                return dialogs_->held() == 1;
+            },
+            std::chrono::seconds(30)));
         return pending;
     }
     std::string finish(const Pending& pending, const stdfs::path& target) {
