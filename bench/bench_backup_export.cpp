@@ -6,6 +6,8 @@
 // figure comes with the one-minute load average.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,11 +37,6 @@ using store::sqlite::Connection;
 void check(const std::expected<void, store::sqlite::Error>& done, const char* what) {
     if (!done)
         throw std::runtime_error(std::string(what) + ": " + done.error().text());
-}
-
-double load_average() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 // The resident high-water mark is reset, so the next reading is the peak since then.
@@ -156,25 +153,36 @@ Library& full_history_library() {
     return lib;
 }
 
+// The processor time of the whole process (every thread), in milliseconds: what an export costs
+// whatever else the machine runs.
+double process_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void run_exports(benchmark::State& state, Library& lib, bool include_history) {
-    zuno::bench::Percentiles times;
+    zuno::bench::LoadPercentiles times;
+    zuno::bench::Percentiles cpu;
     double peak = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
         reset_peak_memory();
+        const double cpu_before = process_cpu_ms();
         times.time([&] {
             auto done = backup::run_backup_export(*lib.service, include_history);
             if (!done)
                 throw std::runtime_error(done.error().display());
             bytes = done->size();
         });
+        cpu.add_ms(process_cpu_ms() - cpu_before);
         peak = std::max(peak, peak_memory_mb());
     }
-    if (times.report(state)) {
-        state.counters["peak_rss_mb"] = peak;
-        state.counters["document_mb"] = static_cast<double>(bytes) / 1e6;
-        state.counters["load1"] = load_average();
-    }
+    times.report(state);
+    cpu.report(state, "cpu_");
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["document_mb"] = static_cast<double>(bytes) / 1e6;
 }
 
 void BM_BackupExportWithHistory(benchmark::State& state) {
@@ -209,14 +217,12 @@ void BM_ListAutoBackups10000(benchmark::State& state) {
                                              : backup::auto_backup_file_name(day);
         std::ofstream(folder / name) << "x";
     }
-    zuno::bench::Percentiles times;
+    zuno::bench::LoadPercentiles times;
     std::size_t listed = 0;
     for (auto _ : state)
         times.time([&] { listed = backup::list_auto_backups(folder.path()).size(); });
-    if (times.report(state)) {
-        state.counters["listed"] = static_cast<double>(listed);
-        state.counters["load1"] = load_average();
-    }
+    times.report(state);
+    state.counters["listed"] = static_cast<double>(listed);
 }
 BENCHMARK(BM_ListAutoBackups10000)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 

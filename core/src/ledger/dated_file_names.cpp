@@ -65,13 +65,17 @@ std::vector<DatedFile> list_dated_files(const stdfs::path& folder, std::string_v
     for (const stdfs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec)
             break;
-        std::error_code status_ec;
-        // Links are not followed: only plain files count.
-        if (it->symlink_status(status_ec).type() != stdfs::file_type::regular || status_ec)
-            continue;
         std::string name = it->path().filename().string();
-        if (auto day = day_of_dated_name(name, prefix, suffix))
-            entries.push_back({*day, std::move(name)});
+        auto day = day_of_dated_name(name, prefix, suffix);
+        if (!day)
+            continue;
+        // Links are not followed: only plain files count. The entry's type comes from the
+        // listing itself where the file system gives it, so most entries need no call of their
+        // own.
+        std::error_code type_ec;
+        if (it->is_symlink(type_ec) || type_ec || !it->is_regular_file(type_ec) || type_ec)
+            continue;
+        entries.push_back({*day, std::move(name)});
     }
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         if (a.day != b.day)
