@@ -2,7 +2,7 @@
 // its `appearance:changed`, less the 150 ms quiet time it must wait (goal p95 ≤ 30 ms);
 // user_css_get with two 512 KiB sheets (goal p95 ≤ 10 ms); user_css_save of 512 KiB (goal p95
 // ≤ 20 ms), on the file system of the temporary folder, named in the label. Reports p50 and p95
-// in milliseconds; the load average is in the header Google Benchmark prints.
+// in milliseconds with the load average beside them.
 #include <benchmark/benchmark.h>
 #include <sys/vfs.h>
 
@@ -97,7 +97,7 @@ void BM_WatcherDelayAfterQuietTime(benchmark::State& state) {
     }
     const auto sheet = css.config / "css/custom.css";
     const auto temporary = css.config / "css/.custom.css.swp";
-    zuno::bench::Percentiles delays;
+    zuno::bench::LoadPercentiles delays;
     int round = 0;
     for (auto _ : state) {
         css.host.clear_events();
@@ -128,7 +128,7 @@ void BM_UserCssGetTwoFullSheets(benchmark::State& state) {
     const auto limit = static_cast<std::size_t>(core::usercss::kMaxUserCssBytes);
     std::ofstream(css.config / "css/custom.css", std::ios::binary) << sheet_of(limit, 1);
     std::ofstream(css.config / "css/themes/rirev.css", std::ios::binary) << sheet_of(limit, 2);
-    zuno::bench::Percentiles calls;
+    zuno::bench::LoadPercentiles calls;
     for (auto _ : state) {
         calls.time([&] {
             auto outcome = css.host.invoke("user_css_get");
@@ -146,7 +146,7 @@ void BM_UserCssSaveFullSheet(benchmark::State& state) {
     state.SetLabel(file_system_name(css.config.path()));
     const auto limit = static_cast<std::size_t>(core::usercss::kMaxUserCssBytes);
     const nlohmann::json texts[] = {sheet_of(limit, 3), sheet_of(limit, 4)};
-    zuno::bench::Percentiles calls;
+    zuno::bench::LoadPercentiles calls;
     int round = 0;
     for (auto _ : state) {
         nlohmann::json args{{"scope", "global"}, {"text", texts[++round % 2]}};
