@@ -99,7 +99,7 @@ void time_report(benchmark::State& state, const char* period, std::optional<std:
     library();
     print_load();
     print_statement_times(period, from_ms);
-    zuno::bench::Percentiles times;
+    zuno::bench::LoadPercentiles times;
     std::int64_t plays = 0;
     for (auto _ : state) {
         times.time([&] {
@@ -135,7 +135,7 @@ void BM_local_day_parts_million_sorted(benchmark::State& state) {
     auto plays = zuno::store::read_period_plays(library().catalog->store, {});
     hl::require(plays.has_value() && plays->size() >= 1'000'000, "a million plays");
     print_load();
-    zuno::bench::Percentiles times;
+    zuno::bench::LoadPercentiles times;
     for (auto _ : state) {
         times.time([&] {
             tmr::LocalDayConverter convert(library().zone);

@@ -8,28 +8,41 @@
 
 namespace zuno::store::time_machine_sql {
 
-#define ZUNO_TM_PLAYS_OF_PERIOD                                            \
-    "FROM play_events AS pe CROSS JOIN tracks AS t ON t.id = pe.track_id " \
-    "WHERE pe.started_at >= ?1 AND pe.started_at < ?2 "                    \
-    "AND t.missing_since IS NULL AND t.root_offline = 0 "
+// The plays of the period, before the availability test.
+#define ZUNO_TM_IN_PERIOD "pe.started_at >= ?1 AND pe.started_at < ?2"
+// The track of each row of `p`, kept when it is available now. The summary's statements fold
+// the plays per track first and test each track once, which keeps the same plays as testing
+// every play's track.
+#define ZUNO_TM_AVAILABLE_TRACK_OF_P               \
+    "CROSS JOIN tracks AS t ON t.id = p.track_id " \
+    "WHERE t.missing_since IS NULL AND t.root_offline = 0"
 
-// Each track's plays of the period: its counted plays and everything heard, skips included.
-// The top lists sum these per artist, album and genre, which gives the same sums as summing
-// the joined plays while walking the plays once.
-#define ZUNO_TM_PER_TRACK                                                     \
-    "WITH per_track AS (SELECT pe.track_id AS track_id, "                     \
-    "CAST(SUM(pe.counted) AS INTEGER) AS counted_plays, "                     \
-    "CAST(SUM(pe.played_ms) AS INTEGER) AS heard_ms " ZUNO_TM_PLAYS_OF_PERIOD \
-    "GROUP BY pe.track_id) "
+// The tracks with a counted play in the period.
+#define ZUNO_TM_COUNTED_TRACKS                                                                   \
+    "SELECT p.track_id AS track_id, t.album_id AS album_id FROM (SELECT DISTINCT "               \
+    "pe.track_id AS track_id FROM play_events AS pe WHERE pe.counted = 1 AND " ZUNO_TM_IN_PERIOD \
+    ") AS p " ZUNO_TM_AVAILABLE_TRACK_OF_P
 
-// The discovery set: the tracks with a counted play in the period and none before it (the
-// earlier plays are looked up without the availability join).
-#define ZUNO_TM_DISCOVERIES                                                             \
-    "SELECT pe.track_id AS track_id, MIN(pe.started_at) AS "                            \
-    "first_played_at " ZUNO_TM_PLAYS_OF_PERIOD                                          \
-    "AND pe.counted = 1 GROUP BY pe.track_id "                                          \
-    "HAVING NOT EXISTS (SELECT 1 FROM play_events AS earlier WHERE earlier.track_id = " \
-    "pe.track_id AND earlier.counted = 1 AND earlier.started_at < ?1)"
+// Each available track's plays of the period: its counted plays and everything heard, skips
+// included. The top lists sum these per artist, album and genre, which gives the same sums as
+// summing the joined plays.
+#define ZUNO_TM_PER_TRACK                                                                  \
+    "WITH per_track AS (SELECT p.track_id AS track_id, p.counted_plays AS counted_plays, " \
+    "p.heard_ms AS heard_ms FROM (SELECT pe.track_id AS track_id, "                        \
+    "CAST(SUM(pe.counted) AS INTEGER) AS counted_plays, "                                  \
+    "CAST(SUM(pe.played_ms) AS INTEGER) AS heard_ms FROM play_events AS pe "               \
+    "WHERE " ZUNO_TM_IN_PERIOD " GROUP BY pe.track_id) AS p " ZUNO_TM_AVAILABLE_TRACK_OF_P ") "
+
+// The discovery set: the available tracks with a counted play in the period and none before
+// it (the earlier plays are looked up without the availability join), with the first counted
+// start in the period.
+#define ZUNO_TM_DISCOVERIES                                                                  \
+    "SELECT p.track_id AS track_id, p.first_played_at AS first_played_at FROM (SELECT "      \
+    "pe.track_id AS track_id, MIN(pe.started_at) AS first_played_at FROM play_events AS pe " \
+    "WHERE pe.counted = 1 AND " ZUNO_TM_IN_PERIOD                                            \
+    " GROUP BY pe.track_id) AS p " ZUNO_TM_AVAILABLE_TRACK_OF_P                              \
+    " AND NOT EXISTS (SELECT 1 FROM play_events AS earlier "                                 \
+    "WHERE earlier.track_id = p.track_id AND earlier.counted = 1 AND earlier.started_at < ?1)"
 
 inline constexpr std::string_view kPeriodPlays =
     "SELECT pe.started_at AS started_at, pe.played_ms AS played_ms, pe.counted AS counted "
@@ -40,14 +53,12 @@ inline constexpr std::string_view kPeriodPlays =
     "ORDER BY pe.started_at";
 
 inline constexpr std::string_view kUniqueTracksAndAlbums =
-    "SELECT COUNT(DISTINCT pe.track_id) AS unique_tracks, "
-    "COUNT(DISTINCT t.album_id) AS unique_albums " ZUNO_TM_PLAYS_OF_PERIOD "AND pe.counted = 1";
+    "SELECT COUNT(*) AS unique_tracks, COUNT(DISTINCT album_id) AS unique_albums "
+    "FROM (" ZUNO_TM_COUNTED_TRACKS ")";
 
 inline constexpr std::string_view kUniqueArtists =
-    "SELECT COUNT(DISTINCT ta.artist_id) AS unique_artists "
-    "FROM (SELECT DISTINCT pe.track_id AS track_id " ZUNO_TM_PLAYS_OF_PERIOD
-    "AND pe.counted = 1) AS played "
-    "JOIN track_artists AS ta ON ta.track_id = played.track_id AND ta.role = 'main'";
+    "SELECT COUNT(DISTINCT ta.artist_id) AS unique_artists FROM (" ZUNO_TM_COUNTED_TRACKS
+    ") AS played JOIN track_artists AS ta ON ta.track_id = played.track_id AND ta.role = 'main'";
 
 inline constexpr std::string_view kTopTracks = ZUNO_TM_PER_TRACK
     "SELECT track_id, counted_plays AS plays, heard_ms AS listen_ms FROM per_track "
@@ -84,7 +95,9 @@ inline constexpr std::string_view kLatestDiscoveries =
     "SELECT track_id, first_played_at FROM (" ZUNO_TM_DISCOVERIES
     ") ORDER BY first_played_at DESC, track_id ASC LIMIT ?3";
 
-#undef ZUNO_TM_PLAYS_OF_PERIOD
+#undef ZUNO_TM_IN_PERIOD
+#undef ZUNO_TM_AVAILABLE_TRACK_OF_P
+#undef ZUNO_TM_COUNTED_TRACKS
 #undef ZUNO_TM_PER_TRACK
 #undef ZUNO_TM_DISCOVERIES
 
