@@ -65,6 +65,10 @@ namespace zuno::core::backup {
 struct BackupService;
 }
 
+namespace zuno::core::time_machine {
+class LocalZone;
+}
+
 namespace zuno::core::ipc {
 
 // What the previous run's crash marker said, and whether the crash prompt is still offered.
@@ -110,6 +114,8 @@ struct AppState {
     std::shared_ptr<librarysync::LibrarySyncer> library_sync;
     // The backup locks, the backup dialog flag and the pending backup; the weekly task holds it.
     std::shared_ptr<backup::BackupService> backups;
+    // The time zone of the time machine's local days; absent: the system's, read per report.
+    std::shared_ptr<const time_machine::LocalZone> local_zone;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =

@@ -13,6 +13,7 @@
 #include "zuno/domain/playlist_items.hpp"
 #include "zuno/domain/smart_preview.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
+#include "zuno/domain/time_machine.hpp"
 
 namespace zuno::core::ipc::placeholder {
 
@@ -29,8 +30,8 @@ using GlobalShortcutsDto = Placeholder<"GlobalShortcutsDto", "zuno_lib::integrat
 // Collections and history.
 using HistoryPageArgs = domain::HistoryPageArgs;
 using HistoryPageDto = domain::HistoryPageDto;
-using TimeMachineArgs = Placeholder<"TimeMachineArgs", "zuno_lib::time_machine">;
-using TimeMachineReportDto = Placeholder<"TimeMachineReportDto", "zuno_lib::time_machine">;
+using TimeMachineArgs = domain::TimeMachineArgs;
+using TimeMachineReportDto = domain::TimeMachineReportDto;
 using MetadataFieldStateDto = domain::MetadataFieldStateDto;
 using MetadataEditDto = domain::MetadataEditDto;
 using MetadataFieldDto = domain::MetadataFieldDto;
