@@ -61,6 +61,9 @@ class Timers;
 namespace zuno::core::enrich {
 class EnrichHost;
 }
+namespace zuno::core::lyrics_index {
+class LyricsIndexHandle;
+}
 
 namespace zuno::core::ipc {
 
@@ -105,6 +108,9 @@ struct AppState {
     // The library sync context every root's sync service shares, with the library settings
     // applied.
     std::shared_ptr<librarysync::LibrarySyncer> library_sync;
+    // The lyrics search index: its task's wake and flag, shared with the settings steps and
+    // the lyrics search.
+    std::shared_ptr<lyrics_index::LyricsIndexHandle> lyrics_index;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =
