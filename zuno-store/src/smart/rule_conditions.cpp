@@ -22,10 +22,13 @@ constexpr std::string_view kArtistHead =
     "ta.role IN ('main', 'feat') AND";
 constexpr std::string_view kGenreHead =
     "SELECT tg.track_id FROM track_genres tg JOIN genres g ON g.id = tg.genre_id WHERE";
-constexpr std::string_view kLabelOnTrackOrAlbum =
-    "(EXISTS (SELECT 1 FROM label_tracks lt WHERE lt.label_id = l.id AND lt.track_id = t.id) OR "
-    "EXISTS (SELECT 1 FROM label_albums la WHERE la.label_id = l.id AND la.album_id = "
-    "t.album_id))";
+// The tracks of one label: its own and those of its albums.
+constexpr std::string_view kLabelTracksHead =
+    "(SELECT lt.track_id FROM label_tracks lt JOIN labels l ON l.id = lt.label_id "
+    "WHERE lt.label_id = ";
+constexpr std::string_view kLabelAlbumTracksHead =
+    " UNION ALL SELECT lat.id FROM label_albums la JOIN labels l ON l.id = la.label_id "
+    "JOIN tracks lat ON lat.album_id = la.album_id WHERE la.label_id = ";
 
 // The rule's text, or the empty text for a value of another shape.
 std::string rule_text(const Rule& rule) {
@@ -69,12 +72,15 @@ void push_like(SqlBuilder& sql, std::string_view column, std::string_view negati
         .push(" ESCAPE '\\'");
 }
 
+// Read from the label's side, the few tracks it holds are looked up by id instead of two
+// existence tests being run for every track of the library.
 void push_label_condition(SqlBuilder& sql, const Rule& rule) {
-    sql.push(rule.op == Op::Is ? "EXISTS" : "NOT EXISTS")
-        .push(" (SELECT 1 FROM labels l WHERE l.id = ")
-        .push_bind(rule_integer(rule))
-        .push(" AND ")
-        .push(kLabelOnTrackOrAlbum)
+    const std::int64_t label = rule_integer(rule);
+    sql.push(rule.op == Op::Is ? "t.id IN " : "t.id NOT IN ")
+        .push(kLabelTracksHead)
+        .push_bind(label)
+        .push(kLabelAlbumTracksHead)
+        .push_bind(label)
         .push(")");
 }
 
