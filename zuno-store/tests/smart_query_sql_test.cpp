@@ -40,8 +40,8 @@ TEST(SmartQuerySql, EachFieldAndOperatorHasItsConditionAndBinds) {
         "SELECT tg.track_id FROM track_genres tg JOIN genres g ON g.id = tg.genre_id WHERE ";
     const std::string label_tracks =
         "(SELECT lt.track_id FROM label_tracks lt JOIN labels l ON l.id = lt.label_id WHERE "
-        "lt.label_id = ? UNION ALL SELECT lat.id FROM label_albums la JOIN labels l ON l.id = "
-        "la.label_id JOIN tracks lat ON lat.album_id = la.album_id WHERE la.label_id = ?)";
+        "l.id = ? UNION ALL SELECT lat.id FROM label_albums la JOIN labels l ON l.id = "
+        "la.label_id JOIN tracks lat ON lat.album_id = la.album_id WHERE l.id = ?)";
     const struct {
         Rule rule;
         std::string sql;

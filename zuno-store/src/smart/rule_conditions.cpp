@@ -2,6 +2,7 @@
 // over the field and the operator; a value reaches the statement only through `push_bind`.
 #include <optional>
 
+#include "query/label_tracks_sql.hpp"
 #include "smart/saturating.hpp"
 #include "smart/smart_query.hpp"
 
@@ -22,14 +23,6 @@ constexpr std::string_view kArtistHead =
     "ta.role IN ('main', 'feat') AND";
 constexpr std::string_view kGenreHead =
     "SELECT tg.track_id FROM track_genres tg JOIN genres g ON g.id = tg.genre_id WHERE";
-// The tracks of one label: its own and those of its albums.
-constexpr std::string_view kLabelTracksHead =
-    "(SELECT lt.track_id FROM label_tracks lt JOIN labels l ON l.id = lt.label_id "
-    "WHERE lt.label_id = ";
-constexpr std::string_view kLabelAlbumTracksHead =
-    " UNION ALL SELECT lat.id FROM label_albums la JOIN labels l ON l.id = la.label_id "
-    "JOIN tracks lat ON lat.album_id = la.album_id WHERE la.label_id = ";
-
 // The rule's text, or the empty text for a value of another shape.
 std::string rule_text(const Rule& rule) {
     if (rule.value) {
@@ -72,16 +65,8 @@ void push_like(SqlBuilder& sql, std::string_view column, std::string_view negati
         .push(" ESCAPE '\\'");
 }
 
-// Read from the label's side, the few tracks it holds are looked up by id instead of two
-// existence tests being run for every track of the library.
 void push_label_condition(SqlBuilder& sql, const Rule& rule) {
-    const std::int64_t label = rule_integer(rule);
-    sql.push(rule.op == Op::Is ? "t.id IN " : "t.id NOT IN ")
-        .push(kLabelTracksHead)
-        .push_bind(label)
-        .push(kLabelAlbumTracksHead)
-        .push_bind(label)
-        .push(")");
+    query::push_label_track_ids(sql, rule.op == Op::Is, "l.id = ", rule_integer(rule));
 }
 
 void push_rating_condition(SqlBuilder& sql, const Rule& rule) {
