@@ -5,8 +5,8 @@
 // with 50,000 tracks pending (goal p95 <= 5 ms); and the index task draining the whole library
 // from an empty index: tracks per second of work (goal >= 2,000), each track's write (the
 // writer hold) at p95 (goal <= 5 ms), and the whole drain time with the 100 ms pauses. The
-// library is built on first use beside the track library and kept; the load average is in the
-// header Google Benchmark prints.
+// library is built on first use beside the track library and kept; every figure has the load
+// average beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -191,7 +191,7 @@ SearchLibrary& indexed_library() {
 void lyrics_search(benchmark::State& state, const std::string& query, int limit) {
     auto& library = indexed_library();
     const nlohmann::json args{{"query", query}, {"limit", limit}};
-    zuno::bench::Percentiles times;
+    zuno::bench::LoadPercentiles times;
     std::size_t hits = 0;
     for (auto _ : state) {
         times.time([&] {
@@ -241,7 +241,7 @@ BENCHMARK(BM_LyricsSearchTwoLetterPrefix)
     ->Iterations(10);
 
 void count_pending(benchmark::State& state, const zuno::store::Store& store) {
-    zuno::bench::Percentiles times;
+    zuno::bench::LoadPercentiles times;
     std::int64_t pending = 0;
     for (auto _ : state) {
         times.time([&] {
@@ -309,6 +309,7 @@ void BM_IndexTaskDrain(benchmark::State& state) {
             });
         }
         writes.report(state, "write_");
+        state.counters["load"] = zuno::bench::load_average();
         state.counters["tracks"] = static_cast<double>(indexed);
         state.counters["work_s"] = work_s;
         state.counters["tracks_per_s"] = static_cast<double>(indexed) / work_s;
