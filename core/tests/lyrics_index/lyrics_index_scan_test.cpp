@@ -34,8 +34,8 @@ class LyricsIndexScan : public ::testing::Test {
 
     std::uint64_t scan() {
         librarysync::ScanProgressReporter progress(rig_.syncer().events, false, rig_.clock());
-        const auto summary = librarysync::scan_library_root(
-            rig_.syncer(), rig_.config(), progress, runtime::CancellationToken(), {});
+        const auto summary = librarysync::scan_library_root(rig_.syncer(), rig_.config(), progress,
+                                                            runtime::CancellationToken(), {});
         EXPECT_TRUE(summary.complete);
         return summary.files_read;
     }
