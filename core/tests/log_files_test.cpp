@@ -228,7 +228,7 @@ TEST(LogFiles, StartWithNineOldFilesEndsWithSevenIncludingToday) {
         files.emplace_back(n, 1'000'000);
     }
     make_files(temp.path(), files);
-    testing::ManualClock clock(testing::march_first(1h));
+    testing::ManualWallClock clock(testing::march_first(1h));
     PipelineOptions options;
     options.folder = temp.path();
     options.clock = clock.clock();

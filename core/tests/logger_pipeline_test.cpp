@@ -18,12 +18,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::InstalledPipeline;
-using testing::ManualClock;
+using testing::ManualWallClock;
 using testing::march_first;
 using testing::read_lines;
 namespace log = domain::log;
 
-PipelineOptions options_for(const std::filesystem::path& folder, const ManualClock& clock) {
+PipelineOptions options_for(const std::filesystem::path& folder, const ManualWallClock& clock) {
     PipelineOptions options;
     options.folder = folder;
     options.clock = clock.clock();
@@ -33,7 +33,7 @@ PipelineOptions options_for(const std::filesystem::path& folder, const ManualClo
 
 TEST(LoggerPipeline, WritesExactJsonLinesThroughTheQueue) {
     testing::TempFolder temp;
-    ManualClock clock(march_first(10h + 123456us));
+    ManualWallClock clock(march_first(10h + 123456us));
     auto logs = temp.path() / "state" / "logs";  // missing parents are created
     {
         InstalledPipeline pipeline(options_for(logs, clock));
@@ -70,7 +70,7 @@ TEST(LoggerPipeline, WritesExactJsonLinesThroughTheQueue) {
 
 TEST(LoggerPipeline, EachThreadHasItsOwnThreadId) {
     testing::TempFolder temp;
-    ManualClock clock(march_first(1h));
+    ManualWallClock clock(march_first(1h));
     std::uint64_t other_id = 0;
     {
         InstalledPipeline pipeline(options_for(temp.path(), clock));
@@ -89,7 +89,7 @@ TEST(LoggerPipeline, EachThreadHasItsOwnThreadId) {
 
 TEST(LoggerPipeline, LinesAfterUtcMidnightGoToTheNextDaysFile) {
     testing::TempFolder temp;
-    ManualClock clock(march_first(23h + 59min + 59s + 999999us));
+    ManualWallClock clock(march_first(23h + 59min + 59s + 999999us));
     {
         InstalledPipeline pipeline(options_for(temp.path(), clock));
         log::info("zuno_lib", "before midnight");
@@ -112,7 +112,7 @@ TEST(LoggerPipeline, LinesAfterUtcMidnightGoToTheNextDaysFile) {
 // that a hang fails the test instead of stopping it.
 TEST(LoggerPipeline, AFlushOfAnEmptyQueueLeavesTheQueueUsable) {
     testing::TempFolder temp;
-    ManualClock clock(march_first(9h));
+    ManualWallClock clock(march_first(9h));
     {
         InstalledPipeline pipeline(options_for(temp.path(), clock));
         auto steps = std::async(std::launch::async, [&] {
@@ -140,7 +140,7 @@ TEST(LoggerPipeline, AFlushOfAnEmptyQueueLeavesTheQueueUsable) {
 TEST(LoggerPipeline, TheCurrentDaysFileIsAppendedTo) {
     testing::TempFolder temp;
     testing::write_file(temp / "zuno.2026-03-01.log", "earlier line\n");
-    ManualClock clock(march_first(8h));
+    ManualWallClock clock(march_first(8h));
     {
         InstalledPipeline pipeline(options_for(temp.path(), clock));
         log::info("zuno_lib", "later line");
@@ -152,7 +152,7 @@ TEST(LoggerPipeline, TheCurrentDaysFileIsAppendedTo) {
 
 TEST(LoggerPipeline, AFullQueueDropsNewLinesWithoutBlocking) {
     testing::TempFolder temp;
-    ManualClock clock(march_first(1h));
+    ManualWallClock clock(march_first(1h));
     auto options = options_for(temp.path(), clock);
     options.queue_capacity = 100;
     {
@@ -173,7 +173,7 @@ TEST(LoggerPipeline, AFullQueueDropsNewLinesWithoutBlocking) {
 
 TEST(LoggerPipeline, LevelChangeReachesOnlyTheCoreTargets) {
     testing::TempFolder temp;
-    ManualClock clock(march_first(1h));
+    ManualWallClock clock(march_first(1h));
     {
         InstalledPipeline pipeline(options_for(temp.path(), clock));
         apply_level_to(pipeline->filter_slot(), domain::LogLevel::Debug);
@@ -225,7 +225,7 @@ TEST(LoggerPipeline, AValidEnvironmentFilterIsUsedAndAnInvalidOneIgnored) {
     };
     for (const auto& c : cases) {
         testing::TempFolder temp;
-        ManualClock clock(march_first(1h));
+        ManualWallClock clock(march_first(1h));
         auto options = options_for(temp.path(), clock);
         options.env_filter = c.env;
         {
@@ -241,7 +241,7 @@ TEST(LoggerPipeline, AValidEnvironmentFilterIsUsedAndAnInvalidOneIgnored) {
 TEST(LoggerPipeline, ConsoleCopyIsColouredUnlessTurnedOff) {
     for (bool color : {true, false}) {
         testing::TempFolder temp;
-        ManualClock clock(march_first(10h));
+        ManualWallClock clock(march_first(10h));
         auto options = options_for(temp.path(), clock);
         std::FILE* console = std::tmpfile();
         ASSERT_NE(console, nullptr);
@@ -269,7 +269,7 @@ TEST(LoggerPipeline, ConsoleCopyIsColouredUnlessTurnedOff) {
 TEST(LoggerPipeline, AFolderThatCannotBeCreatedIsTheDirectoryError) {
     testing::TempFolder temp;
     testing::write_file(temp / "file", "a regular file where a folder is expected");
-    ManualClock clock(march_first(1h));
+    ManualWallClock clock(march_first(1h));
     auto started = Pipeline::start(options_for(temp / "file" / "logs", clock));
     ASSERT_FALSE(started.has_value());
     EXPECT_EQ(started.error().code(), "LOGGER_DIR_CREATE_ERROR");
@@ -282,7 +282,7 @@ TEST(LoggerPipeline, AFolderThatCannotBeCreatedIsTheDirectoryError) {
 TEST(LoggerPipeline, ADaysFileThatCannotBeOpenedIsTheSetupError) {
     testing::TempFolder temp;
     std::filesystem::create_directories(temp / "zuno.2026-03-01.log" / "occupied");
-    ManualClock clock(march_first(1h));
+    ManualWallClock clock(march_first(1h));
     auto started = Pipeline::start(options_for(temp.path(), clock));
     ASSERT_FALSE(started.has_value());
     EXPECT_EQ(started.error().code(), "LOGGER_SETUP_ERROR");
@@ -313,7 +313,7 @@ TEST(LoggerPipeline, ADaysFileThatIsALinkIsNeverFollowed) {
         }
         const auto day = r.at_start ? "zuno.2026-03-01.log" : "zuno.2026-03-02.log";
         std::filesystem::create_symlink(target, logs / day);
-        ManualClock clock(march_first(23h + 59min));
+        ManualWallClock clock(march_first(23h + 59min));
         if (r.at_start) {
             auto started = Pipeline::start(options_for(logs, clock));
             ASSERT_FALSE(started.has_value()) << r.reason;

@@ -24,6 +24,7 @@
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/home_sections.hpp"
 #include "zuno/domain/labels.hpp"
+#include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/settings/settings.hpp"
 #include "zuno/domain/theme/theme.hpp"
@@ -249,6 +250,13 @@ ordered_json record_samples() {
             {"QueueState", wire(queue)},
             {"TimersState", wire(timers)},
             {"LabelUsageDto", wire(domain::LabelUsageDto{3, 2})},
+            {"LyricsSearchDto", wire(domain::LyricsSearchDto{true,
+                                                             12,
+                                                             {{7,
+                                                               "\u2026down by the \x01"
+                                                               "river\x02 where the \x01"
+                                                               "train\x02 "
+                                                               "runs\u2026"}}})},
             {"MetadataFieldStateDto", metadata_field_state_samples()},
             {"AlbumRowDto", wire(catalogue.album)},
             {"ArtistRowDto", wire(catalogue.artist)},

@@ -59,7 +59,7 @@ class PersonalPaths : public ::testing::Test {
             core::logger::PipelineOptions options;
             options.folder = rig.folders().logs;
             options.clock =
-                zuno::testing::ManualClock(zuno::testing::march_first(std::chrono::hours(9)))
+                zuno::testing::ManualWallClock(zuno::testing::march_first(std::chrono::hours(9)))
                     .clock();
             options.console = nullptr;
             zuno::testing::InstalledPipeline pipeline(std::move(options));

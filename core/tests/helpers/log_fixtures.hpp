@@ -11,9 +11,9 @@
 
 namespace zuno::testing {
 
-class ManualClock {
+class ManualWallClock {
   public:
-    explicit ManualClock(std::chrono::system_clock::time_point start)
+    explicit ManualWallClock(std::chrono::system_clock::time_point start)
         : now_(std::make_shared<std::atomic<std::chrono::system_clock::rep>>(
               start.time_since_epoch().count())) {}
     void set(std::chrono::system_clock::time_point t) { now_->store(t.time_since_epoch().count()); }

@@ -17,6 +17,7 @@
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/librarysync/sync_triggers.hpp"
+#include "zuno/core/lyrics_index/lyrics_index.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
@@ -100,6 +101,11 @@ class ServicesStage : public ::testing::Test {
         timers::stop_timers(*app.timers);
         volume::flush_volume_on_exit(*app.volume_saver);
         session::flush_session_on_exit(*app.session_saver);
+        // The lyrics index task has no stop in the program; the tests end it.
+        if (app.lyrics_index) {
+            app.lyrics_index->stop().store(true);
+            app.lyrics_index->wake().notify_one();
+        }
     }
     static std::vector<std::string> stage_lines(const testing::ScopedRecordingSink& sink) {
         std::vector<std::string> out;
@@ -370,6 +376,14 @@ TEST_F(ServicesStage, KeepsTheLibrarySyncContextWithTheLibrarySettingsApplied) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(std::filesystem::exists(loose)) << "the start-up trim ran";
+    // The lyrics index handle is kept, and its task waits out its start delay.
+    ASSERT_NE((*state)->lyrics_index, nullptr);
+    EXPECT_TRUE((*state)->lyrics_index->may_hold_rows().load());
+    while ((*state)->lyrics_index->wake().waiting() == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ((*state)->lyrics_index->wake().waiting(), 1u) << "the index task started";
     stop_playback_tasks(**state);
     EXPECT_TRUE(runtime.shutdown(std::chrono::seconds(5))) << "every task the stage started ends";
     std::size_t trims = 0;

@@ -14,6 +14,7 @@
 #include "zuno/core/library/start_library_roots.hpp"
 #include "zuno/core/librarysync/apply_library_settings.hpp"
 #include "zuno/core/librarysync/stored_cover_art.hpp"
+#include "zuno/core/lyrics_index/lyrics_index.hpp"
 #include "zuno/core/playback/engine_reports/engine_report_handler.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/playback/session_restore/restore_playback_session.hpp"
@@ -238,6 +239,14 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     state->crash_notice = std::move(input.crash_notice);
     state->themes = std::move(input.themes);
     state->user_css = std::move(input.user_css);
+    // The lyrics search index, kept for the process's life; its task starts right after.
+    if (state->store && state->settings) {
+        state->lyrics_index =
+            std::make_shared<lyrics_index::LyricsIndexHandle>(*state->store, state->settings);
+        if (input.runtime) {
+            lyrics_index::spawn_lyrics_index_task(*input.runtime, state->lyrics_index);
+        }
+    }
     return state;
 }
 

@@ -35,6 +35,7 @@ void register_catalog_commands(ipc::IpcRouter& router) {
     router.register_command("years_list", &years_list, ipc::BodyPool::Blocking);
     router.register_command("genres_list", &genres_list, ipc::BodyPool::Blocking);
     router.register_command("search", &search, ipc::BodyPool::Blocking);
+    router.register_command("lyrics_search", &lyrics_search, ipc::BodyPool::Blocking);
 }
 
 }  // namespace zuno::core::catalog

@@ -4,6 +4,7 @@
 #include "zuno/core/layout/compact_on_top.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/logger/logger.hpp"
+#include "zuno/core/lyrics_index/lyrics_index.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/next_track_feed.hpp"
 #include "zuno/core/window/window_frame.hpp"
@@ -79,8 +80,14 @@ SettingsAppliers program_settings_appliers(const ipc::AppState& state,
     steps.push_back({"log_level", [](const domain::Settings& s) {
                          logger::apply_log_level(s.advanced.log_level);
                      }});
-    // Deferred, with their subsystems: waking the lyrics search index, the background lookup
-    // worker and the update service.
+    // Deferred, with their subsystems: the background lookup worker and the update service.
+    // Last, whatever the group: the lyrics search index reads its setting again.
+    if (state.lyrics_index) {
+        steps.push_back(
+            {"lyrics_index_wake", [index = state.lyrics_index](const domain::Settings&) {
+                 index->wake().notify_one();
+             }});
+    }
     return steps;
 }
 

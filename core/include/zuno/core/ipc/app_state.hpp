@@ -69,6 +69,10 @@ namespace zuno::core::time_machine {
 class LocalZone;
 }
 
+namespace zuno::core::lyrics_index {
+class LyricsIndexHandle;
+}
+
 namespace zuno::core::ipc {
 
 // What the previous run's crash marker said, and whether the crash prompt is still offered.
@@ -116,6 +120,9 @@ struct AppState {
     std::shared_ptr<backup::BackupService> backups;
     // The time zone of the time machine's local days; absent: the system's, read per report.
     std::shared_ptr<const time_machine::LocalZone> local_zone;
+    // The lyrics search index: its task's wake and flag, shared with the settings steps and
+    // the lyrics search.
+    std::shared_ptr<lyrics_index::LyricsIndexHandle> lyrics_index;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =

@@ -8,6 +8,7 @@
 #include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/labels.hpp"
+#include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_items.hpp"
@@ -20,7 +21,7 @@ namespace zuno::core::ipc::placeholder {
 // Catalogue, folders and lyrics.
 using FolderTreeArgs = domain::FolderTreeArgs;
 using FolderLevelDto = domain::FolderLevelDto;
-using LyricsSearchDto = Placeholder<"LyricsSearchDto", "zuno_lib::ipc::catalog">;
+using LyricsSearchDto = domain::LyricsSearchDto;
 using OnlineLyricsOutcome = Placeholder<"OnlineLyricsOutcome", "zuno_lib::lyrics_online">;
 using OnlineLyricsCandidate = Placeholder<"OnlineLyricsCandidate", "zuno_lib::lyrics_online">;
 

@@ -16,5 +16,6 @@ void register_album_commands(ipc::IpcRouter& router);
 ipc::CommandResult years_list(ipc::CommandCall& call);
 ipc::CommandResult genres_list(ipc::CommandCall& call);
 ipc::CommandResult search(ipc::CommandCall& call);
+ipc::CommandResult lyrics_search(ipc::CommandCall& call);
 
 }  // namespace zuno::core::catalog

@@ -1,0 +1,145 @@
+// The lyrics search index's statements: pending tracks, a track's row rewritten, the index
+// emptied, searched and its pending tracks counted.
+//
+// Pending tracks are found against `lyrics_fts_docsize`, the index's table of one small row per
+// indexed track, rather than by listing the index's own row ids: that list walks the stored
+// texts themselves, which on a large library reads the whole text store on every call.
+#include "zuno/store/lyrics_search.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+#include "lib/sqlite/rows.hpp"
+#include "ops/operation.hpp"
+
+namespace zuno::store {
+
+namespace {
+
+constexpr std::string_view kPendingCode = "DB_FIND_TRACK_BY_ID_FAILED";
+constexpr std::string_view kIndexWriteCode = "DB_SAVE_TRACK_FAILED";
+constexpr std::string_view kSearchCode = "DB_SEARCH_FAILED";
+constexpr std::int64_t kMaxHits = 200;
+
+// (source, kind, content) of each row, in one order whatever order they came in.
+using RowText = std::tuple<std::string, std::string, std::string>;
+
+std::vector<RowText> sorted_texts(std::vector<RowText> texts) {
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::vector<RowText> texts_of(std::span<const StoredLyricsRow> rows) {
+    std::vector<RowText> texts;
+    texts.reserve(rows.size());
+    for (const auto& row : rows) {
+        texts.emplace_back(std::string(domain::lyrics_source_name(row.source)),
+                           std::string(stored_lyrics_kind_name(row.kind)), row.content);
+    }
+    return sorted_texts(std::move(texts));
+}
+
+// The track's rows as they stand now, leaving out those of an unknown source or kind, as the
+// read of a track's rows does.
+std::expected<std::vector<RowText>, sqlite::Error> current_texts(sqlite::Connection& connection,
+                                                                 std::int64_t track_id) {
+    auto rows = sqlite::collect_rows(
+        connection, "SELECT source, kind, content FROM lyrics WHERE track_id = ?1",
+        sqlite::columns<std::string, std::string, std::string>(), track_id);
+    if (!rows) {
+        return std::unexpected(std::move(rows.error()));
+    }
+    std::erase_if(*rows, [](const RowText& row) {
+        return !domain::lyrics_source_from_name(std::get<0>(row)) ||
+               !stored_lyrics_kind_from_name(std::get<1>(row));
+    });
+    return sorted_texts(std::move(*rows));
+}
+
+}  // namespace
+
+std::expected<std::vector<std::int64_t>, StoreError> pending_lyrics_track_ids(const Store& store,
+                                                                              std::int64_t limit,
+                                                                              std::int64_t after) {
+    return ops::read(store, kPendingCode, [&](sqlite::Connection& connection) {
+        return sqlite::collect_rows(
+            connection,
+            "SELECT DISTINCT l.track_id FROM lyrics l\n"
+            "WHERE l.track_id > ?2 AND l.track_id NOT IN (SELECT id FROM lyrics_fts_docsize)\n"
+            "ORDER BY l.track_id LIMIT ?1",
+            sqlite::column<std::int64_t>(), limit, after);
+    });
+}
+
+std::expected<LyricsIndexWrite, StoreError> write_lyrics_index_row(
+    const Store& store, std::int64_t track_id, std::string_view text,
+    std::span<const StoredLyricsRow> rows_read) {
+    const auto expected = texts_of(rows_read);
+    return ops::write_transaction(
+        store, kIndexWriteCode,
+        [&](sqlite::Connection& connection) -> std::expected<LyricsIndexWrite, sqlite::Error> {
+            auto now = current_texts(connection, track_id);
+            if (!now) {
+                return std::unexpected(std::move(now.error()));
+            }
+            if (*now != expected) {
+                return LyricsIndexWrite::RowsChanged;
+            }
+            if (auto removed = connection.run("DELETE FROM lyrics_fts WHERE rowid = ?1", track_id);
+                !removed) {
+                return std::unexpected(std::move(removed.error()));
+            }
+            auto added = connection.run(
+                "INSERT INTO lyrics_fts (rowid, text)\n"
+                "SELECT ?1, ?2 WHERE EXISTS (SELECT 1 FROM lyrics WHERE track_id = ?1)",
+                track_id, text);
+            if (!added) {
+                return std::unexpected(std::move(added.error()));
+            }
+            return LyricsIndexWrite::Written;
+        });
+}
+
+std::expected<void, StoreError> clear_lyrics_index(const Store& store) {
+    return ops::write(store, kIndexWriteCode, [](sqlite::Connection& connection) {
+        return connection.run("DELETE FROM lyrics_fts");
+    });
+}
+
+std::expected<std::vector<LyricsIndexHit>, StoreError> search_lyrics_index(const Store& store,
+                                                                           std::string_view match,
+                                                                           std::int64_t limit) {
+    const std::int64_t clamped = std::clamp<std::int64_t>(limit, 1, kMaxHits);
+    return ops::read(store, kSearchCode,
+                     [&](sqlite::Connection& connection)
+                         -> std::expected<std::vector<LyricsIndexHit>, sqlite::Error> {
+                         auto rows = sqlite::collect_rows(
+                             connection,
+                             "SELECT rowid, snippet(lyrics_fts, 0, char(1), char(2), '…', ?3)\n"
+                             "FROM lyrics_fts WHERE lyrics_fts MATCH ?1\n"
+                             "ORDER BY bm25(lyrics_fts), rowid LIMIT ?2",
+                             sqlite::columns<std::int64_t, std::string>(), match, clamped,
+                             kLyricsSnippetTokens);
+                         if (!rows) {
+                             return std::unexpected(std::move(rows.error()));
+                         }
+                         std::vector<LyricsIndexHit> hits;
+                         hits.reserve(rows->size());
+                         for (auto& [id, snippet] : *rows) {
+                             hits.push_back({id, std::move(snippet)});
+                         }
+                         return hits;
+                     });
+}
+
+std::expected<std::int64_t, StoreError> count_pending_lyrics(const Store& store) {
+    return ops::read(store, kPendingCode, [](sqlite::Connection& connection) {
+        return sqlite::one_value<std::int64_t>(
+            connection,
+            "SELECT COUNT(DISTINCT l.track_id) FROM lyrics l\n"
+            "WHERE l.track_id NOT IN (SELECT id FROM lyrics_fts_docsize)",
+            "the pending count");
+    });
+}
+
+}  // namespace zuno::store

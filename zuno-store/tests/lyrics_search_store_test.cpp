@@ -1,0 +1,278 @@
+// The lyrics search index's store side: the pending tracks and their count against the plain
+// definition (tracks with a lyrics row and no index row) on random states, the check that an
+// index row is written only over the rows its text was built from, what the triggers on
+// `lyrics` drop, and the white space the lyrics search splits its query at.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "library_fixture.hpp"
+#include "zuno/domain/text/unicode.hpp"
+#include "zuno/store/lyrics_search.hpp"
+#include "zuno/store/lyrics_store.hpp"
+#include "zuno/store/search_syntax.hpp"
+
+namespace zuno::store {
+namespace {
+
+using testing::exec;
+using testing::one;
+using testing::rows;
+
+// The definition of a pending track, as plain statements over the index's own row ids.
+constexpr std::string_view kPendingByDefinition =
+    "SELECT DISTINCT l.track_id FROM lyrics l WHERE l.track_id NOT IN (SELECT rowid FROM "
+    "lyrics_fts) ORDER BY l.track_id";
+constexpr std::string_view kCountByDefinition =
+    "SELECT COUNT(DISTINCT l.track_id) FROM lyrics l WHERE l.track_id NOT IN (SELECT rowid FROM "
+    "lyrics_fts)";
+
+class LyricsSearchStore : public testing::LibraryDatabase {
+  protected:
+    void put(std::int64_t id, domain::LyricsSource source, StoredLyricsKind kind,
+             const std::string& content) {
+        auto done = upsert_lyrics(store_, id, {source, kind, content, std::nullopt});
+        ASSERT_TRUE(done) << done.error().debug();
+    }
+    std::vector<StoredLyricsRow> read(std::int64_t id) {
+        auto got = list_stored_lyrics(store_, id);
+        EXPECT_TRUE(got) << got.error().debug();
+        return got ? *got : std::vector<StoredLyricsRow>{};
+    }
+    LyricsIndexWrite index(std::int64_t id, const std::string& text,
+                           const std::vector<StoredLyricsRow>& rows_read) {
+        auto done = write_lyrics_index_row(store_, id, text, rows_read);
+        EXPECT_TRUE(done) << done.error().debug();
+        return done ? *done : LyricsIndexWrite::RowsChanged;
+    }
+    std::string index_row(std::int64_t id) {
+        const auto got =
+            rows(db(), "SELECT text FROM lyrics_fts WHERE rowid = " + std::to_string(id));
+        return got.empty() ? "none" : got.front();
+    }
+    std::vector<std::int64_t> pending(std::int64_t limit = 1'000, std::int64_t after = 0) {
+        auto got = pending_lyrics_track_ids(store_, limit, after);
+        EXPECT_TRUE(got) << got.error().debug();
+        return got ? *got : std::vector<std::int64_t>{};
+    }
+};
+
+TEST_F(LyricsSearchStore, PendingTracksAndTheirCountMatchTheDefinitionOnRandomStates) {
+    constexpr int kTracks = 30;
+    for (int id = 1; id <= kTracks; ++id) {
+        add_track(id, "/m/" + std::to_string(id));
+    }
+    const std::vector<std::string> texts = {"love you", "river train", "", "[00:01.00]la"};
+    const domain::LyricsSource sources[] = {
+        domain::LyricsSource::User, domain::LyricsSource::Sidecar, domain::LyricsSource::Embedded,
+        domain::LyricsSource::Online};
+    std::mt19937_64 random(99);
+    auto any = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<bool> present(kTracks + 1, true);
+    for (int step = 0; step < 600; ++step) {
+        const auto id = static_cast<std::int64_t>(any(kTracks) + 1);
+        const auto source = sources[any(4)];
+        switch (any(8)) {
+            case 0:
+            case 1:
+                if (present[static_cast<std::size_t>(id)]) {
+                    put(id, source, static_cast<StoredLyricsKind>(any(3)),
+                        texts[any(texts.size())]);
+                }
+                break;
+            case 2:
+                ASSERT_TRUE(
+                    set_lyrics_offset(store_, id, source, static_cast<std::int64_t>(any(900))));
+                break;
+            case 3:
+                ASSERT_TRUE(delete_lyrics_source(store_, id, source));
+                break;
+            case 4:
+            case 5:
+                index(id, texts[any(texts.size())], read(id));
+                break;
+            case 6:
+                if (any(10) == 0) {
+                    ASSERT_TRUE(clear_lyrics_index(store_));
+                } else {
+                    index(id, "stale", {});  // built from rows that are not there
+                }
+                break;
+            default:
+                if (any(15) == 0) {
+                    exec(db(), "DELETE FROM tracks WHERE id = " + std::to_string(id));
+                    present[static_cast<std::size_t>(id)] = false;
+                }
+                break;
+        }
+        std::vector<std::int64_t> expected;
+        for (const auto& row : rows(db(), kPendingByDefinition)) {
+            expected.push_back(std::stoll(row));
+        }
+        ASSERT_EQ(pending(), expected) << "step " << step;
+        const auto limit = static_cast<std::int64_t>(any(5) + 1);
+        const auto after = static_cast<std::int64_t>(any(kTracks));
+        std::vector<std::int64_t> window;
+        for (const auto id_pending : expected) {
+            if (id_pending > after && std::ssize(window) < limit) {
+                window.push_back(id_pending);
+            }
+        }
+        ASSERT_EQ(pending(limit, after), window) << "step " << step << ": past " << after;
+        auto count = count_pending_lyrics(store_);
+        ASSERT_TRUE(count) << count.error().debug();
+        ASSERT_EQ(std::to_string(*count), one(db(), kCountByDefinition)) << "step " << step;
+    }
+}
+
+TEST_F(LyricsSearchStore, AnIndexRowIsWrittenOnlyOverTheRowsItWasBuiltFrom) {
+    using Source = domain::LyricsSource;
+    const struct {
+        std::function<void(std::int64_t)> change;
+        LyricsIndexWrite result;
+        bool pending_after;
+        const char* reason;
+    } cases[] = {
+        {[](std::int64_t) {}, LyricsIndexWrite::Written, false, "unchanged"},
+        {[this](std::int64_t id) {
+             put(id, Source::Sidecar, StoredLyricsKind::Plain, "new words");
+         },
+         LyricsIndexWrite::RowsChanged, true, "the text changed: the track stays pending"},
+        {[this](std::int64_t id) {
+             put(id, Source::Sidecar, StoredLyricsKind::Synced, "old words");
+         },
+         LyricsIndexWrite::RowsChanged, true, "the kind changed"},
+        {[this](std::int64_t id) { put(id, Source::User, StoredLyricsKind::Plain, "mine"); },
+         LyricsIndexWrite::RowsChanged, true, "a new source's row came in"},
+        {[this](std::int64_t id) {
+             ASSERT_TRUE(set_lyrics_offset(store_, id, Source::Sidecar, 300));
+         },
+         LyricsIndexWrite::Written, false, "only the timing correction changed"},
+        {[this](std::int64_t id) {
+             ASSERT_TRUE(delete_lyrics_source(store_, id, Source::Sidecar));
+         },
+         LyricsIndexWrite::RowsChanged, false, "every row went: no row, and not pending"},
+        {[this](std::int64_t id) {
+             exec(db(), "PRAGMA ignore_check_constraints = ON");
+             exec(db(), "INSERT INTO lyrics (track_id, source, kind, content) VALUES (" +
+                            std::to_string(id) + ", 'scan', 'plain', 'odd')");
+             exec(db(), "PRAGMA ignore_check_constraints = OFF");
+         },
+         LyricsIndexWrite::Written, false,
+         "a row of an unknown source is left out, as the read leaves it out"},
+    };
+    std::int64_t id = 0;
+    for (const auto& c : cases) {
+        ++id;
+        add_track(id, "/m/" + std::to_string(id));
+        put(id, Source::Sidecar, StoredLyricsKind::Plain, "old words");
+        index(id, "older words", read(id));
+        const auto rows_read = read(id);
+        c.change(id);
+        EXPECT_EQ(index(id, "old words", rows_read), c.result) << c.reason;
+        const bool is_pending = !pending(1, id - 1).empty() && pending(1, id - 1).front() == id;
+        EXPECT_EQ(is_pending, c.pending_after) << c.reason;
+        if (c.result == LyricsIndexWrite::Written) {
+            EXPECT_EQ(index_row(id), "old words") << c.reason;
+        } else {
+            EXPECT_EQ(index_row(id), "none")
+                << c.reason << ": the changed rows dropped the old row";
+        }
+    }
+}
+
+TEST_F(LyricsSearchStore, TheTriggersDropARowOnlyForARealChange) {
+    using Source = domain::LyricsSource;
+    const struct {
+        std::function<void(std::int64_t)> change;
+        bool kept;
+        const char* reason;
+    } cases[] = {
+        {[this](std::int64_t id) {
+             ASSERT_TRUE(set_lyrics_offset(store_, id, Source::Sidecar, -400));
+         },
+         true, "an offset change"},
+        {[this](std::int64_t id) { put(id, Source::Sidecar, StoredLyricsKind::Plain, "words"); },
+         true, "the same text written again, as a rescan does"},
+        {[this](std::int64_t id) {
+             put(id, Source::Sidecar, StoredLyricsKind::Plain, "other words");
+         },
+         false, "a text change"},
+        {[this](std::int64_t id) { put(id, Source::Sidecar, StoredLyricsKind::Word, "words"); },
+         false, "a kind change"},
+        {[this](std::int64_t id) { put(id, Source::Online, StoredLyricsKind::Plain, "net"); },
+         false, "another source's row added"},
+        {[this](std::int64_t id) {
+             ASSERT_TRUE(delete_lyrics_source(store_, id, Source::Sidecar));
+         },
+         false, "the row deleted"},
+        {[this](std::int64_t id) {
+             exec(db(), "DELETE FROM tracks WHERE id = " + std::to_string(id));
+         },
+         false, "the track deleted"},
+    };
+    std::int64_t id = 0;
+    for (const auto& c : cases) {
+        ++id;
+        add_track(id, "/m/" + std::to_string(id));
+        put(id, Source::Sidecar, StoredLyricsKind::Plain, "words");
+        ASSERT_EQ(index(id, "words", read(id)), LyricsIndexWrite::Written);
+        c.change(id);
+        EXPECT_EQ(index_row(id) != "none", c.kept) << c.reason;
+    }
+    EXPECT_EQ(one(db(), "SELECT COUNT(*) FROM lyrics_fts_docsize"),
+              one(db(), "SELECT COUNT(*) FROM lyrics_fts"))
+        << "one small row per index row, which the pending statements read";
+}
+
+TEST_F(LyricsSearchStore, AnEmptyTextIsARowAndClearingEmptiesAll) {
+    add_track(1, "/m/1");
+    add_track(2, "/m/2");
+    put(1, domain::LyricsSource::Embedded, StoredLyricsKind::Plain, "[ti:Only tags]");
+    put(2, domain::LyricsSource::Sidecar, StoredLyricsKind::Plain, "words");
+    EXPECT_EQ(pending(), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(index(1, "", read(1)), LyricsIndexWrite::Written);
+    EXPECT_EQ(index(2, "words", read(2)), LyricsIndexWrite::Written);
+    EXPECT_TRUE(pending().empty()) << "an empty text is a row: the track is not pending";
+    ASSERT_TRUE(clear_lyrics_index(store_));
+    EXPECT_EQ(one(db(), "SELECT COUNT(*) FROM lyrics_fts"), "0");
+    EXPECT_EQ(pending(), (std::vector<std::int64_t>{1, 2}));
+}
+
+// The characters the lyrics search splits a query at, and two that look blank but are not
+// white space (they stay inside a word).
+TEST(LyricsQueryWords, SplitAtEveryWhiteSpaceCharacterOfTheList) {
+    std::vector<char32_t> white = {0x09, 0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,
+                                   0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+    for (char32_t c = 0x2000; c <= 0x200A; ++c) {
+        white.push_back(c);
+    }
+    auto words_of = [](const std::string& text) {
+        std::vector<std::string> out;
+        SearchWords words(text);
+        while (auto word = words.next()) {
+            out.emplace_back(*word);
+        }
+        return out;
+    };
+    for (const char32_t c : white) {
+        std::string blank;
+        domain::text::append_utf8(blank, c);
+        EXPECT_EQ(words_of(blank + "love" + blank + blank + "you" + blank),
+                  (std::vector<std::string>{"love", "you"}))
+            << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    }
+    for (const char32_t c : {char32_t{0x200B}, char32_t{0x180E}}) {
+        std::string mark;
+        domain::text::append_utf8(mark, c);
+        EXPECT_EQ(words_of("love" + mark + "you"),
+                  (std::vector<std::string>{"love" + mark + "you"}))
+            << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    }
+}
+
+}  // namespace
+}  // namespace zuno::store
