@@ -9,6 +9,7 @@
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/playlist_add.hpp"
+#include "zuno/domain/playlist_folder_dto.hpp"
 #include "zuno/domain/playlist_items.hpp"
 #include "zuno/domain/smart_preview.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
@@ -41,7 +42,7 @@ using OnDuplicateDto = domain::OnDuplicateDto;
 using AddResultDto = domain::AddResultDto;
 using PlaylistItemsPageDto = domain::PlaylistItemsPageDto;
 using SmartPreviewDto = domain::SmartPreviewDto;
-using PlaylistFolderDto = Placeholder<"PlaylistFolderDto", "zuno_lib::playlists">;
+using PlaylistFolderDto = domain::PlaylistFolderDto;
 using PlaylistImportPreviewDto = Placeholder<"PlaylistImportPreviewDto", "zuno_lib::ipc::m3u">;
 using PlaylistImportResultDto = Placeholder<"PlaylistImportResultDto", "zuno_lib::ipc::m3u">;
 
