@@ -5,6 +5,7 @@
 // `collections:changed` (playlists) once after a committed change and never after a failure.
 #include <algorithm>
 
+#include "commands/playlists/playlists_command_state.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/declarations/playlist_folders.hpp"
@@ -20,18 +21,6 @@ namespace {
 
 constexpr std::string_view kFolderIdLabel = "folder id";
 constexpr std::string_view kFolderNameLabel = "folder name";
-
-std::expected<std::shared_ptr<const playlists::PlaylistsState>, CommandFailure> folders_state_of(
-    CommandCall& call) {
-    auto state = call.state<AppState>();
-    if (!state) {
-        return std::unexpected(std::move(state.error()));
-    }
-    if (!(*state)->playlists) {
-        return std::unexpected(PlainRejection{missing_state_text("playlists", call.command())});
-    }
-    return (*state)->playlists;
-}
 
 // An optional id given to a command: none passes, a present one must be 1 or more.
 std::expected<void, domain::AppError> validate_optional_id(const std::optional<std::int64_t>& id,
@@ -74,7 +63,7 @@ CommandResult move_reply(CommandCall& call,
 }
 
 CommandResult playlist_folder_list(CommandCall& call) {
-    auto playlists = folders_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -91,7 +80,7 @@ CommandResult playlist_folder_list(CommandCall& call) {
 }
 
 CommandResult playlist_folder_create(CommandCall& call) {
-    auto playlists = folders_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -142,7 +131,7 @@ CommandResult playlist_folder_create(CommandCall& call) {
 }
 
 CommandResult playlist_folder_rename(CommandCall& call) {
-    auto playlists = folders_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -167,7 +156,7 @@ CommandResult playlist_folder_rename(CommandCall& call) {
 }
 
 CommandResult playlist_folder_set_collapsed(CommandCall& call) {
-    auto playlists = folders_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -188,7 +177,7 @@ CommandResult playlist_folder_set_collapsed(CommandCall& call) {
 }
 
 CommandResult playlist_folder_delete(CommandCall& call) {
-    auto playlists = folders_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -204,7 +193,7 @@ CommandResult playlist_folder_delete(CommandCall& call) {
 }
 
 CommandResult playlist_folder_move(CommandCall& call) {
-    auto playlists = folders_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -232,7 +221,7 @@ CommandResult playlist_folder_move(CommandCall& call) {
 }
 
 CommandResult playlist_set_pinned(CommandCall& call) {
-    auto playlists = folders_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -253,7 +242,7 @@ CommandResult playlist_set_pinned(CommandCall& call) {
 }
 
 CommandResult playlist_move(CommandCall& call) {
-    auto playlists = folders_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
