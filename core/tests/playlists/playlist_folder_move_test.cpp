@@ -11,9 +11,9 @@ namespace {
 using nlohmann::json;
 using Ids = std::vector<std::int64_t>;
 
-const std::string kTooDeep = "PLAYLIST_FOLDER_TOO_DEEP";
-const std::string kIntoItself = "PLAYLIST_FOLDER_INTO_ITSELF";
-const std::string kNotFound = "PLAYLIST_FOLDER_NOT_FOUND";
+const std::string kMoveTooDeep = "PLAYLIST_FOLDER_TOO_DEEP";
+const std::string kMoveIntoItself = "PLAYLIST_FOLDER_INTO_ITSELF";
+const std::string kMoveNotFound = "PLAYLIST_FOLDER_NOT_FOUND";
 
 class FolderMoves : public PlaylistTreeLibrary {
   protected:
@@ -57,12 +57,12 @@ TEST_F(FolderMoves, TheDepthRuleOnATreeBuiltStepByStep) {
         std::int64_t parent;
         const std::string* refused;  // none: accepted
     } follow_ups[] = {
-        {"D under B: 3 + 1 = 4", d, b, &kTooDeep},
-        {"C under D: 1 + 3 = 4", c, d, &kTooDeep},
-        {"C under B, its grandchild: into itself, never too deep", c, b, &kIntoItself},
-        {"A under itself", a, a, &kIntoItself},
-        {"under a missing parent", d, 9999, &kNotFound},
-        {"a missing folder", 9999, c, &kNotFound},
+        {"D under B: 3 + 1 = 4", d, b, &kMoveTooDeep},
+        {"C under D: 1 + 3 = 4", c, d, &kMoveTooDeep},
+        {"C under B, its grandchild: into itself, never too deep", c, b, &kMoveIntoItself},
+        {"A under itself", a, a, &kMoveIntoItself},
+        {"under a missing parent", d, 9999, &kMoveNotFound},
+        {"a missing folder", 9999, c, &kMoveNotFound},
         {"D under A: 2 + 1 = 3", d, a, nullptr},
     };
     for (const auto& f : follow_ups) {
@@ -132,7 +132,7 @@ TEST_F(FolderMoves, UnderAFolderDeletedAMomentBefore) {
     answer("playlist_folder_delete", {{"id", doomed}});
     changes();
     const auto before = stored_state();
-    EXPECT_EQ(refused_code("playlist_folder_move", move(moved, doomed)), kNotFound);
+    EXPECT_EQ(refused_code("playlist_folder_move", move(moved, doomed)), kMoveNotFound);
     EXPECT_EQ(stored_state(), before);
     EXPECT_EQ(parent_of(moved), std::nullopt);
     EXPECT_EQ(changes(), 0u);
