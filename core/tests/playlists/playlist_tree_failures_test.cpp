@@ -27,6 +27,10 @@ TEST_F(TreeFailures, AFailureAtAnyStatementLeavesTheTreeAsItWas) {
     constexpr std::string_view kFolderExists = "SELECT 1 FROM playlist_folders WHERE id";
     constexpr std::string_view kChildren = "SELECT id FROM playlist_folders WHERE parent_id IS";
     constexpr std::string_view kPlaylists = "SELECT id FROM playlists WHERE folder_id IS";
+    // The engine starts the foreign keys' two actions on the deleted row (the subfolders'
+    // cascade, the playlists' set-null) as programs of the delete, each reported with its text;
+    // they find nothing to change, and a failure in either fails the delete.
+    constexpr std::string_view kDelete = "DELETE FROM playlist_folders WHERE id";
     const struct {
         const char* command;
         json args;
@@ -58,7 +62,7 @@ TEST_F(TreeFailures, AFailureAtAnyStatementLeavesTheTreeAsItWas) {
          {{"id", top}},
          {kBegin, "SELECT parent_id FROM playlist_folders", kChildren, kChildren, kPlaylists,
           kPlaylists, "UPDATE playlist_folders SET parent_id", "UPDATE playlists SET folder_id",
-          "DELETE FROM playlist_folders", "UPDATE playlist_folders SET position",
+          kDelete, kDelete, kDelete, "UPDATE playlist_folders SET position",
           "UPDATE playlists SET position", "COMMIT"}},
     };
     for (const auto& c : cases) {

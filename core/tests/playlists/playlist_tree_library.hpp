@@ -125,12 +125,12 @@ class PlaylistTreeLibrary : public catalog::CatalogLibrary {
         return out;
     }
     // The folders of a parent in (position, id) order.
-    std::vector<std::int64_t> folder_order(std::optional<std::int64_t> parent) {
+    std::vector<std::int64_t> folder_order(const std::optional<std::int64_t>& parent) {
         return ids("SELECT id FROM playlist_folders WHERE parent_id IS " + text(parent) +
                    " ORDER BY position, id");
     }
     // The playlists of a folder in (position, id) order, the bin included unless `live_only`.
-    std::vector<std::int64_t> playlist_order(std::optional<std::int64_t> folder,
+    std::vector<std::int64_t> playlist_order(const std::optional<std::int64_t>& folder,
                                              bool live_only = false) {
         return ids("SELECT id FROM playlists WHERE folder_id IS " + text(folder) +
                    (live_only ? " AND deleted_at IS NULL" : "") + " ORDER BY position, id");
@@ -256,7 +256,7 @@ class PlaylistTreeLibrary : public catalog::CatalogLibrary {
     }
 
   private:
-    static std::string text(std::optional<std::int64_t> id) {
+    static std::string text(const std::optional<std::int64_t>& id) {
         return id ? std::to_string(*id) : std::string("NULL");
     }
     static std::vector<std::int64_t> fields(const std::string& row) {
