@@ -99,7 +99,8 @@ TEST_F(FolderCommands, ArgumentChecksRunInOrderBeforeAnyStatement) {
         {"delete: id -1", "playlist_folder_delete", {{"id", -1}}, "Invalid argument: folder id"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(refusal(c.command, c.args), std::make_pair(kFolderArgInvalid, c.message)) << c.why;
+        EXPECT_EQ(refusal(c.command, c.args), std::make_pair(kFolderArgInvalid, c.message))
+            << c.why;
         EXPECT_EQ(own_statements(), std::vector<std::string>{}) << c.why << ": nothing read";
         EXPECT_EQ(changes(), 0u) << c.why;
     }
