@@ -1,11 +1,13 @@
 // The playlist commands through the headless host, on copies of the 100,000-track library with
 // playlists added here: the sidebar list with 200 manual playlists holding 100,000 entries in all
 // beside 10 live smart ones, the same at the limit (1,000 playlists, 50 of them live smart), one
-// playlist's header (manual and live smart), and a creation with 10,000 tracks. Each reports p50
-// and p95 in milliseconds with the one-minute load average.
+// playlist's header (manual and live smart), a creation with 10,000 tracks, and the sidebar's
+// tree at the limit: the folder list with 200 folders three levels deep, and a playlist moved
+// among the 1,000 of the top level. Each reports p50 and p95 in milliseconds with the one-minute
+// load average.
 // Goals (reported, not gated): the list p95 at most 150 ms in the first case and 1 s at the
 // limit; the header p95 at most 5 ms (manual) and 50 ms (live smart); the creation p95 at most
-// 150 ms.
+// 150 ms; the folder list p95 at most 5 ms and the playlist move p95 at most 20 ms.
 #include <benchmark/benchmark.h>
 
 #include "percentiles.hpp"
@@ -46,7 +48,7 @@ void run(store::sqlite::Connection& db, const std::string& sql) {
 // live smart ones cycling through the documents and the sorts, and the commands over it.
 class PlaylistLibrary {
   public:
-    PlaylistLibrary(const std::string& name, int manual, int smart)
+    PlaylistLibrary(const std::string& name, int manual, int smart, int folders = 0)
         : folder_(std::filesystem::temp_directory_path() / ("zuno-bench-playlists-" + name)) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
@@ -57,7 +59,7 @@ class PlaylistLibrary {
                 store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWrite);
             if (!db)
                 throw std::runtime_error(db.error().text());
-            fill(*db, manual, smart);
+            fill(*db, manual, smart, folders);
         }
         auto opened = store::open_store(path);
         if (!opened)
@@ -88,10 +90,22 @@ class PlaylistLibrary {
     std::int64_t first_smart() const { return first_smart_; }
 
   private:
-    void fill(store::sqlite::Connection& db, int manual, int smart) {
+    void fill(store::sqlite::Connection& db, int manual, int smart, int folders) {
         const auto documents = zuno::testing::smart_preview_documents(db);
         run(db, "BEGIN");
-        run(db, "DELETE FROM playlist_items; DELETE FROM playlists;");
+        run(db, "DELETE FROM playlist_items; DELETE FROM playlists; DELETE FROM playlist_folders;");
+        // A tenth of the folders at the top level, three tenths under them and the rest at
+        // depth 3; every playlist stays at the top level.
+        if (folders > 0) {
+            const auto top = std::to_string(folders / 10);
+            const auto second = std::to_string(folders * 4 / 10);
+            run(db, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
+                        std::to_string(folders) +
+                        ") INSERT INTO playlist_folders (id, name, parent_id, position) "
+                        "SELECT k, 'Folder ' || k, CASE WHEN k <= " +
+                        top + " THEN NULL WHEN k <= " + second + " THEN 1 + k % " + top + " ELSE " +
+                        top + " + 1 + k % (" + second + " - " + top + ") END, k FROM n");
+        }
         run(db, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
                     std::to_string(manual) +
                     ") INSERT INTO playlists (id, name, kind, position, created_at, updated_at) "
@@ -139,7 +153,7 @@ PlaylistLibrary& sidebar() {
 }
 
 PlaylistLibrary& at_limit() {
-    static PlaylistLibrary lib("limit", 950, 50);
+    static PlaylistLibrary lib("limit", 950, 50, 200);
     return lib;
 }
 
@@ -218,5 +232,23 @@ void BM_playlist_create_10000_tracks(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_playlist_create_10000_tracks)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_playlist_folder_list_200_folders(benchmark::State& state) {
+    auto& lib = at_limit();
+    time_command(state, lib, "playlist_folder_list", [] { return json::object(); });
+}
+BENCHMARK(BM_playlist_folder_list_200_folders)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// One playlist moved back and forth between the two ends of the 1,000 at the top level: every
+// move renumbers the whole container.
+void BM_playlist_move_among_1000(benchmark::State& state) {
+    auto& lib = at_limit();
+    const auto id = lib.first_manual() + 500;
+    int turn = 0;
+    time_command(state, lib, "playlist_move", [&] {
+        return json{{"id", id}, {"index", (turn++ % 2 == 0) ? 999 : 0}};
+    });
+}
+BENCHMARK(BM_playlist_move_among_1000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "zuno/domain/m3u/unmatched_line.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_dto.hpp"
+#include "zuno/domain/playlist_folder_dto.hpp"
 #include "zuno/domain/playlist_items.hpp"
 
 namespace zuno::domain {
@@ -82,6 +83,13 @@ TEST(PlaylistWire, GoldenForms) {
         R"("folderId":4,"pinned":false,"trackCount":2,"unavailableCount":0,"durationMs":10,)"
         R"("coverHashes":["a","b"],"createdAt":1,"updatedAt":2})",
         "a snapshot in a folder with its description and covers");
+    expect_round_trip(PlaylistFolderDto{.id = 5, .name = "Road", .parent_id = 2, .collapsed = true},
+                      R"({"id":5,"name":"Road","parentId":2,"collapsed":true})",
+                      "a closed folder inside another");
+    expect_round_trip(
+        PlaylistFolderDto{.id = 1, .name = "Top", .parent_id = std::nullopt, .collapsed = false},
+        R"({"id":1,"name":"Top","parentId":null,"collapsed":false})",
+        "a top-level folder says null");
 }
 
 TEST(PlaylistWire, TheDuplicatePolicyIsReadExactly) {
@@ -125,6 +133,9 @@ TEST(PlaylistWire, RegistryDescribesEveryTypeFromItsDeclaration) {
     line(wire::register_type<std::vector<PlaylistItemDto>>(registry));
     line(wire::register_type<std::expected<std::int64_t, AppErrorWire>>(registry));
     line(wire::register_type<std::vector<UnmatchedLineDto>>(registry));
+    line(
+        wire::register_type<std::expected<std::vector<PlaylistFolderDto>, AppErrorWire>>(registry));
+    line(wire::register_type<std::expected<PlaylistFolderDto, AppErrorWire>>(registry));
     for (const auto& id : registry.order()) {
         printed += wire::describe(*registry.find(id));
     }

@@ -170,6 +170,7 @@ void register_playlist_commands(IpcRouter& router) {
                             BodyPool::Blocking);
     register_playlist_item_commands(router);
     register_playlist_lifecycle_commands(router);
+    register_playlist_folder_commands(router);
 }
 
 }  // namespace zuno::core::ipc

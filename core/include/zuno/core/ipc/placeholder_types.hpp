@@ -11,6 +11,7 @@
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/playlist_add.hpp"
+#include "zuno/domain/playlist_folder_dto.hpp"
 #include "zuno/domain/playlist_items.hpp"
 #include "zuno/domain/smart_preview.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
@@ -44,7 +45,7 @@ using OnDuplicateDto = domain::OnDuplicateDto;
 using AddResultDto = domain::AddResultDto;
 using PlaylistItemsPageDto = domain::PlaylistItemsPageDto;
 using SmartPreviewDto = domain::SmartPreviewDto;
-using PlaylistFolderDto = Placeholder<"PlaylistFolderDto", "zuno_lib::playlists">;
+using PlaylistFolderDto = domain::PlaylistFolderDto;
 using PlaylistImportPreviewDto = Placeholder<"PlaylistImportPreviewDto", "zuno_lib::ipc::m3u">;
 using PlaylistImportResultDto = Placeholder<"PlaylistImportResultDto", "zuno_lib::ipc::m3u">;
 
