@@ -28,6 +28,7 @@ PROBE = "open probe "
 DRAG_SOURCE = r"""
 import sys
 import gi
+gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gdk, Gtk
 uri = sys.argv[1]
@@ -181,9 +182,14 @@ def case_first_start_file(program):
         case.program = program
         case.start(case.song)
         try:
-            case.wait_for_opened()
+            # Played during the setup stage, before the page listens for track starts.
+            e2e.wait_for(lambda: steps(home, "playing"), 30, "the opened file playing")
+            e2e.wait_for(lambda: sink_input_of(case.proc.pid, case.env), 20,
+                         "a stream of the program on the sound server")
         finally:
             case.stop()
+        if steps(home, "playing")[0].get("currentTrackId") != -1:
+            e2e.fail("playing %r" % steps(home, "playing"))
 
 
 def case_drop(program):
