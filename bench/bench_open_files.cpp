@@ -112,7 +112,8 @@ void BM_AdmitAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_AdmitAgain)->Iterations(kRuns * 5)->Unit(benchmark::kMillisecond);
 
-// A tree of 20,000 entries: 40 folders of 499 files each, one in ten an audio name.
+// A tree of 20,000 entries: 40 folders of 499 files each, one in fifty an audio name (400 in
+// all, under the 500-file bound, so the whole tree is walked).
 class FolderTree {
   public:
     FolderTree() {
@@ -120,7 +121,7 @@ class FolderTree {
             const auto sub = folder_.path() / ("disc" + std::to_string(f));
             stdfs::create_directories(sub);
             for (int i = 0; i < 499; ++i) {
-                std::ofstream(sub / (std::to_string(i) + (i % 10 == 0 ? ".flac" : ".txt"))) << "x";
+                std::ofstream(sub / (std::to_string(i) + (i % 50 == 0 ? ".flac" : ".txt"))) << "x";
             }
         }
     }

@@ -344,6 +344,26 @@ int run(int argc, char** argv, RunOptions options) {
         run.args.emplace_back(argv[i]);
     }
 
+    // The callbacks only run inside `application.run`, once everything below is in place.
+    platform::gtk::ApplicationCallbacks callbacks;
+    callbacks.on_ready = [&run] { app_setup(run); };
+    callbacks.on_second_launch = [&run](platform::gtk::LaunchRequest request) {
+        app::on_second_launch(
+            app::SecondLaunchContext{run.state, run.window,
+                                     [&run] { ipc::events::emit_appearance_changed(run.handle); },
+                                     &run.handle},
+            request);
+    };
+    callbacks.on_exit_requested = [&run] { on_exit_requested(run); };
+    platform::gtk::Application application(std::string(kApplicationId), std::move(callbacks));
+    run.application = &application;
+    // A later start hands its command line to the running instance before any set-up of its
+    // own, and ends with the status the hand-over gave.
+    if (auto handed = application.hand_over_to_running(run.args)) {
+        std::fflush(nullptr);
+        std::_Exit(*handed);
+    }
+
     auto folders = app::resolve_app_folders(app::process_environment());
     if (folders) {
         if (auto made = app::create_app_folders(*folders); !made) {
@@ -430,18 +450,6 @@ int run(int argc, char** argv, RunOptions options) {
         run.options.extra_commands(*run.router);
     }
 
-    platform::gtk::ApplicationCallbacks callbacks;
-    callbacks.on_ready = [&run] { app_setup(run); };
-    callbacks.on_second_launch = [&run](platform::gtk::LaunchRequest request) {
-        app::on_second_launch(
-            app::SecondLaunchContext{run.state, run.window,
-                                     [&run] { ipc::events::emit_appearance_changed(run.handle); },
-                                     &run.handle},
-            request);
-    };
-    callbacks.on_exit_requested = [&run] { on_exit_requested(run); };
-    platform::gtk::Application application(std::string(kApplicationId), std::move(callbacks));
-    run.application = &application;
     const int status = application.run(run.args);
 
     if (application.is_primary()) {
