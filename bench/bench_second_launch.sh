@@ -23,7 +23,8 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME ZUNO_SAFE_MODE
 mkdir -p "$home/Music"
 sox -n -r 44100 -c 2 -b 16 "$home/Music/song.flac" synth 5 sine 440 vol 0.5
 
-exec /usr/bin/python3 - "$program" "$home" "$runs" <<'PY'
+# Not exec: the trap above removes the home folder once the timing is done.
+/usr/bin/python3 - "$program" "$home" "$runs" <<'PY'
 import json, os, subprocess, sys, time
 
 program, home, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
