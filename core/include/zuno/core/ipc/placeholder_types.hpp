@@ -3,6 +3,7 @@
 // placeholder under the type's name and module path (see placeholder_type.hpp). Landing a type
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
+#include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/contact.hpp"
 #include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/history.hpp"
@@ -49,10 +50,10 @@ using PlaylistImportResultDto = Placeholder<"PlaylistImportResultDto", "zuno_lib
 using RelinkResultDto = Placeholder<"RelinkResultDto", "zuno_lib::ipc::health">;
 
 // Backups.
-using BackupInfoDto = Placeholder<"BackupInfoDto", "zuno_lib::ipc::backup">;
-using BackupPreviewDto = Placeholder<"BackupPreviewDto", "zuno_lib::ipc::backup">;
-using RestoreChoiceDto = Placeholder<"RestoreChoiceDto", "zuno_lib::ipc::backup">;
-using RestoreReportDto = Placeholder<"RestoreReportDto", "zuno_lib::ipc::backup">;
+using BackupInfoDto = domain::BackupInfoDto;
+using BackupPreviewDto = domain::BackupPreviewDto;
+using RestoreChoiceDto = domain::RestoreChoiceDto;
+using RestoreReportDto = domain::RestoreReportDto;
 
 // Themes.
 using ThemeCatalog = domain::ThemeCatalog;
