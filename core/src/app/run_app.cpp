@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "app/bootstrap/bootstrap.hpp"
@@ -21,6 +23,7 @@
 #include "zuno/core/app/automation_dialogs.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/main_window_events.hpp"
+#include "zuno/core/app/open/open_pipeline.hpp"
 #include "zuno/core/app/panic.hpp"
 #include "zuno/core/app/safe_mode.hpp"
 #include "zuno/core/app/shutdown.hpp"
@@ -37,6 +40,7 @@
 #include "zuno/core/commands/diagnostics/crash_commands.hpp"
 #include "zuno/core/commands/diagnostics/diagnostics_commands.hpp"
 #include "zuno/core/commands/diagnostics/export_diagnostics_command.hpp"
+#include "zuno/core/commands/external/external_commands.hpp"
 #include "zuno/core/commands/folders/folder_commands.hpp"
 #include "zuno/core/commands/health/health_commands.hpp"
 #include "zuno/core/commands/ledger/ledger_commands.hpp"
@@ -148,6 +152,9 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         request.on_moved_or_resized = [&run] {
             app::on_main_window_event(run.handle, "main", app::MainWindowEvent::MovedOrResized);
         };
+        request.on_files_dropped = [&run](std::vector<std::filesystem::path> paths) {
+            app::on_main_window_event(run.handle, "main", app::MainWindowDrop{std::move(paths)});
+        };
         request.transport = app::router_transport(*run.router);
         runtime::BlockingPool* pool = &run.runtime->blocking();
         request.spawn_blocking = [pool](std::function<void()> work) {
@@ -253,8 +260,14 @@ void app_setup(RunContext& run) {
         windowing::apply_window_frame_theme(run.handle, *run.state->settings->snapshot(),
                                             run.state->folders->themes);
     }
-    // Deferred: launch at login, the tray, track notifications and the command line's open
-    // request come with desktop integration.
+    // Deferred: launch at login, the tray and track notifications come with desktop
+    // integration.
+    // Last: the files and folders this start's own command line names.
+    std::error_code no_folder;
+    auto working_folder = std::filesystem::current_path(no_folder);
+    app::open::handle_open_request(
+        run.handle, run.args,
+        no_folder ? std::nullopt : std::optional<std::filesystem::path>(working_folder));
 }
 
 app::ShutdownWorks shutdown_works_of(RunContext& run) {
@@ -337,6 +350,26 @@ int run(int argc, char** argv, RunOptions options) {
         run.args.emplace_back(argv[i]);
     }
 
+    // The callbacks only run inside `application.run`, once everything below is in place.
+    platform::gtk::ApplicationCallbacks callbacks;
+    callbacks.on_ready = [&run] { app_setup(run); };
+    callbacks.on_second_launch = [&run](platform::gtk::LaunchRequest request) {
+        app::on_second_launch(
+            app::SecondLaunchContext{run.state, run.window,
+                                     [&run] { ipc::events::emit_appearance_changed(run.handle); },
+                                     &run.handle},
+            request);
+    };
+    callbacks.on_exit_requested = [&run] { on_exit_requested(run); };
+    platform::gtk::Application application(std::string(kApplicationId), std::move(callbacks));
+    run.application = &application;
+    // A later start hands its command line to the running instance before any set-up of its
+    // own, and ends with the status the hand-over gave.
+    if (auto handed = application.hand_over_to_running(run.args)) {
+        std::fflush(nullptr);
+        std::_Exit(*handed);
+    }
+
     auto folders = app::resolve_app_folders(app::process_environment());
     if (folders) {
         if (auto made = app::create_app_folders(*folders); !made) {
@@ -402,6 +435,8 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_playlist_file_commands(*run.router, run.runtime->blocking());
     ipc::register_lyrics_commands(*run.router);
     ipc::register_theme_commands(*run.router, run.runtime->blocking());
+    ipc::register_external_commands(*run.router);
+    run.states->manage(app::open::make_open_pipeline(*run.runtime));
     ipc::register_user_css_commands(*run.router, run.runtime->blocking());
     // The native dialogs the commands open: GTK's choosers on the main thread, unless a run
     // under the testing switch answers them from a file.
@@ -423,17 +458,6 @@ int run(int argc, char** argv, RunOptions options) {
         run.options.extra_commands(*run.router);
     }
 
-    platform::gtk::ApplicationCallbacks callbacks;
-    callbacks.on_ready = [&run] { app_setup(run); };
-    callbacks.on_second_launch = [&run](platform::gtk::LaunchRequest request) {
-        app::on_second_launch(
-            app::SecondLaunchContext{run.state, run.window,
-                                     [&run] { ipc::events::emit_appearance_changed(run.handle); }},
-            request);
-    };
-    callbacks.on_exit_requested = [&run] { on_exit_requested(run); };
-    platform::gtk::Application application(std::string(kApplicationId), std::move(callbacks));
-    run.application = &application;
     const int status = application.run(run.args);
 
     if (application.is_primary()) {

@@ -1,5 +1,6 @@
 #include "app/second_launch.hpp"
 
+#include "zuno/core/app/open/open_pipeline.hpp"
 #include "zuno/core/app/safe_mode.hpp"
 #include "zuno/domain/log.hpp"
 
@@ -42,8 +43,13 @@ void on_second_launch(const SecondLaunchContext& context,
     if (context.window) {
         bring_forward(*context.window);
     }
-    // Deferred: handing the arguments to the open-files pipeline comes with opening files from
-    // outside.
+    if (context.app != nullptr) {
+        std::optional<std::filesystem::path> working_folder;
+        if (request.cwd) {
+            working_folder = std::filesystem::path(*request.cwd);
+        }
+        open::handle_open_request(*context.app, request.args, std::move(working_folder));
+    }
 }
 
 }  // namespace zuno::core::app

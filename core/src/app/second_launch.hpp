@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/gtk/application.hpp"
+#include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/main_window.hpp"
 
@@ -15,9 +16,11 @@ struct SecondLaunchContext {
     std::shared_ptr<ipc::AppState> state;     // null until the bootstrap has finished
     std::shared_ptr<ipc::MainWindow> window;  // null until the main window exists
     std::function<void()> appearance_changed;
+    const ipc::AppHandle* app = nullptr;  // where the launch's arguments are opened
 };
 
-// Main thread, once per intercepted start.
+// Main thread, once per intercepted start: safe mode, the window brought forward, then the
+// arguments handed to the open pipeline with the launch's working folder.
 void on_second_launch(const SecondLaunchContext& context,
                       const platform::gtk::LaunchRequest& request);
 

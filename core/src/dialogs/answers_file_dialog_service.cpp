@@ -12,6 +12,22 @@ namespace {
 
 constexpr std::string_view kAnswersLogTarget = "zuno_lib::dialogs";
 
+// The step as its line reads.
+std::string step_word(const DialogStep& step) {
+    switch (step.kind) {
+        case DialogStep::Kind::Cancel:
+            return "cancel";
+        case DialogStep::Kind::Yes:
+            return "yes";
+        case DialogStep::Kind::No:
+            return "no";
+        case DialogStep::Kind::Ok:
+            return "ok";
+        default:
+            return step.path.string();
+    }
+}
+
 }  // namespace
 
 AnswersFileDialogService::AnswersFileDialogService(std::filesystem::path answers)
@@ -29,6 +45,12 @@ void AnswersFileDialogService::pick_save_file(SaveDialogRequest request, DialogD
     script_.pick_save_file(std::move(request), std::move(done));
 }
 
+void AnswersFileDialogService::show_message(MessageDialogRequest request, MessageDone done) {
+    std::lock_guard lock(mutex_);
+    queue_next_answer(request.title);
+    script_.show_message(std::move(request), std::move(done));
+}
+
 void AnswersFileDialogService::queue_next_answer(std::string_view dialog) {
     std::ifstream in(answers_, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -42,9 +64,7 @@ void AnswersFileDialogService::queue_next_answer(std::string_view dialog) {
     DialogStep step = std::move(steps[taken_]);
     ++taken_;
     domain::log::info(kAnswersLogTarget, "Answered a dialog from the script",
-                      {{"dialog", std::string(dialog)},
-                       {"answer", step.kind == DialogStep::Kind::Cancel ? std::string("cancel")
-                                                                        : step.path.string()}});
+                      {{"dialog", std::string(dialog)}, {"answer", step_word(step)}});
     script_.push(std::move(step));
 }
 

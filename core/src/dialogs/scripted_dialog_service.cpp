@@ -16,8 +16,17 @@ std::vector<DialogStep> parse_dialog_script(std::string_view text) {
         if (line.empty()) {
             continue;
         }
-        steps.push_back(line == "cancel" ? DialogStep::cancel()
-                                         : DialogStep::choose(std::filesystem::path(line)));
+        if (line == "cancel") {
+            steps.push_back(DialogStep::cancel());
+        } else if (line == "yes") {
+            steps.push_back(DialogStep::yes());
+        } else if (line == "no") {
+            steps.push_back(DialogStep::no());
+        } else if (line == "ok") {
+            steps.push_back(DialogStep::ok());
+        } else {
+            steps.push_back(DialogStep::choose(std::filesystem::path(line)));
+        }
     }
     return steps;
 }
@@ -46,14 +55,54 @@ void ScriptedDialogService::pick_save_file(SaveDialogRequest request, DialogDone
     take_step(std::move(done));
 }
 
+void ScriptedDialogService::show_message(MessageDialogRequest request, MessageDone done) {
+    DialogStep step;
+    {
+        std::lock_guard lock(mutex_);
+        messages_.push_back(std::move(request));
+        step = next_step();
+        if (step.kind == DialogStep::Kind::Hold) {
+            held_messages_.push_back(std::move(done));
+            return;
+        }
+    }
+    switch (step.kind) {
+        case DialogStep::Kind::Yes:
+            done(MessageAnswer::Yes);
+            return;
+        case DialogStep::Kind::No:
+            done(MessageAnswer::No);
+            return;
+        case DialogStep::Kind::Ok:
+            done(MessageAnswer::Ok);
+            return;
+        case DialogStep::Kind::Cancel:
+        case DialogStep::Kind::Hold:
+            done(MessageAnswer::Cancel);
+            return;
+        case DialogStep::Kind::Drop:
+            return;  // `done` goes uncalled
+        case DialogStep::Kind::Path:
+        case DialogStep::Kind::NoLocalPath:
+            done(MessageAnswer::Closed);
+            return;
+    }
+}
+
+DialogStep ScriptedDialogService::next_step() {
+    DialogStep step;
+    if (!steps_.empty()) {
+        step = std::move(steps_.front());
+        steps_.pop_front();
+    }
+    return step;
+}
+
 void ScriptedDialogService::take_step(DialogDone done) {
     DialogStep step;
     {
         std::lock_guard lock(mutex_);
-        if (!steps_.empty()) {
-            step = std::move(steps_.front());
-            steps_.pop_front();
-        }
+        step = next_step();
         if (step.kind == DialogStep::Kind::Hold) {
             held_.push_back(std::move(done));
             return;
@@ -70,6 +119,9 @@ void ScriptedDialogService::take_step(DialogDone done) {
             return;  // `done` goes uncalled
         case DialogStep::Kind::Cancel:
         case DialogStep::Kind::Hold:
+        case DialogStep::Kind::Yes:
+        case DialogStep::Kind::No:
+        case DialogStep::Kind::Ok:
             done(std::nullopt);
             return;
     }
@@ -85,9 +137,28 @@ std::vector<SaveDialogRequest> ScriptedDialogService::save_requests() const {
     return saves_;
 }
 
+std::vector<MessageDialogRequest> ScriptedDialogService::message_requests() const {
+    std::lock_guard lock(mutex_);
+    return messages_;
+}
+
 std::size_t ScriptedDialogService::held() const {
     std::lock_guard lock(mutex_);
-    return held_.size();
+    return held_.size() + held_messages_.size();
+}
+
+bool ScriptedDialogService::answer_held_message(MessageAnswer answer) {
+    MessageDone done;
+    {
+        std::lock_guard lock(mutex_);
+        if (held_messages_.empty()) {
+            return false;
+        }
+        done = std::move(held_messages_.front());
+        held_messages_.pop_front();
+    }
+    done(answer);
+    return true;
 }
 
 bool ScriptedDialogService::answer_held(DialogAnswer answer) {

@@ -44,6 +44,33 @@ TEST(AnswersFileDialogs, EachDialogTakesTheNextLineAndLinesAddedLaterAnswerLater
     EXPECT_EQ(answers[3]->local_path, std::filesystem::path("/exports/ledger.json"));
 }
 
+TEST(AnswersFileDialogs, MessageDialogsTakeTheirWordsFromTheSameFile) {
+    zuno::testing::ScopedRecordingSink sink;
+    zuno::testing::TempFolder folder("zuno-answers");
+    const auto file = folder / "answers.txt";
+    write_answers(file, "yes\nno\n/music\nok\ncancel\n");
+    AnswersFileDialogService dialogs(file);
+    std::vector<MessageAnswer> answers;
+    const auto keep = [&](MessageAnswer answer) { answers.push_back(answer); };
+    for (int i = 0; i < 6; ++i) {
+        dialogs.show_message(
+            {MessageKind::Information, "Open a folder", "body", MessageButtons::YesNoCancel, {}},
+            keep);
+    }
+    EXPECT_EQ(answers, (std::vector<MessageAnswer>{MessageAnswer::Yes, MessageAnswer::No,
+                                                   MessageAnswer::Closed, MessageAnswer::Ok,
+                                                   MessageAnswer::Cancel, MessageAnswer::Cancel}))
+        << "a path closes a message dialog; past the end it is cancelled";
+    EXPECT_TRUE(sink->has_message("No scripted dialog answer left; cancelling"));
+
+    // A word meant for a message dialog cancels a chooser.
+    write_answers(file, "yes\n", std::ios::app);
+    std::optional<DialogAnswer> picked;
+    dialogs.pick_folder({"Add a music folder"}, [&](DialogAnswer a) { picked = std::move(a); });
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(*picked, std::nullopt);
+}
+
 TEST(AnswersFileDialogs, AMissingFileCancelsEveryDialog) {
     zuno::testing::ScopedRecordingSink sink;
     zuno::testing::TempFolder folder("zuno-answers");

@@ -4,6 +4,7 @@
 
 #include "app/window/close_request.hpp"
 #include "app/window/configure_events.hpp"
+#include "app/window/file_drop.hpp"
 #include "app/window/gtk_main_window.hpp"
 #include "assets/zuno_scheme/stored_cover_thumbnails.hpp"
 #include "platform/gtk/display.hpp"
@@ -104,6 +105,9 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     connect_close_request(widget, std::move(request.on_close_request));
     if (request.on_moved_or_resized) {
         connect_configure_events(widget, std::move(request.on_moved_or_resized));
+    }
+    if (request.on_files_dropped) {
+        connect_file_drop(GTK_WIDGET(parts.shell->web_view()), std::move(request.on_files_dropped));
     }
     parts.shell->load();
     if (request.on_ready_timeout) {

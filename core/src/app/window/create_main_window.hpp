@@ -2,8 +2,10 @@
 // The main window: the shell's window and web view built hidden from the "main" description,
 // the page loaded, the close request turned into an exit request, and the ready time-out.
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/web_shell.hpp"
 #include "zuno/core/app/app_folders.hpp"
@@ -39,6 +41,8 @@ struct MainWindowRequest {
     std::shared_ptr<WindowStateTracker> window_state_tracker;
     // Every move and resize of the window (after GTK has taken it in).
     std::function<void()> on_moved_or_resized;
+    // The local paths of files and folders dropped on the web view from another program.
+    std::function<void(std::vector<std::filesystem::path>)> on_files_dropped;
     // The scheme's cover thumbnails; none are found without it.
     std::shared_ptr<core::covers::Covers> covers;
     // Where the `zuno` scheme's requests run (the runtime's blocking pool).

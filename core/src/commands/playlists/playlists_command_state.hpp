@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/command_call.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
+#include "zuno/store/smart_playlists.hpp"
 
 namespace zuno::core::ipc {
 

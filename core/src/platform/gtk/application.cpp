@@ -109,6 +109,18 @@ int Application::run(const std::vector<std::string>& args) {
     return state_->exiting ? state_->exit_status : status;
 }
 
+std::optional<int> Application::hand_over_to_running(const std::vector<std::string>& args) {
+    GError* error = nullptr;
+    if (!g_application_register(state_->app, nullptr, &error)) {
+        g_clear_error(&error);  // `run` meets the same failure and reports it
+        return std::nullopt;
+    }
+    if (!g_application_get_is_remote(state_->app)) {
+        return std::nullopt;
+    }
+    return run(args);
+}
+
 void Application::request_exit(int status) {
     if (state_->exiting) {
         return;

@@ -35,6 +35,11 @@ class Application {
     // Returns the exit status.
     int run(const std::vector<std::string>& args);
 
+    // When another instance is running: hands `args` to it and gives the status; nothing when
+    // this process becomes the running instance (or the session bus cannot say), which then
+    // goes on to `run`.
+    std::optional<int> hand_over_to_running(const std::vector<std::string>& args);
+
     // Main thread: ends the loop with `status` after the exit-requested callback has run. Later
     // requests while one is under way are ignored.
     void request_exit(int status);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/message_dialogs.hpp"
 
 namespace zuno::core::platform::gtk {
 namespace {
@@ -90,6 +91,13 @@ void FileChooserDialogs::pick_save_file(dialogs::SaveDialogRequest request,
         gtk_file_chooser_set_do_overwrite_confirmation(as_chooser, TRUE);
         add_filters(as_chooser, request.filters);
         show_chooser(chooser, std::move(done));
+    });
+}
+
+void FileChooserDialogs::show_message(dialogs::MessageDialogRequest request,
+                                      dialogs::MessageDone done) {
+    main_thread_.run_on_main([request = std::move(request), done = std::move(done)]() mutable {
+        show_message_dialog(request, std::move(done));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The program's dialog service over GtkFileChooserNative: each dialog is made and shown on the
-// main thread with no parent window, and its answer handed to the caller's callback there.
+// The program's dialog service over GtkFileChooserNative and GtkMessageDialog: each dialog is
+// made and shown on the main thread with no parent window, and its answer handed to the
+// caller's callback there.
 // Without a desktop portal (GTK_USE_PORTAL=0) the chooser is a window of this process.
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/runtime/main_thread.hpp"
@@ -14,6 +15,7 @@ class FileChooserDialogs final : public dialogs::DialogService {
 
     void pick_folder(dialogs::FolderDialogRequest request, dialogs::DialogDone done) override;
     void pick_save_file(dialogs::SaveDialogRequest request, dialogs::DialogDone done) override;
+    void show_message(dialogs::MessageDialogRequest request, dialogs::MessageDone done) override;
 
   private:
     runtime::MainThread& main_thread_;

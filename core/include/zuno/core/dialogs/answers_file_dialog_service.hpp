@@ -1,9 +1,9 @@
 #pragma once
 // The dialog service of a program driven by the end-to-end harness: each dialog, of either
 // form, takes the next line of an answers file the harness writes ("cancel", or a path chosen
-// as it stands). The file is read again at each dialog, so lines added while the program runs
-// answer the dialogs still to come; with no line left, the dialog is cancelled and that is
-// logged.
+// as it stands; a message dialog takes "yes", "no", "ok" or "cancel"). The file is read again at
+// each dialog, so lines added while the program runs answer the dialogs still to come; with no line
+// left, the dialog is cancelled and that is logged.
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
@@ -19,6 +19,7 @@ class AnswersFileDialogService final : public DialogService {
 
     void pick_folder(FolderDialogRequest request, DialogDone done) override;
     void pick_save_file(SaveDialogRequest request, DialogDone done) override;
+    void show_message(MessageDialogRequest request, MessageDone done) override;
 
   private:
     // The next line's step, queued on `script_`; none queued when no line is left.

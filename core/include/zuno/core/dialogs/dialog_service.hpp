@@ -1,5 +1,6 @@
 #pragma once
-// The native dialogs a command opens: a folder picker and a save dialog. The program installs
+// The native dialogs a command opens: a folder picker, a save dialog and a message dialog with
+// buttons. The program installs
 // the GTK implementation as managed state; tests install a scripted one. A dialog is shown on
 // the main thread and its answer handed back once through the caller's callback, from any
 // thread; a callback dropped without a call is a lost answer, which callers take as a cancel.
@@ -61,12 +62,31 @@ struct DialogEntry {
 using DialogAnswer = std::optional<DialogEntry>;
 using DialogDone = std::function<void(DialogAnswer)>;
 
+// A message dialog: its kind, title, body and buttons. `captions` replace the buttons' own texts
+// in their order (yes, no, cancel; ok, cancel; ok); a missing caption keeps the platform's own.
+// Title and body are shown as plain text, never read as markup.
+enum class MessageKind { Information, Warning };
+enum class MessageButtons { Ok, OkCancel, YesNoCancel };
+struct MessageDialogRequest {
+    MessageKind kind = MessageKind::Information;
+    std::string title;
+    std::string body;
+    MessageButtons buttons = MessageButtons::Ok;
+    std::vector<std::string> captions;
+    bool operator==(const MessageDialogRequest&) const = default;
+};
+
+// The button chosen, or `Closed` for a dialog closed without one.
+enum class MessageAnswer { Yes, No, Ok, Cancel, Closed };
+using MessageDone = std::function<void(MessageAnswer)>;
+
 class DialogService {
   public:
     virtual ~DialogService() = default;
     // Shows the dialog and returns at once; `done` is called at most once with the answer.
     virtual void pick_folder(FolderDialogRequest request, DialogDone done) = 0;
     virtual void pick_save_file(SaveDialogRequest request, DialogDone done) = 0;
+    virtual void show_message(MessageDialogRequest request, MessageDone done) = 0;
 };
 
 // The chosen entry's local path; an entry without one is `DIALOG_PATH_ERROR` with the caller's
