@@ -7,6 +7,7 @@
 #include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/labels.hpp"
+#include "zuno/domain/m3u/playlist_import_dto.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_items.hpp"
@@ -42,8 +43,8 @@ using AddResultDto = domain::AddResultDto;
 using PlaylistItemsPageDto = domain::PlaylistItemsPageDto;
 using SmartPreviewDto = domain::SmartPreviewDto;
 using PlaylistFolderDto = Placeholder<"PlaylistFolderDto", "zuno_lib::playlists">;
-using PlaylistImportPreviewDto = Placeholder<"PlaylistImportPreviewDto", "zuno_lib::ipc::m3u">;
-using PlaylistImportResultDto = Placeholder<"PlaylistImportResultDto", "zuno_lib::ipc::m3u">;
+using PlaylistImportPreviewDto = domain::PlaylistImportPreviewDto;
+using PlaylistImportResultDto = domain::PlaylistImportResultDto;
 
 // Library health.
 using RelinkResultDto = Placeholder<"RelinkResultDto", "zuno_lib::ipc::health">;
