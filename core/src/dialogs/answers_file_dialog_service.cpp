@@ -29,6 +29,12 @@ void AnswersFileDialogService::pick_save_file(SaveDialogRequest request, DialogD
     script_.pick_save_file(std::move(request), std::move(done));
 }
 
+void AnswersFileDialogService::pick_open_file(OpenDialogRequest request, DialogDone done) {
+    std::lock_guard lock(mutex_);
+    queue_next_answer(request.title);
+    script_.pick_open_file(std::move(request), std::move(done));
+}
+
 void AnswersFileDialogService::queue_next_answer(std::string_view dialog) {
     std::ifstream in(answers_, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

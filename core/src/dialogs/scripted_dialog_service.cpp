@@ -46,6 +46,14 @@ void ScriptedDialogService::pick_save_file(SaveDialogRequest request, DialogDone
     take_step(std::move(done));
 }
 
+void ScriptedDialogService::pick_open_file(OpenDialogRequest request, DialogDone done) {
+    {
+        std::lock_guard lock(mutex_);
+        opens_.push_back(std::move(request));
+    }
+    take_step(std::move(done));
+}
+
 void ScriptedDialogService::take_step(DialogDone done) {
     DialogStep step;
     {
@@ -83,6 +91,11 @@ std::vector<FolderDialogRequest> ScriptedDialogService::folder_requests() const 
 std::vector<SaveDialogRequest> ScriptedDialogService::save_requests() const {
     std::lock_guard lock(mutex_);
     return saves_;
+}
+
+std::vector<OpenDialogRequest> ScriptedDialogService::open_requests() const {
+    std::lock_guard lock(mutex_);
+    return opens_;
 }
 
 std::size_t ScriptedDialogService::held() const {

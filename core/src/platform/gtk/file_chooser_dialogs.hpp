@@ -14,6 +14,7 @@ class FileChooserDialogs final : public dialogs::DialogService {
 
     void pick_folder(dialogs::FolderDialogRequest request, dialogs::DialogDone done) override;
     void pick_save_file(dialogs::SaveDialogRequest request, dialogs::DialogDone done) override;
+    void pick_open_file(dialogs::OpenDialogRequest request, dialogs::DialogDone done) override;
 
   private:
     runtime::MainThread& main_thread_;

@@ -1,5 +1,6 @@
 #pragma once
-// The native dialogs a command opens: a folder picker and a save dialog. The program installs
+// The native dialogs a command opens: a folder picker, a save dialog and an open dialog for one
+// file. The program installs
 // the GTK implementation as managed state; tests install a scripted one. A dialog is shown on
 // the main thread and its answer handed back once through the caller's callback, from any
 // thread; a callback dropped without a call is a lost answer, which callers take as a cancel.
@@ -39,6 +40,14 @@ struct SaveDialogRequest {
     bool operator==(const SaveDialogRequest&) const = default;
 };
 
+// An open dialog for one existing file: a title and the file-type filters, offered in their
+// order; no start folder.
+struct OpenDialogRequest {
+    std::string title;
+    std::vector<DialogFilter> filters;
+    bool operator==(const OpenDialogRequest&) const = default;
+};
+
 // Appends one filter to a file-dialog request and gives the request back.
 template <class Request>
 requires requires(Request& request) {
@@ -67,6 +76,7 @@ class DialogService {
     // Shows the dialog and returns at once; `done` is called at most once with the answer.
     virtual void pick_folder(FolderDialogRequest request, DialogDone done) = 0;
     virtual void pick_save_file(SaveDialogRequest request, DialogDone done) = 0;
+    virtual void pick_open_file(OpenDialogRequest request, DialogDone done) = 0;
 };
 
 // The chosen entry's local path; an entry without one is `DIALOG_PATH_ERROR` with the caller's

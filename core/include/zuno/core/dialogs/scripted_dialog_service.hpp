@@ -38,9 +38,11 @@ class ScriptedDialogService final : public DialogService {
 
     void pick_folder(FolderDialogRequest request, DialogDone done) override;
     void pick_save_file(SaveDialogRequest request, DialogDone done) override;
+    void pick_open_file(OpenDialogRequest request, DialogDone done) override;
 
     std::vector<FolderDialogRequest> folder_requests() const;
     std::vector<SaveDialogRequest> save_requests() const;
+    std::vector<OpenDialogRequest> open_requests() const;
     // How many dialogs are held open.
     std::size_t held() const;
     // Answers the oldest dialog held open; false when none is.
@@ -53,6 +55,7 @@ class ScriptedDialogService final : public DialogService {
     std::deque<DialogStep> steps_;
     std::vector<FolderDialogRequest> folders_;
     std::vector<SaveDialogRequest> saves_;
+    std::vector<OpenDialogRequest> opens_;
     std::deque<DialogDone> held_;
 };
 
