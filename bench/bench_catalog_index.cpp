@@ -78,18 +78,9 @@ catalog::CatalogStore& library(std::int64_t path) {
     return path == 0 ? *statements : *indexed;
 }
 
-double load_average() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using zuno::bench::load_average;
 
-class LoadPercentiles : public zuno::bench::Percentiles {
-  public:
-    void report(benchmark::State& state) {
-        if (Percentiles::report(state))
-            state.counters["load1"] = load_average();
-    }
-};
+using zuno::bench::LoadPercentiles;
 
 // Checks, for the index path, that the index answered the whole run (no write came between).
 void expect_index_current(benchmark::State& state, std::int64_t path) {
