@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/playlists/playlists_command_state.hpp"
 #include "m3u/playlist_reader_seam.hpp"
 #include "zuno/core/commands/playlists/playlist_file_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
@@ -418,7 +419,7 @@ CommandResult playlist_import_confirm(CommandCall& call,
     if (!files) {
         return std::unexpected(files.error());
     }
-    auto playlists_state = member_state(call, (*state)->playlists, "playlists");
+    auto playlists_state = playlists_state_of(call);
     if (!playlists_state) {
         return std::unexpected(playlists_state.error());
     }
@@ -431,9 +432,9 @@ CommandResult playlist_import_confirm(CommandCall& call,
         return std::unexpected(nothing_pending());
     }
     const auto& playlists = **playlists_state;
-    const std::int64_t now_ms = playlists.now_ms();
+    const auto clock = pinned_smart_clock(playlists);
     auto created = store::create_playlist(playlists.store, *clean_name, std::nullopt,
-                                          pending->track_ids, now_ms);
+                                          pending->track_ids, clock());
     if (!created) {
         return std::unexpected(store::store_error_to_app_error(std::move(created.error())));
     }
@@ -446,7 +447,7 @@ CommandResult playlist_import_confirm(CommandCall& call,
     }
     (*files)->clear_pending_import(*token);  // an import opened meanwhile stays
     events::emit_collections_changed(call.app(), events::CollectionScope::Playlists);
-    auto found = playlists::find_playlist(playlists.store, made->id, [now_ms] { return now_ms; });
+    auto found = playlists::find_playlist(playlists.store, made->id, clock);
     if (!found) {
         return std::unexpected(std::move(found.error()));
     }

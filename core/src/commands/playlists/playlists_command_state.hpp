@@ -7,6 +7,7 @@
 
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
+#include "zuno/store/smart_playlists.hpp"
 
 namespace zuno::core::ipc {
 
