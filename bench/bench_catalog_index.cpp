@@ -17,6 +17,7 @@
 #include "percentiles.hpp"
 
 #include "index/catalog_snapshot.hpp"
+#include "index/index_connection.hpp"
 #include "index/read_catalog_snapshot.hpp"
 #include "lib/sqlite/connection.hpp"
 #include "zuno/core/catalog/album_pages.hpp"
@@ -212,8 +213,7 @@ double heap_mib() {
 // thread does it, with the time of each part, and its memory: counted from its containers, and
 // the heap's growth while one is held.
 void BM_IndexRead(benchmark::State& state) {
-    auto connection =
-        sqlite::Connection::open(liked_library().string(), sqlite::OpenMode::ReadOnly);
+    auto connection = store::index::open_index_connection(liked_library());
     if (!connection) {
         state.SkipWithError(connection.error().text().c_str());
         return;
