@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "zuno/core/ipc/app_state.hpp"
+#include "zuno/core/ipc/command_call.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
 #include "zuno/store/smart_playlists.hpp"
 
