@@ -51,6 +51,12 @@ void AnswersFileDialogService::show_message(MessageDialogRequest request, Messag
     script_.show_message(std::move(request), std::move(done));
 }
 
+void AnswersFileDialogService::pick_open_file(OpenDialogRequest request, DialogDone done) {
+    std::lock_guard lock(mutex_);
+    queue_next_answer(request.title);
+    script_.pick_open_file(std::move(request), std::move(done));
+}
+
 void AnswersFileDialogService::queue_next_answer(std::string_view dialog) {
     std::ifstream in(answers_, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -98,6 +98,14 @@ DialogStep ScriptedDialogService::next_step() {
     return step;
 }
 
+void ScriptedDialogService::pick_open_file(OpenDialogRequest request, DialogDone done) {
+    {
+        std::lock_guard lock(mutex_);
+        opens_.push_back(std::move(request));
+    }
+    take_step(std::move(done));
+}
+
 void ScriptedDialogService::take_step(DialogDone done) {
     DialogStep step;
     {
@@ -140,6 +148,11 @@ std::vector<SaveDialogRequest> ScriptedDialogService::save_requests() const {
 std::vector<MessageDialogRequest> ScriptedDialogService::message_requests() const {
     std::lock_guard lock(mutex_);
     return messages_;
+}
+
+std::vector<OpenDialogRequest> ScriptedDialogService::open_requests() const {
+    std::lock_guard lock(mutex_);
+    return opens_;
 }
 
 std::size_t ScriptedDialogService::held() const {

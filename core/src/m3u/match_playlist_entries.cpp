@@ -96,7 +96,11 @@ class EntryMatcher {
             if (!candidate.is_absolute()) {
                 continue;
             }
+            // One stat settles a missing file; resolving it would read every component's link.
             std::error_code ec;
+            if (!stdfs::exists(stdfs::status(candidate, ec)) || ec) {
+                continue;
+            }
             const stdfs::path canonical = stdfs::canonical(candidate, ec);
             if (ec || !inside_a_library_folder(canonical)) {
                 continue;  // files outside the library folders are never read

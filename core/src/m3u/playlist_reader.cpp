@@ -5,6 +5,7 @@
 
 #include "m3u/playlist_reader_seam.hpp"
 #include "zuno/domain/contained.hpp"
+#include "zuno/domain/m3u/contained_panic.hpp"
 #include "zuno/fs/checked_read.hpp"
 
 namespace zuno::core::m3u {
@@ -29,10 +30,9 @@ std::expected<domain::m3u::M3uPlaylist, domain::AppError> read_playlist_file_wit
     }
     auto parsed = domain::run_contained([&] { return parse(*bytes); });
     if (!parsed) {
-        // The caught failure's text stands as the cause.
         return std::unexpected(
             invalid("The playlist parser failed",
-                    std::make_shared<const domain::ErrorCause>(std::move(parsed.error().message))));
+                    domain::m3u::ContainedPanic{std::move(parsed.error().message)}.as_cause()));
     }
     if (!*parsed) {
         return std::unexpected(invalid("The file is not a usable playlist",

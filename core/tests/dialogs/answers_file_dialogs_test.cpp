@@ -22,26 +22,35 @@ TEST(AnswersFileDialogs, EachDialogTakesTheNextLineAndLinesAddedLaterAnswerLater
     zuno::testing::ScopedRecordingSink sink;
     zuno::testing::TempFolder folder("zuno-answers");
     const auto file = folder / "answers.txt";
-    write_answers(file, "/music/a b\ncancel\n");
+    write_answers(file, "/music/a b\ncancel\n/lists/mix.m3u\n");
     AnswersFileDialogService dialogs(file);
     std::vector<DialogAnswer> answers;
     const auto keep = [&](DialogAnswer answer) { answers.push_back(std::move(answer)); };
 
     dialogs.pick_folder({"Add a music folder"}, keep);
     dialogs.pick_save_file({"Export", "ledger.csv", {{"CSV", {"csv"}}}}, keep);
+    dialogs.pick_open_file({"Import playlist", {{"M3U", {"m3u8", "m3u"}}}}, keep);
     dialogs.pick_folder({"Past the end"}, keep);
     EXPECT_TRUE(sink->has_message("No scripted dialog answer left; cancelling"));
     // The cancel for want of a line took none: the line written now answers the next dialog.
     write_answers(file, "/exports/ledger.json\n", std::ios::app);
     dialogs.pick_save_file({"Export", "ledger.json", {{"JSON", {"json"}}}}, keep);
 
-    ASSERT_EQ(answers.size(), 4u);
+    ASSERT_EQ(answers.size(), 5u);
     ASSERT_TRUE(answers[0]);
     EXPECT_EQ(answers[0]->local_path, std::filesystem::path("/music/a b"));
     EXPECT_EQ(answers[1], std::nullopt);
-    EXPECT_EQ(answers[2], std::nullopt);
-    ASSERT_TRUE(answers[3]);
-    EXPECT_EQ(answers[3]->local_path, std::filesystem::path("/exports/ledger.json"));
+    ASSERT_TRUE(answers[2]);
+    EXPECT_EQ(answers[2]->local_path, std::filesystem::path("/lists/mix.m3u"));
+    EXPECT_EQ(answers[3], std::nullopt);
+    ASSERT_TRUE(answers[4]);
+    EXPECT_EQ(answers[4]->local_path, std::filesystem::path("/exports/ledger.json"));
+    // Every request is kept, by form.
+    EXPECT_EQ(dialogs.folder_requests().size(), 2u);
+    EXPECT_EQ(dialogs.save_requests().size(), 2u);
+    ASSERT_EQ(dialogs.open_requests().size(), 1u);
+    EXPECT_EQ(dialogs.open_requests()[0],
+              (OpenDialogRequest{"Import playlist", {{"M3U", {"m3u8", "m3u"}}}}));
 }
 
 TEST(AnswersFileDialogs, MessageDialogsTakeTheirWordsFromTheSameFile) {

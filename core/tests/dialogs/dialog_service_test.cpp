@@ -22,22 +22,28 @@ TEST(DialogPathResult, ALocalPathPassesAndAnEntryWithoutOneIsADialogPathError) {
 }
 
 TEST(ScriptedDialogs, EachDialogTakesTheNextStepAndAnEmptyScriptCancels) {
-    ScriptedDialogService dialogs(parse_dialog_script("/music/a\r\n\ncancel\n/b c\n"));
+    ScriptedDialogService dialogs(
+        parse_dialog_script("/music/a\r\n\ncancel\n/b c\n/lists/mix.m3u8\n"));
     std::vector<DialogAnswer> answers;
     const auto keep = [&](DialogAnswer answer) { answers.push_back(std::move(answer)); };
     dialogs.pick_folder({"Add a music folder"}, keep);
     dialogs.pick_save_file({"Export", "ledger.csv", {{"CSV", {"csv"}}}}, keep);
     dialogs.pick_folder({"Again"}, keep);
+    dialogs.pick_open_file({"Import playlist", {{"M3U", {"m3u8", "m3u"}}}}, keep);
     dialogs.pick_folder({"Past the script"}, keep);
-    ASSERT_EQ(answers.size(), 4u);
+    ASSERT_EQ(answers.size(), 5u);
     EXPECT_EQ(answers[0]->local_path, std::filesystem::path("/music/a"));
     EXPECT_EQ(answers[1], std::nullopt);
     EXPECT_EQ(answers[2]->local_path, std::filesystem::path("/b c"));
-    EXPECT_EQ(answers[3], std::nullopt);
+    EXPECT_EQ(answers[3]->local_path, std::filesystem::path("/lists/mix.m3u8"));
+    EXPECT_EQ(answers[4], std::nullopt);
     EXPECT_EQ(dialogs.folder_requests().size(), 3u);
     ASSERT_EQ(dialogs.save_requests().size(), 1u);
     EXPECT_EQ(dialogs.save_requests()[0],
               (SaveDialogRequest{"Export", "ledger.csv", {{"CSV", {"csv"}}}}));
+    ASSERT_EQ(dialogs.open_requests().size(), 1u);
+    EXPECT_EQ(dialogs.open_requests()[0],
+              (OpenDialogRequest{"Import playlist", {{"M3U", {"m3u8", "m3u"}}}}));
 }
 
 TEST(ScriptedDialogs, HeldDialogsWaitForTheTestAndDroppedOnesNeverAnswer) {

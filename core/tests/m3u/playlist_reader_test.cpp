@@ -73,7 +73,7 @@ TEST(PlaylistReader, ParserThrowIsContained) {
         });
     ASSERT_FALSE(read.has_value());
     EXPECT_EQ(read.error().message(), "The playlist parser failed");
-    EXPECT_EQ(read.error().source()->text(), "parser broke");
+    EXPECT_EQ(read.error().source()->text(), "panicked: parser broke");
     EXPECT_TRUE(
         sink->has_message("A parser or decoder panicked on a file; the panic was contained"));
 }

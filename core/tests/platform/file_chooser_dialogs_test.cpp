@@ -16,6 +16,24 @@
 namespace zuno::core::platform::gtk {
 namespace {
 
+// A filter's glob patterns, from its serialised form: (name, [(0 = glob pattern, pattern), ...]).
+std::vector<std::string> glob_patterns(GtkFileFilter* filter) {
+    GVariant* form = gtk_file_filter_to_gvariant(filter);
+    g_variant_ref_sink(form);
+    GVariant* rules = g_variant_get_child_value(form, 1);
+    std::vector<std::string> patterns;
+    for (gsize i = 0; i < g_variant_n_children(rules); ++i) {
+        guint32 kind = 0;
+        const gchar* pattern = nullptr;
+        g_variant_get_child(rules, i, "(u&s)", &kind, &pattern);
+        EXPECT_EQ(kind, 0u);
+        patterns.emplace_back(pattern);
+    }
+    g_variant_unref(rules);
+    g_variant_unref(form);
+    return patterns;
+}
+
 class FileChooserDialogsTest : public zuno::testing::GtkTest {
   protected:
     void SetUp() override {
@@ -96,21 +114,31 @@ TEST_F(FileChooserDialogsTest, APlaylistSaveOffersOneFilterWithBothPatterns) {
     auto* filter = GTK_FILE_FILTER(filters->data);
     g_slist_free(filters);
     EXPECT_STREQ(gtk_file_filter_get_name(filter), "M3U8");
-    // The filter's serialised form: (name, [(0 = glob pattern, pattern), ...]).
-    GVariant* form = gtk_file_filter_to_gvariant(filter);
-    g_variant_ref_sink(form);
-    GVariant* rules = g_variant_get_child_value(form, 1);
-    std::vector<std::string> patterns;
-    for (gsize i = 0; i < g_variant_n_children(rules); ++i) {
-        guint32 kind = 0;
-        const gchar* pattern = nullptr;
-        g_variant_get_child(rules, i, "(u&s)", &kind, &pattern);
-        EXPECT_EQ(kind, 0u);
-        patterns.emplace_back(pattern);
-    }
-    g_variant_unref(rules);
-    g_variant_unref(form);
-    EXPECT_EQ(patterns, (std::vector<std::string>{"*.m3u8", "*.m3u"}));
+    EXPECT_EQ(glob_patterns(filter), (std::vector<std::string>{"*.m3u8", "*.m3u"}));
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    ASSERT_TRUE(wait_for([&] { return answer.has_value(); }, 20));
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(FileChooserDialogsTest, TheOpenFormShowsItsTitleAndTheImportFilterWithBothPatterns) {
+    FileChooserDialogs service(*main_);
+    std::optional<dialogs::DialogAnswer> answer;
+    service.pick_open_file(
+        dialogs::add_dialog_filter(dialogs::OpenDialogRequest{"Import playlist", {}}, "M3U",
+                                   {"m3u8", "m3u"}),
+        [&](dialogs::DialogAnswer given) { answer = std::move(given); });
+    GtkWidget* chooser = shown_chooser("Import playlist");
+    ASSERT_NE(chooser, nullptr);
+    auto* as_chooser = GTK_FILE_CHOOSER(chooser);
+    EXPECT_EQ(gtk_file_chooser_get_action(as_chooser), GTK_FILE_CHOOSER_ACTION_OPEN);
+    EXPECT_FALSE(gtk_file_chooser_get_select_multiple(as_chooser)) << "one file";
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(chooser)), nullptr) << "no parent";
+    GSList* filters = gtk_file_chooser_list_filters(as_chooser);
+    ASSERT_EQ(g_slist_length(filters), 1u) << "one filter";
+    auto* filter = GTK_FILE_FILTER(filters->data);
+    g_slist_free(filters);
+    EXPECT_STREQ(gtk_file_filter_get_name(filter), "M3U");
+    EXPECT_EQ(glob_patterns(filter), (std::vector<std::string>{"*.m3u8", "*.m3u"}));
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
     ASSERT_TRUE(wait_for([&] { return answer.has_value(); }, 20));
     EXPECT_EQ(*answer, std::nullopt);

@@ -145,7 +145,7 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
         {"zuno_lib::online::OnlineStatusDto", "OnlineStatusDto"},
         {"zuno_lib::enrich::EnrichStatusDto", "EnrichStatusDto"},
         {"zuno_lib::integration::shortcuts::GlobalShortcutsDto", "GlobalShortcutsDto"},
-        {"zuno_lib::ipc::m3u::PlaylistImportPreviewDto", "PlaylistImportPreviewDto"},
+        {"zuno_lib::online::OnlineStatusDto", "OnlineStatusDto"},
         {"zuno_lib::cover_online::CoverFindDto", "CoverFindDto"},
     };
     for (const auto& [id, name] : some) {
@@ -162,8 +162,9 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
     for (std::string_view id :
          {"zuno_lib::ipc::app::AppInfoDto", "zuno_lyrics::source::LyricsSource",
           "zuno_lib::playlists::AddResultDto", "zuno_lib::playlists::SmartPreviewDto",
-          "zuno_lib::ipc::diagnostics::UiLogLevel", "zuno_lib::audio::AnalysisPacket",
-          "zuno_lib::ipc::backup::RestoreChoiceDto", "zuno_lib::ipc::backup::BackupPreviewDto"}) {
+          "zuno_lib::ipc::m3u::PlaylistImportPreviewDto", "zuno_lib::ipc::diagnostics::UiLogLevel",
+          "zuno_lib::audio::AnalysisPacket", "zuno_lib::ipc::backup::RestoreChoiceDto",
+          "zuno_lib::ipc::backup::BackupPreviewDto"}) {
         const auto* spec = built().types.find(id);
         ASSERT_NE(spec, nullptr) << id;
         for (const auto& attribute : spec->attributes) {

@@ -19,6 +19,7 @@
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/playback/session_restore/restore_playback_session.hpp"
 #include "zuno/core/playback/timer_links.hpp"
+#include "zuno/core/playlists/playlist_files_state.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
 #include "zuno/core/playlists/purge_deleted_playlists.hpp"
 #include "zuno/core/queue/queue_model.hpp"
@@ -222,6 +223,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     state->folders = std::move(input.folders);
     state->catalog = std::move(catalog_store);
     state->playlists = std::move(playlists_state);
+    state->playlist_files = std::make_shared<playlists::PlaylistFilesState>();
     state->external_files = std::move(external_files);
     state->queue = std::move(play_queue);
     state->playback = std::move(playback_context);

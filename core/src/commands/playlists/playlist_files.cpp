@@ -1,4 +1,4 @@
-// playlist_export.
+// playlist_export, playlist_import_open, playlist_import_confirm and playlist_import_discard.
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "commands/playlists/playlists_command_state.hpp"
+#include "m3u/playlist_reader_seam.hpp"
 #include "zuno/core/commands/playlists/playlist_file_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/dialogs/dialog_turn.hpp"
@@ -15,11 +17,20 @@
 #include "zuno/core/dialogs/sanitize_file_name.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/declarations/playlist_files.hpp"
+#include "zuno/core/ipc/events/emitters.hpp"
+#include "zuno/core/ipc/validate.hpp"
 #include "zuno/core/locale/locale.hpp"
+#include "zuno/core/m3u/import_summary.hpp"
+#include "zuno/core/m3u/playlist_reader.hpp"
 #include "zuno/core/m3u/playlist_writer.hpp"
+#include "zuno/core/playlists/playlist_files_state.hpp"
 #include "zuno/core/playlists/playlists.hpp"
+#include "zuno/core/playlists/playlists_state.hpp"
 #include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/domain/contained.hpp"
+#include "zuno/domain/m3u/playlist_import_dto.hpp"
+#include "zuno/domain/text/unicode.hpp"
 #include "zuno/fs/export_file.hpp"
 #include "zuno/store/m3u.hpp"
 #include "zuno/store/playlists.hpp"
@@ -32,22 +43,24 @@ namespace stdfs = std::filesystem;
 
 constexpr std::int64_t kExportIdWindow = 10'000;
 constexpr std::string_view kExportTitleKey = "dialogs.export_playlist";
+constexpr std::string_view kImportTitleKey = "dialogs.import_playlist";
+constexpr std::string_view kChosenPathMessage = "Failed to process the selected file path";
 
-struct PlaylistExportCommand {
+struct PlaylistFileCommand {
     runtime::BlockingPool& blocking;
     PlaylistFileCommandOptions options;
 };
 
-// One export from its dialog turn to its answer. `finish` gives the turn back, then answers, so
-// a caller that got the answer can start another dialog at once. A run let go unfinished (a
-// dialog answer that never comes, a dropped task) answers false.
-class PlaylistExportRun {
+// One dialog command from its dialog turn to its answer. `finish` gives the turn back, then
+// answers, so a caller that got the answer can start another dialog at once. A run let go
+// unfinished (a dialog answer that never comes, a dropped task) answers as a cancel would.
+class DialogCommandRun {
   public:
-    PlaylistExportRun(DeferredReply reply, dialogs::DialogTurn turn)
-        : reply_(std::move(reply)), turn_(std::move(turn)) {}
-    ~PlaylistExportRun() { finish(json_value(nlohmann::json(false))); }
-    PlaylistExportRun(const PlaylistExportRun&) = delete;
-    PlaylistExportRun& operator=(const PlaylistExportRun&) = delete;
+    DialogCommandRun(DeferredReply reply, dialogs::DialogTurn turn, JsonReply cancelled)
+        : reply_(std::move(reply)), turn_(std::move(turn)), cancelled_(std::move(cancelled)) {}
+    ~DialogCommandRun() { finish(std::move(cancelled_)); }
+    DialogCommandRun(const DialogCommandRun&) = delete;
+    DialogCommandRun& operator=(const DialogCommandRun&) = delete;
 
     void finish(CommandResult result) {
         if (finished_.exchange(true)) {
@@ -60,23 +73,25 @@ class PlaylistExportRun {
   private:
     DeferredReply reply_;
     dialogs::DialogTurn turn_;
+    JsonReply cancelled_;
     std::atomic<bool> finished_{false};
 };
 
 // The chosen language's text, else the English one, else the key.
-std::string dialog_title(const AppState& state, const PlaylistFileCommandOptions& options) {
+std::string dialog_title(const AppState& state, const PlaylistFileCommandOptions& options,
+                         std::string_view key) {
     const auto& english = options.english_texts ? *options.english_texts : locale::english_table();
     const auto& portuguese =
         options.portuguese_texts ? *options.portuguese_texts : locale::portuguese_brazil_table();
     const auto& chosen =
         state.settings->snapshot()->general.language == "pt-BR" ? portuguese : english;
-    if (auto text = chosen.find(kExportTitleKey)) {
+    if (auto text = chosen.find(key)) {
         return std::string(*text);
     }
-    if (auto text = english.find(kExportTitleKey)) {
+    if (auto text = english.find(key)) {
         return std::string(*text);
     }
-    return std::string(kExportTitleKey);
+    return std::string(key);
 }
 
 domain::AppError playlist_export_failed(std::string message) {
@@ -146,10 +161,9 @@ struct ChosenExport {
 };
 
 // On the blocking pool: the chosen path, the rows, the text, the check and the write.
-CommandResult write_chosen_playlist(const AppState& state, const PlaylistExportCommand& command,
+CommandResult write_chosen_playlist(const AppState& state, const PlaylistFileCommand& command,
                                     const ChosenExport& chosen) {
-    auto path =
-        dialogs::dialog_path_result(chosen.entry, "Failed to process the selected file path");
+    auto path = dialogs::dialog_path_result(chosen.entry, kChosenPathMessage);
     if (!path) {
         return std::unexpected(std::move(path.error()));
     }
@@ -180,7 +194,7 @@ CommandResult write_chosen_playlist(const AppState& state, const PlaylistExportC
 }
 
 CommandResult playlist_export(CommandCall& call,
-                              const std::shared_ptr<PlaylistExportCommand>& command) {
+                              const std::shared_ptr<PlaylistFileCommand>& command) {
     auto state = call.state<AppState>();
     if (!state) {
         return std::unexpected(state.error());
@@ -206,9 +220,10 @@ CommandResult playlist_export(CommandCall& call,
     if (!found) {
         return std::unexpected(std::move(found.error()));  // the turn goes back with `turn`
     }
-    auto run = std::make_shared<PlaylistExportRun>(call.defer(), std::move(*turn));
+    auto run = std::make_shared<DialogCommandRun>(call.defer(), std::move(*turn),
+                                                  json_value(nlohmann::json(false)));
     auto request = dialogs::add_dialog_filter(
-        dialogs::SaveDialogRequest{dialog_title(**state, command->options),
+        dialogs::SaveDialogRequest{dialog_title(**state, command->options, kExportTitleKey),
                                    dialogs::sanitize_file_name(found->name) + ".m3u8",
                                    {}},
         "M3U8", {"m3u8", "m3u"});
@@ -240,15 +255,235 @@ CommandResult playlist_export(CommandCall& call,
     return json_null();  // not sent: the reply is deferred
 }
 
+// --- The import ---
+
+domain::AppError playlist_file_invalid(std::string message, std::string cause) {
+    return attach_error_source(
+        domain::AppError("PLAYLIST_FILE_INVALID", domain::Severity::Warning, std::move(message)),
+        std::move(cause));
+}
+
+template <class T>
+std::expected<std::shared_ptr<T>, CommandFailure> member_state(CommandCall& call,
+                                                               const std::shared_ptr<T>& member,
+                                                               std::string_view field) {
+    if (!member) {
+        return std::unexpected(PlainRejection{missing_state_text(field, call.command())});
+    }
+    return member;
+}
+
+// The file's name without its last extension, as text; empty when the path has no file name.
+std::string fallback_playlist_name(const stdfs::path& chosen) {
+    if (!chosen.has_filename()) {
+        return {};
+    }
+    return domain::text::utf8_lossy(chosen.stem().native());
+}
+
+std::expected<domain::m3u::M3uPlaylist, domain::AppError> read_chosen_file(
+    const stdfs::path& path, const PlaylistFileCommandOptions& options) {
+    try {
+        return options.parse_playlist ? m3u::read_playlist_file_with(path, options.parse_playlist)
+                                      : m3u::read_playlist_file(path);
+    } catch (...) {
+        return std::unexpected(
+            playlist_file_invalid("The playlist reading task failed",
+                                  domain::panic_payload_message(std::current_exception())));
+    }
+}
+
+std::expected<std::vector<m3u::EntryMatch>, domain::AppError> match_chosen_entries(
+    std::vector<domain::m3u::M3uEntry> entries, store::TrackMatchIndex index,
+    stdfs::path base_folder, std::vector<stdfs::path> library_folders,
+    const PlaylistFileCommandOptions& options) {
+    try {
+        if (options.match_entries) {
+            return options.match_entries(std::move(entries), std::move(index),
+                                         std::move(base_folder), std::move(library_folders));
+        }
+        return m3u::match_playlist_entries(std::move(entries), std::move(index),
+                                           std::move(base_folder), std::move(library_folders));
+    } catch (...) {
+        return std::unexpected(
+            playlist_file_invalid("The playlist matching task failed",
+                                  domain::panic_payload_message(std::current_exception())));
+    }
+}
+
+// On the blocking pool, once a file was chosen: the path, the library folders, the reader, the
+// rows and their index, the matcher, then the token, the summary and the swap. Only the
+// database and the chosen file are read; every failure leaves the waiting import as it was and
+// takes no token.
+CommandResult open_chosen_playlist(const AppState& state, playlists::PlaylistFilesState& files,
+                                   const PlaylistFileCommand& command,
+                                   const dialogs::DialogEntry& entry) {
+    auto path = dialogs::dialog_path_result(entry, kChosenPathMessage);
+    if (!path) {
+        return std::unexpected(std::move(path.error()));
+    }
+    auto folders = dialogs::library_folders(state);
+    if (!folders) {
+        return std::unexpected(std::move(folders.error()));
+    }
+    auto parsed = read_chosen_file(*path, command.options);
+    if (!parsed) {
+        return std::unexpected(std::move(parsed.error()));
+    }
+    auto rows = store::load_match_track_rows(*state.store);
+    if (!rows) {
+        return std::unexpected(store::store_error_to_app_error(std::move(rows.error())));
+    }
+    auto index = store::build_track_match_index(std::move(*rows));
+    stdfs::path base_folder = path->parent_path();
+    const std::string fallback_name = fallback_playlist_name(*path);
+    // The summary walks the entries beside their outcomes: the matcher gets its own copy.
+    auto outcomes = match_chosen_entries(parsed->entries, std::move(index), std::move(base_folder),
+                                         std::move(*folders), command.options);
+    if (!outcomes) {
+        return std::unexpected(std::move(outcomes.error()));
+    }
+    const std::uint32_t token = files.take_import_token();
+    auto summary = m3u::summarize_playlist_import(*parsed, *outcomes, fallback_name);
+    summary.preview.token = token;
+    JsonReply reply{domain::wire::write_json(summary.preview)};
+    files.put_pending_import({token, std::move(summary.track_ids), summary.unmatched_total});
+    return reply;
+}
+
+CommandResult playlist_import_open(CommandCall& call,
+                                   const std::shared_ptr<PlaylistFileCommand>& command) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    auto files = member_state(call, (*state)->playlist_files, "playlist_files");
+    if (!files) {
+        return std::unexpected(files.error());
+    }
+    auto dialog_service = call.state<dialogs::DialogService>("dialogs");
+    if (!dialog_service) {
+        return std::unexpected(dialog_service.error());
+    }
+    auto turn =
+        dialogs::take_dialog_turn(call.app().states().find_or_create<dialogs::NativeDialogFlag>());
+    if (!turn) {
+        return json_null();  // another native dialog is open
+    }
+    auto run = std::make_shared<DialogCommandRun>(call.defer(), std::move(*turn), json_null());
+    auto request = dialogs::add_dialog_filter(
+        dialogs::OpenDialogRequest{dialog_title(**state, command->options, kImportTitleKey), {}},
+        "M3U", {"m3u8", "m3u"});
+    (*dialog_service)
+        ->pick_open_file(std::move(request), [run, command, app_state = *state,
+                                              files = *files](dialogs::DialogAnswer answer) {
+            if (!answer) {
+                run->finish(json_null());
+                return;
+            }
+            const bool posted = command->blocking.post(
+                [run, command, app_state, files, entry = std::move(*answer)] {
+                    run->finish(open_chosen_playlist(*app_state, *files, *command, entry));
+                });
+            if (!posted) {
+                run->finish(std::unexpected(playlist_file_invalid(
+                    "The playlist reading task failed", "the blocking pool is closed")));
+            }
+        });
+    return json_null();  // not sent: the reply is deferred
+}
+
+domain::AppError nothing_pending() {
+    return domain::AppError("PLAYLIST_IMPORT_NOTHING_PENDING", domain::Severity::Warning,
+                            "No playlist file is waiting to be imported");
+}
+
+// The waiting import under `token` made a manual playlist. Once the playlist is committed the
+// import is dropped before the playlist is read back, so a failing read-back answers its error
+// without leaving the import to be confirmed (and created) a second time.
+CommandResult playlist_import_confirm(CommandCall& call,
+                                      const std::shared_ptr<PlaylistFileCommand>& command) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    auto token = call.arg(cmd::playlist_import_confirm::token);
+    if (!token) {
+        return std::unexpected(token.error());
+    }
+    auto name = call.arg(cmd::playlist_import_confirm::name);
+    if (!name) {
+        return std::unexpected(name.error());
+    }
+    auto files = member_state(call, (*state)->playlist_files, "playlist_files");
+    if (!files) {
+        return std::unexpected(files.error());
+    }
+    auto playlists_state = playlists_state_of(call);
+    if (!playlists_state) {
+        return std::unexpected(playlists_state.error());
+    }
+    auto clean_name = validate_playlist_name("playlist name", *name);
+    if (!clean_name) {
+        return std::unexpected(std::move(clean_name.error()));
+    }
+    auto pending = (*files)->copy_pending_import(*token);
+    if (!pending) {
+        return std::unexpected(nothing_pending());
+    }
+    const auto& playlists = **playlists_state;
+    const auto clock = pinned_smart_clock(playlists);
+    auto created = store::create_playlist(playlists.store, *clean_name, std::nullopt,
+                                          pending->track_ids, clock());
+    if (!created) {
+        return std::unexpected(store::store_error_to_app_error(std::move(created.error())));
+    }
+    const auto* made = std::get_if<store::PlaylistCreated>(&*created);
+    if (made == nullptr) {
+        return std::unexpected(playlists::playlist_limit_reached());
+    }
+    if (command->options.after_import_create) {
+        command->options.after_import_create();
+    }
+    (*files)->clear_pending_import(*token);  // an import opened meanwhile stays
+    events::emit_collections_changed(call.app(), events::CollectionScope::Playlists);
+    auto found = playlists::find_playlist(playlists.store, made->id, clock);
+    if (!found) {
+        return std::unexpected(std::move(found.error()));
+    }
+    const domain::PlaylistImportResultDto result{std::move(*found),
+                                                 domain::saturate_u32(pending->track_ids.size()),
+                                                 domain::saturate_u32(pending->unmatched_total)};
+    return JsonReply{domain::wire::write_json(result)};
+}
+
+// Inline; never fails.
+CommandResult playlist_import_discard(CommandCall& call) {
+    auto state = call.state<AppState>();
+    if (state && (*state)->playlist_files) {
+        (*state)->playlist_files->discard_pending_import();
+    }
+    return json_null();
+}
+
 }  // namespace
 
 void register_playlist_file_commands(IpcRouter& router, runtime::BlockingPool& blocking,
                                      PlaylistFileCommandOptions options) {
-    auto command = std::make_shared<PlaylistExportCommand>(
-        PlaylistExportCommand{blocking, std::move(options)});
+    auto command =
+        std::make_shared<PlaylistFileCommand>(PlaylistFileCommand{blocking, std::move(options)});
     router.register_command(
         "playlist_export", [command](CommandCall& call) { return playlist_export(call, command); },
         BodyPool::Blocking);
+    router.register_command(
+        "playlist_import_open",
+        [command](CommandCall& call) { return playlist_import_open(call, command); },
+        BodyPool::Blocking);
+    router.register_command(
+        "playlist_import_confirm",
+        [command](CommandCall& call) { return playlist_import_confirm(call, command); },
+        BodyPool::Blocking);
+    router.register_command("playlist_import_discard", &playlist_import_discard);
 }
 
 }  // namespace zuno::core::ipc

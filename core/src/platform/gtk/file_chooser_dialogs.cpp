@@ -101,4 +101,16 @@ void FileChooserDialogs::show_message(dialogs::MessageDialogRequest request,
     });
 }
 
+void FileChooserDialogs::pick_open_file(dialogs::OpenDialogRequest request,
+                                        dialogs::DialogDone done) {
+    main_thread_.run_on_main([request = std::move(request), done = std::move(done)]() mutable {
+        GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+            request.title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+        auto* as_chooser = GTK_FILE_CHOOSER(chooser);
+        gtk_file_chooser_set_select_multiple(as_chooser, FALSE);
+        add_filters(as_chooser, request.filters);
+        show_chooser(chooser, std::move(done));
+    });
+}
+
 }  // namespace zuno::core::platform::gtk

@@ -16,6 +16,7 @@ class FileChooserDialogs final : public dialogs::DialogService {
     void pick_folder(dialogs::FolderDialogRequest request, dialogs::DialogDone done) override;
     void pick_save_file(dialogs::SaveDialogRequest request, dialogs::DialogDone done) override;
     void show_message(dialogs::MessageDialogRequest request, dialogs::MessageDone done) override;
+    void pick_open_file(dialogs::OpenDialogRequest request, dialogs::DialogDone done) override;
 
   private:
     runtime::MainThread& main_thread_;

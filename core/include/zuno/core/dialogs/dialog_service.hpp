@@ -1,6 +1,6 @@
 #pragma once
-// The native dialogs a command opens: a folder picker, a save dialog and a message dialog with
-// buttons. The program installs
+// The native dialogs a command opens: a folder picker, a save dialog, an open dialog for one file
+// and a message dialog with buttons. The program installs
 // the GTK implementation as managed state; tests install a scripted one. A dialog is shown on
 // the main thread and its answer handed back once through the caller's callback, from any
 // thread; a callback dropped without a call is a lost answer, which callers take as a cancel.
@@ -38,6 +38,14 @@ struct SaveDialogRequest {
     std::string suggested_name;
     std::vector<DialogFilter> filters;
     bool operator==(const SaveDialogRequest&) const = default;
+};
+
+// An open dialog for one existing file: a title and the file-type filters, offered in their
+// order; no start folder.
+struct OpenDialogRequest {
+    std::string title;
+    std::vector<DialogFilter> filters;
+    bool operator==(const OpenDialogRequest&) const = default;
 };
 
 // Appends one filter to a file-dialog request and gives the request back.
@@ -87,6 +95,7 @@ class DialogService {
     virtual void pick_folder(FolderDialogRequest request, DialogDone done) = 0;
     virtual void pick_save_file(SaveDialogRequest request, DialogDone done) = 0;
     virtual void show_message(MessageDialogRequest request, MessageDone done) = 0;
+    virtual void pick_open_file(OpenDialogRequest request, DialogDone done) = 0;
 };
 
 // The chosen entry's local path; an entry without one is `DIALOG_PATH_ERROR` with the caller's

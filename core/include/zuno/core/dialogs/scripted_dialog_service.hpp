@@ -44,10 +44,12 @@ class ScriptedDialogService final : public DialogService {
     void pick_folder(FolderDialogRequest request, DialogDone done) override;
     void pick_save_file(SaveDialogRequest request, DialogDone done) override;
     void show_message(MessageDialogRequest request, MessageDone done) override;
+    void pick_open_file(OpenDialogRequest request, DialogDone done) override;
 
     std::vector<FolderDialogRequest> folder_requests() const;
     std::vector<SaveDialogRequest> save_requests() const;
     std::vector<MessageDialogRequest> message_requests() const;
+    std::vector<OpenDialogRequest> open_requests() const;
     // How many dialogs are held open (pickers and messages).
     std::size_t held() const;
     // Answers the oldest picker held open; false when none is.
@@ -64,6 +66,7 @@ class ScriptedDialogService final : public DialogService {
     std::vector<FolderDialogRequest> folders_;
     std::vector<SaveDialogRequest> saves_;
     std::vector<MessageDialogRequest> messages_;
+    std::vector<OpenDialogRequest> opens_;
     std::deque<DialogDone> held_;
     std::deque<MessageDone> held_messages_;
 };

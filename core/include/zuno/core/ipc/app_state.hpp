@@ -33,6 +33,7 @@ struct CatalogStore;
 }
 namespace zuno::core::playlists {
 struct PlaylistsState;
+class PlaylistFilesState;
 }
 namespace zuno::core::external {
 class ExternalFileRegistry;
@@ -88,6 +89,8 @@ struct AppState {
     std::shared_ptr<catalog::CatalogStore> catalog;  // the store's catalogue handles
     // The playlist commands' store and clock.
     std::shared_ptr<playlists::PlaylistsState> playlists;
+    // The playlist file import waiting for its confirmation, and its token counter.
+    std::shared_ptr<playlists::PlaylistFilesState> playlist_files;
     // The files opened from outside the library this run, under negative ids.
     std::shared_ptr<external::ExternalFileRegistry> external_files;
     // The play queue behind its mutex, with the restore notice beside it.

@@ -9,6 +9,7 @@
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/lyrics_search.hpp"
+#include "zuno/domain/m3u/playlist_import_dto.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_folder_dto.hpp"
@@ -46,8 +47,8 @@ using AddResultDto = domain::AddResultDto;
 using PlaylistItemsPageDto = domain::PlaylistItemsPageDto;
 using SmartPreviewDto = domain::SmartPreviewDto;
 using PlaylistFolderDto = domain::PlaylistFolderDto;
-using PlaylistImportPreviewDto = Placeholder<"PlaylistImportPreviewDto", "zuno_lib::ipc::m3u">;
-using PlaylistImportResultDto = Placeholder<"PlaylistImportResultDto", "zuno_lib::ipc::m3u">;
+using PlaylistImportPreviewDto = domain::PlaylistImportPreviewDto;
+using PlaylistImportResultDto = domain::PlaylistImportResultDto;
 
 // Library health.
 using RelinkResultDto = Placeholder<"RelinkResultDto", "zuno_lib::ipc::health">;
