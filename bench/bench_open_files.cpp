@@ -150,6 +150,7 @@ class TimedDialogs final : public core::dialogs::DialogService {
   public:
     void pick_folder(core::dialogs::FolderDialogRequest, core::dialogs::DialogDone) override {}
     void pick_save_file(core::dialogs::SaveDialogRequest, core::dialogs::DialogDone) override {}
+    void pick_open_file(core::dialogs::OpenDialogRequest, core::dialogs::DialogDone) override {}
     void show_message(core::dialogs::MessageDialogRequest,
                       core::dialogs::MessageDone done) override {
         shown->set_value(std::chrono::steady_clock::now());

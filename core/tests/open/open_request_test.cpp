@@ -216,6 +216,7 @@ class ThrowingDialogs final : public dialogs::DialogService {
   public:
     void pick_folder(dialogs::FolderDialogRequest, dialogs::DialogDone) override {}
     void pick_save_file(dialogs::SaveDialogRequest, dialogs::DialogDone) override {}
+    void pick_open_file(dialogs::OpenDialogRequest, dialogs::DialogDone) override {}
     void show_message(dialogs::MessageDialogRequest, dialogs::MessageDone) override {
         throw std::runtime_error("the dialog broke");
     }
