@@ -10,6 +10,7 @@
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_items.hpp"
+#include "zuno/domain/relink_result.hpp"
 #include "zuno/domain/smart_preview.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
 
@@ -46,7 +47,7 @@ using PlaylistImportPreviewDto = Placeholder<"PlaylistImportPreviewDto", "zuno_l
 using PlaylistImportResultDto = Placeholder<"PlaylistImportResultDto", "zuno_lib::ipc::m3u">;
 
 // Library health.
-using RelinkResultDto = Placeholder<"RelinkResultDto", "zuno_lib::ipc::health">;
+using RelinkResultDto = domain::RelinkResultDto;
 
 // Backups.
 using BackupInfoDto = Placeholder<"BackupInfoDto", "zuno_lib::ipc::backup">;
