@@ -15,8 +15,8 @@ namespace zuno::core::playlists {
 namespace {
 
 const std::string kInvalidArgument = "IPC_INVALID_ARGUMENT";
-const std::pair<std::string, std::string> kNotFound = {"PLAYLIST_NOT_FOUND",
-                                                       "This playlist no longer exists"};
+const std::pair<std::string, std::string> kSmartPlaylistNotFound = {
+    "PLAYLIST_NOT_FOUND", "This playlist no longer exists"};
 const std::pair<std::string, std::string> kWriteFailed = {
     "DB_PLAYLISTS_WRITE_FAILED", "database operation failed (DB_PLAYLISTS_WRITE_FAILED)"};
 
@@ -300,9 +300,10 @@ TEST_F(SmartWrites, UpdateAndRefreshFindOnlyALiveSmartPlaylist) {
                                    "updated_at, ';') FROM playlists") +
                                sql().one("SELECT COUNT(*) FROM playlist_items");
     for (const std::int64_t id : {list, hidden, std::int64_t{777}}) {
-        EXPECT_EQ(refusal("playlist_smart_update", {{"id", id}, {"rules", rock(true)}}), kNotFound)
+        EXPECT_EQ(refusal("playlist_smart_update", {{"id", id}, {"rules", rock(true)}}),
+                  kSmartPlaylistNotFound)
             << id;
-        EXPECT_EQ(refusal("playlist_smart_refresh", {{"id", id}}), kNotFound) << id;
+        EXPECT_EQ(refusal("playlist_smart_refresh", {{"id", id}}), kSmartPlaylistNotFound) << id;
     }
     EXPECT_EQ(sql().one("SELECT group_concat(rules_json || sort_json || updated_at, ';') FROM "
                         "playlists") +
