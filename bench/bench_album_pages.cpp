@@ -93,18 +93,7 @@ std::int64_t one_id(const std::string& sql) {
     return *id;
 }
 
-double load_average() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
-class AlbumPercentiles : public zuno::bench::Percentiles {
-  public:
-    void report(benchmark::State& state) {
-        if (Percentiles::report(state))
-            state.counters["load1"] = load_average();
-    }
-};
+using AlbumPercentiles = zuno::bench::LoadPercentiles;
 
 // Named times of the parts of one call: "<name>_p50_ms" and "<name>_p95_ms".
 class PartTimes {

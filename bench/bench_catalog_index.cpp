@@ -17,6 +17,7 @@
 #include "percentiles.hpp"
 
 #include "index/catalog_snapshot.hpp"
+#include "index/index_connection.hpp"
 #include "index/read_catalog_snapshot.hpp"
 #include "lib/sqlite/connection.hpp"
 #include "zuno/core/catalog/album_pages.hpp"
@@ -78,18 +79,9 @@ catalog::CatalogStore& library(std::int64_t path) {
     return path == 0 ? *statements : *indexed;
 }
 
-double load_average() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using zuno::bench::load_average;
 
-class LoadPercentiles : public zuno::bench::Percentiles {
-  public:
-    void report(benchmark::State& state) {
-        if (Percentiles::report(state))
-            state.counters["load1"] = load_average();
-    }
-};
+using zuno::bench::LoadPercentiles;
 
 // Checks, for the index path, that the index answered the whole run (no write came between).
 void expect_index_current(benchmark::State& state, std::int64_t path) {
@@ -221,8 +213,7 @@ double heap_mib() {
 // thread does it, with the time of each part, and its memory: counted from its containers, and
 // the heap's growth while one is held.
 void BM_IndexRead(benchmark::State& state) {
-    auto connection =
-        sqlite::Connection::open(liked_library().string(), sqlite::OpenMode::ReadOnly);
+    auto connection = store::index::open_index_connection(liked_library());
     if (!connection) {
         state.SkipWithError(connection.error().text().c_str());
         return;

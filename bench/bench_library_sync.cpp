@@ -4,6 +4,8 @@
 // apply 1,000 files copied in at once. Goal: p95 under 1.2 s for the single file.
 #include <benchmark/benchmark.h>
 
+#include "percentiles.hpp"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -25,10 +27,7 @@ namespace stdfs = std::filesystem;
 namespace librarysync = zuno::core::librarysync;
 using Clock = std::chrono::steady_clock;
 
-double load_average() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using zuno::bench::load_average;
 
 // Counts library:changed and scan-complete events and lets a caller wait for the next one.
 class CountingSink final : public zuno::core::ipc::events::EventSink {

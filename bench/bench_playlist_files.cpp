@@ -189,12 +189,11 @@ void BM_Match10000(benchmark::State& state, EntryForm form) {
         return;
     }
     const auto entries = entries_for(*rows, form);
-    const auto index = store::build_track_match_index(*rows);
     zuno::bench::Percentiles times;
     std::size_t found = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto copy = index;  // the matcher owns its index, as the import hands it over
+        auto copy = store::build_track_match_index(*rows);  // the matcher owns its index
         auto given = entries;
         state.ResumeTiming();
         times.time([&] {
@@ -243,10 +242,9 @@ void BM_KeyTestPerKey(benchmark::State& state) {
         entry.target = {M3uTarget::Kind::Path, (folder.path() / "alias" / name).string()};
         entries.push_back(std::move(entry));
     }
-    const auto index = store::build_track_match_index(rows);
     zuno::bench::Percentiles per_key;
     for (auto _ : state) {
-        auto copy = index;
+        auto copy = store::build_track_match_index(rows);
         auto given = entries;
         const auto started = std::chrono::steady_clock::now();
         const auto matches =

@@ -15,8 +15,6 @@
 
 #include "percentiles.hpp"
 
-#include <sys/sysinfo.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -144,20 +142,7 @@ ItemsLibrary& library() {
     return lib;
 }
 
-double load_average() {
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0)
-        return -1;
-    return static_cast<double>(info.loads[0]) / static_cast<double>(1 << SI_LOAD_SHIFT);
-}
-
-class Percentiles : public zuno::bench::Percentiles {
-  public:
-    void report(benchmark::State& state) {
-        if (zuno::bench::Percentiles::report(state))
-            state.counters["load"] = load_average();
-    }
-};
+using Percentiles = zuno::bench::LoadPercentiles;
 
 // One command, timed call by call after its untimed set-up; an error answer ends the benchmark.
 void time_command(benchmark::State& state, const std::string& command,

@@ -6,7 +6,7 @@
 // (argument 1), beside the one-minute load average.
 #include <benchmark/benchmark.h>
 
-#include <sys/sysinfo.h>
+#include "percentiles.hpp"
 
 #include <sqlite3.h>
 
@@ -180,12 +180,7 @@ std::vector<ScannedTrack> all_tracks(std::int64_t mtime_shift) {
     return out;
 }
 
-double load_average() {
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0)
-        return -1;
-    return static_cast<double>(info.loads[0]) / static_cast<double>(1 << SI_LOAD_SHIFT);
-}
+using zuno::bench::load_average;
 
 std::optional<std::int64_t> schema_of(const benchmark::State& state) {
     return state.range(0) != 0 ? std::optional<std::int64_t>(19) : std::nullopt;

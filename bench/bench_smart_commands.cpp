@@ -11,8 +11,6 @@
 
 #include "percentiles.hpp"
 
-#include <sys/sysinfo.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -109,20 +107,7 @@ SmartLibrary& library() {
     return lib;
 }
 
-double load_average() {
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0)
-        return -1;
-    return static_cast<double>(info.loads[0]) / static_cast<double>(1 << SI_LOAD_SHIFT);
-}
-
-class Percentiles : public zuno::bench::Percentiles {
-  public:
-    void report(benchmark::State& state) {
-        if (zuno::bench::Percentiles::report(state))
-            state.counters["load"] = load_average();
-    }
-};
+using Percentiles = zuno::bench::LoadPercentiles;
 
 // Times one command per iteration; an error answer ends the benchmark.
 template <class Args, class After>

@@ -6,8 +6,6 @@
 
 #include "percentiles.hpp"
 
-#include <sys/sysinfo.h>
-
 #include <string>
 #include <vector>
 
@@ -47,20 +45,7 @@ Library& library() {
     return lib;
 }
 
-double load_average() {
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0)
-        return -1;
-    return static_cast<double>(info.loads[0]) / static_cast<double>(1 << SI_LOAD_SHIFT);
-}
-
-class Percentiles : public zuno::bench::Percentiles {
-  public:
-    void report(benchmark::State& state) {
-        if (zuno::bench::Percentiles::report(state))
-            state.counters["load"] = load_average();
-    }
-};
+using Percentiles = zuno::bench::LoadPercentiles;
 
 const store::SmartClock kClock = [] { return kNow; };
 

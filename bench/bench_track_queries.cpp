@@ -9,7 +9,6 @@
 #include "percentiles.hpp"
 
 #include <sys/resource.h>
-#include <sys/sysinfo.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,22 +62,7 @@ bool plain_side(const benchmark::State& state, int arg) {
     return state.range(arg) != 0;
 }
 
-double load_average() {
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0)
-        return -1;
-    return static_cast<double>(info.loads[0]) / static_cast<double>(1 << SI_LOAD_SHIFT);
-}
-
-// Per-iteration times, reported as p50 and p95.
-// The percentiles with the load average beside them.
-class Percentiles : public zuno::bench::Percentiles {
-  public:
-    void report(benchmark::State& state) {
-        if (zuno::bench::Percentiles::report(state))
-            state.counters["load"] = load_average();
-    }
-};
+using Percentiles = zuno::bench::LoadPercentiles;
 
 TrackPageArgs request(TrackSortDto sort, std::int64_t offset, std::int64_t limit,
                       std::optional<std::string> text = std::nullopt) {

@@ -8,14 +8,9 @@
 # average. Goals: first paint p95 at most 150 ms; content no later than the command plus 50 ms.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# Run from the source tree's bench/ or from the build tree's copy (build/bench).
-source_root=${ZUNO_SOURCE_DIR:-}
-if [ -z "$source_root" ]; then
-  for candidate in "$here/.." "$here/../.."; do
-    [ -f "$candidate/tests/e2e/bench/screens.js" ] && source_root=$(cd "$candidate" && pwd) && break
-  done
-fi
-[ -n "$source_root" ] || { echo "bench_web_screens: set ZUNO_SOURCE_DIR to the source tree" >&2; exit 1; }
+# shellcheck source=bench/page_bench_lib.sh
+source "$here/page_bench_lib.sh"
+find_source_root bench_web_screens tests/e2e/bench/screens.js
 program=${ZUNO_PLAYER:-$here/../zuno_player/zuno_player}
 [ -x "$program" ] || program=$source_root/build/zuno_player/zuno_player
 kept=${ZUNO_BENCH_SCREENS_DIR:-$(dirname "$program")/../bench}
@@ -34,6 +29,6 @@ if [ ! -d "$library" ]; then
 fi
 mkdir -p "$profile"
 
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+print_load before
 WDIO_LOG_LEVEL=warn node "$source_root/tests/e2e/bench/screens.js" "$program" "$(cd "$library" && pwd)" "$(cd "$profile" && pwd)" "${ZUNO_BENCH_RUNS:-20}"
-echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+print_load after

@@ -4,14 +4,9 @@
 # of the first contentful paint. Goal: load within 1 s of navigation start.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# Run from the source tree's bench/ or from the build tree's copy (build/bench).
-source_root=${ZUNO_SOURCE_DIR:-}
-if [ -z "$source_root" ]; then
-  for candidate in "$here/.." "$here/../.."; do
-    [ -f "$candidate/tests/e2e/bench/web-startup.js" ] && source_root=$(cd "$candidate" && pwd) && break
-  done
-fi
-[ -n "$source_root" ] || { echo "bench_web_startup: set ZUNO_SOURCE_DIR to the source tree" >&2; exit 1; }
+# shellcheck source=bench/page_bench_lib.sh
+source "$here/page_bench_lib.sh"
+find_source_root bench_web_startup tests/e2e/bench/web-startup.js
 program=${ZUNO_PLAYER:-$here/../zuno_player/zuno_player}
 [ -x "$program" ] || program=$source_root/build/zuno_player/zuno_player
 runs=${ZUNO_BENCH_RUNS:-10}
@@ -20,6 +15,6 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+print_load before
 WDIO_LOG_LEVEL=warn node "$source_root/tests/e2e/bench/web-startup.js" "$program" "$runs"
-echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+print_load after

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,22 @@ class Percentiles {
 
   private:
     std::vector<double> ms_;
+};
+
+// The one-minute load average, or -1 when it cannot be read: printed beside every figure, since
+// the figures mean little without it.
+inline double load_average() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The percentiles with the load average beside them.
+class LoadPercentiles : public Percentiles {
+  public:
+    void report(benchmark::State& state) {
+        if (Percentiles::report(state))
+            state.counters["load"] = load_average();
+    }
 };
 
 }  // namespace zuno::bench

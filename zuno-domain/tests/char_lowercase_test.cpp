@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "zuno/domain/collapse_whitespace.hpp"
 #include "zuno/domain/text/char_lowercase.hpp"
 
@@ -49,6 +51,22 @@ TEST(CollapseWhitespace, JoinsWordsWithSingleSpacesAndLowercases) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(collapse_whitespace(c.input), c.expected) << c.reason;
+}
+
+TEST(CollapseWhitespace, AsciiTextGivesWhatTheUnicodeStepsGive) {
+    // Every ASCII byte, control characters and NUL included, in seeded random texts.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 0x7F);
+    std::uniform_int_distribution<int> length(0, 24);
+    for (int n = 0; n < 5'000; ++n) {
+        std::string input(static_cast<std::size_t>(length(random)), '\0');
+        for (auto& c : input) {
+            c = static_cast<char>(byte(random));
+        }
+        ASSERT_EQ(collapse_whitespace(input),
+                  text::lowercase_each_char(text::join_white_space_runs(input)))
+            << "text " << n;
+    }
 }
 
 TEST(JoinWhiteSpaceRuns, KeepsCase) {

@@ -45,7 +45,10 @@ TEST(TrackMatchIndex, EachTableTakesTheRowsItsRuleLetsIn) {
     EXPECT_EQ(index.by_path.size(), 3u);
     EXPECT_EQ(index.by_path.at("/m/a/01.mp3"), 7) << "the highest id of a shared path";
     EXPECT_EQ(index.by_key.size(), 1u) << "an empty key enters nothing";
-    EXPECT_EQ(index.by_key.at("k"), (std::vector<std::int64_t>{1, 4})) << "ascending ids";
+    const auto& keyed = index.by_key.at("k");
+    EXPECT_EQ(std::vector<std::int64_t>(keyed.begin(), keyed.end()),
+              (std::vector<std::int64_t>{1, 4}))
+        << "ascending ids";
     ASSERT_EQ(index.by_tail.size(), 2u) << "'single' has one piece";
     const auto& tails = index.by_tail.at("a/01.mp3");
     ASSERT_EQ(tails.size(), 2u);

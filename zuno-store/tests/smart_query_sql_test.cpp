@@ -38,10 +38,10 @@ TEST(SmartQuerySql, EachFieldAndOperatorHasItsConditionAndBinds) {
         "ta.role IN ('main', 'feat') AND ";
     const std::string genre_head =
         "SELECT tg.track_id FROM track_genres tg JOIN genres g ON g.id = tg.genre_id WHERE ";
-    const std::string label_test =
-        "(EXISTS (SELECT 1 FROM label_tracks lt WHERE lt.label_id = l.id AND lt.track_id = t.id) "
-        "OR EXISTS (SELECT 1 FROM label_albums la WHERE la.label_id = l.id AND la.album_id = "
-        "t.album_id))";
+    const std::string label_tracks =
+        "(SELECT lt.track_id FROM label_tracks lt JOIN labels l ON l.id = lt.label_id WHERE "
+        "l.id = ? UNION ALL SELECT lat.id FROM label_albums la JOIN labels l ON l.id = "
+        "la.label_id JOIN tracks lat ON lat.album_id = la.album_id WHERE l.id = ?)";
     const struct {
         Rule rule;
         std::string sql;
@@ -152,14 +152,14 @@ TEST(SmartQuerySql, EachFieldAndOperatorHasItsConditionAndBinds) {
          "t.id NOT IN (SELECT f.entity_id FROM favorites f WHERE f.entity = 'track')",
          {}},
         {rule(Field::Label, Op::Is, num(7)),
-         "EXISTS (SELECT 1 FROM labels l WHERE l.id = ? AND " + label_test + ")",
-         {std::int64_t{7}}},
+         "t.id IN " + label_tracks,
+         {std::int64_t{7}, std::int64_t{7}}},
         {rule(Field::Label, Op::IsNot, num(7)),
-         "NOT EXISTS (SELECT 1 FROM labels l WHERE l.id = ? AND " + label_test + ")",
-         {std::int64_t{7}}},
+         "t.id NOT IN " + label_tracks,
+         {std::int64_t{7}, std::int64_t{7}}},
         {rule(Field::Label, Op::Is, text("7")),
-         "EXISTS (SELECT 1 FROM labels l WHERE l.id = ? AND " + label_test + ")",
-         {std::int64_t{0}}},
+         "t.id IN " + label_tracks,
+         {std::int64_t{0}, std::int64_t{0}}},
         {rule(Field::Root, Op::Is, num(2)), "t.root_id = ?", {std::int64_t{2}}},
         {rule(Field::Root, Op::IsNot, num(2)), "t.root_id <> ?", {std::int64_t{2}}},
     };

@@ -158,15 +158,17 @@ TEST(TrackQuerySql, BuildsTheExactStatement) {
              "= tg.genre_id WHERE tg.track_id = t.id AND g.name = ? COLLATE NOCASE) AND t.year >= "
              "? AND t.year <= ? AND EXISTS (SELECT 1 FROM favorites f WHERE f.entity = 'track' "
              "AND f.entity_id = t.id) AND t.codec IN ('flac', 'alac', 'ape', 'pcm', 'wavpack') AND "
-             "EXISTS (SELECT 1 FROM labels l WHERE l.id = ? AND (EXISTS (SELECT 1 FROM "
-             "label_tracks lt WHERE lt.label_id = l.id AND lt.track_id = t.id) OR EXISTS (SELECT 1 "
-             "FROM label_albums la WHERE la.label_id = l.id AND la.album_id = t.album_id))) AND "
-             "EXISTS (SELECT 1 FROM labels l WHERE l.id = ? AND (EXISTS (SELECT 1 FROM "
-             "label_tracks lt WHERE lt.label_id = l.id AND lt.track_id = t.id) OR EXISTS (SELECT 1 "
-             "FROM label_albums la WHERE la.label_id = l.id AND la.album_id = t.album_id))) AND "
+             "t.id IN (SELECT lt.track_id FROM label_tracks lt JOIN labels l ON l.id = "
+             "lt.label_id WHERE l.id = ? UNION ALL SELECT lat.id FROM label_albums la JOIN labels "
+             "l ON l.id = la.label_id JOIN tracks lat ON lat.album_id = la.album_id WHERE l.id = "
+             "?) AND "
+             "t.id IN (SELECT lt.track_id FROM label_tracks lt JOIN labels l ON l.id = "
+             "lt.label_id WHERE l.id = ? UNION ALL SELECT lat.id FROM label_albums la JOIN labels "
+             "l ON l.id = la.label_id JOIN tracks lat ON lat.album_id = la.album_id WHERE l.id = "
+             "?) AND "
              "COALESCE(r.stars, 0) BETWEEN ? AND ? ORDER BY " +
              kArtistAsc + " LIMIT ? OFFSET ?",
-         "2, 'Jazz', 1960i32, 1969i32, 5, 6, 10, 10, 50, 0"},
+         "2, 'Jazz', 1960i32, 1969i32, 5, 5, 6, 6, 10, 10, 50, 0"},
         {"label names from the text compare without case",
          args_with(base, [](auto& a) { a.filter.missing = MissingFilterDto::Include; }),
          [] {
@@ -174,12 +176,12 @@ TEST(TrackQuerySql, BuildsTheExactStatement) {
              p.terms.labels = {"Chill"};
              return p;
          }(),
-         "SELECT t.id FROM tracks t WHERE EXISTS (SELECT 1 FROM labels l WHERE l.name = ? COLLATE "
-         "NOCASE AND (EXISTS (SELECT 1 FROM label_tracks lt WHERE lt.label_id = l.id AND "
-         "lt.track_id = t.id) OR EXISTS (SELECT 1 FROM label_albums la WHERE la.label_id = l.id "
-         "AND la.album_id = t.album_id))) ORDER BY " +
+         "SELECT t.id FROM tracks t WHERE t.id IN (SELECT lt.track_id FROM label_tracks lt JOIN "
+         "labels l ON l.id = lt.label_id WHERE l.name = ? COLLATE NOCASE UNION ALL SELECT lat.id "
+         "FROM label_albums la JOIN labels l ON l.id = la.label_id JOIN tracks lat ON "
+         "lat.album_id = la.album_id WHERE l.name = ? COLLATE NOCASE) ORDER BY " +
              kArtistAsc + " LIMIT ? OFFSET ?",
-         "'Chill', 50, 0"},
+         "'Chill', 'Chill', 50, 0"},
     };
     for (const auto& c : cases) {
         const auto sql = track_ids_statement(c.args, c.plan);

@@ -181,7 +181,7 @@ class EntryMatcher {
         }
         std::optional<std::int64_t> found;
         for (const auto& candidate : hit->second) {
-            if (artist && candidate.artist != *artist) {
+            if (artist && std::string_view(candidate.artist) != *artist) {
                 continue;
             }
             if (duration_ms) {

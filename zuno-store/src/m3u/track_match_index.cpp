@@ -23,24 +23,27 @@ TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows) {
         std::stable_sort(rows.begin(), rows.end(), by_id);
     }
     TrackMatchIndex index;
+    std::pmr::memory_resource* const arena = index.arena.get();
     index.by_path.reserve(rows.size());
     index.by_key.reserve(rows.size());
     index.by_tail.reserve(rows.size());
     index.by_title.reserve(rows.size());
     for (auto& row : rows) {
         if (row.file_key && !row.file_key->empty()) {
-            index.by_key[std::move(*row.file_key)].push_back(row.id);
+            index.by_key[std::pmr::string(*row.file_key, arena)].push_back(row.id);
         }
-        std::string key_path = domain::m3u::path_match_key(row.path);
+        const std::string key_path = domain::m3u::path_match_key(row.path);
         const auto pieces = domain::m3u::path_pieces(key_path);
         if (auto tail = tail_key_of(pieces)) {
-            index.by_tail[std::move(*tail)].push_back({row.id, std::move(key_path)});
+            index.by_tail[std::pmr::string(*tail, arena)].push_back(
+                {row.id, std::pmr::string(key_path, arena)});
         }
-        if (std::string title = domain::collapse_whitespace(row.title); !title.empty()) {
-            index.by_title[std::move(title)].push_back(
-                {domain::collapse_whitespace(row.artist_text), row.id, row.duration_ms});
+        if (const std::string title = domain::collapse_whitespace(row.title); !title.empty()) {
+            index.by_title[std::pmr::string(title, arena)].push_back(
+                {std::pmr::string(domain::collapse_whitespace(row.artist_text), arena), row.id,
+                 row.duration_ms});
         }
-        index.by_path.insert_or_assign(std::move(row.path), row.id);
+        index.by_path.insert_or_assign(std::pmr::string(row.path, arena), row.id);
     }
     return index;
 }

@@ -6,6 +6,7 @@
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "query/bind_builder.hpp"
+#include "query/label_tracks_sql.hpp"
 #include "query/matched_index_walk.hpp"
 #include "query/ranked_matches_page.hpp"
 #include "query/rating_order_page.hpp"
@@ -26,11 +27,6 @@ constexpr std::string_view kFindTracksFailed = "DB_FIND_TRACKS_FAILED";
 constexpr std::int64_t kMaxLimit = 10'000;
 constexpr std::uint8_t kTopRatingHalfStars = 10;
 constexpr std::string_view kFolderColumn = "replace(t.rel_path, '\\', '/')";
-constexpr std::string_view kLabelTest =
-    "(EXISTS (SELECT 1 FROM label_tracks lt WHERE lt.label_id = l.id AND lt.track_id = t.id) OR "
-    "EXISTS (SELECT 1 FROM label_albums la WHERE la.label_id = l.id AND la.album_id = "
-    "t.album_id))";
-
 // Appends " WHERE " before the first condition and " AND " before each later one.
 class Conditions {
   public:
@@ -186,19 +182,9 @@ void build_track_filter_sql(SqlBuilder& sql, const domain::TrackFilterDto& filte
     if (merged.lossless)
         where.next().push("t.codec IN ('flac', 'alac', 'ape', 'pcm', 'wavpack')");
     for (const auto id : filter.label_ids)
-        where.next()
-            .push("EXISTS (SELECT 1 FROM labels l WHERE l.id = ")
-            .push_bind(id)
-            .push(" AND ")
-            .push(kLabelTest)
-            .push(")");
+        query::push_label_track_ids(where.next(), true, "l.id = ", id);
     for (const auto& name : merged.label_names)
-        where.next()
-            .push("EXISTS (SELECT 1 FROM labels l WHERE l.name = ")
-            .push_bind(name)
-            .push(" COLLATE NOCASE AND ")
-            .push(kLabelTest)
-            .push(")");
+        query::push_label_track_ids(where.next(), true, "l.name = ", name, " COLLATE NOCASE");
     if (merged.rating)
         where.next()
             .push("COALESCE(r.stars, 0) BETWEEN ")

@@ -2,6 +2,7 @@
 // over the field and the operator; a value reaches the statement only through `push_bind`.
 #include <optional>
 
+#include "query/label_tracks_sql.hpp"
 #include "smart/saturating.hpp"
 #include "smart/smart_query.hpp"
 
@@ -22,11 +23,6 @@ constexpr std::string_view kArtistHead =
     "ta.role IN ('main', 'feat') AND";
 constexpr std::string_view kGenreHead =
     "SELECT tg.track_id FROM track_genres tg JOIN genres g ON g.id = tg.genre_id WHERE";
-constexpr std::string_view kLabelOnTrackOrAlbum =
-    "(EXISTS (SELECT 1 FROM label_tracks lt WHERE lt.label_id = l.id AND lt.track_id = t.id) OR "
-    "EXISTS (SELECT 1 FROM label_albums la WHERE la.label_id = l.id AND la.album_id = "
-    "t.album_id))";
-
 // The rule's text, or the empty text for a value of another shape.
 std::string rule_text(const Rule& rule) {
     if (rule.value) {
@@ -70,12 +66,7 @@ void push_like(SqlBuilder& sql, std::string_view column, std::string_view negati
 }
 
 void push_label_condition(SqlBuilder& sql, const Rule& rule) {
-    sql.push(rule.op == Op::Is ? "EXISTS" : "NOT EXISTS")
-        .push(" (SELECT 1 FROM labels l WHERE l.id = ")
-        .push_bind(rule_integer(rule))
-        .push(" AND ")
-        .push(kLabelOnTrackOrAlbum)
-        .push(")");
+    query::push_label_track_ids(sql, rule.op == Op::Is, "l.id = ", rule_integer(rule));
 }
 
 void push_rating_condition(SqlBuilder& sql, const Rule& rule) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "commands/playlists/playlists_command_state.hpp"
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
@@ -21,18 +22,6 @@
 
 namespace zuno::core::ipc {
 namespace {
-
-std::expected<std::shared_ptr<const playlists::PlaylistsState>, CommandFailure> items_state_of(
-    CommandCall& call) {
-    auto state = call.state<AppState>();
-    if (!state) {
-        return std::unexpected(std::move(state.error()));
-    }
-    if (!(*state)->playlists) {
-        return std::unexpected(PlainRejection{missing_state_text("playlists", call.command())});
-    }
-    return (*state)->playlists;
-}
 
 CommandFailure playlist_store_failure(store::StoreError error) {
     return store::store_error_to_app_error(std::move(error));
@@ -125,7 +114,7 @@ std::expected<domain::PlaylistItemsPageDto, CommandFailure> live_items_page(
 }
 
 CommandResult playlist_items(CommandCall& call) {
-    auto playlists = items_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -166,7 +155,7 @@ CommandResult playlist_items(CommandCall& call) {
 }
 
 CommandResult playlist_track_ids(CommandCall& call) {
-    auto playlists = items_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -202,7 +191,7 @@ CommandResult playlist_track_ids(CommandCall& call) {
 }
 
 CommandResult playlist_existing(CommandCall& call) {
-    auto playlists = items_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -256,7 +245,7 @@ CommandResult edited(CommandCall& call,
 }
 
 CommandResult playlist_add_tracks(CommandCall& call) {
-    auto playlists = items_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -301,7 +290,7 @@ CommandResult playlist_add_tracks(CommandCall& call) {
 }
 
 CommandResult playlist_remove_items(CommandCall& call) {
-    auto playlists = items_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -321,7 +310,7 @@ CommandResult playlist_remove_items(CommandCall& call) {
 }
 
 CommandResult playlist_move_items(CommandCall& call) {
-    auto playlists = items_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }

@@ -1,6 +1,7 @@
 // playlist_delete, playlist_restore and playlist_duplicate. Delete and restore are one statement
 // each; the copy is one transaction, read back after its commit. Each emits
 // `collections:changed` (playlists) once after a change, and nothing after a failure.
+#include "commands/playlists/playlists_command_state.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/declarations/playlists.hpp"
@@ -14,22 +15,10 @@
 namespace zuno::core::ipc {
 namespace {
 
-std::expected<std::shared_ptr<const playlists::PlaylistsState>, CommandFailure> lifecycle_state_of(
-    CommandCall& call) {
-    auto state = call.state<AppState>();
-    if (!state) {
-        return std::unexpected(std::move(state.error()));
-    }
-    if (!(*state)->playlists) {
-        return std::unexpected(PlainRejection{missing_state_text("playlists", call.command())});
-    }
-    return (*state)->playlists;
-}
-
 // Delete and restore: one statement that changes the playlist or finds none to change.
 template <class Change>
 CommandResult change_deletion(CommandCall& call, std::int64_t id, Change change) {
-    auto playlists = lifecycle_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -65,7 +54,7 @@ CommandResult playlist_restore(CommandCall& call) {
 }
 
 CommandResult playlist_duplicate(CommandCall& call) {
-    auto playlists = lifecycle_state_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }

@@ -2,6 +2,7 @@
 // Each checks its arguments in order before any database work, reads the clock once, and emits
 // `collections:changed` (playlists) only after a change has been written.
 #include "zuno/core/ipc/declarations/playlists.hpp"
+#include "commands/playlists/playlists_command_state.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
@@ -13,30 +14,12 @@
 namespace zuno::core::ipc {
 namespace {
 
-std::expected<std::shared_ptr<const playlists::PlaylistsState>, CommandFailure> playlists_of(
-    CommandCall& call) {
-    auto state = call.state<AppState>();
-    if (!state) {
-        return std::unexpected(std::move(state.error()));
-    }
-    if (!(*state)->playlists) {
-        return std::unexpected(PlainRejection{missing_state_text("playlists", call.command())});
-    }
-    return (*state)->playlists;
-}
-
-// The one reading of the clock a read command makes, for every smart query it runs.
-store::SmartClock pinned_clock(const playlists::PlaylistsState& playlists) {
-    const std::int64_t now_ms = playlists.now_ms();
-    return [now_ms] { return now_ms; };
-}
-
 CommandResult playlist_list(CommandCall& call) {
-    auto playlists = playlists_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
-    auto listed = playlists::list_playlists((*playlists)->store, pinned_clock(**playlists),
+    auto listed = playlists::list_playlists((*playlists)->store, pinned_smart_clock(**playlists),
                                             (*playlists)->summaries);
     if (!listed) {
         return std::unexpected(std::move(listed.error()));
@@ -45,7 +28,7 @@ CommandResult playlist_list(CommandCall& call) {
 }
 
 CommandResult playlist_get(CommandCall& call) {
-    auto playlists = playlists_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -56,7 +39,8 @@ CommandResult playlist_get(CommandCall& call) {
     if (auto valid = validate_id(*id, "playlist id"); !valid) {
         return std::unexpected(std::move(valid.error()));
     }
-    auto found = playlists::find_playlist((*playlists)->store, *id, pinned_clock(**playlists));
+    auto found =
+        playlists::find_playlist((*playlists)->store, *id, pinned_smart_clock(**playlists));
     if (!found) {
         return std::unexpected(std::move(found.error()));
     }
@@ -64,7 +48,7 @@ CommandResult playlist_get(CommandCall& call) {
 }
 
 CommandResult playlist_create(CommandCall& call) {
-    auto playlists = playlists_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -112,7 +96,7 @@ CommandResult playlist_create(CommandCall& call) {
 }
 
 CommandResult playlist_rename(CommandCall& call) {
-    auto playlists = playlists_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }
@@ -144,7 +128,7 @@ CommandResult playlist_rename(CommandCall& call) {
 }
 
 CommandResult playlist_set_description(CommandCall& call) {
-    auto playlists = playlists_of(call);
+    auto playlists = playlists_state_of(call);
     if (!playlists) {
         return std::unexpected(std::move(playlists.error()));
     }

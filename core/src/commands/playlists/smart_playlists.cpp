@@ -5,6 +5,7 @@
 // committed, and never from a failing command.
 #include "zuno/core/ipc/declarations/smart_playlists.hpp"
 
+#include "commands/playlists/playlists_command_state.hpp"
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/core/commands/playlists/smart_playlist_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
@@ -24,24 +25,6 @@ namespace zuno::core::ipc {
 namespace {
 
 constexpr std::int64_t kMaxPreviewRows = 500;
-
-std::expected<std::shared_ptr<const playlists::PlaylistsState>, CommandFailure> smart_playlists_of(
-    CommandCall& call) {
-    auto state = call.state<AppState>();
-    if (!state) {
-        return std::unexpected(std::move(state.error()));
-    }
-    if (!(*state)->playlists) {
-        return std::unexpected(PlainRejection{missing_state_text("playlists", call.command())});
-    }
-    return (*state)->playlists;
-}
-
-// The one reading of the clock a command's matching makes, for every query it runs.
-store::SmartClock matching_clock(const playlists::PlaylistsState& playlists) {
-    const std::int64_t now_ms = playlists.now_ms();
-    return [now_ms] { return now_ms; };
-}
 
 domain::AppError as_app_error(store::StoreError error) {
     return store::store_error_to_app_error(std::move(error));
@@ -74,7 +57,7 @@ CommandResult playlist_smart_presets(CommandCall&) {
 }
 
 CommandResult playlist_smart_create(CommandCall& call) {
-    auto found_state = smart_playlists_of(call);
+    auto found_state = playlists_state_of(call);
     if (!found_state) {
         return std::unexpected(std::move(found_state.error()));
     }
@@ -107,7 +90,7 @@ CommandResult playlist_smart_create(CommandCall& call) {
     }
     const auto& state = **found_state;
     auto snapshot =
-        playlists::collect_snapshot_track_ids(state.store, *rules, matching_clock(state));
+        playlists::collect_snapshot_track_ids(state.store, *rules, pinned_smart_clock(state));
     if (!snapshot) {
         return std::unexpected(as_app_error(std::move(snapshot.error())));
     }
@@ -161,7 +144,7 @@ CommandResult playlist_smart_create(CommandCall& call) {
 }
 
 CommandResult playlist_smart_update(CommandCall& call) {
-    auto found_state = smart_playlists_of(call);
+    auto found_state = playlists_state_of(call);
     if (!found_state) {
         return std::unexpected(std::move(found_state.error()));
     }
@@ -185,7 +168,7 @@ CommandResult playlist_smart_update(CommandCall& call) {
     }
     const auto& state = **found_state;
     auto snapshot =
-        playlists::collect_snapshot_track_ids(state.store, *rules, matching_clock(state));
+        playlists::collect_snapshot_track_ids(state.store, *rules, pinned_smart_clock(state));
     if (!snapshot) {
         return std::unexpected(as_app_error(std::move(snapshot.error())));
     }
@@ -216,7 +199,7 @@ CommandResult playlist_smart_update(CommandCall& call) {
 }
 
 CommandResult playlist_smart_refresh(CommandCall& call) {
-    auto found_state = smart_playlists_of(call);
+    auto found_state = playlists_state_of(call);
     if (!found_state) {
         return std::unexpected(std::move(found_state.error()));
     }
@@ -237,7 +220,7 @@ CommandResult playlist_smart_refresh(CommandCall& call) {
         return std::unexpected(playlists::playlist_not_found());
     }
     auto snapshot =
-        playlists::collect_snapshot_track_ids(state.store, smart->rules, matching_clock(state));
+        playlists::collect_snapshot_track_ids(state.store, smart->rules, pinned_smart_clock(state));
     if (!snapshot) {
         return std::unexpected(as_app_error(std::move(snapshot.error())));
     }
@@ -271,7 +254,7 @@ CommandResult playlist_smart_refresh(CommandCall& call) {
 }
 
 CommandResult playlist_smart_preview(CommandCall& call) {
-    auto found_state = smart_playlists_of(call);
+    auto found_state = playlists_state_of(call);
     if (!found_state) {
         return std::unexpected(std::move(found_state.error()));
     }
@@ -290,7 +273,7 @@ CommandResult playlist_smart_preview(CommandCall& call) {
         return std::unexpected(invalid_argument("limit"));
     }
     const auto& state = **found_state;
-    const auto clock = matching_clock(state);
+    const auto clock = pinned_smart_clock(state);
     auto totals = store::smart_playlist_totals(*state.store.reader, *rules, clock);
     if (!totals) {
         return std::unexpected(as_app_error(std::move(totals.error())));
@@ -309,7 +292,7 @@ CommandResult playlist_smart_preview(CommandCall& call) {
 }
 
 CommandResult playlist_smart_rules(CommandCall& call) {
-    auto found_state = smart_playlists_of(call);
+    auto found_state = playlists_state_of(call);
     if (!found_state) {
         return std::unexpected(std::move(found_state.error()));
     }

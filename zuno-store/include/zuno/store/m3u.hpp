@@ -4,6 +4,8 @@
 // Reads run on the reader pool and fail with "DB_PLAYLISTS_READ_FAILED".
 #include <cstdint>
 #include <expected>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,16 +45,21 @@ struct MatchKeyHash {
         return std::hash<std::string_view>{}(key);
     }
 };
+// Equal key texts, whatever string type holds them.
+struct MatchKeyEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+};
 template <class Value>
-using MatchTable = std::unordered_map<std::string, Value, MatchKeyHash, std::equal_to<>>;
+using MatchTable = std::pmr::unordered_map<std::pmr::string, Value, MatchKeyHash, MatchKeyEqual>;
 
 struct TailCandidate {
     std::int64_t id = 0;
-    std::string key_path;  // `path_match_key` of the stored path
+    std::pmr::string key_path;  // `path_match_key` of the stored path
 };
 
 struct TitleCandidate {
-    std::string artist;  // collapsed
+    std::pmr::string artist;  // collapsed
     std::int64_t id = 0;
     std::int64_t duration_ms = 0;
 };
@@ -63,11 +70,20 @@ struct TitleCandidate {
 // - by_tail: the last two pieces of the path's match key, joined by "/", to the tracks whose
 //   match key has at least two pieces;
 // - by_title: the collapsed title, when not empty, to the collapsed artists, ids and durations.
+// Every text, list and table node of the four lives in one arena the index owns and frees at
+// once: made and dropped once per import over every track of the library, the index would
+// otherwise be mostly the allocator's work. Moved, it keeps its arena; it is never assigned.
 struct TrackMatchIndex {
-    MatchTable<std::int64_t> by_path;
-    MatchTable<std::vector<std::int64_t>> by_key;
-    MatchTable<std::vector<TailCandidate>> by_tail;
-    MatchTable<std::vector<TitleCandidate>> by_title;
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena =
+        std::make_unique<std::pmr::monotonic_buffer_resource>();
+    MatchTable<std::int64_t> by_path{arena.get()};
+    MatchTable<std::pmr::vector<std::int64_t>> by_key{arena.get()};
+    MatchTable<std::pmr::vector<TailCandidate>> by_tail{arena.get()};
+    MatchTable<std::pmr::vector<TitleCandidate>> by_title{arena.get()};
+
+    TrackMatchIndex() = default;
+    TrackMatchIndex(TrackMatchIndex&&) noexcept = default;
+    TrackMatchIndex& operator=(TrackMatchIndex&&) = delete;
 };
 
 // Consumes the rows (taken in ascending id); pure and infallible.
