@@ -3,12 +3,11 @@
 // size with other content) with the one match last in walk order, timed with a warm cache (goal
 // p95 <= 400 ms); 200,000 items without a match, searched to the item limit; and 5,001
 // same-size candidates, keyed to the key limit, with the bytes that reading took. The load
-// average is printed beside each figure.
+// average is reported beside each figure.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,13 +28,6 @@ namespace health = zuno::core::health;
 using zuno::core::librarysync::RootSyncConfig;
 
 constexpr std::uint64_t kTrackSize = 4'321;
-
-std::string load_average() {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
 
 // Bytes this process has read through read(2) and friends so far.
 long long bytes_read() {
@@ -122,7 +114,7 @@ std::string make_last_the_match(const Tree& tree) {
 void BM_RelinkSearch50kFilesMatchLast(benchmark::State& state) {
     Tree tree(2'000, 25, false);
     const std::string key = make_last_the_match(tree);
-    zuno::bench::Percentiles times;
+    zuno::bench::LoadPercentiles times;
     bool found = true;
     (void)health::relink_search(tree.folder.path(), tree.roots, key, kTrackSize);  // warm
     for (auto _ : state) {
@@ -136,13 +128,12 @@ void BM_RelinkSearch50kFilesMatchLast(benchmark::State& state) {
     }
     times.report(state);
     state.counters["files"] = static_cast<double>(tree.files);
-    std::fprintf(stderr, "relink search, 50,000 files: load average %s\n", load_average().c_str());
 }
 BENCHMARK(BM_RelinkSearch50kFilesMatchLast)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 void BM_RelinkSearch200kItemsTruncated(benchmark::State& state) {
     Tree tree(2'000, 100, true);  // 1 + 40 + 2,000 folders and 200,000 files
-    zuno::bench::Percentiles times;
+    zuno::bench::LoadPercentiles times;
     bool truncated = true;
     (void)health::relink_search(tree.folder.path(), tree.roots, "none", kTrackSize);
     for (auto _ : state) {
@@ -157,7 +148,6 @@ void BM_RelinkSearch200kItemsTruncated(benchmark::State& state) {
         state.SkipWithError("the search was not truncated");
     }
     times.report(state);
-    std::fprintf(stderr, "relink search, 200,000 items: load average %s\n", load_average().c_str());
 }
 BENCHMARK(BM_RelinkSearch200kItemsTruncated)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -168,7 +158,7 @@ void BM_RelinkSearchToTheKeyLimit(benchmark::State& state) {
         write_sparse(folder.path() / ("same" + std::to_string(i) + ".flac"), kCandidateSize, i);
     }
     const std::vector<RootSyncConfig> roots{RootSyncConfig{folder.path(), {}, 1}};
-    zuno::bench::Percentiles times;
+    zuno::bench::LoadPercentiles times;
     bool truncated = true;
     long long read_bytes = 0;
     (void)health::relink_search(folder.path(), roots, "none", kCandidateSize);
@@ -186,7 +176,6 @@ void BM_RelinkSearchToTheKeyLimit(benchmark::State& state) {
     }
     times.report(state);
     state.counters["MiB_read"] = static_cast<double>(read_bytes) / (1024.0 * 1024.0);
-    std::fprintf(stderr, "relink search, 5,000 keys: load average %s\n", load_average().c_str());
 }
 BENCHMARK(BM_RelinkSearchToTheKeyLimit)->Iterations(5)->Unit(benchmark::kMillisecond);
 
