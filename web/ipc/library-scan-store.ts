@@ -24,6 +24,9 @@ export interface LibraryScanState {
 export type LibraryScanStore = StoreApi<LibraryScanState>;
 
 export function createLibraryScanStore(api: typeof libraryApi = libraryApi, client: QueryClient = queryClient): LibraryScanStore {
+  // Counts the scan ends seen, so a choice whose scan ended before its answer came back does not
+  // mark a scan that is already over as running.
+  let completions = 0;
   return createStore<LibraryScanState>((set) => ({
     scanProgress: null,
     isSelecting: false,
@@ -31,7 +34,10 @@ export function createLibraryScanStore(api: typeof libraryApi = libraryApi, clie
     error: null,
     init: () => {
       const stopProgress = api.onScanProgress((progress) => set({ isScanning: true, scanProgress: progress }));
-      const stopComplete = api.onScanComplete((progress) => set({ isScanning: false, scanProgress: progress }));
+      const stopComplete = api.onScanComplete((progress) => {
+        completions += 1;
+        set({ isScanning: false, scanProgress: progress });
+      });
       return () => {
         stopProgress();
         stopComplete();
@@ -39,11 +45,12 @@ export function createLibraryScanStore(api: typeof libraryApi = libraryApi, clie
     },
     selectFolder: async () => {
       set({ isSelecting: true, error: null });
+      const completionsBefore = completions;
       try {
         const path = await api.selectLibraryFolder();
         if (path === null || path === undefined) return;
         client.setQueryData(queryKeys.library.path(), path);
-        set({ isScanning: true, scanProgress: null, error: null });
+        if (completions === completionsBefore) set({ isScanning: true, scanProgress: null, error: null });
       } catch (error) {
         set({ error: presentError(error, { key: "stores.library_store.select_folder_failed" }) });
       } finally {

@@ -51,6 +51,7 @@
 #include "zuno/core/commands/queue/shuffle_commands.hpp"
 #include "zuno/core/commands/settings/settings_commands.hpp"
 #include "zuno/core/commands/theme/theme_commands.hpp"
+#include "zuno/core/commands/usercss/user_css_commands.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/dialogs/reveal_service.hpp"
@@ -395,6 +396,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_playlist_file_commands(*run.router, run.runtime->blocking());
     ipc::register_lyrics_commands(*run.router);
     ipc::register_theme_commands(*run.router, run.runtime->blocking());
+    ipc::register_user_css_commands(*run.router, run.runtime->blocking());
     // The native dialogs the commands open: GTK's choosers on the main thread, unless a run
     // under the testing switch answers them from a file.
     std::shared_ptr<dialogs::DialogService> dialog_service = run.options.dialogs;

@@ -8,18 +8,19 @@ std::expected<void, std::string> RecordingDelivery::deliver(std::string_view eve
                                                             std::string json) {
     // As the page's delivery does: at once on the main thread, so that an event of a
     // main-thread command is recorded before its answer; through the queue from elsewhere.
+    const auto sent_at = std::chrono::steady_clock::now();
     if (main_thread_.is_main_thread()) {
         if (main_thread_.stopped()) {
             return std::unexpected(std::string("the main loop has stopped"));
         }
         std::lock_guard lock(mutex_);
-        events_.push_back({std::string(event), std::move(json)});
+        events_.push_back({std::string(event), std::move(json), sent_at});
         return {};
     }
     bool queued = main_thread_.run_on_main(
-        [this, name = std::string(event), json = std::move(json)]() mutable {
+        [this, name = std::string(event), json = std::move(json), sent_at]() mutable {
             std::lock_guard lock(mutex_);
-            events_.push_back({std::move(name), std::move(json)});
+            events_.push_back({std::move(name), std::move(json), sent_at});
         });
     if (!queued) {
         return std::unexpected(std::string("the main loop has stopped"));

@@ -260,6 +260,56 @@ TEST_F(ServicesStage, TheWindowOpensInTheResolvedThemeAndTheStateHoldsBothRecord
     shutdown_engine_handle(*(*state)->engine);
 }
 
+// The stylesheet folder watcher starts after the window, in safe mode too; one that cannot
+// watch is a warning and the start goes on without it.
+TEST_F(ServicesStage, TheStylesheetWatcherStartsAfterTheWindowOrIsOnlyWarnedAbout) {
+    struct Case {
+        const char* reason;
+        bool safe_mode;
+        std::size_t watch_limit;
+        bool watching;
+    };
+    const Case cases[] = {
+        {"a normal start", false, 0, true},
+        {"safe mode watches too", true, 0, true},
+        {"the per-user watch limit", false, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::filesystem::create_directories(folder / "css/themes");
+        testing::ScopedRecordingSink sink;
+        bool watcher_before_window = false;
+        std::shared_ptr<usercss::UserCssState> user_css;
+        auto in = input([&](const MainWindowOptions&) -> std::expected<void, StartupError> {
+            std::lock_guard lock(user_css->watcher_lock);
+            watcher_before_window = user_css->watcher != nullptr;
+            return {};
+        });
+        user_css = in.user_css;
+        in.safe_mode->store(c.safe_mode);
+        in.user_css_watch.watch_limit = c.watch_limit;
+        auto state = bootstrap_services_stage(std::move(in));
+        ASSERT_TRUE(state.has_value());
+        EXPECT_FALSE(watcher_before_window);
+        {
+            std::lock_guard lock(user_css->watcher_lock);
+            EXPECT_EQ(user_css->watcher != nullptr, c.watching);
+            user_css->watcher.reset();
+        }
+        std::vector<std::string> warnings;
+        for (const auto& record : sink->records()) {
+            if (record.message ==
+                "The user CSS folder is not watched; edits outside Zuno need a reload") {
+                ASSERT_EQ(record.fields.size(), 1u);
+                EXPECT_EQ(record.fields[0].name, "error");
+                warnings.push_back(std::get<std::string>(record.fields[0].value));
+            }
+        }
+        EXPECT_EQ(warnings.size(), c.watching ? 0u : 1u);
+        shutdown_engine_handle(*(*state)->engine);
+    }
+}
+
 TEST_F(ServicesStage, AnEmbeddedThemeThatDoesNotReadEndsStartUpBeforeTheWindow) {
     bool window_made = false;
     auto in = input([&](const MainWindowOptions&) -> std::expected<void, StartupError> {

@@ -187,8 +187,19 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         if (!window) {
             return fail(std::move(window.error()));
         }
+        // The stylesheet folder watcher, whatever the switch and safe mode say; without it
+        // only the program's own saves refresh the page.
+        if (input.app) {
+            auto watching =
+                usercss::start_user_css_watcher(*input.user_css, *input.app, input.user_css_watch);
+            if (!watching) {
+                domain::log::warn(usercss::kUserCssLogTarget,
+                                  "The user CSS folder is not watched; edits outside Zuno need a "
+                                  "reload",
+                                  {{"error", watching.error()}});
+            }
+        }
     }
-    // Deferred: the user stylesheet folder watcher comes with the user stylesheet module.
 
     // The catalogue index is read on its own thread once the window is made; the browse screens
     // run their statements until it is ready.

@@ -16,6 +16,7 @@
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/core/theme/theme_store.hpp"
 #include "zuno/core/usercss/user_css.hpp"
+#include "zuno/core/usercss/user_css_watcher.hpp"
 #include "zuno/domain/theme/theme.hpp"
 
 namespace zuno::core::app {
@@ -43,6 +44,7 @@ struct ServicesInput {
     std::shared_ptr<ipc::CrashNotice> crash_notice;
     std::shared_ptr<theme::ThemeStore> themes;
     std::shared_ptr<usercss::UserCssState> user_css;
+    usercss::UserCssWatchOptions user_css_watch;  // the stylesheet folder watcher's limits
     // The default theme's text; the embedded one unless a test hands another.
     std::string_view embedded_theme_text;
     CreateMainWindow create_window;

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "zuno/core/theme/desktop_session.hpp"
+
 namespace zuno::core::app {
 
 GraphicsSession probe_graphics_session(const EnvLookup& env) {
     GraphicsSession session;
-    const auto type = env("XDG_SESSION_TYPE");
-    const auto display = env("WAYLAND_DISPLAY");
-    session.wayland = (type && *type == "wayland") || (display && !display->empty());
+    session.wayland = theme::is_wayland_session(env);
     std::error_code ec;
     session.nvidia_proprietary = std::filesystem::exists("/proc/driver/nvidia/version", ec);
     return session;

@@ -15,8 +15,8 @@ struct GraphicsSession {
     bool nvidia_proprietary = false;  // the proprietary NVIDIA kernel driver is loaded
 };
 
-// Reads the session kind from the environment (XDG_SESSION_TYPE "wayland", or a non-empty
-// WAYLAND_DISPLAY) and the driver from /proc/driver/nvidia/version.
+// Reads the session kind from the environment (`theme::is_wayland_session`) and the driver from
+// /proc/driver/nvidia/version.
 GraphicsSession probe_graphics_session(const EnvLookup& env);
 
 // `always` turns the renderer off, `never` leaves it alone, `auto` turns it off exactly with the

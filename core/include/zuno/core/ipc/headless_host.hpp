@@ -23,6 +23,8 @@ namespace zuno::core::ipc {
 struct RecordedEvent {
     std::string name;
     std::string json;
+    // When the emitter handed it over, on the emitting thread.
+    std::chrono::steady_clock::time_point sent_at{};
 };
 
 struct RecordedFrame {

@@ -4,6 +4,7 @@
 // to apply now, and the state `AppState` holds for them (with the run's safe-mode flag).
 #include <atomic>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "zuno/core/ipc/app_folders.hpp"
+#include "zuno/domain/app_error.hpp"
 #include "zuno/domain/user_css_dto.hpp"
 
 namespace zuno::core::usercss {
@@ -62,5 +64,26 @@ UserCssSnapshot build_user_css_snapshot(const UserCssState& state, std::string_v
 
 // {"enabled","safeMode","global","theme"} in this order; absent texts are null.
 std::string serialize_user_css_state(const UserCssSnapshot& snapshot);
+
+// The starter `custom.css`: two lines of 77 and 76 bytes, each ending in a line feed.
+inline constexpr std::string_view kDefaultCustomCss =
+    "/* Your Zuno stylesheet. It is applied on top of the active theme and reloads\n"
+    "   as soon as you save. See docs/theming for the selectors and variables. */\n";
+
+// Replaces one stylesheet with `text`, checked in this order: over kMaxUserCssBytes is
+// USER_CSS_TOO_LARGE, a NUL byte USER_CSS_INVALID; a blank text (Unicode White_Space only)
+// removes the file, and an absent one counts as removed; any other text is written unchanged
+// through a temporary file, its folder made when missing. A failure to remove or write is
+// USER_CSS_SAVE_FAILED with the file error as its source; nothing is changed before a refusal.
+std::expected<void, domain::AppError> save_user_css_file(const std::filesystem::path& config_dir,
+                                                         UserCssScope scope,
+                                                         std::string_view theme_id,
+                                                         std::string_view text);
+
+// Makes `css/themes` (inside the configuration folder) and writes kDefaultCustomCss to
+// `css/custom.css` when nothing is found there; an existing entry, even an empty file, is left
+// alone. Gives the CSS folder, or USER_CSS_OPEN_FAILED with the file error as its source.
+std::expected<std::filesystem::path, domain::AppError> write_default_user_css(
+    const UserCssState& state);
 
 }  // namespace zuno::core::usercss
