@@ -27,6 +27,7 @@
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/settings/settings.hpp"
 #include "zuno/domain/theme/theme.hpp"
+#include "zuno/domain/time_machine.hpp"
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/lyrics/parse.hpp"
 #include "zuno/lyrics/track_lyrics.hpp"
@@ -124,6 +125,35 @@ ordered_json history_page_samples() {
     last.events = {{29, 7, 1'699'999'000'000, 90'000, false, false, false, "playlist", 2}};
     last.tracks = {row};
     return ordered_json::array({wire(full), wire(last)});
+}
+
+// An empty period, and a full one whose top album has no cover.
+ordered_json time_machine_report_samples() {
+    domain::TrackRowDto row;
+    row.id = 7;
+    row.title = "Song";
+    row.artist = "Band";
+    row.album = "Album";
+    row.duration_ms = 240'000;
+    domain::TimeMachineReportDto full;
+    full.plays = 2;
+    full.listen_ms = 492'000;
+    full.unique_tracks = 1;
+    full.unique_artists = 1;
+    full.unique_albums = 1;
+    full.active_days = 2;
+    full.longest_streak = 2;
+    full.current_streak = 1;
+    full.heatmap[2 * 24 + 20] = 1;
+    full.heatmap[3 * 24 + 21] = 1;
+    full.days = {{19'675, 1, 252'000}, {19'676, 1, 240'000}};
+    full.top_tracks = {{row, 2, 480'000}};
+    full.top_artists = {{2, "Band", 2, 492'000}};
+    full.top_albums = {{3, "Album", "Band", "", 2, 492'000}};
+    full.top_genres = {{4, "Rock", 2, 492'000}};
+    full.discovered = 1;
+    full.discoveries = {{row, 1'699'990'000'000}};
+    return ordered_json::array({wire(domain::TimeMachineReportDto{}), wire(full)});
 }
 
 // Every optional field set, so that each sample shows the record's whole key set.
@@ -225,7 +255,8 @@ ordered_json record_samples() {
             {"AlbumPageDetailDto", wire(catalogue.album_page)},
             {"ArtistPageDetailDto", wire(catalogue.artist_page)},
             {"HomeSectionsDto", wire(catalogue.home)},
-            {"HistoryPageDto", history_page_samples()}};
+            {"HistoryPageDto", history_page_samples()},
+            {"TimeMachineReportDto", time_machine_report_samples()}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.

@@ -6,7 +6,7 @@ import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
 import { defaultFakeState, recordSamples } from "../test/fake-core/records";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
-import type { HistoryPageDto, UserLyricsLine } from "./generated/wire-types";
+import type { HistoryPageDto, TimeMachineReportDto, UserLyricsLine } from "./generated/wire-types";
 
 const sent: { command: string; args: Record<string, unknown> }[] = [];
 vi.mock("./bridge.js", () => ({
@@ -77,6 +77,25 @@ describe("the wire types against the contract's samples", () => {
       HomeSectionsDto: recordSamples.HomeSectionsDto(state),
       // No screen reads the history yet: the record's keys as its type gives them.
       HistoryPageDto: { events: [], tracks: [], next: null } satisfies HistoryPageDto,
+      // No screen reads the time machine yet either.
+      TimeMachineReportDto: {
+        plays: 0,
+        listenMs: 0,
+        uniqueTracks: 0,
+        uniqueArtists: 0,
+        uniqueAlbums: 0,
+        activeDays: 0,
+        longestStreak: 0,
+        currentStreak: 0,
+        heatmap: [],
+        days: [],
+        topTracks: [],
+        topArtists: [],
+        topAlbums: [],
+        topGenres: [],
+        discovered: 0,
+        discoveries: [],
+      } satisfies TimeMachineReportDto,
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
     };

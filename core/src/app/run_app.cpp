@@ -28,7 +28,9 @@
 #include "zuno/core/app/startup_error.hpp"
 #include "zuno/core/app/window_reveal.hpp"
 #include "zuno/core/app/window_state.hpp"
+#include "zuno/core/backup/backup_service.hpp"
 #include "zuno/core/commands/app/app_commands.hpp"
+#include "zuno/core/commands/backup/backup_commands.hpp"
 #include "zuno/core/commands/catalog/catalog_commands.hpp"
 #include "zuno/core/commands/collections/collection_commands.hpp"
 #include "zuno/core/commands/diagnostics/contact_commands.hpp"
@@ -260,6 +262,9 @@ app::ShutdownWorks shutdown_works_of(RunContext& run) {
     if (auto timers = run.state->timers) {
         works.stop_timers = [timers] { timers::stop_timers(*timers); };
     }
+    if (auto backups = run.state->backups) {
+        works.stop_weekly_backup = [backups] { backups->weekly_stop.cancel(); };
+    }
     if (auto saver = run.state->session_saver) {
         works.session = [saver] { session::flush_session_on_exit(*saver); };
     }
@@ -389,6 +394,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_library_root_commands(*run.router);
     ipc::register_library_folder_command(*run.router);
     ipc::register_ledger_commands(*run.router);
+    ipc::register_backup_commands(*run.router);
     ipc::register_health_commands(*run.router);
     ipc::register_folder_commands(*run.router, run.runtime->blocking());
     ipc::register_playlist_commands(*run.router);

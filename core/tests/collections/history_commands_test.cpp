@@ -26,10 +26,10 @@ namespace {
 using nlohmann::json;
 using zuno::testing::repeated_text;
 
-json invalid(const std::string& label) {
+json history_invalid(const std::string& label) {
     return {{"code", "IPC_INVALID_ARGUMENT"}, {"message", "Invalid argument: " + label}};
 }
-json db_failed(const std::string& code) {
+json history_db_failed(const std::string& code) {
     return {{"code", code}, {"message", "database operation failed (" + code + ")"}};
 }
 json cursor(std::int64_t started_at, std::int64_t event_id) {
@@ -175,28 +175,32 @@ TEST_F(HistoryPages, ChecksRunInOrderBeforeAnyRead) {
     const Case cases[] = {
         {"limit 0 fails before the equal bounds",
          {{"limit", 0}, {"sinceMs", 5}, {"untilMs", 5}},
-         invalid("limit")},
-        {"a negative limit", {{"limit", -1}}, invalid("limit")},
-        {"past the largest page", {{"limit", 501}}, invalid("limit")},
+         history_invalid("limit")},
+        {"a negative limit", {{"limit", -1}}, history_invalid("limit")},
+        {"past the largest page", {{"limit", 501}}, history_invalid("limit")},
         {"the smallest page", {{"limit", 1}}, nullptr},
         {"the largest page", {{"limit", 500}}, nullptr},
         {"equal bounds are an empty range",
          {{"limit", 10}, {"sinceMs", 5}, {"untilMs", 5}},
-         invalid("date range")},
+         history_invalid("date range")},
         {"the range fails before a bad cursor",
          {{"limit", 10}, {"sinceMs", 9}, {"untilMs", 5}, {"after", cursor(1, 0)}},
-         invalid("date range")},
+         history_invalid("date range")},
         {"a negative lower bound alone", {{"limit", 10}, {"sinceMs", -5}}, nullptr},
         {"a negative upper bound alone", {{"limit", 10}, {"untilMs", -1}}, nullptr},
         {"200 letters of two bytes each", {{"limit", 10}, {"text", two_byte_letters}}, nullptr},
         {"201 characters, mostly spaces, counted before trimming",
          {{"limit", 10}, {"text", mostly_spaces + " "}},
-         invalid("query is too long")},
+         history_invalid("query is too long")},
         {"the text fails before a bad cursor",
          {{"limit", 10}, {"text", mostly_spaces + " "}, {"after", cursor(1, 0)}},
-         invalid("query is too long")},
-        {"a cursor at id 0", {{"limit", 10}, {"after", cursor(1000, 0)}}, invalid("cursor")},
-        {"a negative cursor id", {{"limit", 10}, {"after", cursor(1000, -3)}}, invalid("cursor")},
+         history_invalid("query is too long")},
+        {"a cursor at id 0",
+         {{"limit", 10}, {"after", cursor(1000, 0)}},
+         history_invalid("cursor")},
+        {"a negative cursor id",
+         {{"limit", 10}, {"after", cursor(1000, -3)}},
+         history_invalid("cursor")},
         {"a cursor naming no play, any startedAt",
          {{"limit", 10}, {"after", cursor(-9, 999)}},
          nullptr},
@@ -363,8 +367,8 @@ TEST_F(HistoryPages, FailingReadsAnswerNoPageAndLogOnce) {
     };
     const Case cases[] = {
         {"the history statement reads missing_since", "missing_since",
-         db_failed("DB_HISTORY_READ_FAILED")},
-        {"only the track rows read the title", "title", db_failed("DB_FIND_TRACKS_FAILED")},
+         history_db_failed("DB_HISTORY_READ_FAILED")},
+        {"only the track rows read the title", "title", history_db_failed("DB_FIND_TRACKS_FAILED")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -449,11 +453,11 @@ TEST_F(HistoryLibrary, RemovalChecksTheListBeforeTouchingAnything) {
         {"an empty list answers at once", json::array(), nullptr, {}, "10"},
         {"5,001 ids fail on the count, before the 0 among them",
          over_cap,
-         invalid("too many plays"),
+         history_invalid("too many plays"),
          {},
          "10"},
-        {"5 before the 0 stays too", {5, 0, 7}, invalid("play id"), {}, "10"},
-        {"a negative id", {-1}, invalid("play id"), {}, "10"},
+        {"5 before the 0 stays too", {5, 0, 7}, history_invalid("play id"), {}, "10"},
+        {"a negative id", {-1}, history_invalid("play id"), {}, "10"},
         {"5,000 ids naming no play: no event", at_cap, nullptr, {}, "10"},
         {"an id twice goes once, with one event", {3, 3}, nullptr, {"history"}, "9"},
         {"an id already gone: no event", {3}, nullptr, {}, "9"},
@@ -528,10 +532,10 @@ TEST_F(HistoryLibrary, AFailedRemovalOrClearLeavesEveryPlay) {
         "CREATE TRIGGER fail_third_delete BEFORE DELETE ON play_events WHEN OLD.id = 3 "
         "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
     auto removal = call("history_remove", {{"eventIds", {1, 2, 3, 4}}});
-    EXPECT_EQ(removal.value, db_failed("DB_HISTORY_WRITE_FAILED"));
+    EXPECT_EQ(removal.value, history_db_failed("DB_HISTORY_WRITE_FAILED"));
     EXPECT_TRUE(removal.scopes.empty());
     auto clear = call("history_clear");
-    EXPECT_EQ(clear.value, db_failed("DB_HISTORY_WRITE_FAILED"));
+    EXPECT_EQ(clear.value, history_db_failed("DB_HISTORY_WRITE_FAILED"));
     EXPECT_TRUE(clear.scopes.empty());
     EXPECT_EQ(sql.one("SELECT COUNT(*) FROM play_events"), "6");
     EXPECT_EQ(stats(track), "6|0|6000");

@@ -142,8 +142,8 @@ TEST(CommandRegistryShapes, ATypeThatRefersToItselfRegistersOnce) {
 
 TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark) {
     const std::map<std::string, std::string> some = {
-        {"zuno_lib::ipc::backup::RestoreChoiceDto", "RestoreChoiceDto"},
-        {"zuno_lib::ipc::backup::BackupPreviewDto", "BackupPreviewDto"},
+        {"zuno_lib::online::OnlineStatusDto", "OnlineStatusDto"},
+        {"zuno_lib::enrich::EnrichStatusDto", "EnrichStatusDto"},
         {"zuno_lib::integration::shortcuts::GlobalShortcutsDto", "GlobalShortcutsDto"},
         {"zuno_lib::ipc::m3u::PlaylistImportPreviewDto", "PlaylistImportPreviewDto"},
         {"zuno_lib::cover_online::CoverFindDto", "CoverFindDto"},
@@ -162,7 +162,8 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
     for (std::string_view id :
          {"zuno_lib::ipc::app::AppInfoDto", "zuno_lyrics::source::LyricsSource",
           "zuno_lib::playlists::AddResultDto", "zuno_lib::playlists::SmartPreviewDto",
-          "zuno_lib::ipc::diagnostics::UiLogLevel", "zuno_lib::audio::AnalysisPacket"}) {
+          "zuno_lib::ipc::diagnostics::UiLogLevel", "zuno_lib::audio::AnalysisPacket",
+          "zuno_lib::ipc::backup::RestoreChoiceDto", "zuno_lib::ipc::backup::BackupPreviewDto"}) {
         const auto* spec = built().types.find(id);
         ASSERT_NE(spec, nullptr) << id;
         for (const auto& attribute : spec->attributes) {
@@ -170,9 +171,9 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
         }
     }
     // A placeholder is never read as if it were its type.
-    auto read = wire::read_json<placeholder::RestoreChoiceDto>(nlohmann::json::object());
+    auto read = wire::read_json<placeholder::CoverFindDto>(nlohmann::json::object());
     ASSERT_FALSE(read.has_value());
-    EXPECT_EQ(read.error(), "invalid type: map, expected RestoreChoiceDto, which is not read yet");
+    EXPECT_EQ(read.error(), "invalid type: map, expected CoverFindDto, which is not read yet");
 }
 
 TEST(CommandRegistryShapes, TheAnalysisPacketIsAListOfBytesAndTheUiLevelTwoNames) {

@@ -6,6 +6,7 @@
 #include "zuno/core/app/run_stage.hpp"
 #include "zuno/core/app/startup_theme.hpp"
 #include "zuno/core/audio/is_playing_probe.hpp"
+#include "zuno/core/backup/weekly_backup_task.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/enrich/enrich_host.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
@@ -208,7 +209,15 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     domain::log::info(kBootstrapTarget, "bootstrap complete",
                       {{"elapsed_ms", elapsed_ms(t0, std::chrono::steady_clock::now())},
                        {"has_audio_output", has_audio_output}});
+    // The backup service, its pending slot empty; the weekly backup waits its minute.
+    auto backups = backup::make_backup_service(
+        {input.store, input.settings, input.folders,
+         input.runtime != nullptr ? &input.runtime->blocking() : nullptr});
+    if (input.runtime != nullptr && input.folders) {
+        backup::spawn_weekly_backup_task(*input.runtime, backups);
+    }
     auto state = std::make_shared<ipc::AppState>();
+    state->backups = std::move(backups);
     state->folders = std::move(input.folders);
     state->catalog = std::move(catalog_store);
     state->playlists = std::move(playlists_state);

@@ -79,6 +79,9 @@ void shutdown_steps(std::atomic<bool>& started, ShutdownWorks works,
     if (works.stop_timers) {
         works.stop_timers();
     }
+    if (works.stop_weekly_backup) {
+        works.stop_weekly_backup();
+    }
     run_shutdown_step("session", budget, std::move(works.session));
     run_shutdown_step("volume", budget, std::move(works.volume));
     run_shutdown_step("syncer", budget, std::move(works.syncer));

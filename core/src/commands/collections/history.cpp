@@ -1,4 +1,6 @@
-// history_page, history_remove and history_clear.
+// history_page, history_remove, history_clear and time_machine_report.
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ipc/store_command.hpp"
@@ -8,6 +10,8 @@
 #include "zuno/core/ipc/declarations/collections.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/validate.hpp"
+#include "zuno/core/time_machine/local_day.hpp"
+#include "zuno/core/time_machine/time_machine_report.hpp"
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/store/history_pages.hpp"
 
@@ -15,6 +19,8 @@ namespace zuno::core::ipc {
 namespace {
 
 constexpr std::size_t kMaxRemovedPlays = 5'000;
+// ±100,000,000 days around 1970-01-01, in milliseconds.
+constexpr std::int64_t kFarthestPeriodBoundMs = 8'640'000'000'000'000;
 
 CommandResult history_page(CommandCall& call) {
     auto state = call.state<AppState>();
@@ -88,12 +94,48 @@ CommandResult history_clear(CommandCall& call) {
     return json_null();
 }
 
+// Each present bound within range, the lower first, then a non-empty period; every refusal
+// is "date range".
+std::expected<void, domain::AppError> check_period(const domain::TimeMachineArgs& args) {
+    const auto in_range = [](std::optional<std::int64_t> bound) {
+        return !bound || (*bound >= -kFarthestPeriodBoundMs && *bound <= kFarthestPeriodBoundMs);
+    };
+    if (!in_range(args.from_ms) || !in_range(args.to_ms) ||
+        (args.from_ms && args.to_ms && *args.from_ms >= *args.to_ms)) {
+        return std::unexpected(invalid_argument("date range"));
+    }
+    return {};
+}
+
+CommandResult time_machine_report(CommandCall& call) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    auto args = call.arg(cmd::time_machine_report::args);
+    if (!args) {
+        return std::unexpected(args.error());
+    }
+    if (auto valid = check_period(*args); !valid) {
+        return std::unexpected(std::move(valid.error()));
+    }
+    const auto& pinned = (*state)->local_zone;
+    const auto zone = pinned ? *pinned : time_machine::LocalZone::system();
+    auto report = time_machine::build_time_machine_report(*(*state)->catalog, zone, args->from_ms,
+                                                          args->to_ms);
+    if (!report) {
+        return std::unexpected(std::move(report.error()));
+    }
+    return JsonReply{domain::wire::write_json(*report)};
+}
+
 }  // namespace
 
 void register_history_commands(IpcRouter& router) {
     register_store_command(router, "history_page", &history_page);
     register_store_command(router, "history_remove", &history_remove);
     register_store_command(router, "history_clear", &history_clear);
+    register_store_command(router, "time_machine_report", &time_machine_report);
 }
 
 }  // namespace zuno::core::ipc

@@ -26,6 +26,7 @@ StepOutcome run_shutdown_step(std::string_view step, std::chrono::milliseconds b
 // The works of the sequence, one per member of the application state.
 struct ShutdownWorks {
     std::function<void()> stop_timers;  // told to stop first; not a step, nothing waits for it
+    std::function<void()> stop_weekly_backup;  // ends the weekly backup's wait; not a step
     StepWork session;
     StepWork volume;
     StepWork syncer;

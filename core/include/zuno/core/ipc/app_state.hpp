@@ -61,6 +61,13 @@ class Timers;
 namespace zuno::core::enrich {
 class EnrichHost;
 }
+namespace zuno::core::backup {
+struct BackupService;
+}
+
+namespace zuno::core::time_machine {
+class LocalZone;
+}
 
 namespace zuno::core::ipc {
 
@@ -105,6 +112,10 @@ struct AppState {
     // The library sync context every root's sync service shares, with the library settings
     // applied.
     std::shared_ptr<librarysync::LibrarySyncer> library_sync;
+    // The backup locks, the backup dialog flag and the pending backup; the weekly task holds it.
+    std::shared_ptr<backup::BackupService> backups;
+    // The time zone of the time machine's local days; absent: the system's, read per report.
+    std::shared_ptr<const time_machine::LocalZone> local_zone;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =

@@ -3,6 +3,7 @@
 // placeholder under the type's name and module path (see placeholder_type.hpp). Landing a type
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
+#include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/contact.hpp"
 #include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/history.hpp"
@@ -13,6 +14,7 @@
 #include "zuno/domain/relink_result.hpp"
 #include "zuno/domain/smart_preview.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
+#include "zuno/domain/time_machine.hpp"
 
 namespace zuno::core::ipc::placeholder {
 
@@ -29,8 +31,8 @@ using GlobalShortcutsDto = Placeholder<"GlobalShortcutsDto", "zuno_lib::integrat
 // Collections and history.
 using HistoryPageArgs = domain::HistoryPageArgs;
 using HistoryPageDto = domain::HistoryPageDto;
-using TimeMachineArgs = Placeholder<"TimeMachineArgs", "zuno_lib::time_machine">;
-using TimeMachineReportDto = Placeholder<"TimeMachineReportDto", "zuno_lib::time_machine">;
+using TimeMachineArgs = domain::TimeMachineArgs;
+using TimeMachineReportDto = domain::TimeMachineReportDto;
 using MetadataFieldStateDto = domain::MetadataFieldStateDto;
 using MetadataEditDto = domain::MetadataEditDto;
 using MetadataFieldDto = domain::MetadataFieldDto;
@@ -50,10 +52,10 @@ using PlaylistImportResultDto = Placeholder<"PlaylistImportResultDto", "zuno_lib
 using RelinkResultDto = domain::RelinkResultDto;
 
 // Backups.
-using BackupInfoDto = Placeholder<"BackupInfoDto", "zuno_lib::ipc::backup">;
-using BackupPreviewDto = Placeholder<"BackupPreviewDto", "zuno_lib::ipc::backup">;
-using RestoreChoiceDto = Placeholder<"RestoreChoiceDto", "zuno_lib::ipc::backup">;
-using RestoreReportDto = Placeholder<"RestoreReportDto", "zuno_lib::ipc::backup">;
+using BackupInfoDto = domain::BackupInfoDto;
+using BackupPreviewDto = domain::BackupPreviewDto;
+using RestoreChoiceDto = domain::RestoreChoiceDto;
+using RestoreReportDto = domain::RestoreReportDto;
 
 // Themes.
 using ThemeCatalog = domain::ThemeCatalog;
