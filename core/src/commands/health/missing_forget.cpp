@@ -69,6 +69,7 @@ void register_health_commands(IpcRouter& router) {
     router.register_command(cmd::missing_forget::command_name, &missing_forget, BodyPool::Blocking);
     router.register_command(cmd::missing_unforget::command_name, &missing_unforget,
                             BodyPool::Blocking);
+    register_missing_relink_command(router);
 }
 
 }  // namespace zuno::core::ipc

@@ -14,6 +14,7 @@
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_folder_dto.hpp"
 #include "zuno/domain/playlist_items.hpp"
+#include "zuno/domain/relink_result.hpp"
 #include "zuno/domain/smart_preview.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
 #include "zuno/domain/time_machine.hpp"
@@ -51,7 +52,7 @@ using PlaylistImportPreviewDto = domain::PlaylistImportPreviewDto;
 using PlaylistImportResultDto = domain::PlaylistImportResultDto;
 
 // Library health.
-using RelinkResultDto = Placeholder<"RelinkResultDto", "zuno_lib::ipc::health">;
+using RelinkResultDto = domain::RelinkResultDto;
 
 // Backups.
 using BackupInfoDto = domain::BackupInfoDto;
