@@ -95,18 +95,40 @@ class UserCssWatcherTest : public ::testing::Test {
 
 TEST_F(UserCssWatcherTest, ABurstOfWritesGivesOneEventAfterTheLastOnesQuietTime) {
     start();
-    WatchClock::time_point last;
-    for (int i = 0; i < 5; ++i) {
-        if (i > 0)
-            std::this_thread::sleep_for(milliseconds(20));
-        save_in_place(config_ / "css/custom.css", "a{order:" + std::to_string(i) + "}");
-        last = WatchClock::now();
+    // Five writes 20 ms apart are one burst only if none of the gaps grew near the quiet time;
+    // on a loaded machine a sleep can, and then the try proves nothing and is made again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        WatchClock::time_point first;
+        WatchClock::time_point last;
+        bool burst = true;
+        for (int i = 0; i < 5; ++i) {
+            if (i > 0)
+                std::this_thread::sleep_for(milliseconds(20));
+            const auto before = WatchClock::now();
+            if (i > 0 && before - last >= kCssQuiet / 2)
+                burst = false;
+            save_in_place(config_ / "css/custom.css", "a{order:" + std::to_string(i) + "}");
+            last = WatchClock::now();
+            if (i == 0)
+                first = last;
+        }
+        if (!burst) {
+            std::this_thread::sleep_for(kBurstsApart);
+            (void)taken();
+            continue;
+        }
+        const auto seen = after(last);
+        stop();  // a second event would be sent now at the latest
+        std::size_t events = 0;
+        for (auto at : seen)
+            events += at >= first ? 1 : 0;
+        for (auto at : taken())
+            events += at >= first ? 1 : 0;
+        ASSERT_EQ(events, 1u);
+        EXPECT_GE(seen.back() - last, kCssQuiet);
+        return;
     }
-    const auto seen = after(last);
-    stop();  // a second event would be sent now at the latest
-    const auto later = taken();
-    ASSERT_EQ(seen.size() + later.size(), 1u);
-    EXPECT_GE(seen[0] - last, kCssQuiet);
+    GTEST_SKIP() << "the machine never made five writes within the quiet time";
 }
 
 TEST_F(UserCssWatcherTest, OnlyWritesBelowCssCount) {
