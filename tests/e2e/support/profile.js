@@ -55,7 +55,9 @@ export function makeProfile(name, options = {}) {
       writeFileSync(answers, "");
     },
     remove() {
-      rmSync(home, { recursive: true, force: true });
+      // The web view's helper processes can still be writing their caches for a moment after
+      // the program ends: a folder that fills again while it is removed is removed again.
+      rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
