@@ -3,6 +3,8 @@
 // reads in order with their cut, and real failures of each read.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "catalog_library.hpp"
 #include "zuno/testing/repeated_text.hpp"
 #include "zuno/testing/sql_failures.hpp"
@@ -241,6 +243,11 @@ struct AlbumReadFailure {
     const char* code;
     std::size_t run;  // statements started, the failing one included
 };
+
+// Names a case by what it fails, so the test names stay the same from one build to the next.
+void PrintTo(const AlbumReadFailure& c, std::ostream* os) {
+    *os << c.code << " at " << c.table << "." << c.column << " in statement " << c.run;
+}
 
 class AlbumPageFailures : public AlbumCommands,
                           public ::testing::WithParamInterface<AlbumReadFailure> {};

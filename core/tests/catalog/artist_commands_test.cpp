@@ -3,6 +3,8 @@
 // argument checks (no statement runs), and real failures of each read.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "catalog_library.hpp"
 #include "zuno/testing/repeated_text.hpp"
 #include "zuno/testing/sql_failures.hpp"
@@ -389,6 +391,11 @@ struct ArtistReadFailure {
     std::size_t run;  // statements started, the failing one included
     bool played;      // whether the song has plays (a read that sees no row reads no column)
 };
+
+// Names a case by what it fails, so the test names stay the same from one build to the next.
+void PrintTo(const ArtistReadFailure& c, std::ostream* os) {
+    *os << c.code << " at " << c.table << "." << c.column << " in statement " << c.run;
+}
 
 class ArtistPageFailures : public ArtistCommands,
                            public ::testing::WithParamInterface<ArtistReadFailure> {};

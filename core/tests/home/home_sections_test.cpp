@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 
 #include "catalog/catalog_library.hpp"
 #include "zuno/testing/sql_failures.hpp"
@@ -418,6 +419,11 @@ struct HomeReadFailure {
     const char* column;
     const char* code;
 };
+
+// Names a case by what it fails, so the test names stay the same from one build to the next.
+void PrintTo(const HomeReadFailure& c, std::ostream* os) {
+    *os << c.code << " at \"" << c.marker << "\"";
+}
 
 class HomeReadFailures : public HomeSections,
                          public ::testing::WithParamInterface<HomeReadFailure> {};
