@@ -309,11 +309,10 @@ describe("the Tracks screen in the program", () => {
   // driver's right click, and a press of the main button then comes as a chorded pointer move.
   it("drags the selected rows with the pointer: the chip shows, the drop lands nowhere, nothing changes", async () => {
     const client = page();
-    const rows = await client.findElements("css selector", '[data-zuno="track-row"]');
     const selected = await selectedRows(client);
     expect(selected.length).toBeGreaterThanOrEqual(1);
     const queue = await invoke(client, "get_queue_state");
-    const first = rows[selected[0]][elementKey];
+    const first = await element(client, `[data-zuno="track-row"][data-index="${selected[0]}"]`);
     await pressAndMove(client, first, 20);
     const label = await waitFor(
       () => client.executeScript("return document.querySelector('[data-zuno=\"drag-overlay\"] [data-zuno-part=\"label\"]')?.textContent ?? null", []),
@@ -339,10 +338,15 @@ describe("the Tracks screen in the program", () => {
 
   it("takes a press that moves 3 px as a click, and lifts the active row on Alt+Enter until Escape", async () => {
     const client = page();
-    const rows = await client.findElements("css selector", '[data-zuno="track-row"]');
-    await pressAndMove(client, rows[1][elementKey], 3);
+    // The row by its index: the list draws its rows in whatever order it recycles them.
+    const second = await element(client, '[data-zuno="track-row"][data-index="1"]');
+    await pressAndMove(client, second, 3);
     await release(client);
-    await waitFor(async () => JSON.stringify(await selectedRows(client)) === "[1]", 10_000, "the pressed row to be selected alone", 100);
+    await waitFor(async () => JSON.stringify(await selectedRows(client)) === "[1]", 10_000, "the pressed row to be selected alone", 100).catch(
+      async (error) => {
+        throw new Error(`${error.message}: the selected rows are ${JSON.stringify(await selectedRows(client))}`);
+      },
+    );
     expect(await client.executeScript("return document.querySelector('[data-zuno=\"drag-overlay\"]') === null", [])).toBe(true);
 
     await client.executeScript("document.querySelector(arguments[0]).focus(); return null;", [table]);
