@@ -17,6 +17,7 @@
 #include <string>
 
 #include "lib/sqlite/connection.hpp"
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 #include "zuno/core/backup/auto_backups.hpp"
 #include "zuno/core/backup/backup_export.hpp"
@@ -123,18 +124,12 @@ struct Library {
         stdfs::create_directories(folders.themes);
         stdfs::create_directories(folders.backups);
         const auto library = folders.config / "library.db";
-        stdfs::copy_file(zuno::testing::track_library_path(), library);
         {
-            auto direct = Connection::open(library.string(), store::sqlite::OpenMode::ReadWrite);
-            if (!direct)
-                throw std::runtime_error(direct.error().text());
-            check(direct->exec("PRAGMA journal_mode = WAL"), "wal");
-            add_backup_rows(*direct, trim_history);
+            auto direct = zuno::bench::copy_track_library(library);
+            check(direct.exec("PRAGMA journal_mode = WAL"), "wal");
+            add_backup_rows(direct, trim_history);
         }
-        auto opened = store::open_store(library);
-        if (!opened)
-            throw std::runtime_error(opened.error().debug());
-        store = opened->store;
+        store = zuno::bench::open_bench_store(library);
         auto settings =
             std::make_shared<zuno::core::SettingsService>(store, zuno::domain::Settings{});
         service = backup::make_backup_service(

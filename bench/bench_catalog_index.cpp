@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 
 #include "index/catalog_snapshot.hpp"
@@ -43,16 +44,13 @@ const std::filesystem::path& liked_library() {
     static const zuno::testing::TempFolder folder;
     static const std::filesystem::path path = [] {
         const auto copy = folder.path() / "library.db";
-        std::filesystem::copy_file(zuno::testing::track_library_path(), copy);
-        auto db = sqlite::Connection::open(copy.string(), sqlite::OpenMode::ReadWrite);
-        if (!db)
-            throw std::runtime_error(db.error().text());
+        auto db = zuno::bench::copy_track_library(copy);
         zuno::testing::check(
-            db->exec("INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) SELECT "
-                     "'album', id, id FROM albums WHERE id % 10 = 0;\n"
-                     "INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) SELECT "
-                     "'artist', id, id FROM artists WHERE id % 10 = 0;\n"
-                     "PRAGMA wal_checkpoint(TRUNCATE)"),
+            db.exec("INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) SELECT "
+                    "'album', id, id FROM albums WHERE id % 10 = 0;\n"
+                    "INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) SELECT "
+                    "'artist', id, id FROM artists WHERE id % 10 = 0;\n"
+                    "PRAGMA wal_checkpoint(TRUNCATE)"),
             "likes");
         return copy;
     }();

@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "lib/sqlite/connection.hpp"
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 #include "zuno/core/commands/playlists/playlist_file_commands.hpp"
 #include "zuno/core/dialogs/scripted_dialog_service.hpp"
@@ -52,25 +53,16 @@ class ExportLibrary {
     ExportLibrary() {
         const auto path = folder_.path() / "config" / "library.db";
         stdfs::create_directories(path.parent_path());
-        stdfs::copy_file(zuno::testing::track_library_path(), path);
-        {
-            auto db =
-                store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWrite);
-            if (!db)
-                throw std::runtime_error(db.error().text());
-            zuno::testing::check(
-                db->exec("DELETE FROM playlist_items; DELETE FROM playlists;"
-                         "INSERT INTO playlists (id, name, position, created_at, updated_at) "
-                         "VALUES (1, 'Everything', 1, 1, 1);"
-                         "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n "
-                         "WHERE k < 99999) INSERT INTO playlist_items (playlist_id, track_id, "
-                         "position, added_at) SELECT 1, 1 + (k * 7919) % 100000, k, 1 FROM n"),
-                "fill");
-        }
-        auto opened = store::open_store(path);
-        if (!opened)
-            throw std::runtime_error(opened.error().debug());
-        store_ = opened->store;
+        zuno::testing::check(
+            zuno::bench::copy_track_library(path).exec(
+                "DELETE FROM playlist_items; DELETE FROM playlists;"
+                "INSERT INTO playlists (id, name, position, created_at, updated_at) "
+                "VALUES (1, 'Everything', 1, 1, 1);"
+                "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n "
+                "WHERE k < 99999) INSERT INTO playlist_items (playlist_id, track_id, "
+                "position, added_at) SELECT 1, 1 + (k * 7919) % 100000, k, 1 FROM n"),
+            "fill");
+        store_ = zuno::bench::open_bench_store(path);
         auto folders = std::make_shared<core::ipc::AppFolders>();
         folders->config = path.parent_path();
         folders->local = folder_.path() / "local";

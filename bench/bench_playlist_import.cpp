@@ -15,6 +15,7 @@
 #include <string>
 
 #include "lib/sqlite/connection.hpp"
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 #include "zuno/core/commands/playlists/playlist_file_commands.hpp"
 #include "zuno/core/dialogs/scripted_dialog_service.hpp"
@@ -46,19 +47,10 @@ class ImportLibrary {
     ImportLibrary() {
         const auto path = folder_.path() / "config" / "library.db";
         stdfs::create_directories(path.parent_path());
-        stdfs::copy_file(zuno::testing::track_library_path(), path);
-        {
-            auto db =
-                store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWrite);
-            if (!db)
-                throw std::runtime_error(db.error().text());
-            zuno::testing::check(db->exec("DELETE FROM playlist_items; DELETE FROM playlists;"),
-                                 "clear");
-        }
-        auto opened = store::open_store(path);
-        if (!opened)
-            throw std::runtime_error(opened.error().debug());
-        store_ = opened->store;
+        zuno::testing::check(zuno::bench::copy_track_library(path).exec(
+                                 "DELETE FROM playlist_items; DELETE FROM playlists;"),
+                             "clear");
+        store_ = zuno::bench::open_bench_store(path);
         auto folders = std::make_shared<core::ipc::AppFolders>();
         folders->config = path.parent_path();
         folders->local = folder_.path() / "local";

@@ -13,6 +13,7 @@
 // the copy 1 s.
 #include <benchmark/benchmark.h>
 
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 
 #include <algorithm>
@@ -68,17 +69,9 @@ class ItemsLibrary {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         const auto path = folder_ / "library.db";
-        std::filesystem::copy_file(zuno::testing::track_library_path(), path);
-        auto db =
-            store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWrite);
-        if (!db)
-            throw std::runtime_error(db.error().text());
-        direct_.emplace(std::move(*db));
+        direct_.emplace(zuno::bench::copy_track_library(path));
         fill();
-        auto opened = store::open_store(path);
-        if (!opened)
-            throw std::runtime_error(opened.error().debug());
-        store_ = opened->store;
+        store_ = zuno::bench::open_bench_store(path);
         auto state = std::make_shared<core::ipc::AppState>();
         state->playlists = core::playlists::make_playlists_state(
             store_, &core::playlists::system_now_ms, &host_.runtime().blocking());

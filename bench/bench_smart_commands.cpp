@@ -9,6 +9,7 @@
 // at most 2 s; the 50 refreshes at most 1 s in all.
 #include <benchmark/benchmark.h>
 
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 
 #include <chrono>
@@ -58,18 +59,10 @@ class SmartLibrary {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         const auto path = folder_ / "library.db";
-        std::filesystem::copy_file(zuno::testing::track_library_path(), path);
-        auto db =
-            store::sqlite::Connection::open(path.string(), store::sqlite::OpenMode::ReadWrite);
-        if (!db)
-            throw std::runtime_error(db.error().text());
-        db_.emplace(std::move(*db));
+        db_.emplace(zuno::bench::copy_track_library(path));
         run(*db_, "DELETE FROM playlist_items; DELETE FROM playlists;");
         documents_ = zuno::testing::smart_preview_documents(*db_);
-        auto opened = store::open_store(path);
-        if (!opened)
-            throw std::runtime_error(opened.error().debug());
-        store_ = opened->store;
+        store_ = zuno::bench::open_bench_store(path);
         auto state = std::make_shared<core::ipc::AppState>();
         state->playlists = core::playlists::make_playlists_state(store_, [] { return kNow; });
         host_.app().states().manage(state);

@@ -44,6 +44,30 @@ std::expected<store::StoredRulesTexts, domain::AppError> stored_texts_of(
     return std::move(*texts);
 }
 
+// Checked rules in their stored form, and the tracks a snapshot of them holds now (none for
+// live rules): the rules' own errors come before the snapshot's reads.
+struct CheckedSmartRules {
+    store::StoredRulesTexts texts;
+    std::optional<std::vector<std::int64_t>> snapshot;
+};
+
+std::expected<CheckedSmartRules, domain::AppError> check_and_match_rules(
+    const playlists::PlaylistsState& state, const domain::SmartRules& rules) {
+    if (auto valid = validate_smart_rules(rules); !valid) {
+        return std::unexpected(std::move(valid.error()));
+    }
+    auto texts = stored_texts_of(rules);
+    if (!texts) {
+        return std::unexpected(std::move(texts.error()));
+    }
+    auto snapshot =
+        playlists::collect_snapshot_track_ids(state.store, rules, pinned_smart_clock(state));
+    if (!snapshot) {
+        return std::unexpected(as_app_error(std::move(snapshot.error())));
+    }
+    return CheckedSmartRules{std::move(*texts), std::move(*snapshot)};
+}
+
 std::optional<std::span<const std::int64_t>> ids_of(
     const std::optional<std::vector<std::int64_t>>& snapshot) {
     if (!snapshot) {
@@ -81,19 +105,13 @@ CommandResult playlist_smart_create(CommandCall& call) {
     if (!clean_description) {
         return std::unexpected(std::move(clean_description.error()));
     }
-    if (auto valid = validate_smart_rules(*rules); !valid) {
-        return std::unexpected(std::move(valid.error()));
-    }
-    auto texts = stored_texts_of(*rules);
-    if (!texts) {
-        return std::unexpected(std::move(texts.error()));
-    }
     const auto& state = **found_state;
-    auto snapshot =
-        playlists::collect_snapshot_track_ids(state.store, *rules, pinned_smart_clock(state));
-    if (!snapshot) {
-        return std::unexpected(as_app_error(std::move(snapshot.error())));
+    auto checked = check_and_match_rules(state, *rules);
+    if (!checked) {
+        return std::unexpected(std::move(checked.error()));
     }
+    const auto& texts = checked->texts;
+    const auto& snapshot = checked->snapshot;
     const std::int64_t now_ms = state.now_ms();
     std::int64_t id = 0;
     auto created = store::in_playlist_transaction_if(
@@ -114,13 +132,13 @@ CommandResult playlist_smart_create(CommandCall& call) {
                 return false;
             }
             auto inserted = store::insert_smart_playlist(transaction, *clean_name,
-                                                         *clean_description, *texts, now_ms);
+                                                         *clean_description, texts, now_ms);
             if (!inserted) {
                 return std::unexpected(std::move(inserted.error()));
             }
             id = *inserted;
-            if (*snapshot) {
-                auto added = store::add_playlist_items(transaction, id, **snapshot, std::nullopt,
+            if (snapshot) {
+                auto added = store::add_playlist_items(transaction, id, *snapshot, std::nullopt,
                                                        domain::OnDuplicateDto::Add, now_ms);
                 if (!added) {
                     return std::unexpected(std::move(added.error()));
@@ -159,30 +177,24 @@ CommandResult playlist_smart_update(CommandCall& call) {
     if (auto valid = validate_id(*id, "playlist id"); !valid) {
         return std::unexpected(std::move(valid.error()));
     }
-    if (auto valid = validate_smart_rules(*rules); !valid) {
-        return std::unexpected(std::move(valid.error()));
-    }
-    auto texts = stored_texts_of(*rules);
-    if (!texts) {
-        return std::unexpected(std::move(texts.error()));
-    }
     const auto& state = **found_state;
-    auto snapshot =
-        playlists::collect_snapshot_track_ids(state.store, *rules, pinned_smart_clock(state));
-    if (!snapshot) {
-        return std::unexpected(as_app_error(std::move(snapshot.error())));
+    auto checked = check_and_match_rules(state, *rules);
+    if (!checked) {
+        return std::unexpected(std::move(checked.error()));
     }
+    const auto& texts = checked->texts;
+    const auto& snapshot = checked->snapshot;
     const std::int64_t now_ms = state.now_ms();
     auto updated = store::in_playlist_transaction_if(
         state.store,
         [&](store::PlaylistTransaction& transaction) -> std::expected<bool, store::StoreError> {
-            auto changed = store::set_smart_playlist_rules(transaction, *id, *texts, now_ms);
+            auto changed = store::set_smart_playlist_rules(transaction, *id, texts, now_ms);
             if (!changed || !*changed) {
                 return changed;
             }
             // Live rules too: the items stored under the old rules go.
             if (auto replaced =
-                    playlists::replace_snapshot_items(transaction, *id, ids_of(*snapshot), now_ms);
+                    playlists::replace_snapshot_items(transaction, *id, ids_of(snapshot), now_ms);
                 !replaced) {
                 return std::unexpected(std::move(replaced.error()));
             }
