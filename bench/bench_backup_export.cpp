@@ -26,7 +26,6 @@
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/temp_folder.hpp"
-#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 

@@ -31,7 +31,6 @@
 #include "zuno/store/favorites.hpp"
 #include "zuno/store/home_store.hpp"
 #include "zuno/testing/temp_folder.hpp"
-#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 

@@ -27,7 +27,6 @@
 #include "zuno/store/m3u.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/temp_folder.hpp"
-#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 

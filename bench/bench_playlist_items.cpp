@@ -37,7 +37,6 @@
 #include "zuno/store/store.hpp"
 #include "zuno/store/stored_rules.hpp"
 #include "zuno/testing/smart_preview_documents.hpp"
-#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 

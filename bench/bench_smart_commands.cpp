@@ -30,7 +30,6 @@
 #include "zuno/store/smart_playlists.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/smart_preview_documents.hpp"
-#include "zuno/testing/track_library_builder.hpp"
 
 namespace {
 
