@@ -12,6 +12,7 @@
 
 #include "lyrics/lyrics_library.hpp"
 #include "zuno/core/commands/playlists/playlist_file_commands.hpp"
+#include "zuno/core/dialogs/dialog_turn.hpp"
 #include "zuno/core/dialogs/scripted_dialog_service.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/lyrics/parse.hpp"
