@@ -21,12 +21,14 @@ async function openPickerOn(page: Page, first: number, last: number): Promise<vo
 }
 
 test.describe("adding to a playlist", () => {
-  test("three selected rows open the picker for 3 tracks, with its search focused", async ({ page, gallery }) => {
+  test("three selected rows open the picker for 3 tracks, with its search focused", async ({ page, fake, gallery }) => {
     await open(page, gallery, "?playlists=Mix");
     await openPickerOn(page, 0, 2);
     await expect(picker(page)).toHaveAccessibleDescription("3 tracks");
     await expect(picker(page).getByRole("searchbox", { name: "Find a playlist" })).toBeFocused();
     await expect(picker(page).locator("[data-zuno-part=row]")).toHaveText([/Mix/]);
+    // Opening asks for nothing beyond the list.
+    expect((await fake.calls()).map((call) => call.command).filter((command) => command.startsWith("playlist_") && command !== "playlist_list")).toEqual([]);
   });
 
   test("ten tracks of which four are there: the count, three buttons, and Skip sends skip and shows the answered counts", async ({ page, fake, gallery }) => {
@@ -115,7 +117,7 @@ test.describe("the playlist actions", () => {
     expect(await fake.argsOf("playlist_create")).toEqual([]);
   });
 
-  test("at the limit of playlists a new one is refused with the limit's own text, and the dialog stays", async ({ page, gallery }) => {
+  test("at the limit of playlists a new one is refused with the limit's own text, and the dialog stays", async ({ page, fake, gallery }) => {
     await open(page, gallery, "?many=1000");
     await page.getByRole("button", { name: "New playlist" }).click();
     const dialog = page.getByRole("dialog", { name: "New playlist" });
@@ -124,6 +126,7 @@ test.describe("the playlist actions", () => {
     await expect(toasts(page).filter({ hasText: "You've reached the limit of playlists. Delete one to make a new one." })).toHaveCount(1);
     await expect(toasts(page).filter({ hasText: "Couldn't create the playlist." })).toHaveCount(0);
     await expect(dialog).toBeVisible();
+    expect(await fake.argsOf("playlist_create")).toEqual([{ name: "One more", description: null, trackIds: [] }]);
   });
 
   test("a rename starts from the name, selected, and saves the trimmed text", async ({ page, fake, gallery }) => {
