@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import type { PlaylistDto } from "../ipc/generated/wire-types";
-import { enterChoice, pickerCandidates, pickerRows } from "./playlist-picker-rows";
+import { enterChoice, pickerCandidates, pickerItems, pickerRows } from "./playlist-picker-rows";
 
 const playlist = (id: number, name: string, updatedAt: number, smart = false): PlaylistDto => ({
   id,
@@ -36,6 +36,14 @@ describe("the picker's rows", () => {
     const rows = pickerRows(pickerCandidates(seven), query, "en");
     const shape = rows.kind === "sections" ? { kind: rows.kind, recent: names(rows.recent), all: names(rows.all) } : { kind: rows.kind, matches: names(rows.matches) };
     expect(shape).toEqual(expected);
+  });
+
+  it("draws each section under its heading, leaves an empty section out, and gives matches no heading", () => {
+    const shape = (query: string, list: PlaylistDto[]) =>
+      pickerItems(pickerRows(pickerCandidates(list), query, "en")).map((item) => (item.kind === "heading" ? `# ${item.section}` : item.playlist.name));
+    expect(shape("", seven)).toEqual(["# recent", "P7", "P6", "P5", "P4", "P3", "# all", "P2", "P1"]);
+    expect(shape("", seven.slice(0, 2))).toEqual(["# recent", "P2", "P1"]);
+    expect(shape("p", seven.slice(0, 2))).toEqual(["P2", "P1"]);
   });
 
   it("matches a trimmed query in any letter case, within the name", () => {

@@ -17,11 +17,20 @@ export type PickerRows =
   | { kind: "sections"; recent: PlaylistDto[]; all: PlaylistDto[] }
   | { kind: "matches"; matches: PlaylistDto[] };
 
+/** The candidates' names folded once, for the keystrokes that follow. */
+export const foldedNames = (candidates: readonly PlaylistDto[], locale: string): ReadonlyMap<number, string> =>
+  new Map(candidates.map((playlist) => [playlist.id, foldName(playlist.name, locale)]));
+
 /** Without a query, two sections; with one, the candidates whose name holds it. */
-export function pickerRows(candidates: readonly PlaylistDto[], query: string, locale: string): PickerRows {
+export function pickerRows(
+  candidates: readonly PlaylistDto[],
+  query: string,
+  locale: string,
+  folded: ReadonlyMap<number, string> = foldedNames(candidates, locale),
+): PickerRows {
   const needle = foldName(query, locale);
   if (needle === "") return { kind: "sections", recent: candidates.slice(0, recentCount), all: candidates.slice(recentCount) };
-  return { kind: "matches", matches: candidates.filter((playlist) => foldName(playlist.name, locale).includes(needle)) };
+  return { kind: "matches", matches: candidates.filter((playlist) => (folded.get(playlist.id) ?? "").includes(needle)) };
 }
 
 export type EnterChoice = { kind: "choose"; playlist: PlaylistDto } | { kind: "create"; name: string } | null;
@@ -33,4 +42,14 @@ export function enterChoice(candidates: readonly PlaylistDto[], query: string, l
   const needle = foldName(name, locale);
   const same = candidates.find((playlist) => foldName(playlist.name, locale) === needle);
   return same ? { kind: "choose", playlist: same } : { kind: "create", name };
+}
+
+export type PickerItem = { kind: "heading"; section: "recent" | "all" } | { kind: "row"; playlist: PlaylistDto };
+
+/** The rows as one list, each section led by its heading (a section without rows is left out). */
+export function pickerItems(rows: PickerRows): PickerItem[] {
+  if (rows.kind === "matches") return rows.matches.map((playlist) => ({ kind: "row", playlist }));
+  const section = (name: "recent" | "all", list: PlaylistDto[]): PickerItem[] =>
+    list.length === 0 ? [] : [{ kind: "heading", section: name }, ...list.map((playlist): PickerItem => ({ kind: "row", playlist }))];
+  return [...section("recent", rows.recent), ...section("all", rows.all)];
 }

@@ -1,7 +1,7 @@
 // The "Add to playlist" picker over the fake core's 1,000 playlists: the time from the click on
 // "Add to playlist…" to the first frame that shows the picker's rows (20 openings, the list held
 // in the cache after the first, as it is after the page's first look at it), and from each
-// keystroke in its search to the next frame (60 keys, typed one at a time).
+// keystroke in its search to the next frame (110 keys, typed one at a time).
 import { expect, test } from "../browser/fixtures";
 
 const percentile = (values: number[], q: number) => {
@@ -15,7 +15,7 @@ interface Probe {
   keys: number[];
 }
 
-test("playlist picker: opening over 1,000 playlists, and keystrokes in its search", async ({ page, gallery }) => {
+test("playlist picker: opening over 1,000 playlists, and keystrokes in its search", async ({ page, fake, gallery }) => {
   test.setTimeout(120_000);
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.addInitScript(() => {
@@ -71,6 +71,8 @@ test("playlist picker: opening over 1,000 playlists, and keystrokes in its searc
     for (let k = 0; k < "generated 1".length; k++) await page.keyboard.press("Backspace", { delay: 30 });
   }
   const probe = await page.evaluate(() => (window as unknown as { __probe: Probe }).__probe);
+  // The list was asked for once: every later opening drew it from the cache.
+  expect(await fake.argsOf("playlist_list")).toHaveLength(1);
   expect(probe.keys.length).toBeGreaterThanOrEqual(110);
   console.log(`picker open to drawn list: ${figures(probe.opened)}`);
   console.log(`picker keystroke to next frame: ${figures(probe.keys)}`);
