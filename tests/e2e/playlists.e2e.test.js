@@ -1,12 +1,12 @@
 // Playlists in the real program over the scanned fixture library: three rows of the Tracks screen
 // go into a new playlist named in the "Add to playlist" picker, in the order the list shows them;
 // adding four rows of which three are there already asks first, and "Skip duplicates" adds the one
-// that is new. The log is checked after every test.
+// that is new. The program then ends cleanly; the log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
 import { element, elementKey, invoke, waitForRender } from "./support/page.js";
-import { startProgram } from "./support/program.js";
+import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
 
@@ -28,14 +28,21 @@ const allTracks = {
   limit: 1000,
 };
 
-/** The titles of the selected rows drawn, in view order (each row's play button names its title). */
-const selectedTitles = (client) =>
+/** The view indexes of the selected rows drawn, in order. */
+const selectedIndexes = (client) =>
   client.executeScript(
     `return [...document.querySelectorAll('[data-zuno="track-row"][aria-selected="true"]')]
-       .sort((a, b) => Number(a.getAttribute("data-index")) - Number(b.getAttribute("data-index")))
-       .map((row) => row.querySelector('[data-zuno-part="play"]').getAttribute("aria-label").replace(/^Play /, ""))`,
+       .map((row) => Number(row.getAttribute("data-index"))).sort((a, b) => a - b)`,
     [],
   );
+
+/** The track ids of the Tracks screen in view order, asked of the core with the list's own sort
+ * (as the list keeps it in the page's storage; artist, ascending, until it is changed). */
+async function viewIds(client) {
+  const stored = await client.executeScript("return localStorage.getItem('zuno-track-list-view-storage')", []);
+  const state = stored ? JSON.parse(stored).state : {};
+  return invoke(client, "tracks_ids", { args: { ...allTracks, sort: state.sortKey ?? "artist", dir: state.sortDir ?? "asc" } });
+}
 
 const row = (client, index) => element(client, `[data-zuno="track-row"][data-index="${index}"]`);
 
@@ -53,7 +60,7 @@ async function selectFirstRows(client, last) {
     },
   ]);
   await client.releaseActions();
-  await waitFor(async () => (await selectedTitles(client)).length === last + 1, 10_000, `rows 0 to ${last} to be selected`, 100);
+  await waitFor(async () => (await selectedIndexes(client)).length === last + 1, 10_000, `rows 0 to ${last} to be selected`, 100);
 }
 
 /** Opens the selection's menu from the keyboard (Shift+F10) and picks "Add to playlist…". */
@@ -82,8 +89,6 @@ describe("playlists in the program", () => {
   const suite = programSuite("playlists");
   const { profile } = suite;
   const page = () => suite.page();
-  /** Track ids by title. */
-  let idOf = new Map();
 
   const evening = async () => (await invoke(page(), "playlist_list")).find((playlist) => playlist.name === "Evening");
   const itemIds = async (id) => (await invoke(page(), "playlist_items", { id, offset: 0, limit: 500 })).rows.map((item) => item.track.id);
@@ -98,8 +103,6 @@ describe("playlists in the program", () => {
       "the scan to list every fixture file",
       500,
     );
-    const rows = (await invoke(page(), "tracks_page", { args: { ...allTracks, limit: 500 } })).rows;
-    idOf = new Map(rows.map((track) => [track.title, track.id]));
     const client = page();
     await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/tracks"]'));
     await element(client, `${table} [data-zuno="track-row"][data-index="3"]`);
@@ -108,18 +111,18 @@ describe("playlists in the program", () => {
   it('puts three selected rows into a new playlist named "Evening", in the order the list shows them', async () => {
     const client = page();
     await selectFirstRows(client, 2);
-    const titles = await selectedTitles(client);
-    expect(new Set(titles).size).toBe(3);
+    const selected = (await viewIds(client)).slice(0, 3);
+    expect(await selectedIndexes(client)).toEqual([0, 1, 2]);
     await openPicker(client);
     await client.elementSendKeys(await element(client, `${picker} input[type="search"]`), `Evening${enter}`);
     await waitFor(async () => (await evening())?.trackCount === 3, 15_000, "the playlist Evening with 3 tracks", 200);
-    expect(await itemIds((await evening()).id)).toEqual(titles.map((title) => idOf.get(title)));
+    expect(await itemIds((await evening()).id)).toEqual(selected);
   });
 
   it("adding four rows of which three are there asks first; Skip duplicates adds only the new one", async () => {
     const client = page();
     await selectFirstRows(client, 3);
-    const titles = await selectedTitles(client);
+    const selected = (await viewIds(client)).slice(0, 4);
     await openPicker(client);
     await client.elementSendKeys(await element(client, `${picker} input[type="search"]`), `Evening${enter}`);
     const body = await waitFor(
@@ -134,6 +137,13 @@ describe("playlists in the program", () => {
       [prompt],
     );
     await waitFor(async () => (await evening())?.trackCount === 4, 15_000, "Evening to hold 4 items", 200);
-    expect(await itemIds((await evening()).id)).toEqual(titles.map((title) => idOf.get(title)));
+    // The three that were there, then the new one appended.
+    expect(await itemIds((await evening()).id)).toEqual(selected);
+  });
+
+  it("ends cleanly", async () => {
+    const status = await endProgram(profile, /** @type {NonNullable<typeof suite.run>} */ (suite.run));
+    suite.run = undefined;
+    expect(status).toBe(0);
   });
 });
