@@ -1,7 +1,9 @@
 import { describe, expect, it, vi } from "vitest";
 
+import { loadContract } from "../contract";
 import { FakeCore } from "./fake-core";
 import { addFakePlaylist, addFakePlaylistFolder, fakePlaylistLimit } from "./playlists";
+import { recordSamples } from "./records";
 
 // Settles at once, so a test reads replies and events in order without timers.
 const now = (run: () => void) => run();
@@ -19,7 +21,16 @@ const codeOf = (core: FakeCore, command: string, args: Record<string, unknown>) 
     (error: { code?: string }) => error.code ?? String(error),
   );
 
+const keysOf = (value: unknown) => Object.keys(value as object).sort();
+
 describe("the fake core's playlists", () => {
+  it("nests an item and its track row as the core does", () => {
+    const sample = loadContract().records.PlaylistItemsPageDto as { rows: { track: object }[] };
+    const ours = recordSamples.PlaylistItemsPageDto() as { rows: { track: object }[] };
+    expect(keysOf(ours.rows[0])).toEqual(keysOf(sample.rows[0]));
+    expect(keysOf(ours.rows[0]?.track)).toEqual(keysOf(sample.rows[0]?.track));
+  });
+
   it.each<[string, string, Record<string, unknown>, string]>([
     ["an empty name", "playlist_create", { name: "  ", description: null, trackIds: [] }, "IPC_INVALID_ARGUMENT"],
     ["a name over 100 characters", "playlist_create", { name: "x".repeat(101), description: null, trackIds: [] }, "IPC_INVALID_ARGUMENT"],
