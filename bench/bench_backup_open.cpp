@@ -64,6 +64,40 @@ void BM_BackupOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_BackupOpen)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
+// The two parts of an open alone: the file read and checked, then the matching of its references.
+void BM_BackupOpenReadOnly(benchmark::State& state) {
+    const auto& path = exported_backup();
+    zuno::bench::LoadPercentiles times;
+    for (auto _ : state) {
+        times.time([&] {
+            auto doc = backup::read_backup_file(path);
+            if (!doc)
+                throw std::runtime_error(doc.error().display());
+            benchmark::DoNotOptimize(doc->tracks.size());
+        });
+    }
+    times.report(state);
+}
+BENCHMARK(BM_BackupOpenReadOnly)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_BackupOpenMatchOnly(benchmark::State& state) {
+    auto& lib = zuno::bench::trimmed_library();
+    const auto doc = backup::read_backup_file(exported_backup());
+    if (!doc)
+        throw std::runtime_error(doc.error().display());
+    zuno::bench::LoadPercentiles times;
+    for (auto _ : state) {
+        times.time([&] {
+            auto matches = store::backup::build_backup_matches(lib.store, *doc);
+            if (!matches)
+                throw std::runtime_error(matches.error().debug());
+            benchmark::DoNotOptimize(matches->tracks.size());
+        });
+    }
+    times.report(state);
+}
+BENCHMARK(BM_BackupOpenMatchOnly)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
 // 500,000 track and 500,000 album references from the library's rows, in five variants each.
 store::backup::BackupDoc half_million_references(const zuno::bench::Library& lib) {
     auto db = store::sqlite::Connection::open((lib.folders.config / "library.db").string(),

@@ -1,6 +1,7 @@
 #include "zuno/store/backup/backup_matches.hpp"
 
 #include <chrono>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,26 +55,131 @@ std::string album_key(std::string_view title, std::string_view album_artist) {
     return key;
 }
 
-struct KeyedTrack {
-    std::int64_t id = 0;
-    std::string path;
-};
-
-struct TimedTrack {
-    std::int64_t id = 0;
-    std::int64_t duration_ms = 0;
-};
-
 struct DatedAlbum {
     std::int64_t id = 0;
     std::optional<std::int64_t> year;
 };
 
-// The library's tracks and albums as the matching looks them up; every list in id order.
+constexpr std::uint32_t kNoRow = std::numeric_limits<std::uint32_t>::max();
+
+// |a - b| for any two 64-bit values, exact: the unsigned difference cannot overflow.
+std::uint64_t duration_distance(std::int64_t a, std::int64_t b) {
+    const auto ua = static_cast<std::uint64_t>(a);
+    const auto ub = static_cast<std::uint64_t>(b);
+    return a >= b ? ua - ub : ub - ua;
+}
+
+// The library's tracks as read, in id order, and their three indexes. The file-key and path
+// indexes point into the rows' own texts; the tag index, whose keys cost the most to make, is
+// built only when a reference first comes to the tag rule. Rows sharing a key are chained in id
+// order, so no key holds a list of its own.
+class TrackIndex {
+  public:
+    struct Row {
+        std::int64_t id = 0;
+        std::string file_key;
+        std::string path;
+        std::string title;
+        std::string artists;
+        std::string album;
+        std::int64_t duration_ms = 0;
+    };
+
+    void add(Row row) { rows_.push_back(std::move(row)); }
+
+    // Once every row is in: the file-key and path indexes.
+    void finish() {
+        next_same_key_.assign(rows_.size(), kNoRow);
+        by_file_key_.reserve(rows_.size());
+        by_path_.reserve(rows_.size());
+        for (std::uint32_t at = 0; at < rows_.size(); ++at) {
+            const auto& row = rows_[at];
+            if (!row.file_key.empty())
+                chain(by_file_key_, next_same_key_, std::string_view(row.file_key), at);
+            // Rows come in id order: a later row with the same path wins.
+            by_path_.insert_or_assign(std::string_view(row.path), row.id);
+        }
+    }
+
+    std::optional<TrackMatch> match(const TrackRef& ref) {
+        if (ref.file_key && !ref.file_key->empty()) {
+            if (auto found = by_file_key_.find(std::string_view(*ref.file_key));
+                found != by_file_key_.end()) {
+                for (auto at = found->second.first; at != kNoRow; at = next_same_key_[at]) {
+                    if (rows_[at].path == ref.path)
+                        return TrackMatch{rows_[at].id, MatchedBy::FileKey};
+                }
+                return TrackMatch{rows_[found->second.first].id, MatchedBy::FileKey};
+            }
+        }
+        if (auto found = by_path_.find(std::string_view(ref.path)); found != by_path_.end())
+            return TrackMatch{found->second, MatchedBy::Path};
+        return match_by_tags(ref);
+    }
+
+  private:
+    // First and last row of each key; `next` links the rows of one key in id order.
+    template <class Key>
+    using Chains = std::unordered_map<Key, std::pair<std::uint32_t, std::uint32_t>>;
+
+    template <class Key>
+    static void chain(Chains<Key>& chains, std::vector<std::uint32_t>& next, Key key,
+                      std::uint32_t at) {
+        auto [it, fresh] = chains.try_emplace(std::move(key), at, at);
+        if (!fresh) {
+            next[it->second.second] = at;
+            it->second.second = at;
+        }
+    }
+
+    void build_tag_index() {
+        tags_built_ = true;
+        next_same_tags_.assign(rows_.size(), kNoRow);
+        by_tags_.reserve(rows_.size());
+        for (std::uint32_t at = 0; at < rows_.size(); ++at) {
+            const auto& row = rows_[at];
+            const auto title_key = domain::collapse_whitespace(row.title);
+            if (!title_key.empty())
+                chain(by_tags_, next_same_tags_, tag_key(title_key, row.artists, row.album), at);
+        }
+    }
+
+    std::optional<TrackMatch> match_by_tags(const TrackRef& ref) {
+        const auto title_key = domain::collapse_whitespace(ref.title);
+        if (title_key.empty())
+            return std::nullopt;
+        if (!tags_built_)
+            build_tag_index();
+        auto found = by_tags_.find(tag_key(title_key, ref.artists, ref.album));
+        if (found == by_tags_.end())
+            return std::nullopt;
+        std::optional<TrackMatch> best;
+        std::uint64_t best_difference = 0;
+        for (auto at = found->second.first; at != kNoRow; at = next_same_tags_[at]) {
+            const auto difference = duration_distance(rows_[at].duration_ms, ref.duration_ms);
+            if (difference > static_cast<std::uint64_t>(kTagMatchDurationMs))
+                continue;
+            // Candidates come in id order: a tie keeps the lower id.
+            if (!best || difference < best_difference) {
+                best = TrackMatch{rows_[at].id, MatchedBy::Tags};
+                best_difference = difference;
+            }
+        }
+        return best;
+    }
+
+    std::vector<Row> rows_;
+    Chains<std::string_view> by_file_key_;
+    std::vector<std::uint32_t> next_same_key_;
+    std::unordered_map<std::string_view, std::int64_t> by_path_;
+    bool tags_built_ = false;
+    Chains<std::string> by_tags_;
+    std::vector<std::uint32_t> next_same_tags_;
+};
+
+// The library's tracks, albums and artists as the matching looks them up.
 struct LibraryIndexes {
-    std::unordered_map<std::string, std::vector<KeyedTrack>> by_file_key;
-    std::unordered_map<std::string, std::int64_t> by_path;
-    std::unordered_map<std::string, std::vector<TimedTrack>> by_tags;
+    TrackIndex tracks;
     std::unordered_map<std::string, std::vector<DatedAlbum>> albums;
     ArtistNameIndex artists;
 };
@@ -98,18 +204,17 @@ std::expected<void, sqlite::Error> index_tracks(sqlite::Connection& connection,
                 return std::unexpected(id.error());
             if (!duration)
                 return std::unexpected(duration.error());
-            if (!file_key->empty())
-                indexes.by_file_key[std::string(*file_key)].push_back({*id, std::string(*path)});
-            const auto title_key = domain::collapse_whitespace(*title);
-            if (!title_key.empty())
-                indexes.by_tags[tag_key(title_key, *artists, *album)].push_back(
-                    {*id, duration->value_or(0)});
-            // Rows come in id order: a later row with the same path wins.
-            indexes.by_path.insert_or_assign(std::string(*path), *id);
+            indexes.tracks.add({*id, std::string(*file_key), std::string(*path),
+                                std::string(*title), std::string(*artists), std::string(*album),
+                                duration->value_or(0)});
             return {};
         });
     if (!visited)
         return std::unexpected(visited.error());
+    if (*visited > kNoRow)
+        return std::unexpected(
+            sqlite::mismatch_error("more tracks than the matching indexes hold"));
+    indexes.tracks.finish();
     return {};
 }
 
@@ -158,48 +263,6 @@ std::expected<void, sqlite::Error> index_artists(sqlite::Connection& connection,
     return {};
 }
 
-// |a - b| for any two 64-bit values, exact: the unsigned difference cannot overflow.
-std::uint64_t duration_distance(std::int64_t a, std::int64_t b) {
-    const auto ua = static_cast<std::uint64_t>(a);
-    const auto ub = static_cast<std::uint64_t>(b);
-    return a >= b ? ua - ub : ub - ua;
-}
-
-std::optional<TrackMatch> match_track(const LibraryIndexes& indexes, const TrackRef& ref) {
-    if (ref.file_key && !ref.file_key->empty()) {
-        if (auto found = indexes.by_file_key.find(*ref.file_key);
-            found != indexes.by_file_key.end()) {
-            const auto& copies = found->second;
-            for (const auto& copy : copies) {
-                if (copy.path == ref.path)
-                    return TrackMatch{copy.id, MatchedBy::FileKey};
-            }
-            return TrackMatch{copies.front().id, MatchedBy::FileKey};
-        }
-    }
-    if (auto found = indexes.by_path.find(ref.path); found != indexes.by_path.end())
-        return TrackMatch{found->second, MatchedBy::Path};
-    const auto title_key = domain::collapse_whitespace(ref.title);
-    if (title_key.empty())
-        return std::nullopt;
-    auto found = indexes.by_tags.find(tag_key(title_key, ref.artists, ref.album));
-    if (found == indexes.by_tags.end())
-        return std::nullopt;
-    std::optional<TrackMatch> best;
-    std::uint64_t best_difference = 0;
-    for (const auto& candidate : found->second) {
-        const auto difference = duration_distance(candidate.duration_ms, ref.duration_ms);
-        if (difference > static_cast<std::uint64_t>(kTagMatchDurationMs))
-            continue;
-        // Candidates come in id order: a tie keeps the lower id.
-        if (!best || difference < best_difference) {
-            best = TrackMatch{candidate.id, MatchedBy::Tags};
-            best_difference = difference;
-        }
-    }
-    return best;
-}
-
 std::optional<std::int64_t> match_album(const LibraryIndexes& indexes, const AlbumRef& ref) {
     auto found = indexes.albums.find(album_key(ref.title, ref.album_artist));
     if (found == indexes.albums.end())
@@ -229,7 +292,7 @@ std::expected<BackupMatches, sqlite::Error> match_on(sqlite::Connection& connect
     matches.matched_at_ms = wall_clock_ms();
     matches.tracks.reserve(doc.tracks.size());
     for (const auto& ref : doc.tracks)
-        matches.tracks.push_back(match_track(indexes, ref));
+        matches.tracks.push_back(indexes.tracks.match(ref));
     matches.albums.reserve(doc.albums.size());
     for (const auto& ref : doc.albums)
         matches.albums.push_back(match_album(indexes, ref));
