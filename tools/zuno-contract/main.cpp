@@ -26,6 +26,7 @@
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/metadata_edit.hpp"
+#include "zuno/domain/online_status.hpp"
 #include "zuno/domain/settings/settings.hpp"
 #include "zuno/domain/theme/theme.hpp"
 #include "zuno/domain/time_machine.hpp"
@@ -264,7 +265,8 @@ ordered_json record_samples() {
             {"ArtistPageDetailDto", wire(catalogue.artist_page)},
             {"HomeSectionsDto", wire(catalogue.home)},
             {"HistoryPageDto", history_page_samples()},
-            {"TimeMachineReportDto", time_machine_report_samples()}};
+            {"TimeMachineReportDto", time_machine_report_samples()},
+            {"OnlineStatusDto", wire(domain::OnlineStatusDto{true, false, 1'204, 9'437'184})}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.
