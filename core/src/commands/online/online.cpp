@@ -148,7 +148,7 @@ class ConfirmRun {
 };
 
 domain::AppError confirmation_task_failed(std::string cause) {
-    return domain::AppError("SETTINGS_SAVE_FAILED", domain::Severity::High,
+    return domain::AppError("DB_SET_SETTING_FAILED", domain::Severity::High,
                             "The online switch could not be saved")
         .with_context(nlohmann::json(std::move(cause)));
 }
