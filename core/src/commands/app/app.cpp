@@ -8,6 +8,7 @@
 #include "zuno/core/ipc/build_target.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/main_window.hpp"
+#include "zuno/core/online/online_gate.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/core/version.hpp"
 
@@ -44,7 +45,11 @@ CommandResult switch_safe_mode(CommandCall& call, bool on) {
     }
     const bool was = (*state)->safe_mode->exchange(on);
     if (was != on) {
-        // Deferred: waking the online gate and the update service's gate comes with those services.
+        // The online gate follows safe mode at once. Deferred: the update service's gate comes
+        // with that service.
+        if ((*state)->online) {
+            online::wake_background_worker(*(*state)->online);
+        }
         events::emit_appearance_changed(call.app());
     }
     return json_null();

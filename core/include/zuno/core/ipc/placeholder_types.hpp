@@ -11,6 +11,7 @@
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/m3u/playlist_import_dto.hpp"
 #include "zuno/domain/metadata_edit.hpp"
+#include "zuno/domain/online_status.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_folder_dto.hpp"
 #include "zuno/domain/playlist_items.hpp"
@@ -69,7 +70,7 @@ using ContactRequest = domain::ContactRequest;
 using ContactDraft = domain::ContactDraft;
 
 // Online features, updates, matching, enrichment, artist information and covers.
-using OnlineStatusDto = Placeholder<"OnlineStatusDto", "zuno_lib::online">;
+using OnlineStatusDto = domain::OnlineStatusDto;
 using EnableOutcome = Placeholder<"EnableOutcome", "zuno_lib::ipc::update">;
 using MatchStatusDto = Placeholder<"MatchStatusDto", "zuno_lib::mb_match">;
 using MatchReviewKind = Placeholder<"MatchReviewKind", "zuno_lib::mb_match">;
