@@ -3,6 +3,7 @@
 // placeholder under the type's name and module path (see placeholder_type.hpp). Landing a type
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
+#include "zuno/core/theme/theme_import.hpp"
 #include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/contact.hpp"
 #include "zuno/domain/folder_tree.hpp"
@@ -62,7 +63,7 @@ using RestoreReportDto = domain::RestoreReportDto;
 
 // Themes.
 using ThemeCatalog = domain::ThemeCatalog;
-using ThemeImportPreview = Placeholder<"ThemeImportPreview", "zuno_lib::theme">;
+using ThemeImportPreview = ::zuno::core::theme::ThemeImportPreview;
 
 // Contact.
 using ContactRequest = domain::ContactRequest;
