@@ -251,9 +251,9 @@ TEST_F(ThemeImportCommands, TokensCountUpAndOnlyTheLatestConfirms) {
     const auto catalog = rig().call("load_themes");
     ASSERT_TRUE(catalog.resolved());
     const auto listed = catalog.value()["themes"];
-    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
-                            [](const json& theme) { return theme["id"] == "two"; }))
-        << "the saved theme is in the catalogue";
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const json& theme) {
+        return theme["id"] == "two";
+    })) << "the saved theme is in the catalogue";
 }
 
 TEST_F(ThemeImportCommands, ATakenIdIsRenamedAndTheNameNumbered) {
