@@ -3,7 +3,6 @@
 // placeholder under the type's name and module path (see placeholder_type.hpp). Landing a type
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
-#include "zuno/core/theme/theme_import.hpp"
 #include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/contact.hpp"
 #include "zuno/domain/folder_tree.hpp"
@@ -18,6 +17,7 @@
 #include "zuno/domain/relink_result.hpp"
 #include "zuno/domain/smart_preview.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
+#include "zuno/domain/theme/theme_import_preview.hpp"
 #include "zuno/domain/time_machine.hpp"
 
 namespace zuno::core::ipc::placeholder {
@@ -63,7 +63,7 @@ using RestoreReportDto = domain::RestoreReportDto;
 
 // Themes.
 using ThemeCatalog = domain::ThemeCatalog;
-using ThemeImportPreview = ::zuno::core::theme::ThemeImportPreview;
+using ThemeImportPreview = domain::ThemeImportPreview;
 
 // Contact.
 using ContactRequest = domain::ContactRequest;

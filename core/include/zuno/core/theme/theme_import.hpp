@@ -11,21 +11,11 @@
 
 #include "zuno/core/theme/theme_store.hpp"
 #include "zuno/core/theme/theme_store_error.hpp"
-#include "zuno/domain/theme/theme.hpp"
-#include "zuno/domain/wire/io.hpp"
+#include "zuno/domain/theme/theme_import_preview.hpp"
 
 namespace zuno::core::theme {
 
-// What the import dialog shows before anything is written.
-struct ThemeImportPreview {
-    std::uint32_t token = 0;
-    std::string source_file;  // display only
-    domain::Theme theme;      // the file's own id and name
-    std::vector<domain::ContrastIssue> issues;
-    std::string save_as;
-    bool renamed = false;
-    bool operator==(const ThemeImportPreview&) const = default;
-};
+using ThemeImportPreview = domain::ThemeImportPreview;
 
 // The most characters of a picked file's name that the preview shows.
 inline constexpr std::size_t kImportSourceNameChars = 100;
@@ -53,9 +43,3 @@ std::expected<std::string, ThemeStoreError> confirm_theme_import(ThemeStore& sto
 void discard_theme_import(ThemeStore& store);
 
 }  // namespace zuno::core::theme
-
-namespace zuno::domain::wire {
-
-ZUNO_WIRE_RECORD_CODEC(core::theme::ThemeImportPreview);
-
-}  // namespace zuno::domain::wire

@@ -1,13 +1,14 @@
 // The wire declaration of the theme import's preview.
-#include "zuno/core/theme/theme_import.hpp"
+#include "zuno/domain/theme/theme_import_preview.hpp"
+
 #include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::domain::wire {
 
 template <>
-struct Declare<core::theme::ThemeImportPreview> {
+struct Declare<ThemeImportPreview> {
     static const auto& get() {
-        using P = core::theme::ThemeImportPreview;
+        using P = ThemeImportPreview;
         static const auto d =
             record<P>("ThemeImportPreview", "zuno_lib::theme")
                 .doc({"What the import dialog shows before anything is written: the theme as it "
@@ -29,6 +30,6 @@ struct Declare<core::theme::ThemeImportPreview> {
     }
 };
 
-ZUNO_WIRE_DEFINE_RECORD_CODEC(core::theme::ThemeImportPreview)
+ZUNO_WIRE_DEFINE_RECORD_CODEC(ThemeImportPreview)
 
 }  // namespace zuno::domain::wire
