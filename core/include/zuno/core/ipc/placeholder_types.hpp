@@ -18,6 +18,7 @@
 #include "zuno/domain/relink_result.hpp"
 #include "zuno/domain/smart_preview.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
+#include "zuno/domain/theme/theme_import_preview.hpp"
 #include "zuno/domain/time_machine.hpp"
 
 namespace zuno::core::ipc::placeholder {
@@ -63,7 +64,7 @@ using RestoreReportDto = domain::RestoreReportDto;
 
 // Themes.
 using ThemeCatalog = domain::ThemeCatalog;
-using ThemeImportPreview = Placeholder<"ThemeImportPreview", "zuno_lib::theme">;
+using ThemeImportPreview = domain::ThemeImportPreview;
 
 // Contact.
 using ContactRequest = domain::ContactRequest;
