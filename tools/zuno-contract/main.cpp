@@ -27,6 +27,7 @@
 #include "zuno/domain/lyrics_online.hpp"
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/metadata_edit.hpp"
+#include "zuno/domain/online_status.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_dto.hpp"
 #include "zuno/domain/playlist_folder_dto.hpp"
@@ -329,7 +330,8 @@ ordered_json record_samples() {
             {"PlaylistDto", wire(playlists.playlist)},
             {"PlaylistFolderDto", wire(playlists.folder)},
             {"PlaylistItemsPageDto", wire(playlists.items)},
-            {"AddResultDto", wire(playlists.added)}};
+            {"AddResultDto", wire(playlists.added)},
+            {"OnlineStatusDto", wire(domain::OnlineStatusDto{true, false, 1'204, 9'437'184})}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.
