@@ -24,6 +24,7 @@
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/home_sections.hpp"
 #include "zuno/domain/labels.hpp"
+#include "zuno/domain/lyrics_online.hpp"
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/online_status.hpp"
@@ -211,6 +212,24 @@ CatalogueSamples catalogue_samples() {
     return s;
 }
 
+// Every outcome of an automatic online lyrics lookup, in declaration order.
+ordered_json online_lyrics_outcome_samples() {
+    using domain::OnlineLyricsOutcome;
+    return ordered_json::array(
+        {wire(OnlineLyricsOutcome::Saved), wire(OnlineLyricsOutcome::NotFound),
+         wire(OnlineLyricsOutcome::NotNeeded), wire(OnlineLyricsOutcome::Off)});
+}
+
+// A timed candidate with its length, and an instrumental one without a length or a preview.
+ordered_json online_lyrics_candidate_samples() {
+    const domain::OnlineLyricsCandidate timed{
+        4'211, "Kitchen Song", "Ana Varela", "Rooms",
+        214,   true,           false,        "The kettle sings\nwhile the window fogs"};
+    const domain::OnlineLyricsCandidate instrumental{
+        4'212, "Kitchen Song (Instrumental)", "Ana Varela", "", std::nullopt, false, true, ""};
+    return ordered_json::array({wire(timed), wire(instrumental)});
+}
+
 // A playlist inside a folder with a description and a cover, one window of its items, and an add.
 struct PlaylistSamples {
     domain::PlaylistDto playlist;
@@ -298,6 +317,8 @@ ordered_json record_samples() {
                                                                "river\x02 where the \x01"
                                                                "train\x02 "
                                                                "runs\u2026"}}})},
+            {"OnlineLyricsOutcome", online_lyrics_outcome_samples()},
+            {"OnlineLyricsCandidate", online_lyrics_candidate_samples()},
             {"MetadataFieldStateDto", metadata_field_state_samples()},
             {"AlbumRowDto", wire(catalogue.album)},
             {"ArtistRowDto", wire(catalogue.artist)},

@@ -9,6 +9,8 @@ import { eventNames } from "./generated/events";
 import type {
   HistoryPageDto,
   LyricsSearchDto,
+  OnlineLyricsCandidate,
+  OnlineLyricsOutcome,
   OnlineStatusDto,
   TimeMachineReportDto,
   UserLyricsLine,
@@ -60,7 +62,10 @@ describe("the generated events", () => {
 
 describe("the wire types against the contract's samples", () => {
   it("the fake core's records carry exactly the sampled keys", () => {
-    const samples = loadContract().records as Record<string, Record<string, unknown> | Record<string, unknown>[]>;
+    const samples = loadContract().records as Record<
+      string,
+      Record<string, unknown> | Record<string, unknown>[] | string[]
+    >;
     const state = defaultFakeState();
     state.trackLibrary.count = 2;
     const label = labelHandlers.label_create!(state, { name: "Sample", color: "red" }) as { id: number };
@@ -112,13 +117,29 @@ describe("the wire types against the contract's samples", () => {
       OnlineStatusDto: { enabled: false, offline: false, cacheEntries: 0, cacheBytes: 0 } satisfies OnlineStatusDto,
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
+      // No screen searches lyrics online yet: one result's keys as its type gives them.
+      OnlineLyricsCandidate: {
+        id: 1,
+        title: "",
+        artist: "",
+        album: "",
+        durationSecs: null,
+        synced: false,
+        instrumental: false,
+        preview: "",
+      } satisfies OnlineLyricsCandidate,
     };
     for (const [name, sampled] of Object.entries(samples)) {
       // A record sampled in several shapes is a list of samples with one key set.
       for (const sample of Array.isArray(sampled) ? sampled : [sampled]) {
+        // A choice without payloads is sampled by its names, which have no keys.
+        if (typeof sample === "string") continue;
         expect(Object.keys(ours[name] ?? {}).sort(), name).toEqual(Object.keys(sample).sort());
       }
     }
+    // The outcomes of an online lyrics lookup, each under the name its type gives it.
+    const outcomes: OnlineLyricsOutcome[] = ["saved", "notFound", "notNeeded", "off"];
+    expect(samples.OnlineLyricsOutcome).toEqual(outcomes);
     // Home's entries to pick up again carry their kind beside the row's own keys.
     const home = samples.HomeSectionsDto as { continueListening: Record<string, unknown>[] };
     expect(home.continueListening.map((entry) => Object.keys(entry).sort())).toEqual([

@@ -437,6 +437,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_smart_playlist_commands(*run.router);
     ipc::register_playlist_file_commands(*run.router, run.runtime->blocking());
     ipc::register_lyrics_commands(*run.router);
+    ipc::register_lyrics_file_commands(*run.router, run.runtime->blocking());
     ipc::register_theme_commands(*run.router, run.runtime->blocking());
     ipc::register_external_commands(*run.router);
     run.states->manage(app::open::make_open_pipeline(*run.runtime));

@@ -1,7 +1,9 @@
 // The JSON the core writes against the members the registry names: for each record sample of the
 // page's contract file, and for the records the page reads most, every object has exactly the
 // keys the registry says the core writes, in the registry's order, nullable members present
-// (as null where the value is absent). Nested records are held to the same rule.
+// (as null where the value is absent). Nested records are held to the same rule; a choice without
+// payloads is the name of one of its variants.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -124,13 +126,41 @@ void compare(const ordered_json& value, const wire::NamedTypeSpec& named, const 
     }
 }
 
+bool is_bare_choice(const wire::NamedTypeSpec& named) {
+    return named.definition.form == wire::TypeSpec::Form::Choice &&
+           std::ranges::all_of(named.definition.variants, [](const wire::VariantSpec& variant) {
+               return variant.payload == wire::VariantSpec::Payload::None;
+           });
+}
+
+// A choice without payloads is written as the bare name of one of its variants.
+void compare_bare_choice(const ordered_json& value, const wire::NamedTypeSpec& named,
+                         const std::string& path, std::vector<std::string>& problems) {
+    std::vector<std::string> names;
+    for (const auto& variant : named.definition.variants) {
+        auto name = variant_wire_name(variant, named.attributes, named.name);
+        if (!name) {
+            problems.push_back(path + ": " + name.error());
+            return;
+        }
+        names.push_back(*name);
+    }
+    if (!value.is_string() || std::ranges::find(names, value.get<std::string>()) == names.end()) {
+        problems.push_back(path + ": not the name of one of its variants but " + value.dump());
+    }
+}
+
 std::vector<std::string> problems_of(const ordered_json& value, std::string_view type_name) {
     const auto* named = named_type(type_name);
     if (named == nullptr) {
         return {std::string(type_name) + " is not in the registry"};
     }
     std::vector<std::string> problems;
-    compare(value, *named, std::string(type_name), problems);
+    if (is_bare_choice(*named)) {
+        compare_bare_choice(value, *named, std::string(type_name), problems);
+    } else {
+        compare(value, *named, std::string(type_name), problems);
+    }
     return problems;
 }
 

@@ -1,5 +1,5 @@
-// Reading a track's lyrics rows back, deleting one source's row and setting one row's timing
-// correction.
+// Reading a track's lyrics rows and its online-lookup skip flag back, deleting one source's row
+// and setting one row's timing correction.
 #include <array>
 #include <tuple>
 
@@ -66,6 +66,19 @@ std::expected<std::vector<StoredLyricsRow>, StoreError> list_stored_lyrics(const
             }
             return known;
         });
+}
+
+std::expected<bool, StoreError> has_lyrics_online_skip(const Store& store, std::int64_t track_id) {
+    return ops::read(store, kReadLyricsCode,
+                     [&](sqlite::Connection& connection) -> std::expected<bool, sqlite::Error> {
+                         auto row = sqlite::optional_row(
+                             connection, "SELECT 1 FROM lyrics_online_skip WHERE track_id = ?1",
+                             sqlite::column<std::int64_t>(), track_id);
+                         if (!row) {
+                             return std::unexpected(std::move(row.error()));
+                         }
+                         return row->has_value();
+                     });
 }
 
 std::expected<bool, StoreError> delete_lyrics_source(const Store& store, std::int64_t track_id,

@@ -8,5 +8,9 @@ CommandResult lyrics_get(CommandCall& call);
 CommandResult lyrics_save_user(CommandCall& call);
 CommandResult lyrics_set_offset(CommandCall& call);
 CommandResult lyrics_delete_user(CommandCall& call);
+CommandResult lyrics_online_fetch(CommandCall& call);
+CommandResult lyrics_online_search(CommandCall& call);
+CommandResult lyrics_online_apply(CommandCall& call);
+CommandResult lyrics_online_remove(CommandCall& call);
 
 }  // namespace zuno::core::ipc

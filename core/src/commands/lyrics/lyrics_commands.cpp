@@ -13,6 +13,14 @@ void register_lyrics_commands(IpcRouter& router) {
                             BodyPool::Blocking);
     router.register_command(cmd::lyrics_delete_user::command_name, &lyrics_delete_user,
                             BodyPool::Blocking);
+    router.register_command(cmd::lyrics_online_fetch::command_name, &lyrics_online_fetch,
+                            BodyPool::Blocking);
+    router.register_command(cmd::lyrics_online_search::command_name, &lyrics_online_search,
+                            BodyPool::Blocking);
+    router.register_command(cmd::lyrics_online_apply::command_name, &lyrics_online_apply,
+                            BodyPool::Blocking);
+    router.register_command(cmd::lyrics_online_remove::command_name, &lyrics_online_remove,
+                            BodyPool::Blocking);
 }
 
 }  // namespace zuno::core::ipc

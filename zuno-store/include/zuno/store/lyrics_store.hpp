@@ -65,6 +65,10 @@ std::expected<bool, StoreError> set_lyrics_offset(const Store& store, std::int64
                                                   domain::LyricsSource source,
                                                   std::int64_t offset_ms);
 
+// Whether the track has an online-lookup skip flag, read on the reader pool.
+// "DB_FIND_TRACK_BY_ID_FAILED".
+std::expected<bool, StoreError> has_lyrics_online_skip(const Store& store, std::int64_t track_id);
+
 // Sets (keeping the first time it was set) or clears the track's online-lookup skip flag;
 // clearing an absent flag is no error. "DB_SAVE_TRACK_FAILED".
 std::expected<void, StoreError> set_lyrics_online_skip(const Store& store, std::int64_t track_id,

@@ -8,6 +8,7 @@
 #include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/labels.hpp"
+#include "zuno/domain/lyrics_online.hpp"
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/m3u/playlist_import_dto.hpp"
 #include "zuno/domain/metadata_edit.hpp"
@@ -27,8 +28,8 @@ namespace zuno::core::ipc::placeholder {
 using FolderTreeArgs = domain::FolderTreeArgs;
 using FolderLevelDto = domain::FolderLevelDto;
 using LyricsSearchDto = domain::LyricsSearchDto;
-using OnlineLyricsOutcome = Placeholder<"OnlineLyricsOutcome", "zuno_lib::lyrics_online">;
-using OnlineLyricsCandidate = Placeholder<"OnlineLyricsCandidate", "zuno_lib::lyrics_online">;
+using OnlineLyricsOutcome = domain::OnlineLyricsOutcome;
+using OnlineLyricsCandidate = domain::OnlineLyricsCandidate;
 
 // Desktop integration.
 using GlobalShortcutsDto = Placeholder<"GlobalShortcutsDto", "zuno_lib::integration::shortcuts">;
