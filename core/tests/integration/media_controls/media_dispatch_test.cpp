@@ -271,9 +271,16 @@ TEST_F(MediaDispatch, ABurstDuringASlowNextKeepsSixteenInOrder) {
 }
 
 TEST(MediaRequestQueue, AClosedQueueEndsItsListenerAndAGoneListenerDropsOffers) {
-    auto queue = make_media_request_queue();
     std::vector<MediaRequestKind> ran;
     std::vector<std::function<void()>> tasks;
+    auto run_tasks = [&tasks] {
+        while (!tasks.empty()) {
+            auto task = std::move(tasks.front());
+            tasks.erase(tasks.begin());
+            task();
+        }
+    };
+    auto queue = make_media_request_queue();
     start_media_request_listener(
         std::move(queue.receiver), [&](MediaRequest request) { ran.push_back(request.kind()); },
         [&](std::function<void()> task) {
@@ -283,12 +290,12 @@ TEST(MediaRequestQueue, AClosedQueueEndsItsListenerAndAGoneListenerDropsOffers) 
     EXPECT_TRUE(queue.sender.offer(MediaRequest(MediaRequestKind::Pause)));
     EXPECT_TRUE(queue.sender.offer(MediaRequest(MediaRequestKind::Play)));
     // One drain task at a time runs everything queued by then.
-    while (!tasks.empty()) {
-        auto task = std::move(tasks.front());
-        tasks.erase(tasks.begin());
-        task();
-    }
+    run_tasks();
     EXPECT_EQ(ran, (std::vector{MediaRequestKind::Pause, MediaRequestKind::Play}));
+    // Closing the queue wakes the listener once more, to end.
+    { auto closing = std::move(queue.sender); }
+    run_tasks();
+    EXPECT_EQ(ran.size(), 2u);
 
     // A queue whose receiver is gone drops what is offered.
     auto orphan = make_media_request_queue();
