@@ -8,6 +8,11 @@
 #include "zuno/core/playback/playback_context.hpp"
 
 namespace zuno::core::integration::media_controls {
+namespace {
+
+constexpr std::string_view kCoverNameEnding = ".jpg";
+
+}  // namespace
 
 MediaControlsServices app_media_controls_services(const ipc::AppState& state) {
     MediaControlsServices services;
@@ -22,7 +27,13 @@ MediaControlsServices app_media_controls_services(const ipc::AppState& state) {
         };
     }
     if (auto covers = state.covers) {
-        services.cover_file = [covers](const std::string& hash) {
+        // A row names its cover as the stored picture's name, "<hash>.jpg"; the thumbnails
+        // are kept under the bare hash.
+        services.cover_file = [covers](const std::string& cover) {
+            std::string_view hash = cover;
+            if (hash.ends_with(kCoverNameEnding)) {
+                hash.remove_suffix(kCoverNameEnding.size());
+            }
             return covers->cover_thumbnail_file(hash);
         };
     }

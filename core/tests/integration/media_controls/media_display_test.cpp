@@ -7,8 +7,12 @@
 #include <map>
 #include <mutex>
 
+#include "covers/picture_fixtures.hpp"
+#include "zuno/core/covers/covers.hpp"
+#include "zuno/core/integration/media_controls/install_media_controls.hpp"
 #include "zuno/core/integration/media_controls/media_controls_state.hpp"
 #include "zuno/testing/recording_sink.hpp"
+#include "zuno/testing/temp_folder.hpp"
 
 namespace zuno::core::integration::media_controls {
 namespace {
@@ -259,6 +263,29 @@ TEST_F(MediaDisplay, AVolumeChangeIsWrittenOnItsOwn) {
     EXPECT_EQ(controls_->calls, std::vector<std::string>{"volume"});
     state_->report_state(s);
     EXPECT_EQ(controls_->calls.size(), 1u) << "an unchanged report touches nothing";
+}
+
+// A row names its cover as the stored picture's file name ("<hash>.jpg"), while the thumbnails
+// live under the bare hash: the running program's services find the thumbnail from the row's
+// text as it is stored.
+TEST(MediaControlsServices, ARowsCoverNameGivesItsThumbnailFile) {
+    zuno::testing::TempFolder root{"zuno-media-covers"};
+    auto folders = std::make_shared<ipc::AppFolders>();
+    folders->local = root.path() / "local";
+    folders->covers = folders->local / "covers";
+    ipc::AppState state;
+    state.covers = std::make_shared<covers::Covers>(folders);
+    const covers::testing::PictureMaker make;
+    auto stored = state.covers->store_cover_art(make.make("red.jpg", "color=c=red:s=600x600"),
+                                                domain::CoverSource::Embedded);
+    ASSERT_TRUE(stored) << stored.error().message();
+    ASSERT_TRUE(stored->hash.ends_with(".jpg")) << "the stored form this test is about";
+    const auto services = app_media_controls_services(state);
+    const auto file = services.cover_file(stored->hash);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(*file, folders->covers / stored->hash.substr(0, 32) / "512.jpg");
+    EXPECT_TRUE(std::filesystem::is_regular_file(*file));
+    EXPECT_FALSE(services.cover_file("not-a-cover.jpg").has_value());
 }
 
 }  // namespace
