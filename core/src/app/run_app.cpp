@@ -12,6 +12,7 @@
 #include "app/window/create_main_window.hpp"
 #include "app/window/page_delivery.hpp"
 #include "app/window/router_transport.hpp"
+#include "integration/mpris/setup_media_controls.hpp"
 #include "platform/gtk/application.hpp"
 #include "platform/gtk/file_chooser_dialogs.hpp"
 #include "platform/gtk/file_manager.hpp"
@@ -62,6 +63,7 @@
 #include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/dialogs/reveal_service.hpp"
+#include "zuno/core/ipc/app_exit.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
 #include "zuno/core/ipc/command_registry_check.hpp"
@@ -257,7 +259,9 @@ void app_setup(RunContext& run) {
     }
     run.state = std::move(*outcome);
     run.states->manage(run.state);
-    // Deferred: the system media controls and global shortcuts come with desktop integration.
+    // First: the system media controls, so the display follows the engine from its next report.
+    integration::mpris::setup_media_controls(run.handle);
+    // Deferred: global shortcuts come with desktop integration.
     if (run.state->settings && run.state->folders) {
         windowing::apply_window_frame_theme(run.handle, *run.state->settings->snapshot(),
                                             run.state->folders->themes);
@@ -403,6 +407,14 @@ int run(int argc, char** argv, RunOptions options) {
                                       runtime->post(std::move(task));
                                   },
                                   &run.clock}}));
+    // The media controls' quit: the loop ends on the main thread, then the ordered shutdown.
+    run.states->manage(std::make_shared<ipc::AppExit>(ipc::AppExit{[&run] {
+        run.main->run_on_main([&run] {
+            if (run.application != nullptr) {
+                run.application->request_exit(0);
+            }
+        });
+    }}));
     ipc::register_app_commands(*run.router, ipc::AppCommandServices{platform::gtk::webkit_version(),
                                                                     &app::reveal_on_app_ready});
     catalog::register_catalog_commands(*run.router);

@@ -8,6 +8,7 @@
 
 #include "zuno/core/ipc/app_folders.hpp"
 #include "zuno/core/ipc/crash_report.hpp"
+#include "zuno/core/runtime/set_once_slot.hpp"
 
 // The services are only named here: a command body includes the header of the one it calls.
 namespace zuno::audio {
@@ -78,6 +79,10 @@ namespace zuno::core::online {
 struct OnlineContext;
 }
 
+namespace zuno::core::integration::media_controls {
+class MediaControlsState;
+}
+
 namespace zuno::core::ipc {
 
 // What the previous run's crash marker said, and whether the crash prompt is still offered.
@@ -133,6 +138,9 @@ struct AppState {
     // The online gate, the lookup permits, the online client (absent when it could not be
     // built) and the background worker's wake.
     std::shared_ptr<online::OnlineContext> online;
+    // The system media controls, once their set-up got to its end; filled once.
+    std::shared_ptr<SetOnceSlot<integration::media_controls::MediaControlsState>> media_controls =
+        std::make_shared<SetOnceSlot<integration::media_controls::MediaControlsState>>();
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =
