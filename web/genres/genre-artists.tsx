@@ -74,10 +74,10 @@ export function GenreArtists({ genre }: { genre: string }) {
             <li key={row.artistId} data-zuno="genre-artist-row" className="flex items-center gap-3 rounded-md px-2 py-2 hover:bg-accent/50">
               <Cover hash={row.coverHash || null} name={row.artist} size="md" shape="round" className="size-12" />
               <div className="flex min-w-0 flex-1 flex-col">
-                <span data-zuno-part="name" className="truncate text-sm font-medium">
+                <span data-zuno-part="title" className="truncate text-sm font-medium">
                   {name}
                 </span>
-                <span data-zuno-part="tracks" className="truncate text-xs text-muted-foreground">
+                <span data-zuno-part="subtitle" className="truncate text-xs text-muted-foreground">
                   {t("artist_tracks", { count: row.trackCount })}
                 </span>
               </div>
@@ -91,7 +91,7 @@ export function GenreArtists({ genre }: { genre: string }) {
         })}
       </ul>
       {capped !== null && (
-        <p data-zuno-part="capped" className="px-2 py-3 text-sm text-muted-foreground">
+        <p className="px-2 py-3 text-sm text-muted-foreground">
           {t("artists_capped", { count: capped })}
         </p>
       )}

@@ -78,7 +78,7 @@ export function GenresScreen() {
     content = (
       <>
         {q !== "" && (
-          <p role="status" className="sr-only" data-zuno-part="shown-count">
+          <p role="status" className="sr-only">
             {t("shown_count", { count: shown.length })}
           </p>
         )}

@@ -52,7 +52,16 @@ async function recordHistory(page: Page) {
 }
 
 const historyLog = (page: Page) => page.evaluate(() => (window as unknown as { __historyLog: { how: string; url: string }[] }).__historyLog);
-const searchOf = (page: Page) => new URL(page.url()).searchParams;
+/** A search parameter of the address as the router reads it (a value may be JSON-encoded). */
+function param(page: Page, key: string): unknown {
+  const raw = new URL(page.url()).searchParams.get(key);
+  if (raw === null) return null;
+  try {
+    return JSON.parse(raw);
+  } catch {
+    return raw;
+  }
+}
 
 async function openGenres(page: Page, product: string, path = "/genres") {
   await catalogueScene(page, { tracks: 200, albums: 20, artists: 150, genres, years });
@@ -66,16 +75,18 @@ test.describe("the genre filter", () => {
     await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
     await openGenres(page, product);
     await expect(page.locator(cards)).toHaveCount(6, { timeout: 15_000 });
+    // From here the page's time moves only when the test moves it.
+    await page.clock.pauseAt(new Date("2026-01-02T03:10:00Z"));
     await page.locator(filterBox).pressSequentially("FORRO");
     await page.clock.runFor(140);
-    expect(searchOf(page).get("q")).toBeNull();
+    expect(param(page, "q")).toBeNull();
     await page.clock.runFor(20);
-    await expect.poll(() => searchOf(page).get("q")).toBe('"FORRO"');
+    await expect.poll(() => param(page, "q")).toBe("FORRO");
     await page.clock.runFor(1000);
     const writes = (await historyLog(page)).filter((entry) => entry.url.includes("q="));
     expect(writes.map((entry) => entry.how)).toEqual(["replaceState"]);
     await expect(page.locator(`${cards} [data-zuno-part=title]`)).toHaveText(["Forró"]);
-    await expect(page.locator(`${screen} [role=status][data-zuno-part=shown-count]`)).toHaveText("1 genre shown");
+    await expect(page.locator(screen).getByRole("status")).toHaveText("1 genre shown");
   });
 
   test("a filter without a match offers \"Clear filter\", which removes q and shows every genre", async ({ page, fake, product }) => {
@@ -84,21 +95,29 @@ test.describe("the genre filter", () => {
     await expect(page.locator(`${screen} [data-zuno=empty-state] [data-zuno-part=title]`)).toHaveText("No genre matches “polka”", { timeout: 15_000 });
     await page.locator(screen).getByRole("button", { name: "Clear filter" }).click();
     await expect(page.locator(cards)).toHaveCount(6);
-    expect(searchOf(page).get("q")).toBeNull();
+    expect(param(page, "q")).toBeNull();
     await expect(page.locator(filterBox)).toHaveValue("");
-    await expect(page.locator(`${screen} [data-zuno-part=shown-count]`)).toHaveCount(0);
+    await expect(page.locator(screen).getByRole("status")).toHaveCount(0);
   });
 
   test("\"Most songs first\" orders ties by name; the mosaic repeats two or three covers in order", async ({ page, fake, product }) => {
     void fake;
+    await page.addInitScript(() => {
+      const seen: Record<string, string[]> = {};
+      (window as unknown as { __mosaicCovers: typeof seen }).__mosaicCovers = seen;
+      new MutationObserver(() => {
+        for (const mosaic of document.querySelectorAll("[data-zuno=genre-mosaic]")) {
+          const name = mosaic.closest("[data-zuno=genre-card]")?.querySelector("[data-zuno-part=title]")?.textContent ?? "";
+          const sources = [...mosaic.querySelectorAll("img")].map((image) => image.getAttribute("src") ?? "");
+          if (sources.length === 4) seen[name] = sources;
+        }
+      }).observe(document, { childList: true, subtree: true });
+    });
     await openGenres(page, product, `/genres?sort=${encodeURIComponent('"tracks"')}`);
     await expect(page.locator(`${cards} [data-zuno-part=title]`)).toHaveText(["Ambient", "Forró", "Drum & Bass", "Jazz", "Rock/Pop", "50% Jazz"], { timeout: 15_000 });
-    const hashes = (name: string) =>
-      page
-        .locator(cards)
-        .filter({ hasText: name })
-        .locator("[data-zuno=genre-mosaic] img")
-        .evaluateAll((images) => images.map((image) => /cover\/([^/?]+)/.exec((image as HTMLImageElement).src)?.[1]));
+    // The covers the mosaics' tiles asked for, in order (the fake core serves no pictures, so each
+    // tile falls back to its placeholder once its picture fails).
+    const hashes = async (name: string) => ((await page.evaluate(() => (window as unknown as { __mosaicCovers: Record<string, string[]> }).__mosaicCovers))[name] ?? []).map(hashOf);
     await expect.poll(() => hashes("Ambient")).toEqual(["aa11", "bb22", "aa11", "bb22"]);
     await expect.poll(() => hashes("Rock/Pop")).toEqual(["dd44", "ee55", "ff66", "dd44"]);
     await expect(page.locator(cards).filter({ hasText: "Forró" }).locator("[data-zuno=genre-mosaic]")).toHaveCount(0);
@@ -116,7 +135,7 @@ test.describe("a genre's page", () => {
       const url = new URL(page.url());
       expect(url.pathname.split("/")).toHaveLength(3);
       expect(decodeURIComponent(url.pathname.split("/")[2]!)).toBe(name);
-      expect(url.searchParams.get("tab")).toBe('"albums"');
+      expect(param(page, "tab")).toBe("albums");
       // The same address loaded afresh names the same genre.
       await page.goto(page.url());
       await expect(title(page)).toHaveText(name, { timeout: 15_000 });
@@ -138,12 +157,12 @@ test.describe("a genre's page", () => {
     await openGenres(page, product);
     await page.locator(screen).getByRole("button", { name: "Most songs first" }).click();
     await page.locator(filterBox).fill("a");
-    await expect.poll(() => searchOf(page).get("q")).toBe('"a"');
+    await expect.poll(() => param(page, "q")).toBe("a");
     await page.locator(cards).filter({ hasText: "Drum & Bass" }).click();
     await expect(title(page)).toHaveText("Drum & Bass", { timeout: 15_000 });
     await page.locator(detail).getByRole("link", { name: "All genres" }).click();
     await expect(page.locator(filterBox)).toHaveValue("a");
-    expect(searchOf(page).get("sort")).toBe('"tracks"');
+    expect(param(page, "sort")).toBe("tracks");
     await expect(page.locator(`${cards} [data-zuno-part=title]`).first()).toHaveText("Ambient");
   });
 
@@ -154,9 +173,9 @@ test.describe("a genre's page", () => {
     const tabs = page.locator(detail).getByRole("tab");
     await expect(tabs).toHaveText(["Albums2", "Songs12", "Artists"], { timeout: 15_000 });
     await tabs.nth(1).click();
-    await expect.poll(() => searchOf(page).get("tab")).toBe('"songs"');
+    await expect.poll(() => param(page, "tab")).toBe("songs");
     await tabs.nth(2).click();
-    await expect.poll(() => searchOf(page).get("tab")).toBe('"artists"');
+    await expect.poll(() => param(page, "tab")).toBe("artists");
     await page.goBack();
     await expect(page.locator(cards).first()).toBeVisible();
     expect(new URL(page.url()).pathname).toBe("/genres");
@@ -175,11 +194,12 @@ test.describe("a genre's page", () => {
     expect(await fake.argsOf("artists_page")).toEqual([
       { args: { text: null, sort: "tracks", dir: "desc", offset: 0, limit: 100, liked: false, genre: "Jazz" } },
     ]);
-    await expect(page.locator(`${detail} [data-zuno-part=capped]`)).toHaveText("Showing the 100 artists with the most songs in this genre.");
+    await expect(page.locator(detail).getByText("Showing the 100 artists with the most songs in this genre.", { exact: true })).toBeVisible();
   });
 });
 
 const playQueues = (fake: FakeCoreControl) => fake.argsOf("play_queue");
+const hashOf = (src: string) => /(aa11|bb22|cc33|dd44|ee55|ff66)/.exec(src)?.[1] ?? src;
 
 test.describe("playing", () => {
   test("\"Play all\" sends tracks_ids with the genre and the stored sort, then play_queue with the list's source", async ({ page, fake, product }) => {
@@ -201,8 +221,8 @@ test.describe("playing", () => {
     await openGenres(page, product, `/genres/Jazz?tab=${encodeURIComponent('"artists"')}`);
     // The fake's artists with the most songs: 0020 down to 0001 with one album each.
     const firstRow = page.locator(`${detail} [data-zuno=genre-artist-row]`).first();
-    await expect(firstRow.locator("[data-zuno-part=name]")).toHaveText("Artist 0020", { timeout: 15_000 });
-    await expect(firstRow.locator("[data-zuno-part=tracks]")).toHaveText("10 songs in this genre");
+    await expect(firstRow.locator("[data-zuno-part=title]")).toHaveText("Artist 0020", { timeout: 15_000 });
+    await expect(firstRow.locator("[data-zuno-part=subtitle]")).toHaveText("10 songs in this genre");
     const play = firstRow.getByRole("button", { name: "Play everything by Artist 0020" });
     await play.click();
     await expect.poll(() => playQueues(fake)).toHaveLength(1);
@@ -212,7 +232,7 @@ test.describe("playing", () => {
     expect(played!.startIndex).toBe(0);
     expect(played!.trackIds).toEqual(Array.from({ length: 10 }, (_, i) => 191 + i));
 
-    await fake.reject("get_artist_detail", { code: "ARTIST_NOT_FOUND", message: "gone", severity: "warning" });
+    await fake.reject("get_artist_detail", "the artist's songs could not be read");
     await play.click();
     await expect(page.locator("[data-zuno=toast]")).toContainText("Couldn't start playback.");
     expect(await playQueues(fake)).toHaveLength(1);
@@ -232,10 +252,10 @@ test.describe("the years", () => {
     await expect(yearChips.getByRole("button")).toHaveText(["All of the 2020s", "20218 · 8 songs"]);
     await decades.getByRole("button", { name: /^1990s/ }).click();
     await yearChips.getByRole("button", { name: /^1995/ }).click();
-    await expect.poll(() => [searchOf(page).get("decade"), searchOf(page).get("year")]).toEqual(["1990", "1995"]);
+    await expect.poll(() => [param(page, "decade"), param(page, "year")]).toEqual([1990, 1995]);
     await expect(yearChips.getByRole("button", { name: /^1995/ })).toHaveAttribute("aria-pressed", "true");
     await yearChips.getByRole("button", { name: "All of the 1990s" }).click();
-    await expect.poll(() => [searchOf(page).get("decade"), searchOf(page).get("year")]).toEqual(["1990", null]);
+    await expect.poll(() => [param(page, "decade"), param(page, "year")]).toEqual([1990, null]);
     const chipWrites = (await historyLog(page)).filter((entry) => entry.url.includes("decade="));
     expect(chipWrites.map((entry) => entry.how)).toEqual(["replaceState", "replaceState", "replaceState"]);
   });
@@ -270,7 +290,7 @@ test.describe("the keyboard", () => {
     const songs = page.locator(detail).getByRole("tab", { name: /^Songs/ });
     await expect(songs).toBeFocused();
     await expect(songs).toHaveAttribute("aria-selected", "true");
-    await expect.poll(() => searchOf(page).get("tab")).toBe('"songs"');
+    await expect.poll(() => param(page, "tab")).toBe("songs");
   });
 
   test("the genre cards are links that Tab walks in order", async ({ page, fake, product }) => {
@@ -297,7 +317,7 @@ test("\"drum & bass\" typed 5 ms apart stays whole while the genres are read aga
   await typeQuickly(page, " bass");
   await expect(page.locator(filterBox)).toHaveValue("drum & bass");
   await unthrottle();
-  await expect.poll(() => searchOf(page).get("q")).toBe('"drum & bass"');
+  await expect.poll(() => param(page, "q")).toBe("drum & bass");
   expect((await fake.argsOf("genres_list")).length).toBeGreaterThan(before);
   await expect(page.locator(filterBox)).toHaveValue("drum & bass");
   await expect(page.locator(`${cards} [data-zuno-part=title]`)).toHaveText(["Drum & Bass"]);
