@@ -186,7 +186,20 @@ describe("browsing the library in the program", () => {
     await clickByText(client, '[data-zuno="genre-detail"] [role="tab"]', "Songs8", "the Songs tab");
     const expected = library.files.filter((file) => file.album === "Night Transit").map((file) => file.title);
     expect(expected).toHaveLength(8);
-    const shown = await waitForTexts(client, '[data-zuno="genre-detail"] [data-zuno="track-row"] [data-zuno-part="title"]', expected, "the genre's songs in the table");
+    // Each row's play button names its title.
+    const shown = await waitFor(
+      async () => {
+        const titles = await client.executeScript(
+          `return [...document.querySelectorAll('[data-zuno="genre-detail"] [data-zuno="track-row"] [data-zuno-part="play"]')]
+             .map((button) => button.getAttribute("aria-label").replace(/^Play /, ""))`,
+          [],
+        );
+        return [...titles].sort().join("\n") === [...expected].sort().join("\n") ? titles : null;
+      },
+      15_000,
+      "the genre's songs in the table",
+      200,
+    );
     expect(shown).toHaveLength(8);
 
     await client.elementClick(await element(client, '[data-zuno="genre-detail"] [data-zuno-part="play-all"]'));
