@@ -6,8 +6,8 @@ Usage: no_online_test_seam.py <zuno_player> <program linking the seam> <source r
 - `nm -C` of the player lists no symbol of the seam's namespace, and `strings` does not find the
   seam's marker text (a stripped binary still shows it); the seamed program must show both, so
   that a blind check fails;
-- the player's link line does not name the seam's library, and no source of core/ or
-  zuno_player/ includes the seam's header;
+- the player's link line does not name the seam's library, and no source of core/ (its tests
+  aside) or zuno_player/ includes the seam's header;
 - outside the seam's folder no source sets CURLOPT_CONNECT_TO, CURLOPT_RESOLVE, CURLOPT_CAINFO
   or CURLOPT_CAPATH, or turns a certificate or host check off.
 Exits 1 on any fault.
@@ -75,7 +75,9 @@ def source_faults(root):
                     faults.append(f"{where}: only the test seam may route or add a CA: {line.strip()}")
                 if VERIFY_OFF.search(line):
                     faults.append(f"{where}: a certificate or host check turned off")
-                if folder in ("core", "zuno_player") and SEAM_HEADER in line and "#include" in line:
+                # The program's own sources; core's tests are built into test programs only.
+                is_program = folder in ("core", "zuno_player") and relative.parts[1] != "tests"
+                if is_program and SEAM_HEADER in line and "#include" in line:
                     faults.append(f"{where}: the program includes the test seam")
     return faults
 

@@ -6,7 +6,13 @@ import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
 import { defaultFakeState, recordSamples } from "../test/fake-core/records";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
-import type { HistoryPageDto, LyricsSearchDto, TimeMachineReportDto, UserLyricsLine } from "./generated/wire-types";
+import type {
+  HistoryPageDto,
+  LyricsSearchDto,
+  OnlineStatusDto,
+  TimeMachineReportDto,
+  UserLyricsLine,
+} from "./generated/wire-types";
 
 const sent: { command: string; args: Record<string, unknown> }[] = [];
 vi.mock("./bridge.js", () => ({
@@ -75,6 +81,10 @@ describe("the wire types against the contract's samples", () => {
       AlbumPageDetailDto: recordSamples.AlbumPageDetailDto(state),
       ArtistPageDetailDto: recordSamples.ArtistPageDetailDto(state),
       HomeSectionsDto: recordSamples.HomeSectionsDto(state),
+      PlaylistDto: recordSamples.PlaylistDto(),
+      PlaylistFolderDto: recordSamples.PlaylistFolderDto()!,
+      PlaylistItemsPageDto: recordSamples.PlaylistItemsPageDto(),
+      AddResultDto: recordSamples.AddResultDto(),
       // No screen reads the history yet: the record's keys as its type gives them.
       HistoryPageDto: { events: [], tracks: [], next: null } satisfies HistoryPageDto,
       // No screen reads the time machine yet either.
@@ -98,6 +108,8 @@ describe("the wire types against the contract's samples", () => {
       } satisfies TimeMachineReportDto,
       // No screen searches lyrics yet: the answer's keys as its type gives them.
       LyricsSearchDto: { enabled: false, pending: 0, hits: [] } satisfies LyricsSearchDto,
+      // No screen shows the online status yet: the answer's keys as its type gives them.
+      OnlineStatusDto: { enabled: false, offline: false, cacheEntries: 0, cacheBytes: 0 } satisfies OnlineStatusDto,
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
     };

@@ -5,6 +5,7 @@
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/lyrics_index/lyrics_index.hpp"
+#include "zuno/core/online/online_gate.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/next_track_feed.hpp"
 #include "zuno/core/window/window_frame.hpp"
@@ -80,7 +81,13 @@ SettingsAppliers program_settings_appliers(const ipc::AppState& state,
     steps.push_back({"log_level", [](const domain::Settings& s) {
                          logger::apply_log_level(s.advanced.log_level);
                      }});
-    // Deferred, with their subsystems: the background lookup worker and the update service.
+    // The online gate from the master switch, and the background worker woken to read it.
+    if (state.online) {
+        steps.push_back({"online_gate", [online = state.online](const domain::Settings&) {
+                             online::wake_background_worker(*online);
+                         }});
+    }
+    // Deferred, with its subsystem: the update service.
     // Last, whatever the group: the lyrics search index reads its setting again.
     if (state.lyrics_index) {
         steps.push_back(

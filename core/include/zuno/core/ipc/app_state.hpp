@@ -74,6 +74,10 @@ namespace zuno::core::lyrics_index {
 class LyricsIndexHandle;
 }
 
+namespace zuno::core::online {
+struct OnlineContext;
+}
+
 namespace zuno::core::ipc {
 
 // What the previous run's crash marker said, and whether the crash prompt is still offered.
@@ -126,6 +130,9 @@ struct AppState {
     // The lyrics search index: its task's wake and flag, shared with the settings steps and
     // the lyrics search.
     std::shared_ptr<lyrics_index::LyricsIndexHandle> lyrics_index;
+    // The online gate, the lookup permits, the online client (absent when it could not be
+    // built) and the background worker's wake.
+    std::shared_ptr<online::OnlineContext> online;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =
