@@ -5,7 +5,7 @@ Usage: scan_fixture.py N OUT [--hostile]
 
 A few sources per format (FLAC, MP3, AAC in MP4, Opus) are encoded once with ffmpeg, flac, lame
 and opusenc, then copied N times with varied tags, in albums of 10 to 14 tracks each with an
-embedded JPEG cover of its own. Every tenth album is one FLAC cut by a CUE sheet, every fifth
+embedded JPEG cover of its own and one of 24 genres. Every tenth album is one FLAC cut by a CUE sheet, every fifth
 has a sidecar .lrc per track, and one folder holds 5,000 files (when N allows). --hostile adds
 a FIFO, a symlink loop, a zero-byte .mp3, truncated FLACs, random bytes named .flac, a 15 MB
 embedded picture and a mode-000 file under OUT/hostile.
@@ -61,7 +61,16 @@ def cover_for(base, index):
     return base[:2] + b"\xff\xfe" + (len(text) + 2).to_bytes(2, "big") + text + base[2:]
 
 
-def tag(path, fmt, title, artist, album, track, total, year, picture):
+GENRES = ["Rock", "Pop", "Jazz", "Blues", "Folk", "Soul", "Funk", "Reggae", "Metal", "Punk",
+          "Ambient", "Electronic", "House", "Techno", "Drum & Bass", "Hip-Hop", "Classical",
+          "Opera", "Country", "Forró", "Samba", "Bossa Nova", "Música Popular Brasileira", "Tango"]
+
+
+def genre_of(index):
+    return GENRES[index % len(GENRES)]
+
+
+def tag(path, fmt, title, artist, album, track, total, year, picture, genre=None):
     if fmt == "mp3":
         tags = id3.ID3()
         tags.add(id3.TIT2(encoding=3, text=[title]))
@@ -70,6 +79,8 @@ def tag(path, fmt, title, artist, album, track, total, year, picture):
         tags.add(id3.TPE2(encoding=3, text=[artist]))
         tags.add(id3.TRCK(encoding=3, text=[f"{track}/{total}"]))
         tags.add(id3.TDRC(encoding=3, text=[str(year)]))
+        if genre:
+            tags.add(id3.TCON(encoding=3, text=[genre]))
         if picture:
             tags.add(id3.APIC(encoding=3, mime="image/jpeg", type=3, desc="", data=picture))
         tags.save(path)
@@ -82,6 +93,8 @@ def tag(path, fmt, title, artist, album, track, total, year, picture):
         tags["aART"] = [artist]
         tags["trkn"] = [(track, total)]
         tags["\xa9day"] = [str(year)]
+        if genre:
+            tags["\xa9gen"] = [genre]
         if picture:
             tags["covr"] = [MP4Cover(picture, imageformat=MP4Cover.FORMAT_JPEG)]
         tags.save()
@@ -94,6 +107,8 @@ def tag(path, fmt, title, artist, album, track, total, year, picture):
     tags["TRACKNUMBER"] = [str(track)]
     tags["TRACKTOTAL"] = [str(total)]
     tags["DATE"] = [str(year)]
+    if genre:
+        tags["GENRE"] = [genre]
     if picture:
         pic = Picture()
         pic.type = 3
@@ -126,7 +141,7 @@ def make_library(count, out, sources, rng):
             path = os.path.join(folder, f"{i:05d} Track.{fmt}")
             shutil.copyfile(sources[fmt], path)
             tag(path, fmt, f"Track {i}", f"Artist {i % 97}", f"Mix {i % 50}", i % 20 + 1, 20,
-                1960 + i % 60, cover_for(sources["cover"], 100000 + i % 50))
+                1960 + i % 60, cover_for(sources["cover"], 100000 + i % 50), genre_of(i))
         made += BIG_FOLDER
     while made < count:
         album += 1
@@ -139,7 +154,7 @@ def make_library(count, out, sources, rng):
         if album % 10 == 0 and tracks >= 2:
             path = os.path.join(folder, "album.flac")
             shutil.copyfile(sources["cue-flac"], path)
-            tag(path, "flac", name, artist, name, 1, 1, 2000 + album % 25, picture)
+            tag(path, "flac", name, artist, name, 1, 1, 2000 + album % 25, picture, genre_of(album))
             with open(os.path.join(folder, "album.cue"), "w") as f:
                 f.write(cue_sheet("album.flac", name, artist, tracks))
             made += tracks
@@ -149,7 +164,7 @@ def make_library(count, out, sources, rng):
             path = os.path.join(folder, f"{t:02d} Song {t}.{fmt}")
             shutil.copyfile(sources[fmt], path)
             tag(path, fmt, f"Song {album}.{t}", artist, name, t, tracks, 1970 + album % 50,
-                picture)
+                picture, genre_of(album))
             if album % 5 == 0:
                 with open(os.path.join(folder, f"{t:02d} Song {t}.lrc"), "w") as f:
                     f.write(f"[00:00.50]Line of song {t}\n")

@@ -1,8 +1,10 @@
 // Browsing the library in the real program over the scanned fixture library: Home greets with
 // the library's stats and its three albums under Recently added, a tile's play button queues its
 // album in the core with the album as the source and the player bar follows, and "Shuffle all"
-// starts a smart shuffle. One program start and one library for the whole file; the log is
-// checked after every test.
+// starts a smart shuffle. The Genres screen shows the fixture's three genres, Electronic's Songs
+// tab lists its album's songs and its "Play all" queues them; the Years screen shows the decades,
+// the 2010s' albums, and plays 2021. One program start and one library for the whole file; the
+// log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
@@ -16,6 +18,50 @@ const recentlyAdded = `${home} [data-zuno="home-shelf"][data-zuno-part="recently
 const bar = '[data-zuno="player-bar"]';
 
 const text = (client, selector) => client.executeScript("return document.querySelector(arguments[0])?.textContent ?? null", [selector]);
+const texts = (client, selector) => client.executeScript("return [...document.querySelectorAll(arguments[0])].map((node) => node.textContent)", [selector]);
+
+/** Clicks the element of `selector` whose text is `wanted`, once there is one. */
+async function clickByText(client, selector, wanted, what) {
+  await waitFor(
+    () =>
+      client.executeScript(
+        `const found = [...document.querySelectorAll(arguments[0])].find((node) => node.textContent.trim() === arguments[1]);
+         if (!found) return null;
+         found.click();
+         return true;`,
+        [selector, wanted],
+      ),
+    15_000,
+    what,
+    100,
+  );
+}
+
+/** Waits for the texts of `selector` to be `expected` (in any order) and gives them. */
+function waitForTexts(client, selector, expected, what) {
+  return waitFor(
+    async () => {
+      const shown = await texts(client, selector);
+      return [...shown].sort().join("\n") === [...expected].sort().join("\n") ? shown : null;
+    },
+    15_000,
+    what,
+    200,
+  );
+}
+
+/** The core's queue once its source is of `kind` and it holds `count` entries. */
+function waitForQueue(client, kind, count, what) {
+  return waitFor(
+    async () => {
+      const state = await invoke(client, "get_queue_state");
+      return state.source?.kind === kind && state.entries.length === count ? state : null;
+    },
+    15_000,
+    what,
+    200,
+  );
+}
 
 /** Presses Enter on whatever has focus. */
 async function pressEnter(client) {
@@ -121,5 +167,77 @@ describe("browsing the library in the program", () => {
       200,
     );
     expect(queue.entries.length).toBeGreaterThan(0);
+  });
+
+  it("the Genres screen shows Ambient, Electronic and Folk with eight songs each", async () => {
+    const client = page();
+    await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/genres"]'));
+    const cards = '[data-zuno="genres"] [data-zuno="genre-card"]';
+    const titles = await waitForTexts(client, `${cards} [data-zuno-part="title"]`, ["Ambient", "Electronic", "Folk"], "the three genres");
+    expect(titles).toEqual(["Ambient", "Electronic", "Folk"]);
+    const subtitles = await texts(client, `${cards} [data-zuno-part="subtitle"]`);
+    expect(subtitles.every((line) => line.startsWith("8 songs · "))).toBe(true);
+  });
+
+  it("Electronic's Songs tab lists the eight \"Night Transit\" songs, and its \"Play all\" queues them", async () => {
+    const client = page();
+    await clickByText(client, '[data-zuno="genres"] [data-zuno="genre-card"] [data-zuno-part="title"]', "Electronic", "Electronic's card");
+    await element(client, '[data-zuno="genre-detail"]');
+    await clickByText(client, '[data-zuno="genre-detail"] [role="tab"]', "Songs8", "the Songs tab");
+    const expected = library.files.filter((file) => file.album === "Night Transit").map((file) => file.title);
+    expect(expected).toHaveLength(8);
+    // Each row's play button names its title.
+    const shown = await waitFor(
+      async () => {
+        const titles = await client.executeScript(
+          `return [...document.querySelectorAll('[data-zuno="genre-detail"] [data-zuno="track-row"] [data-zuno-part="play"]')]
+             .map((button) => button.getAttribute("aria-label").replace(/^Play /, ""))`,
+          [],
+        );
+        return [...titles].sort().join("\n") === [...expected].sort().join("\n") ? titles : null;
+      },
+      15_000,
+      "the genre's songs in the table",
+      200,
+    );
+    expect(shown).toHaveLength(8);
+
+    await client.elementClick(await element(client, '[data-zuno="genre-detail"] [data-zuno-part="play-all"]'));
+    const queue = await waitForQueue(client, "tracks", 8, "the genre's songs in the core's queue");
+    const rows = await invoke(client, "tracks_by_ids", { ids: queue.entries.map((entry) => entry.trackId) });
+    expect(rows.map((row) => row.title).sort()).toEqual([...expected].sort());
+    expect(rows.every((row) => row.genre === "Electronic")).toBe(true);
+  });
+
+  it("the Years screen shows the 2010s and the 2020s, the 2010s' two albums, and plays the eight songs of 2021", async () => {
+    const client = page();
+    await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/years"]'));
+    const decades = '[data-zuno="years"] [data-zuno-part="decades"] button';
+    const labels = await waitFor(
+      async () => {
+        const shown = await client.executeScript("return [...document.querySelectorAll(arguments[0])].map((chip) => chip.firstChild?.textContent ?? '')", [decades]);
+        return shown.length === 2 ? shown : null;
+      },
+      15_000,
+      "the two decade chips",
+      200,
+    );
+    expect(labels).toEqual(["2020s", "2010s"]);
+    await client.executeScript("[...document.querySelectorAll(arguments[0])][1].click(); return null", [decades]);
+    const albums = library.files.filter((file) => file.date === "2016" || file.date === "2019").map((file) => file.album);
+    await waitForTexts(client, '[data-zuno="years"] [data-zuno="album-tile"] [data-zuno-part="title"]', [...new Set(albums)], "the 2010s' albums");
+
+    await client.executeScript("[...document.querySelectorAll(arguments[0])][0].click(); return null", [decades]);
+    await clickByText(client, '[data-zuno="years"] [data-zuno-part="years"] button', "20218 · 8 songs", "the 2021 chip");
+    await waitFor(
+      () => client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-label') === 'Play all from 2021' || null", ['[data-zuno="years"] [data-zuno-part="play-all"]']),
+      10_000,
+      '"Play all from 2021"',
+      100,
+    );
+    await client.elementClick(await element(client, '[data-zuno="years"] [data-zuno-part="play-all"]'));
+    const queue = await waitForQueue(client, "tracks", 8, "the songs of 2021 in the core's queue");
+    const rows = await invoke(client, "tracks_by_ids", { ids: queue.entries.map((entry) => entry.trackId) });
+    expect(rows.every((row) => row.year === 2021)).toBe(true);
   });
 });

@@ -154,7 +154,16 @@ describe("event effects", () => {
   });
 
   it("library:changed refetches the catalogue's observed queries", async () => {
-    const keys = [queryKeys.home.sections(), queryKeys.folders.roots(), queryKeys.artists.detail(1), queryKeys.lyrics.detail(1), queryKeys.library.healthReport()];
+    const keys = [
+      queryKeys.home.sections(),
+      queryKeys.folders.roots(),
+      queryKeys.artists.detail(1),
+      queryKeys.lyrics.detail(1),
+      queryKeys.library.healthReport(),
+      queryKeys.genres.list(),
+      queryKeys.genres.albums("Jazz"),
+      queryKeys.years.list(),
+    ];
     const queries = keys.map(watched);
     const settingsQuery = watched(queryKeys.settings());
     await settle();
@@ -162,7 +171,7 @@ describe("event effects", () => {
     await settle();
     core.emit("library:changed", null);
     await settle();
-    expect(queries.map((q) => q.fetches())).toEqual([2, 2, 2, 2, 2]);
+    expect(queries.map((q) => q.fetches())).toEqual([2, 2, 2, 2, 2, 2, 2, 2]);
     expect(settingsQuery.fetches()).toBe(1);
   });
 });

@@ -68,6 +68,8 @@ export const eventEffects: Effects = {
       queryKeys.tracks.all(),
       queryKeys.albums.all(),
       queryKeys.artists.all(),
+      queryKeys.genres.all(),
+      queryKeys.years.all(),
       queryKeys.liked.all(),
       queryKeys.history.all(),
       queryKeys.timeMachine.all(),

@@ -2,9 +2,10 @@
 // (title, its tab, description), or the empty state with the query cut short.
 import { forwardRef } from "react";
 
+import { shownEmptyQuery } from "../i18n/fold-text";
 import { useTranslator } from "../i18n/translate";
 import { EmptyState } from "../ui/empty-state";
-import { shownEmptyQuery, type SettingsSearchEntry } from "./settings-search";
+import type { SettingsSearchEntry } from "./settings-search";
 
 export interface SettingsSearchResultsProps {
   query: string;

@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 
 import { settingsAnchors, validateSettingsSearch } from "./settings-anchors";
-import { buildSearchEntries, normalizeSearchText, searchSettings, shownEmptyQuery } from "./settings-search";
+import { foldText, shownEmptyQuery } from "../i18n/fold-text";
+import { buildSearchEntries, searchSettings } from "./settings-search";
 import { settingsSections, settingsTabIds } from "./settings-registry";
 
 const english = buildSearchEntries("en");
@@ -100,5 +101,5 @@ describe("the empty state's query", () => {
 });
 
 it("normalises by decomposing, dropping marks and lower-casing", () => {
-  expect(normalizeSearchText("Configurações Ção É")).toBe("configuracoes cao e");
+  expect(foldText("Configurações Ção É")).toBe("configuracoes cao e");
 });

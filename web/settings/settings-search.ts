@@ -1,6 +1,7 @@
 // Finding a settings section by words: every section's title, description and keywords in both
 // languages, normalised (decomposed, marks dropped, lower case), so "letras" finds Lyrics in the
 // English interface. Every word must occur; sections whose title holds them all come first.
+import { foldText } from "../i18n/fold-text";
 import { supportedLanguages, type Language } from "../i18n/languages";
 import { translate } from "../i18n/translate";
 import { settingsSections, type SettingsSectionEntry } from "./settings-registry";
@@ -13,12 +14,6 @@ export interface SettingsSearchEntry {
   normalizedTitle: string;
 }
 
-/** Longest part of a query the empty state repeats. */
-export const emptyQueryShownLength = 40;
-
-export function normalizeSearchText(text: string): string {
-  return text.normalize("NFD").replace(/\p{M}/gu, "").toLowerCase();
-}
 
 const titleOf = (section: SettingsSectionEntry, language: Language) => translate(`${section.prefix}.section_title`, undefined, language);
 const descriptionOf = (section: SettingsSectionEntry, language: Language) => translate(`${section.prefix}.section_description`, undefined, language);
@@ -33,15 +28,15 @@ export function buildSearchEntries(language: Language): SettingsSearchEntry[] {
       section,
       title,
       description: descriptionOf(section, language),
-      haystack: normalizeSearchText(pieces.join("\n ")),
-      normalizedTitle: normalizeSearchText(title),
+      haystack: foldText(pieces.join("\n ")),
+      normalizedTitle: foldText(title),
     };
   });
 }
 
 /** The query's words, normalised; none for a query of white space. */
 export function searchWords(query: string): string[] {
-  return normalizeSearchText(query)
+  return foldText(query)
     .split(/\s+/u)
     .filter((word) => word !== "");
 }
@@ -53,9 +48,4 @@ export function searchSettings(entries: readonly SettingsSearchEntry[], query: s
   const found = entries.filter((entry) => words.every((word) => entry.haystack.includes(word)));
   const byTitle = found.filter((entry) => words.every((word) => entry.normalizedTitle.includes(word)));
   return [...byTitle, ...found.filter((entry) => !byTitle.includes(entry))];
-}
-
-/** The query as the empty state repeats it: trimmed, and no longer than its first 40 characters. */
-export function shownEmptyQuery(query: string): string {
-  return Array.from(query.trim()).slice(0, emptyQueryShownLength).join("");
 }

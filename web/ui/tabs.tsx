@@ -170,7 +170,16 @@ export function TabsTrigger({ value, disabled = false, icon, badge, className, c
   );
 }
 
-export function TabsContent({ value, forceMount = false, className, children }: { value: string; forceMount?: boolean; className?: string; children: ReactNode }) {
+export interface TabsContentProps {
+  value: string;
+  forceMount?: boolean;
+  /** Whether the panel itself is a tab stop (default true); a panel whose content has its own stops can leave it out. */
+  focusable?: boolean;
+  className?: string;
+  children: ReactNode;
+}
+
+export function TabsContent({ value, forceMount = false, focusable = true, className, children }: TabsContentProps) {
   const { value: current, baseId } = useTabs();
   const active = current === value;
   if (!active && !forceMount) return null;
@@ -179,7 +188,7 @@ export function TabsContent({ value, forceMount = false, className, children }: 
       role="tabpanel"
       id={`${baseId}-panel-${idPart(value)}`}
       aria-labelledby={`${baseId}-tab-${idPart(value)}`}
-      tabIndex={0}
+      tabIndex={focusable ? 0 : undefined}
       hidden={!active}
       data-zuno="tabs-content"
       data-state={active ? "active" : "inactive"}

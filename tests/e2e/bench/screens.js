@@ -17,17 +17,71 @@ const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.
 process.env.ZUNO_PLAYER = program;
 const navigations = Number(navigationsText);
 
-// Each screen: how to reach it, what shows that it is there, what shows its content, and its
-// core command. Later screens add their rows here.
-const screens = [
-  {
-    name: "Home",
-    link: '[data-zuno="sidebar"] a[href$="/home"]',
-    first: '[data-zuno="home"] [data-zuno="screen-header"]',
-    content: '[data-zuno="home"] [data-zuno="album-tile"], [data-zuno="home"] [data-zuno="home-stats"]',
-    command: ["home_sections", {}],
+// Each screen: how to reach it (a sidebar link, or an address the page's history is sent to), what
+// shows that it is there, what shows its content, and its core commands, called one after the
+// other as the screen needs them. Later screens add their rows here.
+const trackPageArgs = (filter) => ({
+  args: {
+    filter: { text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide", ...filter },
+    sort: "artist",
+    dir: "asc",
+    offset: 0,
+    limit: 200,
   },
-];
+});
+const albumPageArgs = (scope) => ({ args: { text: null, sort: "artist", dir: "asc", offset: 0, limit: 500, liked: false, genre: null, yearMin: null, yearMax: null, ...scope } });
+
+/** The screens, with the library's largest genre and newest decade for the genre and year rows. */
+function screensOf(genres, years) {
+  const genre = [...genres].sort((a, b) => b.trackCount - a.trackCount)[0]?.genre ?? "";
+  const decade = Math.floor((years[0]?.year ?? 0) / 10) * 10;
+  return [
+    {
+      name: "Home",
+      link: '[data-zuno="sidebar"] a[href$="/home"]',
+      first: '[data-zuno="home"] [data-zuno="screen-header"]',
+      content: '[data-zuno="home"] [data-zuno="album-tile"], [data-zuno="home"] [data-zuno="home-stats"]',
+      commands: [["home_sections", {}]],
+    },
+    {
+      name: "Genres",
+      link: '[data-zuno="sidebar"] a[href$="/genres"]',
+      first: '[data-zuno="genres"] [data-zuno="screen-header"]',
+      content: '[data-zuno="genres"] [data-zuno="genre-card"]',
+      commands: [["genres_list", {}]],
+    },
+    {
+      name: "Genre",
+      path: `/genres/${encodeURIComponent(genre)}?tab=${encodeURIComponent(JSON.stringify("songs"))}`,
+      first: '[data-zuno="genre-detail"] [data-zuno="screen-header"]',
+      content: '[data-zuno="genre-detail"] [data-zuno="track-row"]',
+      commands: [["tracks_page", trackPageArgs({ genre })]],
+    },
+    {
+      name: "Years",
+      link: '[data-zuno="sidebar"] a[href$="/years"]',
+      first: '[data-zuno="years"] [data-zuno="screen-header"]',
+      content: '[data-zuno="years"] [data-zuno="album-tile"]',
+      commands: [
+        ["years_list", {}],
+        ["albums_page", albumPageArgs({ yearMin: decade, yearMax: decade + 9 })],
+      ],
+    },
+  ];
+}
+// An address is reached through the page's history, which the router follows as a link click.
+const pathLinkScript = `
+  const link = document.createElement("a");
+  link.id = "zuno-bench-path";
+  link.href = arguments[0];
+  link.style.display = "none";
+  link.addEventListener("click", (event) => {
+    event.preventDefault();
+    link.remove();
+    history.pushState({ ...history.state, __TSR_index: (history.state?.__TSR_index ?? 0) + 1, key: String(Math.random()) }, "", arguments[0]);
+  });
+  document.body.append(link);
+  return null;`;
 // The screen each navigation starts from: the settings, which read nothing of the library.
 const away = { link: '[data-zuno="top-bar"] button[aria-label="Settings"]', shown: '[data-zuno="settings"]' };
 
@@ -100,6 +154,7 @@ try {
   }
   const stats = (await invoke(client, "home_sections")).stats;
   console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
+  const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"));
   console.log(`screens through the driver, ${navigations} arrivals each from another screen (ms)`);
   for (const screen of screens) {
     const firstPaint = [];
@@ -108,7 +163,12 @@ try {
       await click(client, away.link);
       await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [away.shown]), 15_000, "the screen to leave for", 50);
       await client.executeScript(armScript, [screen.first, screen.content]);
-      await click(client, screen.link);
+      if (screen.path) {
+        await client.executeScript(pathLinkScript, [screen.path]);
+        await click(client, "#zuno-bench-path");
+      } else {
+        await click(client, screen.link);
+      }
       const marks = await waitFor(
         async () => {
           const held = await client.executeScript("return window.__zunoScreenMarks", []);
@@ -122,13 +182,18 @@ try {
       content.push(marks.content - marks.click);
     }
     console.log(`${screen.name.padEnd(10)} first paint ${figures(firstPaint)} | content ${figures(content)}`);
-    const command = [];
-    for (let i = 0; i < navigations; i++) {
-      const ms = await client.executeAsyncScript(commandScript, [screen.command[0], screen.command[1]]);
-      if (typeof ms !== "number") throw new Error(`${screen.command[0]} failed: ${ms.error}`);
-      command.push(ms);
+    const command = Array.from({ length: navigations }, () => 0);
+    for (const [name, args] of screen.commands) {
+      const alone = [];
+      for (let i = 0; i < navigations; i++) {
+        const ms = await client.executeAsyncScript(commandScript, [name, args]);
+        if (typeof ms !== "number") throw new Error(`${name} failed: ${ms.error}`);
+        alone.push(ms);
+        command[i] += ms;
+      }
+      console.log(`${"".padEnd(10)} ${name} alone through invoke ${figures(alone)}`);
     }
-    console.log(`${"".padEnd(10)} ${screen.command[0]} alone through invoke ${figures(command)}`);
+    if (screen.commands.length > 1) console.log(`${"".padEnd(10)} the commands one after the other ${figures(command)}`);
     const share = content.map((value, i) => value - (command[i] ?? 0));
     console.log(`${"".padEnd(10)} content less the command (the page's share) ${figures(share)}`);
   }

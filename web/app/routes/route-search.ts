@@ -3,6 +3,8 @@
 import { enumParam, maxTextLength, numberParam, parseFolderPath, parsePositiveId, textParam } from "../../ui/search-rules";
 
 export { validateTracksSearch } from "../../library/tracks-search";
+export { validateGenreDetailSearch, validateGenresSearch } from "../../genres/genres-search";
+export { validateYearsSearch } from "../../years/years-search";
 
 type Raw = Record<string, unknown>;
 type Dir = "asc" | "desc";
@@ -28,24 +30,6 @@ export const validateAlbumsSearch = sortedBrowse({ artist: "asc", title: "asc", 
 /** @public */
 export const validateArtistsSearch = sortedBrowse({ name: "asc", tracks: "desc" }, "name");
 
-/** @public */
-export function validateGenresSearch(search: Raw): { sort: "name" | "tracks"; q?: string } {
-  return { sort: enumParam(search.sort, ["name", "tracks"] as const, "name"), ...present("q", textParam(search.q)) };
-}
-
-/** @public */
-export function validateGenreDetailSearch(search: Raw): { tab: "albums" | "songs" | "artists" } {
-  return { tab: enumParam(search.tab, ["albums", "songs", "artists"] as const, "albums") };
-}
-
-const yearParam = (value: unknown): number | undefined => {
-  const year = numberParam(value);
-  return year !== undefined && Number.isInteger(year) && year >= 1 && year <= 9999 ? year : undefined;
-};
-
-export function validateYearsSearch(search: Raw): { decade?: number; year?: number } {
-  return { ...present("decade", yearParam(search.decade)), ...present("year", yearParam(search.year)) };
-}
 
 export const maxFolderPathLength = 4096;
 

@@ -7,7 +7,7 @@ import { appInfoQueryOptions } from "../../settings/app-info-query";
 import { AppRoot } from "../app-root";
 import type { RouterContext } from "./create-router";
 import { lazyScreen } from "./lazy-screen";
-import { validateSettingsSearch, validateTracksSearch } from "./route-search";
+import { validateGenreDetailSearch, validateGenresSearch, validateSettingsSearch, validateTracksSearch, validateYearsSearch } from "./route-search";
 import { resolveStartPage } from "./start-page";
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({ component: AppRoot });
@@ -35,5 +35,27 @@ const homeRoute = createRoute({ getParentRoute: () => rootRoute, path: "/home", 
 // The tracks screen is part of the entry module.
 const tracksRoute = createRoute({ getParentRoute: () => rootRoute, path: "/tracks", validateSearch: validateTracksSearch, component: TracksScreen });
 
+const genresRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/genres",
+  validateSearch: validateGenresSearch,
+  component: lazyScreen(() => import("../../genres/genres-screen"), "GenresScreen"),
+});
+
+// The genre's name is one path segment: the router encodes a "/" in it, so it cannot split the path.
+const genreDetailRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/genres/$genre",
+  validateSearch: validateGenreDetailSearch,
+  component: lazyScreen(() => import("../../genres/genre-detail-screen"), "GenreDetailScreen"),
+});
+
+const yearsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/years",
+  validateSearch: validateYearsSearch,
+  component: lazyScreen(() => import("../../years/years-screen"), "YearsScreen"),
+});
+
 // The other screens' routes join the tree with their screens.
-export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, homeRoute, settingsRoute, tracksRoute]);
+export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, homeRoute, settingsRoute, tracksRoute, genresRoute, genreDetailRoute, yearsRoute]);

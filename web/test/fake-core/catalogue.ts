@@ -2,11 +2,14 @@
 // made from their index, album n holding the ten tracks n·10−9 … n·10 of the track library, and
 // `artistCount` artists, artist m owning the albums whose index leaves m over by the count. The
 // list commands sort on a few keys and match plain text; the album, artist and Home pages are
-// answered from it. Scenario changes to single albums sit in `albums`.
+// answered from it. Scenario changes to single albums sit in `albums`; the genre and year lists
+// are the scenario's own rows, and an artist's details by name are those of the generated artist
+// of that name.
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 import { generatedTrackRow } from "./track-library";
-import type { AlbumRowDto, ArtistRowDto, HomeSectionsDto, TrackRowDto } from "../../ipc/generated/wire-types";
+import { commandError } from "./command-error";
+import type { AlbumRowDto, ArtistDetail, ArtistRowDto, GenreRowDto, HomeSectionsDto, Track, TrackRowDto, YearRowDto } from "../../ipc/generated/wire-types";
 
 export interface FakeCatalogue {
   albumCount: number;
@@ -15,10 +18,14 @@ export interface FakeCatalogue {
   albums: Record<number, Partial<AlbumRowDto>>;
   /** Albums whose every track is unavailable. */
   unavailableAlbums: number[];
+  /** What `genres_list` answers. */
+  genres: GenreRowDto[];
+  /** What `years_list` answers. */
+  years: YearRowDto[];
 }
 
 export function emptyCatalogue(): FakeCatalogue {
-  return { albumCount: 0, artistCount: 0, albums: {}, unavailableAlbums: [] };
+  return { albumCount: 0, artistCount: 0, albums: {}, unavailableAlbums: [], genres: [], years: [] };
 }
 
 export const tracksPerAlbum = 10;
@@ -158,4 +165,35 @@ export const catalogueHandlers: CommandHandlers = {
     };
   },
   play_smart_shuffle: () => null,
+  genres_list: (s) => s.catalogue.genres,
+  years_list: (s) => s.catalogue.years,
+  get_artist_detail: (s, { artist }): ArtistDetail => {
+    const c = s.catalogue;
+    const id = Array.from({ length: c.artistCount }, (_, i) => i + 1).find((each) => generatedArtistRow(s, each).artist === artist);
+    if (id === undefined) throw commandError("ARTIST_NOT_FOUND", `no artist named ${artist}`);
+    const page = catalogueHandlers.artist_page!(s, { artistId: id });
+    const tracks = page.trackIds.map((track): Track => {
+      const row = generatedTrackRow(s.trackLibrary, track);
+      return {
+        id: row.id,
+        path: `/music/${row.id}.flac`,
+        title: row.title,
+        artist,
+        album: row.album,
+        albumArtist: null,
+        composer: null,
+        genre: row.genre,
+        year: row.year,
+        trackNum: row.trackNum,
+        trackTotal: row.trackTotal,
+        discNum: row.discNum,
+        discTotal: null,
+        comment: null,
+        durationMs: row.durationMs,
+        coverHash: "",
+        createdAt: null,
+      };
+    });
+    return { artist, coverHash: "", trackCount: tracks.length, albums: [], tracks };
+  },
 };

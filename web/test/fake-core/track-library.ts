@@ -1,6 +1,7 @@
 // A generated library for the track lists: `count` rows made from their index, so 100,000 tracks
 // cost nothing until asked for. Likes and ratings the page sets are kept beside them; the list
-// commands answer pages, ids and rows as the core does (sorts on a few keys, a plain text match).
+// commands answer pages, ids and rows as the core does (sorts on a few keys, a plain text match,
+// the genre and year scopes).
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 
@@ -44,7 +45,7 @@ export function generatedTrackRow(library: FakeTrackLibrary, id: number) {
 }
 
 interface PageArgs {
-  filter: { text: string | null; liked: boolean };
+  filter: { text: string | null; liked: boolean; genre?: string | null; yearMin?: number | null; yearMax?: number | null };
   sort: string;
   dir: "asc" | "desc";
   offset: number;
@@ -56,12 +57,18 @@ interface PageArgs {
 function listIds(library: FakeTrackLibrary, args: PageArgs): { total: number; at: (i: number) => number } {
   const text = args.filter.text?.toLowerCase() ?? null;
   const reversed = args.dir === "desc";
-  const plain = text === null && !args.filter.liked && (args.sort === "artist" || args.sort === "added" || args.sort === "title");
+  const genre = args.filter.genre?.toLowerCase() ?? null;
+  const yearMin = args.filter.yearMin ?? null;
+  const yearMax = args.filter.yearMax ?? null;
+  const scoped = genre !== null || yearMin !== null || yearMax !== null;
+  const plain = text === null && !args.filter.liked && !scoped && (args.sort === "artist" || args.sort === "added" || args.sort === "title");
   if (plain) return { total: library.count, at: (i) => (reversed ? library.count - i : i + 1) };
   const ids: number[] = [];
   for (let id = 1; id <= library.count; id++) {
     const row = generatedTrackRow(library, id);
     if (args.filter.liked && !row.liked) continue;
+    if (genre !== null && row.genre.toLowerCase() !== genre) continue;
+    if ((yearMin !== null && row.year < yearMin) || (yearMax !== null && row.year > yearMax)) continue;
     if (text !== null && !`${row.title} ${row.artist} ${row.album}`.toLowerCase().includes(text)) continue;
     ids.push(id);
   }

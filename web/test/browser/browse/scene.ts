@@ -12,6 +12,8 @@ export interface CatalogueScene {
   /** Album rows changed from their generated form, by id. */
   albumChanges?: Record<number, Record<string, unknown>>;
   unavailableAlbums?: number[];
+  genres?: Record<string, unknown>[];
+  years?: Record<string, unknown>[];
 }
 
 export async function catalogueScene(page: Page, scene: CatalogueScene) {
@@ -22,6 +24,8 @@ export async function catalogueScene(page: Page, scene: CatalogueScene) {
     state.catalogue.artistCount = s.artists ?? 0;
     state.catalogue.albums = (s.albumChanges ?? {}) as typeof state.catalogue.albums;
     state.catalogue.unavailableAlbums = s.unavailableAlbums ?? [];
+    state.catalogue.genres = (s.genres ?? []) as typeof state.catalogue.genres;
+    state.catalogue.years = (s.years ?? []) as typeof state.catalogue.years;
     if (s.noRoots) state.libraryFolders.roots = [];
   }, scene);
 }
