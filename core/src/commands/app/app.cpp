@@ -9,6 +9,7 @@
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/main_window.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/core/update/update_service.hpp"
 #include "zuno/core/version.hpp"
 
 namespace zuno::core::ipc {
@@ -44,7 +45,10 @@ CommandResult switch_safe_mode(CommandCall& call, bool on) {
     }
     const bool was = (*state)->safe_mode->exchange(on);
     if (was != on) {
-        // Deferred: waking the online gate and the update service's gate comes with those services.
+        // Deferred: waking the online gate comes with the online service.
+        if (const auto& updates = (*state)->updates) {
+            update::wake_update_service(*updates);
+        }
         events::emit_appearance_changed(call.app());
     }
     return json_null();

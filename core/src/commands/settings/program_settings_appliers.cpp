@@ -7,6 +7,7 @@
 #include "zuno/core/lyrics_index/lyrics_index.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/next_track_feed.hpp"
+#include "zuno/core/update/update_service.hpp"
 #include "zuno/core/window/window_frame.hpp"
 
 namespace zuno::core {
@@ -80,7 +81,13 @@ SettingsAppliers program_settings_appliers(const ipc::AppState& state,
     steps.push_back({"log_level", [](const domain::Settings& s) {
                          logger::apply_log_level(s.advanced.log_level);
                      }});
-    // Deferred, with their subsystems: the background lookup worker and the update service.
+    // Deferred, with its subsystem: the background lookup worker.
+    // Checks switched off close the update client's gate; switched on, the task wakes.
+    if (state.updates) {
+        steps.push_back({"update_service_wake", [updates = state.updates](const domain::Settings&) {
+                             update::wake_update_service(*updates);
+                         }});
+    }
     // Last, whatever the group: the lyrics search index reads its setting again.
     if (state.lyrics_index) {
         steps.push_back(

@@ -74,6 +74,10 @@ namespace zuno::core::lyrics_index {
 class LyricsIndexHandle;
 }
 
+namespace zuno::core::update {
+class UpdateService;
+}
+
 namespace zuno::core::ipc {
 
 // What the previous run's crash marker said, and whether the crash prompt is still offered.
@@ -126,6 +130,8 @@ struct AppState {
     // The lyrics search index: its task's wake and flag, shared with the settings steps and
     // the lyrics search.
     std::shared_ptr<lyrics_index::LyricsIndexHandle> lyrics_index;
+    // The updater: its client, status and task; absent only in tests that build no services.
+    std::shared_ptr<update::UpdateService> updates;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =
