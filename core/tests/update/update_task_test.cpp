@@ -57,7 +57,8 @@ TEST_F(UpdateTask, AFailedCheckIsRetriedAfterAnHour) {
     EXPECT_EQ(update_status_snapshot(*service).error, "ONLINE_REQUEST_FAILED");
     serve_signed("1.5.0");
     run_until(seconds(60 + 3600), 2);
-    EXPECT_EQ(signature_hits(), 2u) << "due at the first hourly evaluation an hour on";
+    // Replacing the route counts its hits afresh.
+    EXPECT_EQ(signature_hits(), 1u) << "due at the first hourly evaluation an hour on";
     EXPECT_EQ(update_status_snapshot(*service).phase, UpdatePhase::Available);
 }
 
