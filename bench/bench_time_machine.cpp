@@ -132,8 +132,9 @@ void BM_time_machine_all_history(benchmark::State& state) {
 
 // The local days of every play's start, in start order, as the report converts them.
 void BM_local_day_parts_million_sorted(benchmark::State& state) {
-    auto plays = zuno::store::read_period_plays(library().catalog->store, {});
-    hl::require(plays.has_value() && plays->size() >= 1'000'000, "a million plays");
+    auto period = zuno::store::read_period(library().catalog->store, {});
+    hl::require(period.has_value() && period->plays.size() >= 1'000'000, "a million plays");
+    const auto* plays = &period->plays;
     print_load();
     zuno::bench::LoadPercentiles times;
     for (auto _ : state) {

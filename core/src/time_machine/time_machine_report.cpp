@@ -133,15 +133,13 @@ std::expected<domain::TimeMachineReportDto, domain::AppError> build_time_machine
     const catalog::CatalogStore& catalog, const LocalZone& zone,
     std::optional<std::int64_t> from_ms, std::optional<std::int64_t> to_ms) {
     const store::PeriodBounds bounds{from_ms, to_ms};
-    auto plays = store::read_period_plays(catalog.store, bounds);
-    if (!plays) {
-        return std::unexpected(store::store_error_to_app_error(std::move(plays.error())));
+    auto period = store::read_period(catalog.store, bounds);
+    if (!period) {
+        return std::unexpected(store::store_error_to_app_error(std::move(period.error())));
     }
-    auto summary = store::read_period_summary(catalog.store, bounds);
-    if (!summary) {
-        return std::unexpected(store::store_error_to_app_error(std::move(summary.error())));
-    }
-    auto rows = catalog::load_track_rows(catalog, report_track_ids(*summary));
+    const auto& plays = period->plays;
+    auto& summary = period->summary;
+    auto rows = catalog::load_track_rows(catalog, report_track_ids(summary));
     if (!rows) {
         return std::unexpected(std::move(rows.error()));
     }
@@ -149,12 +147,12 @@ std::expected<domain::TimeMachineReportDto, domain::AppError> build_time_machine
 
     domain::TimeMachineReportDto report;
     LocalDayConverter local_days(zone);
-    fold_period_plays(*plays, local_days, today, report);
-    report.unique_tracks = summary->unique_tracks;
-    report.unique_artists = summary->unique_artists;
-    report.unique_albums = summary->unique_albums;
-    report.discovered = summary->discovered;
-    fill_report_lists(*summary, *rows, report);
+    fold_period_plays(plays, local_days, today, report);
+    report.unique_tracks = summary.unique_tracks;
+    report.unique_artists = summary.unique_artists;
+    report.unique_albums = summary.unique_albums;
+    report.discovered = summary.discovered;
+    fill_report_lists(summary, *rows, report);
     return report;
 }
 

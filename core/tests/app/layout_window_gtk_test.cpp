@@ -142,11 +142,16 @@ class RealLayouts : public ::testing::Test {
         return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
                 number("Height")};
     }
+    // The size is settled once the X server has it and GTK has taken the server's answer too:
+    // a switch made while GTK still holds an older answer would be resized from that one.
     bool size_settles(int width, int height) {
         return wait_while_gtk_runs(
             [&] {
                 const auto now = geometry();
-                return now.width == width && now.height == height;
+                const auto toolkit = window_->inner_size();
+                return now.width == width && now.height == height && toolkit &&
+                       toolkit->width == static_cast<std::uint32_t>(width) &&
+                       toolkit->height == static_cast<std::uint32_t>(height);
             },
             10s);
     }

@@ -48,9 +48,12 @@ std::vector<std::pair<int, std::uint32_t>> lit_cells(const json& report) {
     return cells;
 }
 
-// The statements of an operation, without the check each lease of a pooled connection makes.
+// The statements of an operation, without the check each lease of a pooled connection makes
+// and without the summary's transaction control.
 std::vector<std::string> operation_statements(std::vector<std::string> started) {
-    std::erase(started, std::string("SELECT 1"));
+    std::erase_if(started, [](const std::string& text) {
+        return text == "SELECT 1" || text == "BEGIN" || text == "ROLLBACK";
+    });
     return started;
 }
 
@@ -312,12 +315,20 @@ TEST_F(TimeMachineLibrary, TracksAreLoadedOnceAndARowGoneMeanwhileIsLeftOut) {
     EXPECT_EQ(ids_of(got["discoveries"]), (std::vector<std::int64_t>{gone, both}));
     EXPECT_EQ(got["topTracks"][0]["track"], got["discoveries"][1]["track"]);
     const auto ran = operation_statements(statements->take());
-    EXPECT_EQ(
-        std::ranges::count_if(
-            ran, [](const std::string& s) { return s.find("json_each") != std::string::npos; }),
-        1)
+    EXPECT_EQ(std::ranges::count_if(ran,
+                                    [](const std::string& s) {
+                                        return s.find("json_each") != std::string::npos &&
+                                               s.find("AS title") != std::string::npos;
+                                    }),
+              1)
         << "one load for both lists";
-    EXPECT_EQ(ran.size(), 10U) << "the plays, eight summary statements and one load";
+    EXPECT_EQ(std::ranges::count_if(ran,
+                                    [](const std::string& s) {
+                                        return s.find("FROM play_events AS pe") !=
+                                               std::string::npos;
+                                    }),
+              1)
+        << "the period's plays are walked once, for the days and the lists alike";
 
     // The row goes with the last summary statement, before the load.
     const std::string gone_id = std::to_string(gone);
@@ -460,14 +471,15 @@ TEST_F(TimeMachineLibrary, AFailingStatementStopsTheReport) {
     };
     const Case cases[] = {
         {"the plays", "ORDER BY pe.started_at", 1},
-        {"the distinct tracks and albums", "AS unique_tracks", 2},
-        {"the distinct artists", "AS unique_artists", 3},
-        {"the top tracks", "heard_ms AS listen_ms FROM per_track", 4},
-        {"the top artists", "JOIN artists AS a ON", 5},
-        {"the top albums", "JOIN albums AS al", 6},
-        {"the top genres", "JOIN genres AS g", 7},
-        {"the discovery count", "AS discovered", 8},
-        {"the latest discoveries", "first_played_at DESC", 9},
+        {"the availability test", "AS cover_hash FROM json_each", 2},
+        {"the folds' table", "CREATE TEMP TABLE tm_period_tracks", 4},
+        {"the folds", "INSERT INTO temp.tm_period_tracks", 5},
+        {"the distinct artists", "AS unique_artists", 6},
+        {"the top tracks", "heard_ms AS listen_ms FROM temp.tm_period_tracks", 7},
+        {"the top artists", "JOIN artists AS a ON", 8},
+        {"the top albums", "JOIN albums AS al", 9},
+        {"the top genres", "JOIN genres AS g", 10},
+        {"the discoveries", "AS discovered", 11},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -491,13 +503,20 @@ TEST_F(TimeMachineLibrary, AFailingStatementStopsTheReport) {
     zuno::testing::fail_reads(*sql, "tracks", "missing_since");
     statements->take();
     EXPECT_EQ(report(json::object()).value, db_failed("DB_HISTORY_READ_FAILED"));
-    EXPECT_EQ(operation_statements(statements->take()).size(), 1U)
-        << "the plays failed, the summary never ran";
+    EXPECT_EQ(operation_statements(statements->take()).size(), 2U)
+        << "the availability test failed, and no summary statement ran";
     sql->exec("DROP VIEW tracks; ALTER TABLE tracks_hidden RENAME TO tracks");
+    // A track's heard time past the i64 range fails the read, as the engine's own sum does.
+    sql->exec("DELETE FROM play_events");
+    play(track, 1'000, std::numeric_limits<std::int64_t>::max() / 2 + 1);
+    play(track, 2'000, std::numeric_limits<std::int64_t>::max() / 2 + 1);
+    EXPECT_EQ(report(json::object()).value, db_failed("DB_HISTORY_READ_FAILED"));
+    sql->exec("DELETE FROM play_events");
+    play(track, 1'000);
     sql->exec("DROP TABLE track_genres");
     statements->take();
     EXPECT_EQ(report(json::object()).value, db_failed("DB_HISTORY_READ_FAILED"));
-    EXPECT_EQ(operation_statements(statements->take()).size(), 6U)
+    EXPECT_EQ(operation_statements(statements->take()).size(), 9U)
         << "the top genres did not prepare, and the discoveries never ran";
 }
 

@@ -46,7 +46,7 @@ try {
   }
 } finally {
   await driver.stop();
-  profile.remove();
+  await profile.remove();
 }
 
 console.log(`web start-up through the driver, ${runs} runs, empty library (ms from navigation start)`);

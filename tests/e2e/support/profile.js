@@ -1,7 +1,7 @@
 // One test file's profile: a temporary HOME with its own XDG folders, the run's display, runtime
 // folder and null sink, the dialog answers file, and what the launcher the driver starts needs
 // (the program, and where it keeps the program's exit status); removed at the end.
-import { appendFileSync, mkdtempSync, mkdirSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -10,7 +10,7 @@ import { join } from "node:path";
  * @param {{ home?: string }} [options]  `home`: a kept folder to use (made when missing) instead
  *   of a new temporary one, for a benchmark whose library outlives one run
  * @returns {{ home: string, env: Record<string, string>, logs: string, answers: string,
- *   answerDialogs(lines: string[]): void, clearAnswers(): void, remove(): void }}
+ *   answerDialogs(lines: string[]): void, clearAnswers(): void, remove(): Promise<void> }}
  */
 export function makeProfile(name, options = {}) {
   const home = options.home ?? mkdtempSync(join(tmpdir(), `zuno-e2e-${name}-`));
@@ -54,12 +54,56 @@ export function makeProfile(name, options = {}) {
     clearAnswers() {
       writeFileSync(answers, "");
     },
-    remove() {
-      // The web view's helper processes can still be writing their caches for a moment after
-      // the program ends: a folder that fills again while it is removed is removed again.
+    async remove() {
+      // The web view's helper processes outlive the program for a moment and write their caches
+      // into the folder meanwhile: they are waited for (and ended after ten seconds) first.
+      await endProcessesOfHome(home, 10_000);
       rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
+}
+
+/**
+ * The processes other than this one that run with `home` as their HOME: the program, its web
+ * view's helpers and the driver all inherit the profile's environment.
+ * @param {string} home
+ * @returns {number[]}
+ */
+function processesOfHome(home) {
+  const entry = `HOME=${home}`;
+  const found = [];
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name) || Number(name) === process.pid) continue;
+    try {
+      if (readFileSync(`/proc/${name}/environ`, "latin1").split("\0").includes(entry)) found.push(Number(name));
+    } catch {
+      // Gone meanwhile, or not ours to read.
+    }
+  }
+  return found;
+}
+
+/**
+ * Waits until no process runs with `home` as its HOME; those left after `ms` are killed.
+ * @param {string} home
+ * @param {number} ms
+ */
+async function endProcessesOfHome(home, ms) {
+  const deadline = Date.now() + ms;
+  while (processesOfHome(home).length > 0 && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  for (const pid of processesOfHome(home)) {
+    try {
+      process.kill(pid, "SIGKILL");
+    } catch {
+      // Ended meanwhile.
+    }
+  }
+  const killed = Date.now() + 2_000;
+  while (processesOfHome(home).length > 0 && Date.now() < killed) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }
 
 /** What the run needs of the machine: a display and the null sink scripts/test starts. */

@@ -42,7 +42,7 @@ export function programSuite(name) {
   afterAll(async () => {
     await abandonProgram(suite.run);
     await suite.driver?.stop();
-    suite.profile.remove();
+    await suite.profile.remove();
   });
   return suite;
 }

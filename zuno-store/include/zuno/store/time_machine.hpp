@@ -78,14 +78,14 @@ struct PeriodSummary {
     bool operator==(const PeriodSummary&) const = default;
 };
 
-// Every play of the period, counted or not, ordered by start: one statement that walks
-// `idx_play_events_started` and looks each track up by its key.
-std::expected<std::vector<PeriodPlayRow>, StoreError> read_period_plays(const Store& store,
-                                                                        PeriodBounds bounds);
+struct PeriodRows {
+    std::vector<PeriodPlayRow> plays;  // every play of the period, counted or not, by start
+    PeriodSummary summary;
+};
 
-// The summary's eight statements, one after another, each on a reader for its own time; the
-// first failure ends the read.
-std::expected<PeriodSummary, StoreError> read_period_summary(const Store& store,
-                                                             PeriodBounds bounds);
+// A period's plays and summary from one read transaction: the plays are walked once, by
+// `idx_play_events_started` with each track looked up by its key, and folded per track for the
+// summary's statements. The first failure ends the read.
+std::expected<PeriodRows, StoreError> read_period(const Store& store, PeriodBounds bounds);
 
 }  // namespace zuno::store
