@@ -23,7 +23,8 @@ namespace {
 
 constexpr std::string_view kLabel = "zuno-update-manifest";
 
-// A valid manifest of 65,536 bytes: long release notes fill it (the reader cuts them to 8,000).
+// A valid manifest of 65,536 bytes, the most the check fetches: long release notes fill it (the
+// reader cuts them to 8,000).
 std::string manifest_of_64_kib() {
     nlohmann::ordered_json doc = {{"schema", 1},
                                   {"version", "1.5.0"},
@@ -41,7 +42,7 @@ std::string manifest_of_64_kib() {
     const std::size_t frame = doc.dump().size();
     std::string notes;
     while (notes.size() + frame < 65'536) {
-        notes += notes.size() % 81 == 80 ? '\n' : 'n';
+        notes += notes.size() % 81 == 80 ? ' ' : 'n';  // plain characters: one byte each
     }
     doc["notes"] = notes;
     return doc.dump();

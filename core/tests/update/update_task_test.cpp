@@ -26,6 +26,7 @@ TEST_F(UpdateTask, NothingIsCheckedWhileChecksAreOffOrInSafeMode) {
     run_until(seconds(60 + 3600), 3);  // the wake: evaluated at once
     run_until(seconds(60 + 7200), 4);
     EXPECT_EQ(signature_hits(), 0u);
+    EXPECT_EQ(service->client()->online->opened_sockets(), 0u) << "not one socket opened";
     EXPECT_EQ(update_status_snapshot(*service).phase, UpdatePhase::Idle);
 }
 
