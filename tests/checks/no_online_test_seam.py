@@ -6,8 +6,8 @@ Usage: no_online_test_seam.py <zuno_player> <program linking the seam> <source r
 - `nm -C` of the player lists no symbol of the seam's namespace, and `strings` does not find the
   seam's marker text (a stripped binary still shows it); the seamed program must show both, so
   that a blind check fails;
-- the player's link line does not name the seam's library, and no source of core/ or
-  zuno_player/ includes the seam's header;
+- the player's link line does not name the seam's library, and no source of core/ (its tests
+  aside) or zuno_player/ includes the seam's header;
 - outside the seam's folder no source sets CURLOPT_CONNECT_TO, CURLOPT_RESOLVE, CURLOPT_CAINFO
   or CURLOPT_CAPATH, or turns a certificate or host check off.
 Exits 1 on any fault.
@@ -75,7 +75,11 @@ def source_faults(root):
                     faults.append(f"{where}: only the test seam may route or add a CA: {line.strip()}")
                 if VERIFY_OFF.search(line):
                     faults.append(f"{where}: a certificate or host check turned off")
-                if folder in ("core", "zuno_player") and SEAM_HEADER in line and "#include" in line:
+                # core's own tests may drive services through the seam; they are no part of the
+                # program, whose binary and link line are checked below.
+                in_core_tests = relative.parts[:2] == ("core", "tests")
+                if (folder in ("core", "zuno_player") and not in_core_tests and SEAM_HEADER in line
+                        and "#include" in line):
                     faults.append(f"{where}: the program includes the test seam")
     return faults
 

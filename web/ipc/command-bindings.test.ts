@@ -6,7 +6,13 @@ import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
 import { defaultFakeState, recordSamples } from "../test/fake-core/records";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
-import type { HistoryPageDto, LyricsSearchDto, TimeMachineReportDto, UserLyricsLine } from "./generated/wire-types";
+import type {
+  HistoryPageDto,
+  LyricsSearchDto,
+  TimeMachineReportDto,
+  UpdateStatusDto,
+  UserLyricsLine,
+} from "./generated/wire-types";
 
 const sent: { command: string; args: Record<string, unknown> }[] = [];
 vi.mock("./bridge.js", () => ({
@@ -100,6 +106,18 @@ describe("the wire types against the contract's samples", () => {
       LyricsSearchDto: { enabled: false, pending: 0, hits: [] } satisfies LyricsSearchDto,
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
+      // No screen shows the updater yet: the status's keys as its type gives them.
+      UpdateStatusDto: {
+        currentVersion: "",
+        install: "other",
+        enabled: false,
+        canInstall: false,
+        phase: "idle",
+        available: null,
+        received: 0,
+        error: null,
+        checkedAt: null,
+      } satisfies UpdateStatusDto,
     };
     for (const [name, sampled] of Object.entries(samples)) {
       // A record sampled in several shapes is a list of samples with one key set.
