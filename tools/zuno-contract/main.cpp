@@ -27,6 +27,10 @@
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/metadata_edit.hpp"
+#include "zuno/domain/playlist_add.hpp"
+#include "zuno/domain/playlist_dto.hpp"
+#include "zuno/domain/playlist_folder_dto.hpp"
+#include "zuno/domain/playlist_items.hpp"
 #include "zuno/domain/settings/settings.hpp"
 #include "zuno/domain/theme/theme.hpp"
 #include "zuno/domain/time_machine.hpp"
@@ -224,6 +228,41 @@ ordered_json update_status_samples() {
     return ordered_json::array({wire(idle), wire(offered)});
 }
 
+// A playlist inside a folder with a description and a cover, one window of its items, and an add.
+struct PlaylistSamples {
+    domain::PlaylistDto playlist;
+    domain::PlaylistFolderDto folder;
+    domain::PlaylistItemsPageDto items;
+    domain::AddResultDto added;
+};
+
+PlaylistSamples playlist_samples() {
+    PlaylistSamples s;
+    s.folder = {.id = 2, .name = "Evenings", .parent_id = 1, .collapsed = true};
+    s.playlist = {.id = 5,
+                  .name = "Rainy mornings",
+                  .description = "Slow songs",
+                  .smart = false,
+                  .snapshot = false,
+                  .folder_id = 2,
+                  .pinned = true,
+                  .track_count = 2,
+                  .unavailable_count = 1,
+                  .duration_ms = 480'000,
+                  .cover_hashes = {"ab12"},
+                  .created_at = 1'699'990'000'000,
+                  .updated_at = 1'699'990'060'000};
+    domain::TrackRowDto track;
+    track.id = 7;
+    track.title = "Kitchen Song";
+    track.artist = "Ana Varela";
+    track.duration_ms = 240'000;
+    s.items.rows = {{.item_id = 11, .added_at = 1'699'990'060'000, .track = track}};
+    s.items.total = 2;
+    s.added = {.added = 3, .skipped = 1};
+    return s;
+}
+
 ordered_json record_samples() {
     core::audio::EngineStateDTO engine;
     engine.status = domain::PlaybackStatus::Playing;
@@ -260,6 +299,7 @@ ordered_json record_samples() {
                            {domain::LyricsSource::Online, zuno::lyrics::LyricsKind::Plain}};
 
     const CatalogueSamples catalogue = catalogue_samples();
+    const PlaylistSamples playlists = playlist_samples();
     return {{"AppInfoDto", app_info()},
             {"TrackLyrics", wire(lyrics)},
             {"UserLyricsLine", wire(zuno::lyrics::UserLyricsLine{12'340, "Hello world"})},
@@ -283,6 +323,10 @@ ordered_json record_samples() {
             {"HomeSectionsDto", wire(catalogue.home)},
             {"HistoryPageDto", history_page_samples()},
             {"TimeMachineReportDto", time_machine_report_samples()},
+            {"PlaylistDto", wire(playlists.playlist)},
+            {"PlaylistFolderDto", wire(playlists.folder)},
+            {"PlaylistItemsPageDto", wire(playlists.items)},
+            {"AddResultDto", wire(playlists.added)},
             {"UpdateStatusDto", update_status_samples()}};
 }
 

@@ -8,6 +8,7 @@ import { useEffect } from "react";
 import { useStore } from "zustand";
 
 import { LabelPickerHost } from "../collections/label-picker-host";
+import { PlaylistPickerHost } from "../collections/playlist-picker-host";
 import { appEvents, subscribeEvent } from "../ipc/app-events";
 import { invalidateAfterScan, subscribeEffects } from "../ipc/event-effects";
 import { defaultMiniFor, layoutModeStore } from "../ipc/layout-mode-store";
@@ -84,7 +85,8 @@ export function AppRoot() {
       <ShortcutsHost />
       <ShortcutsOverlay />
       <LabelPickerHost />
-      {/* CommandPalette with its providers, the playlist, smart playlist and import hosts,
+      <PlaylistPickerHost />
+      {/* CommandPalette with its providers, the smart playlist and import hosts,
           NowPlayingView, KaraokeView and the lyrics dialogs come with their views. */}
       <MetadataEditDialogHost />
     </div>

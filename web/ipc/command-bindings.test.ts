@@ -81,6 +81,10 @@ describe("the wire types against the contract's samples", () => {
       AlbumPageDetailDto: recordSamples.AlbumPageDetailDto(state),
       ArtistPageDetailDto: recordSamples.ArtistPageDetailDto(state),
       HomeSectionsDto: recordSamples.HomeSectionsDto(state),
+      PlaylistDto: recordSamples.PlaylistDto(),
+      PlaylistFolderDto: recordSamples.PlaylistFolderDto()!,
+      PlaylistItemsPageDto: recordSamples.PlaylistItemsPageDto(),
+      AddResultDto: recordSamples.AddResultDto(),
       // No screen reads the history yet: the record's keys as its type gives them.
       HistoryPageDto: { events: [], tracks: [], next: null } satisfies HistoryPageDto,
       // No screen reads the time machine yet either.

@@ -56,7 +56,8 @@ export const eventEffects: Effects = {
   queueChanged: ({ player }, queue) => player.getState().syncQueue(queue),
   audioError: (_context, payload) => showAudioErrorNotice(payload),
   audioDevicesChanged: ({ client }, devices) => replaceOutputDevices(client, devices),
-  // The live smart-playlist refresh after a track starts comes with the playlists screen.
+  // Live smart playlists follow a track's start through `useLiveSmartRefresh`, which subscribes
+  // on its own while one is shown.
   audioTrackStarted: () => {},
   timersChanged: ({ client, now }, state) => replaceTimers(client, state, now()),
   libraryChanged: ({ client }) =>

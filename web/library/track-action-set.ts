@@ -4,6 +4,7 @@
 import { useMemo } from "react";
 
 import { labelPickerStore } from "../collections/label-picker-store";
+import { playlistPickerStore } from "../collections/playlist-picker-store";
 import { translate, useTranslator, type Translate } from "../i18n/translate";
 import { callCommand } from "../ipc/call-command";
 import { commandBindings as core } from "../ipc/generated/command-bindings";
@@ -118,7 +119,7 @@ export function buildTrackActionSet({ ids, count, play }: TrackActionOptions, { 
     item("track.play", t(key("play")), playNow),
     item("track.play_next", t(key("play_next")), playNext, { shortcutId: "list.play_next" }),
     item("track.add_to_queue", t(key("add_to_queue")), addToQueue, { shortcutId: "list.add_to_queue" }),
-    // "Add to playlist…" comes with the playlist client and its picker.
+    item("track.add_to_playlist", t(key("add_to_playlist")), () => playlistPickerStore.getState().openPicker({ count, resolve: resolveForStore })),
   ];
   const collectionGroup = [
     ...(external !== null ? [item("track.add_folder_to_library", t(key("add_folder_to_library")), () => addFolder(external))] : []),

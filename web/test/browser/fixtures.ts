@@ -206,6 +206,17 @@ export async function typeQuickly(page: Page, text: string, gapMs = 5): Promise<
   await Promise.all(sent);
 }
 
+/**
+ * Types `text` into `field` as fast as the browser takes keys (no delay between them) on a page
+ * whose CPU runs six times slower, as on a loaded machine. The CPU stays slow until the returned
+ * function is called, so what the test does next (an Enter) happens under the same load.
+ */
+export async function typeFastOnSlowCpu(page: Page, field: Locator, text: string): Promise<() => Promise<void>> {
+  const unthrottle = await throttleCpu(page, 6);
+  await field.pressSequentially(text, { delay: 0 });
+  return unthrottle;
+}
+
 /** Poll rounds for a poll that moves the paused clock itself: the page's time moves only in the
  * rounds, so a round waits only a frame of wall time for the page to finish what the step began. */
 export const clockRounds = { intervals: [16] };

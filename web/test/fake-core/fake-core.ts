@@ -204,8 +204,12 @@ export class FakeCore {
         const extra = this.withReply.get(command);
         const finish = () => (outcome.ok ? resolve(outcome.value) : reject(outcome.error));
         if (extra?.order === "event-first") this.emit(extra.message.event, extra.message.payload);
+        // What the command changed is announced once the page has its reply, as the core emits
+        // after it answered.
+        const announced = this.state.outbox.splice(0);
         this.nextTask(() => {
           finish();
+          if (announced.length > 0) this.nextTask(() => announced.forEach((message) => this.emit(message.event, message.payload)));
           if (extra?.order === "reply-first") {
             // After the page's reactions to the reply have run.
             this.nextTask(() => this.emit(extra.message.event, extra.message.payload));

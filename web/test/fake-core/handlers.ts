@@ -4,6 +4,7 @@ import { catalogueHandlers } from "./catalogue";
 import { commandError } from "./command-error";
 import { labelHandlers } from "./labels";
 import { libraryRootHandlers } from "./library-roots";
+import { playlistHandlers } from "./playlists";
 import type { CommandName, CommandWire } from "../../ipc/generated/command-bindings";
 import type { FakeState } from "./records";
 import { trackLibraryHandlers } from "./track-library";
@@ -71,4 +72,5 @@ export const defaultHandlers: CommandHandlers = {
   ...metadataOverrideHandlers,
   ...labelHandlers,
   ...libraryRootHandlers,
+  ...playlistHandlers,
 };

@@ -2,6 +2,7 @@
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
 import { catalogueHandlers, emptyCatalogue, generatedAlbumRow, generatedArtistRow, type FakeCatalogue } from "./catalogue";
 import { emptyLabels, type FakeLabels } from "./labels";
+import { addFakePlaylist, addFakePlaylistFolder, emptyPlaylists, fakePlaylistDto, playlistHandlers, type FakePlaylists } from "./playlists";
 import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
@@ -46,6 +47,10 @@ export interface FakeState {
   libraryFolders: FakeLibraryFolders;
   /** What `lyrics_get` answers: no lyrics by default. */
   trackLyrics: TrackLyrics;
+  /** The user's playlists and playlist folders (none by default). */
+  playlists: FakePlaylists;
+  /** Events a command's change sends once its reply has settled, in order. */
+  outbox: { event: string; payload: unknown }[];
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -100,7 +105,18 @@ export function defaultFakeState(): FakeState {
       offsetMs: 0,
       alternatives: [],
     },
+    playlists: emptyPlaylists(),
+    outbox: [],
   };
+}
+
+// A state holding one playlist of two tracks inside a folder, for the record samples.
+function withPlaylist(): FakeState {
+  const s = defaultFakeState();
+  s.trackLibrary.count = 2;
+  addFakePlaylistFolder(s.playlists, "Folder");
+  addFakePlaylist(s.playlists, { name: "Mix", trackIds: [1, 2], folderId: 1 });
+  return s;
 }
 
 /** Which state value answers for each record of the core's samples. */
@@ -116,4 +132,8 @@ export const recordSamples = {
   AlbumPageDetailDto: (s: FakeState) => catalogueHandlers.album_page!(s, { albumId: 1 }),
   ArtistPageDetailDto: (s: FakeState) => catalogueHandlers.artist_page!(s, { artistId: 1 }),
   HomeSectionsDto: (s: FakeState) => catalogueHandlers.home_sections!(s, {}),
+  PlaylistDto: () => fakePlaylistDto(withPlaylist(), 1),
+  PlaylistFolderDto: () => playlistHandlers.playlist_folder_list!(withPlaylist(), {})[0],
+  PlaylistItemsPageDto: () => playlistHandlers.playlist_items!(withPlaylist(), { id: 1, offset: 0, limit: 1 }),
+  AddResultDto: () => playlistHandlers.playlist_add_tracks!(withPlaylist(), { id: 1, trackIds: [1], at: null, onDuplicate: "skip" }),
 } as const;

@@ -13,6 +13,7 @@ import { LanguageRow } from "./language-row";
 import { MenusRow } from "./menus-row";
 import { OverlaysRow } from "./overlays-row";
 import { OverridesRow } from "./overrides-row";
+import { PlaylistsRow } from "./playlists-row";
 import { PolicyRow } from "./policy-row";
 import { RoutesRow } from "./routes-row";
 import { ShortcutsRow } from "./shortcuts-row";
@@ -50,5 +51,6 @@ export const rows: Record<string, () => ReactElement> = {
   "/library/tracks": () => <TracksRow />,
   "/library/albums": () => <TilesRow />,
   "/collections/labels": () => <LabelsRow />,
+  "/collections/playlists": () => <PlaylistsRow />,
   "/library/track-details": () => <TrackDetailsRow />,
 };

@@ -175,7 +175,7 @@ test.describe("the context menu", () => {
     await row(page, 2).click({ button: "right" });
     expect(await selectedIndexes(page)).toEqual([1, 2, 3]);
     const menu = page.getByRole("menu", { name: "Track actions" });
-    await expect(menu.getByRole("menuitem")).toHaveText(["Play", "Play next", "Add to queue", "Like", "Remove from liked", "Labels…", "Edit metadata…", "Show details"]);
+    await expect(menu.getByRole("menuitem")).toHaveText(["Play", "Play next", "Add to queue", "Add to playlist…", "Like", "Remove from liked", "Labels…", "Edit metadata…", "Show details"]);
     await expect(menu.getByRole("menuitem", { name: "Show details" })).toBeDisabled();
     await page.keyboard.press("Escape");
     await row(page, 8).click({ button: "right" });
@@ -201,7 +201,7 @@ test.describe("the context menu", () => {
     await open(page, gallery);
     await page.locator("#external-menu").click();
     const menu = page.getByRole("menu", { name: "external" });
-    await expect(menu.getByRole("menuitem").nth(3)).toHaveText("Add its folder to the library");
+    await expect(menu.getByRole("menuitem").nth(4)).toHaveText("Add its folder to the library");
     await expect(menu.getByRole("menuitem", { name: "Edit metadata…" })).toBeDisabled();
     await menu.getByRole("menuitem", { name: "Add its folder to the library" }).click();
     await expect(page.getByText("Folder added to the library.")).toBeVisible();
