@@ -136,6 +136,16 @@ TEST_F(UpdateTask, OldDownloadsGoAndLinksAreNotFollowed) {
     EXPECT_TRUE(sink->has_message("Old update downloads could not be removed"));
 }
 
+TEST_F(UpdateTask, NoLocalFolderRemovesNothingAndSaysSo) {
+    // An empty folder path would make "updates" a path in the working folder.
+    auto no_local = std::make_shared<ipc::AppFolders>();
+    folders_ = no_local;
+    testing::ScopedRecordingSink sink;
+    build();
+    start_task();
+    EXPECT_TRUE(sink->has_message("Old update downloads could not be removed"));
+}
+
 TEST_F(UpdateTask, ALinkInPlaceOfTheFolderIsRemovedNotItsTarget) {
     const auto elsewhere = folder_ / "elsewhere";
     std::filesystem::create_directories(elsewhere);
