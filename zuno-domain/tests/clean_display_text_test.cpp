@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "zuno/domain/text/clean_display_text.hpp"
 
@@ -43,6 +44,24 @@ TEST(CleanDisplayText, RemovesControlAndDirectionMarksThenCutsToBudget) {
 TEST(CleanDisplayText, MalformedBytesArePassedThrough) {
     std::string bad = "a\xff\x01z";
     EXPECT_EQ(clean_display_text(bad), "a\xffz");
+}
+
+TEST(CleanSingleLineText, LineBreaksBecomeSpacesControlsGoAndTheEndsAreTrimmed) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\tRoad\n", "Road"},
+        {"first\nsecond\r\nthird", "first second  third"},
+        {"a\tb", "a b"},
+        {"\u202Eevil\u0007 name", "evil name"},
+        {"\u00a0\u3000 wide \u2003", "wide"},
+        {"../../etc/passwd", "../../etc/passwd"},
+        {" \t\r\n ", ""},
+        {"", ""},
+    };
+    for (const auto& [input, expected] : cases) {
+        std::string text = input;
+        clean_single_line_text(text);
+        EXPECT_EQ(text, expected) << input;
+    }
 }
 
 }  // namespace

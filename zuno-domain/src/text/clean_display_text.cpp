@@ -46,6 +46,17 @@ std::string clean_display_text(std::string text, std::size_t budget) {
     return cut_to_byte_budget(std::move(text), budget);
 }
 
+void clean_single_line_text(std::string& text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    auto cleaned = clean_display_text(std::move(text));
+    const auto trimmed = text::trim_white_space(cleaned);
+    text.assign(trimmed.data(), trimmed.size());
+}
+
 std::string cut_to_byte_budget(std::string text, std::size_t budget) {
     if (text.size() <= budget) {
         return text;

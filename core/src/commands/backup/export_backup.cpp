@@ -148,9 +148,11 @@ CommandResult export_backup(CommandCall& call) {
 }  // namespace
 
 void register_backup_info_command(IpcRouter& router);
+void register_backup_open_commands(IpcRouter& router);
 
 void register_backup_commands(IpcRouter& router) {
     register_backup_info_command(router);
+    register_backup_open_commands(router);
     router.register_command("export_backup", &export_backup);
 }
 

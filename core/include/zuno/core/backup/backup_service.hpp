@@ -52,10 +52,12 @@ struct BackupService {
     runtime::FifoMutex backup_lock;
     // Set while a backup file dialog (saving or opening) is open.
     std::atomic<bool> dialog_open{false};
-    // The opened backup and the counter of its tokens (1 at start), under `pending_lock`.
+    // The opened backup, under `pending_lock`, held only while the pair is read or replaced.
     std::mutex pending_lock;
     std::optional<PendingBackup> pending;
-    std::uint32_t backup_token_counter = 1;
+    // The next token (1 at start): one fetch-and-add per successful open, wrapping after the
+    // largest value.
+    std::atomic<std::uint32_t> backup_token_counter{1};
 
     // The local calendar day of the default export name and of the weekly backup.
     ledger::LocalDayClock clock;

@@ -21,6 +21,11 @@ std::string clean_display_text(std::string text, std::size_t budget = kNoTextBud
 // budget is returned as it came.
 std::string cut_to_byte_budget(std::string text, std::size_t budget);
 
+// One clean line, in place: every tab, line feed and carriage return becomes one space, the
+// characters `clean_display_text` removes are removed (no budget), and White_Space is trimmed
+// at both ends.
+void clean_single_line_text(std::string& text);
+
 // Whether `cp` is one of the characters `clean_display_text` removes.
 bool is_display_control_char(char32_t cp);
 
