@@ -75,11 +75,9 @@ def source_faults(root):
                     faults.append(f"{where}: only the test seam may route or add a CA: {line.strip()}")
                 if VERIFY_OFF.search(line):
                     faults.append(f"{where}: a certificate or host check turned off")
-                # core's own tests may drive services through the seam; they are no part of the
-                # program, whose binary and link line are checked below.
-                in_core_tests = relative.parts[:2] == ("core", "tests")
-                if (folder in ("core", "zuno_player") and not in_core_tests and SEAM_HEADER in line
-                        and "#include" in line):
+                # The program's own sources; core's tests are built into test programs only.
+                is_program = folder in ("core", "zuno_player") and relative.parts[1] != "tests"
+                if is_program and SEAM_HEADER in line and "#include" in line:
                     faults.append(f"{where}: the program includes the test seam")
     return faults
 

@@ -27,6 +27,7 @@
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/metadata_edit.hpp"
+#include "zuno/domain/online_status.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_dto.hpp"
 #include "zuno/domain/playlist_folder_dto.hpp"
@@ -327,6 +328,7 @@ ordered_json record_samples() {
             {"PlaylistFolderDto", wire(playlists.folder)},
             {"PlaylistItemsPageDto", wire(playlists.items)},
             {"AddResultDto", wire(playlists.added)},
+            {"OnlineStatusDto", wire(domain::OnlineStatusDto{true, false, 1'204, 9'437'184})},
             {"UpdateStatusDto", update_status_samples()}};
 }
 

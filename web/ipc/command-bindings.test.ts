@@ -9,6 +9,7 @@ import { eventNames } from "./generated/events";
 import type {
   HistoryPageDto,
   LyricsSearchDto,
+  OnlineStatusDto,
   TimeMachineReportDto,
   UpdateStatusDto,
   UserLyricsLine,
@@ -108,6 +109,8 @@ describe("the wire types against the contract's samples", () => {
       } satisfies TimeMachineReportDto,
       // No screen searches lyrics yet: the answer's keys as its type gives them.
       LyricsSearchDto: { enabled: false, pending: 0, hits: [] } satisfies LyricsSearchDto,
+      // No screen shows the online status yet: the answer's keys as its type gives them.
+      OnlineStatusDto: { enabled: false, offline: false, cacheEntries: 0, cacheBytes: 0 } satisfies OnlineStatusDto,
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
       // No screen shows the updater yet: the status's keys as its type gives them.

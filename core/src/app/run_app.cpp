@@ -47,6 +47,7 @@
 #include "zuno/core/commands/library/library_root_commands.hpp"
 #include "zuno/core/commands/library/select_library_folder.hpp"
 #include "zuno/core/commands/lyrics/lyrics_commands.hpp"
+#include "zuno/core/commands/online/online_commands.hpp"
 #include "zuno/core/commands/playback/playback_commands.hpp"
 #include "zuno/core/commands/playback/timer_commands.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
@@ -157,6 +158,7 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
             app::on_main_window_event(run.handle, "main", app::MainWindowDrop{std::move(paths)});
         };
         request.transport = app::router_transport(*run.router);
+        request.on_top_load = [&run] { run.router->abandon_deferred_replies(); };
         runtime::BlockingPool* pool = &run.runtime->blocking();
         request.spawn_blocking = [pool](std::function<void()> work) {
             pool->post(std::move(work));
@@ -444,6 +446,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_library_root_commands(*run.router);
     ipc::register_library_folder_command(*run.router);
     ipc::register_ledger_commands(*run.router);
+    ipc::register_online_commands(*run.router, run.runtime->blocking());
     ipc::register_backup_commands(*run.router);
     ipc::register_health_commands(*run.router);
     ipc::register_folder_commands(*run.router, run.runtime->blocking());

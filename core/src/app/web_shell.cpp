@@ -253,8 +253,13 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
 
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         // Every load of the top document gets a secret of its own.
-        if (event == WEBKIT_LOAD_STARTED)
-            static_cast<State*>(data)->install_scripts();
+        if (event == WEBKIT_LOAD_STARTED) {
+            auto* self = static_cast<State*>(data);
+            self->install_scripts();
+            if (self->options.on_top_load) {
+                self->options.on_top_load();
+            }
+        }
     }
 
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {

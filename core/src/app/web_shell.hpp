@@ -31,6 +31,9 @@ struct ShellOptions {
     // Asked before every navigation; false cancels it.
     std::function<bool(std::string_view)> navigation_guard = &app::navigation_guard;
     InvokeTransport transport;
+    // Called when a new load of the top document starts (the first load included): calls of
+    // the page that went are abandoned.
+    std::function<void()> on_top_load;
     std::string bootstrap_script;  // the bootstrap object's script, when there is one
     assets::ZunoSchemeState zuno_scheme;
     // Where `zuno` scheme requests run; a pool of the shell's own when empty.

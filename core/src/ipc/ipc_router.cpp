@@ -51,6 +51,48 @@ bool DeferredReply::pending() const {
     return state_ && !state_->answered.load();
 }
 
+void DeferredReply::on_abandoned(AbandonHook hook) const {
+    if (!state_) {
+        return;
+    }
+    std::unique_lock lock(state_->hook_mutex);
+    if (state_->abandoned) {
+        lock.unlock();
+        if (hook) {
+            hook();
+        }
+        return;
+    }
+    state_->hook = std::move(hook);
+}
+
+DeferredReply::Watch DeferredReply::watch() const {
+    Watch watch;
+    watch.state_ = state_;
+    return watch;
+}
+
+bool DeferredReply::Watch::abandon() const {
+    auto state = state_.lock();
+    if (!state) {
+        return false;
+    }
+    AbandonHook hook;
+    {
+        const std::lock_guard lock(state->hook_mutex);
+        if (!state->hook || state->answered.load()) {
+            return false;
+        }
+        if (state->answered.exchange(true)) {
+            return false;
+        }
+        state->abandoned = true;
+        hook = std::move(state->hook);
+    }
+    hook();
+    return true;
+}
+
 std::string missing_state_text(std::string_view field, std::string_view command) {
     return fmt::format(
         "state not managed for field `{}` on command `{}`. Register the state with the "
@@ -149,11 +191,33 @@ void IpcRouter::run_plugin(InvokeRequest& request) {
 
 void IpcRouter::run_body(const CommandBody& body, CommandCall& call, const ReplyFn& reply_fn) {
     call.allow_deferral(
-        [this, reply_fn](CommandResult result) { answer(reply_fn, std::move(result)); });
+        [this, reply_fn](CommandResult result) { answer(reply_fn, std::move(result)); },
+        [this](const DeferredReply& reply) { keep_pending(reply); });
     auto result = body(call);
     if (!call.deferred()) {
         answer(reply_fn, std::move(result));
     }
+}
+
+void IpcRouter::keep_pending(const DeferredReply& reply) {
+    const std::lock_guard lock(pending_mutex_);
+    std::erase_if(pending_, [](const DeferredReply::Watch& watch) { return watch.expired(); });
+    pending_.push_back(reply.watch());
+}
+
+std::size_t IpcRouter::abandon_deferred_replies() {
+    std::vector<DeferredReply::Watch> pending;
+    {
+        const std::lock_guard lock(pending_mutex_);
+        pending.swap(pending_);
+    }
+    std::size_t abandoned = 0;
+    for (const auto& watch : pending) {
+        if (watch.abandon()) {
+            ++abandoned;
+        }
+    }
+    return abandoned;
 }
 
 void IpcRouter::answer(const ReplyFn& reply_fn, CommandResult result) const {

@@ -14,10 +14,12 @@ AppError settings_invalid_value_error(const domain::InvalidSetting& failure) {
                        {"field", failure.field}});
 }
 
-std::expected<SavedSettings, AppError> save_settings_change(SettingsService& service,
-                                                            domain::SettingsUpdate update,
-                                                            const SettingsCallerCheck& check) {
-    std::lock_guard write(service.write_lock());
+namespace {
+
+// The write path after the lock is taken: the caller's check, validation, comparison, the row,
+// the snapshot and the event.
+std::expected<SavedSettings, AppError> save_locked_settings_change(
+    SettingsService& service, domain::SettingsUpdate update, const SettingsCallerCheck& check) {
     const auto group = domain::settings_update_group(update);
     if (check) {
         const auto current = service.snapshot();
@@ -45,6 +47,25 @@ std::expected<SavedSettings, AppError> save_settings_change(SettingsService& ser
         service.events()->emit(ipc::events::DomainSettingsChanged{group});
     }
     return SavedSettings{std::move(published), service.apply_order().take()};
+}
+
+}  // namespace
+
+std::expected<SavedSettings, AppError> save_settings_change(SettingsService& service,
+                                                            domain::SettingsUpdate update,
+                                                            const SettingsCallerCheck& check) {
+    std::lock_guard write(service.write_lock());
+    return save_locked_settings_change(service, std::move(update), check);
+}
+
+std::expected<SavedSettings, AppError> save_settings_change(SettingsService& service,
+                                                            const SettingsGroupEdit& edit) {
+    std::lock_guard write(service.write_lock());
+    auto update = edit(*service.snapshot());
+    if (!update) {
+        return std::unexpected(std::move(update.error()));
+    }
+    return save_locked_settings_change(service, std::move(*update), {});
 }
 
 }  // namespace zuno::core

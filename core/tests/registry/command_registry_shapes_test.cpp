@@ -142,10 +142,10 @@ TEST(CommandRegistryShapes, ATypeThatRefersToItselfRegistersOnce) {
 
 TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark) {
     const std::map<std::string, std::string> some = {
-        {"zuno_lib::online::OnlineStatusDto", "OnlineStatusDto"},
+        {"zuno_lib::mb_match::MatchStatusDto", "MatchStatusDto"},
         {"zuno_lib::enrich::EnrichStatusDto", "EnrichStatusDto"},
         {"zuno_lib::integration::shortcuts::GlobalShortcutsDto", "GlobalShortcutsDto"},
-        {"zuno_lib::online::OnlineStatusDto", "OnlineStatusDto"},
+        {"zuno_lib::artist_info::ArtistInfoDto", "ArtistInfoDto"},
         {"zuno_lib::cover_online::CoverFindDto", "CoverFindDto"},
     };
     for (const auto& [id, name] : some) {

@@ -13,7 +13,8 @@ namespace zuno::online::detail {
 struct ClientFactory {
     static std::expected<std::shared_ptr<OnlineClient>, OnlineError> build(
         OnlineClientConfig config, std::shared_ptr<const std::atomic<bool>> online_switch,
-        std::shared_ptr<const MonotonicClock> monotonic, HandleSetup setup);
+        std::shared_ptr<const MonotonicClock> monotonic, HandleSetup setup,
+        OnlineClientStorage storage = {});
 };
 
 }  // namespace zuno::online::detail

@@ -39,11 +39,13 @@ std::vector<ServicePace> paces_of(const std::vector<OnlineService>& services) {
 OnlineClient::OnlineClient(detail::ClientKey, OnlineClientConfig config,
                            std::shared_ptr<const std::atomic<bool>> online_switch,
                            std::shared_ptr<const MonotonicClock> monotonic,
-                           std::unique_ptr<detail::Transport> transport)
+                           std::unique_ptr<detail::Transport> transport,
+                           OnlineClientStorage storage)
     : config_(std::move(config))
     , online_switch_(std::move(online_switch))
     , monotonic_(std::move(monotonic))
-    , clock_(std::make_shared<SystemClock>())
+    , clock_(storage.clock ? std::move(storage.clock) : std::make_shared<SystemClock>())
+    , cache_(std::move(storage.cache))
     , paces_(paces_of(config_.services))
     , limiter_(paces_, *monotonic_)
     , transport_(std::move(transport)) {}
@@ -66,7 +68,8 @@ namespace detail {
 
 std::expected<std::shared_ptr<OnlineClient>, OnlineError> ClientFactory::build(
     OnlineClientConfig config, std::shared_ptr<const std::atomic<bool>> online_switch,
-    std::shared_ptr<const MonotonicClock> monotonic, HandleSetup setup) {
+    std::shared_ptr<const MonotonicClock> monotonic, HandleSetup setup,
+    OnlineClientStorage storage) {
     if (!online_switch || !detail::is_header_value(config.user_agent)) {
         return std::unexpected(OnlineError::failed());
     }
@@ -85,16 +88,17 @@ std::expected<std::shared_ptr<OnlineClient>, OnlineError> ClientFactory::build(
         return std::unexpected(OnlineError::failed());
     }
     return std::make_shared<OnlineClient>(ClientKey{}, std::move(config), std::move(online_switch),
-                                          std::move(monotonic), std::move(transport));
+                                          std::move(monotonic), std::move(transport),
+                                          std::move(storage));
 }
 
 }  // namespace detail
 
 std::expected<std::shared_ptr<OnlineClient>, OnlineError> build_online_client(
     OnlineClientConfig config, std::shared_ptr<const std::atomic<bool>> online_switch,
-    std::shared_ptr<const MonotonicClock> monotonic) {
+    std::shared_ptr<const MonotonicClock> monotonic, OnlineClientStorage storage) {
     return detail::ClientFactory::build(std::move(config), std::move(online_switch),
-                                        std::move(monotonic), {});
+                                        std::move(monotonic), {}, std::move(storage));
 }
 
 }  // namespace zuno::online

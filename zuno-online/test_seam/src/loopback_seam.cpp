@@ -72,7 +72,8 @@ void append_line(curl::HeaderList& list, const std::string& line) {
 
 std::expected<std::shared_ptr<OnlineClient>, OnlineError> build_loopback_client(
     OnlineClientConfig config, std::shared_ptr<const std::atomic<bool>> online_switch,
-    const LoopbackRoutes& routes, std::shared_ptr<const MonotonicClock> monotonic) {
+    const LoopbackRoutes& routes, std::shared_ptr<const MonotonicClock> monotonic,
+    OnlineClientStorage storage) {
     if (!std::filesystem::is_regular_file(routes.ca_file)) {
         throw std::invalid_argument(std::string(kSeamMarker) + ": the test CA file is missing");
     }
@@ -83,7 +84,7 @@ std::expected<std::shared_ptr<OnlineClient>, OnlineError> build_loopback_client(
     }
     append_line(*setup.connect_to, "::127.0.0.1:" + std::to_string(setup.refusing->port()));
     return detail::ClientFactory::build(std::move(config), std::move(online_switch),
-                                        std::move(monotonic), setup);
+                                        std::move(monotonic), setup, std::move(storage));
 }
 
 }  // namespace zuno::online::test_seam

@@ -15,6 +15,7 @@
 #include "zuno/core/librarysync/apply_library_settings.hpp"
 #include "zuno/core/librarysync/stored_cover_art.hpp"
 #include "zuno/core/lyrics_index/lyrics_index.hpp"
+#include "zuno/core/online/build_online_context.hpp"
 #include "zuno/core/playback/engine_reports/engine_report_handler.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 #include "zuno/core/playback/session_restore/restore_playback_session.hpp"
@@ -227,7 +228,18 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     if (input.runtime != nullptr && input.folders) {
         backup::spawn_weekly_backup_task(*input.runtime, backups);
     }
+    // The online gate (off), the client over it and the cache, the context, the gate set from
+    // the settings and safe mode, and the cache's clean-up once per start.
+    std::shared_ptr<online::OnlineContext> online_context;
+    if (input.store && input.settings) {
+        online_context =
+            online::build_online_context(*input.store, input.settings, input.safe_mode);
+        if (input.runtime != nullptr) {
+            online::spawn_purge_online_cache(*input.runtime, online_context);
+        }
+    }
     auto state = std::make_shared<ipc::AppState>();
+    state->online = std::move(online_context);
     state->backups = std::move(backups);
     state->folders = std::move(input.folders);
     state->catalog = std::move(catalog_store);

@@ -47,6 +47,7 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     ShellOptions options;
     options.assets = request.assets;
     options.transport = std::move(request.transport);
+    options.on_top_load = std::move(request.on_top_load);
     options.native_title_bar = request.native_title_bar;
     options.automation = request.automation;
     options.spawn_blocking = std::move(request.spawn_blocking);

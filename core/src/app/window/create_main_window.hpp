@@ -25,6 +25,8 @@ namespace zuno::core::app {
 struct MainWindowRequest {
     const assets::AssetTable* assets = nullptr;  // the embedded front end when null
     InvokeTransport transport;
+    // A new load of the top document starts (see ShellOptions).
+    std::function<void()> on_top_load;
     std::shared_ptr<const ipc::AppFolders> folders;
     bool native_title_bar = false;
     bool automation = false;  // the `--automation` switch of this instance's own command line

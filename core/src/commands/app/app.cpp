@@ -8,7 +8,9 @@
 #include "zuno/core/ipc/build_target.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/ipc/main_window.hpp"
+#include "zuno/core/online/online_gate.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/core/theme/theme_import.hpp"
 #include "zuno/core/update/update_service.hpp"
 #include "zuno/core/version.hpp"
 
@@ -45,11 +47,26 @@ CommandResult switch_safe_mode(CommandCall& call, bool on) {
     }
     const bool was = (*state)->safe_mode->exchange(on);
     if (was != on) {
-        // Deferred: waking the online gate comes with the online service.
+        // The online gate and the update client's gate follow safe mode at once.
+        if ((*state)->online) {
+            online::wake_background_worker(*(*state)->online);
+        }
         if (const auto& updates = (*state)->updates) {
             update::wake_update_service(*updates);
         }
         events::emit_appearance_changed(call.app());
+    }
+    return json_null();
+}
+
+// Inline: the waiting theme import is dropped, whatever token it holds.
+CommandResult theme_import_discard(CommandCall& call) {
+    auto state = call.state<AppState>();
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    if ((*state)->themes) {
+        theme::discard_theme_import(*(*state)->themes);
     }
     return json_null();
 }
@@ -110,6 +127,7 @@ void register_app_commands(IpcRouter& router, AppCommandServices services) {
                             [](CommandCall& call) { return switch_safe_mode(call, true); });
     router.register_command("safe_mode_exit",
                             [](CommandCall& call) { return switch_safe_mode(call, false); });
+    router.register_command("theme_import_discard", &theme_import_discard);
     router.register_command("get_settings", &get_settings);
     router.register_command("crash_report_dismiss", &crash_report_dismiss);
     router.register_command("open_ledger_backups_dir", &open_ledger_backups_dir);

@@ -5,6 +5,7 @@
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/core/lyrics_index/lyrics_index.hpp"
+#include "zuno/core/online/online_gate.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/next_track_feed.hpp"
 #include "zuno/core/update/update_service.hpp"
@@ -81,7 +82,12 @@ SettingsAppliers program_settings_appliers(const ipc::AppState& state,
     steps.push_back({"log_level", [](const domain::Settings& s) {
                          logger::apply_log_level(s.advanced.log_level);
                      }});
-    // Deferred, with its subsystem: the background lookup worker.
+    // The online gate from the master switch, and the background worker woken to read it.
+    if (state.online) {
+        steps.push_back({"online_gate", [online = state.online](const domain::Settings&) {
+                             online::wake_background_worker(*online);
+                         }});
+    }
     // Checks switched off close the update client's gate; switched on, the task wakes.
     if (state.updates) {
         steps.push_back({"update_service_wake", [updates = state.updates](const domain::Settings&) {

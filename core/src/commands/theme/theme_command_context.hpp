@@ -37,5 +37,9 @@ inline std::expected<std::shared_ptr<theme::ThemeStore>, CommandFailure> theme_s
 void register_theme_catalog_commands(IpcRouter& router, const SharedThemeContext& context);
 void register_save_theme_command(IpcRouter& router, const SharedThemeContext& context);
 void register_theme_delete_command(IpcRouter& router, const SharedThemeContext& context);
+void register_theme_import_commands(IpcRouter& router, const SharedThemeContext& context);
+void register_theme_export_command(IpcRouter& router, const SharedThemeContext& context);
+void register_select_custom_background_command(IpcRouter& router,
+                                               const SharedThemeContext& context);
 
 }  // namespace zuno::core::ipc

@@ -11,6 +11,9 @@ void register_theme_commands(IpcRouter& router, runtime::BlockingPool& pool,
     register_theme_catalog_commands(router, context);
     register_save_theme_command(router, context);
     register_theme_delete_command(router, context);
+    register_theme_import_commands(router, context);
+    register_theme_export_command(router, context);
+    register_select_custom_background_command(router, context);
 }
 
 }  // namespace zuno::core::ipc

@@ -74,6 +74,10 @@ namespace zuno::core::lyrics_index {
 class LyricsIndexHandle;
 }
 
+namespace zuno::core::online {
+struct OnlineContext;
+}
+
 namespace zuno::core::update {
 class UpdateService;
 }
@@ -130,6 +134,9 @@ struct AppState {
     // The lyrics search index: its task's wake and flag, shared with the settings steps and
     // the lyrics search.
     std::shared_ptr<lyrics_index::LyricsIndexHandle> lyrics_index;
+    // The online gate, the lookup permits, the online client (absent when it could not be
+    // built) and the background worker's wake.
+    std::shared_ptr<online::OnlineContext> online;
     // The updater: its client, status and task; absent only in tests that build no services.
     std::shared_ptr<update::UpdateService> updates;
     // Deferred: the other services come with their modules.

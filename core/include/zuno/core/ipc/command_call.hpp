@@ -10,6 +10,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -66,9 +67,16 @@ using CommandResult = std::expected<JsonReply, CommandFailure>;
 // own answer path (an AppError still goes out as the wire error and is logged). Copies share one
 // answer: the first goes out, later ones are ignored. When the last copy goes without an answer
 // the call is answered null, so a lost answer counts as nothing chosen.
+//
+// A body that must let go at once when the page that made the call goes (the top document loads
+// again) gives `on_abandoned` a hook: the router then marks the reply answered, so nothing of a
+// later answer goes out, and runs the hook. A reply without a hook is left as it is.
 class DeferredReply {
+    struct State;
+
   public:
     using Sink = std::function<void(CommandResult)>;
+    using AbandonHook = std::function<void()>;
 
     DeferredReply() = default;  // answers nothing
     explicit DeferredReply(Sink sink);
@@ -76,6 +84,22 @@ class DeferredReply {
     // True when this was the call's answer.
     bool answer(CommandResult result) const;
     bool pending() const;
+    // Runs `hook` when the call is abandoned (at once when it already was); replaces an
+    // earlier hook.
+    void on_abandoned(AbandonHook hook) const;
+
+    // A hold on a reply that does not keep it open, kept by the router for the page.
+    class Watch {
+      public:
+        // Abandons a pending reply that has a hook: true when it did.
+        bool abandon() const;
+        bool expired() const { return state_.expired(); }
+
+      private:
+        friend class DeferredReply;
+        std::weak_ptr<State> state_;
+    };
+    Watch watch() const;
 
   private:
     struct State {
@@ -85,6 +109,9 @@ class DeferredReply {
         State& operator=(const State&) = delete;
         std::atomic<bool> answered{false};
         Sink sink;
+        std::mutex hook_mutex;
+        AbandonHook hook;
+        bool abandoned = false;
     };
     std::shared_ptr<State> state_;
 };
@@ -123,11 +150,20 @@ class CommandCall {
             return DeferredReply();
         }
         deferred_ = true;
-        return DeferredReply(std::move(deferral_));
+        DeferredReply reply(std::move(deferral_));
+        if (track_deferral_) {
+            track_deferral_(reply);
+        }
+        return reply;
     }
     bool deferred() const { return deferred_; }
-    // Set by the router before the body runs: where a deferred answer goes.
-    void allow_deferral(DeferredReply::Sink sink) { deferral_ = std::move(sink); }
+    // Set by the router before the body runs: where a deferred answer goes, and who keeps a
+    // watch on it for the page.
+    void allow_deferral(DeferredReply::Sink sink,
+                        std::function<void(const DeferredReply&)> track = {}) {
+        deferral_ = std::move(sink);
+        track_deferral_ = std::move(track);
+    }
 
     // The managed state of type T; `field` names the parameter in the missing-state text.
     template <class T>
@@ -175,6 +211,7 @@ class CommandCall {
     const CallerInfo& caller_;
     const ipc::AppHandle& app_;
     DeferredReply::Sink deferral_;
+    std::function<void(const DeferredReply&)> track_deferral_;
     bool deferred_ = false;
 };
 

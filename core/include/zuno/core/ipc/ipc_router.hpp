@@ -23,8 +23,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/command_call.hpp"
@@ -73,12 +75,18 @@ class IpcRouter {
 
     const PermissionTable& permissions() const { return permissions_; }
 
+    // The page's top document loads again: every deferred reply still pending whose body gave
+    // an abandon hook is marked answered (its later answer goes nowhere) and its hook runs.
+    // Replies without a hook are left as they are. Gives how many were abandoned.
+    std::size_t abandon_deferred_replies();
+
   private:
     void run_plugin(InvokeRequest& request);
     void reply(const ReplyFn& reply, ReplyKind kind, std::string json) const;
     // Runs a body with its call's deferral set up; answers when the body did not defer.
     void run_body(const CommandBody& body, CommandCall& call, const ReplyFn& reply_fn);
     void answer(const ReplyFn& reply, CommandResult result) const;
+    void keep_pending(const DeferredReply& reply);
 
     ipc::AppHandle app_;
     runtime::MainThread& main_thread_;
@@ -88,6 +96,8 @@ class IpcRouter {
     std::array<CommandBody, kCommandCount> bodies_;
     std::array<BodyPool, kCommandCount> pools_{};
     std::map<std::string, PluginBody, std::less<>> plugins_;
+    std::mutex pending_mutex_;
+    std::vector<DeferredReply::Watch> pending_;  // deferred replies, watched for the page
 };
 
 }  // namespace zuno::core::ipc

@@ -12,12 +12,14 @@
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/m3u/playlist_import_dto.hpp"
 #include "zuno/domain/metadata_edit.hpp"
+#include "zuno/domain/online_status.hpp"
 #include "zuno/domain/playlist_add.hpp"
 #include "zuno/domain/playlist_folder_dto.hpp"
 #include "zuno/domain/playlist_items.hpp"
 #include "zuno/domain/relink_result.hpp"
 #include "zuno/domain/smart_preview.hpp"
 #include "zuno/domain/theme/theme_catalog.hpp"
+#include "zuno/domain/theme/theme_import_preview.hpp"
 #include "zuno/domain/time_machine.hpp"
 
 namespace zuno::core::ipc::placeholder {
@@ -63,14 +65,14 @@ using RestoreReportDto = domain::RestoreReportDto;
 
 // Themes.
 using ThemeCatalog = domain::ThemeCatalog;
-using ThemeImportPreview = Placeholder<"ThemeImportPreview", "zuno_lib::theme">;
+using ThemeImportPreview = domain::ThemeImportPreview;
 
 // Contact.
 using ContactRequest = domain::ContactRequest;
 using ContactDraft = domain::ContactDraft;
 
 // Online features, updates, matching, enrichment, artist information and covers.
-using OnlineStatusDto = Placeholder<"OnlineStatusDto", "zuno_lib::online">;
+using OnlineStatusDto = domain::OnlineStatusDto;
 using EnableOutcome = ::zuno::core::update::EnableOutcome;
 using MatchStatusDto = Placeholder<"MatchStatusDto", "zuno_lib::mb_match">;
 using MatchReviewKind = Placeholder<"MatchReviewKind", "zuno_lib::mb_match">;

@@ -35,6 +35,15 @@ struct SavedSettings {
 std::expected<SavedSettings, domain::AppError> save_settings_change(
     SettingsService& service, domain::SettingsUpdate update, const SettingsCallerCheck& check = {});
 
+// Builds the new group from the settings current under the write lock (or refuses with its
+// own error), so that a change landing between a caller's read and its write is never lost.
+using SettingsGroupEdit = std::function<std::expected<domain::SettingsUpdate, domain::AppError>(
+    const domain::Settings& current)>;
+
+// The same path as above, the update made by `edit` under the write lock first.
+std::expected<SavedSettings, domain::AppError> save_settings_change(SettingsService& service,
+                                                                    const SettingsGroupEdit& edit);
+
 // SETTINGS_INVALID_VALUE, warning: "invalid <Group> setting `<field>`: <reason>", with the
 // context {group, field}.
 domain::AppError settings_invalid_value_error(const domain::InvalidSetting& failure);

@@ -19,6 +19,7 @@
 #include "zuno/online/client/online_client_config.hpp"
 #include "zuno/online/client/online_error.hpp"
 #include "zuno/online/client/pause_map.hpp"
+#include "zuno/online/client/response_cache.hpp"
 #include "zuno/online/client/wall_clock.hpp"
 #include "zuno/online/limiter/rate_limiter.hpp"
 #include "zuno/online/monotonic_clock.hpp"
@@ -35,12 +36,19 @@ class ClientKey {
 };
 }  // namespace detail
 
+// Where a client keeps its answers and the wall clock it dates them by. Without a cache (the
+// update client) nothing is kept; without a clock the system's is read.
+struct OnlineClientStorage {
+    std::shared_ptr<ResponseCacheStore> cache;
+    std::shared_ptr<const Clock> clock;
+};
+
 class OnlineClient {
   public:
     OnlineClient(detail::ClientKey key, OnlineClientConfig config,
                  std::shared_ptr<const std::atomic<bool>> online_switch,
                  std::shared_ptr<const MonotonicClock> monotonic,
-                 std::unique_ptr<detail::Transport> transport);
+                 std::unique_ptr<detail::Transport> transport, OnlineClientStorage storage = {});
     ~OnlineClient();
     OnlineClient(const OnlineClient&) = delete;
     OnlineClient& operator=(const OnlineClient&) = delete;
@@ -62,6 +70,8 @@ class OnlineClient {
     RateLimiter& limiter() noexcept { return limiter_; }
     const MonotonicClock& monotonic_clock() const noexcept { return *monotonic_; }
     const Clock& clock() const noexcept { return *clock_; }
+    // The response cache, or null for a client that keeps nothing.
+    ResponseCacheStore* cache() const noexcept { return cache_.get(); }
 
     // Every socket the client's transfers opened, and every new connection they made.
     std::uint64_t opened_sockets() const noexcept;
@@ -74,6 +84,7 @@ class OnlineClient {
     std::shared_ptr<const std::atomic<bool>> online_switch_;
     std::shared_ptr<const MonotonicClock> monotonic_;
     std::shared_ptr<const Clock> clock_;
+    std::shared_ptr<ResponseCacheStore> cache_;
     std::vector<ServicePace> paces_;
     RateLimiter limiter_;
     PauseMap unreachable_until_;
@@ -84,8 +95,9 @@ class OnlineClient {
 // Builds a client. `monotonic` paces the limiter and the pause maps (the steady clock when
 // null; tests pass a virtual clock). Fails with `Failed` when libcurl cannot be set up, when the
 // user agent is not a valid header value, or when a service is not one of the compiled table's.
+// `storage` gives the online client its cache; the update client is built without one.
 std::expected<std::shared_ptr<OnlineClient>, OnlineError> build_online_client(
     OnlineClientConfig config, std::shared_ptr<const std::atomic<bool>> online_switch,
-    std::shared_ptr<const MonotonicClock> monotonic = nullptr);
+    std::shared_ptr<const MonotonicClock> monotonic = nullptr, OnlineClientStorage storage = {});
 
 }  // namespace zuno::online

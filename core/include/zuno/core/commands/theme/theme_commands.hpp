@@ -1,5 +1,6 @@
 #pragma once
-// The theme commands: the catalogue, the active theme, saving from the editor and deleting.
+// The theme commands: the catalogue, the active theme, saving from the editor, deleting, the
+// two-step import, the export and the custom background.
 #include <functional>
 #include <string_view>
 

@@ -29,6 +29,7 @@ struct LoopbackRoutes {
 // A client routed through `routes`. Throws std::invalid_argument when the CA file is missing.
 std::expected<std::shared_ptr<OnlineClient>, OnlineError> build_loopback_client(
     OnlineClientConfig config, std::shared_ptr<const std::atomic<bool>> online_switch,
-    const LoopbackRoutes& routes, std::shared_ptr<const MonotonicClock> monotonic = nullptr);
+    const LoopbackRoutes& routes, std::shared_ptr<const MonotonicClock> monotonic = nullptr,
+    OnlineClientStorage storage = {});
 
 }  // namespace zuno::online::test_seam
