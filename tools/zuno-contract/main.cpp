@@ -16,6 +16,7 @@
 #include "zuno/core/ipc/command_table.hpp"
 #include "zuno/core/ipc/events/event_registry.hpp"
 #include "zuno/core/ipc/events/payloads.hpp"
+#include "zuno/core/ipc/events/update_status.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/domain/album_rows.hpp"
@@ -230,6 +231,23 @@ ordered_json online_lyrics_candidate_samples() {
     return ordered_json::array({wire(timed), wire(instrumental)});
 }
 
+// The updater's status at start (every nullable member null), and after a failed check that
+// kept the offer an earlier one found (every member set).
+ordered_json update_status_samples() {
+    namespace update = core::update;
+    update::UpdateStatusDto idle;
+    idle.current_version = "0.1.6";
+    update::UpdateStatusDto offered = idle;
+    offered.install = update::InstallKind::Deb;
+    offered.enabled = true;
+    offered.can_install = true;
+    offered.phase = update::UpdatePhase::Failed;
+    offered.available = update::AvailableUpdateDto{"0.1.7", "2026-12-01", "Fixes.", 5'242'880};
+    offered.error = "ONLINE_OFFLINE";
+    offered.checked_at = 1'700'000'000'000;
+    return ordered_json::array({wire(idle), wire(offered)});
+}
+
 // A playlist inside a folder with a description and a cover, one window of its items, and an add.
 struct PlaylistSamples {
     domain::PlaylistDto playlist;
@@ -331,7 +349,8 @@ ordered_json record_samples() {
             {"PlaylistFolderDto", wire(playlists.folder)},
             {"PlaylistItemsPageDto", wire(playlists.items)},
             {"AddResultDto", wire(playlists.added)},
-            {"OnlineStatusDto", wire(domain::OnlineStatusDto{true, false, 1'204, 9'437'184})}};
+            {"OnlineStatusDto", wire(domain::OnlineStatusDto{true, false, 1'204, 9'437'184})},
+            {"UpdateStatusDto", update_status_samples()}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.

@@ -13,6 +13,7 @@ import type {
   OnlineLyricsOutcome,
   OnlineStatusDto,
   TimeMachineReportDto,
+  UpdateStatusDto,
   UserLyricsLine,
 } from "./generated/wire-types";
 
@@ -128,6 +129,18 @@ describe("the wire types against the contract's samples", () => {
         instrumental: false,
         preview: "",
       } satisfies OnlineLyricsCandidate,
+      // No screen shows the updater yet: the status's keys as its type gives them.
+      UpdateStatusDto: {
+        currentVersion: "",
+        install: "other",
+        enabled: false,
+        canInstall: false,
+        phase: "idle",
+        available: null,
+        received: 0,
+        error: null,
+        checkedAt: null,
+      } satisfies UpdateStatusDto,
     };
     for (const [name, sampled] of Object.entries(samples)) {
       // A record sampled in several shapes is a list of samples with one key set.

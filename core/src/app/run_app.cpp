@@ -80,6 +80,7 @@
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
 #include "zuno/core/update/install_kind.hpp"
+#include "zuno/core/update/update_service.hpp"
 #include "zuno/core/version.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/core/window/main_thread_window.hpp"
@@ -287,8 +288,24 @@ app::ShutdownWorks shutdown_works_of(RunContext& run) {
     if (auto saver = run.state->session_saver) {
         works.session = [saver] { session::flush_session_on_exit(*saver); };
     }
+    // The update task parks on the blocking pool: it is told to end beside the volume's flush
+    // (before the timers stop when there is no volume to flush), so that the runtime's own stop
+    // does not wait for it.
+    const auto updates = run.state->updates;
     if (auto saver = run.state->volume_saver) {
-        works.volume = [saver] { volume::flush_volume_on_exit(*saver); };
+        works.volume = [saver, updates] {
+            if (updates) {
+                update::stop_update_service(*updates);
+            }
+            volume::flush_volume_on_exit(*saver);
+        };
+    } else if (updates) {
+        works.stop_timers = [stop_timers = std::move(works.stop_timers), updates] {
+            update::stop_update_service(*updates);
+            if (stop_timers) {
+                stop_timers();
+            }
+        };
     }
     if (auto syncer = run.state->library_sync) {
         works.syncer = [syncer] { librarysync::cancel_library_sync(*syncer); };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "update/update_build_settings.hpp"
 #include "zuno/domain/wire/io.hpp"
 
 namespace zuno::core::update {
@@ -37,7 +38,8 @@ InstallProbe system_install_probe() {
                     return std::nullopt;
                 }
                 return path;
-            }};
+            },
+            std::string(build_package_type())};
 }
 
 InstallKind detect_install_kind(const InstallProbe& probe) {
@@ -51,7 +53,12 @@ InstallKind detect_install_kind(const InstallProbe& probe) {
             return InstallKind::Nix;
         }
     }
-    // The Windows installer's package marker is never part of this build.
+    if (probe.package_type == "nsis") {
+        return InstallKind::Windows;
+    }
+    if (probe.package_type == "deb") {
+        return InstallKind::Deb;
+    }
     return InstallKind::Other;
 }
 

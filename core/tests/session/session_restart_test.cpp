@@ -16,6 +16,7 @@
 #include "zuno/core/playback/steps/queue_steps.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
+#include "zuno/core/update/update_service.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/testing/library_builder.hpp"
 #include "zuno/testing/recording_sink.hpp"
@@ -94,7 +95,10 @@ class SessionRestart : public ::testing::Test {
         app::ShutdownWorks works;
         works.stop_timers = [&] { timers::stop_timers(*state.timers); };
         works.session = [&] { flush_session_on_exit(*state.session_saver); };
-        works.volume = [&] { volume::flush_volume_on_exit(*state.volume_saver); };
+        works.volume = [&] {
+            update::stop_update_service(*state.updates);
+            volume::flush_volume_on_exit(*state.volume_saver);
+        };
         works.engine = [&] { app::shutdown_engine_handle(*state.engine); };
         works.database = [&] { store::close_store_pools(*state.store); };
         app::shutdown_steps(*state.shutdown_started, std::move(works));

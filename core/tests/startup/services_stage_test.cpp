@@ -21,6 +21,7 @@
 #include "zuno/core/playlists/playlists_state.hpp"
 #include "zuno/core/session/session_saver.hpp"
 #include "zuno/core/timers/timers.hpp"
+#include "zuno/core/update/update_service.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/store/library_roots.hpp"
 #include "zuno/store/settings_rows.hpp"
@@ -101,6 +102,7 @@ class ServicesStage : public ::testing::Test {
         timers::stop_timers(*app.timers);
         volume::flush_volume_on_exit(*app.volume_saver);
         session::flush_session_on_exit(*app.session_saver);
+        update::stop_update_service(*app.updates);
         // The lyrics index task has no stop in the program; the tests end it.
         if (app.lyrics_index) {
             app.lyrics_index->stop().store(true);
@@ -202,6 +204,9 @@ TEST_F(ServicesStage, TheBackgroundTasksOfPlaybackRunAfterTheRestore) {
     session::flush_session_on_exit(*app.session_saver);
     volume::flush_volume_on_exit(*app.volume_saver);
     shutdown_engine_handle(*app.engine);
+    ASSERT_NE(app.updates, nullptr) << "the updater is built, without a key in this build";
+    EXPECT_FALSE(app.updates->client().has_value());
+    update::stop_update_service(*app.updates);
 }
 
 TEST_F(ServicesStage, TheSavedLayoutIsRegisteredBeforeTheWindowIsMade) {

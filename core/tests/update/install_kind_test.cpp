@@ -32,9 +32,33 @@ TEST(DetectInstallKind, TheVariableAndTheExecutablePath) {
         InstallProbe probe{[&](std::string_view name) -> std::optional<std::string> {
                                return name == "ZUNO_INSTALL" ? row.zuno_install : std::nullopt;
                            },
-                           [&] { return row.executable; }};
+                           [&] { return row.executable; }, ""};
         EXPECT_EQ(detect_install_kind(probe), row.expected) << row.reason;
     }
+}
+
+TEST(DetectInstallKind, ThePackageTypeOfTheBuild) {
+    const struct {
+        const char* reason;
+        std::optional<std::string> zuno_install;
+        std::string package_type;
+        InstallKind expected;
+    } rows[] = {
+        {"the .deb build, ZUNO_INSTALL unset", std::nullopt, "deb", InstallKind::Deb},
+        {"ZUNO_INSTALL=deb names no kind: the build decides", "deb", "", InstallKind::Other},
+        {"ZUNO_INSTALL=deb in the .deb build", "deb", "deb", InstallKind::Deb},
+        {"ZUNO_INSTALL=nix wins over the package", "nix", "deb", InstallKind::Nix},
+        {"the Windows installer's package", std::nullopt, "nsis", InstallKind::Windows},
+        {"another package type", std::nullopt, "rpm", InstallKind::Other},
+        {"a type in capitals is another type", std::nullopt, "DEB", InstallKind::Other},
+    };
+    for (const auto& row : rows) {
+        InstallProbe probe{[&](std::string_view) { return row.zuno_install; },
+                           [] { return std::optional<std::filesystem::path>("/usr/bin/zuno"); },
+                           row.package_type};
+        EXPECT_EQ(detect_install_kind(probe), row.expected) << row.reason;
+    }
+    EXPECT_EQ(system_install_probe().package_type, "") << "this build is made for no package";
 }
 
 TEST(DetectInstallKind, TheWireNames) {

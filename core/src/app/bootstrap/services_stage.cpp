@@ -28,6 +28,7 @@
 #include "zuno/core/settings/library_path.hpp"
 #include "zuno/core/theme/builtin_themes.hpp"
 #include "zuno/core/timers/timers.hpp"
+#include "zuno/core/update/update_service.hpp"
 #include "zuno/core/volume/volume_saver.hpp"
 #include "zuno/domain/log.hpp"
 #include "zuno/store/catalog_index.hpp"
@@ -39,6 +40,13 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     ServicesInput input) {
     const auto t0 = std::chrono::steady_clock::now();
     bool has_audio_output = false;
+
+    // The updater first, with its own client and gate; a build without a key, or a client that
+    // cannot start, leaves it without a client and the start goes on.
+    auto updates = update::build_update_service(update::program_update_service_parts(
+        input.folders, input.settings, input.safe_mode,
+        input.app ? ipc::events::update_status_listener(*input.app)
+                  : ipc::events::UpdateStatusListener()));
 
     // The catalogue's handles over the store, and the registry of opened files, empty before the
     // window can hand the program any file.
@@ -162,6 +170,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
                 volume_saver->stop().store(true);
                 volume_saver->wake().notify_one();
             }
+            update::stop_update_service(*updates);
             store::close_store_pools(*input.store);
             // The process ends after the failure dialog: the audio threads are stopped and
             // joined first, so none outlives the exit.
@@ -253,6 +262,11 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
     state->crash_notice = std::move(input.crash_notice);
     state->themes = std::move(input.themes);
     state->user_css = std::move(input.user_css);
+    // The update task removes old downloads, then waits its first minute.
+    if (input.runtime) {
+        update::spawn_update_task(*input.runtime, updates);
+    }
+    state->updates = std::move(updates);
     // The lyrics search index, kept for the process's life; its task starts right after.
     if (state->store && state->settings) {
         state->lyrics_index =

@@ -11,6 +11,7 @@
 #include "zuno/core/online/online_gate.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/core/theme/theme_import.hpp"
+#include "zuno/core/update/update_service.hpp"
 #include "zuno/core/version.hpp"
 
 namespace zuno::core::ipc {
@@ -46,10 +47,12 @@ CommandResult switch_safe_mode(CommandCall& call, bool on) {
     }
     const bool was = (*state)->safe_mode->exchange(on);
     if (was != on) {
-        // The online gate follows safe mode at once. Deferred: the update service's gate comes
-        // with that service.
+        // The online gate and the update client's gate follow safe mode at once.
         if ((*state)->online) {
             online::wake_background_worker(*(*state)->online);
+        }
+        if (const auto& updates = (*state)->updates) {
+            update::wake_update_service(*updates);
         }
         events::emit_appearance_changed(call.app());
     }

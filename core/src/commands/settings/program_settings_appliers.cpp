@@ -8,6 +8,7 @@
 #include "zuno/core/online/online_gate.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/next_track_feed.hpp"
+#include "zuno/core/update/update_service.hpp"
 #include "zuno/core/window/window_frame.hpp"
 
 namespace zuno::core {
@@ -87,7 +88,12 @@ SettingsAppliers program_settings_appliers(const ipc::AppState& state,
                              online::wake_background_worker(*online);
                          }});
     }
-    // Deferred, with its subsystem: the update service.
+    // Checks switched off close the update client's gate; switched on, the task wakes.
+    if (state.updates) {
+        steps.push_back({"update_service_wake", [updates = state.updates](const domain::Settings&) {
+                             update::wake_update_service(*updates);
+                         }});
+    }
     // Last, whatever the group: the lyrics search index reads its setting again.
     if (state.lyrics_index) {
         steps.push_back(

@@ -83,6 +83,10 @@ namespace zuno::core::integration::media_controls {
 class MediaControlsState;
 }
 
+namespace zuno::core::update {
+class UpdateService;
+}
+
 namespace zuno::core::ipc {
 
 // What the previous run's crash marker said, and whether the crash prompt is still offered.
@@ -141,6 +145,8 @@ struct AppState {
     // The system media controls, once their set-up got to its end; filled once.
     std::shared_ptr<SetOnceSlot<integration::media_controls::MediaControlsState>> media_controls =
         std::make_shared<SetOnceSlot<integration::media_controls::MediaControlsState>>();
+    // The updater: its client, status and task; absent only in tests that build no services.
+    std::shared_ptr<update::UpdateService> updates;
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =

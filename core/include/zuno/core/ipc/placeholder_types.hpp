@@ -3,6 +3,7 @@
 // placeholder under the type's name and module path (see placeholder_type.hpp). Landing a type
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
+#include "zuno/core/ipc/update/enable_outcome.hpp"
 #include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/contact.hpp"
 #include "zuno/domain/folder_tree.hpp"
@@ -73,7 +74,7 @@ using ContactDraft = domain::ContactDraft;
 
 // Online features, updates, matching, enrichment, artist information and covers.
 using OnlineStatusDto = domain::OnlineStatusDto;
-using EnableOutcome = Placeholder<"EnableOutcome", "zuno_lib::ipc::update">;
+using EnableOutcome = ::zuno::core::update::EnableOutcome;
 using MatchStatusDto = Placeholder<"MatchStatusDto", "zuno_lib::mb_match">;
 using MatchReviewKind = Placeholder<"MatchReviewKind", "zuno_lib::mb_match">;
 using MatchReviewDto = Placeholder<"MatchReviewDto", "zuno_lib::mb_match">;

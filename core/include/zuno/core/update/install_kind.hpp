@@ -11,18 +11,23 @@
 
 namespace zuno::core::update {
 
-// What the detection looks at: an environment variable by name, and the running executable's
-// own path (none when it cannot be read).
+// What the detection looks at: an environment variable by name, the running executable's own
+// path (none when it cannot be read), and the package type the build was made for.
 struct InstallProbe {
     std::function<std::optional<std::string>(std::string_view name)> env;
     std::function<std::optional<std::filesystem::path>()> executable_path;
+    // "nsis" for the Windows installer, "deb" for the Debian package; empty or anything else
+    // for a build made for no package.
+    std::string package_type;
 };
 
-// The process's environment and /proc/self/exe.
+// The process's environment, /proc/self/exe and this build's package type (the ZUNO_PACKAGE_TYPE
+// build setting).
 InstallProbe system_install_probe();
 
-// `ZUNO_INSTALL` equal to "nix", or an executable under /nix/store, is a Nix install; this build
-// never carries the Windows installer's marker; anything else (a .deb package included) is other.
+// In order: `ZUNO_INSTALL` equal to "nix", or an executable under /nix/store, is a Nix install;
+// then the package type: the Windows installer or the Debian package; anything else is other.
+// `ZUNO_INSTALL` names no other kind.
 InstallKind detect_install_kind(const InstallProbe& probe);
 
 // The kind's wire name: "windows", "deb", "nix" or "other".

@@ -29,7 +29,8 @@ inline SettingsApplyParts window_apply_parts(const ipc::AppHandle& app) {
 // three when an engine runs), the artist separators, the cover cache limit (a trim when it
 // changed) and the ledger snapshots to keep (when the library sync runs), the native title
 // bar, the compact player on top and the window frame theme (with `parts.app`), the log
-// level, and last the wake of the lyrics search index (when it runs).
+// level, the wake of the update service (when there is one), and last the wake of the lyrics
+// search index (when it runs).
 SettingsAppliers program_settings_appliers(const ipc::AppState& state,
                                            const SettingsApplyParts& parts = {});
 
