@@ -4,7 +4,7 @@
 
 namespace zuno::core::lyrics_online {
 
-std::shared_ptr<online::OnlineClient> lyrics_online_client(const ipc::AppState& /*state*/) {
+std::shared_ptr<::zuno::online::OnlineClient> lyrics_online_client(const ipc::AppState& /*state*/) {
     return nullptr;
 }
 

@@ -17,7 +17,7 @@ struct AppState;
 namespace zuno::core::lyrics_online {
 
 // The program builds no online client yet, so this is always none.
-std::shared_ptr<online::OnlineClient> lyrics_online_client(const ipc::AppState& state);
+std::shared_ptr<::zuno::online::OnlineClient> lyrics_online_client(const ipc::AppState& state);
 
 // `ONLINE_DISABLED`, warning, "online features are switched off".
 domain::AppError lyrics_online_off_error();
