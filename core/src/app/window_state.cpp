@@ -50,6 +50,35 @@ std::optional<ipc::PixelRect> current_rect(const ipc::MainWindow& window) {
     return ipc::PixelRect{position->x, position->y, size->width, size->height};
 }
 
+// The normal rectangles a maximize's own steps can leave: the maximized rectangle itself, and
+// a step that already has its place or its size when the next one follows within a second.
+constexpr std::size_t kKeptNormalRects = 4;
+constexpr auto kStepGap = std::chrono::seconds(1);
+
+bool shares_place_or_size(const ipc::PixelRect& a, const ipc::PixelRect& b) {
+    return (a.x == b.x && a.y == b.y) || (a.width == b.width && a.height == b.height);
+}
+
+// The newest normal rectangle from before the maximize that gave `now`; the oldest kept when
+// every one looks like a step of it. The newest's follower is the first configure event that
+// found the window maximized, when one came.
+template <class Seen>
+ipc::PixelRect normal_before_maximize(
+    const std::deque<Seen>& seen, const ipc::PixelRect& now,
+    std::optional<std::chrono::steady_clock::time_point> left_normal_at) {
+    for (std::size_t i = seen.size(); i-- > 0;) {
+        const auto& entry = seen[i];
+        const auto followed_at =
+            i + 1 < seen.size() ? std::optional(seen[i + 1].at) : left_normal_at;
+        const bool step = entry.rect == now || (shares_place_or_size(entry.rect, now) &&
+                                                followed_at && *followed_at - entry.at <= kStepGap);
+        if (!step) {
+            return entry.rect;
+        }
+    }
+    return seen.front().rect;
+}
+
 }  // namespace
 
 std::optional<WindowStateRecord> read_window_state(const std::filesystem::path& config_folder) {
@@ -78,20 +107,31 @@ std::expected<void, std::string> write_window_state(const std::filesystem::path&
     return {};
 }
 
+WindowStateTracker::WindowStateTracker() : WindowStateTracker(&std::chrono::steady_clock::now) {}
+
+WindowStateTracker::WindowStateTracker(Clock clock) : clock_(std::move(clock)) {}
+
 void WindowStateTracker::seed(const ipc::PixelRect& rect) {
     std::lock_guard lock(mutex_);
-    normal_ = rect;
+    seen_.assign(1, Seen{rect, clock_()});
 }
 
 void WindowStateTracker::on_configure(const ipc::MainWindow& window) {
     if (!normal_state(window)) {
+        std::lock_guard lock(mutex_);
+        if (!left_normal_at_) {
+            left_normal_at_ = clock_();
+        }
         return;
     }
     if (auto rect = current_rect(window)) {
         std::lock_guard lock(mutex_);
-        if (normal_ != rect) {
-            previous_ = normal_;
-            normal_ = *rect;
+        left_normal_at_.reset();
+        if (seen_.empty() || seen_.back().rect != *rect) {
+            seen_.push_back(Seen{*rect, clock_()});
+            if (seen_.size() > kKeptNormalRects) {
+                seen_.pop_front();
+            }
         }
     }
 }
@@ -99,16 +139,20 @@ void WindowStateTracker::on_configure(const ipc::MainWindow& window) {
 std::optional<WindowStateRecord> WindowStateTracker::at_exit(const ipc::MainWindow& window) const {
     const bool maximized = window.is_maximized().value_or(false);
     const bool fullscreen = window.is_fullscreen().value_or(false);
-    std::optional<ipc::PixelRect> rect;
-    std::optional<ipc::PixelRect> previous;
+    std::deque<Seen> seen;
+    std::optional<std::chrono::steady_clock::time_point> left_normal_at;
     {
         std::lock_guard lock(mutex_);
-        rect = normal_;
-        previous = previous_;
+        seen = seen_;
+        left_normal_at = left_normal_at_;
     }
     const auto now = current_rect(window);
-    if ((maximized || fullscreen) && rect && previous && rect == now) {
-        rect = previous;  // the maximized size was taken before the state flag came
+    std::optional<ipc::PixelRect> rect;
+    if (!seen.empty()) {
+        rect = seen.back().rect;
+    }
+    if ((maximized || fullscreen) && now && !seen.empty()) {
+        rect = normal_before_maximize(seen, *now, left_normal_at);
     }
     if (!rect && !maximized && !fullscreen) {
         rect = now;

@@ -12,6 +12,7 @@
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/app/shutdown.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/core/librarysync/sync_triggers.hpp"
 #include "zuno/core/playback/playback_links.hpp"
 #include "zuno/core/playback/steps/queue_steps.hpp"
 #include "zuno/core/session/session_saver.hpp"
@@ -99,6 +100,9 @@ class SessionRestart : public ::testing::Test {
             update::stop_update_service(*state.updates);
             volume::flush_volume_on_exit(*state.volume_saver);
         };
+        if (state.library_sync) {
+            works.syncer = [&] { librarysync::cancel_library_sync(*state.library_sync); };
+        }
         works.engine = [&] { app::shutdown_engine_handle(*state.engine); };
         works.database = [&] { store::close_store_pools(*state.store); };
         app::shutdown_steps(*state.shutdown_started, std::move(works));

@@ -3,6 +3,8 @@
 // monitor that still exists.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "helpers/temp_folder.hpp"
 #include "startup/fake_window.hpp"
 #include "zuno/core/app/window_state.hpp"
@@ -87,6 +89,73 @@ TEST(WindowState, AMaximizedWindowSavesItsNormalRectangle) {
     EXPECT_EQ(fresh.at_exit(normal), (WindowStateRecord{0, 0, 1024, 680, false, false}));
     normal.size.reset();
     EXPECT_EQ(fresh.at_exit(normal), std::nullopt);
+}
+
+TEST(WindowState, TheStepsOfAMaximizeBeforeItsStateFlagAreNotTheNormalRectangle) {
+    // The window manager moves the window to the corner, then gives it the screen's size; the
+    // maximized flag reaches GTK after one or both steps, or before them.
+    auto time = std::chrono::steady_clock::time_point{};
+    auto at = [&] { return time; };
+    const ipc::PixelRect corner{0, 0, 700, 400};
+    const ipc::PixelRect screen{0, 0, 2560, 1440};
+    struct Case {
+        const char* reason;
+        std::vector<ipc::PixelRect> normal_steps;  // configured before the flag came
+        bool configured_after_flag;
+        WindowStateRecord saved;
+    };
+    const Case cases[] = {
+        {"the move seen, then the flag, then the resize",
+         {corner},
+         true,
+         {1800, 1000, 700, 400, true, false}},
+        {"both steps seen before the flag",
+         {corner, screen},
+         false,
+         {1800, 1000, 700, 400, true, false}},
+        {"the resize seen before the flag, the move after it",
+         {{1800, 1000, 2560, 1440}},
+         true,
+         {1800, 1000, 700, 400, true, false}},
+        {"the flag before both steps", {}, true, {1800, 1000, 700, 400, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        WindowStateTracker tracker(at);
+        FakeWindow window;
+        window.position = ipc::PhysicalPosition{1800, 1000};
+        window.size = ipc::PhysicalSize{700, 400};
+        tracker.on_configure(window);
+        time += std::chrono::minutes(5);
+        for (const auto& step : c.normal_steps) {
+            window.position = ipc::PhysicalPosition{step.x, step.y};
+            window.size = ipc::PhysicalSize{step.width, step.height};
+            tracker.on_configure(window);
+            time += std::chrono::milliseconds(20);
+        }
+        window.maximized = true;
+        window.position = ipc::PhysicalPosition{0, 0};
+        window.size = ipc::PhysicalSize{2560, 1440};
+        if (c.configured_after_flag) {
+            tracker.on_configure(window);
+        }
+        EXPECT_EQ(tracker.at_exit(window), c.saved);
+    }
+
+    // A window the user left in the corner long before maximizing it keeps that place.
+    WindowStateTracker kept(at);
+    FakeWindow window;
+    window.position = ipc::PhysicalPosition{1800, 1000};
+    window.size = ipc::PhysicalSize{700, 400};
+    kept.on_configure(window);
+    time += std::chrono::minutes(1);
+    window.position = ipc::PhysicalPosition{0, 0};
+    kept.on_configure(window);
+    time += std::chrono::minutes(1);
+    window.maximized = true;
+    window.size = ipc::PhysicalSize{2560, 1440};
+    kept.on_configure(window);
+    EXPECT_EQ(kept.at_exit(window), (WindowStateRecord{0, 0, 700, 400, true, false}));
 }
 
 TEST(WindowState, TheRestoreGoesOntoAMonitorThatExists) {

@@ -2,8 +2,11 @@
 // The main window's place across runs: ".window-state.json" in the configuration folder holds
 // the un-maximized outer position and inner size, and whether the window was maximized or full
 // screen. Saved at the exit request, restored at creation while the window is hidden.
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,6 +43,11 @@ std::expected<void, std::string> write_window_state(const std::filesystem::path&
 // size would be the screen's. Managed state; main thread only.
 class WindowStateTracker {
   public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    WindowStateTracker();
+    explicit WindowStateTracker(Clock clock);
+
     void seed(const ipc::PixelRect& rect);
     // After a configure event: keeps the rectangle when the window is in its normal state.
     void on_configure(const ipc::MainWindow& window);
@@ -48,11 +56,19 @@ class WindowStateTracker {
     std::optional<WindowStateRecord> at_exit(const ipc::MainWindow& window) const;
 
   private:
+    struct Seen {
+        ipc::PixelRect rect;
+        std::chrono::steady_clock::time_point at;
+    };
+    Clock clock_;
     mutable std::mutex mutex_;
-    std::optional<ipc::PixelRect> normal_;
-    // The one before: the state flag can reach GTK after the configure event of a maximize,
-    // so the last rectangle may already be the maximized one.
-    std::optional<ipc::PixelRect> previous_;
+    // The last normal rectangles, oldest first. The state flag can reach GTK after the
+    // configure events of a maximize (a move to the corner, then the screen's size), so the
+    // newest ones may be the maximize's own steps.
+    std::deque<Seen> seen_;
+    // When a configure event first found the window maximized or in full screen since its
+    // last normal one.
+    std::optional<std::chrono::steady_clock::time_point> left_normal_at_;
 };
 
 // Main thread, the window hidden: puts the record's rectangle onto a monitor that exists
