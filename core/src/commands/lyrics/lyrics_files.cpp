@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/dialog_command_run.hpp"
 #include "zuno/core/catalog/lyrics_writes.hpp"
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/core/commands/lyrics/lyrics_commands.hpp"
@@ -38,31 +39,6 @@ constexpr std::string_view kLyricsFilterName = "LRC";
 struct LyricsFileCommand {
     runtime::BlockingPool& blocking;
     LyricsFileCommandOptions options;
-};
-
-// One dialog command from its dialog turn to its answer. `finish` gives the turn back, then
-// answers, so a caller that got the answer can open the next dialog at once. A run let go
-// unfinished (a dialog answer that never comes, a dropped task) answers false, as a cancel.
-class LyricsDialogRun {
-  public:
-    LyricsDialogRun(DeferredReply reply, dialogs::DialogTurn turn)
-        : reply_(std::move(reply)), turn_(std::move(turn)) {}
-    ~LyricsDialogRun() { finish(json_value(nlohmann::json(false))); }
-    LyricsDialogRun(const LyricsDialogRun&) = delete;
-    LyricsDialogRun& operator=(const LyricsDialogRun&) = delete;
-
-    void finish(CommandResult result) {
-        if (finished_.exchange(true)) {
-            return;
-        }
-        turn_.release();
-        reply_.answer(std::move(result));
-    }
-
-  private:
-    DeferredReply reply_;
-    dialogs::DialogTurn turn_;
-    std::atomic<bool> finished_{false};
 };
 
 std::string lyrics_dialog_title(const AppState& state, std::string_view key) {
@@ -136,7 +112,8 @@ CommandResult lyrics_import(CommandCall& call, const std::shared_ptr<LyricsFileC
     if (!turn) {
         return json_value(nlohmann::json(false));  // another native dialog is open
     }
-    auto run = std::make_shared<LyricsDialogRun>(call.defer(), std::move(*turn));
+    auto run = std::make_shared<DialogCommandRun>(call.defer(), std::move(*turn),
+                                                  json_value(nlohmann::json(false)));
     auto request = dialogs::add_dialog_filter(
         dialogs::OpenDialogRequest{lyrics_dialog_title(**state, "dialogs.import_lyrics"), {}},
         std::string(kLyricsFilterName), lyrics_file_extensions());
@@ -241,7 +218,8 @@ CommandResult lyrics_export(CommandCall& call, const std::shared_ptr<LyricsFileC
     if (!turn) {
         return json_value(nlohmann::json(false));  // another native dialog is open
     }
-    auto run = std::make_shared<LyricsDialogRun>(call.defer(), std::move(*turn));
+    auto run = std::make_shared<DialogCommandRun>(call.defer(), std::move(*turn),
+                                                  json_value(nlohmann::json(false)));
     auto request = dialogs::add_dialog_filter(
         dialogs::SaveDialogRequest{
             lyrics_dialog_title(**state, "dialogs.export_lyrics"),

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/dialog_command_run.hpp"
 #include "commands/playlists/playlists_command_state.hpp"
 #include "m3u/playlist_reader_seam.hpp"
 #include "zuno/core/commands/playlists/playlist_file_commands.hpp"
@@ -49,32 +50,6 @@ constexpr std::string_view kChosenPathMessage = "Failed to process the selected 
 struct PlaylistFileCommand {
     runtime::BlockingPool& blocking;
     PlaylistFileCommandOptions options;
-};
-
-// One dialog command from its dialog turn to its answer. `finish` gives the turn back, then
-// answers, so a caller that got the answer can start another dialog at once. A run let go
-// unfinished (a dialog answer that never comes, a dropped task) answers as a cancel would.
-class DialogCommandRun {
-  public:
-    DialogCommandRun(DeferredReply reply, dialogs::DialogTurn turn, JsonReply cancelled)
-        : reply_(std::move(reply)), turn_(std::move(turn)), cancelled_(std::move(cancelled)) {}
-    ~DialogCommandRun() { finish(std::move(cancelled_)); }
-    DialogCommandRun(const DialogCommandRun&) = delete;
-    DialogCommandRun& operator=(const DialogCommandRun&) = delete;
-
-    void finish(CommandResult result) {
-        if (finished_.exchange(true)) {
-            return;
-        }
-        turn_.release();
-        reply_.answer(std::move(result));
-    }
-
-  private:
-    DeferredReply reply_;
-    dialogs::DialogTurn turn_;
-    JsonReply cancelled_;
-    std::atomic<bool> finished_{false};
 };
 
 // The chosen language's text, else the English one, else the key.

@@ -2,8 +2,8 @@
 #include <string>
 #include <utility>
 
+#include "commands/dialog_command_run.hpp"
 #include "commands/theme/theme_command_context.hpp"
-#include "commands/theme/theme_dialog_run.hpp"
 #include "zuno/core/commands/theme/run_theme_task.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/dialogs/dialog_turn.hpp"
@@ -30,7 +30,7 @@ struct ThemeExportJob {
 // On the pool, once the dialog answered: the refused folders, then the checked write. The save
 // dialog asked before it answered an existing file, so replacing it is confirmed.
 void write_chosen_export(const ThemeExportJob& job, std::filesystem::path path, std::string text,
-                         std::shared_ptr<ThemeDialogRun> run) {
+                         std::shared_ptr<DialogCommandRun> run) {
     post_theme_task(
         job.context->pool, "THEME_EXPORT_FAILED",
         [job, path = std::move(path), text = std::move(text)]() -> ExportWriteResult {
@@ -51,7 +51,7 @@ void write_chosen_export(const ThemeExportJob& job, std::filesystem::path path, 
 
 // The save dialog, shown once the theme's text is in hand.
 void ask_export_destination(const ThemeExportJob& job, std::string text,
-                            std::shared_ptr<ThemeDialogRun> run) {
+                            std::shared_ptr<DialogCommandRun> run) {
     const auto& table = locale::current_locale_table(SettingsLanguage(*job.state->settings));
     auto request = dialogs::add_dialog_filter(
         dialogs::SaveDialogRequest{
@@ -99,8 +99,8 @@ CommandResult theme_export(CommandCall& call, const SharedThemeContext& context)
         dialogs::take_dialog_turn(call.app().states().find_or_create<dialogs::NativeDialogFlag>());
     if (!turn)
         return json_value(nlohmann::json(false));
-    auto run = std::make_shared<ThemeDialogRun>(call.defer(), std::move(*turn),
-                                                json_value(nlohmann::json(false)));
+    auto run = std::make_shared<DialogCommandRun>(call.defer(), std::move(*turn),
+                                                  json_value(nlohmann::json(false)));
     ThemeExportJob job{context, *state, *dialog_service, *id};
     post_theme_task(
         context->pool, "THEME_EXPORT_FAILED",

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "commands/dialog_command_run.hpp"
 #include "commands/theme/theme_command_context.hpp"
-#include "commands/theme/theme_dialog_run.hpp"
 #include "zuno/core/commands/theme/run_theme_task.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/dialogs/dialog_turn.hpp"
@@ -20,7 +20,7 @@ using ImportReadResult = std::expected<theme::ThemeImportPreview, domain::AppErr
 
 // The read of the chosen file, posted to the pool; the run answers with its preview.
 void read_chosen_theme(const SharedThemeContext& context, std::shared_ptr<theme::ThemeStore> store,
-                       std::filesystem::path path, std::shared_ptr<ThemeDialogRun> run) {
+                       std::filesystem::path path, std::shared_ptr<DialogCommandRun> run) {
     post_theme_task(
         context->pool, "THEME_IMPORT_REJECTED",
         [context, store = std::move(store), path = std::move(path)]() -> ImportReadResult {
@@ -55,7 +55,7 @@ CommandResult theme_import_open(CommandCall& call, const SharedThemeContext& con
         dialogs::take_dialog_turn(call.app().states().find_or_create<dialogs::NativeDialogFlag>());
     if (!turn)
         return json_null();
-    auto run = std::make_shared<ThemeDialogRun>(call.defer(), std::move(*turn), json_null());
+    auto run = std::make_shared<DialogCommandRun>(call.defer(), std::move(*turn), json_null());
     const auto& table = locale::current_locale_table(SettingsLanguage(*(*state)->settings));
     auto request = dialogs::add_dialog_filter(
         dialogs::OpenDialogRequest{

@@ -1,5 +1,5 @@
 #pragma once
-// One theme command that shows a native dialog, from its claim on the one-dialog turn to its
+// One command that shows a native dialog, from its claim on the one-dialog turn to its
 // answer. The turn goes back as soon as the dialog has answered (`release_turn`), or with the
 // answer; `finish` gives it back first, so a caller that got the answer can open the next dialog
 // at once. A run let go unfinished (a dialog answer that never comes, a dropped task) answers as
@@ -12,13 +12,13 @@
 
 namespace zuno::core::ipc {
 
-class ThemeDialogRun {
+class DialogCommandRun {
   public:
-    ThemeDialogRun(DeferredReply reply, dialogs::DialogTurn turn, JsonReply cancelled)
+    DialogCommandRun(DeferredReply reply, dialogs::DialogTurn turn, JsonReply cancelled)
         : reply_(std::move(reply)), turn_(std::move(turn)), cancelled_(std::move(cancelled)) {}
-    ~ThemeDialogRun() { finish(std::move(cancelled_)); }
-    ThemeDialogRun(const ThemeDialogRun&) = delete;
-    ThemeDialogRun& operator=(const ThemeDialogRun&) = delete;
+    ~DialogCommandRun() { finish(std::move(cancelled_)); }
+    DialogCommandRun(const DialogCommandRun&) = delete;
+    DialogCommandRun& operator=(const DialogCommandRun&) = delete;
 
     void release_turn() noexcept { turn_.release(); }
 
