@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "commands/backup/backup_dialog_run.hpp"
 #include "zuno/core/backup/backup_open.hpp"
 #include "zuno/core/backup/backup_service.hpp"
 #include "zuno/core/commands/backup/backup_commands.hpp"
@@ -18,31 +19,6 @@
 
 namespace zuno::core::ipc {
 namespace {
-
-// One open between its claim on the backup dialog flag and its answer: `finish` lets the flag
-// go and then answers. Dropped without finishing (a dialog answer that never comes, a dropped
-// or unwinding task) it answers null, as a cancel does.
-class BackupOpenRun {
-  public:
-    BackupOpenRun(DeferredReply reply, std::shared_ptr<backup::BackupService> service)
-        : reply_(std::move(reply)), service_(std::move(service)) {}
-    ~BackupOpenRun() { finish(json_null()); }
-    BackupOpenRun(const BackupOpenRun&) = delete;
-    BackupOpenRun& operator=(const BackupOpenRun&) = delete;
-
-    void finish(CommandResult result) {
-        if (finished_.exchange(true)) {
-            return;
-        }
-        service_->dialog_open.store(false);
-        reply_.answer(std::move(result));
-    }
-
-  private:
-    DeferredReply reply_;
-    std::shared_ptr<backup::BackupService> service_;
-    std::atomic<bool> finished_{false};
-};
 
 domain::AppError backup_reading_task_failed(std::string cause) {
     return attach_error_source(domain::AppError("BACKUP_FILE_INVALID", domain::Severity::High,
@@ -81,7 +57,7 @@ CommandResult backup_open(CommandCall& call) {
     if (!service->dialog_open.compare_exchange_strong(closed, true)) {
         return json_null();  // a backup dialog is open; its claim stays
     }
-    auto run = std::make_shared<BackupOpenRun>(call.defer(), service);
+    auto run = std::make_shared<BackupDialogRun>(call.defer(), service, json_null());
     const auto& table = locale::current_locale_table(SettingsLanguage(*(*state)->settings));
     auto request = dialogs::add_dialog_filter(
         dialogs::OpenDialogRequest{

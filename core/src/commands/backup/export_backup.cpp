@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/backup/backup_dialog_run.hpp"
 #include "zuno/core/backup/backup_export.hpp"
 #include "zuno/core/backup/backup_service.hpp"
 #include "zuno/core/commands/backup/backup_commands.hpp"
@@ -29,31 +30,6 @@ std::string backup_export_suggested_name(std::chrono::year_month_day day) {
     return fmt::format("zuno-backup-{:04}-{:02}-{:02}.json", int(day.year()), unsigned(day.month()),
                        unsigned(day.day()));
 }
-
-// One export between its claim on the backup dialog flag and its answer: `finish` lets the
-// flag go and then answers. Dropped without finishing (a dialog answer that never comes, a
-// dropped or unwinding task) it answers false.
-class BackupExportRun {
-  public:
-    BackupExportRun(DeferredReply reply, std::shared_ptr<backup::BackupService> service)
-        : reply_(std::move(reply)), service_(std::move(service)) {}
-    ~BackupExportRun() { finish(json_value(nlohmann::json(false))); }
-    BackupExportRun(const BackupExportRun&) = delete;
-    BackupExportRun& operator=(const BackupExportRun&) = delete;
-
-    void finish(CommandResult result) {
-        if (finished_.exchange(true)) {
-            return;
-        }
-        service_->dialog_open.store(false);
-        reply_.answer(std::move(result));
-    }
-
-  private:
-    DeferredReply reply_;
-    std::shared_ptr<backup::BackupService> service_;
-    std::atomic<bool> finished_{false};
-};
 
 domain::AppError backup_write_failed(std::string message,
                                      std::shared_ptr<const domain::ErrorCause> cause) {
@@ -112,7 +88,8 @@ CommandResult export_backup(CommandCall& call) {
     if (!service->dialog_open.compare_exchange_strong(closed, true)) {
         return json_value(nlohmann::json(false));  // a backup dialog is open; its claim stays
     }
-    auto run = std::make_shared<BackupExportRun>(call.defer(), service);
+    auto run =
+        std::make_shared<BackupDialogRun>(call.defer(), service, json_value(nlohmann::json(false)));
     const auto& table = locale::current_locale_table(SettingsLanguage(*(*state)->settings));
     auto request = dialogs::add_dialog_filter(
         dialogs::SaveDialogRequest{

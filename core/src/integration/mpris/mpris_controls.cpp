@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "integration/mpris/mpris_introspection.hpp"
+#include "integration/mpris/player_bus_interfaces.hpp"
 #include "integration/mpris/mpris_metadata.hpp"
 #include "integration/mpris/mpris_names.hpp"
 #include "zuno/core/integration/media_controls/request_mapping.hpp"
