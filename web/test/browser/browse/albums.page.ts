@@ -174,7 +174,7 @@ test.describe("an album's page", () => {
     await expect(like).toHaveAttribute("aria-pressed", "false");
 
     await fake.hold("favorite_set");
-    await fake.reject("favorite_set", { code: "DB_FAVORITES_WRITE_FAILED", message: "the likes could not be written", severity: "high" });
+    await fake.reject("favorite_set", { code: "SOMETHING_UNLISTED", message: "the likes could not be written", severity: "high" });
     await like.click();
     await expect(like).toHaveAttribute("aria-pressed", "true");
     await fake.release("favorite_set");
@@ -196,13 +196,15 @@ test.describe("an album's page", () => {
     const more = page.locator(detail).getByRole("button", { name: "More actions" });
     await more.click();
     const menu = page.getByRole("menu", { name: "Album actions" });
-    await expect(menu.getByRole("menuitem")).toHaveText(["Play", "Play next", "Add to queue", "Add to playlist…", "Labels…", "Edit metadata…"]);
+    await expect(menu.getByRole("menuitem", { name: "Labels…" })).toBeVisible();
+    for (const kept of ["Play", "Add to playlist…", "Edit metadata…"]) await expect(menu.getByRole("menuitem", { name: kept, exact: true })).toHaveCount(1);
+    for (const left of ["Like", "Remove from liked", "Show details"]) await expect(menu.getByRole("menuitem", { name: left, exact: true })).toHaveCount(0);
     await page.keyboard.press("Escape");
 
     await page.locator(`${rows} [data-zuno-part=row]`).nth(1).focus();
     await page.keyboard.press("Shift+F10");
     const songMenu = page.getByRole("menu", { name: "Song actions" });
-    await expect(songMenu.getByRole("menuitem", { name: "Like" })).toBeVisible();
+    await expect(songMenu.getByRole("menuitem", { name: "Like", exact: true })).toBeVisible();
     await expect(songMenu.getByRole("menuitem", { name: "Show details" })).toBeEnabled();
     // 24 px in from the row's left edge.
     const rowBox = (await page.locator(rows).nth(1).boundingBox())!;

@@ -107,7 +107,7 @@ test.describe("an artist's page", () => {
     const like = page.locator(detail).getByRole("button", { name: "Like Artist 0002" });
     await expect(like).toHaveAttribute("aria-pressed", "false", { timeout: 15_000 });
     await fake.hold("favorite_set");
-    await fake.reject("favorite_set", { code: "DB_FAVORITES_WRITE_FAILED", message: "the likes could not be written", severity: "high" });
+    await fake.reject("favorite_set", { code: "SOMETHING_UNLISTED", message: "the likes could not be written", severity: "high" });
     await like.click();
     await expect(like).toHaveAttribute("aria-pressed", "true");
     await fake.release("favorite_set");
