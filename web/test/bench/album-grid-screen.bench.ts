@@ -93,6 +93,7 @@ test("albums screen: frame times and longest tasks over 10,000 albums at each ti
     stepTimes.push(drawn);
     stepTasks.push(...(await longTasks(page)).filter((task) => task.start >= start && task.start <= end));
   }
-  console.log(`album grid screen slider steps (key to second frame): ${figures(stepTimes)}; longest task ${longest(stepTasks)}`);
+  const steps = `p50 ${percentile(stepTimes, 0.5).toFixed(1)} ms p95 ${percentile(stepTimes, 0.95).toFixed(1)} ms (${stepTimes.length} steps)`;
+  console.log(`album grid screen slider steps, key to the second frame after it: ${steps}; longest task ${longest(stepTasks)}`);
   console.log("album grid screen goals: p95 frame <= 16.7 ms; no task above 50 ms while scrolling nor on a slider step");
 });
