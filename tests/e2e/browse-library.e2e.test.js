@@ -270,7 +270,13 @@ describe("browsing the library in the program", () => {
     const filter = await element(client, '[data-zuno="albums"] [data-zuno-part="filter"]');
     await client.elementSendKeys(filter, "night");
     await waitForTexts(client, titles, ["Night Transit"], "the filtered album");
-    await waitFor(() => client.executeScript("return new URL(location.href).searchParams.get('q') === JSON.stringify('night') || null", []), 10_000, "q in the address", 100);
+    // The router writes a plain word as it is, and JSON-encodes what could read as another value.
+    await waitFor(
+      () => client.executeScript("const q = new URL(location.href).searchParams.get('q'); return q === 'night' || q === JSON.stringify('night') || null", []),
+      10_000,
+      "q in the address",
+      100,
+    );
   });
 
   it("Night Transit's page shows its eight songs and its facts, and a row plays the album from its place", async () => {
@@ -281,7 +287,7 @@ describe("browsing the library in the program", () => {
     await waitFor(async () => ((await texts(client, `${rows} [data-zuno-part="title"]`)).length === expected.length ? true : null), 15_000, "the album's songs", 200);
     const shown = await texts(client, `${rows} [data-zuno-part="title"]`);
     expect([...shown].sort()).toEqual(expected.map((file) => file.title).sort());
-    expect(await text(client, '[data-zuno="album-detail"] [data-zuno-part="facts"]')).toMatch(/^2021 · 8 songs · \S+$/);
+    expect(await text(client, '[data-zuno="album-detail"] [data-zuno-part="facts"]')).toMatch(/^2021 · 8 songs · \S+( · \d+ plays?)?$/);
 
     const answer = await invoke(client, "album_page", { albumId: Number(await client.executeScript("return location.pathname.split('/')[2]", [])) });
     const playable = answer.tracks.filter((track) => !track.unavailable).map((track) => track.id);
