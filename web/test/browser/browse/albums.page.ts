@@ -191,7 +191,6 @@ test.describe("an album's page", () => {
   });
 
   test("\"More actions\" has no like, unlike or details and is off when nothing plays; a row's Shift+F10 menu has them", async ({ page, fake, product }) => {
-    void fake;
     await openAlbums(page, product, "/albums/1");
     const more = page.locator(detail).getByRole("button", { name: "More actions" });
     await more.click();
@@ -217,6 +216,15 @@ test.describe("an album's page", () => {
     await expect(page.locator(detail).getByRole("button", { name: "More actions" })).toBeDisabled();
     await expect(page.locator(detail).getByRole("button", { name: "Play", exact: true })).toBeDisabled();
     await expect(page.locator(`${rows} [data-zuno-part=row]`).first()).toHaveAccessibleName("1. Track 41, file not found");
+    // Rows whose files are missing are still reached by the arrows, and play nothing.
+    const missing = page.locator(`${rows} [data-zuno-part=row]`);
+    await missing.first().focus();
+    await page.keyboard.press("ArrowDown");
+    await expect(missing.nth(1)).toBeFocused();
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("ContextMenu");
+    await expect(page.getByRole("menu", { name: "Song actions" })).toBeVisible();
+    expect(await fake.argsOf("play_queue")).toEqual([]);
   });
 
   test("Tab reaches the song list once from Play; the arrows, Home and End move in it; Enter plays from the row's place", async ({ page, fake, product }) => {
