@@ -33,7 +33,8 @@ const albumPageArgs = (scope) => ({ args: { text: null, sort: "artist", dir: "as
 
 /**
  * The screens, with the library's largest genre and newest decade for the genre and year rows,
- * and the first album and the artist of nearest 1,000 songs for the album and artist pages.
+ * and the first album of ten songs or more and the artist of nearest 1,000 songs for the album and
+ * artist pages.
  */
 function screensOf(genres, years, albumId, artistId) {
   const genre = [...genres].sort((a, b) => b.trackCount - a.trackCount)[0]?.genre ?? "";
@@ -192,7 +193,9 @@ try {
   }
   const stats = (await invoke(client, "home_sections")).stats;
   console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
-  const firstAlbum = (await invoke(client, "albums_page", albumPageArgs({ limit: 1 }))).rows[0];
+  // The first album of an ordinary length (a loose file's one-song "album" says little).
+  const firstRows = (await invoke(client, "albums_page", albumPageArgs({}))).rows;
+  const firstAlbum = firstRows.find((row) => row.trackCount >= 10) ?? firstRows[0];
   const byTracks = (await invoke(client, "artists_page", { args: { ...artistPageArgs.args, sort: "tracks", dir: "desc" } })).rows;
   const artist = [...byTracks].sort((a, b) => Math.abs(a.trackCount - 1000) - Math.abs(b.trackCount - 1000))[0];
   console.log(`album page: ${firstAlbum?.album} (${firstAlbum?.trackCount} songs); artist page: ${artist?.artist} (${artist?.trackCount} songs)`);
