@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "lrclib/lrclib_wire_document.hpp"
 #include "zuno/online/lrclib/lrclib_records.hpp"
 #include "zuno/online/lrclib/lrclib_requests.hpp"
 
@@ -53,6 +54,52 @@ TEST(LrclibRecord, OnlyAPositiveWholeIdThatFitsSixtyFourBitsMakesARecord) {
     for (const auto& c : cases) {
         EXPECT_EQ(id_of_answer(c.body), c.id) << c.reason;
         EXPECT_EQ(is_usable_lrclib_answer(c.body), c.usable) << c.reason;
+    }
+}
+
+// The document reader, where it gives records, gives the event reader's; what it refuses the
+// event reader decides.
+TEST(LrclibRecord, BothReadersGiveTheSameRecords) {
+    const std::string bodies[] = {
+        R"({"id":1,"trackName":"T","artistName":"A","albumName":"Al","duration":215.5,)"
+        R"("instrumental":true,"plainLyrics":"p","syncedLyrics":"[00:01.00]s","x":[1,{"y":2}]})",
+        R"({"id":-0,"duration":-0})",
+        R"({"id":9223372036854775807,"duration":18446744073709551615})",
+        R"({"id":9223372036854775808})",
+        R"({"id":1,"duration":100000000000000000000000})",
+        R"({"id":1,"id":1})",
+        R"({"id":null,"trackName":null,"instrumental":null})",
+        R"({"id":"1"})",
+        R"({"trackName":"\u00e9\ud83d\ude00 \"q\""})",
+        "\xEF\xBB\xBF{\"id\":1}",
+        "{\"id\":1,\"trackName\":\"\xC3\"}",
+        R"([{"id":1}])",
+        "",
+    };
+    for (const auto& body : bodies) {
+        const auto by_events = [&]() -> std::optional<lrclib::Wire> {
+            auto parsed = domain::wire::parse_text(
+                body, domain::wire::TextReadOptions{.max_depth = domain::wire::kAnswerDepthLimit});
+            return parsed ? lrclib::read_wire(*parsed) : std::nullopt;
+        }();
+        if (const auto by_document = lrclib::read_record_by_document(body)) {
+            EXPECT_EQ(by_document, by_events) << body;
+        }
+        EXPECT_EQ(lrclib_get(body).has_value(),
+                  by_events && lrclib_record_from_wire(*by_events).has_value())
+            << body;
+    }
+    const std::string lists[] = {"[]", R"([{"id":1},{"id":2,"x":[]}])", R"([{"id":1},3])",
+                                 R"([{"id":1,"id":2}])"};
+    for (const auto& body : lists) {
+        auto parsed = domain::wire::parse_text(body);
+        ASSERT_TRUE(parsed) << body;
+        if (const auto by_document = lrclib::read_list_by_document(body)) {
+            ASSERT_EQ(by_document->size(), parsed->as_array().size()) << body;
+            for (std::size_t i = 0; i < by_document->size(); ++i) {
+                EXPECT_EQ((*by_document)[i], lrclib::read_wire(parsed->as_array()[i])) << body;
+            }
+        }
     }
 }
 

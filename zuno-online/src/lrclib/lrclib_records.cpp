@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "lrclib/lrclib_wire_document.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/online/lrclib/lrclib_requests.hpp"
 #include "zuno/online/text/online_text.hpp"
@@ -163,6 +164,48 @@ std::optional<domain::wire::Value> parse_lrclib_body(std::string_view body) {
     return std::move(*parsed);
 }
 
+// A body that starts with a byte-order mark is left to the event reader, which decides it.
+bool starts_with_bom(std::string_view body) {
+    return body.starts_with("\xEF\xBB\xBF");
+}
+
+// The body as one record: the document reader where it accepts the body, else the event
+// reader, which decides every refusal.
+std::optional<lrclib::Wire> record_wire(std::string_view body) {
+    if (!starts_with_bom(body)) {
+        if (auto wire = lrclib::read_record_by_document(body)) {
+            return wire;
+        }
+    }
+    const auto parsed = parse_lrclib_body(body);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    return lrclib::read_wire(*parsed);
+}
+
+std::optional<std::vector<lrclib::Wire>> list_wires(std::string_view body) {
+    if (!starts_with_bom(body)) {
+        if (auto wires = lrclib::read_list_by_document(body)) {
+            return wires;
+        }
+    }
+    const auto parsed = parse_lrclib_body(body);
+    if (!parsed || parsed->kind() != domain::wire::Value::Kind::Array) {
+        return std::nullopt;
+    }
+    std::vector<lrclib::Wire> wires;
+    wires.reserve(parsed->as_array().size());
+    for (const auto& element : parsed->as_array()) {
+        auto wire = lrclib::read_wire(element);
+        if (!wire) {
+            return std::nullopt;
+        }
+        wires.push_back(std::move(*wire));
+    }
+    return wires;
+}
+
 std::optional<std::string> lyrics_text(const std::optional<std::string>& text) {
     if (!text) {
         return std::nullopt;
@@ -218,11 +261,7 @@ std::optional<LrclibRecord> lrclib_record_from_wire(const lrclib::Wire& wire) {
 }
 
 std::expected<LrclibRecord, OnlineError> lrclib_get(std::string_view body) {
-    const auto parsed = parse_lrclib_body(body);
-    if (!parsed) {
-        return std::unexpected(OnlineError::unreadable());
-    }
-    const auto wire = lrclib::read_wire(*parsed);
+    const auto wire = record_wire(body);
     if (!wire) {
         return std::unexpected(OnlineError::unreadable());
     }
@@ -234,31 +273,18 @@ std::expected<LrclibRecord, OnlineError> lrclib_get(std::string_view body) {
 }
 
 bool is_usable_lrclib_answer(std::string_view body) {
-    const auto parsed = parse_lrclib_body(body);
-    if (!parsed) {
-        return false;
-    }
-    const auto wire = lrclib::read_wire(*parsed);
+    const auto wire = record_wire(body);
     return wire && wire->id && *wire->id > 0;
 }
 
 std::expected<std::vector<LrclibRecord>, OnlineError> lrclib_search_answer(std::string_view body) {
-    auto parsed = parse_lrclib_body(body);
-    if (!parsed || parsed->kind() != domain::wire::Value::Kind::Array) {
+    // Every element must read as a record before any is kept: no partial list survives.
+    const auto wires = list_wires(body);
+    if (!wires) {
         return std::unexpected(OnlineError::unreadable());
     }
-    // Every element must read as a record before any is kept: no partial list survives.
-    std::vector<lrclib::Wire> wires;
-    wires.reserve(parsed->as_array().size());
-    for (const auto& element : parsed->as_array()) {
-        auto wire = lrclib::read_wire(element);
-        if (!wire) {
-            return std::unexpected(OnlineError::unreadable());
-        }
-        wires.push_back(std::move(*wire));
-    }
     std::vector<LrclibRecord> records;
-    for (const auto& wire : wires) {
+    for (const auto& wire : *wires) {
         if (records.size() == kLrclibSearchMaxRecords) {
             break;
         }

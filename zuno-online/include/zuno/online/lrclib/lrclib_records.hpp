@@ -28,6 +28,7 @@ struct Wire {
     std::optional<bool> instrumental;
     std::optional<std::string> plain_lyrics;
     std::optional<std::string> synced_lyrics;
+    bool operator==(const Wire&) const = default;
 };
 
 // One record from its value: an object whose listed keys have their JSON types (`id` an integer
