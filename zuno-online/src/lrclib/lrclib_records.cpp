@@ -1,7 +1,6 @@
 #include "zuno/online/lrclib/lrclib_records.hpp"
 
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
