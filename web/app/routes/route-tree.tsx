@@ -7,7 +7,7 @@ import { appInfoQueryOptions } from "../../settings/app-info-query";
 import { AppRoot } from "../app-root";
 import type { RouterContext } from "./create-router";
 import { lazyScreen } from "./lazy-screen";
-import { validateGenreDetailSearch, validateGenresSearch, validateSettingsSearch, validateTracksSearch, validateYearsSearch } from "./route-search";
+import { validateGenreDetailSearch, validateGenresSearch, validatePlaylistsSearch, validateSettingsSearch, validateTracksSearch, validateYearsSearch } from "./route-search";
 import { resolveStartPage } from "./start-page";
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({ component: AppRoot });
@@ -57,5 +57,12 @@ const yearsRoute = createRoute({
   component: lazyScreen(() => import("../../years/years-screen"), "YearsScreen"),
 });
 
+const playlistsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/playlists",
+  validateSearch: validatePlaylistsSearch,
+  component: lazyScreen(() => import("../../collections/playlists-screen"), "PlaylistsScreen"),
+});
+
 // The other screens' routes join the tree with their screens.
-export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, homeRoute, settingsRoute, tracksRoute, genresRoute, genreDetailRoute, yearsRoute]);
+export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, homeRoute, settingsRoute, tracksRoute, genresRoute, genreDetailRoute, yearsRoute, playlistsRoute]);
