@@ -2,9 +2,9 @@
 // as a grid or a list, with the folder path, the filter, the shared order and the layout switch.
 // The folder and the filter live in the address; the filter field keeps its own text as the user
 // types and writes it 200 ms after the last keystroke.
-import { getRouteApi, Link, useNavigate } from "@tanstack/react-router";
+import { getRouteApi, useNavigate, useRouter } from "@tanstack/react-router";
 import { ChevronRight, FolderOpen, FolderX, LayoutGrid, List, ListMusic, SearchX } from "lucide-react";
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useMemo, useState, type ReactNode } from "react";
 import { useStore } from "zustand";
 
 import { shownEmptyQuery } from "../i18n/fold-text";
@@ -152,31 +152,21 @@ export function PlaylistsScreen() {
         <ScreenToolbar
           start={
             <>
-              <nav aria-label={t("path_label")} data-zuno-part="path">
+              <nav aria-label={t("path_label")} data-zuno-part="breadcrumb">
                 <ol className="flex items-center gap-1 text-sm">
                   <li>
-                    <Link
-                      to={"/playlists" as never}
-                      search={{} as never}
-                      aria-current={!querying && folderId === null ? "page" : undefined}
-                      className={cn("rounded-sm hover:underline", !querying && folderId === null && "font-medium")}
-                    >
+                    <PathLink folderId={null} current={!querying && folderId === null}>
                       {t("root")}
-                    </Link>
+                    </PathLink>
                   </li>
                   {(path ?? []).map((folder, index, all) => {
                     const current = !querying && index === all.length - 1;
                     return (
                       <li key={folder.id} className="flex items-center gap-1">
                         <ChevronRight aria-hidden="true" size={14} className="text-muted-foreground" />
-                        <Link
-                          to={"/playlists" as never}
-                          search={{ folder: folder.id } as never}
-                          aria-current={current ? "page" : undefined}
-                          className={cn("max-w-40 truncate rounded-sm hover:underline", current && "font-medium")}
-                        >
+                        <PathLink folderId={folder.id} current={current}>
                           {folder.name}
-                        </Link>
+                        </PathLink>
                       </li>
                     );
                   })}
@@ -199,7 +189,7 @@ export function PlaylistsScreen() {
             onValueChange={(value) => data.setSort(value as PlaylistSort)}
             options={playlistSortChoices.map((choice) => ({ value: choice, label: t(`sort.${choice}`) }))}
             aria-label={t("sort_label")}
-            zuno="playlists-sort"
+           
           />
           <div role="group" aria-label={t("view_label")} data-zuno-part="layout" className="flex items-center rounded-md border border-border">
             <Button size="icon" variant={grid ? "secondary" : "ghost"} aria-label={t("view_grid")} aria-pressed={grid} onClick={() => setLayout("grid")}>
@@ -219,5 +209,26 @@ export function PlaylistsScreen() {
       <div className="min-h-0 flex-1 px-6 pb-4">{body}</div>
       {naming && <PlaylistNameDialog mode={naming.mode} initialName={naming.initialName} onSubmit={submitName} onClose={() => setNaming(null)} />}
     </div>
+  );
+}
+
+/** A place of the folder path: the current one is marked only as the screen says (not while a
+ * query is shown), so the router's own active marking is not used. */
+function PathLink({ folderId, current, children }: { folderId: number | null; current: boolean; children: ReactNode }) {
+  const router = useRouter();
+  const target = { to: "/playlists" as never, search: (folderId === null ? {} : { folder: folderId }) as never };
+  return (
+    <a
+      href={router.buildLocation(target).href}
+      aria-current={current ? "page" : undefined}
+      onClick={(event) => {
+        if (event.button !== 0 || event.metaKey || event.ctrlKey || event.shiftKey || event.altKey) return;
+        event.preventDefault();
+        void router.navigate(target);
+      }}
+      className={cn("max-w-40 truncate rounded-sm hover:underline", current && "font-medium")}
+    >
+      {children}
+    </a>
   );
 }

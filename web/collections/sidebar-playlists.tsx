@@ -227,7 +227,7 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
           </div>
         )}
         {tree.entries.length > 0 && (
-          <div data-zuno-part="tree">
+          <div data-zuno-part="playlists">
             {pinned && <h3 className="px-2 py-1 text-xs font-medium text-muted-foreground">{t("all_heading")}</h3>}
             {level(tree.entries)}
           </div>

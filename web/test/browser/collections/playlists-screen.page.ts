@@ -27,7 +27,8 @@ async function open(page: Page, product: string, query = "") {
   await expect(page.locator(screen)).toBeVisible();
 }
 
-test('typing "cafe" finds "Café Mix" in any folder and writes q to the address', async ({ page, product }) => {
+test('typing "cafe" finds "Café Mix" in any folder and writes q to the address', async ({ page, fake, product }) => {
+  void fake;
   await open(page, product);
   await expect(tileNames(page)).toHaveText(["Pinned", "Evenings", "Morning"]);
   await page.getByRole("searchbox", { name: "Filter playlists" }).fill("cafe");
@@ -38,7 +39,8 @@ test('typing "cafe" finds "Café Mix" in any folder and writes q to the address'
   await expect(page.getByRole("navigation", { name: "Folder path" }).locator("[aria-current=page]")).toHaveCount(0);
 });
 
-test("a folder that is gone shows its notice and disables New folder", async ({ page, product }) => {
+test("a folder that is gone shows its notice and disables New folder", async ({ page, fake, product }) => {
+  void fake;
   await open(page, product, "?folder=999");
   await expect(page.locator(screen).getByText("That folder doesn't exist any more.")).toBeVisible();
   await expect(page.getByRole("button", { name: "New folder" })).toBeDisabled();
@@ -70,7 +72,8 @@ test("a new playlist from the header opens its page", async ({ page, fake, produ
   expect(await fake.argsOf("playlist_create")).toEqual([{ name: "Road trip", description: null, trackIds: [] }]);
 });
 
-test("inside a tile the title link takes the focus first, then the play button, which then shows", async ({ page, product }) => {
+test("inside a tile the title link takes the focus first, then the play button, which then shows", async ({ page, fake, product }) => {
+  void fake;
   await open(page, product);
   const morning = tiles(page).filter({ hasText: "Morning" });
   const link = morning.getByRole("link", { name: "Open Morning" });

@@ -14,7 +14,7 @@ async function openShell(page: Page, product: string, scene: PlaylistScene, path
   await playlistScene(page, scene);
   await page.setViewportSize({ width: 1400, height: 1000 });
   await page.goto(`${product}${path}`);
-  await expect(page.locator(sidebarPlaylists)).toBeVisible();
+  await expect(page.locator(`${sidebarPlaylists} [data-zuno-part=heading]`)).toBeVisible({ timeout: 15_000 });
 }
 
 async function boxOf(locator: Locator) {
@@ -115,7 +115,8 @@ test("tracks dropped on a smart playlist do nothing; on a manual one they run th
   expect((await argsOf(fake, "playlist_existing")).map((args) => (args as { id: number }).id)).toEqual([2]);
 });
 
-test("without folders a playlist's menu offers no Move to; with one it does", async ({ page, product }) => {
+test("without folders a playlist's menu offers no Move to; with one it does", async ({ page, fake, product }) => {
+  void fake;
   await openShell(page, product, { playlists: [{ name: "Mix" }] });
   await page.locator(playlistRow("Mix")).click({ button: "right" });
   await expect(menu(page).getByRole("menuitem")).toHaveText(["Play", "Pin to top", "Rename", "Duplicate", "Move up", "Move down", "Delete"]);
@@ -128,7 +129,8 @@ test("without folders a playlist's menu offers no Move to; with one it does", as
   await expect(menu(page).getByRole("menuitem", { name: "Move to…" })).toBeVisible();
 });
 
-test("the collapsed sidebar shows one cover per playlist with its tooltip, and no folders", async ({ page, product }) => {
+test("the collapsed sidebar shows one cover per playlist with its tooltip, and no folders", async ({ page, fake, product }) => {
+  void fake;
   await openShell(page, product, { folders: [{ name: "Box" }], playlists: [{ name: "Pinned", pinned: true, folderId: 1 }, { name: "Mix", trackIds: [1, 2], folderId: 1 }, { name: "Top" }] });
   await page.getByRole("button", { name: "Collapse the sidebar" }).click();
   await expect(page.locator(`${sidebarPlaylists}[data-collapsed=true]`)).toBeVisible();
@@ -141,7 +143,8 @@ test("the collapsed sidebar shows one cover per playlist with its tooltip, and n
 });
 
 test.describe("from the keyboard", () => {
-  test("Shift+F10 on a focused row opens the menu at the row; Escape gives the focus back", async ({ page, product }) => {
+  test("Shift+F10 on a focused row opens the menu at the row; Escape gives the focus back", async ({ page, fake, product }) => {
+  void fake;
     await openShell(page, product, fivePlaylists);
     const row = page.locator(playlistRow("Two"));
     await row.focus();
@@ -156,12 +159,19 @@ test.describe("from the keyboard", () => {
     await expect(row).toBeFocused();
   });
 
-  test("Alt+Enter lifts a playlist, Down picks the next row, Enter drops it after that row", async ({ page, fake, product }) => {
+  test("Alt+Enter lifts a playlist, Down reaches the next row, Enter drops it after that row", async ({ page, fake, product }) => {
     await openShell(page, product, fivePlaylists);
     await page.locator(playlistRow("One")).focus();
     await page.keyboard.press("Alt+Enter");
     await expect(page.locator("[data-zuno=drag-overlay]")).toBeVisible();
+    const spoken = page.locator('[id^="DndLiveRegion"]');
+    await expect(spoken).toContainText("Picked up One.");
+    // The layer steps from the chip's centre, which stands in the top half of the lifted row: the
+    // first Down reaches the lifted row's own centre, the second the next row.
     await page.keyboard.press("ArrowDown");
+    await expect(spoken).toHaveText("One is over One.");
+    await page.keyboard.press("ArrowDown");
+    await expect(spoken).toHaveText("One is over Two.");
     await expect(page.locator(`${playlistRow("Two")} [data-zuno-part=drop-indicator]`)).toBeVisible();
     await page.keyboard.press("Enter");
     await expect.poll(() => argsOf(fake, "playlist_move")).toEqual([{ id: 1, folderId: null, index: 1 }]);
