@@ -107,8 +107,16 @@ const chooseMenuItem = (client, text) =>
     100,
   );
 
+/** Scrolls the element into the middle of its scroll box (the sidebar scrolls on a short window). */
+async function reveal(client, selector) {
+  await element(client, selector);
+  await client.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' }); return null;", [selector]);
+}
+
 /** A pointer drag from the middle of one element to the middle of another, past the 6 px that lift. */
 async function dragOnto(client, fromSelector, toSelector) {
+  await reveal(client, toSelector);
+  await reveal(client, fromSelector);
   const from = await element(client, fromSelector);
   const to = await element(client, toSelector);
   const lift = Array.from({ length: 4 }, () => ({ type: "pointerMove", origin: "pointer", x: 0, y: 3, duration: 30 }));
@@ -203,10 +211,12 @@ describe("playlists in the program", () => {
       await waitFor(async () => (await folders()).some((folder) => folder.name === "Evenings"), 15_000, "the folder Evenings", 200);
       folderId = (await folders()).find((folder) => folder.name === "Evenings").id;
       expect((await folders()).find((folder) => folder.id === folderId)).toMatchObject({ parentId: null });
+      await waitFor(async () => (await client.findElements("css selector", '[data-zuno="playlist-name-dialog"]')).length === 0, 10_000, "the name dialog to close", 100);
     });
 
     it("a pointer drag of the playlist onto the collapsed folder moves it there and expands the folder", async () => {
       const client = page();
+      await reveal(client, folderRowOf(folderId));
       await client.elementClick(await element(client, folderRowOf(folderId)));
       await waitFor(async () => (await folders()).find((folder) => folder.id === folderId)?.collapsed === true, 10_000, "the folder to collapse", 200);
       const id = (await evening()).id;
@@ -242,6 +252,7 @@ describe("playlists in the program", () => {
     it('"Pin to top" from the menu Shift+F10 opens sets pinned, and the row moves under "Pinned"', async () => {
       const client = page();
       const id = (await evening()).id;
+      await reveal(client, playlistRowOf(id));
       await client.executeScript("document.querySelector(arguments[0]).focus(); return null;", [playlistRowOf(id)]);
       await client.performActions([
         { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: shift }, { type: "keyDown", value: f10 }, { type: "keyUp", value: f10 }, { type: "keyUp", value: shift }] },
