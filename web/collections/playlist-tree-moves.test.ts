@@ -4,6 +4,7 @@ import type { PlaylistDto, PlaylistFolderDto } from "../ipc/generated/wire-types
 import { buildPlaylistTree, endIndex, findFolderEntry, flattenPlaylistTree, type PlaylistTree, type PlaylistTreePlaylist } from "./playlist-tree";
 import { folderMenuGroups, playlistMenuGroups, type TreeMenuContext } from "./playlist-tree-menu";
 import { endStripMove, folderRowEdges, folderRowMove, playlistRowMove, stepMove } from "./playlist-tree-moves";
+import { sidebarLines, type SidebarLine } from "./sidebar-playlist-lines";
 
 const folder = (id: number, name: string, parentId: number | null = null, collapsed = false): PlaylistFolderDto => ({ id, name, parentId, collapsed });
 const playlist = (id: number, folderId: number | null = null, pinned = false): PlaylistDto => ({
@@ -123,5 +124,19 @@ describe("the rows' menus", () => {
     const deep = buildPlaylistTree([folder(1, "A"), folder(2, "B", 1), folder(3, "C", 2)], [], "custom");
     expect(ids(folderMenuGroups(context(deep, "custom", true), findFolderEntry(deep, 3)!))).toEqual([["rename"], ["move_to", "(move_up)", "(move_down)"], ["delete_folder"]]);
     expect(ids(folderMenuGroups(context(deep, "name", true), findFolderEntry(deep, 2)!))).toEqual([["rename", "new_subfolder"], ["move_to"], ["delete_folder"]]);
+  });
+});
+
+describe("the sidebar's lines", () => {
+  const names = (lines: SidebarLine[]) => lines.map((line) => (line.kind === "folder" ? `F:${line.entry.folder.name}` : line.kind === "playlist" ? `${line.group}:${line.entry.playlist.name}` : line.kind === "heading" ? line.text : line.kind));
+
+  it("lists the pinned group, the tree below expanded folders only, an empty folder's note and the end strip", () => {
+    const lined = buildPlaylistTree([folder(1, "Shut", null, true), folder(2, "Open"), folder(3, "Bare", 2)], [playlist(1, 1), playlist(2, 2), playlist(3, null, true)], "custom");
+    expect(names(sidebarLines(lined))).toEqual(["pinned_heading", "pinned:P3", "all_heading", "F:Shut", "F:Open", "F:Bare", "empty-folder", "playlists:P2", "end"]);
+  });
+
+  it("has no headings without pinned playlists, and nothing at all for an empty tree", () => {
+    expect(names(sidebarLines(buildPlaylistTree([], [playlist(1)], "custom")))).toEqual(["playlists:P1", "end"]);
+    expect(sidebarLines(buildPlaylistTree([], [], "custom"))).toEqual([]);
   });
 });

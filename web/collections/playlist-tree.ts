@@ -83,6 +83,17 @@ function numberPerParent<T>(items: readonly T[], parentOf: (item: T) => number |
   return { places, counts };
 }
 
+function groupBy<T>(items: readonly T[], keyOf: (item: T) => number | null): Map<number | null, T[]> {
+  const groups = new Map<number | null, T[]>();
+  for (const item of items) {
+    const key = keyOf(item);
+    const group = groups.get(key);
+    if (group) group.push(item);
+    else groups.set(key, [item]);
+  }
+  return groups;
+}
+
 export function buildPlaylistTree(
   folders: readonly PlaylistFolderDto[],
   playlists: readonly PlaylistDto[],
@@ -104,17 +115,15 @@ export function buildPlaylistTree(
         : null;
   const folderOrder = sort === "custom" ? null : byName;
 
-  const foldersOf = new Map<number | null, PlaylistFolderDto[]>();
-  for (const folder of folders) {
-    const parentId = folderPlaces.get(folder.id)!.parentId;
-    foldersOf.set(parentId, [...(foldersOf.get(parentId) ?? []), folder]);
-  }
-  const playlistsOf = new Map<number | null, PlaylistDto[]>();
+  const foldersOf = groupBy(folders, (folder) => folderPlaces.get(folder.id)!.parentId);
+  const playlistsOf = groupBy(
+    playlists.filter((playlist) => !playlist.pinned),
+    (playlist) => playlistPlaces.get(playlist.id)!.parentId,
+  );
   const pinnedIn = new Map<number | null, number>();
   for (const playlist of playlists) {
     const parentId = playlistPlaces.get(playlist.id)!.parentId;
     if (playlist.pinned) pinnedIn.set(parentId, (pinnedIn.get(parentId) ?? 0) + 1);
-    else playlistsOf.set(parentId, [...(playlistsOf.get(parentId) ?? []), playlist]);
   }
 
   const playlistEntry = (playlist: PlaylistDto, depth: number): PlaylistTreePlaylist => {

@@ -56,17 +56,6 @@ export function PlaylistsScreen() {
   const { tree, sort, language } = data;
   const [naming, setNaming] = useState<Naming | null>(null);
 
-  const settle = useCallback(
-    (text: string) =>
-      void navigate({
-        to: "/playlists" as never,
-        search: { ...(folderId === null ? {} : { folder: folderId }), ...(text === "" ? {} : { q: text }) } as never,
-        replace: true,
-      }),
-    [navigate, folderId],
-  );
-  const { text, setText, fieldProps } = useKeptText({ value: q, onSettled: settle, delayMs: playlistFilterDelayMs });
-
   const folders = data.folders.data;
   const path = useMemo(() => (folderId === null || !folders ? [] : folderPath(folders, folderId)), [folders, folderId]);
   const pathInvalid = path === null;
@@ -172,15 +161,7 @@ export function PlaylistsScreen() {
                   })}
                 </ol>
               </nav>
-              <SearchInput
-                {...fieldProps}
-                value={text}
-                onValueChange={setText}
-                aria-label={t("filter_label")}
-                placeholder={t("filter_placeholder")}
-                data-zuno-part="filter"
-                className="w-56"
-              />
+              <PlaylistFilterField q={q} folderId={folderId} label={t("filter_label")} placeholder={t("filter_placeholder")} />
             </>
           }
         >
@@ -231,4 +212,23 @@ function PathLink({ folderId, current, children }: { folderId: number | null; cu
       {children}
     </a>
   );
+}
+
+/**
+ * The filter field: it holds its own text, so a keystroke redraws the field alone; the text goes
+ * to the address 200 ms after the last keystroke, with the history entry replaced.
+ */
+function PlaylistFilterField({ q, folderId, label, placeholder }: { q: string; folderId: number | null; label: string; placeholder: string }) {
+  const navigate = useNavigate();
+  const settle = useCallback(
+    (text: string) =>
+      void navigate({
+        to: "/playlists" as never,
+        search: { ...(folderId === null ? {} : { folder: folderId }), ...(text === "" ? {} : { q: text }) } as never,
+        replace: true,
+      }),
+    [navigate, folderId],
+  );
+  const { text, setText, fieldProps } = useKeptText({ value: q, onSettled: settle, delayMs: playlistFilterDelayMs });
+  return <SearchInput {...fieldProps} value={text} onValueChange={setText} aria-label={label} placeholder={placeholder} data-zuno-part="filter" className="w-56" />;
 }

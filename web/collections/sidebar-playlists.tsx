@@ -2,7 +2,7 @@
 // playlists and folders are rearranged by drag, from the keyboard or through "Move to…", and
 // tracks are dropped onto playlists. Collapsed, one cover per playlist and no folders.
 import { ListMusic, MoreHorizontal, Plus } from "lucide-react";
-import { useCallback, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { ActionContextMenu } from "../shortcuts/action-context-menu";
@@ -19,6 +19,8 @@ import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialo
 import { endIndex, flattenPlaylistTree, moveExclusions, playlistSortChoices, type PlaylistTreeEntry, type PlaylistTreeFolder, type PlaylistTreePlaylist } from "./playlist-tree";
 import { folderMenuGroups, playlistMenuGroups, type TreeMenuContext } from "./playlist-tree-menu";
 import { endStripMove, folderRowMove, playlistRowMove, type TreeMove } from "./playlist-tree-moves";
+import { sidebarLines, type SidebarLine } from "./sidebar-playlist-lines";
+import { SidebarPlaylistList } from "./sidebar-playlist-list";
 import { SidebarEndStrip, SidebarFolderRow, SidebarPlaylistRow } from "./sidebar-playlist-rows";
 import { usePlaylistTree } from "./use-playlist-tree";
 
@@ -58,6 +60,7 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
   const actions = usePlaylistActions();
   const data = usePlaylistTree();
   const { tree, sort } = data;
+  const lines = useMemo(() => (tree ? sidebarLines(tree) : []), [tree]);
   const folders = data.folders.data ?? [];
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const [naming, setNaming] = useState<Naming | null>(null);
@@ -188,53 +191,34 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
       </div>
     );
   } else {
-    const level = (entries: readonly PlaylistTreeEntry[]) => (
-      <ul className="flex flex-col gap-0.5">
-        {entries.map((entry) =>
-          entry.kind === "folder" ? (
-            <li key={`f${entry.folder.id}`}>
-              <SidebarFolderRow entry={entry} sort={sort} t={t} onToggle={toggle} onDrop={dropOnFolder} onMenu={openFolderMenu} />
-              {!entry.folder.collapsed &&
-                (entry.children.length > 0 ? (
-                  level(entry.children)
-                ) : (
-                  <p data-zuno-part="empty-folder" className="py-1 text-xs text-muted-foreground" style={{ paddingLeft: `${0.5 + (entry.depth + 1) * 0.5}rem` }}>
-                    {t("empty_folder")}
-                  </p>
-                ))}
-            </li>
-          ) : (
-            <li key={`p${entry.playlist.id}`}>
-              <SidebarPlaylistRow entry={entry} sort={sort} t={t} onOpen={onOpen} onDrop={dropOnPlaylist} onMenu={openTreeRowMenu} />
-            </li>
-          ),
-        )}
-      </ul>
-    );
-    const pinned = tree.pinned.length > 0;
-    body = (
-      <>
-        {pinned && (
-          <div data-zuno-part="pinned">
-            <h3 className="px-2 py-1 text-xs font-medium text-muted-foreground">{t("pinned_heading")}</h3>
-            <ul className="flex flex-col gap-0.5">
-              {tree.pinned.map((entry) => (
-                <li key={`p${entry.playlist.id}`}>
-                  <SidebarPlaylistRow entry={entry} sort={sort} t={t} onOpen={onOpen} onDrop={dropOnPlaylist} onMenu={openLooseRowMenu} />
-                </li>
-              ))}
-            </ul>
-          </div>
-        )}
-        {tree.entries.length > 0 && (
-          <div data-zuno-part="playlists">
-            {pinned && <h3 className="px-2 py-1 text-xs font-medium text-muted-foreground">{t("all_heading")}</h3>}
-            {level(tree.entries)}
-          </div>
-        )}
-        <SidebarEndStrip label={t("sidebar_label")} onDrop={dropAtEnd} />
-      </>
-    );
+    const renderLine = (line: SidebarLine) => {
+      switch (line.kind) {
+        case "heading":
+          return <h3 className="px-2 py-1 text-xs font-medium text-muted-foreground">{t(line.text)}</h3>;
+        case "folder":
+          return <SidebarFolderRow entry={line.entry} sort={sort} t={t} onToggle={toggle} onDrop={dropOnFolder} onMenu={openFolderMenu} />;
+        case "playlist":
+          return (
+            <SidebarPlaylistRow
+              entry={line.entry}
+              sort={sort}
+              t={t}
+              onOpen={onOpen}
+              onDrop={dropOnPlaylist}
+              onMenu={line.group === "pinned" ? openLooseRowMenu : openTreeRowMenu}
+            />
+          );
+        case "empty-folder":
+          return (
+            <p data-zuno-part="empty-folder" className="py-1 text-xs text-muted-foreground" style={{ paddingLeft: `${0.5 + line.depth * 0.5}rem` }}>
+              {t("empty_folder")}
+            </p>
+          );
+        case "end":
+          return <SidebarEndStrip label={t("sidebar_label")} onDrop={dropAtEnd} />;
+      }
+    };
+    body = <SidebarPlaylistList lines={lines} renderLine={renderLine} />;
   }
 
   return (
