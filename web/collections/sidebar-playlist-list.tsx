@@ -5,7 +5,7 @@ import { useLayoutEffect, useRef, useState, type ReactNode } from "react";
 
 import { sidebarLineHeight, type SidebarLine } from "./sidebar-playlist-lines";
 
-const overscanLines = 20;
+const overscanLines = 8;
 
 /** The nearest ancestor that scrolls vertically; the document's scroller without one. */
 function scrollParentOf(element: HTMLElement | null): HTMLElement | null {

@@ -2,7 +2,7 @@
 // a folder takes playlists into it and folders before, into or after it; a playlist takes tracks
 // (manual ones only) and, in the stored order, playlists before or after it.
 import { ChevronRight, Folder, FolderOpen, Pin, Sparkles } from "lucide-react";
-import { useCallback, useMemo, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
+import { memo, useCallback, useMemo, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 
 import { formatNumber } from "../i18n/format-number";
 import type { Translate } from "../i18n/translate";
@@ -73,7 +73,7 @@ export interface FolderRowProps {
 
 const folderAccepts: readonly DragKind[] = ["playlist", "playlist-folder"];
 
-export function SidebarFolderRow({ entry, sort, t, onToggle, onDrop, onMenu }: FolderRowProps) {
+export const SidebarFolderRow = memo(function SidebarFolderRow({ entry, sort, t, onToggle, onDrop, onMenu }: FolderRowProps) {
   const { folder, depth } = entry;
   const resolve = useCallback(async (): Promise<DragPayload> => ({ kind: "playlist-folder", id: folder.id }), [folder.id]);
   const source = useDragSource({ id: `playlist-folder:${folder.id}`, kind: "playlist-folder", label: folder.name, resolve });
@@ -108,7 +108,7 @@ export function SidebarFolderRow({ entry, sort, t, onToggle, onDrop, onMenu }: F
       <DropIndicator edge={target.isOver ? target.edge : null} />
     </button>
   );
-}
+});
 
 export interface PlaylistRowProps {
   entry: PlaylistTreePlaylist;
@@ -123,7 +123,7 @@ export interface PlaylistRowProps {
 
 const labelKey = (entry: PlaylistTreePlaylist) => (entry.playlist.smart ? "item_label_smart" : entry.playlist.pinned ? "item_label_pinned" : "item_label");
 
-export function SidebarPlaylistRow({ entry, sort, t, collapsed = false, onOpen, onDrop, onMenu }: PlaylistRowProps) {
+export const SidebarPlaylistRow = memo(function SidebarPlaylistRow({ entry, sort, t, collapsed = false, onOpen, onDrop, onMenu }: PlaylistRowProps) {
   const { playlist, depth } = entry;
   const resolve = useCallback(async (): Promise<DragPayload> => ({ kind: "playlist", id: playlist.id }), [playlist.id]);
   const source = useDragSource({ id: `playlist:${playlist.id}`, kind: "playlist", label: playlist.name, resolve, disabled: collapsed });
@@ -172,7 +172,7 @@ export function SidebarPlaylistRow({ entry, sort, t, collapsed = false, onOpen, 
       {row}
     </Tooltip>
   );
-}
+});
 
 export interface EndStripProps {
   label: string;

@@ -2,7 +2,7 @@
 // playlists and folders are rearranged by drag, from the keyboard or through "Move to…", and
 // tracks are dropped onto playlists. Collapsed, one cover per playlist and no folders.
 import { ListMusic, MoreHorizontal, Plus } from "lucide-react";
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { ActionContextMenu } from "../shortcuts/action-context-menu";
@@ -66,13 +66,19 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
   const [naming, setNaming] = useState<Naming | null>(null);
   const [moving, setMoving] = useState<Moving | null>(null);
 
+  // The drop handlers read the tree and order of the last render, so the rows keep one handler.
+  const latest = useRef({ tree, sort });
+  useEffect(() => {
+    latest.current = { tree, sort };
+  });
   const send = useCallback((move: TreeMove | null) => void (move && runTreeMove(actions, move)), [actions]);
   const dropOnFolder = useCallback(
     (entry: PlaylistTreeFolder, payload: DragPayload, edge: DropEdge | null) => {
-      if (!tree || (payload.kind !== "playlist" && payload.kind !== "playlist-folder")) return;
-      send(folderRowMove(tree, entry, { kind: payload.kind, id: payload.id }, edge, sort));
+      const now = latest.current;
+      if (!now.tree || (payload.kind !== "playlist" && payload.kind !== "playlist-folder")) return;
+      send(folderRowMove(now.tree, entry, { kind: payload.kind, id: payload.id }, edge, now.sort));
     },
-    [tree, sort, send],
+    [send],
   );
   const dropOnPlaylist = useCallback(
     (entry: PlaylistTreePlaylist, payload: DragPayload, edge: DropEdge | null) => {
@@ -80,9 +86,10 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
         if (!entry.playlist.smart && edge !== null) void actions.addTracks(entry.playlist, payload.ids);
         return;
       }
-      if (tree && payload.kind === "playlist") send(playlistRowMove(tree, entry, payload.id, edge));
+      const now = latest.current;
+      if (now.tree && payload.kind === "playlist") send(playlistRowMove(now.tree, entry, payload.id, edge));
     },
-    [tree, actions, send],
+    [actions, send],
   );
   const dropAtEnd = useCallback(
     (payload: DragPayload) => {
