@@ -132,6 +132,9 @@ test("playlist tree: sidebar drawn, folder toggled, drag frames, filter keystrok
   await releaseLists();
   const filter = page.getByRole("searchbox", { name: "Filter playlists" });
   await expect(filter).toBeVisible({ timeout: 30_000 });
+  // The screen's first drawing (grid, sidebar, covers) is over before the first keystroke.
+  await expect(page.locator("[data-zuno=playlist-index-tile]").first()).toBeVisible({ timeout: 30_000 });
+  await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 2000 })));
   await filter.focus();
   await page.evaluate(() => {
     const marks: number[] = [];
@@ -161,5 +164,6 @@ test("playlist tree: sidebar drawn, folder toggled, drag frames, filter keystrok
   }
   const keys = await page.evaluate(() => (window as unknown as { __keyMarks: number[] }).__keyMarks);
   figures("filter keystroke to the next frame", keys);
+  console.log(`playlist tree filter keystroke slowest: ${[...keys].sort((a, b) => b - a).slice(0, 3).map((ms) => ms.toFixed(1)).join(", ")} ms`);
   expect(keys.length).toBeGreaterThan(20);
 });
