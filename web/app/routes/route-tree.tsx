@@ -12,6 +12,7 @@ import {
   validateArtistsSearch,
   validateGenreDetailSearch,
   validateGenresSearch,
+  validatePlaylistsSearch,
   validateSettingsSearch,
   validateTracksSearch,
   validateYearsSearch,
@@ -92,6 +93,13 @@ const artistDetailRoute = createRoute({
   component: lazyScreen(() => import("../../artists/artist-detail-screen"), "ArtistDetailScreen"),
 });
 
+const playlistsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/playlists",
+  validateSearch: validatePlaylistsSearch,
+  component: lazyScreen(() => import("../../collections/playlists-screen"), "PlaylistsScreen"),
+});
+
 // The other screens' routes join the tree with their screens.
 export const routeTree = rootRoute.addChildren([
   startRoute,
@@ -106,4 +114,5 @@ export const routeTree = rootRoute.addChildren([
   albumDetailRoute,
   artistsRoute,
   artistDetailRoute,
+  playlistsRoute,
 ]);
