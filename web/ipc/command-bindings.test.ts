@@ -12,7 +12,6 @@ import type {
   OnlineLyricsCandidate,
   OnlineLyricsOutcome,
   OnlineStatusDto,
-  TimeMachineReportDto,
   UpdateStatusDto,
   UserLyricsLine,
 } from "./generated/wire-types";
@@ -93,25 +92,7 @@ describe("the wire types against the contract's samples", () => {
       AddResultDto: recordSamples.AddResultDto(),
       // No screen reads the history yet: the record's keys as its type gives them.
       HistoryPageDto: { events: [], tracks: [], next: null } satisfies HistoryPageDto,
-      // No screen reads the time machine yet either.
-      TimeMachineReportDto: {
-        plays: 0,
-        listenMs: 0,
-        uniqueTracks: 0,
-        uniqueArtists: 0,
-        uniqueAlbums: 0,
-        activeDays: 0,
-        longestStreak: 0,
-        currentStreak: 0,
-        heatmap: [],
-        days: [],
-        topTracks: [],
-        topArtists: [],
-        topAlbums: [],
-        topGenres: [],
-        discovered: 0,
-        discoveries: [],
-      } satisfies TimeMachineReportDto,
+      TimeMachineReportDto: recordSamples.TimeMachineReportDto(defaultFakeState()),
       // No screen searches lyrics yet: the answer's keys as its type gives them.
       LyricsSearchDto: { enabled: false, pending: 0, hits: [] } satisfies LyricsSearchDto,
       // No screen shows the online status yet: the answer's keys as its type gives them.

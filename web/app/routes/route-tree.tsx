@@ -7,7 +7,15 @@ import { appInfoQueryOptions } from "../../settings/app-info-query";
 import { AppRoot } from "../app-root";
 import type { RouterContext } from "./create-router";
 import { lazyScreen } from "./lazy-screen";
-import { validateGenreDetailSearch, validateGenresSearch, validateSettingsSearch, validateTracksSearch, validateYearsSearch } from "./route-search";
+import {
+  validateGenreDetailSearch,
+  validateGenresSearch,
+  validateHealthSearch,
+  validateSettingsSearch,
+  validateTimeMachineSearch,
+  validateTracksSearch,
+  validateYearsSearch,
+} from "./route-search";
 import { resolveStartPage } from "./start-page";
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({ component: AppRoot });
@@ -57,5 +65,19 @@ const yearsRoute = createRoute({
   component: lazyScreen(() => import("../../years/years-screen"), "YearsScreen"),
 });
 
+const timeMachineRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/time-machine",
+  validateSearch: validateTimeMachineSearch,
+  component: lazyScreen(() => import("../../collections/time-machine/time-machine-screen"), "TimeMachineScreen"),
+});
+
+const healthRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/health",
+  validateSearch: validateHealthSearch,
+  component: lazyScreen(() => import("../../library/health/library-health-screen"), "LibraryHealthScreen"),
+});
+
 // The other screens' routes join the tree with their screens.
-export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, homeRoute, settingsRoute, tracksRoute, genresRoute, genreDetailRoute, yearsRoute]);
+export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, homeRoute, settingsRoute, tracksRoute, genresRoute, genreDetailRoute, yearsRoute, timeMachineRoute, healthRoute]);

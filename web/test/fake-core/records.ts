@@ -7,6 +7,8 @@ import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
 import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
+import { emptyHistory, timeMachineReport, type FakeHistory } from "./time-machine";
+import { emptyHealth, type FakeHealth } from "./library-health";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -49,6 +51,10 @@ export interface FakeState {
   trackLyrics: TrackLyrics;
   /** The user's playlists and playlist folders (none by default). */
   playlists: FakePlaylists;
+  /** The plays of the listening history (none by default). */
+  history: FakeHistory;
+  /** The library health report, its missing tracks and the scripted relinks. */
+  health: FakeHealth;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
 }
@@ -106,6 +112,8 @@ export function defaultFakeState(): FakeState {
       alternatives: [],
     },
     playlists: emptyPlaylists(),
+    history: emptyHistory(),
+    health: emptyHealth(),
     outbox: [],
   };
 }
@@ -135,5 +143,10 @@ export const recordSamples = {
   PlaylistDto: () => fakePlaylistDto(withPlaylist(), 1),
   PlaylistFolderDto: () => playlistHandlers.playlist_folder_list!(withPlaylist(), {})[0],
   PlaylistItemsPageDto: () => playlistHandlers.playlist_items!(withPlaylist(), { id: 1, offset: 0, limit: 1 }),
+  TimeMachineReportDto: (s: FakeState) => {
+    s.trackLibrary.count = Math.max(s.trackLibrary.count, 1);
+    s.history.plays = [{ trackId: 1, startedAt: Date.UTC(2024, 0, 1, 12), playedMs: 200_000 }];
+    return timeMachineReport(s, null, null, Date.UTC(2024, 0, 2));
+  },
   AddResultDto: () => playlistHandlers.playlist_add_tracks!(withPlaylist(), { id: 1, trackIds: [1], at: null, onDuplicate: "skip" }),
 } as const;
