@@ -67,6 +67,13 @@ function screensOf(genres, years) {
         ["albums_page", albumPageArgs({ yearMin: decade, yearMax: decade + 9 })],
       ],
     },
+    {
+      name: "Health",
+      link: '[data-zuno="sidebar"] a[href*="/health"]',
+      first: '[data-zuno="library-health"] [data-zuno="screen-header"]',
+      content: '[data-zuno="library-health"] [role="tabpanel"]',
+      commands: [["library_health_report", {}]],
+    },
   ];
 }
 // An address is reached through the page's history, which the router follows as a link click.

@@ -29,7 +29,7 @@ function ActivityTable({ activity }: { activity: Activity }) {
   const t = useTranslator("screens.time_machine");
   return (
     <div className="max-h-72 overflow-auto rounded-md border border-border">
-      <table data-zuno-part="table" aria-label={t("activity.table_label")} className="w-full text-sm">
+      <table aria-label={t("activity.table_label")} className="w-full text-sm">
         <thead className="sticky top-0 bg-card text-left text-muted-foreground">
           <tr>
             <th scope="col" className="px-3 py-1.5 font-medium">
@@ -66,7 +66,7 @@ function ActivityChart({ activity, title }: { activity: Activity; title: string 
   const last = activity.bars.length > 1 ? activity.bars.at(-1) : undefined;
   return (
     <div className="flex flex-col gap-1">
-      <div role="img" aria-label={t("activity.chart_label", { title, plays: peakText })} data-zuno-part="chart" className="flex h-32 items-end gap-px">
+      <div role="img" aria-label={t("activity.chart_label", { title, plays: peakText })} data-zuno-part="bars" className="flex h-32 items-end gap-px">
         {activity.bars.map((bar) => (
           <div
             key={bar.key}
@@ -95,8 +95,10 @@ export function ActivitySection({ report, range }: { report: TimeMachineReportDt
   const title = activity.unit === "day" ? t("per_day") : t("per_month");
   return (
     <section data-zuno="time-machine-activity" aria-label={title} className="flex flex-col gap-2 rounded-lg border border-border bg-card p-4 text-card-foreground">
-      <div className="flex items-center justify-between gap-2">
-        <h2 className="font-display text-lg font-semibold">{title}</h2>
+      <div data-zuno-part="header" className="flex items-center justify-between gap-2">
+        <h2 data-zuno-part="title" className="font-display text-lg font-semibold">
+          {title}
+        </h2>
         <ChartToggle asTable={asTable} onToggle={() => setAsTable((value) => !value)} />
       </div>
       <div className={cn(activity.bars.length === 0 && "hidden")}>{asTable ? <ActivityTable activity={activity} /> : <ActivityChart activity={activity} title={title} />}</div>

@@ -65,7 +65,7 @@ function ClockTable({ heatmap }: { heatmap: readonly number[] }) {
   const language = currentLanguage();
   return (
     <div className="overflow-auto rounded-md border border-border">
-      <table data-zuno-part="table" aria-label={t("table_label")} className="text-xs tabular-nums">
+      <table aria-label={t("table_label")} className="text-xs tabular-nums">
         <thead>
           <tr>
             <td />
@@ -109,10 +109,14 @@ export function ClockSection({ heatmap }: { heatmap: readonly number[] }) {
     : t("clock.label_empty");
   return (
     <section data-zuno="time-machine-clock" aria-label={t("clock.title")} className="flex flex-col gap-3 rounded-lg border border-border bg-card p-4 text-card-foreground">
-      <div className="flex items-start justify-between gap-2">
+      <div data-zuno-part="header" className="flex items-start justify-between gap-2">
         <div>
-          <h2 className="font-display text-lg font-semibold">{t("clock.title")}</h2>
-          <p className="text-sm text-muted-foreground">{t("clock.description")}</p>
+          <h2 data-zuno-part="title" className="font-display text-lg font-semibold">
+            {t("clock.title")}
+          </h2>
+          <p data-zuno-part="description" className="text-sm text-muted-foreground">
+            {t("clock.description")}
+          </p>
         </div>
         <ChartToggle asTable={asTable} onToggle={() => setAsTable((value) => !value)} />
       </div>

@@ -13,7 +13,7 @@ export const periods: readonly TimeMachinePeriod[] = ["week", "month", "year", "
 /** How long typing in a date field rests before the address takes it. */
 export const dateFieldDelayMs = 400;
 
-function DateField({ label, value, onSettled, part }: { label: string; value: string; onSettled: (text: string) => void; part: string }) {
+function DateField({ label, value, onSettled }: { label: string; value: string; onSettled: (text: string) => void }) {
   const id = useId();
   const { text, setText, fieldProps } = useKeptText({ value, onSettled, delayMs: dateFieldDelayMs });
   return (
@@ -23,7 +23,6 @@ function DateField({ label, value, onSettled, part }: { label: string; value: st
       </label>
       <Input
         id={id}
-        data-zuno-part={part}
         className="w-36"
         value={text}
         inputMode="numeric"
@@ -65,11 +64,13 @@ export function PeriodPicker({ search, onChange }: PeriodPickerProps) {
       </div>
       {custom && (
         <>
-          <DateField part="from" label={t("from_label")} value={from} onSettled={(text) => onChange({ from: text })} />
-          <DateField part="to" label={t("to_label")} value={to} onSettled={(text) => onChange({ to: text })} />
+          <DateField label={t("from_label")} value={from} onSettled={(text) => onChange({ from: text })} />
+          <DateField label={t("to_label")} value={to} onSettled={(text) => onChange({ to: text })} />
         </>
       )}
-      {custom && from === "" && to === "" && <p className="basis-full text-sm text-muted-foreground">{t("custom_hint")}</p>}
+      {custom && from === "" && to === "" && <p data-zuno-part="hint" className="basis-full text-sm text-muted-foreground">
+          {t("custom_hint")}
+        </p>}
     </div>
   );
 }

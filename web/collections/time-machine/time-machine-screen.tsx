@@ -26,7 +26,7 @@ const timeMachineRoute = getRouteApi("/time-machine");
 
 function ReportSkeleton({ label }: { label: string }) {
   return (
-    <div role="status" aria-label={label} className="flex flex-col gap-4">
+    <div role="status" aria-label={label} data-zuno-part="skeleton" className="flex flex-col gap-4">
       <div className="grid grid-cols-2 gap-3 sm:grid-cols-4">
         {Array.from({ length: 7 }, (_, i) => (
           <Skeleton key={i} height={72} />
@@ -54,7 +54,7 @@ function PrivateSessionNotice() {
 function Report({ report, range, search, busy, now }: { report: TimeMachineReportDto; range: TimeMachineRange; search: TimeMachineSearch; busy: boolean; now: number }) {
   const t = useTranslator("screens.time_machine");
   return (
-    <div data-zuno-part="report" aria-busy={busy || undefined} data-busy={busy || undefined} className="flex flex-col gap-4 pb-6 transition-opacity data-[busy]:opacity-60">
+    <div aria-busy={busy || undefined} data-busy={busy || undefined} className="flex flex-col gap-4 pb-6 transition-opacity data-[busy]:opacity-60">
       <p role="status" className="sr-only">
         {t("showing", { period: t(`period.${search.period}`), plays: t("plays", { count: report.plays }) })}
       </p>

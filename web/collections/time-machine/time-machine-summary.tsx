@@ -18,7 +18,7 @@ export function SummaryCards({ report, showCurrentStreak }: { report: TimeMachin
   return (
     <section data-zuno="time-machine-summary" aria-label={t("summary_label")} className="grid grid-cols-2 gap-3 sm:grid-cols-4">
       {cards.map(([card, value]) => (
-        <div key={card} data-card={card} className="flex flex-col gap-1 rounded-lg border border-border bg-card p-3 text-card-foreground">
+        <div key={card} data-zuno-part="card" data-card={card} className="flex flex-col gap-1 rounded-lg border border-border bg-card p-3 text-card-foreground">
           <span className="text-xs text-muted-foreground">{t(`card.${card}`)}</span>
           <span className="font-display text-2xl font-semibold tabular-nums">{value}</span>
         </div>

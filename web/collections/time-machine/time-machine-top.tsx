@@ -28,13 +28,15 @@ function TopList({ zuno, title, rows }: { zuno: string; title: string; rows: Top
   const most = rows.reduce((highest, row) => Math.max(highest, row.plays), 0);
   return (
     <section data-zuno={zuno} aria-label={title} className="flex flex-col gap-2 rounded-lg border border-border bg-card p-4 text-card-foreground">
-      <h2 className="font-display text-lg font-semibold">{title}</h2>
+      <h2 data-zuno-part="title" className="font-display text-lg font-semibold">
+        {title}
+      </h2>
       {rows.length === 0 ? (
         <p className="text-sm text-muted-foreground">{t("top.none")}</p>
       ) : (
-        <ol className="flex flex-col gap-2">
+        <ol data-zuno-part="list" className="flex flex-col gap-2">
           {rows.map((row, index) => (
-            <li key={row.key} data-zuno-part="row" className="flex items-center gap-3">
+            <li key={row.key} data-zuno-part="item" className="flex items-center gap-3">
               <span className="w-6 shrink-0 text-right text-sm tabular-nums text-muted-foreground">{index + 1}</span>
               {row.cover && <Cover hash={row.cover.hash} name={row.cover.name} size="sm" />}
               <div className="flex min-w-0 flex-1 flex-col gap-1">
@@ -43,7 +45,7 @@ function TopList({ zuno, title, rows }: { zuno: string; title: string; rows: Top
                   <span className="ml-auto shrink-0 text-xs tabular-nums text-muted-foreground">{t("plays", { count: row.plays })}</span>
                 </div>
                 {row.subtitle !== undefined && <span className="truncate text-xs text-muted-foreground">{row.subtitle}</span>}
-                <div aria-hidden="true" className="h-1 rounded-full bg-muted">
+                <div aria-hidden="true" data-zuno-part="bar" className="h-1 rounded-full bg-muted">
                   <div className="h-full rounded-full bg-primary" style={{ width: `${topBarWidth(row.plays, most)}%` }} />
                 </div>
               </div>

@@ -17,9 +17,9 @@ function DuplicateGroup({ group }: { group: DuplicateGroupDto }) {
   const kind = t(`kind_${group.kind}`);
   const hidden = unlistedCopies(group);
   return (
-    <li data-zuno-part="group" data-kind={group.kind} className="flex flex-col gap-2 rounded-lg border border-border p-3">
+    <li data-zuno-part="group" data-zuno-kind={group.kind} className="flex flex-col gap-2 rounded-lg border border-border p-3">
       <div className="flex flex-wrap items-center gap-2">
-        <HealthBadge tone={group.kind === "sameFile" ? "info" : "secondary"} part="kind">
+        <HealthBadge tone={group.kind === "sameFile" ? "info" : "secondary"}>
           {kind}
         </HealthBadge>
         <span className="text-xs text-muted-foreground">{t("copies", { count: group.total })}</span>
@@ -48,7 +48,7 @@ function DuplicateGroup({ group }: { group: DuplicateGroupDto }) {
         })}
       </ul>
       {hidden > 0 && (
-        <p data-zuno-part="more" className="text-xs text-muted-foreground">
+        <p className="text-xs text-muted-foreground">
           {t("more", { count: hidden })}
         </p>
       )}
@@ -65,7 +65,7 @@ export function DuplicatesPanel({ duplicates }: { duplicates: DuplicateListDto }
       ) : (
         <>
           <div>
-            <HealthBadge tone="warning" part="extra">
+            <HealthBadge tone="warning">
               {t("extra", { count: duplicates.extraFiles })}
             </HealthBadge>
           </div>

@@ -31,7 +31,7 @@ export function ExportMenu() {
   return (
     <DropdownMenu>
       <DropdownMenuTrigger>
-        <Button variant="outline" data-zuno-part="export" disabled={running} isLoading={running}>
+        <Button variant="outline" disabled={running} isLoading={running}>
           <Download className="size-4" aria-hidden />
           {t("button")}
         </Button>

@@ -65,7 +65,7 @@ function RootCard({ root }: { root: RootHealthDto }) {
         <BigNumber label={t("missing")} value={root.missing} warn />
         <BigNumber label={t("issues")} value={root.issues} warn />
       </div>
-      <div className="flex flex-col gap-2 border-t border-border pt-3">
+      <div data-zuno-part="scan-log" data-state={root.lastScan === null ? "never" : root.lastScan.complete ? "complete" : "incomplete"} className="flex flex-col gap-2 border-t border-border pt-3">
         <h3 className="text-sm font-medium">{t("scan_log")}</h3>
         {root.lastScan !== null && root.lastScanAt !== null ? <ScanLog scan={root.lastScan} at={root.lastScanAt} /> : <p className="text-sm text-muted-foreground">{t("never_scanned")}</p>}
       </div>

@@ -13,9 +13,9 @@ const toneClass: Record<BadgeTone, string> = {
   destructive: "bg-destructive/15 text-destructive",
 };
 
-export function HealthBadge({ tone, children, part }: { tone: BadgeTone; children: ReactNode; part?: string }) {
+export function HealthBadge({ tone, children }: { tone: BadgeTone; children: ReactNode }) {
   return (
-    <span data-zuno-part={part ?? "badge"} data-tone={tone} className={cn("inline-flex items-center rounded-full px-2 py-0.5 text-xs font-medium tabular-nums", toneClass[tone])}>
+    <span data-tone={tone} className={cn("inline-flex items-center rounded-full px-2 py-0.5 text-xs font-medium tabular-nums", toneClass[tone])}>
       {children}
     </span>
   );

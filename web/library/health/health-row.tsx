@@ -22,7 +22,7 @@ export function ShowingNote({ shown, total }: { shown: number; total: number }) 
   const t = useTranslator("screens.library_health");
   if (shown >= total) return null;
   return (
-    <p data-zuno-part="showing" className="text-xs text-muted-foreground">
+    <p data-zuno-part="shown-note" className="text-xs text-muted-foreground">
       {t("showing", { shown: formatNumber(shown), total: formatNumber(total) })}
     </p>
   );
@@ -32,10 +32,10 @@ export function HealthRow({ title, path, details, actions }: { title: string; pa
   return (
     <li data-zuno-part="row" className="flex items-center gap-3 rounded-md border border-border bg-card px-3 py-2 text-card-foreground">
       <div className="flex min-w-0 flex-1 flex-col gap-0.5">
-        <span data-zuno-part="title" title={title} className="truncate font-medium">
+        <span title={title} className="truncate font-medium">
           {title}
         </span>
-        <span data-zuno-part="path" dir="ltr" title={path} className="truncate text-left font-mono text-xs text-muted-foreground">
+        <span dir="ltr" title={path} className="truncate text-left font-mono text-xs text-muted-foreground">
           {path}
         </span>
         {details !== undefined && <div className="flex flex-wrap items-center gap-2 text-xs text-muted-foreground">{details}</div>}

@@ -27,7 +27,7 @@ const healthRoute = getRouteApi("/health");
 
 function HealthSkeleton({ label }: { label: string }) {
   return (
-    <div role="status" aria-label={label} className="flex flex-col gap-3">
+    <div role="status" aria-label={label} data-zuno-part="skeleton" className="flex flex-col gap-3">
       <Skeleton height={36} width={480} />
       {Array.from({ length: 5 }, (_, i) => (
         <Skeleton key={i} height={56} />
@@ -40,17 +40,19 @@ function HealthTabs({ report, tab, onTab }: { report: HealthReportDto; tab: Draw
   const t = useTranslator("screens.library_health");
   return (
     <Tabs value={tab} onValueChange={onTab} variant="underline">
-      <TabsList label={t("tabs_label")}>
-        {drawnHealthTabs.map((value) => {
-          const count = tabBadge(value, report);
-          return (
-            <TabsTrigger key={value} value={value} badge={count === null ? undefined : <HealthBadge tone="warning">{formatNumber(count)}</HealthBadge>}>
-              {t(`tabs.${value}`)}
-            </TabsTrigger>
-          );
-        })}
-        {/* The online matches tab goes here, before Folders, with its own count. */}
-      </TabsList>
+      <div data-zuno-part="tabs">
+        <TabsList label={t("tabs_label")}>
+          {drawnHealthTabs.map((value) => {
+            const count = tabBadge(value, report);
+            return (
+              <TabsTrigger key={value} value={value} badge={count === null ? undefined : <HealthBadge tone="warning">{formatNumber(count)}</HealthBadge>}>
+                {t(`tabs.${value}`)}
+              </TabsTrigger>
+            );
+          })}
+          {/* The online matches tab goes here, before Folders, with its own count. */}
+        </TabsList>
+      </div>
       <MissingPanel missing={report.missing} />
       <DuplicatesPanel duplicates={report.duplicates} />
       <UnreadablePanel issues={report.issues} />

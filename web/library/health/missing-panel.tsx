@@ -30,7 +30,7 @@ export function MissingPanel({ missing }: { missing: MissingListDto }) {
           <ShowingNote shown={rows.length} total={missing.total} />
           {rows.length < missing.total && <p className="text-xs text-muted-foreground">{t("rest_note")}</p>}
           <div>
-            <Button variant="outline" data-zuno-part="forget-all" {...busyProps(forgetting)} onClick={() => forget(rows.map((row) => row.id))}>
+            <Button variant="outline" {...busyProps(forgetting)} onClick={() => forget(rows.map((row) => row.id))}>
               {t("forget_all", { count: rows.length })}
             </Button>
           </div>
