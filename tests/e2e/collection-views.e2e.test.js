@@ -103,7 +103,7 @@ describe("the Time Machine and the Library health screen in the program", () => 
 
   it('shows the three plays for "Last 7 days", in Top songs and in the clock, as the report says', async () => {
     const client = page();
-    await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/time-machine"]'));
+    await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href*="/time-machine"]'));
     await client.elementClick(await element(client, `${timeMachine} [data-zuno="time-machine-period"] [role="combobox"]`));
     await clickByText(client, '[data-zuno="select-option"]', "Last 7 days", "the Last 7 days option");
     await waitFor(async () => (await texts(client, `${timeMachine} [data-card="plays"] span:last-child`))[0] === "3", 15_000, "3 plays on the card", 200);

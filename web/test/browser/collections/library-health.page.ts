@@ -53,15 +53,16 @@ async function open(page: Page, product: string, missing: number, search = "") {
   await expect(page.getByRole("tablist", { name: "Library health sections" })).toBeVisible({ timeout: 15_000 });
 }
 
-const tab = (page: Page, name: string) => page.getByRole("tab", { name: new RegExp(`^${name}`) });
+const screen = (page: Page) => page.locator("[data-zuno=library-health]");
+const tab = (page: Page, name: string) => screen(page).getByRole("tab", { name: new RegExp(`^${name}`) });
 const toast = (page: Page, text: string) => page.locator("[data-zuno=toast]").filter({ hasText: text });
 
 test("each tab but Folders carries its count; an address with another tab opens Missing", async ({ page, fake, product }) => {
   void fake;
   await open(page, product, 3, "?tab=matches");
   await expect(tab(page, "Missing")).toHaveAttribute("aria-selected", "true");
-  await expect(page.getByRole("tab")).toHaveText(["Missing3", "Duplicates2", "Unreadable1", "Incomplete tags", "Folders"]);
-  await expect(page.getByRole("tabpanel")).toHaveAttribute("tabindex", "0");
+  await expect(screen(page).getByRole("tab")).toHaveText(["Missing3", "Duplicates2", "Unreadable1", "Incomplete tags", "Folders"]);
+  await expect(screen(page).getByRole("tabpanel")).toHaveAttribute("tabindex", "0");
   // Arrow keys move along the tabs, and the address follows with its entry replaced.
   await tab(page, "Missing").focus();
   await page.keyboard.press("ArrowRight");
@@ -86,7 +87,7 @@ test('"Forget these 50 tracks" forgets all 50 at once, and Undo brings the same 
   await expect(toast(page, "Forgot 50 missing tracks.")).toBeVisible();
   const ids = Array.from({ length: 50 }, (_, i) => i + 1);
   expect(await fake.argsOf("missing_forget")).toEqual([{ ids }]);
-  await expect(page.getByRole("tabpanel")).toBeFocused();
+  await expect(screen(page).getByRole("tabpanel")).toBeFocused();
   await expect(page.getByText("No missing files")).toBeVisible();
   await toast(page, "Forgot 50").getByRole("button", { name: "Undo" }).click();
   await expect.poll(() => fake.argsOf("missing_unforget")).toEqual([{ ids }]);
@@ -99,7 +100,8 @@ test("one forget at a time: presses while one runs are marked and ignored", asyn
   await page.getByRole("button", { name: "Forget Lost song 1" }).click();
   const second = page.getByRole("button", { name: "Forget Lost song 2 · Band" });
   await expect(second).toHaveAttribute("aria-disabled", "true");
-  await second.click();
+  // Still clickable, as a user may press it: the press is ignored (forced past the marked state).
+  await second.click({ force: true });
   await fake.release("missing_forget");
   await expect(toast(page, "Forgot 1 missing track.")).toBeVisible();
   expect(await fake.argsOf("missing_forget")).toEqual([{ ids: [1] }]);
