@@ -99,6 +99,10 @@ describe("the Time Machine and the Library health screen in the program", () => 
       "the three plays to reach the history",
       250,
     );
+    // The page that started without a library folder shows the first-run branch until reloaded.
+    await client.refresh();
+    await waitForPage(client, "the page to settle after the reload");
+    await listen(client, "library:scan-complete");
   }, 180_000);
 
   it('shows the three plays for "Last 7 days", in Top songs and in the clock, as the report says', async () => {
