@@ -1,6 +1,6 @@
 // Plays per day (up to 62 days) or per month: bars in one chart image, or the same values as a
 // table. Under the chart the first bar's date, the peak and the last bar's date.
-import { useState } from "react";
+import { memo, useState } from "react";
 
 import { formatDate, formatLongDuration } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -8,7 +8,7 @@ import { currentLanguage } from "../../i18n/translator";
 import { cn } from "../../ui/cn";
 import { ChartToggle } from "./chart-toggle";
 import { activityBars, type Activity, type ActivityBar } from "./time-machine-charts";
-import { localDateOfDay, type TimeMachineRange } from "./time-machine-range";
+import { localDateOfDay } from "./time-machine-range";
 import type { TimeMachineReportDto } from "../../ipc/generated/wire-types";
 
 const monthFormats = new Map<string, Intl.DateTimeFormat>();
@@ -88,10 +88,11 @@ function ActivityChart({ activity, title }: { activity: Activity; title: string 
   );
 }
 
-export function ActivitySection({ report, range }: { report: TimeMachineReportDto; range: TimeMachineRange }) {
+// Drawn again only for another report or range, not when the screen only marks itself busy.
+export const ActivitySection = memo(function ActivitySection({ days, fromMs, toMs }: { days: TimeMachineReportDto["days"]; fromMs: number | null; toMs: number | null }) {
   const t = useTranslator("screens.time_machine.activity");
   const [asTable, setAsTable] = useState(false);
-  const activity = activityBars(report.days, range.fromMs, range.toMs);
+  const activity = activityBars(days, fromMs, toMs);
   const title = activity.unit === "day" ? t("per_day") : t("per_month");
   return (
     <section data-zuno="time-machine-activity" aria-label={title} className="flex flex-col gap-2 rounded-lg border border-border bg-card p-4 text-card-foreground">
@@ -104,4 +105,4 @@ export function ActivitySection({ report, range }: { report: TimeMachineReportDt
       <div className={cn(activity.bars.length === 0 && "hidden")}>{asTable ? <ActivityTable activity={activity} /> : <ActivityChart activity={activity} title={title} />}</div>
     </section>
   );
-}
+});

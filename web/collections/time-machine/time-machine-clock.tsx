@@ -1,6 +1,6 @@
 // The listening clock: plays by weekday and hour as one labelled image of 7 × 24 cells (one stop
 // for the keyboard, not 168), its legend, the busiest times, or the same counts as a table.
-import { useState } from "react";
+import { memo, useState } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -98,7 +98,7 @@ function ClockTable({ heatmap }: { heatmap: readonly number[] }) {
   );
 }
 
-export function ClockSection({ heatmap }: { heatmap: readonly number[] }) {
+export const ClockSection = memo(function ClockSection({ heatmap }: { heatmap: readonly number[] }) {
   const t = useTranslator("screens.time_machine");
   const [asTable, setAsTable] = useState(false);
   const language = currentLanguage();
@@ -149,4 +149,4 @@ export function ClockSection({ heatmap }: { heatmap: readonly number[] }) {
       )}
     </section>
   );
-}
+});

@@ -1,10 +1,12 @@
 // The songs first heard in the period, the latest first, with how many there were in all.
+import { memo } from "react";
+
 import { formatDate } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
 import { Cover } from "../../ui/cover";
 import type { TimeMachineReportDto } from "../../ipc/generated/wire-types";
 
-export function Discoveries({ report }: { report: TimeMachineReportDto }) {
+export const Discoveries = memo(function Discoveries({ report }: { report: TimeMachineReportDto }) {
   const t = useTranslator("screens.time_machine.discoveries");
   const listed = report.discoveries.length;
   return (
@@ -36,4 +38,4 @@ export function Discoveries({ report }: { report: TimeMachineReportDto }) {
       {report.discovered > listed && <p className="text-xs text-muted-foreground">{t("more", { count: listed })}</p>}
     </section>
   );
-}
+});

@@ -4,11 +4,12 @@
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, Link, useNavigate } from "@tanstack/react-router";
 import { Hourglass, Lock } from "lucide-react";
-import { useState } from "react";
+import { useCallback, useState } from "react";
 
 import { useTranslator } from "../../i18n/translate";
 import { QueryBoundary } from "../../ipc/query-boundary";
 import { useSettings } from "../../ipc/settings-query";
+import { useAddressState } from "../../ui/address-state";
 import { EmptyState } from "../../ui/empty-state";
 import { ScreenHeader } from "../../ui/screen-header";
 import { Skeleton } from "../../ui/skeleton";
@@ -17,7 +18,7 @@ import { ClockSection } from "./time-machine-clock";
 import { Discoveries } from "./time-machine-discoveries";
 import { PeriodPicker } from "./time-machine-period";
 import { timeMachineReportOptions } from "./time-machine-query";
-import { changedSearch, periodRange, reachesToday, type TimeMachineRange, type TimeMachineSearch } from "./time-machine-range";
+import { changedSearch, periodRange, reachesToday, type TimeMachinePeriod, type TimeMachineRange, type TimeMachineSearch } from "./time-machine-range";
 import { SummaryCards } from "./time-machine-summary";
 import { TopLists } from "./time-machine-top";
 import type { TimeMachineReportDto } from "../../ipc/generated/wire-types";
@@ -51,32 +52,39 @@ function PrivateSessionNotice() {
   );
 }
 
-function Report({ report, range, search, busy, now }: { report: TimeMachineReportDto; range: TimeMachineRange; search: TimeMachineSearch; busy: boolean; now: number }) {
+/** A report with the range and period it was asked for (an older one while the next loads). */
+function Report({ report, range, period, busy, now }: { report: TimeMachineReportDto; range: TimeMachineRange; period: TimeMachinePeriod; busy: boolean; now: number }) {
   const t = useTranslator("screens.time_machine");
   return (
     <div aria-busy={busy || undefined} data-busy={busy || undefined} className="flex flex-col gap-4 pb-6 transition-opacity data-[busy]:opacity-60">
       <p role="status" className="sr-only">
-        {t("showing", { period: t(`period.${search.period}`), plays: t("plays", { count: report.plays }) })}
+        {t("showing", { period: t(`period.${period}`), plays: t("plays", { count: report.plays }) })}
       </p>
       <SummaryCards report={report} showCurrentStreak={reachesToday(range, now)} />
-      <ActivitySection report={report} range={range} />
+      <ActivitySection days={report.days} fromMs={range.fromMs} toMs={range.toMs} />
       <ClockSection heatmap={report.heatmap} />
       <TopLists report={report} />
-      {search.period !== "all" && <Discoveries report={report} />}
+      {period !== "all" && <Discoveries report={report} />}
     </div>
   );
 }
 
 export function TimeMachineScreen() {
   const t = useTranslator("screens.time_machine");
-  const search: TimeMachineSearch = timeMachineRoute.useSearch();
   const navigate = useNavigate();
+  const writeSearch = useCallback((next: TimeMachineSearch) => void navigate({ to: "/time-machine", search: next, replace: true }), [navigate]);
+  const [search, setSearch] = useAddressState<TimeMachineSearch>(timeMachineRoute.useSearch(), writeSearch);
   // Today is the day the screen opened on: the periods stay put while it is shown.
   const [now] = useState(Date.now);
   const range = periodRange(search, now);
   const report = useQuery(timeMachineReportOptions(range));
+  // The range and period of the report on screen: while the next one loads, the older report is
+  // drawn as it was asked for.
+  const [shown, setShown] = useState({ range, period: search.period });
+  const settled = report.data !== undefined && !report.isPlaceholderData;
+  if (settled && (shown.range.fromMs !== range.fromMs || shown.range.toMs !== range.toMs || shown.period !== search.period)) setShown({ range, period: search.period });
   const privateSession = useSettings().data?.playback.privateSession === true;
-  const change = (next: Partial<TimeMachineSearch>) => void navigate({ to: "/time-machine", search: changedSearch(search, next), replace: true });
+  const change = (next: Partial<TimeMachineSearch>) => setSearch(changedSearch(search, next));
 
   const data = report.data;
   const empty = data !== undefined && data.plays === 0 && data.listenMs === 0;
@@ -97,7 +105,7 @@ export function TimeMachineScreen() {
             isEmpty={empty}
             emptyComponent={<EmptyState icon={<Hourglass className="size-5" aria-hidden />} title={t("empty_title")} description={search.period === "all" ? t("empty_hint_all") : t("empty_hint")} />}
           >
-            {data && <Report report={data} range={range} search={search} busy={report.isPlaceholderData} now={now} />}
+            {data && <Report report={data} range={shown.range} period={shown.period} busy={report.isPlaceholderData} now={now} />}
           </QueryBoundary>
         </div>
       </div>

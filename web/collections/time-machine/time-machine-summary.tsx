@@ -1,9 +1,11 @@
 // The totals of the period as cards; the current streak only while the period runs into today.
+import { memo } from "react";
+
 import { formatLongDuration, formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
 import type { TimeMachineReportDto } from "../../ipc/generated/wire-types";
 
-export function SummaryCards({ report, showCurrentStreak }: { report: TimeMachineReportDto; showCurrentStreak: boolean }) {
+export const SummaryCards = memo(function SummaryCards({ report, showCurrentStreak }: { report: TimeMachineReportDto; showCurrentStreak: boolean }) {
   const t = useTranslator("screens.time_machine");
   const cards: [string, string][] = [
     ["listened", formatLongDuration(report.listenMs)],
@@ -25,4 +27,4 @@ export function SummaryCards({ report, showCurrentStreak }: { report: TimeMachin
       ))}
     </section>
   );
-}
+});

@@ -3,7 +3,7 @@
 // play button plays that song alone.
 import { Link } from "@tanstack/react-router";
 import { Play } from "lucide-react";
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 
 import { useTranslator } from "../../i18n/translate";
 import { playerStore } from "../../ipc/player-store";
@@ -58,7 +58,7 @@ function TopList({ zuno, title, rows }: { zuno: string; title: string; rows: Top
   );
 }
 
-export function TopLists({ report }: { report: TimeMachineReportDto }) {
+export const TopLists = memo(function TopLists({ report }: { report: TimeMachineReportDto }) {
   const t = useTranslator("screens.time_machine");
   const tracksTitle = t("top.tracks");
   const play = (trackId: number) => void playerStore.getState().playPlaylist([trackId], 0, { kind: "tracks", id: null, label: tracksTitle });
@@ -123,4 +123,4 @@ export function TopLists({ report }: { report: TimeMachineReportDto }) {
       />
     </div>
   );
-}
+});

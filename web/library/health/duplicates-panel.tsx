@@ -1,6 +1,7 @@
 // The Duplicates tab: groups of copies of one song, each copy with its length and size and a
 // button that plays that copy alone. Files are never deleted here.
 import { Copy, Play } from "lucide-react";
+import { memo } from "react";
 
 import { formatBytes, formatDuration } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -56,7 +57,8 @@ function DuplicateGroup({ group }: { group: DuplicateGroupDto }) {
   );
 }
 
-export function DuplicatesPanel({ duplicates }: { duplicates: DuplicateListDto }) {
+// Drawn again only for another report, not for a change of tab.
+export const DuplicatesPanel = memo(function DuplicatesPanel({ duplicates }: { duplicates: DuplicateListDto }) {
   const t = useTranslator("screens.library_health.duplicates");
   return (
     <HealthPanel tab="duplicates" description={t("description")}>
@@ -79,4 +81,4 @@ export function DuplicatesPanel({ duplicates }: { duplicates: DuplicateListDto }
       )}
     </HealthPanel>
   );
-}
+});

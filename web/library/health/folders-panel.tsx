@@ -1,5 +1,6 @@
 // The Folders tab: one card per music folder with its state, its counts and its last scan.
 import { FolderX } from "lucide-react";
+import { memo } from "react";
 
 import { formatLongDuration, formatNumber, formatRelativeTime } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -73,7 +74,8 @@ function RootCard({ root }: { root: RootHealthDto }) {
   );
 }
 
-export function FoldersPanel({ roots }: { roots: readonly RootHealthDto[] }) {
+// Drawn again only for another report, not for a change of tab.
+export const FoldersPanel = memo(function FoldersPanel({ roots }: { roots: readonly RootHealthDto[] }) {
   const t = useTranslator("screens.library_health.folders");
   return (
     <HealthPanel tab="folders" description={t("description")}>
@@ -88,4 +90,4 @@ export function FoldersPanel({ roots }: { roots: readonly RootHealthDto[] }) {
       )}
     </HealthPanel>
   );
-}
+});

@@ -1,5 +1,6 @@
 // The Incomplete tags tab: how many tracks lack each tag, and the tracks with what they lack.
 import { Tags } from "lucide-react";
+import { memo } from "react";
 
 import { useTranslator } from "../../i18n/translate";
 import { EmptyState } from "../../ui/empty-state";
@@ -13,7 +14,8 @@ const flags = [
   ["noAlbum", "no_album"],
 ] as const;
 
-export function IncompletePanel({ incomplete }: { incomplete: IncompleteListDto }) {
+// Drawn again only for another report, not for a change of tab.
+export const IncompletePanel = memo(function IncompletePanel({ incomplete }: { incomplete: IncompleteListDto }) {
   const t = useTranslator("screens.library_health.incomplete");
   return (
     <HealthPanel tab="incomplete" description={t("description")}>
@@ -49,4 +51,4 @@ export function IncompletePanel({ incomplete }: { incomplete: IncompleteListDto 
       )}
     </HealthPanel>
   );
-}
+});

@@ -5,10 +5,12 @@
 // library change while it is shown.
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
+import { useCallback } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
 import { QueryBoundary } from "../../ipc/query-boundary";
+import { useAddressState } from "../../ui/address-state";
 import { ScreenHeader } from "../../ui/screen-header";
 import { Skeleton } from "../../ui/skeleton";
 import { Tabs, TabsList, TabsTrigger } from "../../ui/tabs";
@@ -36,10 +38,10 @@ function HealthSkeleton({ label }: { label: string }) {
   );
 }
 
-function HealthTabs({ report, tab, onTab }: { report: HealthReportDto; tab: DrawnHealthTab; onTab: (tab: string) => void }) {
+function HealthTabs({ report, tab, onTab }: { report: HealthReportDto; tab: DrawnHealthTab; onTab: (tab: DrawnHealthTab) => void }) {
   const t = useTranslator("screens.library_health");
   return (
-    <Tabs value={tab} onValueChange={onTab} variant="underline">
+    <Tabs value={tab} onValueChange={(value) => onTab(openedTab(value))} variant="underline">
       <div data-zuno-part="tabs">
         <TabsList label={t("tabs_label")}>
           {drawnHealthTabs.map((value) => {
@@ -67,8 +69,8 @@ export function LibraryHealthScreen() {
   const search = healthRoute.useSearch();
   const navigate = useNavigate();
   const report = useQuery(healthReportOptions());
-  const tab = openedTab(search.tab);
-  const chooseTab = (next: string) => void navigate({ to: "/health", search: { tab: next as typeof search.tab }, replace: true });
+  const writeTab = useCallback((next: DrawnHealthTab) => void navigate({ to: "/health", search: { tab: next }, replace: true }), [navigate]);
+  const [tab, chooseTab] = useAddressState(openedTab(search.tab), writeTab);
   return (
     <div data-zuno="library-health" className="flex h-full flex-col">
       <ScreenHeader title={t("title")} description={t("description")} actions={<ExportMenu />} />

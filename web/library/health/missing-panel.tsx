@@ -1,7 +1,7 @@
 // The Missing tab: files the library knows that are not where they were, each with "Locate…"
 // and "Forget", and one button that forgets every listed row.
 import { FileCheck2 } from "lucide-react";
-import { useCallback, useRef } from "react";
+import { memo, useCallback, useRef } from "react";
 
 import { formatRelativeTime } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -15,7 +15,8 @@ import type { MissingListDto } from "../../ipc/generated/wire-types";
 // A press while a command runs is ignored, but the button stays clickable: it is only marked.
 const busyProps = (busy: boolean) => ({ "aria-disabled": busy || undefined, "data-busy": busy || undefined });
 
-export function MissingPanel({ missing }: { missing: MissingListDto }) {
+// Drawn again only for another report, not for a change of tab.
+export const MissingPanel = memo(function MissingPanel({ missing }: { missing: MissingListDto }) {
   const t = useTranslator("screens.library_health.missing");
   const panel = useRef<HTMLDivElement>(null);
   const focusPanel = useCallback(() => panel.current?.closest<HTMLElement>('[role="tabpanel"]')?.focus(), []);
@@ -61,4 +62,4 @@ export function MissingPanel({ missing }: { missing: MissingListDto }) {
       )}
     </HealthPanel>
   );
-}
+});

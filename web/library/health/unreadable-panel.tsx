@@ -1,5 +1,6 @@
 // The Unreadable tab: files in the music folders that could not be turned into tracks, by path.
 import { FileWarning } from "lucide-react";
+import { memo } from "react";
 
 import { formatRelativeTime } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -9,7 +10,8 @@ import { fileNameOf } from "./health-rules";
 import { HealthPanel, HealthRow, ShowingNote } from "./health-row";
 import type { ScanIssueListDto } from "../../ipc/generated/wire-types";
 
-export function UnreadablePanel({ issues }: { issues: ScanIssueListDto }) {
+// Drawn again only for another report, not for a change of tab.
+export const UnreadablePanel = memo(function UnreadablePanel({ issues }: { issues: ScanIssueListDto }) {
   const t = useTranslator("screens.library_health.unreadable");
   return (
     <HealthPanel tab="unreadable" description={t("description")}>
@@ -37,4 +39,4 @@ export function UnreadablePanel({ issues }: { issues: ScanIssueListDto }) {
       )}
     </HealthPanel>
   );
-}
+});
