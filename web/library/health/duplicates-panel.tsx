@@ -6,11 +6,11 @@ import { memo } from "react";
 import { formatBytes, formatDuration } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
 import { playerStore } from "../../ipc/player-store";
-import { Button } from "../../ui/button";
 import { EmptyState } from "../../ui/empty-state";
 import { HealthBadge } from "./health-badge";
 import { groupKey, titleWithArtist, unlistedCopies } from "./health-rules";
 import { HealthPanel, HealthRow, ShowingNote } from "./health-row";
+import { RowButton } from "./row-button";
 import type { DuplicateGroupDto, DuplicateListDto } from "../../ipc/generated/wire-types";
 
 function DuplicateGroup({ group }: { group: DuplicateGroupDto }) {
@@ -39,10 +39,10 @@ function DuplicateGroup({ group }: { group: DuplicateGroupDto }) {
                 </span>
               }
               actions={
-                <Button size="sm" variant="outline" aria-label={t("play_label", { title, path: member.path })} onClick={() => void playerStore.getState().playTrack(member.id)}>
+                <RowButton look="outline" aria-label={t("play_label", { title, path: member.path })} onClick={() => void playerStore.getState().playTrack(member.id)}>
                   <Play className="size-3.5" aria-hidden />
                   {t("play")}
-                </Button>
+                </RowButton>
               }
             />
           );

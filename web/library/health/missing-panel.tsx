@@ -9,6 +9,7 @@ import { Button } from "../../ui/button";
 import { EmptyState } from "../../ui/empty-state";
 import { titleWithArtist } from "./health-rules";
 import { HealthPanel, HealthRow, ShowingNote } from "./health-row";
+import { RowButton } from "./row-button";
 import { useMissingActions } from "./missing-actions";
 import type { MissingListDto } from "../../ipc/generated/wire-types";
 
@@ -46,12 +47,12 @@ export const MissingPanel = memo(function MissingPanel({ missing }: { missing: M
                   details={<span>{t("since", { when: formatRelativeTime(row.missingSince) })}</span>}
                   actions={
                     <>
-                      <Button size="sm" variant="outline" aria-label={t("locate_label", { title })} {...busyProps(relinking)} onClick={() => locate(row.id)}>
+                      <RowButton look="outline" aria-label={t("locate_label", { title })} {...busyProps(relinking)} onClick={() => locate(row.id)}>
                         {t("locate")}
-                      </Button>
-                      <Button size="sm" variant="ghost" aria-label={t("forget_label", { title })} {...busyProps(forgetting)} onClick={() => forget([row.id])}>
+                      </RowButton>
+                      <RowButton look="ghost" aria-label={t("forget_label", { title })} {...busyProps(forgetting)} onClick={() => forget([row.id])}>
                         {t("forget")}
-                      </Button>
+                      </RowButton>
                     </>
                   }
                 />

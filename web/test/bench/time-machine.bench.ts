@@ -187,8 +187,9 @@ test("library health: a report at the row limits from answer to drawn, and tab s
   await fake.release();
 
   await page.evaluate(() => {
-    const probe = window as unknown as { __tabSwitches: number[] };
+    const probe = window as unknown as { __tabSwitches: number[]; __tabNames: string[] };
     probe.__tabSwitches = [];
+    probe.__tabNames = [];
     document.addEventListener(
       "click",
       (event) => {
@@ -197,7 +198,10 @@ test("library health: a report at the row limits from answer to drawn, and tab s
         const start = event.timeStamp;
         const panel = tab.getAttribute("aria-controls");
         const watch = (time: number) => {
-          if (panel && document.getElementById(panel)) probe.__tabSwitches.push(time - start);
+          if (panel && document.getElementById(panel)) {
+            probe.__tabSwitches.push(time - start);
+            probe.__tabNames.push(tab.textContent ?? "");
+          }
           else requestAnimationFrame(watch);
         };
         requestAnimationFrame(watch);
@@ -213,7 +217,14 @@ test("library health: a report at the row limits from answer to drawn, and tab s
     }
   }
   await expect.poll(() => page.evaluate(() => (window as unknown as { __tabSwitches: number[] }).__tabSwitches.length)).toBe(25);
-  const switches = await page.evaluate(() => (window as unknown as { __tabSwitches: number[] }).__tabSwitches);
+  const { switches, names } = await page.evaluate(() => {
+    const probe = window as unknown as { __tabSwitches: number[]; __tabNames: string[] };
+    return { switches: probe.__tabSwitches, names: probe.__tabNames };
+  });
   console.log(`library health report at the row limits, answer to drawn: ${figures(drawn)}`);
   console.log(`library health tab switch to the frame with its panel: ${figures(switches)}`);
+  for (const name of tabs) {
+    const own = switches.filter((_, i) => names[i]?.startsWith(name));
+    console.log(`library health tab switch to ${name}: ${figures(own)}`);
+  }
 });
