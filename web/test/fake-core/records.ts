@@ -7,7 +7,7 @@ import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
 import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
-import { emptyHistory, timeMachineReport, type FakeHistory } from "./time-machine";
+import { emptyHistory, type FakeHistory } from "./time-machine";
 import { emptyHealth, type FakeHealth } from "./library-health";
 import type {
   AppInfoDto,
@@ -143,10 +143,5 @@ export const recordSamples = {
   PlaylistDto: () => fakePlaylistDto(withPlaylist(), 1),
   PlaylistFolderDto: () => playlistHandlers.playlist_folder_list!(withPlaylist(), {})[0],
   PlaylistItemsPageDto: () => playlistHandlers.playlist_items!(withPlaylist(), { id: 1, offset: 0, limit: 1 }),
-  TimeMachineReportDto: (s: FakeState) => {
-    s.trackLibrary.count = Math.max(s.trackLibrary.count, 1);
-    s.history.plays = [{ trackId: 1, startedAt: Date.UTC(2024, 0, 1, 12), playedMs: 200_000 }];
-    return timeMachineReport(s, null, null, Date.UTC(2024, 0, 2));
-  },
   AddResultDto: () => playlistHandlers.playlist_add_tracks!(withPlaylist(), { id: 1, trackIds: [1], at: null, onDuplicate: "skip" }),
 } as const;
