@@ -18,7 +18,8 @@ function DuplicateGroup({ group }: { group: DuplicateGroupDto }) {
   const kind = t(`kind_${group.kind}`);
   const hidden = unlistedCopies(group);
   return (
-    <li data-zuno-part="group" data-zuno-kind={group.kind} className="flex flex-col gap-2 rounded-lg border border-border p-3">
+    // Groups off screen are neither laid out nor painted until scrolled to: a list holds hundreds.
+    <li data-zuno-part="group" data-zuno-kind={group.kind} className="flex flex-col gap-2 rounded-lg border border-border p-3 [contain-intrinsic-size:auto_22rem] [content-visibility:auto]">
       <div className="flex flex-wrap items-center gap-2">
         <HealthBadge tone={group.kind === "sameFile" ? "info" : "secondary"}>
           {kind}

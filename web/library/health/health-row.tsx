@@ -30,7 +30,8 @@ export function ShowingNote({ shown, total }: { shown: number; total: number }) 
 
 export function HealthRow({ title, path, details, actions }: { title: string; path: string; details?: ReactNode; actions?: ReactNode }) {
   return (
-    <li data-zuno-part="row" className="flex items-center gap-3 rounded-md border border-border bg-card px-3 py-2 text-card-foreground">
+    // Rows off screen are neither laid out nor painted until scrolled to.
+    <li data-zuno-part="row" className="flex items-center gap-3 rounded-md border border-border bg-card px-3 py-2 text-card-foreground [contain-intrinsic-size:auto_3.5rem] [content-visibility:auto]">
       <div className="flex min-w-0 flex-1 flex-col gap-0.5">
         <span title={title} className="truncate font-medium">
           {title}
