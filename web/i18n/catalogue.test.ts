@@ -79,6 +79,8 @@ describe("the catalogue", () => {
   it.each([
     "components.dnd",
     "components.playlists",
+    "screens.albums",
+    "screens.artists",
     "screens.genres",
     "screens.years",
     "screens.time_machine",

@@ -8,6 +8,8 @@ import { AppRoot } from "../app-root";
 import type { RouterContext } from "./create-router";
 import { lazyScreen } from "./lazy-screen";
 import {
+  validateAlbumsSearch,
+  validateArtistsSearch,
   validateGenreDetailSearch,
   validateGenresSearch,
   validateHealthSearch,
@@ -65,6 +67,33 @@ const yearsRoute = createRoute({
   component: lazyScreen(() => import("../../years/years-screen"), "YearsScreen"),
 });
 
+const albumsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/albums",
+  validateSearch: validateAlbumsSearch,
+  component: lazyScreen(() => import("../../albums/albums-screen"), "AlbumsScreen"),
+});
+
+// The id is checked by the screen: a bad one shows its gone state, not the router's.
+const albumDetailRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/albums/$albumId",
+  component: lazyScreen(() => import("../../albums/album-detail-screen"), "AlbumDetailScreen"),
+});
+
+const artistsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/artists",
+  validateSearch: validateArtistsSearch,
+  component: lazyScreen(() => import("../../artists/artists-screen"), "ArtistsScreen"),
+});
+
+const artistDetailRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/artists/$artistId",
+  component: lazyScreen(() => import("../../artists/artist-detail-screen"), "ArtistDetailScreen"),
+});
+
 const timeMachineRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: "/time-machine",
@@ -80,4 +109,19 @@ const healthRoute = createRoute({
 });
 
 // The other screens' routes join the tree with their screens.
-export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, homeRoute, settingsRoute, tracksRoute, genresRoute, genreDetailRoute, yearsRoute, timeMachineRoute, healthRoute]);
+export const routeTree = rootRoute.addChildren([
+  startRoute,
+  pageShellRoute,
+  homeRoute,
+  settingsRoute,
+  tracksRoute,
+  genresRoute,
+  genreDetailRoute,
+  yearsRoute,
+  albumsRoute,
+  albumDetailRoute,
+  artistsRoute,
+  artistDetailRoute,
+  timeMachineRoute,
+  healthRoute,
+]);
