@@ -113,6 +113,14 @@ function screensOf(genres, years, albumId, artistId) {
         ["playlist_folder_list", {}],
       ],
     },
+    {
+      name: "Health",
+      link: '[data-zuno="sidebar"] a[href*="/health"]',
+      first: '[data-zuno="library-health"] [data-zuno="screen-header"]',
+      content: '[data-zuno="library-health"] [role="tabpanel"]',
+      commands: [["library_health_report", {}]],
+      contentGoal: true,
+    },
   ];
 }
 const artistPageArgs = { args: { text: null, sort: "name", dir: "asc", offset: 0, limit: 500, liked: false, genre: null } };

@@ -12,8 +12,10 @@ import {
   validateArtistsSearch,
   validateGenreDetailSearch,
   validateGenresSearch,
+  validateHealthSearch,
   validatePlaylistsSearch,
   validateSettingsSearch,
+  validateTimeMachineSearch,
   validateTracksSearch,
   validateYearsSearch,
 } from "./route-search";
@@ -100,6 +102,20 @@ const playlistsRoute = createRoute({
   component: lazyScreen(() => import("../../collections/playlists-screen"), "PlaylistsScreen"),
 });
 
+const timeMachineRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/time-machine",
+  validateSearch: validateTimeMachineSearch,
+  component: lazyScreen(() => import("../../collections/time-machine/time-machine-screen"), "TimeMachineScreen"),
+});
+
+const healthRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/health",
+  validateSearch: validateHealthSearch,
+  component: lazyScreen(() => import("../../library/health/library-health-screen"), "LibraryHealthScreen"),
+});
+
 // The other screens' routes join the tree with their screens.
 export const routeTree = rootRoute.addChildren([
   startRoute,
@@ -115,4 +131,6 @@ export const routeTree = rootRoute.addChildren([
   artistsRoute,
   artistDetailRoute,
   playlistsRoute,
+  timeMachineRoute,
+  healthRoute,
 ]);
