@@ -232,7 +232,7 @@ TEST_F(WindowVisibility, ThePanelHostGoingAwayShowsAWindowHiddenToTheTray) {
     EXPECT_TRUE(close()) << "and goes to the tray again once it is back";
 }
 
-struct FailureCase {
+struct VisibilityFailureCase {
     const char* why;
     bool in_front;
     bool fail_hide, fail_show, fail_focus;
@@ -242,7 +242,7 @@ struct FailureCase {
 
 TEST_F(WindowVisibility, WindowFailuresAreLoggedAndTheFlagFollowsAnyway) {
     make_tray();
-    const FailureCase cases[] = {
+    const VisibilityFailureCase cases[] = {
         {"hiding fails: the flag is set all the same",
          true,
          true,
