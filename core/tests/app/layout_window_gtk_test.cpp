@@ -299,6 +299,31 @@ TEST_F(RealLayouts, ADraggedBarSnapsToItsCornerAndIsSaved) {
         << zuno::testing::read_file(config_.path() / "window-layout.json");
 }
 
+// The window manager can answer a raised minimum after the resize asked with it, clamping the
+// former size last: another client's resize stands in for that answer here. Shortly after a
+// switch the mode's size is asked for again; later, a size the user gives stays.
+TEST_F(RealLayouts, AnAnswerClampedFromTheFormerSizeIsAskedAgainSoonAfterASwitch) {
+    start(1, "1920x1080x24");
+    if (HasFatalFailure() || IsSkipped()) {
+        return;
+    }
+    switch_to("miniStrip");
+    ASSERT_TRUE(size_settles(520, 56));
+    switch_to("miniVisualizer");
+    ASSERT_TRUE(size_settles(420, 200));
+    const std::string resize = "DISPLAY=" + x_.name() + " xdotool windowsize " + xid_ + " ";
+    ASSERT_EQ(std::system((resize + "520 140").c_str()), 0);
+    EXPECT_TRUE(wait_while_gtk_runs([&] { return geometry().width == 520; }, 5s));
+    EXPECT_TRUE(size_settles(420, 200)) << geometry().width << " x " << geometry().height;
+
+    wait_while_gtk_runs([] { return false; }, 2100ms);  // past the time a request is kept
+    ASSERT_EQ(std::system((resize + "500 240").c_str()), 0);
+    EXPECT_TRUE(size_settles(500, 240)) << geometry().width << " x " << geometry().height;
+    wait_while_gtk_runs([] { return false; }, 400ms);
+    EXPECT_EQ(geometry().width, 500);
+    EXPECT_EQ(geometry().height, 240);
+}
+
 TEST_F(RealLayouts, APlaceSavedOnAMonitorThatIsGoneComesBackOnTheOneLeft) {
     // A screen twice as wide as its one remaining monitor: the right half has no monitor.
     start(1, "3840x1080x24", {"xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen"});

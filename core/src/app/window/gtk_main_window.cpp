@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/window/live_window.hpp"
+#include "app/window/requested_size_keeper.hpp"
 #include "platform/gtk/x11_window.hpp"
 
 namespace zuno::core::platform::gtk {
@@ -100,6 +101,7 @@ std::expected<void, std::string> GtkMainWindow::maximize() {
     if (!w) {
         return std::unexpected(w.error());
     }
+    forget_requested_size(window_);
     gtk_window_maximize(*w);
     return {};
 }
@@ -118,6 +120,7 @@ std::expected<void, std::string> GtkMainWindow::minimize() {
     if (!w) {
         return std::unexpected(w.error());
     }
+    forget_requested_size(window_);
     gtk_window_iconify(*w);
     return {};
 }
@@ -157,6 +160,7 @@ std::expected<void, std::string> GtkMainWindow::set_fullscreen(bool on) {
         return std::unexpected(w.error());
     }
     if (on) {
+        forget_requested_size(window_);
         gtk_window_fullscreen(*w);
     } else {
         gtk_window_unfullscreen(*w);
@@ -247,6 +251,7 @@ std::expected<void, std::string> GtkMainWindow::set_inner_size(ipc::PhysicalSize
     const int scale = scale_of(window_);
     size_requested_ = std::pair{to_logical(size.width, scale), to_logical(size.height, scale)};
     gtk_window_resize(*w, size_requested_->first, size_requested_->second);
+    keep_requested_size(window_, size_requested_->first, size_requested_->second);
     return {};
 }
 
@@ -258,6 +263,7 @@ std::expected<void, std::string> GtkMainWindow::set_inner_size_logical(double wi
     }
     size_requested_ = std::pair{to_logical(width, 1), to_logical(height, 1)};
     gtk_window_resize(*w, size_requested_->first, size_requested_->second);
+    keep_requested_size(window_, size_requested_->first, size_requested_->second);
     return {};
 }
 
@@ -283,6 +289,7 @@ std::expected<void, std::string> GtkMainWindow::set_min_size(
     hints.min_width = size ? to_logical(size->width, scale) : 1;
     hints.min_height = size ? to_logical(size->height, scale) : 1;
     gtk_window_set_geometry_hints(*w, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    set_kept_size_minimum(window_, hints.min_width, hints.min_height);
     if (size_requested_) {
         gtk_window_resize(*w, size_requested_->first, size_requested_->second);
     }
