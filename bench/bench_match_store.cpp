@@ -1,7 +1,7 @@
 // Track matching's store over a copy of the 100,000-track library, 30,000 of whose tracks are
 // given match rows here (a third with three pending candidates, a third accepted on their own
 // with one pending candidate beside, a third confirmed by the user, each with a recent tried
-// row): `count_tracks_to_match`, `online_match_status` through the headless host,
+// row): `count_tracks_to_match`, `match_counts`, `online_match_status` through the headless host,
 // `load_tracks_to_match(500)`, `record_match_result` of three candidates, and review pages at
 // offset 0 and at the last page. Goals: the counts and the status p95 <= 60 ms, the load p95
 // <= 20 ms, the record p95 <= 5 ms, the first review page p95 <= 15 ms; the last page is
@@ -152,6 +152,21 @@ void BM_CountTracksToMatch(benchmark::State& state) {
     p.report(state);
 }
 BENCHMARK(BM_CountTracksToMatch)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+void BM_MatchCounts(benchmark::State& state) {
+    auto& lib = library();
+    zuno::bench::LoadPercentiles p;
+    for (auto _ : state) {
+        p.time([&] {
+            auto counts = store::matches::match_counts(*lib.store);
+            if (!counts)
+                state.SkipWithError("counts failed");
+            benchmark::DoNotOptimize(counts);
+        });
+    }
+    p.report(state);
+}
+BENCHMARK(BM_MatchCounts)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 void BM_OnlineMatchStatus(benchmark::State& state) {
     auto& lib = library();

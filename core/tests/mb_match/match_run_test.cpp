@@ -276,7 +276,8 @@ TEST(ClassifyStepError, OnlyTheExactCodesAreStatesOfTheWorker) {
     };
     EXPECT_TRUE(std::holds_alternative<StepSwitchedOff>(of("ONLINE_DISABLED")));
     EXPECT_TRUE(std::holds_alternative<StepRateLimited>(of("ONLINE_RATE_LIMITED")));
-    for (const char* code : {"ONLINE_OFFLINE", "ONLINE_DISABLED_X", "DB_MATCHES_WRITE_FAILED"}) {
+    for (const char* code :
+         {"ONLINE_OFFLINE", "ONLINE_REQUEST_FAILED", "DB_MATCHES_WRITE_FAILED"}) {
         const auto outcome = of(code);
         ASSERT_TRUE(std::holds_alternative<StepFailed>(outcome)) << code;
         EXPECT_EQ(std::get<StepFailed>(outcome).subject, 42) << code;
