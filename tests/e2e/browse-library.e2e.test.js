@@ -3,12 +3,15 @@
 // album in the core with the album as the source and the player bar follows, and "Shuffle all"
 // starts a smart shuffle. The Genres screen shows the fixture's three genres, Electronic's Songs
 // tab lists its album's songs and its "Play all" queues them; the Years screen shows the decades,
-// the 2010s' albums, and plays 2021. One program start and one library for the whole file; the
-// log is checked after every test.
+// the 2010s' albums, and plays 2021. The Albums screen shows the three albums and filters them;
+// an album's page lists its songs and facts, plays from a row into the core's queue, and keeps a
+// like in the library across a reload; an artist's page lists the artist's album and starts a
+// radio, or shows why the core could not. One program start and one library for the whole file;
+// the log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { element, invoke, waitForRender } from "./support/page.js";
+import { element, invoke, waitForPage, waitForRender } from "./support/page.js";
 import { startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -60,6 +63,24 @@ function waitForQueue(client, kind, count, what) {
     15_000,
     what,
     200,
+  );
+}
+
+/** Sends the page's router to `path`, as a link inside the page would. */
+async function goTo(client, path) {
+  await client.executeScript(
+    `const link = document.createElement("a");
+     link.href = arguments[0];
+     link.style.display = "none";
+     link.addEventListener("click", (event) => {
+       event.preventDefault();
+       link.remove();
+       history.pushState({ ...history.state, __TSR_index: (history.state?.__TSR_index ?? 0) + 1, key: String(Math.random()) }, "", arguments[0]);
+     });
+     document.body.append(link);
+     link.click();
+     return null;`,
+    [path],
   );
 }
 
@@ -239,5 +260,91 @@ describe("browsing the library in the program", () => {
     const queue = await waitForQueue(client, "tracks", 8, "the songs of 2021 in the core's queue");
     const rows = await invoke(client, "tracks_by_ids", { ids: queue.entries.map((entry) => entry.trackId) });
     expect(rows.every((row) => row.year === 2021)).toBe(true);
+  });
+
+  it('the Albums screen shows the three albums, and the filter "night" leaves "Night Transit"', async () => {
+    const client = page();
+    await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/albums"]'));
+    const titles = '[data-zuno="albums"] [data-zuno="album-tile"] [data-zuno-part="title"]';
+    await waitForTexts(client, titles, [...new Set(library.files.map((file) => file.album))], "the three albums");
+    const filter = await element(client, '[data-zuno="albums"] [data-zuno-part="filter"]');
+    await client.elementSendKeys(filter, "night");
+    await waitForTexts(client, titles, ["Night Transit"], "the filtered album");
+    // The router writes a plain word as it is, and JSON-encodes what could read as another value.
+    await waitFor(
+      () => client.executeScript("const q = new URL(location.href).searchParams.get('q'); return q === 'night' || q === JSON.stringify('night') || null", []),
+      10_000,
+      "q in the address",
+      100,
+    );
+  });
+
+  it("Night Transit's page shows its eight songs and its facts, and a row plays the album from its place", async () => {
+    const client = page();
+    await clickByText(client, '[data-zuno="albums"] [data-zuno="album-tile"] [data-zuno-part="title"]', "Night Transit", "Night Transit's tile");
+    const rows = '[data-zuno="album-detail"] [data-zuno="album-track"]';
+    const expected = library.files.filter((file) => file.album === "Night Transit");
+    await waitFor(async () => ((await texts(client, `${rows} [data-zuno-part="title"]`)).length === expected.length ? true : null), 15_000, "the album's songs", 200);
+    const shown = await texts(client, `${rows} [data-zuno-part="title"]`);
+    expect([...shown].sort()).toEqual(expected.map((file) => file.title).sort());
+    expect(await text(client, '[data-zuno="album-detail"] [data-zuno-part="facts"]')).toMatch(/^2021 · 8 songs · \S+( · \d+ plays?)?$/);
+
+    const answer = await invoke(client, "album_page", { albumId: Number(await client.executeScript("return location.pathname.split('/')[2]", [])) });
+    const playable = answer.tracks.filter((track) => !track.unavailable).map((track) => track.id);
+    await client.executeScript("document.querySelectorAll(arguments[0])[2].click(); return null", [`${rows} [data-zuno-part="row"]`]);
+    const queue = await waitFor(
+      async () => {
+        const state = await invoke(client, "get_queue_state");
+        return state.source?.kind === "album" && state.source.id === answer.album.albumId && state.currentIndex === 2 ? state : null;
+      },
+      15_000,
+      "the album in the core's queue from its third song",
+      200,
+    );
+    expect(queue.entries.map((entry) => entry.trackId)).toEqual(playable);
+  });
+
+  it("a like of the album is in the library: the page shows it after a reload", async () => {
+    const client = page();
+    const like = '[data-zuno="album-detail"] [data-zuno-part="hero"] button[aria-pressed]';
+    await client.elementClick(await element(client, like));
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-pressed') === 'true' || null", [like]), 10_000, "the like pressed", 100);
+    const albumId = Number(await client.executeScript("return location.pathname.split('/')[2]", []));
+    await waitFor(async () => ((await invoke(client, "album_page", { albumId })).liked ? true : null), 10_000, "the core to hold the like", 100);
+    await client.refresh();
+    await waitForPage(client, "the album page after the reload");
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-pressed') === 'true' || null", [like]), 15_000, "the like shown after the reload", 100);
+  });
+
+  it('Mira Solen\'s page shows "Aurora Lines" under Albums, and Radio shows what the core answered', async () => {
+    const client = page();
+    const found = await invoke(client, "artists_page", { args: { text: "Mira Solen", sort: "name", dir: "asc", offset: 0, limit: 10, liked: false, genre: null } });
+    const artist = found.rows.find((row) => row.artist === "Mira Solen");
+    expect(artist).toBeDefined();
+    await goTo(client, `/artists/${artist.artistId}`);
+    await waitForTexts(client, '[data-zuno="artist-detail"] [data-zuno-part="albums"] [data-zuno="album-tile"] [data-zuno-part="title"]', ["Aurora Lines"], "Aurora Lines under Albums");
+
+    const before = (await invoke(client, "get_queue_state")).source?.kind;
+    expect(before).not.toBe("radio");
+    await clickByText(client, '[data-zuno="artist-detail"] [data-zuno-part="actions"] button', "Radio", "the Radio button");
+    const nothingSimilar = "Nothing in your library is similar enough to start a radio.";
+    const outcome = await waitFor(
+      async () => {
+        const state = await invoke(client, "get_queue_state");
+        if (state.source?.kind === "radio") return { radio: state };
+        const toasts = await texts(client, '[data-zuno="toast"]');
+        return toasts.some((toast) => toast.includes(nothingSimilar)) ? { refused: toasts } : null;
+      },
+      15_000,
+      "a radio queue or the core's refusal",
+      200,
+    );
+    if (outcome.radio) {
+      expect(outcome.radio.source.label).toBe("Radio · Mira Solen");
+      expect(outcome.radio.entries.length).toBeGreaterThan(0);
+      expect(await texts(client, '[data-zuno="toast"]')).not.toContain(nothingSimilar);
+    } else {
+      expect((await invoke(client, "get_queue_state")).source?.kind).not.toBe("radio");
+    }
   });
 });

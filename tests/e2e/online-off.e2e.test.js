@@ -46,6 +46,8 @@ describe("a session with online access off", () => {
     if (others.length > 0) strays.push({ step, sockets: others });
   };
   let step = "start";
+  /** @type {number[]} */
+  let trackIds = [];
 
   beforeAll(async () => {
     suite.run = await startProgram(profile, suite.started());
@@ -80,6 +82,7 @@ describe("a session with online access off", () => {
       "the scan to list the fixture files",
       500,
     );
+    trackIds = ids;
     await invoke(client, "play_queue", { trackIds: ids, startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
     await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing", 15_000, "playing");
     sample("playing");
@@ -110,6 +113,16 @@ describe("a session with online access off", () => {
     await expect(
       invoke(client, "update_settings", { update: { group: "online", value: { ...settings.online, enabled: true } } }),
     ).rejects.toThrow(/can only be switched on by confirming in the native dialog/);
+    // The online lyrics of the playing track: the lookup answers off, the search and the pick
+    // are refused.
+    const trackId = trackIds[0];
+    expect(await invoke(client, "lyrics_online_fetch", { trackId })).toBe("off");
+    await expect(invoke(client, "lyrics_online_search", { trackId, title: "Song", artist: null })).rejects.toThrow(
+      /online features are switched off/,
+    );
+    await expect(invoke(client, "lyrics_online_apply", { trackId, lrclibId: 1 })).rejects.toThrow(
+      /online features are switched off/,
+    );
     sample("online commands");
   });
 

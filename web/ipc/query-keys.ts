@@ -52,6 +52,7 @@ export const queryKeys = {
     all: () => ["artists"] as const,
     browse: (search: { text: string; sort: string; dir: string }) => ["artists", "list", "browse", search] as const,
     detail: (id: number) => ["artists", "detail", id] as const,
+    pages: () => ["artists", "page"] as const,
     page: (id: number) => ["artists", "page", id] as const,
     info: (id: number) => ["artists", "info", id] as const,
   },

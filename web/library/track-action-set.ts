@@ -28,6 +28,8 @@ export interface TrackActionOptions {
   count: number;
   /** Takes the place of the default "Play". */
   play?: () => Promise<unknown> | void;
+  /** Ids of items left out of the groups (the operations stay). */
+  omit?: readonly string[];
 }
 
 export interface TrackActionSet {
@@ -56,7 +58,7 @@ function externalTrackId(source: TrackIdSource): number | null {
   return typeof source !== "function" && source.length === 1 && source[0]! < 0 ? source[0]! : null;
 }
 
-export function buildTrackActionSet({ ids, count, play }: TrackActionOptions, { mutations, showRatings, t = translate }: TrackActionDeps): TrackActionSet {
+export function buildTrackActionSet({ ids, count, play, omit = [] }: TrackActionOptions, { mutations, showRatings, t = translate }: TrackActionDeps): TrackActionSet {
   // Resolves the ids and runs `then` with them; a failure to resolve is presented with `failedKey`.
   const withIds = async (failedKey: string, then: (resolved: number[]) => Promise<unknown> | unknown): Promise<void> => {
     let resolved: number[];
@@ -148,13 +150,14 @@ export function buildTrackActionSet({ ids, count, play }: TrackActionOptions, { 
       ]
     : [];
 
-  return { groups: [playGroup, collectionGroup, ratingGroup], playNow, playNext, addToQueue, setLiked, rate };
+  const kept = (group: ContextMenuItem[]) => (omit.length === 0 ? group : group.filter((entry) => !omit.includes(entry.id)));
+  return { groups: [playGroup, collectionGroup, ratingGroup].map(kept), playNow, playNext, addToQueue, setLiked, rate };
 }
 
 export function useTrackActionSet(options: TrackActionOptions): TrackActionSet {
   const mutations = useTrackMutations();
   const showRatings = useSettings().data?.appearance?.showRatings ?? false;
   const t = useTranslator();
-  const { ids, count, play } = options;
-  return useMemo(() => buildTrackActionSet({ ids, count, play }, { mutations, showRatings, t }), [ids, count, play, mutations, showRatings, t]);
+  const { ids, count, play, omit } = options;
+  return useMemo(() => buildTrackActionSet({ ids, count, play, omit }, { mutations, showRatings, t }), [ids, count, play, omit, mutations, showRatings, t]);
 }

@@ -1,5 +1,6 @@
-// Writes a field of some tracks into every cached page, row and row set of the track family.
-// What did not change stays the same object, so lists that show other tracks do not redraw.
+// Writes a field of some tracks into every cached page, row and row set of the track family, and
+// into the songs of the cached album and artist pages (their lists show hearts too). What did
+// not change stays the same object, so lists that show other tracks do not redraw.
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 
 import { queryKeys } from "../ipc/query-keys";
@@ -43,11 +44,40 @@ const patchedKinds = new Set(["page", "row", "rows"]);
 /** Whether a key of the track family holds rows: pages, single rows and row sets. */
 export const holdsTrackRows = (queryKey: QueryKey): boolean => queryKey[0] === queryKeys.tracks.all()[0] && patchedKinds.has(String(queryKey[1]));
 
+/** The album and artist pages: songs under `tracks`, and top songs as `{track}` under `topTracks`. */
+const pageFamilies: readonly QueryKey[] = [queryKeys.albums.pages(), queryKeys.artists.pages()];
+
+interface SongsOfPage {
+  tracks?: TrackRowDto[];
+  topTracks?: { track: TrackRowDto }[];
+}
+
+function patchPageSongs<T>(data: T, ids: ReadonlySet<number>, patch: TrackRowPatch): T {
+  if (typeof data !== "object" || data === null) return data;
+  const page = data as T & SongsOfPage;
+  let next = page;
+  if (Array.isArray(page.tracks)) {
+    const tracks = patchRowList(page.tracks, ids, patch);
+    if (tracks !== page.tracks) next = { ...next, tracks: tracks as TrackRowDto[] };
+  }
+  if (Array.isArray(page.topTracks)) {
+    let changed = false;
+    const topTracks = page.topTracks.map((entry) => {
+      const track = patchRow(entry.track, ids, patch);
+      if (track === entry.track) return entry;
+      changed = true;
+      return { ...entry, track };
+    });
+    if (changed) next = { ...next, topTracks };
+  }
+  return next;
+}
+
 export type TrackCacheSnapshot = [QueryKey, unknown][];
 
-/** Every cached value of the track family, to put back on failure. */
+/** Every cached value of the track family and of the album and artist pages, to put back on failure. */
 export function snapshotTrackCache(client: QueryClient): TrackCacheSnapshot {
-  return client.getQueriesData({ queryKey: queryKeys.tracks.all() });
+  return [queryKeys.tracks.all(), ...pageFamilies].flatMap((queryKey) => client.getQueriesData({ queryKey }));
 }
 
 // The values go back as the very objects they were (setting data would share structure with
@@ -66,5 +96,12 @@ export function patchTrackCache(client: QueryClient, ids: readonly number[], pat
     if (data === undefined) continue;
     const next = patchTrackData(data, idSet, patch);
     if (next !== data) client.setQueryData(queryKey, next);
+  }
+  for (const family of pageFamilies) {
+    for (const [queryKey, data] of client.getQueriesData({ queryKey: family })) {
+      if (data === undefined) continue;
+      const next = patchPageSongs(data, idSet, patch);
+      if (next !== data) client.setQueryData(queryKey, next);
+    }
   }
 }

@@ -22,6 +22,8 @@ const keys = {
   otherRow: queryKeys.tracks.row(9),
   set: queryKeys.tracks.rows([1, 2, 3]),
   details: queryKeys.tracks.details(1),
+  albumPage: queryKeys.albums.page(7),
+  artistPage: queryKeys.artists.page(3),
 };
 
 let core: FakeCore;
@@ -53,6 +55,8 @@ beforeEach(() => {
     otherRow: row(9),
     set: [row(1), row(3)],
     details: { id: 1, title: "details are not rows of a list" },
+    albumPage: { liked: false, tracks: [row(1), row(4)] },
+    artistPage: { liked: false, topTracks: [{ track: row(2), plays: 3 }, { track: row(8), plays: 1 }] },
   };
   for (const [name, data] of Object.entries(seeded)) client.setQueryData(keys[name as keyof typeof keys], data);
 });
@@ -81,6 +85,15 @@ describe("optimistic likes and ratings", () => {
     expect(page.rows.map((r) => r[field])).toEqual([value, value]);
     expect((cached("row") as TrackRowDto)[field]).toBe(value);
     expect((cached("set") as TrackRowDto[]).map((r) => r[field])).toEqual([value, row(3)[field]]);
+    // The songs of album and artist pages show it too; the other songs stay the same objects.
+    const album = cached("albumPage") as { tracks: TrackRowDto[] };
+    expect(album.tracks.map((r) => r[field])).toEqual([value, row(4)[field]]);
+    expect(album.tracks[1]).toBe((seeded.albumPage as { tracks: TrackRowDto[] }).tracks[1]);
+    const artist = cached("artistPage") as { topTracks: { track: TrackRowDto; plays: number }[] };
+    expect(artist.topTracks.map((entry) => [entry.track[field], entry.plays])).toEqual([
+      [value, 3],
+      [row(8)[field], 1],
+    ]);
     // Lists without the tracks, and rows of other tracks, keep their identity: nothing redraws.
     expect(cached("pageWithout")).toBe(seeded.pageWithout);
     expect(cached("otherRow")).toBe(seeded.otherRow);

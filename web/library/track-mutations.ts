@@ -49,12 +49,15 @@ export interface TrackMutations {
   clearRating: (id: number, previousHalfStars: number) => Promise<void>;
 }
 
+// Where rows of tracks are cached: the track family, and the songs of album and artist pages.
+const songFamilies = [queryKeys.tracks.all(), queryKeys.albums.pages(), queryKeys.artists.pages()];
+
 export function createTrackMutations(client: QueryClient, api: TrackMutationApi = coreApi): TrackMutations {
   // Cancel what is loading so a late page cannot overwrite the new values, write them
-  // everywhere, send; on failure put every value back; then reload the family from the core.
+  // everywhere, send; on failure put every value back; then reload them from the core.
   // Gives whether the core took the change.
   const optimistic = async (ids: readonly number[], patch: TrackRowPatch, send: () => Promise<unknown>, failedKey: string): Promise<boolean> => {
-    await client.cancelQueries({ queryKey: queryKeys.tracks.all() });
+    await Promise.all(songFamilies.map((queryKey) => client.cancelQueries({ queryKey })));
     const snapshot = snapshotTrackCache(client);
     patchTrackCache(client, ids, patch);
     try {
@@ -65,7 +68,7 @@ export function createTrackMutations(client: QueryClient, api: TrackMutationApi 
       presentError(error, { key: failedKey });
       return false;
     } finally {
-      void client.invalidateQueries({ queryKey: queryKeys.tracks.all() });
+      for (const queryKey of songFamilies) void client.invalidateQueries({ queryKey });
     }
   };
 

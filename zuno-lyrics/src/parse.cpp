@@ -403,6 +403,11 @@ std::optional<std::int64_t> parse_lrc_time(std::string_view content) {
 std::string clean_lyrics_text(std::string_view s) {
     bool change = false;
     for (std::size_t pos = 0; pos < s.size();) {
+        const auto byte = static_cast<unsigned char>(s[pos]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++pos;  // printable ASCII: neither a tab nor removed
+            continue;
+        }
         auto step = text::read_code_point(s, pos);
         if (step.code_point == U'\t' || is_removed(step.code_point)) {
             change = true;
@@ -433,16 +438,18 @@ Lyrics parse_lrc(std::string_view input) {
     if (input.empty())
         return {};
 
+    // CR LF and a lone CR become LF; the text between them is copied in one piece.
     std::string normalised;
     normalised.reserve(input.size());
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        if (input[i] == '\r') {
-            normalised += '\n';
-            if (i + 1 < input.size() && input[i + 1] == '\n')
-                ++i;
-        } else {
-            normalised += input[i];
-        }
+    for (std::size_t i = 0; i < input.size();) {
+        const auto cr = input.find('\r', i);
+        normalised.append(input.substr(i, cr == std::string_view::npos ? cr : cr - i));
+        if (cr == std::string_view::npos)
+            break;
+        normalised += '\n';
+        i = cr + 1;
+        if (i < input.size() && input[i] == '\n')
+            ++i;
     }
     if (normalised.find('\n') == std::string::npos && normalised.find("\\n") != std::string::npos) {
         std::string replaced;

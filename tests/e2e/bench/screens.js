@@ -31,8 +31,12 @@ const trackPageArgs = (filter) => ({
 });
 const albumPageArgs = (scope) => ({ args: { text: null, sort: "artist", dir: "asc", offset: 0, limit: 500, liked: false, genre: null, yearMin: null, yearMax: null, ...scope } });
 
-/** The screens, with the library's largest genre and newest decade for the genre and year rows. */
-function screensOf(genres, years) {
+/**
+ * The screens, with the library's largest genre and newest decade for the genre and year rows,
+ * and the first album of ten songs or more and the artist of nearest 1,000 songs for the album and
+ * artist pages.
+ */
+function screensOf(genres, years, albumId, artistId) {
   const genre = [...genres].sort((a, b) => b.trackCount - a.trackCount)[0]?.genre ?? "";
   const decade = Math.floor((years[0]?.year ?? 0) / 10) * 10;
   return [
@@ -67,8 +71,43 @@ function screensOf(genres, years) {
         ["albums_page", albumPageArgs({ yearMin: decade, yearMax: decade + 9 })],
       ],
     },
+    {
+      name: "Albums",
+      link: '[data-zuno="sidebar"] a[href$="/albums"]',
+      first: '[data-zuno="albums"] [data-zuno="screen-header"]',
+      content: '[data-zuno="albums"] [data-zuno="album-tile"]',
+      commands: [["albums_page", albumPageArgs({})]],
+      contentGoal: true,
+    },
+    {
+      name: "Album",
+      path: `/albums/${albumId}`,
+      first: '[data-zuno="album-detail"] [data-zuno-part="back"]',
+      content: '[data-zuno="album-detail"] [data-zuno="album-track"]',
+      commands: [["album_page", { albumId }]],
+      contentGoal: true,
+    },
+    {
+      name: "Artists",
+      link: '[data-zuno="sidebar"] a[href$="/artists"]',
+      first: '[data-zuno="artists"] [data-zuno="screen-header"]',
+      content: '[data-zuno="artists"] [data-zuno="artist-tile"]',
+      commands: [["artists_page", artistPageArgs]],
+      contentGoal: true,
+    },
+    {
+      name: "Artist",
+      path: `/artists/${artistId}`,
+      first: '[data-zuno="artist-detail"] [data-zuno-part="back"]',
+      content: '[data-zuno="artist-detail"] [data-zuno-part="hero"]',
+      commands: [["artist_page", { artistId }]],
+      contentGoal: true,
+    },
   ];
 }
+const artistPageArgs = { args: { text: null, sort: "name", dir: "asc", offset: 0, limit: 500, liked: false, genre: null } };
+/** Content due this long after navigation on the album and artist screens. */
+const contentGoalMs = 70;
 // An address is reached through the page's history, which the router follows as a link click.
 const pathLinkScript = `
   const link = document.createElement("a");
@@ -154,7 +193,13 @@ try {
   }
   const stats = (await invoke(client, "home_sections")).stats;
   console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
-  const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"));
+  // The first album of an ordinary length (a loose file's one-song "album" says little).
+  const firstRows = (await invoke(client, "albums_page", albumPageArgs({}))).rows;
+  const firstAlbum = firstRows.find((row) => row.trackCount >= 10) ?? firstRows[0];
+  const byTracks = (await invoke(client, "artists_page", { args: { ...artistPageArgs.args, sort: "tracks", dir: "desc" } })).rows;
+  const artist = [...byTracks].sort((a, b) => Math.abs(a.trackCount - 1000) - Math.abs(b.trackCount - 1000))[0];
+  console.log(`album page: ${firstAlbum?.album} (${firstAlbum?.trackCount} songs); artist page: ${artist?.artist} (${artist?.trackCount} songs)`);
+  const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"), firstAlbum?.albumId ?? 1, artist?.artistId ?? 1);
   console.log(`screens through the driver, ${navigations} arrivals each from another screen (ms)`);
   for (const screen of screens) {
     const firstPaint = [];
@@ -196,8 +241,10 @@ try {
     if (screen.commands.length > 1) console.log(`${"".padEnd(10)} the commands one after the other ${figures(command)}`);
     const share = content.map((value, i) => value - (command[i] ?? 0));
     console.log(`${"".padEnd(10)} content less the command (the page's share) ${figures(share)}`);
+    if (screen.contentGoal) console.log(`${"".padEnd(10)} content p95 ${percentile(content, 95)} ms against the goal of ${contentGoalMs} ms`);
   }
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
+  console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);
   if (status !== 0) throw new Error(`the program ended with status ${status}`);
 } finally {

@@ -5,30 +5,13 @@ import { enumParam, maxTextLength, numberParam, parseFolderPath, parsePositiveId
 export { validateTracksSearch } from "../../library/tracks-search";
 export { validateGenreDetailSearch, validateGenresSearch } from "../../genres/genres-search";
 export { validateYearsSearch } from "../../years/years-search";
+export { validateAlbumsSearch, validateArtistsSearch } from "../../library/browse-search";
 
 type Raw = Record<string, unknown>;
 type Dir = "asc" | "desc";
 
-const dirParam = (value: unknown): Dir | undefined => (value === "asc" || value === "desc" ? value : undefined);
-
-/** `sort` always, `dir` only when it differs from the sort's own default, `q` when not empty. */
-function sortedBrowse<S extends string>(defaults: Readonly<Record<S, Dir>>, fallback: NoInfer<S>) {
-  const sorts = Object.keys(defaults) as S[];
-  return (search: Raw): { sort: S; dir?: Dir; q?: string } => {
-    const sort = enumParam(search.sort, sorts, fallback);
-    const dir = dirParam(search.dir);
-    const q = textParam(search.q);
-    return { sort, ...(dir && dir !== defaults[sort] ? { dir } : {}), ...(q ? { q } : {}) };
-  };
-}
-
 const present = <K extends string, V>(key: K, value: V | undefined): Partial<Record<K, V>> =>
   (value === undefined ? {} : { [key]: value }) as Partial<Record<K, V>>;
-
-export const validateAlbumsSearch = sortedBrowse({ artist: "asc", title: "asc", year: "desc", added: "desc", plays: "desc" }, "artist");
-
-/** @public */
-export const validateArtistsSearch = sortedBrowse({ name: "asc", tracks: "desc" }, "name");
 
 
 export const maxFolderPathLength = 4096;

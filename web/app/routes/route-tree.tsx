@@ -7,7 +7,15 @@ import { appInfoQueryOptions } from "../../settings/app-info-query";
 import { AppRoot } from "../app-root";
 import type { RouterContext } from "./create-router";
 import { lazyScreen } from "./lazy-screen";
-import { validateGenreDetailSearch, validateGenresSearch, validateSettingsSearch, validateTracksSearch, validateYearsSearch } from "./route-search";
+import {
+  validateAlbumsSearch,
+  validateArtistsSearch,
+  validateGenreDetailSearch,
+  validateGenresSearch,
+  validateSettingsSearch,
+  validateTracksSearch,
+  validateYearsSearch,
+} from "./route-search";
 import { resolveStartPage } from "./start-page";
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({ component: AppRoot });
@@ -57,5 +65,45 @@ const yearsRoute = createRoute({
   component: lazyScreen(() => import("../../years/years-screen"), "YearsScreen"),
 });
 
+const albumsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/albums",
+  validateSearch: validateAlbumsSearch,
+  component: lazyScreen(() => import("../../albums/albums-screen"), "AlbumsScreen"),
+});
+
+// The id is checked by the screen: a bad one shows its gone state, not the router's.
+const albumDetailRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/albums/$albumId",
+  component: lazyScreen(() => import("../../albums/album-detail-screen"), "AlbumDetailScreen"),
+});
+
+const artistsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/artists",
+  validateSearch: validateArtistsSearch,
+  component: lazyScreen(() => import("../../artists/artists-screen"), "ArtistsScreen"),
+});
+
+const artistDetailRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/artists/$artistId",
+  component: lazyScreen(() => import("../../artists/artist-detail-screen"), "ArtistDetailScreen"),
+});
+
 // The other screens' routes join the tree with their screens.
-export const routeTree = rootRoute.addChildren([startRoute, pageShellRoute, homeRoute, settingsRoute, tracksRoute, genresRoute, genreDetailRoute, yearsRoute]);
+export const routeTree = rootRoute.addChildren([
+  startRoute,
+  pageShellRoute,
+  homeRoute,
+  settingsRoute,
+  tracksRoute,
+  genresRoute,
+  genreDetailRoute,
+  yearsRoute,
+  albumsRoute,
+  albumDetailRoute,
+  artistsRoute,
+  artistDetailRoute,
+]);

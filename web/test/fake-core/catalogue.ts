@@ -2,14 +2,15 @@
 // made from their index, album n holding the ten tracks n·10−9 … n·10 of the track library, and
 // `artistCount` artists, artist m owning the albums whose index leaves m over by the count. The
 // list commands sort on a few keys and match plain text; the album, artist and Home pages are
-// answered from it. Scenario changes to single albums sit in `albums`; the genre and year lists
-// are the scenario's own rows, and an artist's details by name are those of the generated artist
-// of that name.
+// answered from it (an id outside the catalogue is not found). Scenario changes to single albums
+// sit in `albums`, and to single album or artist pages in `albumPages` and `artistPages`; the
+// likes of albums and artists are kept by id; the genre and year lists are the scenario's own
+// rows, and an artist's details by name are those of the generated artist of that name.
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 import { generatedTrackRow } from "./track-library";
 import { commandError } from "./command-error";
-import type { AlbumRowDto, ArtistDetail, ArtistRowDto, GenreRowDto, HomeSectionsDto, Track, TrackRowDto, YearRowDto } from "../../ipc/generated/wire-types";
+import type { AlbumPageDetailDto, AlbumRowDto, ArtistDetail, ArtistPageDetailDto, ArtistRowDto, GenreRowDto, HomeSectionsDto, Track, TrackRowDto, YearRowDto } from "../../ipc/generated/wire-types";
 
 export interface FakeCatalogue {
   albumCount: number;
@@ -22,10 +23,16 @@ export interface FakeCatalogue {
   genres: GenreRowDto[];
   /** What `years_list` answers. */
   years: YearRowDto[];
+  /** Changes to the answers of single album and artist pages, by id. */
+  albumPages: Record<number, Partial<AlbumPageDetailDto>>;
+  artistPages: Record<number, Partial<ArtistPageDetailDto>>;
+  /** Liked albums and artists, by id. */
+  likedAlbums: Record<number, boolean>;
+  likedArtists: Record<number, boolean>;
 }
 
 export function emptyCatalogue(): FakeCatalogue {
-  return { albumCount: 0, artistCount: 0, albums: {}, unavailableAlbums: [], genres: [], years: [] };
+  return { albumCount: 0, artistCount: 0, albums: {}, unavailableAlbums: [], genres: [], years: [], albumPages: {}, artistPages: {}, likedAlbums: {}, likedArtists: {} };
 }
 
 export const tracksPerAlbum = 10;
@@ -115,10 +122,12 @@ export const catalogueHandlers: CommandHandlers = {
       args.sort === "tracks" ? (a, b) => a.trackCount - b.trackCount : (a, b) => a.artist.localeCompare(b.artist),
     ),
   album_page: (s, { albumId }) => {
+    const changes = s.catalogue.albumPages[albumId];
+    if (!changes && (albumId < 1 || albumId > s.catalogue.albumCount)) throw commandError("ALBUM_NOT_FOUND", `no album ${albumId}`);
     const album = generatedAlbumRow(s, albumId);
     return {
       album,
-      liked: false,
+      liked: s.catalogue.likedAlbums[albumId] ?? false,
       playCount: 0,
       maxSampleRateHz: 44_100,
       maxBitDepth: 16,
@@ -127,21 +136,25 @@ export const catalogueHandlers: CommandHandlers = {
       tracks: albumTracks(s, album),
       truncated: false,
       moreByArtist: [],
+      ...changes,
     };
   },
   artist_page: (s, { artistId }) => {
     const c = s.catalogue;
+    const changes = c.artistPages[artistId];
+    if (!changes && (artistId < 1 || artistId > c.artistCount)) throw commandError("ARTIST_NOT_FOUND", `no artist ${artistId}`);
     const albums: AlbumRowDto[] = [];
     for (let id = artistId; id <= c.albumCount; id += Math.max(1, c.artistCount)) albums.push(generatedAlbumRow(s, id));
     return {
       artist: generatedArtistRow(s, artistId),
-      liked: false,
+      liked: c.likedArtists[artistId] ?? false,
       playCount: 0,
       topTracks: [],
       albums,
       appearsOn: [],
       trackIds: albums.flatMap((album) => (c.unavailableAlbums.includes(album.albumId) ? [] : albumTrackIds(album.albumId))),
       idsTruncated: false,
+      ...changes,
     };
   },
   home_sections: (s): HomeSectionsDto => {

@@ -119,6 +119,8 @@ function withPlaylist(): FakeState {
   return s;
 }
 
+const withCatalogue = (s: FakeState): FakeState => ({ ...s, catalogue: { ...s.catalogue, albumCount: Math.max(1, s.catalogue.albumCount), artistCount: Math.max(1, s.catalogue.artistCount) } });
+
 /** Which state value answers for each record of the core's samples. */
 export const recordSamples = {
   AppInfoDto: (s: FakeState) => s.appInfo,
@@ -129,8 +131,9 @@ export const recordSamples = {
   TrackLyrics: (s: FakeState) => s.trackLyrics,
   AlbumRowDto: (s: FakeState) => generatedAlbumRow(s, 1),
   ArtistRowDto: (s: FakeState) => generatedArtistRow(s, 1),
-  AlbumPageDetailDto: (s: FakeState) => catalogueHandlers.album_page!(s, { albumId: 1 }),
-  ArtistPageDetailDto: (s: FakeState) => catalogueHandlers.artist_page!(s, { artistId: 1 }),
+  // The pages of a catalogue that holds the album and the artist asked for.
+  AlbumPageDetailDto: (s: FakeState) => catalogueHandlers.album_page!(withCatalogue(s), { albumId: 1 }),
+  ArtistPageDetailDto: (s: FakeState) => catalogueHandlers.artist_page!(withCatalogue(s), { artistId: 1 }),
   HomeSectionsDto: (s: FakeState) => catalogueHandlers.home_sections!(s, {}),
   PlaylistDto: () => fakePlaylistDto(withPlaylist(), 1),
   PlaylistFolderDto: () => playlistHandlers.playlist_folder_list!(withPlaylist(), {})[0],

@@ -101,8 +101,10 @@ export const trackLibraryHandlers: CommandHandlers = {
     idsOf(args)
       .filter((id) => (id > 0 && id <= s.trackLibrary.count) || s.trackLibrary.external.includes(id))
       .map((id) => generatedTrackRow(s.trackLibrary, id)),
+  // Albums and artists are liked in the catalogue, tracks in the track library.
   favorite_set: (s: FakeState, args) => {
-    for (const id of idsOf(args)) s.trackLibrary.liked[id] = args.liked === true;
+    const liked = args.kind === "album" ? s.catalogue.likedAlbums : args.kind === "artist" ? s.catalogue.likedArtists : s.trackLibrary.liked;
+    for (const id of idsOf(args)) liked[id] = args.liked === true;
     return null;
   },
   rating_set: (s: FakeState, args) => {
@@ -112,4 +114,5 @@ export const trackLibraryHandlers: CommandHandlers = {
   },
   play_queue: () => null,
   add_to_queue: () => null,
+  start_radio: () => null,
 };

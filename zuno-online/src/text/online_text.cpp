@@ -20,6 +20,10 @@ inline text::Utf8Step read_online_char(std::string_view input, std::size_t pos) 
     return text::read_code_point(input, pos);
 }
 
+inline bool is_printable_ascii(char byte) noexcept {
+    return byte >= 0x20 && byte < 0x7F;
+}
+
 inline bool is_online_white_space(char32_t c) noexcept {
     if (c < 0x80) {
         return c == ' ' || (c >= 0x09 && c <= 0x0D);
@@ -120,6 +124,20 @@ std::size_t online_result_room(std::string_view input, std::size_t max_chars) no
     std::size_t break_run = 0;
     std::size_t pos = 0;
     while (count < max_chars && pos < input.size()) {
+        if (is_printable_ascii(input[pos])) {
+            // A run of printable ASCII is kept whole: each is one character, none a break, a
+            // space to change or an invisible one.
+            run.keep(pos);
+            const std::size_t limit = pos + std::min(input.size() - pos, max_chars - count);
+            std::size_t end = pos + 1;
+            while (end < limit && is_printable_ascii(input[end])) {
+                ++end;
+            }
+            count += end - pos;
+            break_run = 0;
+            pos = end;
+            continue;
+        }
         const text::Utf8Step step = read_online_char(input, pos);
         const char32_t c = step.code_point;
         std::size_t length = step.length;

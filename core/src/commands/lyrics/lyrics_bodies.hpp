@@ -1,5 +1,7 @@
 #pragma once
 // The bodies of the lyrics commands, one file per family, registered together.
+#include <functional>
+
 #include "zuno/core/ipc/command_call.hpp"
 
 namespace zuno::core::ipc {
@@ -9,7 +11,9 @@ CommandResult lyrics_save_user(CommandCall& call);
 CommandResult lyrics_set_offset(CommandCall& call);
 CommandResult lyrics_delete_user(CommandCall& call);
 CommandResult lyrics_online_fetch(CommandCall& call);
-CommandResult lyrics_online_search(CommandCall& call);
+// `in_candidate_job` runs inside the search's candidate job (none in the program).
+CommandResult lyrics_online_search(CommandCall& call,
+                                   const std::function<void()>& in_candidate_job);
 CommandResult lyrics_online_apply(CommandCall& call);
 CommandResult lyrics_online_remove(CommandCall& call);
 

@@ -5,7 +5,7 @@
 
 namespace zuno::core::ipc {
 
-void register_lyrics_commands(IpcRouter& router) {
+void register_lyrics_commands(IpcRouter& router, LyricsCommandOptions options) {
     router.register_command(cmd::lyrics_get::command_name, &lyrics_get, BodyPool::Blocking);
     router.register_command(cmd::lyrics_save_user::command_name, &lyrics_save_user,
                             BodyPool::Blocking);
@@ -15,8 +15,12 @@ void register_lyrics_commands(IpcRouter& router) {
                             BodyPool::Blocking);
     router.register_command(cmd::lyrics_online_fetch::command_name, &lyrics_online_fetch,
                             BodyPool::Blocking);
-    router.register_command(cmd::lyrics_online_search::command_name, &lyrics_online_search,
-                            BodyPool::Blocking);
+    router.register_command(
+        cmd::lyrics_online_search::command_name,
+        [hook = std::move(options.in_candidate_job)](CommandCall& call) {
+            return lyrics_online_search(call, hook);
+        },
+        BodyPool::Blocking);
     router.register_command(cmd::lyrics_online_apply::command_name, &lyrics_online_apply,
                             BodyPool::Blocking);
     router.register_command(cmd::lyrics_online_remove::command_name, &lyrics_online_remove,

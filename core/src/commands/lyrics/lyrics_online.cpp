@@ -1,7 +1,8 @@
 // lyrics_online_fetch, lyrics_online_search, lyrics_online_apply and lyrics_online_remove. The
 // first three check their arguments, then ask for the online client: without one, the fetch
-// answers "off" and the search and the pick fail with ONLINE_DISABLED. The remove needs no
-// switch and no network.
+// answers "off" and the search and the pick fail with ONLINE_DISABLED; with one they run the
+// lookup, the search or the pick of the lyrics_online module on this blocking-pool thread. The
+// remove needs no switch and no network.
 #include "zuno/domain/lyrics_online.hpp"
 #include "commands/lyrics/lyrics_bodies.hpp"
 #include "zuno/core/catalog/lyrics_writes.hpp"
@@ -9,7 +10,9 @@
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/declarations/lyrics.hpp"
 #include "zuno/core/ipc/validate.hpp"
+#include "zuno/core/lyrics_online/fetch_online_lyrics.hpp"
 #include "zuno/core/lyrics_online/lyrics_online_client.hpp"
+#include "zuno/core/lyrics_online/online_lyrics_pick.hpp"
 #include "zuno/store/store_error.hpp"
 
 namespace zuno::core::ipc {
@@ -36,14 +39,19 @@ CommandResult lyrics_online_fetch(CommandCall& call) {
     if (auto checked = validate_id(*id, "track id"); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
-    if (!lyrics_online::lyrics_online_client(**state)) {
+    const auto& app = **state;
+    if (!app.online) {
         return online_outcome_reply(domain::OnlineLyricsOutcome::Off);
     }
-    // The online lyrics lookup runs here once the program has an online client.
-    return online_outcome_reply(domain::OnlineLyricsOutcome::Off);
+    auto outcome = lyrics_online::fetch_online_lyrics(*app.catalog, *app.online, *id);
+    if (!outcome) {
+        return std::unexpected(std::move(outcome.error()));
+    }
+    return online_outcome_reply(*outcome);
 }
 
-CommandResult lyrics_online_search(CommandCall& call) {
+CommandResult lyrics_online_search(CommandCall& call,
+                                   const std::function<void()>& in_candidate_job) {
     auto state = call.state<AppState>();
     if (!state) {
         return std::unexpected(std::move(state.error()));
@@ -73,11 +81,17 @@ CommandResult lyrics_online_search(CommandCall& call) {
             return std::unexpected(std::move(checked.error()));
         }
     }
-    if (!lyrics_online::lyrics_online_client(**state)) {
+    auto client = lyrics_online::lyrics_online_client(**state);
+    if (!client) {
         return std::unexpected(lyrics_online::lyrics_online_off_error());
     }
-    // The online lyrics search runs here once the program has an online client.
-    return std::unexpected(lyrics_online::lyrics_online_off_error());
+    auto candidates = lyrics_online::search_online_lyrics(*(*state)->catalog, *(*state)->online,
+                                                          std::move(client), *id, *title, *artist,
+                                                          in_candidate_job);
+    if (!candidates) {
+        return std::unexpected(std::move(candidates.error()));
+    }
+    return JsonReply{domain::wire::write_json(*candidates)};
 }
 
 CommandResult lyrics_online_apply(CommandCall& call) {
@@ -99,11 +113,16 @@ CommandResult lyrics_online_apply(CommandCall& call) {
     if (auto checked = validate_id(*lrclib_id, "lrclib_id"); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
-    if (!lyrics_online::lyrics_online_client(**state)) {
+    auto client = lyrics_online::lyrics_online_client(**state);
+    if (!client) {
         return std::unexpected(lyrics_online::lyrics_online_off_error());
     }
-    // The online lyrics pick runs here once the program has an online client.
-    return std::unexpected(lyrics_online::lyrics_online_off_error());
+    auto applied = lyrics_online::apply_online_lyrics(*(*state)->catalog, *(*state)->online,
+                                                      std::move(client), *id, *lrclib_id);
+    if (!applied) {
+        return std::unexpected(std::move(applied.error()));
+    }
+    return json_value(nlohmann::json(*applied));
 }
 
 CommandResult lyrics_online_remove(CommandCall& call) {

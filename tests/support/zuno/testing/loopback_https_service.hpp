@@ -94,6 +94,8 @@ class LoopbackHttpsService {
     std::size_t hit_count(const std::string& host, const std::string& path) {
         return hits(host, path).size();
     }
+    // Lets the replies held under `name` go out (a reply's "hold"), now and later.
+    void release(const std::string& name) { ask({{"op", "release"}, {"name", name}}); }
     void clear() { ask({{"op", "clear"}}); }
 
   private:

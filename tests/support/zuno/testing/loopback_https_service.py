@@ -11,11 +11,13 @@ It is driven by JSON lines on standard input, each answered by one line on stand
       gets the n-th reply (the last one repeats);
   {"op": "hits", "host": h, "path": p}: {"hits": [ms, ...]}, the times of the hits in
       milliseconds since the start;
-  {"op": "clear"}: forgets every route and hit.
+  {"op": "release", "name": n}: lets every reply held under that name go out, now and later;
+  {"op": "clear"}: forgets every route and hit, and releases every held reply.
 A reply: "status", "headers" ([[name, value], ...]), "body" (text) or "body_size" (that many
 "x"), "chunks" (chunk sizes: a chunked body of "x"), "delay_ms" (before the answer), "stall_ms"
 (after the headers and the first "stall_after" bytes of the body), "close_after" (bytes of the body sent before the
-connection is closed), "content_length" (a stated length of its own).
+connection is closed), "content_length" (a stated length of its own), "hold" (a name: the reply
+waits until that name is released).
 End of input stops it. Every wait in it is bounded.
 """
 import http.server
@@ -69,6 +71,11 @@ class Script:
         self.lock = threading.Lock()
         self.routes = {}
         self.hits = {}
+        self.holds = {}
+
+    def hold(self, name):
+        with self.lock:
+            return self.holds.setdefault(name, threading.Event())
 
     def hit(self, host, path):
         with self.lock:
@@ -101,6 +108,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         host = (self.headers.get("Host") or "").split(":", 1)[0].lower()
         reply = SCRIPT.hit(host, self.path)
+        if reply.get("hold"):
+            SCRIPT.hold(reply["hold"]).wait(LONGEST_WAIT_S)
         if reply.get("delay_ms"):
             bounded_sleep(reply["delay_ms"])
         if "body_size" in reply:
@@ -196,10 +205,16 @@ def answer(line):
     if op == "hits":
         with SCRIPT.lock:
             return {"hits": list(SCRIPT.hits.get((command["host"], command["path"]), []))}
+    if op == "release":
+        SCRIPT.hold(command["name"]).set()
+        return {"ok": True}
     if op == "clear":
         with SCRIPT.lock:
             SCRIPT.routes.clear()
             SCRIPT.hits.clear()
+            for event in SCRIPT.holds.values():
+                event.set()
+            SCRIPT.holds.clear()
         return {"ok": True}
     return {"error": f"unknown op {op!r}"}
 

@@ -14,6 +14,9 @@ export interface CatalogueScene {
   unavailableAlbums?: number[];
   genres?: Record<string, unknown>[];
   years?: Record<string, unknown>[];
+  /** Album and artist page answers changed from their generated form, by id. */
+  albumPages?: Record<number, Record<string, unknown>>;
+  artistPages?: Record<number, Record<string, unknown>>;
 }
 
 export async function catalogueScene(page: Page, scene: CatalogueScene) {
@@ -26,6 +29,8 @@ export async function catalogueScene(page: Page, scene: CatalogueScene) {
     state.catalogue.unavailableAlbums = s.unavailableAlbums ?? [];
     state.catalogue.genres = (s.genres ?? []) as typeof state.catalogue.genres;
     state.catalogue.years = (s.years ?? []) as typeof state.catalogue.years;
+    state.catalogue.albumPages = (s.albumPages ?? {}) as typeof state.catalogue.albumPages;
+    state.catalogue.artistPages = (s.artistPages ?? {}) as typeof state.catalogue.artistPages;
     if (s.noRoots) state.libraryFolders.roots = [];
   }, scene);
 }

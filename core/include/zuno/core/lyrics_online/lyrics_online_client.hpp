@@ -16,7 +16,7 @@ struct AppState;
 
 namespace zuno::core::lyrics_online {
 
-// The program builds no online client yet, so this is always none.
+// `online_client_if_enabled` for the lyrics feature; none without the online state.
 std::shared_ptr<::zuno::online::OnlineClient> lyrics_online_client(const ipc::AppState& state);
 
 // `ONLINE_DISABLED`, warning, "online features are switched off".

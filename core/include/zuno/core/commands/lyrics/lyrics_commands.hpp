@@ -18,7 +18,13 @@ class BlockingPool;
 
 namespace zuno::core::ipc {
 
-void register_lyrics_commands(IpcRouter& router);
+struct LyricsCommandOptions {
+    // Runs inside the online search's candidate job before the candidates are built (tests
+    // make it throw).
+    std::function<void()> in_candidate_job;
+};
+
+void register_lyrics_commands(IpcRouter& router, LyricsCommandOptions options = {});
 
 struct LyricsFileCommandOptions {
     // The parser the import's file check runs inside its guard; none: the LRC parser.
