@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """End-to-end check of the player bar's commands in the real program.
 
-Usage: playback_e2e.py <zuno_player_e2e> <zuno-library-seed>
+Usage: playback_e2e.py <zuno_player_e2e> <zuno-library-seed> [reload]
 
 A temporary HOME gets a library.db holding one generated track, saved through the store's own
 save path (zuno-library-seed). The program runs with the "playback" test page, on the X display
 and the PulseAudio null sink of the test run, under a D-Bus session of its own. The page plays
 the track, waits for audio:track-started, counts the analysis frames of a 30 fps subscription,
 and pauses with toggle_play; it reports each step to the log, which this script reads.
+
+With "reload" the "reload" page runs instead: it reloads itself while its 30 fps subscription
+runs; the new page's channel (with the old one's id) gets no frames until it subscribes again,
+and then gets them.
 """
 import json
 import os
@@ -56,8 +60,44 @@ def make_track(folder):
     return path
 
 
+def check_player_bar(found):
+    if found.get("track-started") != {"trackId": 1}:
+        e2e.fail("audio:track-started carried %r" % found.get("track-started"))
+    frames = found.get("frames", {})
+    # 1.5 s at 30 fps while the track plays; well above none, below what 60 fps would give.
+    if not 10 <= frames.get("frames", 0) <= 60:
+        e2e.fail("analysis frames %r" % frames)
+    if frames.get("longest") not in (57, 569):
+        e2e.fail("a frame of %r bytes" % frames.get("longest"))
+    paused = found.get("state-changed", {})
+    if paused.get("status") != "paused" or paused.get("currentTrackId") != 1:
+        e2e.fail("audio:state-changed after toggle_play: %r" % paused)
+
+
+def check_reload(found):
+    first, stray, second = (found.get(step, {}) for step in ("first-page", "stray",
+                                                               "second-page"))
+    if not 10 <= first.get("frames", 0) <= 60:
+        e2e.fail("frames before the reload %r" % first)
+    if stray.get("channel") != first.get("channel"):
+        e2e.fail("the new page's channel %r is not the old one's id %r: the check shows nothing"
+                 % (stray, first))
+    if stray.get("frames") != 0:
+        e2e.fail("frames of the old page's stream reached the new page: %r" % stray)
+    if not 10 <= second.get("frames", 0) <= 60 or second.get("id") == first.get("id"):
+        e2e.fail("the new page's subscription %r" % second)
+
+
+CASES = {"player_bar": ("playback", "state-changed", check_player_bar),
+         "reload": ("reload", "second-page", check_reload)}
+
+
 def main():
     program, seed = sys.argv[1], sys.argv[2]
+    case = sys.argv[3] if len(sys.argv) > 3 else "player_bar"
+    if case not in CASES:
+        e2e.fail("unknown case " + case)
+    page, last_step, check = CASES[case]
     if not os.environ.get("DISPLAY"):
         print("no X display: skipped")
         sys.exit(e2e.SKIP)
@@ -66,7 +106,7 @@ def main():
         sys.exit(subprocess.call(["dbus-run-session", "--", sys.executable, *sys.argv], env=env))
     with tempfile.TemporaryDirectory() as home:
         env = e2e.base_env(home)
-        env["ZUNO_E2E_PAGE"] = "playback"
+        env["ZUNO_E2E_PAGE"] = page
         music = os.path.join(home, "Music")
         os.makedirs(music)
         config = os.path.join(home, ".config/zuno")
@@ -78,24 +118,14 @@ def main():
 
         proc = e2e.start(program, env)
         try:
-            e2e.wait_for(lambda: "state-changed" in probes(home) or "error" in probes(home), 60,
-                         "the playback page's reports")
+            e2e.wait_for(lambda: last_step in probes(home) or "error" in probes(home), 60,
+                         "the page's reports")
         finally:
             code = e2e.stop(proc)
         found = probes(home)
         if "error" in found:
             e2e.fail("the page failed: %r (reports %r)" % (found["error"], found))
-        if found.get("track-started") != {"trackId": 1}:
-            e2e.fail("audio:track-started carried %r" % found.get("track-started"))
-        frames = found.get("frames", {})
-        # 1.5 s at 30 fps while the track plays; well above none, below what 60 fps would give.
-        if not 10 <= frames.get("frames", 0) <= 60:
-            e2e.fail("analysis frames %r" % frames)
-        if frames.get("longest") not in (57, 569):
-            e2e.fail("a frame of %r bytes" % frames.get("longest"))
-        paused = found.get("state-changed", {})
-        if paused.get("status") != "paused" or paused.get("currentTrackId") != 1:
-            e2e.fail("audio:state-changed after toggle_play: %r" % paused)
+        check(found)
         if code != 0:
             e2e.fail("exit code %d after SIGTERM" % code)
     print("ok")

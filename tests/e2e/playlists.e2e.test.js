@@ -1,7 +1,9 @@
 // Playlists in the real program over the scanned fixture library: three rows of the Tracks screen
 // go into a new playlist named in the "Add to playlist" picker, in the order the list shows them;
 // adding four rows of which three are there already asks first, and "Skip duplicates" adds the one
-// that is new. The program then ends cleanly; the log is checked after every test.
+// that is new. Then the sidebar's tree: a new folder, the playlist dragged into it, two rows
+// dragged onto the playlist, a pin from the keyboard's menu, and the playlists screen's filter.
+// The program then ends cleanly; the log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
@@ -85,6 +87,58 @@ async function openPicker(client) {
   await waitFor(async () => (await client.findElements("css selector", `${picker} input[type="search"]`)).length === 1, 15_000, "the picker's search", 100);
 }
 
+const sidebarPlaylists = '[data-zuno="sidebar-playlists"]';
+const folderRowOf = (id) => `${sidebarPlaylists} [data-zuno="sidebar-folder-entry"][data-folder-id="${id}"]`;
+const playlistRowOf = (id) => `${sidebarPlaylists} [data-zuno="sidebar-playlist-entry"][data-playlist-id="${id}"]`;
+
+/** Clicks the menu item with this text in the open menu. */
+const chooseMenuItem = (client, text) =>
+  waitFor(
+    () =>
+      client.executeScript(
+        `const item = [...document.querySelectorAll('[role="menu"] [role^="menuitem"]')].find((i) => i.textContent.trim() === arguments[0]);
+         if (!item) return false;
+         item.click();
+         return true;`,
+        [text],
+      ),
+    10_000,
+    `the menu item ${text}`,
+    100,
+  );
+
+/** Scrolls the element into the middle of its scroll box (the sidebar scrolls on a short window). */
+async function reveal(client, selector) {
+  await element(client, selector);
+  await client.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' }); return null;", [selector]);
+}
+
+/** A pointer drag from the middle of one element to the middle of another, past the 6 px that lift. */
+async function dragOnto(client, fromSelector, toSelector) {
+  await reveal(client, toSelector);
+  await reveal(client, fromSelector);
+  const from = await element(client, fromSelector);
+  const to = await element(client, toSelector);
+  const lift = Array.from({ length: 4 }, () => ({ type: "pointerMove", origin: "pointer", x: 0, y: 3, duration: 30 }));
+  await client.performActions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", origin: { [elementKey]: from }, x: 0, y: 0 },
+        { type: "pointerDown", button: 0 },
+        ...lift,
+        { type: "pointerMove", origin: { [elementKey]: to }, x: 0, y: 0, duration: 200 },
+        { type: "pointerMove", origin: { [elementKey]: to }, x: 2, y: 0, duration: 50 },
+        { type: "pause", duration: 100 },
+        { type: "pointerUp", button: 0 },
+      ],
+    },
+  ]);
+  await client.releaseActions();
+}
+
 describe("playlists in the program", () => {
   const suite = programSuite("playlists");
   const { profile } = suite;
@@ -139,6 +193,93 @@ describe("playlists in the program", () => {
     await waitFor(async () => (await evening())?.trackCount === 4, 15_000, "Evening to hold 4 items", 200);
     // The three that were there, then the new one appended.
     expect(await itemIds((await evening()).id)).toEqual(selected);
+  });
+
+  describe("the sidebar's tree and the playlists screen", () => {
+    /** @type {number} */
+    let folderId = 0;
+    const folders = () => invoke(page(), "playlist_folder_list");
+
+    it('"New folder" from the options menu creates "Evenings"', async () => {
+      const client = page();
+      await client.elementClick(await element(client, `${sidebarPlaylists} button[aria-label="Playlist options"]`));
+      await chooseMenuItem(client, "New folder");
+      const field = await element(client, '[data-zuno="playlist-name-dialog"] input');
+      await waitFor(() => client.executeScript("return document.activeElement === arguments[0]", [{ [elementKey]: field }]), 10_000, "the name field to take the focus", 100);
+      // The default name is selected when the field takes the focus: typing replaces it.
+      await client.elementSendKeys(field, `Evenings${enter}`);
+      await waitFor(async () => (await folders()).some((folder) => folder.name === "Evenings"), 15_000, "the folder Evenings", 200);
+      folderId = (await folders()).find((folder) => folder.name === "Evenings").id;
+      expect((await folders()).find((folder) => folder.id === folderId)).toMatchObject({ parentId: null });
+      await waitFor(async () => (await client.findElements("css selector", '[data-zuno="playlist-name-dialog"]')).length === 0, 10_000, "the name dialog to close", 100);
+    });
+
+    it("a pointer drag of the playlist onto the collapsed folder moves it there and expands the folder", async () => {
+      const client = page();
+      await reveal(client, folderRowOf(folderId));
+      await client.elementClick(await element(client, folderRowOf(folderId)));
+      await waitFor(async () => (await folders()).find((folder) => folder.id === folderId)?.collapsed === true, 10_000, "the folder to collapse", 200);
+      const id = (await evening()).id;
+      await dragOnto(client, playlistRowOf(id), folderRowOf(folderId));
+      await waitFor(async () => (await evening())?.folderId === folderId, 15_000, "Evening to be in the folder", 200);
+      await waitFor(async () => (await folders()).find((folder) => folder.id === folderId)?.collapsed === false, 10_000, "the folder to expand", 200);
+      await element(client, playlistRowOf(id));
+    });
+
+    it("two rows of the Tracks screen dragged onto the playlist's row add two items", async () => {
+      const client = page();
+      const id = (await evening()).id;
+      const before = await itemIds(id);
+      const view = await viewIds(client);
+      await client.elementClick(await row(client, 4));
+      const origin = { [elementKey]: await row(client, 5) };
+      await client.performActions([
+        { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: shift }, { type: "pause" }, { type: "pause" }, { type: "pause" }, { type: "keyUp", value: shift }] },
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [{ type: "pause" }, { type: "pointerMove", origin, x: 0, y: 0 }, { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }, { type: "pause" }],
+        },
+      ]);
+      await client.releaseActions();
+      await waitFor(async () => (await selectedIndexes(client)).join() === "4,5", 10_000, "rows 4 and 5 to be selected", 100);
+      await dragOnto(client, '[data-zuno="track-row"][data-index="5"]', playlistRowOf(id));
+      await waitFor(async () => (await itemIds(id)).length === before.length + 2, 15_000, "two more items", 200);
+      expect(await itemIds(id)).toEqual([...before, ...view.slice(4, 6)]);
+    });
+
+    it('"Pin to top" from the menu Shift+F10 opens sets pinned, and the row moves under "Pinned"', async () => {
+      const client = page();
+      const id = (await evening()).id;
+      await reveal(client, playlistRowOf(id));
+      await client.executeScript("document.querySelector(arguments[0]).focus(); return null;", [playlistRowOf(id)]);
+      await client.performActions([
+        { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: shift }, { type: "keyDown", value: f10 }, { type: "keyUp", value: f10 }, { type: "keyUp", value: shift }] },
+      ]);
+      await client.releaseActions();
+      await chooseMenuItem(client, "Pin to top");
+      await waitFor(async () => (await evening())?.pinned === true, 15_000, "Evening to be pinned", 200);
+      await element(client, `${sidebarPlaylists} [data-zuno-part="pinned"] [data-playlist-id="${id}"]`);
+    });
+
+    it('on the playlists screen, "even" typed into the filter shows the one tile and the address holds q=even', async () => {
+      const client = page();
+      await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/playlists"]'));
+      const filter = await element(client, '[data-zuno="playlists"] input[type="search"]');
+      await client.elementSendKeys(filter, "even");
+      await waitFor(
+        async () =>
+          (await client.executeScript(
+            "return [...document.querySelectorAll('[data-zuno=\"playlist-index-tile\"] [data-zuno-part=\"title\"]')].map((t) => t.textContent).join('|')",
+            [],
+          )) === "Evening",
+        15_000,
+        "the one tile Evening",
+        100,
+      );
+      await waitFor(async () => /[?&]q=even(&|$)/.test(await client.getUrl()), 10_000, "q=even in the address", 100);
+    });
   });
 
   it("ends cleanly", async () => {

@@ -76,7 +76,22 @@ describe("the catalogue", () => {
   });
 
   // Groups whose every manifest key the catalogue already holds: a key dropped from one shows here.
-  it.each(["components.dnd", "components.playlists", "screens.albums", "screens.artists", "screens.genres", "screens.years"])("holds the whole group %s", (group) => {
+  it.each([
+    "components.dnd",
+    "components.playlists",
+    "screens.albums",
+    "screens.artists",
+    "screens.genres",
+    "screens.playlists",
+    "screens.years",
+    "screens.time_machine",
+    "screens.library_health.missing",
+    "screens.library_health.duplicates",
+    "screens.library_health.unreadable",
+    "screens.library_health.incomplete",
+    "screens.library_health.folders",
+    "screens.library_health.export",
+  ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));
     expect(wanted.length).toBeGreaterThan(0);

@@ -90,13 +90,23 @@ export function relativeTimeParts(then: number, now: number): [number, Intl.Rela
   return [0, "second"];
 }
 
+// Kept per language (and unit) like the date formats: a health list formats a time or a size in
+// each of its hundreds of rows, and building a formatter costs far more than using one.
+const relativeFormats = new Map<Language, Intl.RelativeTimeFormat>();
+
 /** "yesterday", "in 3 days", "2 hours ago", "now", in the language's words. */
 export function formatRelativeTime(then: number, now: number = Date.now(), language: Language = currentLanguage()): string {
   const [value, unit] = relativeTimeParts(then, now);
-  return new Intl.RelativeTimeFormat(language, { numeric: "auto" }).format(value, unit);
+  let format = relativeFormats.get(language);
+  if (!format) {
+    format = new Intl.RelativeTimeFormat(language, { numeric: "auto" });
+    relativeFormats.set(language, format);
+  }
+  return format.format(value, unit);
 }
 
 const byteUnits = ["byte", "kilobyte", "megabyte", "gigabyte", "terabyte"] as const;
+const byteFormats = new Map<string, Intl.NumberFormat>();
 
 /** Decimal units up to terabytes, short display: 532 byte, 1.5 MB, 1,000 TB. */
 export function formatBytes(bytes: number, language: Language = currentLanguage()): string {
@@ -107,12 +117,13 @@ export function formatBytes(bytes: number, language: Language = currentLanguage(
     value /= 1000;
     index += 1;
   }
-  return new Intl.NumberFormat(language, {
-    style: "unit",
-    unit: byteUnits[index],
-    unitDisplay: "short",
-    maximumFractionDigits: index === 0 ? 0 : 1,
-  }).format(value);
+  const key = `${language}|${index}`;
+  let format = byteFormats.get(key);
+  if (!format) {
+    format = new Intl.NumberFormat(language, { style: "unit", unit: byteUnits[index], unitDisplay: "short", maximumFractionDigits: index === 0 ? 0 : 1 });
+    byteFormats.set(key, format);
+  }
+  return format.format(value);
 }
 
 const isPositive = (value: number) => Number.isFinite(value) && value > 0;

@@ -4,6 +4,7 @@ import { loadContract } from "../test/contract";
 import { labelHandlers } from "../test/fake-core/labels";
 import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
 import { defaultFakeState, recordSamples } from "../test/fake-core/records";
+import { timeMachineReport } from "../test/fake-core/time-machine";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
 import type {
@@ -14,7 +15,6 @@ import type {
   OnlineLyricsCandidate,
   OnlineLyricsOutcome,
   OnlineStatusDto,
-  TimeMachineReportDto,
   UpdateStatusDto,
   UserLyricsLine,
 } from "./generated/wire-types";
@@ -95,25 +95,12 @@ describe("the wire types against the contract's samples", () => {
       AddResultDto: recordSamples.AddResultDto(),
       // No screen reads the history yet: the record's keys as its type gives them.
       HistoryPageDto: { events: [], tracks: [], next: null } satisfies HistoryPageDto,
-      // No screen reads the time machine yet either.
-      TimeMachineReportDto: {
-        plays: 0,
-        listenMs: 0,
-        uniqueTracks: 0,
-        uniqueArtists: 0,
-        uniqueAlbums: 0,
-        activeDays: 0,
-        longestStreak: 0,
-        currentStreak: 0,
-        heatmap: [],
-        days: [],
-        topTracks: [],
-        topArtists: [],
-        topAlbums: [],
-        topGenres: [],
-        discovered: 0,
-        discoveries: [],
-      } satisfies TimeMachineReportDto,
+      TimeMachineReportDto: (() => {
+        const s = defaultFakeState();
+        s.trackLibrary.count = 1;
+        s.history.plays = [{ trackId: 1, startedAt: Date.UTC(2024, 0, 1, 12), playedMs: 200_000 }];
+        return timeMachineReport(s, null, null, Date.UTC(2024, 0, 2));
+      })(),
       // No screen searches lyrics yet: the answer's keys as its type gives them.
       LyricsSearchDto: { enabled: false, pending: 0, hits: [] } satisfies LyricsSearchDto,
       // No screen shows the online status yet: the answer's keys as its type gives them.

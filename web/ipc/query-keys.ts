@@ -93,7 +93,7 @@ export const queryKeys = {
   },
   timeMachine: {
     all: () => ["time-machine"] as const,
-    report: (range: { fromMs: number; toMs: number }) => ["time-machine", "report", range] as const,
+    report: (range: { fromMs: number | null; toMs: number | null }) => ["time-machine", "report", range] as const,
   },
   playlists: {
     all: () => ["playlists"] as const,

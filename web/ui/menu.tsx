@@ -23,8 +23,8 @@ function useMenu(): MenuState {
   return state;
 }
 
-const itemSelector = '[role="menuitem"],[role="menuitemcheckbox"]';
-const enabledItemSelector = '[role="menuitem"]:not([disabled]),[role="menuitemcheckbox"]:not([disabled])';
+const itemSelector = '[role="menuitem"],[role="menuitemcheckbox"],[role="menuitemradio"]';
+const enabledItemSelector = '[role="menuitem"]:not([disabled]),[role="menuitemcheckbox"]:not([disabled]),[role="menuitemradio"]:not([disabled])';
 
 export interface MenuProps {
   open: boolean;
@@ -164,15 +164,17 @@ export interface MenuCheckboxItemProps {
   checked: boolean;
   onCheckedChange: (checked: boolean) => void;
   disabled?: boolean;
+  /** One choice of a group (a radio item): checking it is what choosing it means. */
+  radio?: boolean;
   children: ReactNode;
 }
 
-export function MenuCheckboxItem({ checked, onCheckedChange, disabled = false, children }: MenuCheckboxItemProps) {
+export function MenuCheckboxItem({ checked, onCheckedChange, disabled = false, radio = false, children }: MenuCheckboxItemProps) {
   useMenu();
   return (
     <button
       type="button"
-      role="menuitemcheckbox"
+      role={radio ? "menuitemradio" : "menuitemcheckbox"}
       aria-checked={checked}
       tabIndex={-1}
       disabled={disabled}

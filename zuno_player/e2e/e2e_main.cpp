@@ -3,7 +3,8 @@
 // "theme" one that logs what the start-up script gave it (through the interface log command),
 // "playback" one that drives the player bar's commands and logs what it saw, "opened" one that
 // logs every track start and every load of itself, "media" one that plays a queue of two tracks
-// and logs every track start and status change;
+// and logs every track start and status change, "reload" one that reloads itself while the
+// analysis stream runs and logs the frames each load saw;
 // ZUNO_E2E_HANG_ENGINE_STOP=1 makes the engine's stop hang at shutdown;
 // ZUNO_E2E_REGISTRY=duplicate describes `play_track` twice, "undescribed" routes a command that
 // has no description (each a fault the start-up check stops the start for).
@@ -21,6 +22,7 @@ const zuno::core::assets::AssetTable& zuno_e2e_theme_pages();
 const zuno::core::assets::AssetTable& zuno_e2e_playback_pages();
 const zuno::core::assets::AssetTable& zuno_e2e_opened_pages();
 const zuno::core::assets::AssetTable& zuno_e2e_media_pages();
+const zuno::core::assets::AssetTable& zuno_e2e_reload_pages();
 
 int main(int argc, char** argv) {
     zuno::core::RunOptions options;
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
                      : page_name == "playback" ? &zuno_e2e_playback_pages()
                      : page_name == "opened"   ? &zuno_e2e_opened_pages()
                      : page_name == "media"    ? &zuno_e2e_media_pages()
+                     : page_name == "reload"   ? &zuno_e2e_reload_pages()
                                                : &zuno_e2e_ready_pages();
     const char* hang = std::getenv("ZUNO_E2E_HANG_ENGINE_STOP");
     if (hang != nullptr && std::string_view(hang) == "1") {

@@ -13,6 +13,7 @@
 #include "app/window/page_delivery.hpp"
 #include "app/window/router_transport.hpp"
 #include "integration/mpris/setup_media_controls.hpp"
+#include "integration/tray/indicator/setup_tray.hpp"
 #include "platform/gtk/application.hpp"
 #include "platform/gtk/file_chooser_dialogs.hpp"
 #include "platform/gtk/file_manager.hpp"
@@ -161,15 +162,26 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
             app::on_main_window_event(run.handle, "main", app::MainWindowDrop{std::move(paths)});
         };
         request.transport = app::router_transport(*run.router);
-        request.on_top_load = [&run] { run.router->abandon_deferred_replies(); };
+        request.on_top_load = [&run] {
+            run.router->abandon_deferred_replies();
+            app::on_main_page_load(run.handle, "main", app::PageLoadEvent::Started);
+        };
         runtime::BlockingPool* pool = &run.runtime->blocking();
         request.spawn_blocking = [pool](std::function<void()> work) {
             pool->post(std::move(work));
         };
+        // One handler: the tray takes the close when it closes to the tray, else the program
+        // ends.
         request.on_close_request = [&run] {
+            if (app::on_main_window_event(run.handle, "main", app::MainWindowCloseRequest{})) {
+                return;
+            }
             if (run.application != nullptr) {
                 run.application->request_exit(0);
             }
+        };
+        request.on_focus_changed = [&run] {
+            app::on_main_window_event(run.handle, "main", app::MainWindowEvent::FocusChanged);
         };
         request.on_ready_timeout = [&run] {
             if (run.window) {
@@ -268,8 +280,9 @@ void app_setup(RunContext& run) {
         windowing::apply_window_frame_theme(run.handle, *run.state->settings->snapshot(),
                                             run.state->folders->themes);
     }
-    // Deferred: launch at login, the tray and track notifications come with desktop
-    // integration.
+    // Deferred: launch at login comes with desktop integration.
+    integration::tray::setup_tray(run.handle, *run.main);
+    // Deferred: track notifications come with desktop integration.
     // Last: the files and folders this start's own command line names.
     std::error_code no_folder;
     auto working_folder = std::filesystem::current_path(no_folder);

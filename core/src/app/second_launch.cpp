@@ -2,6 +2,8 @@
 
 #include "zuno/core/app/open/open_pipeline.hpp"
 #include "zuno/core/app/safe_mode.hpp"
+#include "zuno/core/integration/tray/main_window_visibility.hpp"
+#include "zuno/core/integration/tray/tray_state.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::core::app {
@@ -9,12 +11,16 @@ namespace {
 
 namespace log = domain::log;
 
-void bring_forward(ipc::MainWindow& window) {
+void bring_forward(const SecondLaunchContext& context, ipc::MainWindow& window) {
     auto visible = window.is_visible();
     if (!visible.has_value() || !*visible) {
-        // A window hidden at start stays hidden until the page is ready; the tray's hidden
-        // window comes back through the tray. Deferred: the tray comes with desktop integration.
-        return;
+        // A window hidden at start stays hidden until the page is ready; the one hidden to the
+        // tray comes back through the tray's show path.
+        const auto tray = context.state ? context.state->tray->get() : nullptr;
+        if (!tray || !tray->hidden_to_tray.load() || context.app == nullptr) {
+            return;
+        }
+        integration::tray::show_main_window(*context.app);
     }
     auto minimized = window.is_minimized();
     if (minimized.has_value() && *minimized) {
@@ -41,7 +47,7 @@ void on_second_launch(const SecondLaunchContext& context,
     log::info(kWindowTarget, "Second launch intercepted; focusing the running instance",
               {{"arg_count", request.args.size()}});
     if (context.window) {
-        bring_forward(*context.window);
+        bring_forward(context, *context.window);
     }
     if (context.app != nullptr) {
         std::optional<std::filesystem::path> working_folder;

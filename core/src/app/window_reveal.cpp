@@ -1,6 +1,8 @@
 #include "zuno/core/app/window_reveal.hpp"
 
 #include "zuno/core/app/run_stage.hpp"
+#include "zuno/core/integration/tray/tray_state.hpp"
+#include "zuno/core/settings/settings_service.hpp"
 #include "zuno/domain/log.hpp"
 
 namespace zuno::core::app {
@@ -16,12 +18,17 @@ bool visible(const ipc::MainWindow& window) {
 }  // namespace
 
 bool keep_hidden_for_tray(const std::shared_ptr<ipc::AppState>& state) {
-    if (!state) {
+    if (!state || !state->settings) {
         return false;
     }
-    // Without a tray state the window is never kept hidden. Deferred: the tray and its
-    // start-minimized rule come with desktop integration.
-    return false;
+    // Without a tray (or while the panel's host is gone) the window is never kept hidden.
+    const auto tray = integration::tray::available_tray(state->tray->get());
+    if (!tray || !state->settings->snapshot()->general.start_minimized) {
+        return false;
+    }
+    tray->hidden_to_tray.exchange(true);
+    tray->refresh_tray_labels();
+    return true;
 }
 
 void reveal_on_app_ready(ipc::MainWindow& window, const std::shared_ptr<ipc::AppState>& state) {

@@ -71,6 +71,12 @@ class MainThreadWindow final : public ipc::MainWindow {
     std::expected<void, std::string> show() override {
         return run([](ipc::MainWindow& w) { return w.show(); });
     }
+    std::expected<void, std::string> hide() override {
+        return run([](ipc::MainWindow& w) { return w.hide(); });
+    }
+    std::expected<bool, std::string> has_focus() const override {
+        return run([](ipc::MainWindow& w) { return w.has_focus(); });
+    }
     std::expected<void, std::string> set_decorations(bool on) override {
         return run([on](ipc::MainWindow& w) { return w.set_decorations(on); });
     }

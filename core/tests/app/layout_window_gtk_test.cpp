@@ -300,26 +300,27 @@ TEST_F(RealLayouts, ADraggedBarSnapsToItsCornerAndIsSaved) {
 }
 
 // The window manager can answer a raised minimum after the resize asked with it, clamping the
-// former size last: another client's resize stands in for that answer here. Shortly after a
-// switch the mode's size is asked for again; later, a size the user gives stays.
-TEST_F(RealLayouts, AnAnswerClampedFromTheFormerSizeIsAskedAgainSoonAfterASwitch) {
+// former size last: another client's resize, made just after the request, stands in for that
+// answer here. The requested size is asked for again; once the window has stayed at it, a size
+// the user gives stays.
+TEST_F(RealLayouts, AnAnswerClampedFromTheFormerSizeIsAskedAgain) {
     start(1, "1920x1080x24");
     if (HasFatalFailure() || IsSkipped()) {
         return;
     }
     switch_to("miniStrip");
     ASSERT_TRUE(size_settles(520, 56));
-    switch_to("miniVisualizer");
-    ASSERT_TRUE(size_settles(420, 200));
     const std::string resize = "DISPLAY=" + x_.name() + " xdotool windowsize " + xid_ + " ";
+    ASSERT_TRUE(window_->set_min_size(core::ipc::PhysicalSize{320, 140}));
+    ASSERT_TRUE(window_->set_inner_size(core::ipc::PhysicalSize{420, 200}));
+    ASSERT_TRUE(wait_while_gtk_runs([&] { return geometry().width == 420; }, 10s));
     ASSERT_EQ(std::system((resize + "520 140").c_str()), 0);
-    EXPECT_TRUE(wait_while_gtk_runs([&] { return geometry().width == 520; }, 5s));
     EXPECT_TRUE(size_settles(420, 200)) << geometry().width << " x " << geometry().height;
 
-    wait_while_gtk_runs([] { return false; }, 2100ms);  // past the time a request is kept
+    wait_while_gtk_runs([] { return false; }, 4s);  // quiet at its size: the request is let go
     ASSERT_EQ(std::system((resize + "500 240").c_str()), 0);
     EXPECT_TRUE(size_settles(500, 240)) << geometry().width << " x " << geometry().height;
-    wait_while_gtk_runs([] { return false; }, 400ms);
+    wait_while_gtk_runs([] { return false; }, 500ms);
     EXPECT_EQ(geometry().width, 500);
     EXPECT_EQ(geometry().height, 240);
 }

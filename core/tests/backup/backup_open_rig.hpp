@@ -30,7 +30,8 @@ struct OpenLeftAlone {
 
 class BackupOpenRig : public BackupRig {
   public:
-    explicit BackupOpenRig(std::string language = "en") : BackupRig(std::move(language)) {
+    explicit BackupOpenRig(std::string language = "en", ipc::BackupCommandOptions options = {})
+        : BackupRig(std::move(language), std::move(options)) {
         picked = roots.disk().parent_path() / "picked";
         stdfs::create_directories(picked);
         const auto settings = state->settings->snapshot();

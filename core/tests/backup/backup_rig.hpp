@@ -36,7 +36,8 @@ inline std::string read_text_file(const stdfs::path& path) {
 
 class BackupRig : public library::testing::HostedRootsRig {
   public:
-    explicit BackupRig(std::string language = "en") : HostedRootsRig(std::move(language)) {
+    explicit BackupRig(std::string language = "en", ipc::BackupCommandOptions options = {})
+        : HostedRootsRig(std::move(language)) {
         auto folders = std::make_shared<ipc::AppFolders>(*roots.syncer().folders);
         folders->logs = folders->config.parent_path() / "logs";
         folders->themes = folders->config / "themes";
@@ -47,7 +48,7 @@ class BackupRig : public library::testing::HostedRootsRig {
         service = make_backup_service(
             {state->store, state->settings, folders, &roots.syncer().runtime->blocking()});
         state->backups = service;
-        ipc::register_backup_commands(host.router());
+        ipc::register_backup_commands(host.router(), std::move(options));
         roots.sql().exec("INSERT INTO library_roots (id, path, added_at) VALUES (1, '/m', 1)");
         stand_on(ymd(2025, 3, 7));
     }

@@ -18,6 +18,10 @@ struct FakeWindow : ipc::MainWindow {
     bool fail_decorations = false;
     bool fail_unminimize = false;
     bool fail_focus = false;
+    bool focused = false;
+    bool fail_hide = false;
+    bool fail_focus_query = false;
+    bool fail_minimized_query = false;
     bool maximized = false;
     bool fullscreen = false;
     bool on_top = false;
@@ -45,7 +49,27 @@ struct FakeWindow : ipc::MainWindow {
         }
         return visible;
     }
-    std::expected<bool, std::string> is_minimized() const override { return minimized; }
+    std::expected<bool, std::string> is_minimized() const override {
+        if (fail_minimized_query) {
+            return std::unexpected("minimized query failed");
+        }
+        return minimized;
+    }
+    std::expected<void, std::string> hide() override {
+        calls.push_back("hide");
+        if (fail_hide) {
+            return std::unexpected("hide failed");
+        }
+        visible = false;
+        focused = false;
+        return {};
+    }
+    std::expected<bool, std::string> has_focus() const override {
+        if (fail_focus_query) {
+            return std::unexpected("focus query failed");
+        }
+        return focused;
+    }
     std::expected<void, std::string> show() override {
         calls.push_back("show");
         if (fail_show) {
@@ -81,6 +105,7 @@ struct FakeWindow : ipc::MainWindow {
         if (fail_focus) {
             return std::unexpected("focus failed");
         }
+        focused = true;
         return {};
     }
 

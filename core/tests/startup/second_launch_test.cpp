@@ -2,6 +2,9 @@
 
 #include "app/second_launch.hpp"
 #include "fake_window.hpp"
+#include "integration/tray/fake_tray.hpp"
+#include "zuno/core/integration/tray/tray_state.hpp"
+#include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::app {
@@ -57,6 +60,36 @@ TEST(SecondLaunch, WindowHandling) {
         if (row.warning != nullptr) {
             EXPECT_TRUE(sink->has_message(row.warning));
         }
+    }
+}
+
+TEST(SecondLaunch, AWindowHiddenToTheTrayIsShownAndFocused) {
+    struct Row {
+        const char* why;
+        bool hidden_to_tray;
+        Calls calls;
+    };
+    const Row rows[] = {
+        {"hidden to the tray: shown through the tray, then focused",
+         true,
+         {"show", "focus", "focus"}},
+        {"hidden without the flag (start-up): left hidden", false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        ipc::HeadlessHost host;
+        auto state = std::make_shared<ipc::AppState>();
+        host.app().states().manage(state);
+        auto window = std::make_shared<FakeWindow>();
+        host.app().states().find_or_create<ipc::MainWindowSlot>()->set(window);
+        auto tray = integration::tray::create_tray(host.app(),
+                                                   std::make_shared<integration::tray::FakeTray>());
+        ASSERT_TRUE(tray);
+        tray->hidden_to_tray.store(row.hidden_to_tray);
+        on_second_launch({state, window, {}, &host.app()}, {{"zuno"}, "/"});
+        EXPECT_EQ(window->calls, row.calls);
+        EXPECT_FALSE(tray->hidden_to_tray.load());
+        EXPECT_EQ(window->visible, row.hidden_to_tray);
     }
 }
 

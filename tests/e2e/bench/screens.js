@@ -103,11 +103,50 @@ function screensOf(genres, years, albumId, artistId) {
       commands: [["artist_page", { artistId }]],
       contentGoal: true,
     },
+    {
+      name: "Playlists",
+      link: '[data-zuno="sidebar"] a[href$="/playlists"]',
+      first: '[data-zuno="playlists"] [data-zuno="screen-header"]',
+      content: '[data-zuno="playlists"] [data-zuno="playlist-index-tile"]',
+      commands: [
+        ["playlist_list", {}],
+        ["playlist_folder_list", {}],
+      ],
+    },
+    {
+      name: "Health",
+      link: '[data-zuno="sidebar"] a[href*="/health"]',
+      first: '[data-zuno="library-health"] [data-zuno="screen-header"]',
+      content: '[data-zuno="library-health"] [role="tabpanel"]',
+      commands: [["library_health_report", {}]],
+      contentGoal: true,
+    },
   ];
 }
 const artistPageArgs = { args: { text: null, sort: "name", dir: "asc", offset: 0, limit: 500, liked: false, genre: null } };
 /** Content due this long after navigation on the album and artist screens. */
 const contentGoalMs = 70;
+
+/** The kept profile's playlists for the Playlists row, made once: 200 playlists of 20 tracks
+ * each, 50 of them in 10 folders. */
+async function ensurePlaylists(client) {
+  if ((await invoke(client, "playlist_list")).length > 0) return;
+  const ids = await invoke(client, "tracks_ids", {
+    args: {
+      filter: { text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
+      sort: "title",
+      dir: "asc",
+      offset: 0,
+      limit: 4000,
+    },
+  });
+  const folders = [];
+  for (let f = 0; f < 10; f++) folders.push((await invoke(client, "playlist_folder_create", { name: `Bench folder ${f + 1}`, parentId: null })).id);
+  for (let p = 0; p < 200; p++) {
+    const created = await invoke(client, "playlist_create", { name: `Bench playlist ${p + 1}`, description: null, trackIds: ids.slice(p * 20, p * 20 + 20) });
+    if (p < 50) await invoke(client, "playlist_move", { id: created.id, folderId: folders[p % 10], index: 1_000_000 });
+  }
+}
 // An address is reached through the page's history, which the router follows as a link click.
 const pathLinkScript = `
   const link = document.createElement("a");
@@ -193,6 +232,7 @@ try {
   }
   const stats = (await invoke(client, "home_sections")).stats;
   console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
+  await ensurePlaylists(client);
   // The first album of an ordinary length (a loose file's one-song "album" says little).
   const firstRows = (await invoke(client, "albums_page", albumPageArgs({}))).rows;
   const firstAlbum = firstRows.find((row) => row.trackCount >= 10) ?? firstRows[0];

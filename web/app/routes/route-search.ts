@@ -49,7 +49,6 @@ export function validateTimeMachineSearch(search: Raw): { period: "week" | "mont
   };
 }
 
-/** @public */
 export function validatePlaylistsSearch(search: Raw): { folder?: number; q?: string } {
   return { ...present("folder", parsePositiveId(search.folder)), ...present("q", textParam(search.q)) };
 }

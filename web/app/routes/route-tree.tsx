@@ -12,7 +12,10 @@ import {
   validateArtistsSearch,
   validateGenreDetailSearch,
   validateGenresSearch,
+  validateHealthSearch,
+  validatePlaylistsSearch,
   validateSettingsSearch,
+  validateTimeMachineSearch,
   validateTracksSearch,
   validateYearsSearch,
 } from "./route-search";
@@ -92,6 +95,27 @@ const artistDetailRoute = createRoute({
   component: lazyScreen(() => import("../../artists/artist-detail-screen"), "ArtistDetailScreen"),
 });
 
+const playlistsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/playlists",
+  validateSearch: validatePlaylistsSearch,
+  component: lazyScreen(() => import("../../collections/playlists-screen"), "PlaylistsScreen"),
+});
+
+const timeMachineRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/time-machine",
+  validateSearch: validateTimeMachineSearch,
+  component: lazyScreen(() => import("../../collections/time-machine/time-machine-screen"), "TimeMachineScreen"),
+});
+
+const healthRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/health",
+  validateSearch: validateHealthSearch,
+  component: lazyScreen(() => import("../../library/health/library-health-screen"), "LibraryHealthScreen"),
+});
+
 // The other screens' routes join the tree with their screens.
 export const routeTree = rootRoute.addChildren([
   startRoute,
@@ -106,4 +130,7 @@ export const routeTree = rootRoute.addChildren([
   albumDetailRoute,
   artistsRoute,
   artistDetailRoute,
+  playlistsRoute,
+  timeMachineRoute,
+  healthRoute,
 ]);

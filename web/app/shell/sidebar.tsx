@@ -1,8 +1,8 @@
 // The navigation sidebar: the home link, the entries in the user's order without the hidden
-// ones (the active one marked as the current page), and at its foot the scan chip and the
-// collapse button. Collapsed, entries show their icons with their labels as tooltips.
+// ones (the active one marked as the current page), the playlists section, and at its foot the
+// scan chip and the collapse button. Collapsed, entries show their icons with their labels as tooltips.
 import { useQuery } from "@tanstack/react-query";
-import { Link, useRouterState } from "@tanstack/react-router";
+import { Link, useNavigate, useRouterState } from "@tanstack/react-router";
 import {
   AudioLines,
   CalendarDays,
@@ -21,7 +21,9 @@ import {
   Stethoscope,
   type LucideIcon,
 } from "lucide-react";
+import { useCallback } from "react";
 
+import { SidebarPlaylists } from "../../collections/sidebar-playlists";
 import { formatNumber } from "../../i18n/format-number";
 import { useTranslator } from "../../i18n/translate";
 import { likedCountsOptions } from "../../library/liked-counts-query";
@@ -58,6 +60,11 @@ export function Sidebar({ layout, setLayout }: SidebarProps) {
   const path = useRouterState({ select: (state) => state.location.pathname });
   const likedTracks = useQuery({ ...likedCountsOptions(), select: (counts) => counts.tracks }).data ?? 0;
   const entries = orderedNavEntries(layout.sidebarOrder, layout.sidebarHidden);
+  const navigate = useNavigate();
+  const openPlaylist = useCallback(
+    (playlistId: number) => void navigate({ to: `/playlists/${playlistId}` as never, search: { sort: "custom", dir: "asc" } as never }),
+    [navigate],
+  );
 
   return (
     <nav
@@ -86,7 +93,7 @@ export function Sidebar({ layout, setLayout }: SidebarProps) {
             </li>
           ))}
         </ul>
-        {/* SidebarPlaylists comes with the playlists screen and tree. */}
+        <SidebarPlaylists collapsed={collapsed} onOpen={openPlaylist} />
       </div>
       <div data-zuno-part="footer" className={cn("flex flex-col gap-2 px-2", collapsed && "items-center")}>
         <ScanProgressChip collapsed={collapsed} />

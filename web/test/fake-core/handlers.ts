@@ -10,6 +10,8 @@ import type { FakeState } from "./records";
 import { trackLibraryHandlers } from "./track-library";
 import { metadataOverrideHandlers } from "./metadata-overrides";
 import { trackDetailsHandlers } from "./track-details";
+import { timeMachineHandlers } from "./time-machine";
+import { libraryHealthHandlers } from "./library-health";
 
 /** A handler of `command`: it reads the argument object the core reads and answers what the core writes. */
 export type CommandHandler<N extends CommandName = CommandName> = (state: FakeState, args: CommandWire[N]["args"]) => CommandWire[N]["answer"];
@@ -73,4 +75,6 @@ export const defaultHandlers: CommandHandlers = {
   ...labelHandlers,
   ...libraryRootHandlers,
   ...playlistHandlers,
+  ...timeMachineHandlers,
+  ...libraryHealthHandlers,
 };

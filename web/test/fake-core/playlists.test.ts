@@ -57,6 +57,29 @@ describe("the fake core's playlists", () => {
     expect(await codeOf(core, "playlist_folder_move", { id: one, parentId: three, index: 0 })).toBe("PLAYLIST_FOLDER_INTO_ITSELF");
   });
 
+  it("moves at an index counted without the moved item; 1,000,000 places it after every sibling; a subtree too tall is refused", async () => {
+    const core = coreWith();
+    const store = core.state.playlists;
+    for (const name of ["B", "C", "D", "E"]) addFakePlaylist(store, { name });
+    const box = addFakePlaylistFolder(store, "Box");
+    const names = () => store.list.filter((entry) => entry.folderId === null).map((entry) => entry.name);
+    // The third of five after the fourth: the page sends 3.
+    await core.bridge.invoke("playlist_move", { id: 3, folderId: null, index: 3 });
+    expect(names()).toEqual(["Mix", "B", "D", "C", "E"]);
+    await core.bridge.invoke("playlist_move", { id: 1, folderId: null, index: 1_000_000 });
+    expect(names()).toEqual(["B", "D", "C", "E", "Mix"]);
+    await core.bridge.invoke("playlist_move", { id: 2, folderId: box, index: 1_000_000 });
+    expect(store.list.find((entry) => entry.id === 2)?.folderId).toBe(box);
+
+    const deep = addFakePlaylistFolder(store, "Deep");
+    const deeper = addFakePlaylistFolder(store, "Deeper", deep);
+    addFakePlaylistFolder(store, "Deepest", deeper);
+    const tall = addFakePlaylistFolder(store, "Tall");
+    addFakePlaylistFolder(store, "Under", tall);
+    expect(await codeOf(core, "playlist_folder_move", { id: tall, parentId: deeper, index: 1_000_000 })).toBe("PLAYLIST_FOLDER_TOO_DEEP");
+    expect(store.folders.find((entry) => entry.id === tall)?.parentId).toBeNull();
+  });
+
   it("skips duplicates and repeats when asked, and restores a deleted playlist; each change is announced after its reply", async () => {
     const core = coreWith();
     const seen: string[] = [];

@@ -7,6 +7,8 @@ import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
 import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
+import { emptyHistory, type FakeHistory } from "./time-machine";
+import { emptyHealth, type FakeHealth } from "./library-health";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -49,6 +51,10 @@ export interface FakeState {
   trackLyrics: TrackLyrics;
   /** The user's playlists and playlist folders (none by default). */
   playlists: FakePlaylists;
+  /** The plays of the listening history (none by default). */
+  history: FakeHistory;
+  /** The library health report, its missing tracks and the scripted relinks. */
+  health: FakeHealth;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
 }
@@ -106,6 +112,8 @@ export function defaultFakeState(): FakeState {
       alternatives: [],
     },
     playlists: emptyPlaylists(),
+    history: emptyHistory(),
+    health: emptyHealth(),
     outbox: [],
   };
 }

@@ -5,6 +5,7 @@
 #include "app/window/close_request.hpp"
 #include "app/window/configure_events.hpp"
 #include "app/window/file_drop.hpp"
+#include "app/window/focus_events.hpp"
 #include "app/window/gtk_main_window.hpp"
 #include "assets/zuno_scheme/stored_cover_thumbnails.hpp"
 #include "platform/gtk/display.hpp"
@@ -104,6 +105,9 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     }
     parts.window = window;
     connect_close_request(widget, std::move(request.on_close_request));
+    if (request.on_focus_changed) {
+        connect_focus_events(widget, std::move(request.on_focus_changed));
+    }
     if (request.on_moved_or_resized) {
         connect_configure_events(widget, std::move(request.on_moved_or_resized));
     }

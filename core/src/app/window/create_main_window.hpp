@@ -50,6 +50,7 @@ struct MainWindowRequest {
     // Where the `zuno` scheme's requests run (the runtime's blocking pool).
     std::function<void(std::function<void()>)> spawn_blocking;
     std::function<void()> on_close_request;  // the window's close button
+    std::function<void()> on_focus_changed;  // the window gained or lost the focus
     std::function<void()> on_ready_timeout;  // 10 s after creation
 };
 

@@ -49,6 +49,23 @@ std::expected<void, std::string> GtkMainWindow::show() {
     return {};
 }
 
+std::expected<void, std::string> GtkMainWindow::hide() {
+    auto w = live_window(window_);
+    if (!w) {
+        return std::unexpected(w.error());
+    }
+    gtk_widget_hide(GTK_WIDGET(*w));
+    return {};
+}
+
+std::expected<bool, std::string> GtkMainWindow::has_focus() const {
+    auto w = live_window(window_);
+    if (!w) {
+        return std::unexpected(w.error());
+    }
+    return gtk_window_is_active(*w) != FALSE;
+}
+
 std::expected<void, std::string> GtkMainWindow::set_decorations(bool on) {
     auto w = live_window(window_);
     if (!w) {

@@ -18,9 +18,11 @@ class GtkMainWindow final : public ipc::MainWindow {
     std::expected<bool, std::string> is_visible() const override;
     std::expected<bool, std::string> is_minimized() const override;
     std::expected<void, std::string> show() override;
+    std::expected<void, std::string> hide() override;
     std::expected<void, std::string> set_decorations(bool on) override;
     std::expected<void, std::string> unminimize() override;
     std::expected<void, std::string> focus() override;
+    std::expected<bool, std::string> has_focus() const override;
     std::expected<bool, std::string> is_maximized() const override;
     std::expected<bool, std::string> is_fullscreen() const override;
     std::expected<bool, std::string> is_always_on_top() const override;

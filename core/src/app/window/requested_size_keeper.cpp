@@ -7,64 +7,86 @@
 namespace zuno::core::platform::gtk {
 namespace {
 
-// How long after a request its size is kept, how long the configure events must have been
-// quiet before the size is read, and how many times one request is asked again.
-constexpr gint64 kKeepMicroseconds = 2'000'000;
+// How long the configure events must have been quiet before the size is read, how long the
+// window must then stay quiet at the requested size before it is left to the user, how many
+// times one request is asked again, and how long a request is kept at the most.
 constexpr guint kQuietMilliseconds = 200;
+constexpr guint kSettledMilliseconds = 2000;
 constexpr int kCorrections = 3;
+constexpr gint64 kGiveUpMicroseconds = 10'000'000;
 constexpr const char* kKeeperKey = "zuno-requested-size";
 
 struct SizeKeeper {
     GtkWidget* window = nullptr;
     guint quiet_timer = 0;
+    guint settled_timer = 0;
     std::optional<std::pair<int, int>> target;
     std::pair<int, int> minimum{1, 1};
-    gint64 keep_until = 0;  // monotonic microseconds
+    gint64 give_up_at = 0;  // monotonic microseconds
     int corrections_left = 0;
 };
 
-void stop_quiet_timer(SizeKeeper& keeper) {
-    if (keeper.quiet_timer != 0) {
-        g_source_remove(keeper.quiet_timer);
-        keeper.quiet_timer = 0;
+void stop_timer(guint& timer) {
+    if (timer != 0) {
+        g_source_remove(timer);
+        timer = 0;
     }
+}
+
+void stop_keeping(SizeKeeper& keeper) {
+    keeper.target.reset();
+    stop_timer(keeper.quiet_timer);
+    stop_timer(keeper.settled_timer);
 }
 
 void free_keeper(gpointer data) {
     std::unique_ptr<SizeKeeper> keeper(static_cast<SizeKeeper*>(data));
-    stop_quiet_timer(*keeper);
+    stop_keeping(*keeper);
 }
 
-// Asks again for the kept size when the server's differs; keeps it until the time is up, so a
-// late answer clamped from the former size is mended too.
+gboolean on_settled(gpointer data) {
+    auto* keeper = static_cast<SizeKeeper*>(data);
+    keeper->settled_timer = 0;
+    stop_keeping(*keeper);  // quiet at the requested size long enough: the size is the user's
+    return G_SOURCE_REMOVE;
+}
+
+// Asks again for the kept size when the server's differs. A match is kept a while longer, so
+// an answer clamped from the former size that comes after it is mended too.
 void check_kept_size(SizeKeeper& keeper) {
-    if (!keeper.target || g_get_monotonic_time() > keeper.keep_until ||
-        keeper.corrections_left <= 0) {
-        keeper.target.reset();
+    if (!keeper.target || g_get_monotonic_time() > keeper.give_up_at) {
+        stop_keeping(keeper);
         return;
     }
     GdkWindow* native = gtk_widget_get_window(keeper.window);
     if (native == nullptr || gtk_widget_in_destruction(keeper.window) ||
         !gtk_widget_get_mapped(keeper.window)) {
-        keeper.target.reset();
+        stop_keeping(keeper);
         return;
     }
     const auto state = gdk_window_get_state(native);
-    const auto& [width, height] = *keeper.target;
+    const auto [width, height] = *keeper.target;
     if ((state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
                   GDK_WINDOW_STATE_ICONIFIED)) != 0 ||
         width < keeper.minimum.first || height < keeper.minimum.second) {
-        keeper.target.reset();
+        stop_keeping(keeper);
         return;
     }
     // The server's size, not GTK's: the answer GTK took may not be the server's last.
     gint now_width = 0;
     gint now_height = 0;
     gdk_window_get_geometry(native, nullptr, nullptr, &now_width, &now_height);
-    if (now_width != width || now_height != height) {
-        --keeper.corrections_left;
-        gdk_window_resize(native, width, height);
+    if (now_width == width && now_height == height) {
+        stop_timer(keeper.settled_timer);
+        keeper.settled_timer = g_timeout_add(kSettledMilliseconds, on_settled, &keeper);
+        return;
     }
+    if (keeper.corrections_left <= 0) {
+        stop_keeping(keeper);
+        return;
+    }
+    --keeper.corrections_left;
+    gdk_window_resize(native, width, height);
 }
 
 gboolean on_quiet(gpointer data) {
@@ -75,7 +97,8 @@ gboolean on_quiet(gpointer data) {
 }
 
 void restart_quiet_timer(SizeKeeper& keeper) {
-    stop_quiet_timer(keeper);
+    stop_timer(keeper.quiet_timer);
+    stop_timer(keeper.settled_timer);
     keeper.quiet_timer = g_timeout_add(kQuietMilliseconds, on_quiet, &keeper);
 }
 
@@ -105,11 +128,10 @@ SizeKeeper& keeper_of(GtkWidget* window) {
 void keep_requested_size(GtkWidget* window, int width, int height) {
     if (!gtk_widget_get_mapped(window)) {
         return;  // GTK itself sizes a window when it maps it
-
     }
     SizeKeeper& keeper = keeper_of(window);
     keeper.target = std::pair{width, height};
-    keeper.keep_until = g_get_monotonic_time() + kKeepMicroseconds;
+    keeper.give_up_at = g_get_monotonic_time() + kGiveUpMicroseconds;
     keeper.corrections_left = kCorrections;
     restart_quiet_timer(keeper);
 }
@@ -119,9 +141,7 @@ void set_kept_size_minimum(GtkWidget* window, int width, int height) {
 }
 
 void forget_requested_size(GtkWidget* window) {
-    SizeKeeper& keeper = keeper_of(window);
-    keeper.target.reset();
-    stop_quiet_timer(keeper);
+    stop_keeping(keeper_of(window));
 }
 
 }  // namespace zuno::core::platform::gtk

@@ -126,10 +126,12 @@ CommandResult export_backup(CommandCall& call) {
 
 void register_backup_info_command(IpcRouter& router);
 void register_backup_open_commands(IpcRouter& router);
+void register_backup_restore_command(IpcRouter& router, BackupCommandOptions options);
 
-void register_backup_commands(IpcRouter& router) {
+void register_backup_commands(IpcRouter& router, BackupCommandOptions options) {
     register_backup_info_command(router);
     register_backup_open_commands(router);
+    register_backup_restore_command(router, std::move(options));
     router.register_command("export_backup", &export_backup);
 }
 

@@ -2,6 +2,7 @@
 // The application handle: a cheap copyable reference to the managed state and to the event
 // delivery of the running application. Emitters and commands take it.
 #include <memory>
+#include <optional>
 
 #include "zuno/core/ipc/event_delivery.hpp"
 #include "zuno/core/ipc/managed_state.hpp"
@@ -20,8 +21,30 @@ class AppHandle {
     const std::shared_ptr<EventDelivery>& shared_delivery() const { return delivery_; }
 
   private:
+    friend class WeakAppHandle;
     std::shared_ptr<ManagedStates> states_;
     std::shared_ptr<EventDelivery> delivery_;
+};
+
+// The handle for an object that the managed state itself holds: it does not keep the state
+// alive, so the two do not hold each other.
+class WeakAppHandle {
+  public:
+    explicit WeakAppHandle(const AppHandle& app) : states_(app.states_), delivery_(app.delivery_) {}
+
+    // The handle while the application is there.
+    std::optional<AppHandle> lock() const {
+        auto states = states_.lock();
+        auto delivery = delivery_.lock();
+        if (!states || !delivery) {
+            return std::nullopt;
+        }
+        return AppHandle(std::move(states), std::move(delivery));
+    }
+
+  private:
+    std::weak_ptr<ManagedStates> states_;
+    std::weak_ptr<EventDelivery> delivery_;
 };
 
 }  // namespace zuno::core::ipc

@@ -86,6 +86,9 @@ class MatchRunner;
 namespace zuno::core::integration::media_controls {
 class MediaControlsState;
 }
+namespace zuno::core::integration::tray {
+class TrayState;
+}
 
 namespace zuno::core::update {
 class UpdateService;
@@ -151,6 +154,9 @@ struct AppState {
     // The system media controls, once their set-up got to its end; filled once.
     std::shared_ptr<SetOnceSlot<integration::media_controls::MediaControlsState>> media_controls =
         std::make_shared<SetOnceSlot<integration::media_controls::MediaControlsState>>();
+    // The tray, once it was made; filled once, and never when the panel shows no tray icons.
+    std::shared_ptr<SetOnceSlot<integration::tray::TrayState>> tray =
+        std::make_shared<SetOnceSlot<integration::tray::TrayState>>();
     // The updater: its client, status and task; absent only in tests that build no services.
     std::shared_ptr<update::UpdateService> updates;
     // Deferred: the other services come with their modules.

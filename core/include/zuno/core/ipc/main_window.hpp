@@ -56,10 +56,13 @@ class MainWindow {
     virtual std::expected<bool, std::string> is_visible() const = 0;
     virtual std::expected<bool, std::string> is_minimized() const = 0;
     virtual std::expected<void, std::string> show() = 0;
+    virtual std::expected<void, std::string> hide() = 0;
     virtual std::expected<void, std::string> set_decorations(bool on) = 0;
     virtual std::expected<bool, std::string> has_decorations() const = 0;
     virtual std::expected<void, std::string> unminimize() = 0;
     virtual std::expected<void, std::string> focus() = 0;
+    // Whether the window is the active one, the one that takes the keyboard.
+    virtual std::expected<bool, std::string> has_focus() const = 0;
 
     // What the window commands ask and request.
     virtual std::expected<bool, std::string> is_maximized() const = 0;

@@ -1,0 +1,208 @@
+// The Time Machine and the Library health screen in the real program, over a fixture library of
+// its own (one of its files is deleted on the way): three tracks played to their end on the null
+// sink show as 3 plays of "Last 7 days", in Top songs and in the listening clock's cell of their
+// weekday and hour, as time_machine_report says; the FLAC and MP3 twins show as duplicate groups
+// of 2, as many as library_health_report counts; the deleted file shows on Missing, Forget hides
+// it and Undo brings it back; "Locate…" answered with another album's folder finds nothing.
+import { rmSync } from "node:fs";
+import { dirname, join } from "node:path";
+
+import { beforeAll, describe, expect, it } from "vitest";
+
+import { makeFixtureLibrary } from "./support/fixtures.js";
+import { element, invoke, waitForPage } from "./support/page.js";
+import { startProgram } from "./support/program.js";
+import { waitFor } from "./support/processes.js";
+import { programSuite } from "./support/suite.js";
+
+const allTracks = {
+  filter: {
+    text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null,
+    liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide",
+  },
+  sort: "album",
+  dir: "asc",
+  offset: 0,
+  limit: 1000,
+};
+
+const timeMachine = '[data-zuno="time-machine"]';
+const health = '[data-zuno="library-health"]';
+
+const texts = (client, selector) => client.executeScript("return [...document.querySelectorAll(arguments[0])].map((node) => node.textContent.trim())", [selector]);
+
+/** Clicks the element of `selector` whose text (or accessible label) is `wanted`, once there is one. */
+async function clickByText(client, selector, wanted, what) {
+  await waitFor(
+    () =>
+      client.executeScript(
+        `const found = [...document.querySelectorAll(arguments[0])].find(
+           (node) => node.textContent.trim() === arguments[1] || node.getAttribute("aria-label") === arguments[1]);
+         if (!found) return null;
+         found.click();
+         return true;`,
+        [selector, wanted],
+      ),
+    15_000,
+    what,
+    100,
+  );
+}
+
+/** Listens to `event`; the page counts what it hears in window.__zunoE2eViews. */
+const listen = (client, event) =>
+  client.executeScript(
+    `window.__zunoE2eViews = window.__zunoE2eViews ?? {};
+     window.__zunoE2eViews[arguments[0]] = 0;
+     window.__ZUNO_IPC__.listen(arguments[0], () => { window.__zunoE2eViews[arguments[0]] += 1; });
+     return null;`,
+    [event],
+  );
+const heard = (client, event) => client.executeScript("return window.__zunoE2eViews?.[arguments[0]] ?? 0", [event]);
+
+describe("the Time Machine and the Library health screen in the program", () => {
+  const suite = programSuite("collection-views");
+  const { profile } = suite;
+  const page = () => suite.page();
+  /** @type {ReturnType<typeof makeFixtureLibrary>} */
+  let library;
+  /** @type {Array<{ id: number, title: string, durationMs: number }>} */
+  let played = [];
+
+  beforeAll(async () => {
+    library = makeFixtureLibrary(join(profile.home, "views-library"));
+    suite.run = await startProgram(profile, suite.started());
+    await waitForPage(page(), "the first page to settle");
+    const client = page();
+    await listen(client, "library:scan-complete");
+    profile.answerDialogs([library.folder]);
+    expect(await invoke(client, "select_library_folder")).not.toBeNull();
+    const ids = await waitFor(
+      async () => {
+        const found = await invoke(client, "tracks_ids", { args: allTracks });
+        return found.length === library.files.length ? found : null;
+      },
+      60_000,
+      "the scan to list every fixture file",
+      500,
+    );
+    const rows = await invoke(client, "tracks_by_ids", { ids });
+    played = [...rows].sort((a, b) => a.durationMs - b.durationMs).slice(0, 3);
+    await invoke(client, "play_queue", { trackIds: played.map((row) => row.id), startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+    const total = played.reduce((sum, row) => sum + row.durationMs, 0);
+    await waitFor(
+      async () => {
+        const history = await invoke(client, "history_page", { args: { limit: 100 } });
+        return history.events.filter((event) => event.counted).length === 3 ? history : null;
+      },
+      total + 30_000,
+      "the three plays to reach the history",
+      250,
+    );
+    // The page that started without a library folder shows the first-run branch until reloaded.
+    await client.refresh();
+    await waitForPage(client, "the page to settle after the reload");
+    await listen(client, "library:scan-complete");
+  }, 180_000);
+
+  it('shows the three plays for "Last 7 days", in Top songs and in the clock, as the report says', async () => {
+    const client = page();
+    await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href*="/time-machine"]'));
+    await client.elementClick(await element(client, `${timeMachine} [data-zuno="time-machine-period"] [role="combobox"]`));
+    await clickByText(client, '[data-zuno="select-option"]', "Last 7 days", "the Last 7 days option");
+    await waitFor(async () => (await texts(client, `${timeMachine} [data-card="plays"] span:last-child`))[0] === "3", 15_000, "3 plays on the card", 200);
+    const songs = await waitFor(
+      async () => {
+        const shown = await texts(client, `[data-zuno="time-machine-top-tracks"] [data-zuno-part="item"]`);
+        return shown.length === 3 ? shown : null;
+      },
+      15_000,
+      "three top songs",
+      200,
+    );
+    for (const row of played) expect(songs.some((text) => text.includes(row.title))).toBe(true);
+
+    const history = await invoke(client, "history_page", { args: { limit: 100 } });
+    const cells = await client.executeScript(
+      `return arguments[0].map((ms) => { const at = new Date(ms); return ((at.getDay() + 6) % 7) * 24 + at.getHours(); });`,
+      [history.events.map((event) => event.startedAt)],
+    );
+    const range = await client.executeScript(
+      `const now = new Date();
+       return { fromMs: new Date(now.getFullYear(), now.getMonth(), now.getDate() - 6).getTime(),
+                toMs: new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1).getTime() };`,
+      [],
+    );
+    const report = await invoke(client, "time_machine_report", { args: range });
+    expect(report.plays).toBe(3);
+    expect(report.topTracks.map((entry) => entry.track.id).sort()).toEqual(played.map((row) => row.id).sort());
+    for (const cell of cells) {
+      expect(report.heatmap[cell]).toBeGreaterThan(0);
+      const level = await client.executeScript(
+        `return document.querySelector('[data-zuno="time-machine-clock"] [data-zuno-part="cell"][data-weekday="' + arguments[0] + '"][data-hour="' + arguments[1] + '"]')?.dataset.level ?? null`,
+        [Math.floor(cell / 24), cell % 24],
+      );
+      expect(Number(level)).toBeGreaterThan(0);
+    }
+  });
+
+  it("lists the FLAC and MP3 twins as groups of 2, as many as the report counts", async () => {
+    const client = page();
+    const report = await invoke(client, "library_health_report");
+    expect(report.duplicates.total).toBe(12);
+    await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href*="/health"]'));
+    await clickByText(client, `${health} [role="tab"]`, `Duplicates${report.duplicates.total}`, "the Duplicates tab");
+    const kinds = await waitFor(
+      async () => {
+        const shown = await client.executeScript(
+          `return [...document.querySelectorAll('[data-zuno="library-health"] [data-zuno-part="group"]')].map((group) => group.dataset.zunoKind)`,
+          [],
+        );
+        return shown.length === report.duplicates.total ? shown : null;
+      },
+      15_000,
+      "every duplicate group",
+      200,
+    );
+    expect(new Set(kinds)).toEqual(new Set(["sameTags"]));
+    const labels = await client.executeScript(
+      `return [...document.querySelectorAll('[data-zuno="library-health"] [data-zuno-part="group"] ul')].map((list) => list.getAttribute("aria-label"))`,
+      [],
+    );
+    expect(new Set(labels)).toEqual(new Set(["Same artist, title and length, 2 copies"]));
+    const sizes = await client.executeScript(
+      `return [...document.querySelectorAll('[data-zuno="library-health"] [data-zuno-part="group"]')].map((group) => group.querySelectorAll("li").length)`,
+      [],
+    );
+    expect(sizes).toEqual(new Array(report.duplicates.total).fill(2));
+  });
+
+  it("shows a deleted file on Missing; Forget hides it, Undo brings it back, and Locate… elsewhere finds nothing", async () => {
+    const client = page();
+    const lost = library.files[0];
+    const elsewhere = dirname(library.files.find((file) => file.album !== lost.album).path);
+    rmSync(lost.path);
+    const scans = await heard(client, "library:scan-complete");
+    const [root] = await invoke(client, "roots_list");
+    await invoke(client, "root_rescan", { id: root.id });
+    await waitFor(async () => (await heard(client, "library:scan-complete")) > scans, 60_000, "the rescan", 200);
+
+    await clickByText(client, `${health} [role="tab"]`, "Missing1", "the Missing tab with its count");
+    const forgetLabel = `Forget ${lost.title} · ${lost.artist}`;
+    await clickByText(client, `${health} [data-zuno-part="missing"] button`, forgetLabel, "the lost track's Forget button");
+    await waitFor(async () => (await invoke(client, "library_health_report")).missing.total === 0, 15_000, "the forget", 200);
+    await clickByText(client, '[data-zuno="toast"] button', "Undo", "the toast's Undo");
+    await waitFor(async () => (await invoke(client, "library_health_report")).missing.total === 1, 15_000, "the undo", 200);
+
+    profile.answerDialogs([elsewhere]);
+    await clickByText(client, `${health} [data-zuno-part="missing"] button`, `Locate the file of ${lost.title} · ${lost.artist}`, "the lost track's Locate button");
+    await waitFor(
+      async () => (await texts(client, '[data-zuno="toast"]')).some((text) => text.includes("No file in that folder has the same content.")),
+      30_000,
+      "the not-found toast",
+      200,
+    );
+    const after = await invoke(client, "library_health_report");
+    expect(after.missing.rows.map((row) => row.path)).toEqual([lost.path]);
+  });
+});

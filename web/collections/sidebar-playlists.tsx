@@ -1,0 +1,263 @@
+// The sidebar's playlists: the pinned group, then the tree of folders and playlists, where
+// playlists and folders are rearranged by drag, from the keyboard or through "Move to…", and
+// tracks are dropped onto playlists. Collapsed, one cover per playlist and no folders.
+import { ListMusic, MoreHorizontal, Plus } from "lucide-react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+
+import { useTranslator } from "../i18n/translate";
+import { ActionContextMenu } from "../shortcuts/action-context-menu";
+import { Button } from "../ui/button";
+import type { DragPayload } from "../ui/drag-payload";
+import type { DropEdge } from "../ui/drop-edge";
+import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "../ui/dropdown-menu";
+import { IconButton } from "../ui/icon-button";
+import { MenuCheckboxItem, MenuItem, MenuLabel, MenuSeparator } from "../ui/menu";
+import { Skeleton } from "../ui/skeleton";
+import { MoveToFolderDialog } from "./move-to-folder-dialog";
+import { usePlaylistActions, type PlaylistActions } from "./playlist-actions";
+import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
+import { endIndex, flattenPlaylistTree, moveExclusions, playlistSortChoices, type PlaylistTreeEntry, type PlaylistTreeFolder, type PlaylistTreePlaylist } from "./playlist-tree";
+import { folderMenuGroups, playlistMenuGroups, type TreeMenuContext } from "./playlist-tree-menu";
+import { endStripMove, folderRowMove, playlistRowMove, type TreeMove } from "./playlist-tree-moves";
+import { sidebarLines, type SidebarLine } from "./sidebar-playlist-lines";
+import { SidebarPlaylistList } from "./sidebar-playlist-list";
+import { SidebarEndStrip, SidebarFolderRow, SidebarPlaylistRow } from "./sidebar-playlist-rows";
+import { usePlaylistTree } from "./use-playlist-tree";
+
+export interface SidebarPlaylistsProps {
+  collapsed: boolean;
+  onOpen: (playlistId: number) => void;
+}
+
+interface Naming {
+  mode: PlaylistNameMode;
+  initialName: string;
+  submit: (name: string) => Promise<unknown>;
+}
+
+interface Moving {
+  kind: "playlist" | "folder";
+  id: number;
+  name: string;
+  current: number | null;
+}
+
+interface MenuRequest {
+  entry: PlaylistTreeEntry;
+  /** The row stands among its level's rows (not in the pinned group or the collapsed list). */
+  known: boolean;
+  point: { x: number; y: number };
+}
+
+/** Sends one tree move; a folder the item went into is expanded when the move succeeded. */
+export async function runTreeMove(actions: PlaylistActions, move: TreeMove): Promise<void> {
+  const ok = move.kind === "playlist" ? await actions.move(move.id, move.folderId, move.index) : await actions.moveFolder(move.id, move.parentId, move.index);
+  if (ok && move.expand !== null) await actions.setFolderCollapsed({ id: move.expand }, false);
+}
+
+export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
+  const t = useTranslator("components.playlists");
+  const actions = usePlaylistActions();
+  const data = usePlaylistTree();
+  const { tree, sort } = data;
+  const lines = useMemo(() => (tree ? sidebarLines(tree) : []), [tree]);
+  const folders = data.folders.data ?? [];
+  const [menu, setMenu] = useState<MenuRequest | null>(null);
+  const [naming, setNaming] = useState<Naming | null>(null);
+  const [moving, setMoving] = useState<Moving | null>(null);
+
+  // The drop handlers read the tree and order of the last render, so the rows keep one handler.
+  const latest = useRef({ tree, sort });
+  useEffect(() => {
+    latest.current = { tree, sort };
+  });
+  const send = useCallback((move: TreeMove | null) => void (move && runTreeMove(actions, move)), [actions]);
+  const dropOnFolder = useCallback(
+    (entry: PlaylistTreeFolder, payload: DragPayload, edge: DropEdge | null) => {
+      const now = latest.current;
+      if (!now.tree || (payload.kind !== "playlist" && payload.kind !== "playlist-folder")) return;
+      send(folderRowMove(now.tree, entry, { kind: payload.kind, id: payload.id }, edge, now.sort));
+    },
+    [send],
+  );
+  const dropOnPlaylist = useCallback(
+    (entry: PlaylistTreePlaylist, payload: DragPayload, edge: DropEdge | null) => {
+      if (payload.kind === "tracks") {
+        if (!entry.playlist.smart && edge !== null) void actions.addTracks(entry.playlist, payload.ids);
+        return;
+      }
+      const now = latest.current;
+      if (now.tree && payload.kind === "playlist") send(playlistRowMove(now.tree, entry, payload.id, edge));
+    },
+    [actions, send],
+  );
+  const dropAtEnd = useCallback(
+    (payload: DragPayload) => {
+      if (payload.kind === "playlist" || payload.kind === "playlist-folder") send(endStripMove({ kind: payload.kind, id: payload.id }));
+    },
+    [send],
+  );
+  const toggle = useCallback((entry: PlaylistTreeFolder) => void actions.setFolderCollapsed(entry.folder, !entry.folder.collapsed), [actions]);
+  const openFolderMenu = useCallback((entry: PlaylistTreeFolder, point: { x: number; y: number }) => setMenu({ entry, known: true, point }), []);
+  const openTreeRowMenu = useCallback((entry: PlaylistTreePlaylist, point: { x: number; y: number }) => setMenu({ entry, known: true, point }), []);
+  const openLooseRowMenu = useCallback((entry: PlaylistTreePlaylist, point: { x: number; y: number }) => setMenu({ entry, known: false, point }), []);
+
+  const newPlaylist = () => setNaming({ mode: "create", initialName: t("default_name"), submit: (name) => actions.create(name) });
+  const newFolder = (parentId: number | null) =>
+    setNaming({ mode: "create_folder", initialName: t("default_folder_name"), submit: (name) => actions.createFolder(name, parentId) });
+
+  const menuGroups = () => {
+    if (!menu || !tree) return [];
+    const { entry } = menu;
+    const context: TreeMenuContext = {
+      tree,
+      sort,
+      hasFolders: folders.length > 0,
+      t,
+      on: {
+        rename: () =>
+          entry.kind === "folder"
+            ? setNaming({ mode: "rename_folder", initialName: entry.folder.name, submit: (name) => actions.renameFolder(entry.folder.id, name) })
+            : setNaming({ mode: "rename", initialName: entry.playlist.name, submit: (name) => actions.rename(entry.playlist.id, name) }),
+        newSubfolder: () => entry.kind === "folder" && newFolder(entry.folder.id),
+        moveTo: () =>
+          setMoving(
+            entry.kind === "folder"
+              ? { kind: "folder", id: entry.folder.id, name: entry.folder.name, current: entry.parentId }
+              : { kind: "playlist", id: entry.playlist.id, name: entry.playlist.name, current: entry.parentId },
+          ),
+        move: send,
+        deleteFolder: () => entry.kind === "folder" && void actions.deleteFolder(entry.folder),
+        play: () => entry.kind === "playlist" && void actions.play(entry.playlist),
+        setPinned: (pinned) => entry.kind === "playlist" && void actions.setPinned(entry.playlist, pinned),
+        duplicate: () =>
+          entry.kind === "playlist" &&
+          setNaming({ mode: "duplicate", initialName: t("copy_name", { name: entry.playlist.name }), submit: (name) => actions.duplicate(entry.playlist.id, name) }),
+        remove: () => entry.kind === "playlist" && void actions.remove(entry.playlist),
+      },
+    };
+    return entry.kind === "folder" ? folderMenuGroups(context, entry) : playlistMenuGroups(context, entry, menu.known);
+  };
+
+  const dialogs = (
+    <>
+      <ActionContextMenu point={menu?.point ?? null} onClose={() => setMenu(null)} groups={menuGroups()} label={t("menu_label")} />
+      {naming && <PlaylistNameDialog mode={naming.mode} initialName={naming.initialName} onSubmit={naming.submit} onClose={() => setNaming(null)} />}
+      {moving && (
+        <MoveToFolderDialog
+          subjectName={moving.name}
+          folders={folders}
+          excluded={moveExclusions(folders, moving)}
+          currentFolderId={moving.current}
+          onPick={(folderId) =>
+            void (moving.kind === "playlist" ? actions.move(moving.id, folderId, endIndex) : actions.moveFolder(moving.id, folderId, endIndex))
+          }
+          onClose={() => setMoving(null)}
+        />
+      )}
+    </>
+  );
+
+  if (collapsed) {
+    const rows = tree ? flattenPlaylistTree(tree) : [];
+    return (
+      <section data-zuno="sidebar-playlists" data-collapsed="true" aria-label={t("sidebar_label")} className="mt-3 flex flex-col items-center gap-1 border-t border-border pt-3">
+        <IconButton label={t("new")} size="sm" tooltipSide="right" onClick={newPlaylist}>
+          <Plus size={16} />
+        </IconButton>
+        {rows.map((entry) => (
+          <SidebarPlaylistRow key={entry.playlist.id} entry={entry} sort={sort} t={t} collapsed onOpen={onOpen} onDrop={dropOnPlaylist} onMenu={openLooseRowMenu} />
+        ))}
+        {dialogs}
+      </section>
+    );
+  }
+
+  let body;
+  if (data.isError) {
+    body = (
+      <div data-zuno-part="error" className="flex flex-col items-start gap-2 px-2 py-1 text-sm text-muted-foreground">
+        <p>{t("load_failed")}</p>
+        <Button size="sm" variant="outline" onClick={data.retry}>
+          {t("retry")}
+        </Button>
+      </div>
+    );
+  } else if (!tree) {
+    body = (
+      <div data-zuno-part="loading" className="flex flex-col gap-1 px-2">
+        <Skeleton height="1.75rem" />
+        <Skeleton height="1.75rem" />
+      </div>
+    );
+  } else if (tree.pinned.length === 0 && tree.entries.length === 0) {
+    body = (
+      <div data-zuno-part="empty" className="flex items-start gap-2 px-2 py-1 text-sm text-muted-foreground">
+        <ListMusic aria-hidden="true" size={16} className="mt-0.5 shrink-0" />
+        <p>{t("empty")}</p>
+      </div>
+    );
+  } else {
+    const renderLine = (line: SidebarLine) => {
+      switch (line.kind) {
+        case "heading":
+          return <h3 className="px-2 py-1 text-xs font-medium text-muted-foreground">{t(line.text)}</h3>;
+        case "folder":
+          return <SidebarFolderRow entry={line.entry} sort={sort} t={t} onToggle={toggle} onDrop={dropOnFolder} onMenu={openFolderMenu} />;
+        case "playlist":
+          return (
+            <SidebarPlaylistRow
+              entry={line.entry}
+              sort={sort}
+              t={t}
+              onOpen={onOpen}
+              onDrop={dropOnPlaylist}
+              onMenu={line.group === "pinned" ? openLooseRowMenu : openTreeRowMenu}
+            />
+          );
+        case "empty-folder":
+          return (
+            <p data-zuno-part="empty-folder" className="py-1 text-xs text-muted-foreground" style={{ paddingLeft: `${0.5 + line.depth * 0.5}rem` }}>
+              {t("empty_folder")}
+            </p>
+          );
+        case "end":
+          return <SidebarEndStrip label={t("sidebar_label")} onDrop={dropAtEnd} />;
+      }
+    };
+    body = <SidebarPlaylistList lines={lines} renderLine={renderLine} />;
+  }
+
+  return (
+    <section data-zuno="sidebar-playlists" data-collapsed="false" aria-label={t("sidebar_label")} className="mt-3 flex flex-col gap-1 border-t border-border pt-3">
+      <div data-zuno-part="heading" className="flex items-center gap-1 px-2">
+        <h2 className="min-w-0 flex-1 truncate text-xs font-semibold uppercase tracking-wide text-muted-foreground">{t("sidebar_heading")}</h2>
+        <IconButton label={t("new")} size="sm" onClick={newPlaylist}>
+          <Plus size={16} />
+        </IconButton>
+        <DropdownMenu>
+          <DropdownMenuTrigger>
+            <IconButton label={t("options")} size="sm">
+              <MoreHorizontal size={16} />
+            </IconButton>
+          </DropdownMenuTrigger>
+          <DropdownMenuContent align="end" label={t("options")}>
+            <MenuItem onSelect={newPlaylist}>{t("new")}</MenuItem>
+            {/* "New smart playlist…" joins with the smart playlist editor. */}
+            <MenuItem onSelect={() => newFolder(null)}>{t("new_folder")}</MenuItem>
+            {/* "Import playlist file…" joins with playlist import. */}
+            <MenuSeparator />
+            <MenuLabel>{t("sort_label")}</MenuLabel>
+            {playlistSortChoices.map((choice) => (
+              <MenuCheckboxItem key={choice} radio checked={sort === choice} onCheckedChange={() => data.setSort(choice)}>
+                {t(`sort.${choice}`)}
+              </MenuCheckboxItem>
+            ))}
+          </DropdownMenuContent>
+        </DropdownMenu>
+      </div>
+      {body}
+      {dialogs}
+    </section>
+  );
+}

@@ -1,0 +1,91 @@
+// The Library health screen: the core's health report in tabs (missing files, duplicates,
+// unreadable files, incomplete tags, the music folders), and the export of the ledger's file
+// list. The page never changes a file; every fix is a core command. The tab lives in the
+// address, each change replacing the history entry; the root reads the report again on every
+// library change while it is shown.
+import { useQuery } from "@tanstack/react-query";
+import { getRouteApi, useNavigate } from "@tanstack/react-router";
+import { useCallback } from "react";
+
+import { formatNumber } from "../../i18n/formatters";
+import { useTranslator } from "../../i18n/translate";
+import { QueryBoundary } from "../../ipc/query-boundary";
+import { useAddressState } from "../../ui/address-state";
+import { ScreenHeader } from "../../ui/screen-header";
+import { Skeleton } from "../../ui/skeleton";
+import { Tabs, TabsList, TabsTrigger } from "../../ui/tabs";
+import { DuplicatesPanel } from "./duplicates-panel";
+import { ExportMenu } from "./export-menu";
+import { FoldersPanel } from "./folders-panel";
+import { healthReportOptions } from "./health-api";
+import { HealthBadge } from "./health-badge";
+import { drawnHealthTabs, openedTab, tabBadge, type DrawnHealthTab } from "./health-rules";
+import { IncompletePanel } from "./incomplete-panel";
+import { MissingPanel } from "./missing-panel";
+import { UnreadablePanel } from "./unreadable-panel";
+import type { HealthReportDto } from "../../ipc/generated/wire-types";
+
+const healthRoute = getRouteApi("/health");
+
+function HealthSkeleton({ label }: { label: string }) {
+  return (
+    <div role="status" aria-label={label} data-zuno-part="skeleton" className="flex flex-col gap-3">
+      <Skeleton height={36} width={480} />
+      {Array.from({ length: 5 }, (_, i) => (
+        <Skeleton key={i} height={56} />
+      ))}
+    </div>
+  );
+}
+
+function HealthTabs({ report, tab, onTab }: { report: HealthReportDto; tab: DrawnHealthTab; onTab: (tab: DrawnHealthTab) => void }) {
+  const t = useTranslator("screens.library_health");
+  return (
+    <Tabs value={tab} onValueChange={(value) => onTab(openedTab(value))} variant="underline">
+      <div data-zuno-part="tabs">
+        <TabsList label={t("tabs_label")}>
+          {drawnHealthTabs.map((value) => {
+            const count = tabBadge(value, report);
+            return (
+              <TabsTrigger key={value} value={value} badge={count === null ? undefined : <HealthBadge tone="warning">{formatNumber(count)}</HealthBadge>}>
+                {t(`tabs.${value}`)}
+              </TabsTrigger>
+            );
+          })}
+          {/* The online matches tab goes here, before Folders, with its own count. */}
+        </TabsList>
+      </div>
+      <MissingPanel missing={report.missing} />
+      <DuplicatesPanel duplicates={report.duplicates} />
+      <UnreadablePanel issues={report.issues} />
+      <IncompletePanel incomplete={report.incomplete} />
+      <FoldersPanel roots={report.roots} />
+    </Tabs>
+  );
+}
+
+export function LibraryHealthScreen() {
+  const t = useTranslator("screens.library_health");
+  const search = healthRoute.useSearch();
+  const navigate = useNavigate();
+  const report = useQuery(healthReportOptions());
+  const writeTab = useCallback((next: DrawnHealthTab) => void navigate({ to: "/health", search: { tab: next }, replace: true }), [navigate]);
+  const [tab, chooseTab] = useAddressState(openedTab(search.tab), writeTab);
+  return (
+    <div data-zuno="library-health" className="flex h-full flex-col">
+      <ScreenHeader title={t("title")} description={t("description")} actions={<ExportMenu />} />
+      <div data-scroll-restoration-id="library-health" className="min-h-0 flex-1 overflow-y-auto px-6">
+        <QueryBoundary
+          isLoading={report.isPending}
+          loadingComponent={<HealthSkeleton label={t("loading")} />}
+          isError={report.isError}
+          error={report.error}
+          onRetry={() => void report.refetch()}
+          isRetrying={report.isFetching}
+        >
+          {report.data && <HealthTabs report={report.data} tab={tab} onTab={chooseTab} />}
+        </QueryBoundary>
+      </div>
+    </div>
+  );
+}

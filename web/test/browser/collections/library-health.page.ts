@@ -1,0 +1,156 @@
+// The Library health screen on the product page against the fake core's health report: the tab
+// badges and the tabs an address opens, forgetting every listed missing track and the undo, one
+// forget at a time, each outcome of "Locate…", the duplicate groups, and the file list export.
+import type { Page } from "@playwright/test";
+
+import { expect, test } from "../fixtures";
+import type { FakeCore } from "../../fake-core/fake-core";
+import type { FakeHealth, RelinkOutcome } from "../../fake-core/library-health";
+import { listeningScene } from "./listening-scene";
+
+const day = 86_400_000;
+
+const missingRow = (id: number) => ({
+  id,
+  title: `Lost song ${id}`,
+  artist: id % 2 === 0 ? "Band" : "",
+  path: `/music/Lost/${String(id).padStart(2, "0")} song.flac`,
+  missingSince: Date.now() - 3 * day,
+  sizeBytes: 30_000_000,
+});
+
+const member = (id: number) => ({ id, title: "Twin", artist: "Pair", path: `/music/Twins/${id}.flac`, durationMs: 185_000, sizeBytes: 21_400_000 });
+
+function health(missing: number): Partial<FakeHealth> {
+  return {
+    missing: Array.from({ length: missing }, (_, i) => missingRow(i + 1)),
+    report: {
+      roots: [
+        {
+          id: 1,
+          path: "/music",
+          enabled: true,
+          status: "ok",
+          lastScanAt: Date.now() - day,
+          tracks: 120,
+          missing,
+          issues: 1,
+          lastScan: { finishedAt: Date.now() - day, durationMs: 65_000, filesSeen: 121, filesRead: 121, filesSaved: 120, filesMissing: missing, issues: 1, complete: false },
+        },
+        { id: 2, path: "/mnt/usb", enabled: false, status: "offline", lastScanAt: null, tracks: 7, missing: 0, issues: 0, lastScan: null },
+      ],
+      issues: { total: 1, rows: [{ rootId: 1, path: "/music/Broken folder/", reason: "unreadable", detectedAt: Date.now() - day }] },
+      missing: { total: 0, rows: [] },
+      duplicates: { total: 2, extraFiles: 7, rows: [{ kind: "sameTags", total: 7, members: [1, 2, 3, 4, 5].map(member) }, { kind: "sameFile", total: 2, members: [8, 9].map(member) }] },
+      incomplete: { total: 0, noTitle: 0, noArtist: 0, noAlbum: 0, rows: [] },
+    },
+  };
+}
+
+async function open(page: Page, product: string, missing: number, search = "") {
+  await listeningScene(page, { tracks: 20, health: health(missing) });
+  await page.goto(`${product}/health${search}`);
+  await expect(page.getByRole("tablist", { name: "Library health sections" })).toBeVisible({ timeout: 15_000 });
+}
+
+const screen = (page: Page) => page.locator("[data-zuno=library-health]");
+const tab = (page: Page, name: string) => screen(page).getByRole("tab", { name: new RegExp(`^${name}`) });
+const toast = (page: Page, text: string) => page.locator("[data-zuno=toast]").filter({ hasText: text });
+
+test("each tab but Folders carries its count; an address with another tab opens Missing", async ({ page, fake, product }) => {
+  void fake;
+  await open(page, product, 3, "?tab=matches");
+  await expect(tab(page, "Missing")).toHaveAttribute("aria-selected", "true");
+  await expect(screen(page).getByRole("tab")).toHaveText(["Missing3", "Duplicates2", "Unreadable1", "Incomplete tags", "Folders"]);
+  await expect(screen(page).getByRole("tabpanel")).toHaveAttribute("tabindex", "0");
+  // Arrow keys move along the tabs, and the address follows with its entry replaced.
+  await tab(page, "Missing").focus();
+  await page.keyboard.press("ArrowRight");
+  await expect(tab(page, "Duplicates")).toBeFocused();
+  await expect(page.getByRole("list", { name: "Duplicate groups" })).toBeVisible();
+  await expect(page.getByText("and 2 more not shown")).toBeVisible();
+  await expect(page.getByRole("list", { name: "Same artist, title and length, 7 copies" })).toBeVisible();
+  await page.keyboard.press("ArrowRight");
+  const unreadable = page.getByRole("list", { name: "Unreadable files" }).getByRole("listitem");
+  await expect(unreadable.locator("span").first()).toHaveText("/music/Broken folder/");
+  await page.keyboard.press("End");
+  await expect(page.locator("[data-zuno-part=root][data-status=offline]")).toContainText("Not scanned yet");
+  expect(new URL(page.url()).searchParams.get("tab")).toContain("folders");
+
+  await page.goto(`${product}/health?tab=bogus`);
+  await expect(tab(page, "Missing")).toHaveAttribute("aria-selected", "true");
+});
+
+test('"Forget these 50 tracks" forgets all 50 at once, and Undo brings the same 50 back', async ({ page, fake, product }) => {
+  await open(page, product, 50);
+  await page.getByRole("button", { name: "Forget these 50 tracks" }).click();
+  await expect(toast(page, "Forgot 50 missing tracks.")).toBeVisible();
+  const ids = Array.from({ length: 50 }, (_, i) => i + 1);
+  expect(await fake.argsOf("missing_forget")).toEqual([{ ids }]);
+  await expect(screen(page).getByRole("tabpanel")).toBeFocused();
+  await expect(page.getByText("No missing files")).toBeVisible();
+  await toast(page, "Forgot 50").getByRole("button", { name: "Undo" }).click();
+  await expect.poll(() => fake.argsOf("missing_unforget")).toEqual([{ ids }]);
+  await expect(page.getByRole("list", { name: "Missing files" }).getByRole("listitem")).toHaveCount(50);
+});
+
+test("one forget at a time: presses while one runs are marked and ignored", async ({ page, fake, product }) => {
+  await open(page, product, 3);
+  await fake.hold("missing_forget");
+  await page.getByRole("button", { name: "Forget Lost song 1" }).click();
+  const second = page.getByRole("button", { name: "Forget Lost song 2 · Band" });
+  await expect(second).toHaveAttribute("aria-disabled", "true");
+  // Still clickable, as a user may press it: the press is ignored (forced past the marked state).
+  await second.click({ force: true });
+  await fake.release("missing_forget");
+  await expect(toast(page, "Forgot 1 missing track.")).toBeVisible();
+  expect(await fake.argsOf("missing_forget")).toEqual([{ ids: [1] }]);
+  await expect(second).not.toHaveAttribute("aria-disabled", "true");
+});
+
+test("each outcome of Locate… shows its own toast; a cancelled folder dialog shows nothing", async ({ page, fake, product }) => {
+  await open(page, product, 2);
+  const outcomes: [RelinkOutcome, string | null][] = [
+    [null, null],
+    ["notFound", "No file in that folder has the same content."],
+    ["noContentKey", "Zuno can't recognise this file by content. Forget it and rescan instead."],
+    ["pathTaken", "That file already belongs to another track."],
+    ["searchTruncated", "That folder is too large to search through. Pick a folder closer to the file."],
+    [{ code: "HEALTH_FOLDER_OUTSIDE_LIBRARY" }, "Choose a folder that is inside one of your library folders."],
+    ["relinked", "File found and linked."],
+  ];
+  for (const [outcome, text] of outcomes) {
+    const before = (await fake.argsOf("missing_relink")).length;
+    await page.evaluate((next) => {
+      (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state.health.relinkOutcomes = [next];
+    }, outcome);
+    await page.getByRole("button", { name: "Locate the file of Lost song 1" }).click();
+    await expect.poll(async () => (await fake.argsOf("missing_relink")).length).toBe(before + 1);
+    if (text === null) {
+      await expect(page.locator("[data-zuno=toast]")).toHaveCount(0);
+    } else {
+      await expect(toast(page, text)).toBeVisible();
+      await toast(page, text).getByRole("button", { name: "Dismiss" }).click();
+      await expect(toast(page, text)).toHaveCount(0);
+    }
+  }
+  // Found: the report read again lists only the other track.
+  await expect(page.getByRole("list", { name: "Missing files" }).getByRole("listitem")).toHaveCount(1);
+  expect(new Set((await fake.argsOf("missing_relink")).map((args) => args.id))).toEqual(new Set([1]));
+});
+
+test("the export menu sends each format with every file, and says when it is saved", async ({ page, fake, product }) => {
+  await open(page, product, 0);
+  const formats: [string, string][] = [
+    ["CSV (Excel)", "csv"],
+    ["JSON", "json"],
+    ["Playlist (M3U8)", "m3u8"],
+    ["Text list", "txt"],
+  ];
+  for (const [label] of formats) {
+    await page.getByRole("button", { name: "Export file list" }).click();
+    await page.getByRole("menu", { name: "Export the list of every file as" }).getByRole("menuitem", { name: label }).click();
+    await expect(toast(page, "Export saved.").last()).toBeVisible();
+  }
+  expect(await fake.argsOf("export_ledger")).toEqual(formats.map(([, format]) => ({ format, filter: "all" })));
+});
