@@ -27,6 +27,7 @@
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/lyrics_online.hpp"
 #include "zuno/domain/lyrics_search.hpp"
+#include "zuno/domain/mb_match.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/online_status.hpp"
 #include "zuno/domain/playlist_add.hpp"
@@ -231,6 +232,65 @@ ordered_json online_lyrics_candidate_samples() {
     return ordered_json::array({wire(timed), wire(instrumental)});
 }
 
+// The Library Health card before any run, and after a run that lost its connection.
+ordered_json match_status_samples() {
+    const domain::MatchStatusDto idle{.available = true,
+                                      .running = false,
+                                      .run = {},
+                                      .pending = 0,
+                                      .accepted = 0,
+                                      .automatic = 0,
+                                      .untried = 1'250};
+    const domain::MatchStatusDto offline{.available = true,
+                                         .running = false,
+                                         .run = {.examined = 40,
+                                                 .accepted = 12,
+                                                 .review = 20,
+                                                 .none = 8,
+                                                 .failed = 5,
+                                                 .stopped = domain::MatchStop::Offline},
+                                         .pending = 20,
+                                         .accepted = 31,
+                                         .automatic = 12,
+                                         .untried = 1'205};
+    return ordered_json::array({wire(idle), wire(offline)});
+}
+
+// A track waiting for review with a close and a vaguer candidate, the second without release
+// details.
+ordered_json match_review_samples() {
+    domain::MatchReviewDto track{.track_id = 7,
+                                 .title = "Kitchen Song",
+                                 .artist = "Ana Varela",
+                                 .album = "Rooms",
+                                 .year = 2019,
+                                 .track_no = 3,
+                                 .track_total = 11,
+                                 .duration_ms = 214'000,
+                                 .candidates = {}};
+    track.candidates.push_back({.mbid = "5b11f4ce-a62d-471e-81fc-a69a8278c7da",
+                                .confidence = 0.8999999761581421,
+                                .accepted = false,
+                                .title = "Kitchen Song",
+                                .artist = "Ana Varela",
+                                .album = "Rooms",
+                                .year = 2019,
+                                .track_number = "3",
+                                .track_count = 11,
+                                .length_ms = 213'600});
+    track.candidates.push_back({.mbid = "9a2c4e6f-1b3d-4f5a-8c7e-0d1f2a3b4c5d",
+                                .confidence = 0.7,
+                                .accepted = false,
+                                .title = "Kitchen Song (live)",
+                                .artist = "Ana Varela",
+                                .album = std::nullopt,
+                                .year = std::nullopt,
+                                .track_number = std::nullopt,
+                                .track_count = std::nullopt,
+                                .length_ms = std::nullopt});
+    return ordered_json::array({wire(track)});
+}
+
 // The updater's status at start (every nullable member null), and after a failed check that
 // kept the offer an earlier one found (every member set).
 ordered_json update_status_samples() {
@@ -350,6 +410,8 @@ ordered_json record_samples() {
             {"PlaylistItemsPageDto", wire(playlists.items)},
             {"AddResultDto", wire(playlists.added)},
             {"OnlineStatusDto", wire(domain::OnlineStatusDto{true, false, 1'204, 9'437'184})},
+            {"MatchStatusDto", match_status_samples()},
+            {"MatchReviewDto", match_review_samples()},
             {"UpdateStatusDto", update_status_samples()}};
 }
 

@@ -10,6 +10,8 @@ import { eventNames } from "./generated/events";
 import type {
   HistoryPageDto,
   LyricsSearchDto,
+  MatchReviewDto,
+  MatchStatusDto,
   OnlineLyricsCandidate,
   OnlineLyricsOutcome,
   OnlineStatusDto,
@@ -103,6 +105,28 @@ describe("the wire types against the contract's samples", () => {
       LyricsSearchDto: { enabled: false, pending: 0, hits: [] } satisfies LyricsSearchDto,
       // No screen shows the online status yet: the answer's keys as its type gives them.
       OnlineStatusDto: { enabled: false, offline: false, cacheEntries: 0, cacheBytes: 0 } satisfies OnlineStatusDto,
+      // No screen shows the matching card yet: the status's keys as its type gives them.
+      MatchStatusDto: {
+        available: false,
+        running: false,
+        run: { examined: 0, accepted: 0, review: 0, none: 0, failed: 0, stopped: null },
+        pending: 0,
+        accepted: 0,
+        auto: 0,
+        untried: 0,
+      } satisfies MatchStatusDto,
+      // No screen shows the review list yet: one track's keys as its type gives them.
+      MatchReviewDto: {
+        trackId: 1,
+        title: "",
+        artist: "",
+        album: "",
+        year: null,
+        trackNo: null,
+        trackTotal: null,
+        durationMs: 0,
+        candidates: [],
+      } satisfies MatchReviewDto,
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
       // No screen searches lyrics online yet: one result's keys as its type gives them.

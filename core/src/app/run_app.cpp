@@ -50,6 +50,7 @@
 #include "zuno/core/commands/library/select_library_folder.hpp"
 #include "zuno/core/commands/lyrics/lyrics_commands.hpp"
 #include "zuno/core/commands/online/online_commands.hpp"
+#include "zuno/core/commands/online/online_match_commands.hpp"
 #include "zuno/core/commands/playback/playback_commands.hpp"
 #include "zuno/core/commands/playback/timer_commands.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
@@ -472,6 +473,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_library_folder_command(*run.router);
     ipc::register_ledger_commands(*run.router);
     ipc::register_online_commands(*run.router, run.runtime->blocking());
+    ipc::register_match_commands(*run.router);
     ipc::register_backup_commands(*run.router);
     ipc::register_health_commands(*run.router);
     ipc::register_folder_commands(*run.router, run.runtime->blocking());

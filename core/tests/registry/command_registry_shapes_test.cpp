@@ -142,7 +142,7 @@ TEST(CommandRegistryShapes, ATypeThatRefersToItselfRegistersOnce) {
 
 TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark) {
     const std::map<std::string, std::string> some = {
-        {"zuno_lib::mb_match::MatchStatusDto", "MatchStatusDto"},
+        {"zuno_lib::cover_online::CoverOptionsDto", "CoverOptionsDto"},
         {"zuno_lib::enrich::EnrichStatusDto", "EnrichStatusDto"},
         {"zuno_lib::integration::shortcuts::GlobalShortcutsDto", "GlobalShortcutsDto"},
         {"zuno_lib::artist_info::ArtistInfoDto", "ArtistInfoDto"},
@@ -164,7 +164,8 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
           "zuno_lib::playlists::AddResultDto", "zuno_lib::playlists::SmartPreviewDto",
           "zuno_lib::ipc::m3u::PlaylistImportPreviewDto", "zuno_lib::ipc::diagnostics::UiLogLevel",
           "zuno_lib::audio::AnalysisPacket", "zuno_lib::ipc::backup::RestoreChoiceDto",
-          "zuno_lib::ipc::backup::BackupPreviewDto"}) {
+          "zuno_lib::ipc::backup::BackupPreviewDto", "zuno_lib::mb_match::MatchStatusDto",
+          "zuno_lib::mb_match::MatchReviewDto"}) {
         const auto* spec = built().types.find(id);
         ASSERT_NE(spec, nullptr) << id;
         for (const auto& attribute : spec->attributes) {

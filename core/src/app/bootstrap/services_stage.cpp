@@ -15,6 +15,7 @@
 #include "zuno/core/librarysync/apply_library_settings.hpp"
 #include "zuno/core/librarysync/stored_cover_art.hpp"
 #include "zuno/core/lyrics_index/lyrics_index.hpp"
+#include "zuno/core/mb_match/match_runner.hpp"
 #include "zuno/core/online/build_online_context.hpp"
 #include "zuno/core/playback/engine_reports/engine_report_handler.hpp"
 #include "zuno/core/playback/playback_context.hpp"
@@ -239,6 +240,16 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         }
     }
     auto state = std::make_shared<ipc::AppState>();
+    if (online_context) {
+        mb_match::MatchRunner::Options match_options;
+        if (input.runtime != nullptr) {
+            match_options.spawn = [runtime = input.runtime](std::function<void()> task) {
+                return runtime->blocking().post(std::move(task));
+            };
+        }
+        state->match_runner =
+            std::make_shared<mb_match::MatchRunner>(online_context, std::move(match_options));
+    }
     state->online = std::move(online_context);
     state->backups = std::move(backups);
     state->folders = std::move(input.folders);

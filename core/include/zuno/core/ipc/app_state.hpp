@@ -79,6 +79,10 @@ namespace zuno::core::online {
 struct OnlineContext;
 }
 
+namespace zuno::core::mb_match {
+class MatchRunner;
+}
+
 namespace zuno::core::integration::media_controls {
 class MediaControlsState;
 }
@@ -145,6 +149,8 @@ struct AppState {
     // The online gate, the lookup permits, the online client (absent when it could not be
     // built) and the background worker's wake.
     std::shared_ptr<online::OnlineContext> online;
+    // The one match run: the record of the current or last run and its stop request.
+    std::shared_ptr<mb_match::MatchRunner> match_runner;
     // The system media controls, once their set-up got to its end; filled once.
     std::shared_ptr<SetOnceSlot<integration::media_controls::MediaControlsState>> media_controls =
         std::make_shared<SetOnceSlot<integration::media_controls::MediaControlsState>>();

@@ -12,6 +12,7 @@
 #include "zuno/domain/lyrics_online.hpp"
 #include "zuno/domain/lyrics_search.hpp"
 #include "zuno/domain/m3u/playlist_import_dto.hpp"
+#include "zuno/domain/mb_match.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/online_status.hpp"
 #include "zuno/domain/playlist_add.hpp"
@@ -75,9 +76,9 @@ using ContactDraft = domain::ContactDraft;
 // Online features, updates, matching, enrichment, artist information and covers.
 using OnlineStatusDto = domain::OnlineStatusDto;
 using EnableOutcome = ::zuno::core::update::EnableOutcome;
-using MatchStatusDto = Placeholder<"MatchStatusDto", "zuno_lib::mb_match">;
-using MatchReviewKind = Placeholder<"MatchReviewKind", "zuno_lib::mb_match">;
-using MatchReviewDto = Placeholder<"MatchReviewDto", "zuno_lib::mb_match">;
+using MatchStatusDto = domain::MatchStatusDto;
+using MatchReviewKind = domain::MatchReviewKind;
+using MatchReviewDto = domain::MatchReviewDto;
 using EnrichStatusDto = Placeholder<"EnrichStatusDto", "zuno_lib::enrich">;
 using ArtistInfoDto = Placeholder<"ArtistInfoDto", "zuno_lib::artist_info">;
 using CoverOptionsDto = Placeholder<"CoverOptionsDto", "zuno_lib::cover_online">;
