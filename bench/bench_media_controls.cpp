@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine_bench_rig.hpp"
 #include "integration/mpris/mpris_controls.hpp"
 #include "library_copy.hpp"
 #include "percentiles.hpp"
@@ -45,6 +46,7 @@ namespace {
 using namespace zuno;
 namespace mc = core::integration::media_controls;
 using Clock = std::chrono::steady_clock;
+using bench::ms_between;
 constexpr int kRequests = 500;
 constexpr int kTones = 12;
 
@@ -234,39 +236,15 @@ struct MediaRig {
             failure = "the cover was not stored";
             return false;
         }
-        auto root = store::upsert_library_root(*db, music.string());
-        if (!root) {
-            failure = "the root was not saved";
+        auto saved = bench::save_bench_tones(*db, music, kTones, 60);
+        if (!saved) {
+            failure = saved.error();
             return false;
         }
-        for (int i = 0; i < kTones; ++i) {
-            const auto tone = music / ("tone" + std::to_string(i) + ".flac");
-            if (std::system(("sox -n -r 44100 -c 2 -b 16 '" + tone.string() + "' synth 60 sine " +
-                             std::to_string(300 + 20 * i) + " gain -12 2>/dev/null")
-                                .c_str()) != 0) {
-                failure = "sox could not make the tones";
-                return false;
-            }
-            store::ScannedTrack scanned;
-            scanned.root_id = *root;
-            scanned.rel_path = tone.filename().string();
-            scanned.track.path = tone.string();
-            scanned.track.title = "Tone " + std::to_string(i);
-            scanned.track.duration_ms = 60'000;
-            scanned.track.cover_hash = cover->hash;
-            if (!store::save_track(*db, scanned)) {
-                failure = "a tone was not saved";
-                return false;
-            }
-            auto found = store::find_track_by_path(*db, tone.string());
-            if (!found || !*found) {
-                failure = "a saved tone was not found";
-                return false;
-            }
-            tones.push_back((*found)->id);
+        tones = std::move(*saved);
+        for (const auto id : tones) {
             // The scan's save leaves the cover to the cover step.
-            if (!writer.run("UPDATE tracks SET cover_hash = ?1 WHERE id = ?2", cover->hash,
-                            tones.back())) {
+            if (!writer.run("UPDATE tracks SET cover_hash = ?1 WHERE id = ?2", cover->hash, id)) {
                 failure = "the cover was not set";
                 return false;
             }
@@ -279,19 +257,12 @@ struct MediaRig {
     }
 
     bool start_engine() {
-        auto started = audio::start_system_engine(audio::output::make_pulse_host(), sink,
-                                                  audio::SystemEngineOptions{});
+        auto started = bench::start_bench_engine(host, state, sink);
         if (!started) {
-            failure = "the engine did not start";
+            failure = started.error();
             return false;
         }
-        engine = std::shared_ptr<audio::EngineHandle>(std::move(*started));
-        state->engine = engine;
-        state->queue = std::make_shared<core::queue::PlayQueue>();
-        state->playback =
-            std::make_shared<core::playback::PlaybackContext>(state->catalog, &host.runtime());
-        state->playback->queue.fill(state->queue);
-        host.app().states().manage(state);
+        engine = std::move(*started);
         return true;
     }
 
@@ -382,10 +353,6 @@ MediaRig* rig(benchmark::State& state) {
 }
 
 std::string failure_text;
-
-double ms_between(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 void BM_PlayPause(benchmark::State& state) {
     auto* r = rig(state);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine_bench_rig.hpp"
 #include "integration/tray/indicator/indicator_tray.hpp"
 #include "library_copy.hpp"
 #include "percentiles.hpp"
@@ -43,6 +44,7 @@ namespace {
 using namespace zuno;
 namespace tray = core::integration::tray;
 using Clock = std::chrono::steady_clock;
+using bench::ms_between;
 constexpr int kEvents = 500;
 constexpr int kTones = 2;
 
@@ -222,57 +224,24 @@ struct TrayRig {
         std::filesystem::create_directories(config);
         auto writer = bench::copy_track_library(config / "library.db");
         db = bench::open_bench_store(config / "library.db");
-        const auto music = folder.path() / "music";
-        std::filesystem::create_directories(music);
-        auto root = store::upsert_library_root(*db, music.string());
-        if (!root) {
-            failure = "the root was not saved";
+        auto saved = bench::save_bench_tones(*db, folder.path() / "music", kTones, 600);
+        if (!saved) {
+            failure = saved.error();
             return false;
         }
-        for (int i = 0; i < kTones; ++i) {
-            const auto tone = music / ("tone" + std::to_string(i) + ".flac");
-            if (std::system(("sox -n -r 44100 -c 2 -b 16 '" + tone.string() + "' synth 600 sine " +
-                             std::to_string(300 + 20 * i) + " gain -12 2>/dev/null")
-                                .c_str()) != 0) {
-                failure = "sox could not make the tones";
-                return false;
-            }
-            store::ScannedTrack scanned;
-            scanned.root_id = *root;
-            scanned.rel_path = tone.filename().string();
-            scanned.track.path = tone.string();
-            scanned.track.title = "Tone " + std::to_string(i);
-            scanned.track.duration_ms = 600'000;
-            if (!store::save_track(*db, scanned)) {
-                failure = "a tone was not saved";
-                return false;
-            }
-            auto found = store::find_track_by_path(*db, tone.string());
-            if (!found || !*found) {
-                failure = "a saved tone was not found";
-                return false;
-            }
-            tones.push_back((*found)->id);
-        }
+        tones = std::move(*saved);
         state->store = std::make_shared<const store::Store>(*db);
         state->catalog = core::catalog::make_catalog_store(*db);
         return true;
     }
 
     bool start_engine() {
-        auto started = audio::start_system_engine(audio::output::make_pulse_host(), sink,
-                                                  audio::SystemEngineOptions{});
+        auto started = bench::start_bench_engine(host, state, sink);
         if (!started) {
-            failure = "the engine did not start";
+            failure = started.error();
             return false;
         }
-        engine = std::shared_ptr<audio::EngineHandle>(std::move(*started));
-        state->engine = engine;
-        state->queue = std::make_shared<core::queue::PlayQueue>();
-        state->playback =
-            std::make_shared<core::playback::PlaybackContext>(state->catalog, &host.runtime());
-        state->playback->queue.fill(state->queue);
-        host.app().states().manage(state);
+        engine = std::move(*started);
         return true;
     }
 
@@ -409,10 +378,6 @@ TrayRig* rig(benchmark::State& state) {
         return nullptr;
     }
     return &made;
-}
-
-double ms_between(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 void BM_MenuClickToStateReport(benchmark::State& state) {

@@ -4,8 +4,9 @@
 Usage: tray_e2e.py <zuno_player_e2e> <zuno-library-seed> <case>
 
 Each case runs the program on an X server of its own with openbox, the PulseAudio null sink of
-the test run and a D-Bus session of its own. The window is closed as a user closes it: openbox's
-alt+F4 on the focused window, which sends WM_DELETE_WINDOW. A stand-in panel (the
+the test run and a D-Bus session of its own. The window is closed as the window manager's close
+button closes it: openbox sends WM_DELETE_WINDOW (asked with _NET_CLOSE_WINDOW, which needs no
+keyboard focus, so a busy machine cannot send the keys elsewhere). A stand-in panel (the
 status-notifier watcher of tests/support) plays the desktop's panel where a case has one, and
 this script reads and clicks the item's menu over the bus as a panel does.
 
@@ -73,8 +74,11 @@ def tray_warnings(home):
 
 
 def close_window(display, window):
-    display.run("xdotool", "windowactivate", "--sync", window)
-    display.run("xdotool", "key", "alt+F4")
+    x11 = windows.X11(display.name)
+    try:
+        x11.request_close(int(window, 16))
+    finally:
+        x11.close()
 
 
 def start_watcher(env):

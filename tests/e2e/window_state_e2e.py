@@ -72,7 +72,7 @@ class Display:
 
 
 class X11:
-    """The one request xdotool 3.2016 lacks: asking the window manager to maximize."""
+    """The requests xdotool 3.2016 lacks: asking the window manager to maximize or close."""
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
@@ -99,22 +99,29 @@ class X11:
     def atom(self, name):
         return self.lib.XInternAtom(self.display, name.encode(), 0)
 
-    def set_maximized(self, window, on):
+    def send_to_window_manager(self, window, message_type, data):
         event = (ctypes.c_long * 24)()
         message = X11.ClientMessage.from_buffer(event)
         message.type = 33  # ClientMessage
         message.send_event = 1
         message.window = window
-        message.message_type = self.atom("_NET_WM_STATE")
+        message.message_type = self.atom(message_type)
         message.format = 32
-        message.data[0] = 1 if on else 0
-        message.data[1] = self.atom("_NET_WM_STATE_MAXIMIZED_VERT")
-        message.data[2] = self.atom("_NET_WM_STATE_MAXIMIZED_HORZ")
-        message.data[3] = 1
+        for i, value in enumerate(data):
+            message.data[i] = value
         mask = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureRedirect
         self.lib.XSendEvent(self.display, self.lib.XDefaultRootWindow(self.display), 0, mask,
                             ctypes.addressof(event))
         self.lib.XFlush(self.display)
+
+    def set_maximized(self, window, on):
+        self.send_to_window_manager(window, "_NET_WM_STATE", [
+            1 if on else 0, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+            self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1])
+
+    def request_close(self, window):
+        """The window manager's close, as its close button or alt+F4: WM_DELETE_WINDOW."""
+        self.send_to_window_manager(window, "_NET_CLOSE_WINDOW", [0, 2])
 
     def close(self):
         self.lib.XCloseDisplay(self.display)
