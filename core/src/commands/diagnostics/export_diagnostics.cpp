@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/dialog_answer_path.hpp"
 #include "zuno/core/audio/engine_link.hpp"
 #include "zuno/core/commands/diagnostics/export_diagnostics_command.hpp"
 #include "zuno/core/diagnostics/write_diagnostics_file.hpp"
@@ -140,14 +141,11 @@ CommandResult export_diagnostics(CommandCall& call, const std::shared_ptr<Export
     (*dialog_service)
         ->pick_save_file(std::move(request), [run, command, app_state = *state,
                                               snapshot](dialogs::DialogAnswer answer) mutable {
-            if (!answer) {
-                run->finish(json_value(nlohmann::json(false)));
-                return;
-            }
             auto path =
-                dialogs::dialog_path_result(*answer, "Failed to process the selected file path");
+                answered_path(answer, json_value(nlohmann::json(false)),
+                              "Failed to process the selected file path",
+                              [&run](CommandResult result) { run->finish(std::move(result)); });
             if (!path) {
-                run->finish(std::unexpected(std::move(path.error())));
                 return;
             }
             const bool posted = command->runtime.post(

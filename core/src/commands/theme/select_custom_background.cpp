@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "commands/dialog_answer_path.hpp"
 #include "commands/theme/theme_command_context.hpp"
 #include "zuno/core/commands/theme/run_theme_task.hpp"
 #include "zuno/core/covers/background_image.hpp"
@@ -49,14 +50,10 @@ CommandResult select_custom_background(CommandCall& call, const SharedThemeConte
         ->pick_open_file(
             std::move(request), [reply = call.defer(), context,
                                  folders = (*state)->folders](dialogs::DialogAnswer answer) {
-                if (!answer) {
-                    reply.answer(json_null());
-                    return;
-                }
-                auto path =
-                    dialogs::dialog_path_result(*answer, "Failed to process selected file path");
+                auto path = answered_path(
+                    answer, json_null(), "Failed to process selected file path",
+                    [&reply](CommandResult result) { reply.answer(std::move(result)); });
                 if (!path) {
-                    reply.answer(std::unexpected(std::move(path.error())));
                     return;
                 }
                 // Made before the check: the random source aborts rather than give no bytes, so no

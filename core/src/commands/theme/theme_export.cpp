@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "commands/dialog_answer_path.hpp"
 #include "commands/dialog_command_run.hpp"
 #include "commands/theme/theme_command_context.hpp"
 #include "zuno/core/commands/theme/run_theme_task.hpp"
@@ -62,14 +63,11 @@ void ask_export_destination(const ThemeExportJob& job, std::string text,
     job.dialogs->pick_save_file(
         std::move(request),
         [job, text = std::move(text), run = std::move(run)](dialogs::DialogAnswer answer) mutable {
-            if (!answer) {
-                run->finish(json_value(nlohmann::json(false)));
-                return;
-            }
             auto path =
-                dialogs::dialog_path_result(*answer, "Failed to process the selected file path");
+                answered_path(answer, json_value(nlohmann::json(false)),
+                              "Failed to process the selected file path",
+                              [&run](CommandResult result) { run->finish(std::move(result)); });
             if (!path) {
-                run->finish(std::unexpected(std::move(path.error())));
                 return;
             }
             // Another dialog may open while the file is written.

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "commands/dialog_answer_path.hpp"
 #include "commands/dialog_command_run.hpp"
 #include "commands/theme/theme_command_context.hpp"
 #include "zuno/core/commands/theme/run_theme_task.hpp"
@@ -65,14 +66,10 @@ CommandResult theme_import_open(CommandCall& call, const SharedThemeContext& con
     (*dialog_service)
         ->pick_open_file(std::move(request), [run, context, store = *store](
                                                  dialogs::DialogAnswer answer) mutable {
-            if (!answer) {
-                run->finish(json_null());
-                return;
-            }
             auto path =
-                dialogs::dialog_path_result(*answer, "Failed to process the selected file path");
+                answered_path(answer, json_null(), "Failed to process the selected file path",
+                              [&run](CommandResult result) { run->finish(std::move(result)); });
             if (!path) {
-                run->finish(std::unexpected(std::move(path.error())));
                 return;
             }
             // Another dialog may open while the file is read.
