@@ -154,7 +154,7 @@ Sections dump_sections(zuno::testing::SqlFile& sql) {
         "t.album_id), '-'), t.year,"
         " t.track_no, t.disc_no, t.compilation, COALESCE((SELECT group_concat(g.name) FROM"
         " track_genres tg JOIN genres g ON g.id = tg.genre_id WHERE tg.track_id = t.id), '')"
-        " FROM tracks t WHERE t.path NOT LIKE '%extra.flac' ORDER BY t.path");
+        " FROM tracks t WHERE t.path NOT LIKE '%/extra-%' ORDER BY t.path");
     s.likes = sql.rows(
         "SELECT f.entity, CASE f.entity WHEN 'track' THEN (SELECT path FROM tracks WHERE id ="
         " f.entity_id) WHEN 'artist' THEN (SELECT name FROM artists WHERE id = f.entity_id) ELSE " +
@@ -205,15 +205,21 @@ TEST(BackupRestoreRoundTrip, AFreshProfileGetsTheSameCollectionBack) {
     auto doc = store::backup::read_backup_document(store::backup::write_backup_json(exported));
     ASSERT_TRUE(doc.has_value()) << store::backup::backup_import_error_text(doc.error());
 
-    // The fresh profile holds one track of its own first, so every id differs.
+    // The fresh profile scans copies of all five files first, so each scanned track of the first
+    // profile's folder gets an id above every id the first profile gave, whatever the scan order.
     ScanRig second("zuno-restore-b");
-    stdfs::copy_file(round_trip_music() / "five.flac", second.music() / "extra.flac");
+    for (const auto& entry : stdfs::directory_iterator(round_trip_music()))
+        stdfs::copy_file(entry.path(),
+                         second.music() / ("extra-" + entry.path().filename().string()));
     scan_root_into(second, second.config());
     const auto root = second.add_root(first.music());
     scan_root_into(second, {first.music(), {}, root});
     zuno::testing::SqlFile second_sql(second.folder() / "library.db");
-    ASSERT_NE(first_sql.one("SELECT id FROM tracks WHERE path LIKE '%one.flac'"),
-              second_sql.one("SELECT id FROM tracks WHERE path LIKE '%one.flac'"));
+    const auto one_id = [](zuno::testing::SqlFile& sql, const stdfs::path& music) {
+        return sql.one("SELECT id FROM tracks WHERE path = " +
+                       zuno::testing::sql_quote((music / "one.flac").string()));
+    };
+    ASSERT_NE(one_id(first_sql, first.music()), one_id(second_sql, first.music()));
 
     const auto report = store::backup::restore_backup_rows(second.store(), *doc,
                                                            {true, true, true, true, true, true});
