@@ -73,10 +73,20 @@ describe("finding music in the program", () => {
       200,
     );
     expect(queue.source.label).toBe("glass");
-    const rows = await invoke(client, "tracks_by_ids", { ids: queue.entries.map((entry) => entry.trackId) });
-    const glassFiles = library.files.filter((file) => file.title === "Glass Field");
-    expect(rows).toHaveLength(glassFiles.length);
-    expect(rows[queue.currentIndex].title).toBe("Glass Field");
+    // The queue is the preview's songs, as the core's own search gives them, from the match.
+    const preview = await invoke(client, "tracks_page", {
+      args: {
+        filter: { text: "glass", rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
+        sort: "relevance",
+        dir: "desc",
+        offset: 0,
+        limit: 8,
+      },
+    });
+    expect(queue.entries.map((entry) => entry.trackId)).toEqual(preview.rows.map((row) => row.id));
+    const rows = await invoke(client, "tracks_by_ids", { ids: [queue.entries[queue.currentIndex].trackId] });
+    expect(rows[0].title).toBe("Glass Field");
+    expect(library.files.some((file) => file.title === "Glass Field")).toBe(true);
   });
 
   it('with artist:"the low hours", the Songs tab lists the eight "Night Transit" songs', async () => {

@@ -97,14 +97,16 @@ test.describe("the search preview", () => {
     await openSearch(page, product, "Track 2");
     const card = page.locator(`${screen} [data-zuno=best-match]`);
     await expect(card).toHaveAttribute("data-zuno-kind", "track", { timeout: 15_000 });
-    await expect(card.locator("[data-zuno-part=title]")).toHaveText("Track 2");
-    await card.getByRole("button", { name: "Play Track 2" }).click();
+    // The fake core orders the songs by id, so the most relevant first is Track 29 down to
+    // Track 22: the preview's eight songs, without an exact title, and Track 29 starts with the
+    // query.
+    await expect(card.locator("[data-zuno-part=title]")).toHaveText("Track 29");
+    await card.getByRole("button", { name: "Play Track 29" }).click();
     await expect.poll(() => fake.argsOf("play_queue")).toHaveLength(1);
-    // Track 2 and Track 20 to 26: the preview's eight songs.
-    const previewIds = [2, 20, 21, 22, 23, 24, 25, 26];
+    const previewIds = [29, 28, 27, 26, 25, 24, 23, 22];
     expect((await fake.argsOf("play_queue"))[0]).toEqual({ trackIds: previewIds, startIndex: 0, source: { kind: "search", id: null, label: "Track 2" } });
 
-    await page.locator(`${allTab} [data-zuno-part=tracks]`).getByRole("button", { name: "Play Track 22" }).click();
+    await page.locator(`${allTab} [data-zuno-part=tracks]`).getByRole("button", { name: "Play Track 26" }).click();
     await expect.poll(() => fake.argsOf("play_queue")).toHaveLength(2);
     expect((await fake.argsOf("play_queue"))[1]).toEqual({ trackIds: previewIds, startIndex: 3, source: { kind: "search", id: null, label: "Track 2" } });
     // Every play remembers the search.
