@@ -28,7 +28,16 @@ import type { SearchResultPlay } from "./use-search-results";
 
 export const searchArtistLimit = 500;
 
-export function SearchSongsTab({ query }: { query: string }) {
+// A play from the song table: a row's play button, a double click on a row, or Enter in the table.
+function playsFromTable(event: { target: EventTarget; type: string; key?: string }): boolean {
+  const target = event.target instanceof Element ? event.target : null;
+  if (!target) return false;
+  if (event.type === "keydown") return event.key === "Enter" && target.closest('[role="grid"]') !== null;
+  if (event.type === "dblclick") return target.closest("[data-zuno=track-row]") !== null;
+  return target.closest("[data-zuno=track-row] [data-zuno-part=play]") !== null;
+}
+
+export function SearchSongsTab({ query, onPlayed }: { query: string; onPlayed: () => void }) {
   const t = useTranslator("screens.search");
   const [sort, setSort] = useState<{ sortKey: TrackSortDto; sortDir: SortDirDto }>({ sortKey: "relevance", sortDir: "desc" });
   const list = useMemo<TrackListQuery>(() => ({ sort: sort.sortKey, dir: sort.sortDir, text: query }), [sort, query]);
@@ -42,7 +51,12 @@ export function SearchSongsTab({ query }: { query: string }) {
       <div className="flex justify-end">
         <ColumnsMenu context="search" />
       </div>
-      <div className="min-h-0 flex-1">
+      <div
+        className="min-h-0 flex-1"
+        onClickCapture={(event) => playsFromTable(event) && onPlayed()}
+        onDoubleClickCapture={(event) => playsFromTable(event) && onPlayed()}
+        onKeyDownCapture={(event) => playsFromTable(event) && onPlayed()}
+      >
         <TrackTable query={list} onSort={onSort} columnContext="search" />
       </div>
     </div>

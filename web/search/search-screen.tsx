@@ -112,7 +112,7 @@ export function SearchScreen() {
             <SearchAllTab query={q} preview={answer} stale={preview.isPlaceholderData} play={play} onShowAll={showAll} />
           </TabsContent>
           <TabsContent value="tracks" focusable={false} className="min-h-0 flex-1">
-            <SearchSongsTab query={q} />
+            <SearchSongsTab query={q} onPlayed={() => recent.remember(query)} />
           </TabsContent>
           <TabsContent value="albums" focusable={false} className="min-h-0 flex-1">
             <SearchAlbumsTab query={q} onGridClick={() => recent.remember(query)} />

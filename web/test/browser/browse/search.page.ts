@@ -74,7 +74,6 @@ test.describe("the search preview", () => {
   });
 
   test("the All tab shows at most 5 songs, and \"Show all in Songs\" only above 5, which moves focus to the Songs tab", async ({ page, fake, product }) => {
-    void fake;
     // "track 3": Track 3 and Track 30, so no "Show all".
     await openSearch(page, product, "track 3");
     await expect(page.locator(`${allTab} [data-zuno-part=tracks] [data-zuno=search-row]`)).toHaveCount(2, { timeout: 15_000 });
@@ -91,6 +90,11 @@ test.describe("the search preview", () => {
     await expect(songsTab).toBeFocused();
     await expect.poll(() => param(page, "tab")).toBe("tracks");
     await expect(page.locator(`${screen} [data-zuno=track-row]`)).toHaveCount(11);
+    // A play from the song table remembers the search too.
+    await page.locator(`${screen} [data-zuno=track-row]`).nth(2).dblclick();
+    await expect.poll(() => fake.argsOf("play_queue")).toHaveLength(1);
+    const written = (await fake.argsOf("update_settings")).map((args) => (args.update as { value: { recentSearches: string[] } }).value.recentSearches);
+    expect(written).toEqual([["track 1"]]);
   });
 
   test("the best match plays the preview's songs from its place, with the search as the source; a song row plays from its own place", async ({ page, fake, product }) => {
