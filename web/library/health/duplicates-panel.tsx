@@ -17,8 +17,8 @@ import { RowButton } from "./row-button";
 import type { DuplicateGroupDto, DuplicateListDto } from "../../ipc/generated/wire-types";
 
 const groupGap = 12;
-// Enough groups past the view that a small report (a dozen pairs) is drawn whole.
-const overscanGroups = 12;
+// Groups drawn past each edge of the view, so a quick scroll meets drawn groups.
+const overscanGroups = 4;
 
 // A group's height before it is measured: the kind line, a 64 px line a copy, the "more" line.
 function estimatedGroupHeight(group: DuplicateGroupDto): number {
