@@ -13,12 +13,17 @@ namespace {
 constexpr std::string_view kLookupCandidate =
     " t.missing_since IS NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''";
 
-// Of a candidate: no accepted match and no lookup after the cutoff (?1).
+// Of a candidate: no accepted match and no lookup after the cutoff (?1), asked track by track.
 constexpr std::string_view kNotYetLookedUp =
     " AND NOT EXISTS (SELECT 1 FROM online_matches m WHERE m.entity = 'track'"
     " AND m.local_id = t.id AND m.status IN ('auto', 'confirmed'))"
     " AND NOT EXISTS (SELECT 1 FROM online_match_tried mt WHERE mt.track_id = t.id"
     " AND mt.tried_at > ?1)";
+
+// The tracks an accepted match or a lookup after the cutoff (?1) takes out, as one set.
+constexpr std::string_view kLookedUp =
+    "SELECT local_id FROM online_matches WHERE entity = 'track' AND status IN ('auto',"
+    " 'confirmed') UNION SELECT track_id FROM online_match_tried WHERE tried_at > ?1";
 
 const std::string& load_sql() {
     static const std::string sql =
@@ -67,9 +72,7 @@ const std::string& count_tracks_to_match_sql() {
     // takes out: the second set is read from the match tables, not probed for every track.
     static const std::string sql =
         "SELECT (SELECT COUNT(*) FROM tracks t WHERE" + std::string(kLookupCandidate) +
-        ") - (SELECT COUNT(*) FROM tracks t WHERE t.id IN (SELECT local_id FROM online_matches"
-        " WHERE entity = 'track' AND status IN ('auto', 'confirmed') UNION SELECT track_id FROM"
-        " online_match_tried WHERE tried_at > ?1) AND" +
+        ") - (SELECT COUNT(*) FROM tracks t WHERE t.id IN (" + std::string(kLookedUp) + ") AND" +
         std::string(kLookupCandidate) + ")";
     return sql;
 }
