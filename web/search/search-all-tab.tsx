@@ -43,12 +43,13 @@ interface SectionProps<R> {
   rows: readonly R[];
   total: number;
   texts: (row: R, t: Translate) => SearchRowTexts;
+  rowKey: (row: R) => number;
   onPlay: (row: R, index: number) => void;
   onShowAll: (tab: SearchSectionTab) => void;
   t: Translate;
 }
 
-function Section<R>({ tab, kind, rows, total, texts, onPlay, onShowAll, t }: SectionProps<R>) {
+function Section<R>({ tab, kind, rows, total, texts, rowKey, onPlay, onShowAll, t }: SectionProps<R>) {
   if (rows.length === 0) return null;
   const title = t(`sections.${tab}`);
   return (
@@ -67,7 +68,7 @@ function Section<R>({ tab, kind, rows, total, texts, onPlay, onShowAll, t }: Sec
         {rows.slice(0, sectionRowLimit).map((row, index) => {
           const shown = texts(row, t);
           return (
-            <li key={index}>
+            <li key={rowKey(row)}>
               <SearchRow kind={kind} texts={shown} label={t("play_named", { name: shown.title })} onPlay={() => onPlay(row, index)} />
             </li>
           );
@@ -109,9 +110,9 @@ export function SearchAllTab({ query, preview, stale, play, onShowAll }: SearchA
       className={cn("flex h-full flex-col gap-6 overflow-y-auto pb-6 transition-opacity", stale && "opacity-60")}
     >
       <BestMatchCard match={match} onPlay={playMatch} t={t} />
-      <Section tab="tracks" kind="track" rows={preview.tracks} total={preview.trackTotal} texts={trackTexts} onPlay={(_row, index) => play.track(index)} onShowAll={onShowAll} t={t} />
-      <Section tab="albums" kind="album" rows={preview.albums} total={preview.albumTotal} texts={albumTexts} onPlay={(row) => play.album(row)} onShowAll={onShowAll} t={t} />
-      <Section tab="artists" kind="artist" rows={preview.artists} total={preview.artistTotal} texts={artistTexts} onPlay={(row) => play.artist(row)} onShowAll={onShowAll} t={t} />
+      <Section tab="tracks" kind="track" rows={preview.tracks} total={preview.trackTotal} texts={trackTexts} rowKey={(row) => row.id} onPlay={(_row, index) => play.track(index)} onShowAll={onShowAll} t={t} />
+      <Section tab="albums" kind="album" rows={preview.albums} total={preview.albumTotal} texts={albumTexts} rowKey={(row) => row.albumId} onPlay={(row) => play.album(row)} onShowAll={onShowAll} t={t} />
+      <Section tab="artists" kind="artist" rows={preview.artists} total={preview.artistTotal} texts={artistTexts} rowKey={(row) => row.artistId} onPlay={(row) => play.artist(row)} onShowAll={onShowAll} t={t} />
     </div>
   );
 }
