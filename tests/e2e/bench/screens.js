@@ -311,9 +311,10 @@ async function typingRows(client) {
     const slowest = [];
     const gaps = [];
     for (let i = 0; i < navigations; i++) {
-      const query = searchQueryOf(length, i + 1);
-      // An empty box, and the address without a query, before each query.
-      await client.elementClear(field);
+      // Queries apart from the Search row's, which the cache may still hold.
+      const query = searchQueryOf(length, i + 40);
+      // An empty box (Escape empties it), and the address without a query, before each query.
+      await client.elementSendKeys(field, "\uE00C");
       await waitFor(() => client.executeScript("return new URL(location.href).searchParams.get('q') === null || null", []), 15_000, "the query to leave the address", 20);
       await client.executeScript(typingArmScript, [query]);
       await client.elementSendKeys(field, query);
