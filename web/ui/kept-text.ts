@@ -2,7 +2,8 @@
 // setting): the field keeps its own text as the user types, and the outside follows it, never the
 // other way round while the field has focus. `onSettled` gets the trimmed text once typing has
 // rested for `delayMs`; an outside value is taken into the field only when it is not the echo of
-// what the field itself sent and the field does not have focus (back, forward, a chip pressed).
+// what the field itself sent and the field does not have focus (back, forward, a chip pressed),
+// or also while it has focus for a field that asks so. `commit` sends a text at once.
 import { useCallback, useEffect, useRef, useState } from "react";
 
 export interface KeptTextOptions {
