@@ -2,8 +2,6 @@
 // every move and commits once on release, then keeps showing its value for 50 ms so a reply
 // still on its way does not make the thumb jump back. The fill is scaled and the thumb moved by
 // transforms, so a value written many times a second (`SliderHandle.show`) costs no layout.
-// Quick key presses step from the value the last press gave while the owner has not drawn it
-// yet, so no press is lost to a slow render.
 import { useEffect, useImperativeHandle, useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode, type Ref } from "react";
 
 import { cn } from "./cn";
@@ -74,8 +72,6 @@ export function Slider({
   const dragging = useRef(false);
   const holdTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(holdTimer.current), []);
-  // The last key press: the value it stepped from and the one it gave.
-  const keyed = useRef<{ from: number; to: number } | null>(null);
 
   const shown = local ?? value;
   const range = max - min;
@@ -168,17 +164,13 @@ export function Slider({
       PageUp: large,
       PageDown: -large,
     };
-    // While the owner still shows what it showed before the last press, that press's value is
-    // the one to step from; any other value the owner shows (caught up, or put back) wins.
-    const base = keyed.current !== null && keyed.current.from === value ? keyed.current.to : value;
     let next: number;
     if (event.key === "Home") next = min;
     else if (event.key === "End") next = max;
-    else if (event.key in deltas) next = base + (deltas[event.key] ?? 0);
+    else if (event.key in deltas) next = value + (deltas[event.key] ?? 0);
     else return;
     event.preventDefault();
     const snapped = snapSliderValue(next, min, max, step);
-    keyed.current = { from: value, to: snapped };
     onValueChange?.(snapped);
     onValueCommit?.(snapped);
   };
