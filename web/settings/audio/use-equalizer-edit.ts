@@ -42,51 +42,64 @@ export function useEqualizerEdit(shownAudio: Audio, save: (change: Partial<Audio
   });
   // Made on first use, by an event: it keeps the last save and its time across renders.
   const throttleHeld = useRef<SaveThrottle<SlotCurve> | null>(null);
-  const throttle = () =>
-    (throttleHeld.current ??= new SaveThrottle<SlotCurve>({
-      intervalMs: equalizerSaveIntervalMs,
-      same: sameSlotCurve,
-      send: (edit) => {
-        const change = curveSave(client.getQueryData<Settings>(queryKeys.settings())?.audio?.eqCustom, edit);
-        if (change !== null) latestSave.current({ ...change, eqCustom: change.eqCustom as AudioSettings["eqCustom"] });
-      },
-    }));
+  const throttle = useCallback(
+    () =>
+      (throttleHeld.current ??= new SaveThrottle<SlotCurve>({
+        intervalMs: equalizerSaveIntervalMs,
+        same: sameSlotCurve,
+        send: (edit) => {
+          const change = curveSave(client.getQueryData<Settings>(queryKeys.settings())?.audio?.eqCustom, edit);
+          if (change !== null) latestSave.current({ ...change, eqCustom: change.eqCustom as AudioSettings["eqCustom"] });
+        },
+      })),
+    [client],
+  );
   // A save still waiting when the tab goes away is sent, not dropped.
   useEffect(() => () => throttleHeld.current?.flush(), []);
 
-  const show = (next: SlotCurve | null) => {
+  const show = useCallback((next: SlotCurve | null) => {
     editNow.current = next;
     setEdit(next);
-  };
+  }, []);
 
   // Told once per gesture: a drag over a refused preset would otherwise toast every movement.
   const refused = useRef(false);
-  const edited = (band: number, db: number): SlotCurve | null => {
-    const audio = cachedAudio();
-    if (audio === undefined) return null;
-    const current = editNow.current;
-    const next = editBand(current?.slot ?? presetOf(audio), audio.eqCustom, current?.curve, band, db);
-    if (next === null) {
-      if (!refused.current) errorToast(translate(`${equalizerPrefix}.no_free_slot`));
-      refused.current = true;
-    }
-    return next;
-  };
+  const edited = useCallback(
+    (band: number, db: number): SlotCurve | null => {
+      const audio = cachedAudio();
+      if (audio === undefined) return null;
+      const current = editNow.current;
+      const next = editBand(current?.slot ?? presetOf(audio), audio.eqCustom, current?.curve, band, db);
+      if (next === null) {
+        if (!refused.current) errorToast(translate(`${equalizerPrefix}.no_free_slot`));
+        refused.current = true;
+      }
+      return next;
+    },
+    [cachedAudio],
+  );
 
-  const move = (band: number, db: number) => {
-    const next = edited(band, db);
-    if (next === null) return;
-    show(next);
-    throttle().move(next);
-  };
+  // Stable across renders, so a band that did not move is not drawn again.
+  const move = useCallback(
+    (band: number, db: number) => {
+      const next = edited(band, db);
+      if (next === null) return;
+      show(next);
+      throttle().move(next);
+    },
+    [edited, show, throttle],
+  );
 
-  const commit = (band: number, db: number) => {
-    const next = edited(band, db);
-    refused.current = false;
-    if (next === null) return;
-    throttle().commit(next);
-    show(null);
-  };
+  const commit = useCallback(
+    (band: number, db: number) => {
+      const next = edited(band, db);
+      refused.current = false;
+      if (next === null) return;
+      throttle().commit(next);
+      show(null);
+    },
+    [edited, show, throttle],
+  );
 
   const choose = (preset: EqualizerPreset) => {
     throttle().forget();

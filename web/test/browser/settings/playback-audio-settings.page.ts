@@ -91,6 +91,31 @@ test.describe("the Playback tab", () => {
     expect(await lastUpdate(fake, "playback")).toMatchObject({ fadeEnabled: false, fadeDurationMs: 4000 });
   });
 
+  test("a fade length still waiting when the tab goes away is saved then, not dropped", async ({ page, fake, product }) => {
+    await startWith(page, fake, settingsWith({ playback: { fadeEnabled: true, gaplessEnabled: true, fadeDurationMs: 2500 } }));
+    // On a paused clock the 300 ms wait never runs out: only leaving the tab can send the length.
+    await openOnClock(page, settingsUrl(product, { section: "playback" }));
+    const slider = page.locator("#setting-transitions").getByRole("slider", { name: "Duration" });
+    await expect(slider).toBeVisible();
+    await slider.press("PageUp");
+    await page.locator("[data-zuno=settings] [role=tab]", { hasText: "General" }).click();
+    await expect(page.locator("#setting-language")).toBeVisible();
+    await expect.poll(() => lastUpdate(fake, "playback")).toMatchObject({ fadeDurationMs: 7500, fadeEnabled: true });
+    expect(await updates(fake, "playback")).toHaveLength(1);
+  });
+
+  test("the sleep fade reads in seconds, Off at zero, and is saved when let go", async ({ page, fake, product }) => {
+    await openTab(page, fake, product, "playback");
+    const slider = page.locator("[data-zuno=sleep-fade-slider]");
+    await expect(slider).toHaveAttribute("aria-valuetext", "30 seconds");
+    await slider.press("Home");
+    await expect(slider).toHaveAttribute("aria-valuetext", "Off");
+    await expect.poll(async () => (await lastUpdate(fake, "playback"))?.sleepFadeMs).toBe(0);
+    await slider.press("End");
+    await expect(slider).toHaveAttribute("aria-valuetext", "120 seconds");
+    await expect.poll(async () => (await lastUpdate(fake, "playback"))?.sleepFadeMs).toBe(120_000);
+  });
+
   test("twenty ArrowUp presses on the fade length, on a slow core and CPU, all reach the store", async ({ page, fake, product }) => {
     await openTab(page, fake, product, "playback", { playback: { fadeEnabled: true, gaplessEnabled: true, fadeDurationMs: 1000 } });
     await fake.slow("update_settings", 2000);
