@@ -65,14 +65,30 @@ test.describe("the Playback tab", () => {
     await expect(page.locator("[data-zuno=resume-on-start-select]")).toBeFocused();
   });
 
-  test("a failed save shows the section's text and the stored value again", async ({ page, fake, product }) => {
-    await openTab(page, fake, product, "playback");
-    await fake.reject("update_settings", { code: "DB_SET_SETTING_FAILED", message: "disk full", severity: "high" });
-    const privateSession = page.locator("[data-zuno=private-session-switch]");
-    await privateSession.click();
-    await expect(toasts(page).filter({ hasText: "Couldn't save this setting." })).toHaveCount(1);
-    await expect(privateSession).toHaveAttribute("aria-checked", "false");
-  });
+  const failedSaves = [
+    {
+      what: "the private session switch shows its section's text",
+      text: "Couldn't save this setting.",
+      change: (page: Page) => page.locator("[data-zuno=private-session-switch]").click(),
+      stored: (page: Page) => expect(page.locator("[data-zuno=private-session-switch]")).toHaveAttribute("aria-checked", "false"),
+    },
+    {
+      what: "a transition card shows the generic text",
+      text: "An error occurred. Please try again.",
+      change: (page: Page) => page.locator("#setting-transitions").getByText("Off", { exact: true }).click(),
+      stored: (page: Page) => expect(page.locator("#setting-transitions").getByRole("radio", { name: "Gapless" })).toBeChecked(),
+    },
+  ];
+  for (const { what, text, change, stored } of failedSaves) {
+    test(`a failed save: ${what} and the stored value again`, async ({ page, fake, product }) => {
+      await openTab(page, fake, product, "playback");
+      // A refusal without a code: the transitions read it as the generic text.
+      await fake.reject("update_settings", "the disk is full");
+      await change(page);
+      await expect(toasts(page).filter({ hasText: text })).toHaveCount(1);
+      await stored(page);
+    });
+  }
 
   test("a fade length moved by keyboard and a card chosen 10 ms later keep both keys", async ({ page, fake, product }) => {
     // A stored length of 0 shows the 3 s fallback, which the keys then move from.
