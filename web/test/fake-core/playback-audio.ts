@@ -5,22 +5,22 @@ import { commandError } from "./command-error";
 import type { CommandHandlers } from "./handlers";
 import type { SettingsGroup } from "../../ipc/generated/wire-types";
 
-type Rule = (value: unknown) => boolean;
+type KeyRule = (value: unknown) => boolean;
 
-const isBoolean: Rule = (value) => typeof value === "boolean";
+const isBoolean: KeyRule = (value) => typeof value === "boolean";
 const oneOf =
-  (...allowed: string[]): Rule =>
+  (...allowed: string[]): KeyRule =>
   (value) =>
     typeof value === "string" && allowed.includes(value);
 const wholeIn =
-  (min: number, max: number): Rule =>
+  (min: number, max: number): KeyRule =>
   (value) =>
     typeof value === "number" && Number.isInteger(value) && value >= min && value <= max;
-const gain: Rule = (value) => typeof value === "number" && Number.isFinite(value) && value >= -12 && value <= 12;
-const curves: Rule = (value) => Array.isArray(value) && value.length === 3 && value.every((curve) => Array.isArray(curve) && curve.length === 10 && curve.every(gain));
-const device: Rule = (value) => value === null || (typeof value === "string" && new TextEncoder().encode(value).length <= 256);
+const gain: KeyRule = (value) => typeof value === "number" && Number.isFinite(value) && value >= -12 && value <= 12;
+const curves: KeyRule = (value) => Array.isArray(value) && value.length === 3 && value.every((curve) => Array.isArray(curve) && curve.length === 10 && curve.every(gain));
+const device: KeyRule = (value) => value === null || (typeof value === "string" && new TextEncoder().encode(value).length <= 256);
 
-const rules: Partial<Record<SettingsGroup, Record<string, [Rule, string]>>> = {
+const rules: Partial<Record<SettingsGroup, Record<string, [KeyRule, string]>>> = {
   playback: {
     fadeEnabled: [isBoolean, "must be true or false"],
     fadeDurationMs: [wholeIn(500, 12_000), "must be 500 to 12000"],
