@@ -53,6 +53,9 @@ const checkedStorage: StateStorage = {
   removeItem: (name) => globalThis.localStorage?.removeItem(name),
 };
 
+const without = (map: Record<string, unknown>, key: string): Record<string, unknown> =>
+  Object.fromEntries(Object.entries(map).filter(([name]) => name !== key));
+
 const objectOrEmpty = (value: unknown): Record<string, unknown> => (isPlainObject(value) ? value : {});
 
 export function createVisualizerModelStore(storage: StateStorage = checkedStorage) {
@@ -66,12 +69,11 @@ export function createVisualizerModelStore(storage: StateStorage = checkedStorag
           set({ presetSettings: { ...all, [presetId]: { ...objectOrEmpty(all[presetId]), [key]: value } } as VisualizerModelFields["presetSettings"] });
         },
         resetPresetSettings: (presetId) => {
-          const { [presetId]: _dropped, ...rest } = objectOrEmpty(get().presetSettings);
-          set({ presetSettings: rest as VisualizerModelFields["presetSettings"] });
+          set({ presetSettings: without(objectOrEmpty(get().presetSettings), presetId) as VisualizerModelFields["presetSettings"] });
         },
         setPlacementPreset: (placement, presetId) => {
           if (!visualizerPlacements.includes(placement)) return;
-          const { [placement]: _previous, ...rest } = objectOrEmpty(get().placementPresets);
+          const rest = without(objectOrEmpty(get().placementPresets), placement);
           set({ placementPresets: (presetId === null ? rest : { ...rest, [placement]: presetId }) as VisualizerModelFields["placementPresets"] });
         },
         setPlayerBarSpectrum: (on) => set({ playerBarSpectrum: on === true }),
