@@ -64,8 +64,9 @@ describe("the player's views in the program", () => {
       return found.length > 0 ? found : null;
     }, 60_000, "the scan to list the fixture files", 500);
     await invoke(client, "play_queue", { trackIds: [ids[0]], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
-    for (let i = 0; i < 3 && (await engine()).repeatMode !== "one"; i++) await invoke(client, "toggle_repeat");
-    expect((await engine()).repeatMode).toBe("one");
+    const repeat = async () => (await invoke(client, "get_queue_state")).repeatMode;
+    for (let i = 0; i < 3 && (await repeat()) !== "one"; i++) await invoke(client, "toggle_repeat");
+    expect(await repeat()).toBe("one");
     await waitFor(async () => (await engine()).status === "playing", 15_000, "the tone to play");
 
     await waitFor(() => client.executeScript("return document.querySelector(arguments[0] + ' canvas') !== null", [spectrum]), 15_000, "the spectrum in the player bar", 100);

@@ -50,7 +50,7 @@ try {
     return found.length > 0 ? found : null;
   }, 60_000, "the scan to list the fixture files", 500);
   await invoke(client, "play_queue", { trackIds: [ids[0]], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
-  for (let i = 0; i < 3 && (await invoke(client, "get_audio_state")).repeatMode !== "one"; i++) await invoke(client, "toggle_repeat");
+  for (let i = 0; i < 3 && (await invoke(client, "get_queue_state")).repeatMode !== "one"; i++) await invoke(client, "toggle_repeat");
   const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
 
   for (const on of [false, true]) {
