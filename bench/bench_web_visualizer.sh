@@ -10,6 +10,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh
 source "$here/page_bench_lib.sh"
 find_source_root bench_web_visualizer web/playwright.bench.config.ts
+# The program's part needs a display and a D-Bus session.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- "$0" "$@"
+fi
 [ -f "$source_root/web/dist/index.html" ] || { echo "bench_web_visualizer: no built page in $source_root/web/dist" >&2; exit 1; }
 run_playwright_bench bench_web_visualizer visualizer-frames "visualizer frames"
 
@@ -27,15 +31,7 @@ start_null_sink() {
     --load="module-null-sink sink_name=zuno_null format=float32le rate=48000 channels=2" >/dev/null 2>&1
   export PULSE_SINK=zuno_null
 }
-run_program_bench() {
-  start_null_sink
-  print_load before
-  WDIO_LOG_LEVEL=warn node "$source_root/tests/e2e/bench/visualizer.js" "$program" "${ZUNO_BENCH_SECONDS:-20}"
-  print_load after
-}
-if [ -z "${DISPLAY:-}" ]; then
-  export -f run_program_bench print_load start_null_sink
-  export source_root program
-  exec xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- bash -c run_program_bench
-fi
-run_program_bench
+start_null_sink
+print_load before
+WDIO_LOG_LEVEL=warn node "$source_root/tests/e2e/bench/visualizer.js" "$program" "${ZUNO_BENCH_SECONDS:-20}"
+print_load after

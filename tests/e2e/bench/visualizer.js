@@ -1,8 +1,8 @@
 // The player bar spectrum's cost in the real program: a fixture tone plays on repeat on the null
 // sink at `visualizerFps` `sixty`, and over `seconds` of playback the CPU time (utime + stime
 // from /proc) of the web process (the program's WebKitWebProcess child) and of the program
-// itself is taken, once with the spectrum off and once on. Prints each as a share of one core and
-// the difference. Goal: at most 5 % of one core.
+// itself is taken with the spectrum off, on, and on without its glow. Prints each as a share of
+// one core and the difference between off and on. Goal: at most 5 % of one core.
 // Usage: node bench/visualizer.js <zuno_player> [seconds]
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
@@ -53,8 +53,13 @@ try {
   for (let i = 0; i < 3 && (await invoke(client, "get_queue_state")).repeatMode !== "one"; i++) await invoke(client, "toggle_repeat");
   const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
 
-  for (const on of [false, true]) {
-    await client.executeScript("localStorage.setItem('zuno-visualizer-model', JSON.stringify({ state: { playerBarSpectrum: arguments[0] }, version: 0 })); return null", [on]);
+  const variants = [
+    { name: "spectrum off", on: false, state: { playerBarSpectrum: false } },
+    { name: "spectrum on", on: true, state: { playerBarSpectrum: true } },
+    { name: "spectrum on, no glow", on: true, state: { playerBarSpectrum: true, presetSettings: { "spectrum-bars": { glow: false } } } },
+  ];
+  for (const { name, on, state } of variants) {
+    await client.executeScript("localStorage.setItem('zuno-visualizer-model', JSON.stringify({ state: arguments[0], version: 0 })); return null", [state]);
     await client.refresh();
     await waitForPage(client, "the page to settle after the reload");
     const shown = await client.executeScript("return document.querySelector('[data-zuno=player-bar-spectrum] canvas') !== null", []);
@@ -65,7 +70,7 @@ try {
     const before = { web: cpuSeconds(web), program: cpuSeconds(run.pid), at: performance.now() };
     await sleep(seconds * 1000);
     const wall = (performance.now() - before.at) / 1000;
-    rows.push({ on, web: (100 * (cpuSeconds(web) - before.web)) / wall, program: (100 * (cpuSeconds(run.pid) - before.program)) / wall });
+    rows.push({ name, web: (100 * (cpuSeconds(web) - before.web)) / wall, program: (100 * (cpuSeconds(run.pid) - before.program)) / wall });
   }
   await invoke(client, "pause_track");
   const status = await endProgram(profile, run);
@@ -76,7 +81,7 @@ try {
 }
 
 console.log(`visualizer in the program, ${seconds} s of playback at sixty on the null sink (% of one core)`);
-for (const row of rows) console.log(`spectrum ${row.on ? "on " : "off"}: web process ${row.web.toFixed(2)} %, program ${row.program.toFixed(2)} %`);
+for (const row of rows) console.log(`${row.name.padEnd(20)}: web process ${row.web.toFixed(2)} %, program ${row.program.toFixed(2)} %`);
 const [off, on] = rows;
 const difference = on.web + on.program - (off.web + off.program);
 console.log(`difference (web process and program): ${difference.toFixed(2)} % of one core (goal: at most 5 %)`);
