@@ -75,6 +75,11 @@ function tallestBar(page: Page): Promise<number> {
   });
 }
 
+/** The colour of the first bar's bottom pixel. */
+function firstBarColor(page: Page): Promise<number[]> {
+  return page.locator(`${spectrum} canvas`).evaluate((canvas: HTMLCanvasElement) => [...(canvas.getContext("2d")?.getImageData(1, canvas.height - 1, 1, 1).data ?? [])]);
+}
+
 const pause = (fake: FakeCoreControl) => fake.emit("audio:state-changed", engine({ status: "paused" }));
 
 test.describe("the player bar's spectrum", () => {
@@ -115,6 +120,10 @@ test.describe("the player bar's spectrum", () => {
     // Settled: nothing moves any more.
     await page.waitForTimeout(300);
     expect(await tallestBar(page)).toBe(2);
+
+    // A theme change redraws the resting bars in the new primary colour.
+    await page.evaluate(() => document.documentElement.style.setProperty("--primary", "#00ff00"));
+    await expect.poll(async () => (await firstBarColor(page)).slice(0, 3)).toEqual([0, 255, 0]);
   });
 
   test("a hidden page and a window narrower than 64rem end the stream too", async ({ page, fake, product }) => {
