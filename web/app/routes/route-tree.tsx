@@ -116,6 +116,8 @@ const healthRoute = createRoute({
   component: lazyScreen(() => import("../../library/health/library-health-screen"), "LibraryHealthScreen"),
 });
 
+const queueRoute = createRoute({ getParentRoute: () => rootRoute, path: "/queue", component: lazyScreen(() => import("../../queue/queue-screen"), "QueueScreen") });
+
 // The other screens' routes join the tree with their screens.
 export const routeTree = rootRoute.addChildren([
   startRoute,
@@ -133,4 +135,5 @@ export const routeTree = rootRoute.addChildren([
   playlistsRoute,
   timeMachineRoute,
   healthRoute,
+  queueRoute,
 ]);

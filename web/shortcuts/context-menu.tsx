@@ -1,0 +1,75 @@
+// A small context menu: `ContextMenu` holds the menu's groups and where it is open, and
+// `ContextMenuTrigger` gives its one child the ways to open it: a right-click opens it at the
+// pointer, the ContextMenu key or Shift+F10 below the focused element, 16 px from its left edge.
+import { createContext, useCallback, useContext, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
+
+import { Slot } from "../ui/slot";
+import { ActionContextMenu, type ContextMenuItem } from "./action-context-menu";
+
+type Point = { x: number; y: number };
+
+interface ContextMenuValue {
+  openAt: (point: Point) => void;
+}
+
+const ContextMenuContext = createContext<ContextMenuValue | null>(null);
+
+const outsideMessage = "ContextMenu parts must be inside <ContextMenu>.";
+
+function useContextMenuValue(): ContextMenuValue {
+  const value = useContext(ContextMenuContext);
+  if (!value) throw new Error(outsideMessage);
+  return value;
+}
+
+/** The ContextMenu key or Shift+F10. */
+export const isContextMenuKey = (event: KeyboardEvent) => event.key === "ContextMenu" || (event.key === "F10" && event.shiftKey);
+
+/** Where a menu opened from the keyboard stands: 16 px into the element, below it. */
+export function keyboardMenuPoint(element: Element): Point {
+  const box = element.getBoundingClientRect();
+  return { x: box.left + 16, y: box.bottom };
+}
+
+export interface ContextMenuProps {
+  /** The groups, read when the menu opens (so a closed menu builds nothing). */
+  groups: () => readonly (readonly ContextMenuItem[])[];
+  label?: string;
+  children: ReactNode;
+}
+
+export function ContextMenu({ groups, label, children }: ContextMenuProps) {
+  const [point, setPoint] = useState<Point | null>(null);
+  const openAt = useCallback((at: Point) => setPoint(at), []);
+  const value = useMemo(() => ({ openAt }), [openAt]);
+  return (
+    <ContextMenuContext.Provider value={value}>
+      {children}
+      {point !== null && <ActionContextMenu point={point} onClose={() => setPoint(null)} groups={groups()} label={label} />}
+    </ContextMenuContext.Provider>
+  );
+}
+
+export function ContextMenuTrigger({ children }: { children: ReactNode }) {
+  const { openAt } = useContextMenuValue();
+  const onContextMenu = (event: MouseEvent<HTMLElement>) => {
+    event.preventDefault();
+    openAt({ x: event.clientX, y: event.clientY });
+  };
+  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
+    if (event.defaultPrevented || !isContextMenuKey(event)) return;
+    event.preventDefault();
+    event.stopPropagation();
+    openAt(keyboardMenuPoint(event.currentTarget));
+  };
+  return (
+    <Slot onContextMenu={onContextMenu} onKeyDown={onKeyDown}>
+      {children}
+    </Slot>
+  );
+}
+
+/** Opens the menu of the surrounding `ContextMenu` at a point (for a button that opens it). */
+export function useOpenContextMenu(): (point: Point) => void {
+  return useContextMenuValue().openAt;
+}
