@@ -145,7 +145,8 @@ export function QueueList({ label }: { label?: string }) {
   // The scroll to the current entry: its header at the top on the first draw, and again when the
   // current entry changes while its row was in view (or there was none).
   const currentId = entries[currentIndex]?.entryId ?? null;
-  const scrolled = useRef<{ currentId: EntryId | null; inView: boolean } | null>(null);
+  const historyOpen = selection.historyOpen;
+  const scrolled = useRef<{ currentId: EntryId | null; historyOpen: boolean; inView: boolean } | null>(null);
   useEffect(() => {
     const held = scrolled.current;
     const header = rows.findIndex((row) => row.key === "header:current");
@@ -157,9 +158,12 @@ export function QueueList({ label }: { label?: string }) {
       toCurrent();
     } else if (held.currentId !== currentId && (held.currentId === null || held.inView)) {
       toCurrent();
+    } else if (held.historyOpen !== historyOpen && held.inView) {
+      // History opening above (or closing) keeps the current entry where the user saw it.
+      toCurrent();
     }
-    scrolled.current = { currentId, inView: held?.inView ?? true };
-  }, [currentId, rows, virtualizer]);
+    scrolled.current = { currentId, historyOpen, inView: held?.inView ?? true };
+  }, [currentId, historyOpen, rows, virtualizer]);
   // Whether the current row is in view, read after every draw (scrolls draw too).
   useEffect(() => {
     if (scrolled.current === null) return;
@@ -285,8 +289,8 @@ export function QueueList({ label }: { label?: string }) {
                   role="presentation"
                   data-zuno-part="section-header"
                   data-section={row.section}
-                  style={{ transform: `translateY(${item.start}px)` }}
-                  className="absolute left-0 top-0 flex h-8 w-full items-end px-2 pb-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground"
+                  style={{ top: item.start }}
+                  className="absolute left-0 flex h-8 w-full items-end px-2 pb-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground"
                 >
                   {row.section === "current" ? t("section.current") : `${t(`section.${row.section}`)} · ${formatNumber(row.count)}`}
                 </div>
@@ -309,7 +313,7 @@ export function QueueList({ label }: { label?: string }) {
           })}
         </div>
       </div>
-      <div aria-live="polite" className="sr-only" data-zuno-part="announcement">
+      <div aria-live="polite" className="sr-only">
         {announcement}
       </div>
     </div>

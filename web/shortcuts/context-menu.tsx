@@ -1,9 +1,8 @@
 // A small context menu: `ContextMenu` holds the menu's groups and where it is open, and
-// `ContextMenuTrigger` gives its one child the ways to open it: a right-click opens it at the
+// `useContextMenuTrigger` gives an element the ways to open it: a right-click opens it at the
 // pointer, the ContextMenu key or Shift+F10 below the focused element, 16 px from its left edge.
 import { createContext, useCallback, useContext, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 
-import { Slot } from "../ui/slot";
 import { ActionContextMenu, type ContextMenuItem } from "./action-context-menu";
 
 type Point = { x: number; y: number };
@@ -50,22 +49,31 @@ export function ContextMenu({ groups, label, children }: ContextMenuProps) {
   );
 }
 
-export function ContextMenuTrigger({ children }: { children: ReactNode }) {
+export interface ContextMenuTriggerHandlers {
+  onContextMenu: (event: MouseEvent<HTMLElement>) => void;
+  /** Opens on the ContextMenu key or Shift+F10; true when it did (the press is then consumed). */
+  onKeyDown: (event: KeyboardEvent<HTMLElement>) => boolean;
+}
+
+/** The handlers that make an element open the surrounding menu; the element keeps its own ref
+ * and handlers, so a drag source's node stays put across draws. */
+export function useContextMenuTrigger(): ContextMenuTriggerHandlers {
   const { openAt } = useContextMenuValue();
-  const onContextMenu = (event: MouseEvent<HTMLElement>) => {
-    event.preventDefault();
-    openAt({ x: event.clientX, y: event.clientY });
-  };
-  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
-    if (event.defaultPrevented || !isContextMenuKey(event)) return;
-    event.preventDefault();
-    event.stopPropagation();
-    openAt(keyboardMenuPoint(event.currentTarget));
-  };
-  return (
-    <Slot onContextMenu={onContextMenu} onKeyDown={onKeyDown}>
-      {children}
-    </Slot>
+  return useMemo(
+    () => ({
+      onContextMenu: (event) => {
+        event.preventDefault();
+        openAt({ x: event.clientX, y: event.clientY });
+      },
+      onKeyDown: (event) => {
+        if (event.defaultPrevented || !isContextMenuKey(event)) return false;
+        event.preventDefault();
+        event.stopPropagation();
+        openAt(keyboardMenuPoint(event.currentTarget));
+        return true;
+      },
+    }),
+    [openAt],
   );
 }
 
