@@ -67,7 +67,6 @@ export const QueueRow = memo(function QueueRow(props: QueueRowProps) {
 function QueueRowBody({ row, track, trackState, total, selected, tabStop, start, t, handlers, title }: QueueRowProps & { title: string }) {
   const { entry, section, index } = row;
   const isCurrent = section === "current";
-  const artist = track?.artist || t("unknown_artist");
   const resolve = useCallback(async (): Promise<DragPayload> => ({ kind: "queue-entry", entryId: entry.entryId }), [entry.entryId]);
   const source = useDragSource({ id: `queue-entry:${entry.entryId}`, kind: "queue-entry", label: title, resolve, disabled: isCurrent });
   const drop = useCallback(
@@ -117,40 +116,62 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
         source.isDragging && "opacity-50",
       )}
     >
-      <GripVertical
-        aria-hidden="true"
-        size={14}
-        className={cn("shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100", isCurrent && "invisible")}
-      />
-      <Cover hash={track?.coverHash ?? null} name={track?.album || title} size="sm" pixels={80} />
-      <div className="flex min-w-0 flex-1 flex-col">
-        <span data-zuno-part="title" className={cn("truncate text-sm font-medium", section === "history" && "text-muted-foreground", trackState !== "ready" && "italic")}>
-          <span className="sr-only">{`${t(`row_section.${section}`)}: `}</span>
-          {title}
-        </span>
-        <span data-zuno-part="artist" className="truncate text-xs text-muted-foreground">
-          {trackState === "error" ? t("track_load_failed") : trackState === "missing" ? t("track_gone") : artist}
-        </span>
-      </div>
-      <span data-zuno-part="duration" className={cn("shrink-0 text-xs tabular-nums text-muted-foreground", !isCurrent && "group-hover:hidden group-focus-within:hidden")}>
-        {track ? formatDuration(track.durationMs) : ""}
-      </span>
-      {!isCurrent && (
-        <button
-          type="button"
-          tabIndex={-1}
-          data-zuno-part="remove"
-          aria-label={t("remove_one", { title })}
-          onClick={(event) => {
-            event.stopPropagation();
-            handlers.onRemove(entry.entryId);
-          }}
-          onDoubleClick={(event) => event.stopPropagation()}
-          className="hidden size-8 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-accent hover:text-foreground group-hover:flex group-focus-within:flex"
-        >
-          <X aria-hidden="true" size={16} />
-        </button>
-      )}
+      <QueueRowContent entryId={entry.entryId} section={section} track={track} trackState={trackState} title={title} t={t} onRemove={handlers.onRemove} />
     </div>
   );
 }
+
+interface QueueRowContentProps {
+  entryId: EntryId;
+  section: QueueEntryRow["section"];
+  track: TrackRowDto | null;
+  trackState: TrackState;
+  title: string;
+  t: Translate;
+  onRemove: (entryId: EntryId) => void;
+}
+
+// What the row shows, apart from the drag hooks: every drop target that mounts or goes redraws
+// the rows that use the kit's context, and this part then stays as it was.
+const QueueRowContent = memo(function QueueRowContent({ entryId, section, track, trackState, title, t, onRemove }: QueueRowContentProps) {
+  const isCurrent = section === "current";
+  const artist = track?.artist || t("unknown_artist");
+  return (
+    <>
+  <GripVertical
+    aria-hidden="true"
+    size={14}
+    className={cn("shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100", isCurrent && "invisible")}
+  />
+  <Cover hash={track?.coverHash ?? null} name={track?.album || title} size="sm" pixels={80} />
+  <div className="flex min-w-0 flex-1 flex-col">
+    <span data-zuno-part="title" className={cn("truncate text-sm font-medium", section === "history" && "text-muted-foreground", trackState !== "ready" && "italic")}>
+      <span className="sr-only">{`${t(`row_section.${section}`)}: `}</span>
+      {title}
+    </span>
+    <span data-zuno-part="artist" className="truncate text-xs text-muted-foreground">
+      {trackState === "error" ? t("track_load_failed") : trackState === "missing" ? t("track_gone") : artist}
+    </span>
+  </div>
+  <span data-zuno-part="duration" className={cn("shrink-0 text-xs tabular-nums text-muted-foreground", !isCurrent && "group-hover:hidden group-focus-within:hidden")}>
+    {track ? formatDuration(track.durationMs) : ""}
+  </span>
+  {!isCurrent && (
+    <button
+      type="button"
+      tabIndex={-1}
+      data-zuno-part="remove"
+      aria-label={t("remove_one", { title })}
+      onClick={(event) => {
+        event.stopPropagation();
+        onRemove(entryId);
+      }}
+      onDoubleClick={(event) => event.stopPropagation()}
+      className="hidden size-8 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-accent hover:text-foreground group-hover:flex group-focus-within:flex"
+    >
+      <X aria-hidden="true" size={16} />
+    </button>
+  )}
+    </>
+  );
+});

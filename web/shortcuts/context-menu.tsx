@@ -76,8 +76,3 @@ export function useContextMenuTrigger(): ContextMenuTriggerHandlers {
     [openAt],
   );
 }
-
-/** Opens the menu of the surrounding `ContextMenu` at a point (for a button that opens it). */
-export function useOpenContextMenu(): (point: Point) => void {
-  return useContextMenuValue().openAt;
-}
