@@ -32,10 +32,12 @@ interface PendingFocus {
   until: number;
 }
 
-/** Whether the row at `index` shows any part of itself in the scroll box. */
-function rowInView(box: HTMLElement | null, start: number | undefined, end: number | undefined): boolean {
-  if (!box || start === undefined || end === undefined) return false;
-  return end > box.scrollTop && start < box.scrollTop + box.clientHeight;
+/** Whether a row from `start` to `end` shows any part of itself in the scroll box, from the
+ * virtualiser's own offset and size (reading the box's would force a layout after every draw). */
+function rowInView(view: { scrollOffset: number | null; scrollRect: { height: number } | null }, start: number | undefined, end: number | undefined): boolean {
+  if (start === undefined || end === undefined || view.scrollRect === null) return false;
+  const top = view.scrollOffset ?? 0;
+  return end > top && start < top + view.scrollRect.height;
 }
 
 export function QueueList({ label }: { label?: string }) {
@@ -58,13 +60,17 @@ export function QueueList({ label }: { label?: string }) {
     queueSelectionStore.prune(new Set(entries.map((entry) => entry.entryId)));
   }, [entries]);
 
+  // Kept the same between draws of the same rows: a new function makes the virtualiser measure
+  // every row again.
+  const estimateSize = useCallback((index: number) => (rows[index]?.kind === "header" ? headerRowHeight : entryRowHeight), [rows]);
+  const getItemKey = useCallback((index: number) => rows[index]?.key ?? index, [rows]);
   // The virtualiser hands out fresh measurements on every render; nothing memoises over them.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: rows.length,
     getScrollElement: () => box.current,
-    estimateSize: (index) => (rows[index]?.kind === "header" ? headerRowHeight : entryRowHeight),
-    getItemKey: (index) => rows[index]?.key ?? index,
+    estimateSize,
+    getItemKey,
     overscan,
   });
   const items = virtualizer.getVirtualItems();
@@ -135,7 +141,7 @@ export function QueueList({ label }: { label?: string }) {
     if (index < 0) return;
     const element = box.current?.querySelector<HTMLElement>(`[data-entry-id="${CSS.escape(wanted.entryId)}"]`);
     const measured = virtualizer.measurementsCache[index];
-    if (!rowInView(box.current, measured?.start, measured?.end) || !element) virtualizer.scrollToIndex(index, { align: "auto" });
+    if (!rowInView(virtualizer, measured?.start, measured?.end) || !element) virtualizer.scrollToIndex(index, { align: "auto" });
     if (element) {
       element.focus({ preventScroll: true });
       pending.current = null;
@@ -169,7 +175,7 @@ export function QueueList({ label }: { label?: string }) {
     if (scrolled.current === null) return;
     const index = rows.findIndex((row) => row.kind === "entry" && row.section === "current");
     const measured = index < 0 ? undefined : virtualizer.measurementsCache[index];
-    scrolled.current.inView = index < 0 || rowInView(box.current, measured?.start, measured?.end);
+    scrolled.current.inView = index < 0 || rowInView(virtualizer, measured?.start, measured?.end);
   });
 
   const goTo = (target: QueueEntryRow | undefined, extend: boolean, from: QueueEntryRow) => {

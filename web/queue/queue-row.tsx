@@ -109,7 +109,7 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
       onClick={(event) => handlers.onSelect(entry.entryId, event)}
       onDoubleClick={() => handlers.onPlay(entry.entryId)}
       className={cn(
-        "group absolute left-0 flex h-14 w-full items-center gap-3 rounded-md px-2 text-left outline-none transition-colors duration-(--duration-fast) hover:bg-accent/60 focus-visible:ring-2 focus-visible:ring-ring",
+        "group absolute left-0 flex h-14 w-full [contain:size_layout_style] items-center gap-3 rounded-md px-2 text-left outline-none transition-colors duration-(--duration-fast) hover:bg-accent/60 focus-visible:ring-2 focus-visible:ring-ring",
         selected && "bg-accent",
         isCurrent && "bg-primary/10",
         over && "ring-2 ring-primary",
