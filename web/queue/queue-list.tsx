@@ -17,15 +17,13 @@ import { isDragActive } from "../ui/drag-state";
 import { startKeyboardDrag } from "../ui/use-drag-source";
 import { activeEntryRow, focusAfterRemoval } from "./queue-keys";
 import { QueueRow, type QueueRowHandlers, type TrackState } from "./queue-row";
-import { buildQueueRows, dropTarget, entryRowHeight, headerRowHeight, stepTarget, type QueueEntryRow, type QueueRow as Row } from "./queue-rows";
+import { dropTarget, entryRowHeight, headerRowHeight, listedQueue, stepTarget, type QueueEntryRow } from "./queue-rows";
 import { queueSelectionStore } from "./queue-selection-store";
 import { useQueueActions } from "./use-queue-actions";
 
 /** How long a focus asked for waits for its row to be drawn. */
 const pendingFocusMs = 1000;
 const overscan = 8;
-
-const isEntryRow = (row: Row): row is QueueEntryRow => row.kind === "entry";
 
 interface PendingFocus {
   entryId: EntryId;
@@ -46,9 +44,7 @@ export function QueueList({ label }: { label?: string }) {
   const currentIndex = useStore(playerStore, (state) => state.currentIndex);
   const selection = useSyncExternalStore(queueSelectionStore.subscribe, queueSelectionStore.get);
   const actions = useQueueActions();
-  const { rows, historyCount } = useMemo(() => buildQueueRows(entries, currentIndex, selection.historyOpen), [entries, currentIndex, selection.historyOpen]);
-  const entryRows = useMemo(() => rows.filter(isEntryRow), [rows]);
-  const visibleIds = useMemo(() => entryRows.map((row) => row.entry.entryId), [entryRows]);
+  const { rows, historyCount, entryRows, visibleIds } = listedQueue(entries, currentIndex, selection.historyOpen);
   const [focusedId, setFocusedId] = useState<EntryId | null>(null);
   const [announcement, setAnnouncement] = useState("");
   const pending = useRef<PendingFocus | null>(null);

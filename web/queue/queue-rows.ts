@@ -96,3 +96,26 @@ export function playNextTarget(index: number, currentIndex: number): number | nu
   const target = index < currentIndex ? currentIndex : currentIndex + 1;
   return target === index ? null : target;
 }
+
+export interface ListedQueue extends QueueRows {
+  /** The entry rows alone, in list order. */
+  entryRows: QueueEntryRow[];
+  /** Their entry ids, the visible order a Shift range reads. */
+  visibleIds: EntryId[];
+}
+
+let lastListed: { entries: readonly QueueEntryDto[]; currentIndex: number; historyOpen: boolean; listed: ListedQueue } | null = null;
+
+/**
+ * The rows with their entry rows and ids, built once for a queue state: the screen and the side
+ * panel draw the same state, and a queue of 250,000 entries is worth building once.
+ */
+export function listedQueue(entries: readonly QueueEntryDto[], currentIndex: number, historyOpen: boolean): ListedQueue {
+  const held = lastListed;
+  if (held && held.entries === entries && held.currentIndex === currentIndex && held.historyOpen === historyOpen) return held.listed;
+  const built = buildQueueRows(entries, currentIndex, historyOpen);
+  const entryRows = built.rows.filter((row): row is QueueEntryRow => row.kind === "entry");
+  const listed = { ...built, entryRows, visibleIds: entryRows.map((row) => row.entry.entryId) };
+  lastListed = { entries, currentIndex, historyOpen, listed };
+  return listed;
+}
