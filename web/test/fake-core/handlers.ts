@@ -13,6 +13,7 @@ import { trackDetailsHandlers } from "./track-details";
 import { timeMachineHandlers } from "./time-machine";
 import { libraryHealthHandlers } from "./library-health";
 import { queueHandlers } from "./queue";
+import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
 
 /** A handler of `command`: it reads the argument object the core reads and answers what the core writes. */
 export type CommandHandler<N extends CommandName = CommandName> = (state: FakeState, args: CommandWire[N]["args"]) => CommandWire[N]["answer"];
@@ -58,6 +59,7 @@ export const defaultHandlers: CommandHandlers = {
   // The whole group replaced, and every group given back, as the core answers.
   update_settings: (s, { update }) => {
     if (s.settings === null) throw commandError("IPC_INTERNAL", "no settings loaded");
+    checkSettingsGroup(update.group, update.value);
     s.settings = { ...s.settings, [update.group]: update.value };
     return s.settings;
   },
@@ -79,4 +81,5 @@ export const defaultHandlers: CommandHandlers = {
   ...timeMachineHandlers,
   ...libraryHealthHandlers,
   ...queueHandlers,
+  ...playbackAudioHandlers,
 };
