@@ -149,20 +149,19 @@ export class FakeCore {
     this.state.libraryFolders.folderDialog.push(...answers);
   }
 
-<<<<<<< HEAD
   /** Fills the queue with one entry per track id (entries "e1", "e2", …), the one at
    * `currentIndex` current, without telling the page. */
   seedQueue(trackIds: number[], currentIndex: number, source: PlaySource | null = null): void {
     seedFakeQueue(this.state, trackIds, currentIndex, source);
     const current = trackIds[currentIndex];
     if (current !== undefined) this.state.engineState = { ...this.state.engineState, currentTrackId: current, status: "paused" };
-=======
+  }
+
   /** Replaces the output devices `list_output_devices` answers and announces them, as the core
    * does when it sees the set change. */
   setOutputDevices(devices: FakeState["devices"]): void {
     this.state.devices = devices;
     this.emit("audio:devices-changed", devices);
->>>>>>> main
   }
 
   /** Delivers an event to the page's listeners, as the core's emit does. */
