@@ -52,6 +52,16 @@ export const defaultHandlers: CommandHandlers = {
     s.engineState.volume = args.volume;
     return null;
   },
+  // Ids as the core gives them; frames are the test's to send (`frames`).
+  analysis_subscribe: (s) => {
+    const id = s.analysis.nextId++;
+    s.analysis.open.push(id);
+    return id;
+  },
+  analysis_unsubscribe: (s, { id }) => {
+    s.analysis.open = s.analysis.open.filter((open) => open !== id);
+    return null;
+  },
   seek_to: (s, args) => {
     s.engineState.positionMs = args.positionMs;
     return null;
