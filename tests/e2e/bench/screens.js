@@ -150,6 +150,14 @@ function screensOf(genres, years, albumId, artistId) {
       commands: [["library_health_report", {}]],
       contentGoal: true,
     },
+    {
+      // Over a queue of the whole library (playQueueOfLibrary, below).
+      name: "Queue",
+      path: "/queue",
+      first: '[data-zuno="queue"] [data-zuno="screen-header"]',
+      content: '[data-zuno="queue"] [data-zuno="queue-row"] [data-zuno-part="duration"]:not(:empty)',
+      commands: [["get_queue_state", {}]],
+    },
   ];
 }
 const artistPageArgs = { args: { text: null, sort: "name", dir: "asc", offset: 0, limit: 500, liked: false, genre: null } };
@@ -190,6 +198,19 @@ const contentGoalMs = 70;
 
 /** The kept profile's playlists for the Playlists row, made once: 200 playlists of 20 tracks
  * each, 50 of them in 10 folders. */
+/** Plays the whole library as one queue (paused at once), for the Queue row. */
+async function playQueueOfLibrary(client, trackCount) {
+  const ids = [];
+  for (let offset = 0; offset < trackCount; offset += 10_000) {
+    const page = await invoke(client, "tracks_ids", { args: { ...trackPageArgs({}).args, offset, limit: 10_000 } });
+    ids.push(...page);
+    if (page.length < 10_000) break;
+  }
+  await invoke(client, "play_queue", { trackIds: ids, startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+  await invoke(client, "pause_track");
+  console.log(`queue: ${ids.length} entries`);
+}
+
 async function ensurePlaylists(client) {
   if ((await invoke(client, "playlist_list")).length > 0) return;
   const ids = await invoke(client, "tracks_ids", {
@@ -373,6 +394,7 @@ try {
   console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
   await ensurePlaylists(client);
   await ensureLikedAlbums(client);
+  await playQueueOfLibrary(client, stats.trackCount);
   // The first album of an ordinary length (a loose file's one-song "album" says little).
   const firstRows = (await invoke(client, "albums_page", albumPageArgs({}))).rows;
   const firstAlbum = firstRows.find((row) => row.trackCount >= 10) ?? firstRows[0];

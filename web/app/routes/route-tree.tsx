@@ -132,6 +132,8 @@ const likedRoute = createRoute({
   component: lazyScreen(() => import("../../liked/liked-screen"), "LikedScreen"),
 });
 
+const queueRoute = createRoute({ getParentRoute: () => rootRoute, path: "/queue", component: lazyScreen(() => import("../../queue/queue-screen"), "QueueScreen") });
+
 // The other screens' routes join the tree with their screens.
 export const routeTree = rootRoute.addChildren([
   startRoute,
@@ -151,4 +153,5 @@ export const routeTree = rootRoute.addChildren([
   healthRoute,
   searchRoute,
   likedRoute,
+  queueRoute,
 ]);

@@ -116,7 +116,5 @@ export const trackLibraryHandlers: CommandHandlers = {
     for (const id of idsOf(args)) s.trackLibrary.ratings[id] = halfStars === 0 ? null : halfStars;
     return null;
   },
-  play_queue: () => null,
-  add_to_queue: () => null,
   start_radio: () => null,
 };
