@@ -6,7 +6,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { element, elementKey, invoke, waitForPage, waitForRender } from "./support/page.js";
+import { clickUnobscured, element, elementKey, invoke, waitForPage, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -143,7 +143,7 @@ const arrowUp = "\uE013";
  * @param {import("webdriver").Client} client
  */
 async function chooseOption(client, selectSelector, text) {
-  await client.elementClick(await element(client, selectSelector));
+  await clickUnobscured(client, await element(client, selectSelector));
   const option = await waitFor(
     async () => {
       const found = await client.findElements("css selector", '[data-zuno="select-option"]');
@@ -156,7 +156,7 @@ async function chooseOption(client, selectSelector, text) {
     `the option "${text}"`,
     100,
   );
-  await client.elementClick(option);
+  await clickUnobscured(client, option);
 }
 
 /**
@@ -206,7 +206,7 @@ describe("the Playback and Audio tabs in the program", () => {
   it("Crossfade, then 5.0 s from the keyboard, stores both transition keys and the length", async () => {
     const client = page();
     expect((await settings()).playback.fadeDurationMs).toBe(2500);
-    await client.elementClick(await element(client, '#setting-transitions label:has(input[value="fade"])'));
+    await clickUnobscured(client, await element(client, '#setting-transitions label:has(input[value="fade"])'));
     await stored((value) => value.playback.fadeEnabled === true, "the crossfade stored");
     await client.executeScript("document.querySelector('#setting-transitions [role=slider]').focus(); return null;", []);
     await pressKey(client, arrowUp, 5);
@@ -217,13 +217,13 @@ describe("the Playback and Audio tabs in the program", () => {
 
   it('turns the private session on, and "Deep Rescue" sets the queue\'s shuffle mode', async () => {
     const client = page();
-    await client.elementClick(await element(client, '[data-zuno="private-session-switch"]'));
+    await clickUnobscured(client, await element(client, '[data-zuno="private-session-switch"]'));
     await stored((value) => value.playback.privateSession === true, "playback.privateSession");
     const cards = await client.findElements("css selector", "#setting-shuffle button");
     let clicked = false;
     for (const card of cards) {
       if ((await client.getElementText(card[elementKey])).includes("Deep Rescue")) {
-        await client.elementClick(card[elementKey]);
+        await clickUnobscured(client, card[elementKey]);
         clicked = true;
         break;
       }

@@ -66,6 +66,25 @@ export async function element(client, selector) {
 }
 
 /**
+ * Clicks an element as a user would; while a toast or another passing layer lies over its centre
+ * (the driver answers "element click intercepted"), the click is tried again, for up to 10 s.
+ * @param {import("webdriver").Client} client
+ * @param {string} id the element's reference
+ */
+export async function clickUnobscured(client, id) {
+  const end = Date.now() + 10_000;
+  for (;;) {
+    try {
+      await client.elementClick(id);
+      return;
+    } catch (error) {
+      if (!String(error?.message ?? error).includes("element click intercepted") || Date.now() > end) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+  }
+}
+
+/**
  * Sends the page's router to `path`, as a link inside the page would (a new history entry).
  * @param {import("webdriver").Client} client
  * @param {string} path
