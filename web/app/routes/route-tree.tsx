@@ -10,6 +10,7 @@ import { lazyScreen } from "./lazy-screen";
 import {
   validateAlbumsSearch,
   validateArtistsSearch,
+  validateFoldersSearch,
   validateGenreDetailSearch,
   validateGenresSearch,
   validateHealthSearch,
@@ -66,6 +67,13 @@ const yearsRoute = createRoute({
   path: "/years",
   validateSearch: validateYearsSearch,
   component: lazyScreen(() => import("../../years/years-screen"), "YearsScreen"),
+});
+
+const foldersRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/folders",
+  validateSearch: validateFoldersSearch,
+  component: lazyScreen(() => import("../../folders/folders-screen"), "FoldersScreen"),
 });
 
 const albumsRoute = createRoute({
@@ -126,6 +134,7 @@ export const routeTree = rootRoute.addChildren([
   genresRoute,
   genreDetailRoute,
   yearsRoute,
+  foldersRoute,
   albumsRoute,
   albumDetailRoute,
   artistsRoute,

@@ -12,6 +12,7 @@ import { metadataOverrideHandlers } from "./metadata-overrides";
 import { trackDetailsHandlers } from "./track-details";
 import { timeMachineHandlers } from "./time-machine";
 import { libraryHealthHandlers } from "./library-health";
+import { folderTreeHandlers } from "./folder-tree";
 
 /** A handler of `command`: it reads the argument object the core reads and answers what the core writes. */
 export type CommandHandler<N extends CommandName = CommandName> = (state: FakeState, args: CommandWire[N]["args"]) => CommandWire[N]["answer"];
@@ -77,4 +78,5 @@ export const defaultHandlers: CommandHandlers = {
   ...playlistHandlers,
   ...timeMachineHandlers,
   ...libraryHealthHandlers,
+  ...folderTreeHandlers,
 };

@@ -9,6 +9,7 @@ import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-o
 import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
 import { emptyHistory, type FakeHistory } from "./time-machine";
 import { emptyHealth, type FakeHealth } from "./library-health";
+import { emptyFolderTree, type FakeFolderTree } from "./folder-tree";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -55,6 +56,8 @@ export interface FakeState {
   history: FakeHistory;
   /** The library health report, its missing tracks and the scripted relinks. */
   health: FakeHealth;
+  /** The folder levels of the library roots (none by default). */
+  folderTree: FakeFolderTree;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
 }
@@ -114,6 +117,7 @@ export function defaultFakeState(): FakeState {
     playlists: emptyPlaylists(),
     history: emptyHistory(),
     health: emptyHealth(),
+    folderTree: emptyFolderTree(),
     outbox: [],
   };
 }
