@@ -250,7 +250,7 @@ async function timeFolderPlay(client, rootId) {
   const endToEnd = [];
   const windows = [];
   const queue = [];
-  const play = '[data-zuno="folder-pane"] [data-zuno-part="play"]:not([disabled])';
+  const play = '[data-zuno="folder-pane"] [data-zuno-part="actions"] [data-zuno-part="play"]:not([disabled])';
   for (let i = 0; i < runs; i++) {
     await client.executeScript(pathLinkScript, [`/folders?root=${rootId}`]);
     await click(client, "#zuno-bench-path");
