@@ -4,7 +4,7 @@
 // stop: the selected node, or the first root while the selected one is not drawn.
 import { useQuery } from "@tanstack/react-query";
 import { ChevronRight, Folder, FolderOpen, HardDrive } from "lucide-react";
-import { createContext, use, useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
+import { createContext, memo, use, useCallback, useDeferredValue, useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { useStore } from "zustand";
 
 import { formatNumber } from "../i18n/format-number";
@@ -19,7 +19,6 @@ import type { RootDto } from "../ipc/generated/wire-types";
 interface TreeContext {
   shown: ShownFolder;
   expanded: ReadonlySet<string>;
-  firstRootFocusable: boolean;
   select: (rootId: number, relPath: string) => void;
   presses: Readonly<Record<string, number>>;
   showMore: (key: string) => void;
@@ -40,10 +39,11 @@ interface NodeProps {
   count: number;
   expandable: boolean;
   offline?: boolean;
-  isFirstRoot?: boolean;
+  /** In the tab order although not selected: the first root while the selected node is not drawn. */
+  tabStop?: boolean;
 }
 
-function TreeNode({ rootId, relPath, level, position, setSize, name, title, count, expandable, offline = false, isFirstRoot = false }: NodeProps) {
+const TreeNode = memo(function TreeNode({ rootId, relPath, level, position, setSize, name, title, count, expandable, offline = false, tabStop = false }: NodeProps) {
   const t = useTranslator("screens.folders");
   const tree = useTree();
   const key = nodeKey(rootId, relPath);
@@ -77,7 +77,7 @@ function TreeNode({ rootId, relPath, level, position, setSize, name, title, coun
       aria-expanded={expandable ? expanded : undefined}
       aria-label={label}
       title={title}
-      tabIndex={selected || (isFirstRoot && tree.firstRootFocusable) ? 0 : -1}
+      tabIndex={selected || tabStop ? 0 : -1}
       onClick={() => tree.select(rootId, relPath)}
       style={{ paddingInlineStart: treeIndent(level) }}
       className={cn(
@@ -112,7 +112,7 @@ function TreeNode({ rootId, relPath, level, position, setSize, name, title, coun
       </span>
     </li>
   );
-}
+});
 
 /** A line inside the tree that is not a folder: the placeholder, an error, "Show more". */
 function TreeLine({ level, part, children }: { level: number; part: string; children: ReactNode }) {
@@ -123,7 +123,7 @@ function TreeLine({ level, part, children }: { level: number; part: string; chil
   );
 }
 
-function TreeLevel({ rootId, relPath, level }: { rootId: number; relPath: string; level: number }) {
+const TreeLevel = memo(function TreeLevel({ rootId, relPath, level }: { rootId: number; relPath: string; level: number }) {
   const t = useTranslator("screens.folders");
   const tree = useTree();
   const answer = useQuery(folderLevelOptions(rootId, relPath));
@@ -170,7 +170,7 @@ function TreeLevel({ rootId, relPath, level }: { rootId: number; relPath: string
       )}
     </>
   );
-}
+});
 
 /** A node followed, while it is open, by its level one deeper. */
 function TreeBranch({ open, rootId, relPath, level, children }: { open: boolean; rootId: number; relPath: string; level: number; children: ReactNode }) {
@@ -203,10 +203,10 @@ export function FolderTree({ roots, shown, onSelect }: { roots: readonly RootDto
   const box = useRef<HTMLUListElement>(null);
   const selectedDrawn = useCallback((isDrawn: boolean) => setDrawn((count) => count + (isDrawn ? 1 : -1)), []);
   const showMore = useCallback((key: string) => setPresses((all) => ({ ...all, [key]: (all[key] ?? 0) + 1 })), []);
-  const context = useMemo<TreeContext>(
-    () => ({ shown, expanded, firstRootFocusable: drawn <= 0, select: onSelect, presses, showMore, selectedDrawn }),
-    [shown, expanded, drawn, onSelect, presses, showMore, selectedDrawn],
-  );
+  const context = useMemo<TreeContext>(() => ({ shown, expanded, select: onSelect, presses, showMore, selectedDrawn }), [shown, expanded, onSelect, presses, showMore, selectedDrawn]);
+  // The roots are drawn at once and the opened levels in the render after, so the screen shows
+  // before a level of hundreds of folders is laid out.
+  const levelsDrawn = useDeferredValue(true, false);
 
   const onKeyDown = (event: KeyboardEvent<HTMLUListElement>) => {
     if (event.altKey || event.ctrlKey || event.metaKey || !box.current) return;
@@ -263,7 +263,7 @@ export function FolderTree({ roots, shown, onSelect }: { roots: readonly RootDto
           const key = nodeKey(root.id, "");
           const expandable = root.trackCount > 0;
           return (
-            <TreeBranch key={root.id} open={expandable && expanded.has(key)} rootId={root.id} relPath="" level={1}>
+            <TreeBranch key={root.id} open={levelsDrawn && expandable && expanded.has(key)} rootId={root.id} relPath="" level={1}>
               <TreeNode
                 rootId={root.id}
                 relPath=""
@@ -275,7 +275,7 @@ export function FolderTree({ roots, shown, onSelect }: { roots: readonly RootDto
                 count={root.trackCount}
                 expandable={expandable}
                 offline={root.status === "offline"}
-                isFirstRoot={index === 0}
+                tabStop={index === 0 && drawn <= 0}
               />
             </TreeBranch>
           );

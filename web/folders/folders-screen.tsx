@@ -4,7 +4,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, Link, useNavigate } from "@tanstack/react-router";
 import { FolderTree as FolderTreeIcon } from "lucide-react";
-import { useCallback, useEffect } from "react";
+import { useCallback, useEffect, useMemo } from "react";
 import { useStore } from "zustand";
 
 import { validateFoldersSearch } from "./folders-search";
@@ -37,7 +37,9 @@ export function FoldersScreen() {
   const navigate = useNavigate();
   const roots = useQuery(folderRootsOptions());
   const last = useStore(folderTreeStore, (s) => s.last);
-  const shown = roots.data ? shownFolder(roots.data, search, last) : null;
+  const { root: searchRoot, path: searchPath } = search;
+  // One value per folder shown, so the tree draws again only when the folder changes.
+  const shown = useMemo(() => (roots.data ? shownFolder(roots.data, { root: searchRoot, path: searchPath }, last) : null), [roots.data, searchRoot, searchPath, last]);
   const shownRoot = shown?.root.id;
   const shownPath = shown?.path;
 
