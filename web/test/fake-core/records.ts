@@ -60,6 +60,8 @@ export interface FakeState {
   folderTree: FakeFolderTree;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
+  /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
+  analysis: { nextId: number; open: number[] };
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -119,6 +121,7 @@ export function defaultFakeState(): FakeState {
     health: emptyHealth(),
     folderTree: emptyFolderTree(),
     outbox: [],
+    analysis: { nextId: 1, open: [] },
   };
 }
 
