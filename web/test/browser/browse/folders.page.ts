@@ -76,6 +76,8 @@ test.describe("the folder tree", () => {
     await page.keyboard.press("ArrowRight");
     await expect(page.locator(node("1:Big Box"))).toHaveAttribute("aria-expanded", "true");
     await expect.poll(() => focusedKey(page)).toBe("1:Big Box");
+    // Into the first child once its level is drawn.
+    await expect(page.locator(node("1:Big Box/Disc 1"))).toBeVisible();
     await page.keyboard.press("ArrowRight");
     await expect.poll(() => focusedKey(page)).toBe("1:Big Box/Disc 1");
     await expect(page.locator(node("1:Big Box/Disc 1"))).toHaveAttribute("aria-level", "3");
