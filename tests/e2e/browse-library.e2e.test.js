@@ -6,14 +6,22 @@
 // the 2010s' albums, and plays 2021. The Albums screen shows the three albums and filters them;
 // an album's page lists its songs and facts, plays from a row into the core's queue, and keeps a
 // like in the library across a reload; an artist's page lists the artist's album and starts a
-// radio, or shows why the core could not. One program start and one library for the whole file;
+// radio, or shows why the core could not. The Folders screen shows the library folder with its
+// songs, opens its artist and album folders level by level, lists an album folder's songs from the
+// library, plays everything below the root into the core's queue, shows a folder in the file
+// manager without an error, and shows "No songs here" for a path that names no folder. One program start and one library for the whole file;
 // the log is checked after every test.
-import { beforeAll, describe, expect, it } from "vitest";
+import { spawn } from "node:child_process";
+import { existsSync, readFileSync, realpathSync } from "node:fs";
+import { basename, join, relative, sep } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
 import { element, goTo, invoke, waitForPage, waitForRender } from "./support/page.js";
 import { startProgram } from "./support/program.js";
-import { waitFor } from "./support/processes.js";
+import { environmentOf, waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
 
 const home = '[data-zuno="home"]';
@@ -328,5 +336,125 @@ describe("browsing the library in the program", () => {
     } else {
       expect((await invoke(client, "get_queue_state")).source?.kind).not.toBe("radio");
     }
+  });
+
+  describe("the Folders screen", () => {
+    const tree = '[data-zuno="folders"] [data-zuno="folder-tree"]';
+    const pane = '[data-zuno="folder-pane"]';
+    const item = `${tree} [data-zuno="folder-tree-item"]`;
+    /** The folders of the fixture files below the library folder: artist, then album. */
+    const folderOf = (file) => relative(library.folder, file.path).split(sep).slice(0, -1);
+    const namesAt = (client, level) =>
+      client.executeScript("return [...document.querySelectorAll(arguments[0])].map((node) => node.querySelector('[data-zuno-part=\"name\"]').textContent)", [
+        `${item}[aria-level="${level}"]`,
+      ]);
+    let rootId = 0;
+    // The stand-in file manager of our own tests (zuno-file-manager-standin), on the bus of the
+    // driver's session that the program inherits, records what it is asked to show.
+    const records = join(profile.home, "browse-file-manager-calls.jsonl");
+    /** @type {import("node:child_process").ChildProcess | undefined} */
+    let standIn;
+    const shownFolders = () =>
+      existsSync(records)
+        ? readFileSync(records, "utf8")
+            .split("\n")
+            .filter((line) => line.length > 0)
+            .map((line) => JSON.parse(line))
+            .filter((call) => call.method === "ShowFolders" || call.method === "ShowItems")
+            .flatMap((call) => call.uris.map((uri) => fileURLToPath(uri)))
+        : [];
+
+    beforeAll(async () => {
+      const program = process.env.ZUNO_E2E_FILE_MANAGER;
+      if (!program) throw new Error("ZUNO_E2E_FILE_MANAGER is not set: run the end-to-end tests through ctest");
+      const driverPid = suite.started().driverPid();
+      const bus = driverPid === null ? undefined : environmentOf(driverPid).DBUS_SESSION_BUS_ADDRESS;
+      if (!bus) throw new Error("the driver's D-Bus session address was not found");
+      const ready = join(profile.home, "browse-file-manager-ready");
+      standIn = spawn(program, [records, ready], { env: { ...profile.env, DBUS_SESSION_BUS_ADDRESS: bus }, stdio: ["ignore", "ignore", "inherit"] });
+      await waitFor(() => existsSync(ready), 10_000, "the stand-in file manager to own its name", 50);
+    });
+
+    afterAll(() => {
+      standIn?.kill("SIGTERM");
+    });
+
+    it("/folders shows the library folder with its 24 songs", async () => {
+      const client = page();
+      rootId = (await invoke(client, "roots_list"))[0].id;
+      await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/folders"]'));
+      const name = basename(library.folder);
+      expect(library.files).toHaveLength(24);
+      await waitFor(
+        () => client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-label') ?? null", [`${item}[data-key="${rootId}:"]`]).then((label) => label === `${name}, 24 songs` || null),
+        15_000,
+        "the root's node with its count",
+        100,
+      );
+    });
+
+    // Library health III's folders_tree is on main: these steps open the real levels.
+    it("opens the three artist folders, then each one's album folder", async () => {
+      const client = page();
+      const artists = [...new Set(library.files.map((file) => folderOf(file)[0]))];
+      expect(artists).toHaveLength(3);
+      await waitForTexts(client, `${item}[aria-level="2"] [data-zuno-part="name"]`, artists, "the artist folders");
+      for (const artist of artists) {
+        await client.executeScript("document.querySelector(arguments[0]).click(); return null", [`${item}[data-key="${rootId}:${artist}"] [data-zuno-part="expander"]`]);
+      }
+      const albums = [...new Set(library.files.map((file) => folderOf(file)[1]))];
+      await waitForTexts(client, `${item}[aria-level="3"] [data-zuno-part="name"]`, albums, "the album folders");
+      expect(await namesAt(client, 3)).toHaveLength(3);
+    });
+
+    it("an album folder's table lists its eight songs from the library", async () => {
+      const client = page();
+      const [artist, album] = folderOf(library.files[0]);
+      const expected = library.files.filter((file) => folderOf(file).join("/") === `${artist}/${album}`).map((file) => file.title);
+      expect(expected).toHaveLength(8);
+      await client.executeScript("document.querySelector(arguments[0]).click(); return null", [`${item}[data-key="${rootId}:${artist}/${album}"]`]);
+      await waitFor(
+        async () => {
+          const titles = await client.executeScript(
+            `return [...document.querySelectorAll('${pane} [data-zuno="track-row"] [data-zuno-part="play"]')].map((button) => button.getAttribute("aria-label").replace(/^Play /, ""))`,
+            [],
+          );
+          return [...titles].sort().join("\n") === [...expected].sort().join("\n") ? titles : null;
+        },
+        15_000,
+        "the album folder's songs",
+        200,
+      );
+    });
+
+    it("Play on the root fills the core's queue with all 24 songs as a track list", async () => {
+      const client = page();
+      await client.executeScript("document.querySelector(arguments[0]).click(); return null", [`${item}[data-key="${rootId}:"]`]);
+      await waitFor(() => client.executeScript("return document.querySelector(arguments[0])?.textContent ?? null", [`${pane} h2`]).then((title) => title === basename(library.folder) || null), 10_000, "the root shown", 100);
+      const play = `${pane} [data-zuno-part="actions"] [data-zuno-part="play"]:not([disabled])`;
+      await client.elementClick(await element(client, play));
+      const queue = await waitForQueue(client, "tracks", 24, "the root's songs in the core's queue");
+      expect(queue.source).toEqual({ kind: "tracks", id: null, label: "" });
+      const rows = await invoke(client, "tracks_by_ids", { ids: queue.entries.map((entry) => entry.trackId) });
+      expect(rows.map((row) => row.title).sort()).toEqual(library.files.map((file) => file.title).sort());
+    });
+
+    it("Show in the file manager asks the session's file manager for the root, without an error", async () => {
+      const client = page();
+      await client.elementClick(await element(client, `${pane} button[aria-label="Show ${basename(library.folder)} in the file manager"]`));
+      await waitFor(() => (shownFolders().some((path) => path === realpathSync(library.folder)) ? true : null), 15_000, "the file manager asked to show the root", 100);
+      expect(await texts(client, '[data-zuno="toast"]')).toEqual([]);
+    });
+
+    it('a path that names no folder shows "No songs here"', async () => {
+      const client = page();
+      await goTo(client, `/folders?root=${rootId}&path=${encodeURIComponent(JSON.stringify("No Such Folder"))}`);
+      await waitFor(
+        () => client.executeScript("return document.querySelector(arguments[0])?.textContent ?? null", [`${pane} [data-zuno="empty-state"] [data-zuno-part="title"]`]).then((title) => title === "No songs here" || null),
+        15_000,
+        '"No songs here"',
+        100,
+      );
+    });
   });
 });

@@ -81,6 +81,7 @@ describe("the catalogue", () => {
     "components.playlists",
     "screens.albums",
     "screens.artists",
+    "screens.folders",
     "screens.genres",
     "screens.liked",
     "screens.playlists",

@@ -157,6 +157,7 @@ describe("event effects", () => {
     const keys = [
       queryKeys.home.sections(),
       queryKeys.folders.roots(),
+      queryKeys.folders.level(1, "Rock"),
       queryKeys.artists.detail(1),
       queryKeys.lyrics.detail(1),
       queryKeys.library.healthReport(),
@@ -171,7 +172,7 @@ describe("event effects", () => {
     await settle();
     core.emit("library:changed", null);
     await settle();
-    expect(queries.map((q) => q.fetches())).toEqual([2, 2, 2, 2, 2, 2, 2, 2]);
+    expect(queries.map((q) => q.fetches())).toEqual([2, 2, 2, 2, 2, 2, 2, 2, 2]);
     expect(settingsQuery.fetches()).toBe(1);
   });
 });

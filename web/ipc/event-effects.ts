@@ -48,7 +48,7 @@ export function replaceTimers(client: QueryClient, state: TimersState, now: numb
 
 /** The cache part of a finished scan (the scan store's part is `libraryScanStore.init`). */
 export function invalidateAfterScan(client: QueryClient): void {
-  invalidate(client, queryKeys.home.all(), queryKeys.folders.roots());
+  invalidate(client, queryKeys.home.all(), queryKeys.folders.all());
 }
 
 export const eventEffects: Effects = {
@@ -64,7 +64,7 @@ export const eventEffects: Effects = {
     invalidate(
       client,
       queryKeys.home.all(),
-      queryKeys.folders.roots(),
+      queryKeys.folders.all(),
       queryKeys.tracks.all(),
       queryKeys.albums.all(),
       queryKeys.artists.all(),

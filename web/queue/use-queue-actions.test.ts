@@ -62,8 +62,9 @@ describe("removing with undo", () => {
     const api: QueueCommands = {
       ...playerApi,
       addToQueue: async (...args) => {
-        await playerApi.addToQueue(...args);
+        const added = await playerApi.addToQueue(...args);
         queueHandlers.add_to_queue!(fake.state, { trackIds: [17, 18], position: "end", source: { kind: "radio", id: null, label: "Radio" } });
+        return added;
       },
     };
     const { actions } = actionsOver(api);

@@ -40,7 +40,7 @@ const albumPageArgs = (scope) => ({ args: { text: null, sort: "artist", dir: "as
  * and the first album of ten songs or more and the artist of nearest 1,000 songs for the album and
  * artist pages.
  */
-function screensOf(genres, years, albumId, artistId) {
+function screensOf(genres, years, albumId, artistId, rootId) {
   const genre = [...genres].sort((a, b) => b.trackCount - a.trackCount)[0]?.genre ?? "";
   const decade = Math.floor((years[0]?.year ?? 0) / 10) * 10;
   return [
@@ -73,6 +73,23 @@ function screensOf(genres, years, albumId, artistId) {
       commands: [
         ["years_list", {}],
         ["albums_page", albumPageArgs({ yearMin: decade, yearMax: decade + 9 })],
+      ],
+    },
+    {
+      name: "Folders",
+      path: `/folders?root=${rootId}`,
+      first: '[data-zuno="folders"] [data-zuno-part="tree-pane"] h1',
+      content: '[data-zuno="folder-pane"] [data-zuno-part="summary"]',
+      commands: [["folders_tree", { args: { rootId, relPath: "" } }]],
+    },
+    {
+      name: "Folder",
+      path: `/folders?root=${rootId}&path=${encodeURIComponent(JSON.stringify(bigFolder))}`,
+      first: '[data-zuno="folders"] [data-zuno-part="tree-pane"] h1',
+      content: '[data-zuno="folder-pane"] [data-zuno="track-row"]',
+      commands: [
+        ["folders_tree", { args: { rootId, relPath: bigFolder } }],
+        ["tracks_page", trackPageArgs({ rootId, folder: { relPath: bigFolder, recursive: false } })],
       ],
     },
     {
@@ -160,6 +177,8 @@ function screensOf(genres, years, albumId, artistId) {
     },
   ];
 }
+/** The folder of 5,000 files that bench/scan_fixture.py makes. */
+const bigFolder = "Big Folder";
 const artistPageArgs = { args: { text: null, sort: "name", dir: "asc", offset: 0, limit: 500, liked: false, genre: null } };
 const likedAlbumsArgs = { args: { text: null, sort: "likedAt", dir: "desc", offset: 0, limit: 500, liked: true, genre: null, yearMin: null, yearMax: null } };
 /** The liked albums the Liked albums row reads: ten pages of 500. */
@@ -362,6 +381,68 @@ async function typingRows(client) {
     console.log(`${String(length).padStart(2)} characters  last key to drawn preview less 200 ${figures(preview)} | slowest call alone ${figures(slowest)}`);
     console.log(`${"".padEnd(14)} preview less the slowest call ${figures(over)} (goal p95 <= 50) | longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50)`);
   }
+// Arms the page for the next click on Play: the click's event time, and the time of the first
+// queue change that carries the expected number of entries.
+const armPlayScript = `
+  const [count] = arguments;
+  const marks = { click: null, queued: null };
+  window.__zunoPlayMarks = marks;
+  document.addEventListener("click", (event) => { marks.click = event.timeStamp; }, { capture: true, once: true });
+  const stop = window.__ZUNO_IPC__.listen("queue:changed", (message) => {
+    if (marks.click !== null && message.payload?.entries?.length === count) {
+      marks.queued = performance.now();
+      stop();
+    }
+  });
+  return null;`;
+
+/**
+ * Play on the library's root: from the click to the queue of the first 50,000 songs, and each of
+ * its calls alone (five windows of \`tracks_ids\`, then \`play_queue\`).
+ */
+async function timeFolderPlay(client, rootId) {
+  const runs = Math.min(navigations, 10);
+  const args = (offset) => ({
+    args: { ...trackPageArgs({ rootId, folder: { relPath: "", recursive: true } }).args, offset, limit: 10_000 },
+  });
+  const endToEnd = [];
+  const windows = [];
+  const queue = [];
+  const play = '[data-zuno="folder-pane"] [data-zuno-part="actions"] [data-zuno-part="play"]:not([disabled])';
+  for (let i = 0; i < runs; i++) {
+    await client.executeScript(pathLinkScript, [`/folders?root=${rootId}`]);
+    await click(client, "#zuno-bench-path");
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [play]), 15_000, "Play on the root", 20);
+    await client.executeScript(armPlayScript, [50_000]);
+    await click(client, play);
+    const marks = await waitFor(
+      async () => {
+        const held = await client.executeScript("return window.__zunoPlayMarks", []);
+        return held.queued !== null ? held : null;
+      },
+      60_000,
+      "the root's songs in the queue",
+      20,
+    );
+    endToEnd.push(marks.queued - marks.click);
+    const ids = [];
+    let windowsMs = 0;
+    for (let offset = 0; offset < 50_000; offset += 10_000) {
+      const start = Date.now();
+      ids.push(...(await invoke(client, "tracks_ids", args(offset))));
+      const ms = Date.now() - start;
+      windows.push(ms);
+      windowsMs += ms;
+    }
+    const start = Date.now();
+    await invoke(client, "play_queue", { trackIds: ids, startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+    queue.push(Date.now() - start);
+    console.log(`${"".padEnd(10)} run ${i + 1}: five tracks_ids windows ${windowsMs} ms, then play_queue of ${ids.length} ids`);
+    await client.executeAsyncScript("const done = arguments[arguments.length - 1]; window.__ZUNO_IPC__.invoke('pause_track').then(() => done(null), () => done(null));", []);
+  }
+  console.log(`Play root  click to the queue of 50,000 ${figures(endToEnd)}`);
+  console.log(`${"".padEnd(10)} one tracks_ids window of 10,000 through invoke ${figures(windows)}`);
+  console.log(`${"".padEnd(10)} play_queue of 50,000 ids through invoke ${figures(queue)}`);
 }
 
 const profile = makeProfile("bench-screens", { home: profileFolder });
@@ -401,7 +482,8 @@ try {
   const byTracks = (await invoke(client, "artists_page", { args: { ...artistPageArgs.args, sort: "tracks", dir: "desc" } })).rows;
   const artist = [...byTracks].sort((a, b) => Math.abs(a.trackCount - 1000) - Math.abs(b.trackCount - 1000))[0];
   console.log(`album page: ${firstAlbum?.album} (${firstAlbum?.trackCount} songs); artist page: ${artist?.artist} (${artist?.trackCount} songs)`);
-  const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"), firstAlbum?.albumId ?? 1, artist?.artistId ?? 1);
+  const rootId = (await invoke(client, "roots_list"))[0]?.id ?? 1;
+  const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"), firstAlbum?.albumId ?? 1, artist?.artistId ?? 1, rootId);
   console.log(`screens through the driver, ${navigations} arrivals each from another screen (ms)`);
   for (const screen of screens) {
     const firstPaint = [];
@@ -447,6 +529,7 @@ try {
     if (screen.goalMs) console.log(`${"".padEnd(10)} first paint p95 ${percentile(firstPaint, 95)} ms, content p95 ${percentile(content, 95)} ms, against the goal of ${screen.goalMs} ms`);
   }
   await typingRows(client);
+  await timeFolderPlay(client, rootId);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);

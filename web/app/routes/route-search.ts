@@ -1,10 +1,11 @@
 // The search parameters of every screen, cleaned before the screen sees them: each validator
 // takes the raw search object and gives only valid, non-default-where-said values.
-import { enumParam, numberParam, parseFolderPath, parsePositiveId, textParam } from "../../ui/search-rules";
+import { enumParam, parsePositiveId, textParam } from "../../ui/search-rules";
 
 export { validateTracksSearch } from "../../library/tracks-search";
 export { validateGenreDetailSearch, validateGenresSearch } from "../../genres/genres-search";
 export { validateYearsSearch } from "../../years/years-search";
+export { validateFoldersSearch } from "../../folders/folders-search";
 export { validateAlbumsSearch, validateArtistsSearch } from "../../library/browse-search";
 export { validateSearchSearch } from "../../search/search-params";
 export { validateLikedSearch } from "../../liked/liked-search";
@@ -14,19 +15,6 @@ type Dir = "asc" | "desc";
 
 const present = <K extends string, V>(key: K, value: V | undefined): Partial<Record<K, V>> =>
   (value === undefined ? {} : { [key]: value }) as Partial<Record<K, V>>;
-
-
-export const maxFolderPathLength = 4096;
-
-export function validateFoldersSearch(search: Raw): { root?: number; path?: string } {
-  const number = numberParam(search.root);
-  const root = number !== undefined && Number.isSafeInteger(number) && number > 0 ? number : undefined;
-  if (root === undefined) return {};
-  const raw = search.path;
-  const path = typeof raw === "string" && raw.length <= maxFolderPathLength ? parseFolderPath(raw) : undefined;
-  return { root, ...present("path", path) };
-}
-
 
 /** @public */
 export function validateHistorySearch(search: Raw): { range: "all" | "today" | "week" | "month" | "custom"; q?: string; from?: string; to?: string } {

@@ -10,6 +10,7 @@ import { lazyScreen } from "./lazy-screen";
 import {
   validateAlbumsSearch,
   validateArtistsSearch,
+  validateFoldersSearch,
   validateGenreDetailSearch,
   validateGenresSearch,
   validateHealthSearch,
@@ -68,6 +69,13 @@ const yearsRoute = createRoute({
   path: "/years",
   validateSearch: validateYearsSearch,
   component: lazyScreen(() => import("../../years/years-screen"), "YearsScreen"),
+});
+
+const foldersRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/folders",
+  validateSearch: validateFoldersSearch,
+  component: lazyScreen(() => import("../../folders/folders-screen"), "FoldersScreen"),
 });
 
 const albumsRoute = createRoute({
@@ -144,6 +152,7 @@ export const routeTree = rootRoute.addChildren([
   genresRoute,
   genreDetailRoute,
   yearsRoute,
+  foldersRoute,
   albumsRoute,
   albumDetailRoute,
   artistsRoute,

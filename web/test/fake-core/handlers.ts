@@ -13,6 +13,7 @@ import { trackDetailsHandlers } from "./track-details";
 import { timeMachineHandlers } from "./time-machine";
 import { libraryHealthHandlers } from "./library-health";
 import { queueHandlers } from "./queue";
+import { folderTreeHandlers } from "./folder-tree";
 import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
 
 /** A handler of `command`: it reads the argument object the core reads and answers what the core writes. */
@@ -91,5 +92,6 @@ export const defaultHandlers: CommandHandlers = {
   ...timeMachineHandlers,
   ...libraryHealthHandlers,
   ...queueHandlers,
+  ...folderTreeHandlers,
   ...playbackAudioHandlers,
 };

@@ -10,6 +10,7 @@ import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
 import { emptyHistory, type FakeHistory } from "./time-machine";
 import { emptyHealth, type FakeHealth } from "./library-health";
 import { emptyQueueExtras, type FakeQueueExtras } from "./queue";
+import { emptyFolderTree, type FakeFolderTree } from "./folder-tree";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -58,6 +59,8 @@ export interface FakeState {
   history: FakeHistory;
   /** The library health report, its missing tracks and the scripted relinks. */
   health: FakeHealth;
+  /** The folder levels of the library roots (none by default). */
+  folderTree: FakeFolderTree;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
   /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
@@ -120,6 +123,7 @@ export function defaultFakeState(): FakeState {
     playlists: emptyPlaylists(),
     history: emptyHistory(),
     health: emptyHealth(),
+    folderTree: emptyFolderTree(),
     outbox: [],
     analysis: { nextId: 1, open: [] },
   };

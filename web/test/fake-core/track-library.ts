@@ -2,6 +2,7 @@
 // cost nothing until asked for. Likes and ratings the page sets are kept beside them; the list
 // commands answer pages, ids and rows as the core does (sorts on a few keys, a plain text match,
 // the genre and year scopes).
+import { folderScopeCount } from "./folder-tree";
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 
@@ -45,7 +46,15 @@ export function generatedTrackRow(library: FakeTrackLibrary, id: number) {
 }
 
 interface PageArgs {
-  filter: { text: string | null; liked: boolean; genre?: string | null; yearMin?: number | null; yearMax?: number | null };
+  filter: {
+    text: string | null;
+    liked: boolean;
+    genre?: string | null;
+    yearMin?: number | null;
+    yearMax?: number | null;
+    rootId?: number | null;
+    folder?: { relPath: string; recursive: boolean } | null;
+  };
   sort: string;
   dir: "asc" | "desc";
   offset: number;
@@ -53,8 +62,11 @@ interface PageArgs {
 }
 
 // The list's ids in order. Without a filter or a reorder the ids are simply 1..count, computed
-// per window, so a list of 100,000 is never built whole.
-function listIds(library: FakeTrackLibrary, args: PageArgs): { total: number; at: (i: number) => number } {
+// per window, so a list of 100,000 is never built whole; a folder's list is 1 to its count.
+function listIds(s: FakeState, args: PageArgs): { total: number; at: (i: number) => number } {
+  const inFolder = folderScopeCount(s, args.filter);
+  if (inFolder !== null) return { total: inFolder, at: (i) => i + 1 };
+  const library = s.trackLibrary;
   const text = args.filter.text?.toLowerCase() ?? null;
   const reversed = args.dir === "desc";
   const genre = args.filter.genre?.toLowerCase() ?? null;
@@ -89,12 +101,12 @@ const idsOf = (args: Record<string, unknown>) => (args.ids as number[]) ?? [];
 export const trackLibraryHandlers: CommandHandlers = {
   tracks_page: (s: FakeState, args) => {
     const page = args.args as PageArgs;
-    const list = listIds(s.trackLibrary, page);
+    const list = listIds(s, page);
     return { rows: window(page, list.total).map((i) => generatedTrackRow(s.trackLibrary, list.at(i))), total: list.total };
   },
   tracks_ids: (s: FakeState, args) => {
     const page = args.args as PageArgs;
-    const list = listIds(s.trackLibrary, page);
+    const list = listIds(s, page);
     return window(page, list.total).map((i) => list.at(i));
   },
   tracks_by_ids: (s: FakeState, args) =>
