@@ -43,12 +43,12 @@ using namespace zuno;
 using nlohmann::json;
 namespace ipc = zuno::core::ipc;
 
-testing::LoopbackHttpsService& service() {
-    static testing::LoopbackHttpsService running = [] {
+zuno::testing::LoopbackHttpsService& service() {
+    static zuno::testing::LoopbackHttpsService running = [] {
         for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
             ::unsetenv(name);
         }
-        return testing::LoopbackHttpsService(ZUNO_SOURCE_DIR_PATH);
+        return zuno::testing::LoopbackHttpsService(ZUNO_SOURCE_DIR_PATH);
     }();
     return running;
 }
@@ -95,20 +95,20 @@ std::string mbid_of(std::int64_t n) {
 }
 
 struct ArtistInfoLibrary {
-    testing::TempFolder folder{"zuno-bench-artist-info"};
+    zuno::testing::TempFolder folder{"zuno-bench-artist-info"};
     store::Store store;
     std::shared_ptr<ipc::AppState> state;
     ipc::HeadlessHost host;
-    std::unique_ptr<testing::SqlFile> sql;
+    std::unique_ptr<zuno::testing::SqlFile> sql;
     std::vector<std::int64_t> artists;
     std::vector<std::int64_t> matched;
     std::filesystem::path covers;
 
     ArtistInfoLibrary() {
         const auto path = folder.path() / "library.db";
-        std::filesystem::copy_file(testing::track_library_path(), path);
+        std::filesystem::copy_file(zuno::testing::track_library_path(), path);
         {
-            testing::SqlFile setup(path);
+            zuno::testing::SqlFile setup(path);
             setup.exec("BEGIN");
             // Every fourth artist: an accepted match on each track it leads.
             setup.exec(
@@ -137,7 +137,7 @@ struct ArtistInfoLibrary {
             throw std::runtime_error(opened.error().debug());
         }
         store = opened->store;
-        sql = std::make_unique<testing::SqlFile>(path);
+        sql = std::make_unique<zuno::testing::SqlFile>(path);
         state = std::make_shared<ipc::AppState>();
         state->store = std::make_shared<const store::Store>(store);
         domain::Settings settings;

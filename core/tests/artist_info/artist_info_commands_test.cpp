@@ -68,22 +68,22 @@ TEST_F(ArtistInfoCommands, TheAnswerInEveryStateAsThePageReceivesIt) {
         "'Jane.jpg', NULL, 'CC0', " +
         std::to_string(now) + ")");
     EXPECT_EQ(get(jane),
-              R"({"state":"ready","bio":{"text":"Jane sings.\n\nShe tours.","lang":"en","title":"Jane (singer)"
-},)"
-              R"("photo":{"hash":"ab.jpg","file":"Jane.jpg","credit":null,"license":"CC0"},)"
-              R"("matchedName":"Jane D.","needsFetch":false,"online":true})");
+              R"j({"state":"ready","bio":{"text":"Jane sings.\n\nShe tours.","lang":"en",)j"
+              R"j("title":"Jane (singer)"},"photo":{"hash":"ab.jpg","file":"Jane.jpg",)j"
+              R"j("credit":null,"license":"CC0"},"matchedName":"Jane D.","needsFetch":false,)j"
+              R"j("online":true})j");
 
-const auto june = matched_artist("June", "0a1b2c3d-0000-4000-8000-000000000001");
-sql().exec("INSERT INTO artist_profile (artist_id, mbid, mb_name, fetched_at) VALUES (" +
-           std::to_string(june) + ", '0a1b2c3d-0000-4000-8000-000000000001', '', " +
-           std::to_string(now) + ")");
-EXPECT_EQ(
-    get(june),
-    R"({"state":"empty","bio":null,"photo":null,"matchedName":null,"needsFetch":false,"online":true})");
+    const auto june = matched_artist("June", "0a1b2c3d-0000-4000-8000-000000000001");
+    sql().exec("INSERT INTO artist_profile (artist_id, mbid, mb_name, fetched_at) VALUES (" +
+               std::to_string(june) + ", '0a1b2c3d-0000-4000-8000-000000000001', '', " +
+               std::to_string(now) + ")");
+    EXPECT_EQ(
+        get(june),
+        R"({"state":"empty","bio":null,"photo":null,"matchedName":null,"needsFetch":false,"online":true})");
 
-EXPECT_EQ(
-    set_hidden(jane, true),
-    R"({"state":"hidden","bio":null,"photo":null,"matchedName":null,"needsFetch":false,"online":true})");
+    EXPECT_EQ(
+        set_hidden(jane, true),
+        R"({"state":"hidden","bio":null,"photo":null,"matchedName":null,"needsFetch":false,"online":true})");
 }
 
 TEST_F(ArtistInfoCommands, AFetchStoresTheWholeAnswerAndEmitsBeforeItsReply) {
@@ -295,8 +295,9 @@ TEST_F(ArtistInfoCommands, AnArtistDeletedMidLookupWritesNothing) {
                              "; DELETE FROM artists WHERE id = " + std::to_string(jane));
         }
     });
-    const auto outcome = host().invoke("artist_info_fetch", {{"artistId", jane}, {"force", true}},
-                                       {}, std::chrono::seconds(30));
+    const auto outcome =
+        host().invoke("artist_info_fetch", json{{"artistId", jane}, {"force", true}}, {},
+                      std::chrono::seconds(30));
     on_statement({});
     EXPECT_TRUE(deleted->load());
     ASSERT_FALSE(outcome.resolved()) << outcome.json;
@@ -334,7 +335,7 @@ TEST_F(ArtistInfoCommands, HidingKeepsTheFirstTimeAndEmitsEachTime) {
     EXPECT_EQ(library_changed_events(), 2u);
     EXPECT_EQ(state_of(set_hidden(jane, false)), "pending") << "shown again";
     EXPECT_EQ(state_of(set_hidden(jane, false)), "pending") << "showing twice is no error";
-    EXPECT_EQ(library_changed_events(), 2u);
+    EXPECT_EQ(library_changed_events(), 4u) << "showing emits each time as well";
 }
 
 TEST_F(ArtistInfoCommands, BadIdsAreRefusedByEveryCommand) {
@@ -379,7 +380,7 @@ TEST_F(ArtistInfoCommands, TheArtistsGridDropsTheStoredPhotoWhileHidden) {
                                                                   {"liked", false}}}});
         EXPECT_TRUE(outcome.resolved()) << outcome.json;
         for (const auto& row : outcome.value()["rows"]) {
-            if (row["id"] == jane) {
+            if (row["artistId"] == jane) {
                 return row["coverHash"].dump();
             }
         }

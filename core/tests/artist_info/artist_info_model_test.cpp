@@ -32,7 +32,11 @@ ArtistProfileRow full_row(std::int64_t fetched_at = kNow - 1000) {
 }
 
 ArtistProfileRow id_only_row(std::int64_t fetched_at = kNow - 1000) {
-    return ArtistProfileRow{.mbid = kId, .mb_name = "Jane", .fetched_at = fetched_at};
+    ArtistProfileRow row;
+    row.mbid = kId;
+    row.mb_name = "Jane";
+    row.fetched_at = fetched_at;
+    return row;
 }
 
 ArtistInfoInputs inputs(std::optional<ArtistProfileRow> profile, std::optional<std::string> id,

@@ -251,8 +251,8 @@ TEST_F(ArtistLookupChain, AnswersOtherIdsAndIdsThatAreNoIds) {
     ASSERT_TRUE(found.has_value() && found->has_value());
     EXPECT_EQ((*found)->mbid, kArtistMbid) << "the asked id is kept";
 
-    for (const std::string bad : {std::string(kArtistMbid).substr(1),
-                                  std::string("g") + std::string(kArtistMbid).substr(1)}) {
+    for (const std::string& bad : {std::string(kArtistMbid).substr(1),
+                                   std::string("g") + std::string(kArtistMbid).substr(1)}) {
         found = lookup({"en"}, bad);
         ASSERT_TRUE(found.has_value());
         EXPECT_FALSE(found->has_value()) << bad;
