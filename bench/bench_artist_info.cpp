@@ -112,13 +112,14 @@ struct ArtistInfoLibrary {
             setup.exec("BEGIN");
             // Every fourth artist: an accepted match on each track it leads.
             setup.exec(
-                "INSERT INTO online_matches (entity, local_id, mbid, confidence, status, "
+                "INSERT OR IGNORE INTO online_matches (entity, local_id, mbid, confidence, status, "
                 "artist_mbid) SELECT 'track', ta.track_id, 'rec-' || ta.track_id, 0.9, "
                 "'confirmed', printf('%08x-0000-4000-8000-%012x', ta.artist_id, ta.artist_id) "
                 "FROM track_artists ta WHERE ta.role = 'main' AND ta.position = 0 AND "
                 "ta.artist_id % 4 = 0");
             setup.exec(
-                "INSERT INTO artist_profile (artist_id, mbid, mb_name, wikidata, bio, bio_lang, "
+                "INSERT OR REPLACE INTO artist_profile (artist_id, mbid, mb_name, wikidata, bio, "
+                "bio_lang, "
                 "bio_title, fetched_at) SELECT id, printf('%08x-0000-4000-8000-%012x', id, id), "
                 "name, 'Q' || id, 'A biography of some length.', 'en', name, 1 FROM artists "
                 "WHERE id % 8 = 0");

@@ -379,7 +379,8 @@ TEST_F(ArtistInfoCommands, TheArtistsGridDropsTheStoredPhotoWhileHidden) {
                                                                   {"limit", 50},
                                                                   {"liked", false}}}});
         EXPECT_TRUE(outcome.resolved()) << outcome.json;
-        for (const auto& row : outcome.value()["rows"]) {
+        const json page = outcome.value();
+        for (const auto& row : page["rows"]) {
             if (row["artistId"] == jane) {
                 return row["coverHash"].dump();
             }
