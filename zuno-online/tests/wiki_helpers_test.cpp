@@ -170,7 +170,7 @@ TEST(WireArtist, RefusesARepeatedKeyOrAWrongType) {
         {R"(["name"])", false, "not an object"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(read_wire_artist(c.body).has_value(), c.readable) << c.reason;
+        EXPECT_EQ(artistinfo::read_wire_artist(c.body).has_value(), c.readable) << c.reason;
     }
 }
 

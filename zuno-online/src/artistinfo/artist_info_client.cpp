@@ -275,7 +275,7 @@ std::expected<std::optional<OnlineArtist>, OnlineError> fetch_artist_info(
     if (!*answer) {
         return std::optional<OnlineArtist>{};
     }
-    auto wire = read_wire_artist(**answer);
+    auto wire = artistinfo::read_wire_artist(**answer);
     if (!wire || !wire->name) {
         return std::unexpected(OnlineError::unreadable());
     }

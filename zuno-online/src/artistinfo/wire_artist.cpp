@@ -47,7 +47,7 @@ bool read_text(const Value& value, std::optional<std::string>& out) {
 
 }  // namespace
 
-std::optional<WireArtist> read_wire_artist(std::string_view body) {
+std::optional<artistinfo::WireArtist> artistinfo::read_wire_artist(std::string_view body) {
     auto parsed = domain::wire::parse_text(
         body, domain::wire::TextReadOptions{.max_depth = domain::wire::kAnswerDepthLimit});
     if (!parsed || parsed->kind() != ValueKind::Object) {

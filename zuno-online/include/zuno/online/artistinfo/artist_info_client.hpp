@@ -41,9 +41,12 @@ struct OnlineArtist {
     bool operator==(const OnlineArtist&) const = default;
 };
 
+namespace artistinfo {
+
 // The music database's artist answer: "id" and "name" texts (null: absent) and "relations" an
 // array (absent: empty; null refused). Other keys are ignored; a key met twice or a listed key
-// of another type makes it unreadable.
+// of another type makes it unreadable. The artist lookup's own record, apart from the artist of a
+// recording's credit.
 struct WireArtist {
     std::optional<std::string> id;
     std::optional<std::string> name;
@@ -52,6 +55,8 @@ struct WireArtist {
 
 // The answer text as a `WireArtist`, or nothing when it breaks the rules above.
 std::optional<WireArtist> read_wire_artist(std::string_view body);
+
+}  // namespace artistinfo
 
 // A Wikidata item id: 2 to 13 characters, 'Q', then ASCII digits, the second character not '0'.
 bool is_wikidata_id(std::string_view text) noexcept;
