@@ -20,6 +20,7 @@
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/domain/album_rows.hpp"
+#include "zuno/domain/artist_info.hpp"
 #include "zuno/domain/artist_rows.hpp"
 #include "zuno/domain/error_codes.hpp"
 #include "zuno/domain/history.hpp"
@@ -222,6 +223,34 @@ ordered_json online_lyrics_outcome_samples() {
          wire(OnlineLyricsOutcome::NotNeeded), wire(OnlineLyricsOutcome::Off)});
 }
 
+// The artist page's information in every state: nothing known, switched off, due, hidden, and
+// stored with a biography and a credited photo, or with neither.
+ordered_json artist_info_samples() {
+    using domain::ArtistInfoState;
+    const auto bare = [](ArtistInfoState state, bool needs_fetch, bool online) {
+        return domain::ArtistInfoDto{.state = state,
+                                     .bio = std::nullopt,
+                                     .photo = std::nullopt,
+                                     .matched_name = std::nullopt,
+                                     .needs_fetch = needs_fetch,
+                                     .online = online};
+    };
+    domain::ArtistInfoDto ready = bare(ArtistInfoState::Ready, false, true);
+    ready.bio = domain::ArtistBioDto{.text = "Ana Varela is a singer.\n\nShe writes her songs.",
+                                     .lang = "en",
+                                     .title = "Ana Varela"};
+    ready.photo = domain::ArtistPhotoDto{.hash = "4f0c2a9d1e7b3c5a8d6e0f1a2b3c4d5e.jpg",
+                                         .file = "Ana Varela 2019.jpg",
+                                         .credit = "Photo Person",
+                                         .license = "CC BY-SA 4.0"};
+    ready.matched_name = "Ana Varela";
+    return ordered_json::array({wire(bare(ArtistInfoState::NoMatch, false, false)),
+                                wire(bare(ArtistInfoState::Off, false, false)),
+                                wire(bare(ArtistInfoState::Pending, true, true)),
+                                wire(bare(ArtistInfoState::Hidden, false, true)), wire(ready),
+                                wire(bare(ArtistInfoState::Empty, false, true))});
+}
+
 // A timed candidate with its length, and an instrumental one without a length or a preview.
 ordered_json online_lyrics_candidate_samples() {
     const domain::OnlineLyricsCandidate timed{
@@ -412,6 +441,7 @@ ordered_json record_samples() {
             {"OnlineStatusDto", wire(domain::OnlineStatusDto{true, false, 1'204, 9'437'184})},
             {"MatchStatusDto", match_status_samples()},
             {"MatchReviewDto", match_review_samples()},
+            {"ArtistInfoDto", artist_info_samples()},
             {"UpdateStatusDto", update_status_samples()}};
 }
 

@@ -8,6 +8,7 @@ import { timeMachineReport } from "../test/fake-core/time-machine";
 import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
 import type {
+  ArtistInfoDto,
   HistoryPageDto,
   LyricsSearchDto,
   MatchReviewDto,
@@ -127,6 +128,15 @@ describe("the wire types against the contract's samples", () => {
         durationMs: 0,
         candidates: [],
       } satisfies MatchReviewDto,
+      // No screen shows an artist's online information yet: its keys as its type gives them.
+      ArtistInfoDto: {
+        state: "noMatch",
+        bio: null,
+        photo: null,
+        matchedName: null,
+        needsFetch: false,
+        online: false,
+      } satisfies ArtistInfoDto,
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
       // No screen searches lyrics online yet: one result's keys as its type gives them.
@@ -164,6 +174,22 @@ describe("the wire types against the contract's samples", () => {
     // The outcomes of an online lyrics lookup, each under the name its type gives it.
     const outcomes: OnlineLyricsOutcome[] = ["saved", "notFound", "notNeeded", "off"];
     expect(samples.OnlineLyricsOutcome).toEqual(outcomes);
+    // Every state of an artist's online information, as the page receives it.
+    const artistInfo = samples.ArtistInfoDto as unknown as ArtistInfoDto[];
+    expect(artistInfo.map((info) => info.state)).toEqual(["noMatch", "off", "pending", "hidden", "ready", "empty"]);
+    expect(artistInfo[4]).toEqual({
+      state: "ready",
+      bio: { text: "Ana Varela is a singer.\n\nShe writes her songs.", lang: "en", title: "Ana Varela" },
+      photo: {
+        hash: "4f0c2a9d1e7b3c5a8d6e0f1a2b3c4d5e.jpg",
+        file: "Ana Varela 2019.jpg",
+        credit: "Photo Person",
+        license: "CC BY-SA 4.0",
+      },
+      matchedName: "Ana Varela",
+      needsFetch: false,
+      online: true,
+    } satisfies ArtistInfoDto);
     // Home's entries to pick up again carry their kind beside the row's own keys.
     const home = samples.HomeSectionsDto as { continueListening: Record<string, unknown>[] };
     expect(home.continueListening.map((entry) => Object.keys(entry).sort())).toEqual([

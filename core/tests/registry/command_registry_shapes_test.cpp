@@ -145,7 +145,6 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
         {"zuno_lib::cover_online::CoverOptionsDto", "CoverOptionsDto"},
         {"zuno_lib::enrich::EnrichStatusDto", "EnrichStatusDto"},
         {"zuno_lib::integration::shortcuts::GlobalShortcutsDto", "GlobalShortcutsDto"},
-        {"zuno_lib::artist_info::ArtistInfoDto", "ArtistInfoDto"},
         {"zuno_lib::cover_online::CoverFindDto", "CoverFindDto"},
     };
     for (const auto& [id, name] : some) {
@@ -165,7 +164,7 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
           "zuno_lib::ipc::m3u::PlaylistImportPreviewDto", "zuno_lib::ipc::diagnostics::UiLogLevel",
           "zuno_lib::audio::AnalysisPacket", "zuno_lib::ipc::backup::RestoreChoiceDto",
           "zuno_lib::ipc::backup::BackupPreviewDto", "zuno_lib::mb_match::MatchStatusDto",
-          "zuno_lib::mb_match::MatchReviewDto"}) {
+          "zuno_lib::mb_match::MatchReviewDto", "zuno_lib::artist_info::ArtistInfoDto"}) {
         const auto* spec = built().types.find(id);
         ASSERT_NE(spec, nullptr) << id;
         for (const auto& attribute : spec->attributes) {

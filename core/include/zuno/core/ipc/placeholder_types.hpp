@@ -4,6 +4,7 @@
 // means replacing its line here with an alias of the real type; nothing else changes.
 #include "zuno/core/ipc/placeholder_type.hpp"
 #include "zuno/core/ipc/update/enable_outcome.hpp"
+#include "zuno/domain/artist_info.hpp"
 #include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/contact.hpp"
 #include "zuno/domain/folder_tree.hpp"
@@ -80,7 +81,7 @@ using MatchStatusDto = domain::MatchStatusDto;
 using MatchReviewKind = domain::MatchReviewKind;
 using MatchReviewDto = domain::MatchReviewDto;
 using EnrichStatusDto = Placeholder<"EnrichStatusDto", "zuno_lib::enrich">;
-using ArtistInfoDto = Placeholder<"ArtistInfoDto", "zuno_lib::artist_info">;
+using ArtistInfoDto = domain::ArtistInfoDto;
 using CoverOptionsDto = Placeholder<"CoverOptionsDto", "zuno_lib::cover_online">;
 using CoverFindDto = Placeholder<"CoverFindDto", "zuno_lib::cover_online">;
 
