@@ -6,6 +6,7 @@
 #include "zuno/core/ipc/update/enable_outcome.hpp"
 #include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/contact.hpp"
+#include "zuno/domain/cover_online.hpp"
 #include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/labels.hpp"
@@ -81,7 +82,7 @@ using MatchReviewKind = domain::MatchReviewKind;
 using MatchReviewDto = domain::MatchReviewDto;
 using EnrichStatusDto = Placeholder<"EnrichStatusDto", "zuno_lib::enrich">;
 using ArtistInfoDto = Placeholder<"ArtistInfoDto", "zuno_lib::artist_info">;
-using CoverOptionsDto = Placeholder<"CoverOptionsDto", "zuno_lib::cover_online">;
-using CoverFindDto = Placeholder<"CoverFindDto", "zuno_lib::cover_online">;
+using CoverOptionsDto = domain::CoverOptionsDto;
+using CoverFindDto = domain::CoverFindDto;
 
 }  // namespace zuno::core::ipc::placeholder
