@@ -49,6 +49,7 @@
 #include "zuno/core/commands/library/library_root_commands.hpp"
 #include "zuno/core/commands/library/select_library_folder.hpp"
 #include "zuno/core/commands/lyrics/lyrics_commands.hpp"
+#include "zuno/core/commands/online/cover_online_commands.hpp"
 #include "zuno/core/commands/online/online_commands.hpp"
 #include "zuno/core/commands/online/online_match_commands.hpp"
 #include "zuno/core/commands/playback/playback_commands.hpp"
@@ -474,6 +475,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_ledger_commands(*run.router);
     ipc::register_online_commands(*run.router, run.runtime->blocking());
     ipc::register_match_commands(*run.router);
+    ipc::register_cover_online_commands(*run.router, run.runtime->blocking());
     ipc::register_backup_commands(*run.router);
     ipc::register_health_commands(*run.router);
     ipc::register_folder_commands(*run.router, run.runtime->blocking());

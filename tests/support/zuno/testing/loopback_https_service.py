@@ -13,13 +13,14 @@ It is driven by JSON lines on standard input, each answered by one line on stand
       milliseconds since the start;
   {"op": "release", "name": n}: lets every reply held under that name go out, now and later;
   {"op": "clear"}: forgets every route and hit, and releases every held reply.
-A reply: "status", "headers" ([[name, value], ...]), "body" (text) or "body_size" (that many
-"x"), "chunks" (chunk sizes: a chunked body of "x"), "delay_ms" (before the answer), "stall_ms"
+A reply: "status", "headers" ([[name, value], ...]), "body" (text), "body_b64" (bytes, in
+base64) or "body_size" (that many "x"), "chunks" (chunk sizes: a chunked body of "x"), "delay_ms" (before the answer), "stall_ms"
 (after the headers and the first "stall_after" bytes of the body), "close_after" (bytes of the body sent before the
 connection is closed), "content_length" (a stated length of its own), "hold" (a name: the reply
 waits until that name is released).
 End of input stops it. Every wait in it is bounded.
 """
+import base64
 import http.server
 import json
 import os
@@ -114,6 +115,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             bounded_sleep(reply["delay_ms"])
         if "body_size" in reply:
             body = b"x" * reply["body_size"]
+        elif "body_b64" in reply:
+            body = base64.b64decode(reply["body_b64"])
         else:
             body = reply.get("body", "").encode("utf-8")
         chunks = reply.get("chunks")
