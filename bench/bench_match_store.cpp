@@ -118,12 +118,7 @@ struct MatchLibrary {
         ipc::register_match_commands(host.router());
         next_record = one_int(*db, "SELECT MAX(id) FROM tracks") - 5'000;
 
-        print_plan(*db, "count_tracks_to_match",
-                   "SELECT COUNT(*) FROM tracks t WHERE t.missing_since IS NULL AND "
-                   "t.root_offline = 0 AND TRIM(t.title) <> '' AND NOT EXISTS (SELECT 1 FROM "
-                   "online_matches m WHERE m.entity = 'track' AND m.local_id = t.id AND m.status "
-                   "IN ('auto', 'confirmed')) AND NOT EXISTS (SELECT 1 FROM online_match_tried mt "
-                   "WHERE mt.track_id = t.id AND mt.tried_at > 1)");
+        print_plan(*db, "count_tracks_to_match", store::matches::count_tracks_to_match_sql());
         print_plan(
             *db, "the review page",
             store::matches::match_review_page_sql(store::matches::MatchReviewStatus::Pending));

@@ -152,29 +152,26 @@ describe("the Time Machine and the Library health screen in the program", () => 
     expect(report.duplicates.total).toBe(12);
     await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href*="/health"]'));
     await clickByText(client, `${health} [role="tab"]`, `Duplicates${report.duplicates.total}`, "the Duplicates tab");
-    const kinds = await waitFor(
-      async () => {
-        const shown = await client.executeScript(
-          `return [...document.querySelectorAll('[data-zuno="library-health"] [data-zuno-part="group"]')].map((group) => group.dataset.zunoKind)`,
-          [],
-        );
-        return shown.length === report.duplicates.total ? shown : null;
-      },
+    // Only the groups near the view are drawn; each says its place among all of them.
+    const groups = `[...document.querySelectorAll('[data-zuno="library-health"] [data-zuno-part="group"]')]`;
+    const drawn = () =>
+      client.executeScript(
+        `return ${groups}.map((group) => ({ kind: group.dataset.zunoKind, at: Number(group.getAttribute("aria-posinset")), of: Number(group.getAttribute("aria-setsize")), copies: group.querySelectorAll("li").length, label: group.querySelector("ul").getAttribute("aria-label") }))`,
+        [],
+      );
+    const first = await waitFor(async () => ((await drawn()).length > 0 ? await drawn() : null), 15_000, "the first duplicate groups", 200);
+    expect(first[0].at).toBe(1);
+    for (const group of first) {
+      expect(group).toMatchObject({ kind: "sameTags", of: report.duplicates.total, copies: 2, label: "Same artist, title and length, 2 copies" });
+    }
+    await client.executeScript(`document.querySelector('[data-scroll-restoration-id="library-health"]').scrollTo(0, 1e9)`, []);
+    const last = await waitFor(
+      async () => (await drawn()).find((group) => group.at === report.duplicates.total) ?? null,
       15_000,
-      "every duplicate group",
+      "the last duplicate group",
       200,
     );
-    expect(new Set(kinds)).toEqual(new Set(["sameTags"]));
-    const labels = await client.executeScript(
-      `return [...document.querySelectorAll('[data-zuno="library-health"] [data-zuno-part="group"] ul')].map((list) => list.getAttribute("aria-label"))`,
-      [],
-    );
-    expect(new Set(labels)).toEqual(new Set(["Same artist, title and length, 2 copies"]));
-    const sizes = await client.executeScript(
-      `return [...document.querySelectorAll('[data-zuno="library-health"] [data-zuno-part="group"]')].map((group) => group.querySelectorAll("li").length)`,
-      [],
-    );
-    expect(sizes).toEqual(new Array(report.duplicates.total).fill(2));
+    expect(last).toMatchObject({ kind: "sameTags", copies: 2 });
   });
 
   it("shows a deleted file on Missing; Forget hides it, Undo brings it back, and Locate… elsewhere finds nothing", async () => {

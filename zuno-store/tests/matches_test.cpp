@@ -180,6 +180,11 @@ TEST_F(Matches, OnlyPresentUntriedTracksWithATitleAndNoAcceptedMatchNeedALookup)
     testing::exec(db(), "INSERT INTO online_match_tried VALUES (9, " +
                             std::to_string(kNow - 29 * kDayMs) + ", 'review'), (10, " +
                             std::to_string(kNow - 30 * kDayMs) + ", 'review')");
+    // A missing track with an accepted match and a recent lookup is not taken off twice, nor is a
+    // matched track that was also asked lately.
+    add_match("w", "auto", 0.9, 3);
+    testing::exec(db(), "INSERT INTO online_match_tried VALUES (3, " + std::to_string(kNow) +
+                            ", 'matched'), (6, " + std::to_string(kNow) + ", 'matched')");
     // 1, 2: never tried; 8: only a refused row; 10: its lookup is 30 days old. 9 was asked 29
     // days ago; 3 is missing, 4 offline, 5 blank, 6 and 7 matched.
     auto loaded = load_tracks_to_match(store_, 25, cutoff);

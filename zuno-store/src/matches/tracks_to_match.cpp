@@ -9,13 +9,21 @@
 namespace zuno::store::matches {
 namespace {
 
-// Present, a title that is not blank, no accepted match, no lookup after the cutoff (?1).
-constexpr std::string_view kNeedsLookup =
-    " t.missing_since IS NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''"
+// Present, with a title that is not blank.
+constexpr std::string_view kLookupCandidate =
+    " t.missing_since IS NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''";
+
+// Of a candidate: no accepted match and no lookup after the cutoff (?1), asked track by track.
+constexpr std::string_view kNotYetLookedUp =
     " AND NOT EXISTS (SELECT 1 FROM online_matches m WHERE m.entity = 'track'"
     " AND m.local_id = t.id AND m.status IN ('auto', 'confirmed'))"
     " AND NOT EXISTS (SELECT 1 FROM online_match_tried mt WHERE mt.track_id = t.id"
     " AND mt.tried_at > ?1)";
+
+// The tracks an accepted match or a lookup after the cutoff (?1) takes out, as one set.
+constexpr std::string_view kLookedUp =
+    "SELECT local_id FROM online_matches WHERE entity = 'track' AND status IN ('auto',"
+    " 'confirmed') UNION SELECT track_id FROM online_match_tried WHERE tried_at > ?1";
 
 const std::string& load_sql() {
     static const std::string sql =
@@ -25,7 +33,7 @@ const std::string& load_sql() {
         " WHERE ta.track_id = t.id AND ta.role = 'main' ORDER BY ta.position, a.id)), ''),"
         " NULLIF(al.title, ''), t.duration_ms, t.track_total, t.year, t.mb_recording_id"
         " FROM tracks t LEFT JOIN albums al ON al.id = t.album_id WHERE" +
-        std::string(kNeedsLookup) + " ORDER BY t.id LIMIT ?2";
+        std::string(kLookupCandidate) + std::string(kNotYetLookedUp) + " ORDER BY t.id LIMIT ?2";
     return sql;
 }
 
@@ -59,10 +67,19 @@ std::expected<std::vector<MatchTrackRow>, StoreError> load_tracks_to_match(const
     });
 }
 
+const std::string& count_tracks_to_match_sql() {
+    // The tracks that could need a lookup, less those of them an accepted match or a recent try
+    // takes out: the second set is read from the match tables, not probed for every track.
+    static const std::string sql =
+        "SELECT (SELECT COUNT(*) FROM tracks t WHERE" + std::string(kLookupCandidate) +
+        ") - (SELECT COUNT(*) FROM tracks t WHERE t.id IN (" + std::string(kLookedUp) + ") AND" +
+        std::string(kLookupCandidate) + ")";
+    return sql;
+}
+
 std::expected<std::int64_t, StoreError> count_tracks_to_match(const Store& store,
                                                               std::int64_t cutoff_ms) {
-    static const std::string sql =
-        "SELECT COUNT(*) FROM tracks t WHERE" + std::string(kNeedsLookup);
+    const std::string& sql = count_tracks_to_match_sql();
     return ops::read(store, kMatchesReadFailed, [&](sqlite::Connection& connection) {
         return sqlite::one_row(connection, sql, "no count row", sqlite::column<std::int64_t>(0),
                                cutoff_ms);
@@ -75,10 +92,12 @@ std::expected<MatchCounts, StoreError> match_counts(const Store& store) {
         [](sqlite::Connection& connection) -> std::expected<MatchCounts, sqlite::Error> {
             auto row = sqlite::one_row(
                 connection,
-                "SELECT COUNT(DISTINCT CASE WHEN status = 'pending' THEN local_id END),"
-                " COUNT(DISTINCT CASE WHEN status IN ('auto', 'confirmed') THEN local_id END),"
-                " COUNT(DISTINCT CASE WHEN status = 'auto' THEN local_id END)"
-                " FROM online_matches WHERE entity = 'track'",
+                // Each count a range of the status index, which holds the track ids too.
+                "SELECT (SELECT COUNT(DISTINCT local_id) FROM online_matches WHERE entity ="
+                " 'track' AND status = 'pending'), (SELECT COUNT(DISTINCT local_id) FROM"
+                " online_matches WHERE entity = 'track' AND status IN ('auto', 'confirmed')),"
+                " (SELECT COUNT(DISTINCT local_id) FROM online_matches WHERE entity = 'track'"
+                " AND status = 'auto')",
                 "no count row", sqlite::columns<std::int64_t, std::int64_t, std::int64_t>());
             if (!row)
                 return std::unexpected(row.error());

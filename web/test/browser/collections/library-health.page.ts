@@ -154,3 +154,25 @@ test("the export menu sends each format with every file, and says when it is sav
   }
   expect(await fake.argsOf("export_ledger")).toEqual(formats.map(([, format]) => ({ format, filter: "all" })));
 });
+
+test("hundreds of duplicate groups: only those near the view are drawn, and scrolling reaches the last", async ({ page, fake, product }) => {
+  void fake;
+  const groups = 300;
+  const scene = health(0);
+  scene.report!.duplicates = {
+    total: groups,
+    extraFiles: groups,
+    rows: Array.from({ length: groups }, (_, i) => ({ kind: "sameFile" as const, total: 2, members: [member(1000 + 2 * i), member(1001 + 2 * i)] })),
+  };
+  await listeningScene(page, { tracks: 20, health: scene });
+  await page.goto(`${product}/health?tab=duplicates`);
+  const drawn = screen(page).locator("[data-zuno-part=group]");
+  await expect(drawn.first()).toHaveAttribute("aria-setsize", String(groups));
+  await expect(drawn.first()).toHaveAttribute("aria-posinset", "1");
+  expect(await drawn.count()).toBeLessThan(60);
+  await screen(page).locator("[data-scroll-restoration-id=library-health]").evaluate((box) => box.scrollTo(0, box.scrollHeight));
+  const last = drawn.filter({ hasText: `/music/Twins/${1001 + 2 * (groups - 1)}.flac` });
+  await expect(last).toBeInViewport();
+  await expect(last).toHaveAttribute("aria-posinset", String(groups));
+  expect(await drawn.count()).toBeLessThan(60);
+});

@@ -82,6 +82,9 @@ std::expected<std::vector<MatchTrackRow>, StoreError> load_tracks_to_match(const
 std::expected<std::int64_t, StoreError> count_tracks_to_match(const Store& store,
                                                               std::int64_t cutoff_ms);
 
+// The count's statement text (?1 the cutoff), for its query plan.
+const std::string& count_tracks_to_match_sql();
+
 // Tracks with a pending row, with an accepted ('auto' or 'confirmed') row, with an 'auto' row.
 struct MatchCounts {
     std::int64_t pending = 0;
