@@ -128,11 +128,13 @@ TEST_F(CoverArchive, DownloadsAskByIdAndSizeAndKeepOnlySmallPictures) {
 }
 
 TEST_F(CoverArchive, NothingIsSentForImageZeroOrAnIllFormedReleaseAndTheImageHostHopIsFollowed) {
-    EXPECT_EQ(zuno::online::download_cover_image(archive(), kRelease, 0, CoverSize::Medium),
-              std::optional<std::string>());
-    EXPECT_EQ(zuno::online::download_cover_image(archive(), "not-a-release", 5, CoverSize::Small),
-              std::optional<std::string>());
-    EXPECT_EQ(hits(image_path(0, "500")), 0u);
+    for (const auto& [release, id] :
+         std::vector<std::pair<std::string, std::uint64_t>>{{kRelease, 0}, {"not-a-release", 5}}) {
+        auto got = zuno::online::download_cover_image(archive(), release, id, CoverSize::Small);
+        ASSERT_TRUE(got.has_value()) << release;
+        EXPECT_FALSE(got->has_value()) << release;
+    }
+    EXPECT_EQ(hits(image_path(0, "250")), 0u);
 
     const std::string hop = std::string("/") + kRelease + "/hop-500.jpg";
     route_image(21, "500", redirect_reply(std::string("https://") + kImageHost + hop));

@@ -41,7 +41,7 @@ class CoverChoice : public CoverOnlineRig {
         dialogs_->push(DialogStep::hold());
         Pending pending;
         host().router().invoke({"cover_choose_file",
-                                {{"albumId", album}},
+                                json{{"albumId", album}},
                                 {},
                                 [this, pending](ipc::ReplyKind, std::string text) {
                                     // What had happened when the answer reached the page.

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "cover_online/cover_online_rig.hpp"
+#include "zuno/core/cover_online/cover_search.hpp"
 #include "zuno/core/online/online_gate.hpp"
 
 namespace zuno::core::cover_online {
@@ -115,6 +116,7 @@ TEST_F(CoverFind, OptionsTellTheCoverTheChoiceAndWhetherTheArchiveMayBeAsked) {
         set_online(master, covers, safe);
         EXPECT_EQ(options(album)["online"], false) << reason;
     }
+    set_online(true, true, false);
     EXPECT_EQ(outcome_of("cover_options", {{"albumId", 999}}),
               "DB_COVERS_READ_FAILED: Unknown album");
     for (const std::int64_t bad : {0, -5}) {
