@@ -128,3 +128,156 @@ describe("the settings screen in the program", () => {
     expect(await endProgram(profile, current)).toBe(0);
   });
 });
+
+/** @param {import("webdriver").Client} client */
+const pressKey = async (client, key, times = 1) => {
+  for (let press = 0; press < times; press++) {
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: key }, { type: "keyUp", value: key }] }]);
+  }
+  await client.releaseActions();
+};
+const arrowUp = "\uE013";
+
+/**
+ * Clicks the one option of the open select whose text is `text`.
+ * @param {import("webdriver").Client} client
+ */
+async function chooseOption(client, selectSelector, text) {
+  await client.elementClick(await element(client, selectSelector));
+  const option = await waitFor(
+    async () => {
+      const found = await client.findElements("css selector", '[data-zuno="select-option"]');
+      for (const entry of found) {
+        if ((await client.getElementText(entry[elementKey])).trim() === text) return entry[elementKey];
+      }
+      return undefined;
+    },
+    10_000,
+    `the option "${text}"`,
+    100,
+  );
+  await client.elementClick(option);
+}
+
+/**
+ * Opens a settings tab by its title. The click is the page's own: a toast may lie over the tab
+ * list for a moment after a reload.
+ * @param {import("webdriver").Client} client
+ */
+const openTab = async (client, name) => {
+  const found = await client.executeScript(
+    `const tab = [...document.querySelectorAll('[data-zuno="settings"] [role="tab"]')].find((each) => each.textContent.trim() === arguments[0]);
+     tab?.click();
+     return tab !== undefined;`,
+    [name],
+  );
+  if (!found) throw new Error(`no tab ${name}`);
+};
+
+/** @param {import("webdriver").Client} client */
+const attribute = (client, selector, name) => client.executeScript("return document.querySelector(arguments[0])?.getAttribute(arguments[1]) ?? null", [selector, name]);
+
+describe("the Playback and Audio tabs in the program", () => {
+  const suite = programSuite("settings-audio");
+  const { profile } = suite;
+  const page = () => suite.page();
+  const settings = async () => /** @type {any} */ (await invoke(page(), "get_settings"));
+  /** Waits until the stored settings pass `probe`. */
+  const stored = (probe, what) =>
+    waitFor(
+      async () => {
+        const value = await settings();
+        return probe(value) ? value : undefined;
+      },
+      10_000,
+      what,
+      100,
+    );
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    await addFixtureLibrary(profile, page());
+    await page().executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("playback"))); return null;`, []);
+    await waitForPage(page());
+    await element(page(), "#setting-history");
+  }, 120_000);
+
+  it("Crossfade, then 5.0 s from the keyboard, stores both transition keys and the length", async () => {
+    const client = page();
+    expect((await settings()).playback.fadeDurationMs).toBe(2500);
+    await client.elementClick(await element(client, '#setting-transitions label:has(input[value="fade"])'));
+    await stored((value) => value.playback.fadeEnabled === true, "the crossfade stored");
+    await client.executeScript("document.querySelector('#setting-transitions [role=slider]').focus(); return null;", []);
+    await pressKey(client, arrowUp, 5);
+    expect(await attribute(client, "#setting-transitions [role=slider]", "aria-valuenow")).toBe("5000");
+    const value = await stored((v) => v.playback.fadeDurationMs === 5000, "a length of 5000 ms");
+    expect(value.playback).toMatchObject({ fadeEnabled: true, gaplessEnabled: true, fadeDurationMs: 5000 });
+  });
+
+  it('turns the private session on, and "Deep Rescue" sets the queue\'s shuffle mode', async () => {
+    const client = page();
+    await client.elementClick(await element(client, '[data-zuno="private-session-switch"]'));
+    await stored((value) => value.playback.privateSession === true, "playback.privateSession");
+    const cards = await client.findElements("css selector", "#setting-shuffle button");
+    let clicked = false;
+    for (const card of cards) {
+      if ((await client.getElementText(card[elementKey])).includes("Deep Rescue")) {
+        await client.elementClick(card[elementKey]);
+        clicked = true;
+        break;
+      }
+    }
+    expect(clicked).toBe(true);
+    await waitFor(async () => (/** @type {any} */ (await invoke(client, "get_queue_state"))).shuffleMode === "dust_off", 10_000, "shuffle mode dust_off", 100);
+  });
+
+  it("lists the null sink by the name list_output_devices gives, stores it, and System default stores null", async () => {
+    const client = page();
+    await openTab(client, "Audio");
+    await element(client, "#setting-equalizer");
+    /** @type {{ name: string, isDefault: boolean }[]} */
+    const devices = /** @type {any} */ (await invoke(client, "list_output_devices"));
+    expect(devices.length).toBeGreaterThan(0);
+    const sink = devices.find((device) => /null/i.test(device.name)) ?? devices[0];
+    await waitFor(async () => (await attribute(client, '[data-zuno="output-device-select"]', "disabled")) === null, 10_000, "the device select enabled", 100);
+    await chooseOption(client, '[data-zuno="output-device-select"]', sink.isDefault ? `${sink.name} (system default)` : sink.name);
+    await stored((value) => value.audio.outputDevice === sink.name, `outputDevice ${sink.name}`);
+    await chooseOption(client, '[data-zuno="output-device-select"]', "System default");
+    await stored((value) => value.audio.outputDevice === null, "outputDevice null");
+  });
+
+  it("Bass boost, then ArrowUp four times on 31 Hz, stores the curve in custom1 and turns the equaliser on", async () => {
+    const client = page();
+    await chooseOption(client, '[data-zuno="equalizer-preset-select"]', "Bass boost");
+    await stored((value) => value.audio.eqPreset === "bassBoost", "eqPreset bassBoost");
+    await client.executeScript("document.querySelector('[data-zuno=equalizer-band]').focus(); return null;", []);
+    await pressKey(client, arrowUp, 4);
+    const value = await stored((v) => v.audio.eqCustom[0][0] === 8, "custom1's first band at 8");
+    expect(value.audio).toMatchObject({ eqPreset: "custom1", eqEnabled: true });
+    expect(value.audio.eqCustom[0]).toEqual([8, 5, 4, 2, 0, 0, 0, 0, 0, 0]);
+  });
+
+  it("shows every stored value again after a reload", async () => {
+    const client = page();
+    await client.executeScript("location.reload(); return null;", []);
+    await waitForPage(client);
+    await element(client, "#setting-equalizer");
+    expect(await texts(client, '[data-zuno="equalizer-preset-select"]')).toEqual(["Custom 1"]);
+    expect(await attribute(client, '[data-zuno="equalizer-switch"]', "aria-checked")).toBe("true");
+    expect(await attribute(client, '[data-zuno="equalizer-band"]', "aria-valuetext")).toBe("+8 dB");
+    expect(await texts(client, '[data-zuno="output-device-select"]')).toEqual(["System default"]);
+    await openTab(client, "Playback");
+    await element(client, "#setting-history");
+    expect(await client.executeScript("return document.querySelector('#setting-transitions input[value=\"fade\"]').checked", [])).toBe(true);
+    expect(await attribute(client, "#setting-transitions [role=slider]", "aria-valuenow")).toBe("5000");
+    expect(await attribute(client, '[data-zuno="private-session-switch"]', "aria-checked")).toBe("true");
+    expect(await texts(client, '#setting-shuffle [aria-live="polite"] p')).toContain("Deep Rescue");
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});

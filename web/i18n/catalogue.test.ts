@@ -91,6 +91,15 @@ describe("the catalogue", () => {
     "screens.library_health.incomplete",
     "screens.library_health.folders",
     "screens.library_health.export",
+    "components.playback_settings",
+    "components.playback_transition_settings",
+    "components.resume_on_start_settings",
+    "components.library_radio_settings",
+    "components.sleep_fade_settings",
+    "components.private_session_settings",
+    "components.output_device_settings",
+    "components.replay_gain_settings",
+    "components.equalizer_settings",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));

@@ -12,8 +12,10 @@ import { useTranslator } from "../i18n/translate";
 import { Input } from "../ui/input";
 import { ScreenHeader } from "../ui/screen-header";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../ui/tabs";
+import { AudioTab } from "./audio/audio-tab";
 import { GeneralTab } from "./general/general-tab";
 import { LibraryTab } from "./library/library-tab";
+import { PlaybackTab } from "./playback/playback-tab";
 import { defaultSettingsTab, settingsSections, settingsTabIds, type SettingsTabId } from "./settings-registry";
 import { SettingsSearchResults } from "./settings-search-results";
 import { buildSearchEntries, searchSettings, type SettingsSearchEntry } from "./settings-search";
@@ -25,6 +27,8 @@ const settingsRoute = getRouteApi("/settings");
 const tabContents: Partial<Record<SettingsTabId, () => ReactNode>> = {
   general: () => <GeneralTab />,
   library: () => <LibraryTab />,
+  playback: () => <PlaybackTab />,
+  audio: () => <AudioTab />,
 };
 
 function useSearchEntries(): SettingsSearchEntry[] {

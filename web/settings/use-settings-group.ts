@@ -1,7 +1,7 @@
 // A section's hold on one settings group: the group as cached (or, where the section shows it,
 // the value of a save of the group still in flight), whether the settings have loaded, and a save
-// that builds the whole group from the cache and adds the section's own failure toast to the
-// shared report.
+// that builds the whole group from the cache and adds the section's own failure toast (or the
+// section's own failure report) to the shared report.
 import { useMutationState, useQueryClient } from "@tanstack/react-query";
 import { useCallback } from "react";
 
@@ -19,7 +19,14 @@ export interface SettingsGroupHold<G extends SettingsGroup> {
   save: (change: Partial<Settings[G]>) => boolean;
 }
 
-export function useSettingsGroup<G extends SettingsGroup>(group: G, prefix: string, { showPending = true } = {}): SettingsGroupHold<G> {
+export interface SettingsGroupOptions {
+  /** Show the value of a save of the group still in flight (the cache shows it too). */
+  showPending?: boolean;
+  /** Reports a failed save in place of the section's toast. */
+  onFailure?: (error: unknown) => void;
+}
+
+export function useSettingsGroup<G extends SettingsGroup>(group: G, prefix: string, { showPending = true, onFailure }: SettingsGroupOptions = {}): SettingsGroupHold<G> {
   const client = useQueryClient();
   const cached = useSettings().data?.[group] as Partial<Settings[G]> | undefined;
   const pending = useMutationState({
@@ -31,10 +38,10 @@ export function useSettingsGroup<G extends SettingsGroup>(group: G, prefix: stri
     (change: Partial<Settings[G]>) => {
       const write = writeSettingsGroup(client, group, change);
       if (write === undefined) return false;
-      write.catch(() => errorToast(translate(`${prefix}.save_failed`)));
+      write.catch((error: unknown) => (onFailure ? onFailure(error) : errorToast(translate(`${prefix}.save_failed`))));
       return true;
     },
-    [client, group, prefix],
+    [client, group, prefix, onFailure],
   );
   return { value: cached === undefined ? undefined : (inFlight ?? cached), loaded: cached !== undefined, save };
 }

@@ -115,19 +115,21 @@ TEST_F(TrayOnBus, ATrackStartRelabelsTheNowPlayingRow) {
     ASSERT_TRUE(find_item());
     // The engine report handler's call on a track start, from its own thread.
     std::thread reporter([&] { tray_->show_track(id); });
-    // The panel reads "__" as one underscore.
-    ASSERT_TRUE(iterate_until([&] { return row_at(kNowPlayingAt).label == "Hello__World"; }));
+    // The panel reads "__" as one underscore. The rows change one call at a time on the main
+    // thread, the like row's state after the label: wait for the last of them.
+    ASSERT_TRUE(iterate_until(
+        [&] { return row_at(kNowPlayingAt).label == "Hello__World" && row_at(kLikeAt).enabled; }));
     reporter.join();
-    EXPECT_TRUE(row_at(kLikeAt).enabled);
     EXPECT_FALSE(row_at(kNowPlayingAt).enabled);
 
     std::thread stopped([&] {
         zuno::audio::EngineState report;  // stopped, no track
         tray_->report_state(report);
     });
-    ASSERT_TRUE(iterate_until([&] { return row_at(kNowPlayingAt).label == "Nothing playing"; }));
+    ASSERT_TRUE(iterate_until([&] {
+        return row_at(kNowPlayingAt).label == "Nothing playing" && !row_at(kLikeAt).enabled;
+    }));
     stopped.join();
-    EXPECT_FALSE(row_at(kLikeAt).enabled);
 }
 
 TEST_F(TrayOnBus, WithoutAPanelThereIsNoTrayAndOneWarning) {

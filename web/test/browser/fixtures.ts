@@ -56,6 +56,10 @@ export class FakeCoreControl {
   expectUnhandled(command: string) {
     return this.run<void>("expectUnhandled", [command]);
   }
+  /** Replaces the devices `list_output_devices` answers and sends `audio:devices-changed`. */
+  setOutputDevices(devices: { name: string; isDefault: boolean }[]) {
+    return this.run<void>("setOutputDevices", [devices]);
+  }
   emit(event: string, payload: unknown) {
     return this.run<void>("emit", [event, payload]);
   }

@@ -148,6 +148,13 @@ export class FakeCore {
     this.state.libraryFolders.folderDialog.push(...answers);
   }
 
+  /** Replaces the output devices `list_output_devices` answers and announces them, as the core
+   * does when it sees the set change. */
+  setOutputDevices(devices: FakeState["devices"]): void {
+    this.state.devices = devices;
+    this.emit("audio:devices-changed", devices);
+  }
+
   /** Delivers an event to the page's listeners, as the core's emit does. */
   emit(event: string, payload: unknown): void {
     this.bridge.event(event, payload);

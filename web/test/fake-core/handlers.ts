@@ -12,6 +12,7 @@ import { metadataOverrideHandlers } from "./metadata-overrides";
 import { trackDetailsHandlers } from "./track-details";
 import { timeMachineHandlers } from "./time-machine";
 import { libraryHealthHandlers } from "./library-health";
+import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
 
 /** A handler of `command`: it reads the argument object the core reads and answers what the core writes. */
 export type CommandHandler<N extends CommandName = CommandName> = (state: FakeState, args: CommandWire[N]["args"]) => CommandWire[N]["answer"];
@@ -50,6 +51,16 @@ export const defaultHandlers: CommandHandlers = {
     s.engineState.volume = args.volume;
     return null;
   },
+  // Ids as the core gives them; frames are the test's to send (`frames`).
+  analysis_subscribe: (s) => {
+    const id = s.analysis.nextId++;
+    s.analysis.open.push(id);
+    return id;
+  },
+  analysis_unsubscribe: (s, { id }) => {
+    s.analysis.open = s.analysis.open.filter((open) => open !== id);
+    return null;
+  },
   seek_to: (s, args) => {
     s.engineState.positionMs = args.positionMs;
     return null;
@@ -57,6 +68,7 @@ export const defaultHandlers: CommandHandlers = {
   // The whole group replaced, and every group given back, as the core answers.
   update_settings: (s, { update }) => {
     if (s.settings === null) throw commandError("IPC_INTERNAL", "no settings loaded");
+    checkSettingsGroup(update.group, update.value);
     s.settings = { ...s.settings, [update.group]: update.value };
     return s.settings;
   },
@@ -77,4 +89,5 @@ export const defaultHandlers: CommandHandlers = {
   ...playlistHandlers,
   ...timeMachineHandlers,
   ...libraryHealthHandlers,
+  ...playbackAudioHandlers,
 };

@@ -57,6 +57,8 @@ export interface FakeState {
   health: FakeHealth;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
+  /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
+  analysis: { nextId: number; open: number[] };
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -115,6 +117,7 @@ export function defaultFakeState(): FakeState {
     history: emptyHistory(),
     health: emptyHealth(),
     outbox: [],
+    analysis: { nextId: 1, open: [] },
   };
 }
 

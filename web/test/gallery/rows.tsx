@@ -25,6 +25,7 @@ import { TilesRow } from "./tiles-row";
 import { TooltipRow } from "./tooltip-row";
 import { TrackDetailsRow } from "./track-details-row";
 import { TracksRow } from "./tracks-row";
+import { VisualizerRow } from "./visualizer-row";
 import { WrongRow } from "./wrong-row";
 
 export const rows: Record<string, () => ReactElement> = {
@@ -53,4 +54,5 @@ export const rows: Record<string, () => ReactElement> = {
   "/collections/labels": () => <LabelsRow />,
   "/collections/playlists": () => <PlaylistsRow />,
   "/library/track-details": () => <TrackDetailsRow />,
+  "/player/visualizer": () => <VisualizerRow />,
 };

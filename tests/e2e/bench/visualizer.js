@@ -1,0 +1,87 @@
+// The player bar spectrum's cost in the real program: a fixture tone plays on repeat on the null
+// sink at `visualizerFps` `sixty`, and over `seconds` of playback the CPU time (utime + stime
+// from /proc) of the web process (the program's WebKitWebProcess child) and of the program
+// itself is taken with the spectrum off, on, and on without its glow. Prints each as a share of
+// one core and the difference between off and on. Goal: at most 5 % of one core.
+// Usage: node bench/visualizer.js <zuno_player> [seconds]
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+
+import { startDriver } from "../support/driver.js";
+import { addFixtureLibrary } from "../support/library.js";
+import { invoke, waitForPage, waitForRender } from "../support/page.js";
+import { endProgram, startProgram } from "../support/program.js";
+import { descendants, programOf, sleep, waitFor } from "../support/processes.js";
+import { makeProfile } from "../support/profile.js";
+
+const [program, secondsText = "20"] = process.argv.slice(2);
+process.env.ZUNO_PLAYER = program;
+const seconds = Number(secondsText);
+const ticksPerSecond = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).trim()) || 100;
+
+/** CPU seconds a process has used: its utime and stime. */
+function cpuSeconds(pid) {
+  const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  // After the name: state is field 3, utime 14 and stime 15 (1-based over the whole line).
+  return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
+}
+
+const allTracks = {
+  filter: { text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
+  sort: "album",
+  dir: "asc",
+  offset: 0,
+  limit: 1000,
+};
+
+const profile = makeProfile("bench-visualizer");
+const driver = await startDriver(profile.env);
+const rows = [];
+try {
+  const run = await startProgram(profile, driver);
+  const client = run.client;
+  await waitForRender(client, "the first page to render");
+  await addFixtureLibrary(profile, client);
+  const settings = await invoke(client, "get_settings");
+  await invoke(client, "update_settings", { update: { group: "appearance", value: { ...settings.appearance, visualizerFps: "sixty" } } });
+  const ids = await waitFor(async () => {
+    const found = await invoke(client, "tracks_ids", { args: allTracks });
+    return found.length > 0 ? found : null;
+  }, 60_000, "the scan to list the fixture files", 500);
+  await invoke(client, "play_queue", { trackIds: [ids[0]], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+  for (let i = 0; i < 3 && (await invoke(client, "get_queue_state")).repeatMode !== "one"; i++) await invoke(client, "toggle_repeat");
+  const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
+
+  const variants = [
+    { name: "spectrum off", on: false, state: { playerBarSpectrum: false } },
+    { name: "spectrum on", on: true, state: { playerBarSpectrum: true } },
+    { name: "spectrum on, no glow", on: true, state: { playerBarSpectrum: true, presetSettings: { "spectrum-bars": { glow: false } } } },
+  ];
+  for (const { name, on, state } of variants) {
+    await client.executeScript("localStorage.setItem('zuno-visualizer-model', JSON.stringify({ state: arguments[0], version: 0 })); return null", [state]);
+    await client.refresh();
+    await waitForPage(client, "the page to settle after the reload");
+    const shown = await client.executeScript("return document.querySelector('[data-zuno=player-bar-spectrum] canvas') !== null", []);
+    if (shown !== on) throw new Error(`the spectrum is ${shown ? "shown" : "not shown"} with playerBarSpectrum ${on}`);
+    const status = (await invoke(client, "get_audio_state")).status;
+    if (status !== "playing") throw new Error(`the tone is ${status}, not playing`);
+    await sleep(2000);
+    const before = { web: cpuSeconds(web), program: cpuSeconds(run.pid), at: performance.now() };
+    await sleep(seconds * 1000);
+    const wall = (performance.now() - before.at) / 1000;
+    rows.push({ name, web: (100 * (cpuSeconds(web) - before.web)) / wall, program: (100 * (cpuSeconds(run.pid) - before.program)) / wall });
+  }
+  await invoke(client, "pause_track");
+  const status = await endProgram(profile, run);
+  if (status !== 0) throw new Error(`the program ended with status ${status}`);
+} finally {
+  await driver.stop();
+  await profile.remove();
+}
+
+console.log(`visualizer in the program, ${seconds} s of playback at sixty on the null sink (% of one core)`);
+for (const row of rows) console.log(`${row.name.padEnd(20)}: web process ${row.web.toFixed(2)} %, program ${row.program.toFixed(2)} %`);
+const [off, on] = rows;
+const difference = on.web + on.program - (off.web + off.program);
+console.log(`difference (web process and program): ${difference.toFixed(2)} % of one core (goal: at most 5 %)`);

@@ -1,0 +1,177 @@
+import { describe, expect, it } from "vitest";
+
+import { createAnalysisHub, type HubEnvironment } from "./analysis-hub";
+import type { AnalysisRecord } from "./analysis-frame";
+
+/** A hub over a scripted page: a clock, a visibility flag and streams that are only recorded. */
+function scene() {
+  let now = 0;
+  let hidden = false;
+  const listeners = new Set<() => void>();
+  const streams: { fps: number; waveform: boolean; open: boolean; target: AnalysisRecord; onFrame: (record: AnalysisRecord, waveform: boolean) => void }[] = [];
+  const environment: HubEnvironment = {
+    subscribe: (options, target, onFrame) => {
+      const stream = { fps: options.fps, waveform: options.waveform ?? false, open: true, target, onFrame };
+      streams.push(stream);
+      return () => {
+        stream.open = false;
+      };
+    },
+    now: () => now,
+    documentHidden: () => hidden,
+    onVisibilityChange: (listener) => {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+  };
+  const hub = createAnalysisHub(environment);
+  const open = () => streams.filter((stream) => stream.open).map(({ fps, waveform }) => ({ fps, waveform }));
+  /** The engine sends a frame at `time` with every band at `level` (0..255). */
+  const send = (time: number, level: number, { beat = false, waveform = null as number[] | null } = {}) => {
+    now = time;
+    const stream = streams.findLast((s) => s.open);
+    if (!stream) throw new Error("no open stream");
+    stream.target.bands.fill(level);
+    stream.target.rms = level;
+    stream.target.peak = level;
+    stream.target.beat = beat;
+    if (waveform) stream.target.waveform.set(waveform);
+    stream.onFrame(stream.target, waveform !== null);
+  };
+  const setHidden = (value: boolean) => {
+    hidden = value;
+    for (const listener of listeners) listener();
+  };
+  return { hub, open, send, setHidden, listeners };
+}
+
+describe("the analysis hub's stream", () => {
+  it("opens one stream at the highest visible rate, reopens on a change and closes when nothing is seen", () => {
+    const { hub, open, setHidden, listeners } = scene();
+    const slow = hub.register({ fps: 30 });
+    const fast = hub.register({ fps: 60 });
+    expect(listeners.size).toBe(1);
+    expect(open()).toEqual([]);
+
+    slow.setVisible(true);
+    fast.setVisible(true);
+    expect(open()).toEqual([{ fps: 60, waveform: false }]);
+
+    fast.setVisible(false);
+    expect(open()).toEqual([{ fps: 30, waveform: false }]);
+
+    slow.setOptions({ waveform: true });
+    expect(open()).toEqual([{ fps: 30, waveform: true }]);
+
+    setHidden(true);
+    expect(open()).toEqual([]);
+    setHidden(false);
+    expect(open()).toEqual([{ fps: 30, waveform: true }]);
+
+    slow.release();
+    expect(open()).toEqual([]);
+    // A released handle does nothing.
+    slow.setVisible(true);
+    expect(open()).toEqual([]);
+    fast.release();
+    expect(listeners.size).toBe(0);
+  });
+
+  it.each<[string, number | undefined, number]>([
+    ["no rate", undefined, 30],
+    ["not finite", Number.NaN, 30],
+    ["above 60", 144, 60],
+    ["below 1", 0, 1],
+    ["a fraction", 24.6, 25],
+  ])("takes a viewer with %s at %s frames a second as %s", (_name, fps, expected) => {
+    const { hub, open } = scene();
+    hub.register({ fps }).setVisible(true);
+    expect(open()).toEqual([{ fps: expected, waveform: false }]);
+  });
+
+  it("clears the picture when the stream closes but keeps counting beats", () => {
+    const { hub, send } = scene();
+    const viewer = hub.register({ fps: 30 });
+    viewer.setVisible(true);
+    send(0, 255, { beat: true, waveform: new Array(512).fill(64) });
+    hub.getFrame(0);
+    const frame = hub.getFrame(10);
+    expect(frame.live).toBe(true);
+    expect(frame.beatCount).toBe(1);
+    expect(frame.bands[0]).toBeGreaterThan(0);
+
+    viewer.setVisible(false);
+    expect(frame).toMatchObject({ live: false, hasWaveform: false, beat: 0, rms: 0, peak: 0, beatCount: 1 });
+    expect(Math.max(...frame.bands)).toBe(0);
+  });
+});
+
+describe("the analysis hub's display frame", () => {
+  it("after a 400 ms gap rises from 0 over one segment instead of jumping", () => {
+    const { hub, send } = scene();
+    hub.register({ fps: 30 }).setVisible(true);
+    send(0, 255);
+    send(400, 204);
+    expect(hub.getFrame(400).bands[0]).toBe(0);
+    // Halfway through the 1000 / 30 ms segment the target is half the new level (0.4), not a
+    // value between the old frame and the new one.
+    const halfway = hub.getFrame(400 + 50 / 3).bands[0] as number;
+    expect(halfway).toBeCloseTo(0.4 * (1 - Math.exp(-1 / 3)), 5);
+    let last = halfway;
+    for (let t = 440; t <= 680; t += 16) {
+      const value = hub.getFrame(t).bands[0] as number;
+      expect(value).toBeGreaterThan(last);
+      last = value;
+    }
+    expect(last).toBeGreaterThan(0.75);
+    expect(last).toBeLessThanOrEqual(0.8);
+  });
+
+  it("continues a segment from where the picture is, without a jump back", () => {
+    const { hub, send } = scene();
+    hub.register({ fps: 30 }).setVisible(true);
+    send(0, 0);
+    send(33, 255);
+    const before = hub.getFrame(49).bands[0] as number;
+    send(50, 255);
+    const after = hub.getFrame(66).bands[0] as number;
+    expect(after).toBeGreaterThan(before);
+  });
+
+  it("gives the same frame unchanged for the same timestamp", () => {
+    const { hub, send } = scene();
+    hub.register({ fps: 60 }).setVisible(true);
+    send(0, 255, { beat: true });
+    const first = hub.getFrame(20);
+    const copy = { ...first, bands: [...first.bands], beat: first.beat };
+    const second = hub.getFrame(20);
+    expect(second).toBe(first);
+    expect([...second.bands]).toEqual(copy.bands);
+    expect(second.beat).toBe(copy.beat);
+  });
+
+  it("decays the beat and wraps the beat count at 2^32", () => {
+    const { hub, send } = scene();
+    hub.register({ fps: 60 }).setVisible(true);
+    const frame = hub.getFrame(0);
+    frame.beatCount = 2 ** 32 - 1;
+    send(0, 10, { beat: true });
+    expect(hub.getFrame(1).beatCount).toBe(0);
+    expect(hub.getFrame(151).beat).toBeCloseTo(Math.exp(-100 / 150) * Math.exp(-1 / 150), 5);
+  });
+
+  it("scales the waveform to -1..1 and shows it only while live and wanted", () => {
+    const { hub, send } = scene();
+    const viewer = hub.register({ fps: 30, waveform: true });
+    viewer.setVisible(true);
+    const samples = new Array(512).fill(0);
+    samples[0] = 127;
+    samples[1] = -128;
+    samples[2] = -127;
+    send(0, 50, { waveform: samples });
+    const frame = hub.getFrame(5);
+    expect(frame.hasWaveform).toBe(true);
+    expect([frame.waveform[0], frame.waveform[1], frame.waveform[2]]).toEqual([1, -1, -1]);
+    expect(hub.getFrame(400).hasWaveform).toBe(false);
+  });
+});
