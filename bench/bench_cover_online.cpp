@@ -161,7 +161,7 @@ struct CoverLibrary {
         for (int i = 0; i <= kPreviews; ++i) {
             const int side = i == kPreviews ? 500 : 250;
             command += " -f lavfi -i 'testsrc2=s=" + std::to_string(side) + "x" +
-                       std::to_string(side) + ":n=" + std::to_string(i) + "'";
+                       std::to_string(side) + ",hue=h=" + std::to_string(i * 40) + "'";
         }
         for (int i = 0; i <= kPreviews; ++i) {
             command += " -map " + std::to_string(i) + " -frames:v 1 -update 1 -q:v 3 '" +
