@@ -6,6 +6,9 @@
 # 20 arrivals from another screen: p50 and p95 from the click to the first frame with its header
 # or skeleton and to the first frame with content, beside its core command alone, with the load
 # average. Goals: first paint p95 at most 150 ms; content no later than the command plus 50 ms.
+# Then queries typed into the Search screen: the drawn preview no later than its slowest core
+# call plus 50 ms after the box's pause, with no frame gap above 50 ms; the Liked screen's albums
+# are read with 5,000 of them liked (made once in the kept profile).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh

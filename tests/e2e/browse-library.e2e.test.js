@@ -11,7 +11,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { element, invoke, waitForPage, waitForRender } from "./support/page.js";
+import { element, goTo, invoke, waitForPage, waitForRender } from "./support/page.js";
 import { startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -63,24 +63,6 @@ function waitForQueue(client, kind, count, what) {
     15_000,
     what,
     200,
-  );
-}
-
-/** Sends the page's router to `path`, as a link inside the page would. */
-async function goTo(client, path) {
-  await client.executeScript(
-    `const link = document.createElement("a");
-     link.href = arguments[0];
-     link.style.display = "none";
-     link.addEventListener("click", (event) => {
-       event.preventDefault();
-       link.remove();
-       history.pushState({ ...history.state, __TSR_index: (history.state?.__TSR_index ?? 0) + 1, key: String(Math.random()) }, "", arguments[0]);
-     });
-     document.body.append(link);
-     link.click();
-     return null;`,
-    [path],
   );
 }
 

@@ -1,16 +1,77 @@
-// The player's views in the real program over the fixture library, on the null sink: the player
+// The player's views in the real program over the fixture library, on the null sink. The player
 // bar's spectrum, stored on in the page and at 60 frames a second through update_settings, draws
 // bars from the engine's own analysis frames while a tone plays on repeat, and sinks back to its
-// 2 px rest after a pause. The log is checked after every test.
+// 2 px rest after a pause. The queue screen: "Night Transit" played into the queue shows Now
+// playing and its seven upcoming songs; removing two rows reaches the core and Undo brings its
+// exact order back; a pointer drag in WebKitGTK reorders the core's queue; Enter on a row makes it
+// the engine's track, heard on the sink. One program start and one library for the whole file;
+// the log is checked after every test.
+import { execFileSync } from "node:child_process";
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { invoke, waitForRender } from "./support/page.js";
+import { element, elementKey, invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { sleep, waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
 
 const spectrum = '[data-zuno="player-bar-spectrum"]';
+
+const screen = '[data-zuno="queue"]';
+const rowAt = (position) => `${screen} [data-zuno="queue-row"][aria-posinset="${position}"]`;
+const keys = { control: "\uE009", delete: "\uE017", enter: "\uE007" };
+
+const texts = (client, selector) => client.executeScript("return [...document.querySelectorAll(arguments[0])].map((node) => node.textContent)", [selector]);
+
+async function press(client, ...values) {
+  await client.performActions([
+    { type: "key", id: "keyboard", actions: [...values.map((value) => ({ type: "keyDown", value })), ...values.reverse().map((value) => ({ type: "keyUp", value }))] },
+  ]);
+  await client.releaseActions();
+}
+
+/** A real click on the element, with Control held when asked. */
+async function clickRow(client, selector, withControl = false) {
+  const id = await element(client, selector);
+  if (!withControl) {
+    await client.elementClick(id);
+    return;
+  }
+  await client.performActions([
+    { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: keys.control }, { type: "pause" }, { type: "pause" }, { type: "pause" }, { type: "keyUp", value: keys.control }] },
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [{ type: "pause" }, { type: "pointerMove", origin: { [elementKey]: id }, x: 0, y: 0 }, { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }, { type: "pause" }],
+    },
+  ]);
+  await client.releaseActions();
+}
+
+/** A pointer drag from one element onto another: lifted past the kit's 6 px, then moved over. */
+async function dragOnto(client, fromSelector, toSelector) {
+  const from = await element(client, fromSelector);
+  const to = await element(client, toSelector);
+  const lift = Array.from({ length: 4 }, () => ({ type: "pointerMove", origin: "pointer", x: 0, y: -3, duration: 30 }));
+  await client.performActions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", origin: { [elementKey]: from }, x: 0, y: 0 },
+        { type: "pointerDown", button: 0 },
+        ...lift,
+        { type: "pointerMove", origin: { [elementKey]: to }, x: 0, y: 0, duration: 200 },
+        { type: "pointerMove", origin: { [elementKey]: to }, x: 2, y: 0, duration: 50 },
+        { type: "pause", duration: 100 },
+        { type: "pointerUp", button: 0 },
+      ],
+    },
+  ]);
+  await client.releaseActions();
+}
 
 const allTracks = {
   filter: {
@@ -41,6 +102,9 @@ describe("the player's views in the program", () => {
   const page = () => suite.page();
   const engine = () => invoke(page(), "get_audio_state");
   const barHeight = () => page().executeScript(tallestBar, [spectrum]);
+  const queueTracks = async () => (await invoke(page(), "get_queue_state")).entries.map((entry) => entry.trackId);
+  /** @type {number[]} the queue screen's album, its track ids in play order */
+  let album = [];
 
   beforeAll(async () => {
     suite.run = await startProgram(profile, suite.started());
@@ -50,7 +114,19 @@ describe("the player's views in the program", () => {
       "localStorage.setItem('zuno-visualizer-model', JSON.stringify({ state: { playerBarSpectrum: true }, version: 0 })); return null",
       [],
     );
-    await addFixtureLibrary(profile, page());
+    const { library } = await addFixtureLibrary(profile, page());
+    const wanted = library.files.filter((file) => file.album === "Night Transit").length;
+    album = await waitFor(
+      async () => {
+        const ids = await invoke(page(), "tracks_ids", { args: allTracks });
+        const rows = await invoke(page(), "tracks_by_ids", { ids });
+        const found = rows.filter((row) => row.album === "Night Transit");
+        return found.length === wanted ? found.sort((a, b) => a.trackNum - b.trackNum || a.id - b.id).map((row) => row.id) : null;
+      },
+      60_000,
+      "the scan to list the album",
+      500,
+    );
   }, 120_000);
 
   it("draws the engine's frames as bars above rest while a tone plays at sixty", async () => {
@@ -86,6 +162,73 @@ describe("the player's views in the program", () => {
     expect(Date.now() - pausedAt).toBeLessThan(1_000);
     await sleep(500);
     expect(await barHeight()).toBe(2);
+  });
+
+  it('plays "Night Transit": /queue shows Now playing and "Up next · 7"', async () => {
+    const client = page();
+    expect(album).toHaveLength(8);
+    await invoke(client, "play_queue", { trackIds: album, startIndex: 0, source: { kind: "album", id: null, label: "Night Transit" } });
+    // Paused, so that the short tones do not move the current entry while the rows are used.
+    await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing", 15_000, "the album to play");
+    await invoke(client, "pause_track");
+    await client.elementClick(await element(client, '[data-zuno="queue-panel"] button[aria-label="Open the queue view"]'));
+    await waitFor(
+      async () => (await texts(client, `${screen} [data-zuno-part="section-header"]`)).join("|") === "Now playing|Up next · 7",
+      15_000,
+      "the screen's sections",
+      100,
+    );
+    expect(await texts(client, `${screen} [data-zuno-part="source"]`)).toEqual(["Playing from Night Transit"]);
+  });
+
+  it("removes rows 3 and 5 in the core, and Undo restores its exact order", async () => {
+    const client = page();
+    await clickRow(client, rowAt(3));
+    await clickRow(client, rowAt(5), true);
+    await waitFor(async () => (await texts(client, `${screen} [data-zuno="queue-selection"] span`))[0] === "2 selected", 10_000, "two rows selected", 100);
+    await press(client, keys.delete);
+    const left = [album[0], album[1], album[3], album[5], album[6], album[7]];
+    await waitFor(async () => (await queueTracks()).join() === left.join(), 10_000, "the core to drop rows 3 and 5", 100);
+    await waitFor(
+      () =>
+        client.executeScript(
+          `const undo = [...document.querySelectorAll('[data-zuno="toast"] button')].find((b) => b.textContent.trim() === "Undo");
+           if (!undo) return null;
+           undo.click();
+           return true;`,
+          [],
+        ),
+      10_000,
+      "the Undo button",
+      100,
+    );
+    await waitFor(async () => (await queueTracks()).join() === album.join(), 10_000, "the core's order to come back", 100);
+  });
+
+  it("a pointer drag of row 6 onto row 3 changes the core's order", async () => {
+    const client = page();
+    await dragOnto(client, `${rowAt(6)} [data-zuno-part="title"]`, `${rowAt(3)} [data-zuno-part="title"]`);
+    const moved = [album[0], album[1], album[5], album[2], album[3], album[4], album[6], album[7]];
+    await waitFor(async () => (await queueTracks()).join() === moved.join(), 10_000, "the core to move row 6 to row 3", 100);
+  });
+
+  it("Enter on a row makes it the engine's track, heard on the null sink", async () => {
+    const client = page();
+    const [, , , , picked] = await queueTracks();
+    await client.executeScript("document.querySelector(arguments[0]).focus(); return null", [rowAt(5)]);
+    await press(client, keys.enter);
+    await waitFor(
+      async () => {
+        const state = await invoke(client, "get_audio_state");
+        return state.currentTrackId === picked && state.status === "playing";
+      },
+      15_000,
+      "the engine to play the row's track",
+      100,
+    );
+    const stream = () => execFileSync("pactl", ["list", "sink-inputs"], { env: profile.env, encoding: "utf8" }).includes(`application.process.id = "${suite.run?.pid}"`);
+    await waitFor(async () => stream() || null, 10_000, "the program's stream on the sink", 200);
+    await waitFor(async () => (await invoke(client, "get_audio_state")).positionMs > 0 || null, 10_000, "the position to move", 100);
   });
 
   it("ends cleanly", async () => {

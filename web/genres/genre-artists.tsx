@@ -7,11 +7,10 @@ import { Play, UserRound } from "lucide-react";
 import { useCallback } from "react";
 
 import { useTranslator } from "../i18n/translate";
-import { playerStore } from "../ipc/player-store";
-import { presentError } from "../ipc/present-error";
 import { QueryBoundary } from "../ipc/query-boundary";
 import { queryKeys } from "../ipc/query-keys";
 import { catalogApi } from "../library/catalog-api";
+import { playArtistByName } from "../library/play-tiles";
 import { Cover } from "../ui/cover";
 import { EmptyState } from "../ui/empty-state";
 import { IconButton } from "../ui/icon-button";
@@ -29,18 +28,7 @@ export const genreArtistsOptions = (genre: string) => ({
 
 /** Plays everything by the row's artist, looked up by name; a failed read is presented here. */
 export function usePlayGenreArtist(): (row: ArtistRowDto) => Promise<void> {
-  return useCallback(async (row: ArtistRowDto) => {
-    let ids: number[];
-    try {
-      const detail = await catalogApi.artistDetail(row.artist);
-      ids = detail.tracks.map((track) => track.id);
-    } catch (error) {
-      presentError(error, { key: "screens.genres.failed_play" });
-      return;
-    }
-    if (ids.length === 0) return;
-    await playerStore.getState().playPlaylist(ids, 0, { kind: "artist", id: row.artistId, label: row.artist });
-  }, []);
+  return useCallback((row: ArtistRowDto) => playArtistByName(row, "screens.genres.failed_play"), []);
 }
 
 function ArtistsSkeleton() {

@@ -33,6 +33,23 @@ export function usePlayAlbumTile(): (row: AlbumRowDto) => Promise<void> {
   }, []);
 }
 
+/**
+ * Plays everything by the row's artist, looked up by name, from the first song, with the artist as
+ * the source; a failed read is presented with `failedKey`.
+ */
+export async function playArtistByName(row: ArtistRowDto, failedKey: string): Promise<void> {
+  let ids: number[];
+  try {
+    const detail = await catalogApi.artistDetail(row.artist);
+    ids = detail.tracks.map((track) => track.id);
+  } catch (error) {
+    presentError(error, { key: failedKey });
+    return;
+  }
+  if (ids.length === 0) return;
+  await playerStore.getState().playPlaylist(ids, 0, { kind: "artist", id: row.artistId, label: row.artist });
+}
+
 export function usePlayArtistTile(): (row: ArtistRowDto) => Promise<void> {
   const client = useQueryClient();
   const preparing = useRef(new Set<number>());

@@ -2,7 +2,8 @@
 // setting): the field keeps its own text as the user types, and the outside follows it, never the
 // other way round while the field has focus. `onSettled` gets the trimmed text once typing has
 // rested for `delayMs`; an outside value is taken into the field only when it is not the echo of
-// what the field itself sent and the field does not have focus (back, forward, a chip pressed).
+// what the field itself sent and the field does not have focus (back, forward, a chip pressed),
+// or also while it has focus for a field that asks so. `commit` sends a text at once.
 import { useCallback, useEffect, useRef, useState } from "react";
 
 export interface KeptTextOptions {
@@ -11,6 +12,9 @@ export interface KeptTextOptions {
   /** The trimmed text, once it has rested and differs from `value`. */
   onSettled: (text: string) => void;
   delayMs: number;
+  /** Take an outside value into the field also while it has focus (a screen whose address is
+   * its search: back and forward must show their query). The field's own echo is still no news. */
+  followWhileFocused?: boolean;
 }
 
 export interface KeptText {
@@ -19,9 +23,12 @@ export interface KeptText {
   setText: (text: string) => void;
   /** Spread onto the field: the focus the takeover rule looks at. */
   fieldProps: { onFocus: () => void; onBlur: () => void };
+  /** Puts `text` into the field and sends it at once (Enter, a picked suggestion); the pause
+   * then sends nothing more. */
+  commit: (text: string) => void;
 }
 
-export function useKeptText({ value, onSettled, delayMs }: KeptTextOptions): KeptText {
+export function useKeptText({ value, onSettled, delayMs, followWhileFocused = false }: KeptTextOptions): KeptText {
   const [text, setText] = useState(value);
   const [focused, setFocused] = useState(false);
   // The last text the field sent out: the outside's echo of it is no news.
@@ -29,7 +36,7 @@ export function useKeptText({ value, onSettled, delayMs }: KeptTextOptions): Kep
   const [seen, setSeen] = useState(value);
   if (seen !== value) {
     setSeen(value);
-    if (value !== sent && !focused && value !== text.trim()) setText(value);
+    if (value !== sent && (!focused || followWhileFocused) && value !== text.trim()) setText(value);
   }
 
   const latest = useRef({ value, onSettled });
@@ -46,7 +53,14 @@ export function useKeptText({ value, onSettled, delayMs }: KeptTextOptions): Kep
     return () => clearTimeout(timer);
   }, [text, delayMs]);
 
+  const commit = useCallback((next: string) => {
+    const trimmed = next.trim();
+    setText(next);
+    setSent(trimmed);
+    latest.current.onSettled(trimmed);
+  }, []);
+
   const onFocus = useCallback(() => setFocused(true), []);
   const onBlur = useCallback(() => setFocused(false), []);
-  return { text, setText, fieldProps: { onFocus, onBlur } };
+  return { text, setText, fieldProps: { onFocus, onBlur }, commit };
 }

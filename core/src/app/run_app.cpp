@@ -62,6 +62,7 @@
 #include "zuno/core/commands/queue/shuffle_commands.hpp"
 #include "zuno/core/commands/settings/settings_commands.hpp"
 #include "zuno/core/commands/theme/theme_commands.hpp"
+#include "zuno/core/commands/update/update_commands.hpp"
 #include "zuno/core/commands/usercss/user_css_commands.hpp"
 #include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
@@ -274,6 +275,18 @@ void app_setup(RunContext& run) {
     }
     run.state = std::move(*outcome);
     run.states->manage(run.state);
+    // The updater ends the program for an install the way a close of the window does.
+    if (run.state->updates) {
+        update::InstallSeams seams;
+        seams.request_exit = [&run](int status) {
+            run.main->run_on_main([&run, status] {
+                if (run.application != nullptr) {
+                    run.application->request_exit(status);
+                }
+            });
+        };
+        run.state->updates->set_install_seams(std::move(seams));
+    }
     // First: the system media controls, so the display follows the engine from its next report.
     integration::mpris::setup_media_controls(run.handle);
     // Deferred: global shortcuts come with desktop integration.
@@ -474,6 +487,9 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_library_folder_command(*run.router);
     ipc::register_ledger_commands(*run.router);
     ipc::register_online_commands(*run.router, run.runtime->blocking());
+    ipc::UpdateCommandOptions updates;
+    updates.open_link = &platform::gtk::open_with_default_handler;
+    ipc::register_update_commands(*run.router, run.runtime->blocking(), std::move(updates));
     ipc::register_match_commands(*run.router);
     ipc::register_cover_online_commands(*run.router, run.runtime->blocking());
     ipc::register_backup_commands(*run.router);

@@ -19,4 +19,12 @@ std::string_view build_package_type() {
     return kBuildPackageType;
 }
 
+std::string_view build_installed_program() {
+    return kBuildInstalledProgram;
+}
+
+std::string_view build_download_page() {
+    return kBuildDownloadPage;
+}
+
 }  // namespace zuno::core::update

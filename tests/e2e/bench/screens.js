@@ -2,7 +2,11 @@
 // 100,000 files scanned once into a kept profile: for each screen, `navigations` arrivals from
 // another screen, timing from the click's event time to the first animation frame that shows the
 // screen's header or skeleton, and to the first frame with content; beside them the screen's
-// core command alone through `invoke`. Percentiles are p50 and p95 in milliseconds.
+// core command alone through `invoke`. Then the Search screen's preview while typing (queries of
+// 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
+// beside the slowest of its three core calls alone, and the longest gap between frames while
+// typing), and the Liked screen's albums with 5,000 liked albums. Percentiles are p50 and p95 in
+// milliseconds.
 // Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
 import { existsSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -114,6 +118,31 @@ function screensOf(genres, years, albumId, artistId) {
       ],
     },
     {
+      name: "Search",
+      // Another query on each arrival: a query asked within 30 s is answered from the cache.
+      path: (i) => `/search?q=${encodeURIComponent(JSON.stringify(searchQueryOf(3, i)))}`,
+      first: '[data-zuno="search"] [data-zuno="screen-header"]',
+      content: '[data-zuno="search"] [data-zuno="best-match"], [data-zuno="search"] [data-zuno="empty-state"]',
+      commands: previewCommands(searchQueryOf(3, 0)),
+      goalMs: 150,
+    },
+    {
+      name: "Liked",
+      path: `/liked?tab=${encodeURIComponent(JSON.stringify("songs"))}`,
+      first: '[data-zuno="liked"] [data-zuno="screen-header"]',
+      content: '[data-zuno="liked"] [data-zuno="track-row"], [data-zuno="liked"] [data-zuno="empty-state"]',
+      commands: [["tracks_page", trackPageArgs({ liked: true })]],
+      goalMs: 150,
+    },
+    {
+      name: "Liked albums",
+      path: `/liked?tab=${encodeURIComponent(JSON.stringify("albums"))}`,
+      first: '[data-zuno="liked"] [data-zuno="screen-header"]',
+      content: '[data-zuno="liked"] [data-zuno="liked-row"]',
+      commands: [["albums_page", likedAlbumsArgs]],
+      goalMs: 150,
+    },
+    {
       name: "Health",
       link: '[data-zuno="sidebar"] a[href*="/health"]',
       first: '[data-zuno="library-health"] [data-zuno="screen-header"]',
@@ -121,14 +150,67 @@ function screensOf(genres, years, albumId, artistId) {
       commands: [["library_health_report", {}]],
       contentGoal: true,
     },
+    {
+      // Over a queue of the whole library (playQueueOfLibrary, below).
+      name: "Queue",
+      path: "/queue",
+      first: '[data-zuno="queue"] [data-zuno="screen-header"]',
+      content: '[data-zuno="queue"] [data-zuno="queue-row"] [data-zuno-part="duration"]:not(:empty)',
+      commands: [["get_queue_state", {}]],
+    },
   ];
 }
 const artistPageArgs = { args: { text: null, sort: "name", dir: "asc", offset: 0, limit: 500, liked: false, genre: null } };
+const likedAlbumsArgs = { args: { text: null, sort: "likedAt", dir: "desc", offset: 0, limit: 500, liked: true, genre: null, yearMin: null, yearMax: null } };
+/** The liked albums the Liked albums row reads: ten pages of 500. */
+const likedAlbumCount = 5000;
+
+/** The `i`-th query of `length` characters: every one another, over the library's titles
+ * ("Song 12.3", "Album 45", "Artist 6", "Track 7"). */
+function searchQueryOf(length, i) {
+  if (length === 1) return "abcdefghijklmnopqrstuvwxyz0123456789"[i % 36];
+  if (length === 3) return String(100 + ((i * 37) % 900));
+  return `album ${10 + (i % 90)}`.slice(0, 8);
+}
+
+/** The search preview's three calls for `query`, as the page sends them. */
+function previewCommands(query) {
+  return [
+    ["tracks_page", { args: { ...trackPageArgs({ text: query }).args, sort: "relevance", dir: "desc", limit: 8 } }],
+    ["albums_page", { args: { text: query, sort: "title", dir: "asc", offset: 0, limit: 8, liked: false, genre: null, yearMin: null, yearMax: null } }],
+    ["artists_page", { args: { text: query, sort: "name", dir: "asc", offset: 0, limit: 8, liked: false, genre: null } }],
+  ];
+}
+
+/** The kept profile's liked albums for the Liked albums row, made once: the first 5,000 albums. */
+async function ensureLikedAlbums(client) {
+  const counts = await invoke(client, "favorites_counts");
+  if (counts.albums >= likedAlbumCount) return;
+  for (let offset = 0; offset < likedAlbumCount; offset += 500) {
+    const page = await invoke(client, "albums_page", albumPageArgs({ sort: "title", offset }));
+    const ids = page.rows.map((row) => row.albumId);
+    if (ids.length === 0) break;
+    await invoke(client, "favorite_set", { kind: "album", ids, liked: true });
+  }
+}
 /** Content due this long after navigation on the album and artist screens. */
 const contentGoalMs = 70;
 
 /** The kept profile's playlists for the Playlists row, made once: 200 playlists of 20 tracks
  * each, 50 of them in 10 folders. */
+/** Plays the whole library as one queue (paused at once), for the Queue row. */
+async function playQueueOfLibrary(client, trackCount) {
+  const ids = [];
+  for (let offset = 0; offset < trackCount; offset += 10_000) {
+    const page = await invoke(client, "tracks_ids", { args: { ...trackPageArgs({}).args, offset, limit: 10_000 } });
+    ids.push(...page);
+    if (page.length < 10_000) break;
+  }
+  await invoke(client, "play_queue", { trackIds: ids, startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+  await invoke(client, "pause_track");
+  console.log(`queue: ${ids.length} entries`);
+}
+
 async function ensurePlaylists(client) {
   if ((await invoke(client, "playlist_list")).length > 0) return;
   const ids = await invoke(client, "tracks_ids", {
@@ -204,6 +286,84 @@ const commandScript = `
   const start = performance.now();
   window.__ZUNO_IPC__.invoke(command, args).then(() => done(performance.now() - start), (error) => done({ error: String(error?.message ?? error) }));`;
 
+// Arms the Search screen for one typed query: the time of each key, the frame at which the
+// preview's answer for the whole query is drawn (its hidden count names the query), and the
+// longest gap between two frames from the first key until then.
+const typingArmScript = `
+  const [query] = arguments;
+  const marks = { lastKey: null, drawn: null, longestGap: 0 };
+  window.__zunoTypingMarks = marks;
+  const onKey = (event) => { marks.lastKey = event.timeStamp; };
+  document.addEventListener("keydown", onKey, { capture: true });
+  let previous = null;
+  const frame = (time) => {
+    if (marks.lastKey !== null) {
+      if (previous !== null) marks.longestGap = Math.max(marks.longestGap, time - previous);
+      previous = time;
+      const summary = document.querySelector('[data-zuno="search"] [data-zuno-part="summary"]');
+      if (summary && summary.textContent.endsWith("\u201c" + query + "\u201d")) {
+        marks.drawn = time;
+        document.removeEventListener("keydown", onKey, { capture: true });
+        return;
+      }
+    }
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return null;`;
+
+/** Typed queries of 1, 3 and 8 characters on the Search screen, each another query. */
+async function typingRows(client) {
+  await client.executeScript(pathLinkScript, ["/search"]);
+  await click(client, "#zuno-bench-path");
+  const box = '[data-zuno="search"] [data-zuno-part="input"]';
+  const field = await waitFor(
+    async () => {
+      const found = await client.findElements("css selector", box);
+      return found.length === 1 ? found[0]["element-6066-11e4-a52e-4f735466cecf"] : undefined;
+    },
+    15_000,
+    "the search box",
+    50,
+  );
+  console.log(`the search preview while typing, ${navigations} queries of each length (ms)`);
+  for (const length of [1, 3, 8]) {
+    const preview = [];
+    const slowest = [];
+    const gaps = [];
+    for (let i = 0; i < navigations; i++) {
+      // Queries apart from the Search row's, which the cache may still hold.
+      const query = searchQueryOf(length, i + 40);
+      // An empty box (Escape empties it), and the address without a query, before each query.
+      await client.elementSendKeys(field, "\uE00C");
+      await waitFor(() => client.executeScript("return new URL(location.href).searchParams.get('q') === null || null", []), 15_000, "the query to leave the address", 20);
+      await client.executeScript(typingArmScript, [query]);
+      await client.elementSendKeys(field, query);
+      const marks = await waitFor(
+        async () => {
+          const held = await client.executeScript("return window.__zunoTypingMarks", []);
+          return held.drawn !== null ? held : null;
+        },
+        15_000,
+        `the preview of "${query}"`,
+        20,
+      );
+      preview.push(marks.drawn - marks.lastKey - 200);
+      gaps.push(marks.longestGap);
+      let longest = 0;
+      for (const [name, args] of previewCommands(query)) {
+        const ms = await client.executeAsyncScript(commandScript, [name, args]);
+        if (typeof ms !== "number") throw new Error(`${name} failed: ${ms.error}`);
+        longest = Math.max(longest, ms);
+      }
+      slowest.push(longest);
+    }
+    const over = preview.map((value, i) => value - slowest[i]);
+    console.log(`${String(length).padStart(2)} characters  last key to drawn preview less 200 ${figures(preview)} | slowest call alone ${figures(slowest)}`);
+    console.log(`${"".padEnd(14)} preview less the slowest call ${figures(over)} (goal p95 <= 50) | longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50)`);
+  }
+}
+
 const profile = makeProfile("bench-screens", { home: profileFolder });
 const scanned = join(profileFolder, "scanned");
 const driver = await startDriver(profile.env);
@@ -233,6 +393,8 @@ try {
   const stats = (await invoke(client, "home_sections")).stats;
   console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
   await ensurePlaylists(client);
+  await ensureLikedAlbums(client);
+  await playQueueOfLibrary(client, stats.trackCount);
   // The first album of an ordinary length (a loose file's one-song "album" says little).
   const firstRows = (await invoke(client, "albums_page", albumPageArgs({}))).rows;
   const firstAlbum = firstRows.find((row) => row.trackCount >= 10) ?? firstRows[0];
@@ -249,7 +411,7 @@ try {
       await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [away.shown]), 15_000, "the screen to leave for", 50);
       await client.executeScript(armScript, [screen.first, screen.content]);
       if (screen.path) {
-        await client.executeScript(pathLinkScript, [screen.path]);
+        await client.executeScript(pathLinkScript, [typeof screen.path === "function" ? screen.path(i) : screen.path]);
         await click(client, "#zuno-bench-path");
       } else {
         await click(client, screen.link);
@@ -266,7 +428,7 @@ try {
       firstPaint.push(marks.first - marks.click);
       content.push(marks.content - marks.click);
     }
-    console.log(`${screen.name.padEnd(10)} first paint ${figures(firstPaint)} | content ${figures(content)}`);
+    console.log(`${screen.name.padEnd(12)} first paint ${figures(firstPaint)} | content ${figures(content)}`);
     const command = Array.from({ length: navigations }, () => 0);
     for (const [name, args] of screen.commands) {
       const alone = [];
@@ -282,7 +444,9 @@ try {
     const share = content.map((value, i) => value - (command[i] ?? 0));
     console.log(`${"".padEnd(10)} content less the command (the page's share) ${figures(share)}`);
     if (screen.contentGoal) console.log(`${"".padEnd(10)} content p95 ${percentile(content, 95)} ms against the goal of ${contentGoalMs} ms`);
+    if (screen.goalMs) console.log(`${"".padEnd(10)} first paint p95 ${percentile(firstPaint, 95)} ms, content p95 ${percentile(content, 95)} ms, against the goal of ${screen.goalMs} ms`);
   }
+  await typingRows(client);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);

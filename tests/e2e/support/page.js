@@ -64,3 +64,25 @@ export async function element(client, selector) {
     100,
   );
 }
+
+/**
+ * Sends the page's router to `path`, as a link inside the page would (a new history entry).
+ * @param {import("webdriver").Client} client
+ * @param {string} path
+ */
+export async function goTo(client, path) {
+  await client.executeScript(
+    `const link = document.createElement("a");
+     link.href = arguments[0];
+     link.style.display = "none";
+     link.addEventListener("click", (event) => {
+       event.preventDefault();
+       link.remove();
+       history.pushState({ ...history.state, __TSR_index: (history.state?.__TSR_index ?? 0) + 1, key: String(Math.random()) }, "", arguments[0]);
+     });
+     document.body.append(link);
+     link.click();
+     return null;`,
+    [path],
+  );
+}

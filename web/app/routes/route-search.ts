@@ -1,11 +1,13 @@
 // The search parameters of every screen, cleaned before the screen sees them: each validator
 // takes the raw search object and gives only valid, non-default-where-said values.
-import { enumParam, maxTextLength, numberParam, parseFolderPath, parsePositiveId, textParam } from "../../ui/search-rules";
+import { enumParam, numberParam, parseFolderPath, parsePositiveId, textParam } from "../../ui/search-rules";
 
 export { validateTracksSearch } from "../../library/tracks-search";
 export { validateGenreDetailSearch, validateGenresSearch } from "../../genres/genres-search";
 export { validateYearsSearch } from "../../years/years-search";
 export { validateAlbumsSearch, validateArtistsSearch } from "../../library/browse-search";
+export { validateSearchSearch } from "../../search/search-params";
+export { validateLikedSearch } from "../../liked/liked-search";
 
 type Raw = Record<string, unknown>;
 type Dir = "asc" | "desc";
@@ -25,10 +27,6 @@ export function validateFoldersSearch(search: Raw): { root?: number; path?: stri
   return { root, ...present("path", path) };
 }
 
-/** @public */
-export function validateLikedSearch(search: Raw): { tab: "songs" | "albums" | "artists" } {
-  return { tab: enumParam(search.tab, ["songs", "albums", "artists"] as const, "songs") };
-}
 
 /** @public */
 export function validateHistorySearch(search: Raw): { range: "all" | "today" | "week" | "month" | "custom"; q?: string; from?: string; to?: string } {
@@ -61,11 +59,6 @@ export function validatePlaylistDetailSearch(search: Raw): { sort: "custom" | "t
   };
 }
 
-/** @public */
-export function validateSearchSearch(search: Raw): { tab: "all" | "tracks" | "albums" | "artists" | "playlists" | "lyrics"; q?: string } {
-  const q = typeof search.q === "string" && search.q.trim() !== "" ? search.q.slice(0, maxTextLength) : undefined;
-  return { tab: enumParam(search.tab, ["all", "tracks", "albums", "artists", "playlists", "lyrics"] as const, "all"), ...present("q", q) };
-}
 
 /** @public */
 export function validateHealthSearch(search: Raw): { tab: "missing" | "duplicates" | "unreadable" | "incomplete" | "matches" | "folders" } {

@@ -13,7 +13,9 @@ import {
   validateGenreDetailSearch,
   validateGenresSearch,
   validateHealthSearch,
+  validateLikedSearch,
   validatePlaylistsSearch,
+  validateSearchSearch,
   validateSettingsSearch,
   validateTimeMachineSearch,
   validateTracksSearch,
@@ -116,6 +118,22 @@ const healthRoute = createRoute({
   component: lazyScreen(() => import("../../library/health/library-health-screen"), "LibraryHealthScreen"),
 });
 
+const searchRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/search",
+  validateSearch: validateSearchSearch,
+  component: lazyScreen(() => import("../../search/search-screen"), "SearchScreen"),
+});
+
+const likedRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/liked",
+  validateSearch: validateLikedSearch,
+  component: lazyScreen(() => import("../../liked/liked-screen"), "LikedScreen"),
+});
+
+const queueRoute = createRoute({ getParentRoute: () => rootRoute, path: "/queue", component: lazyScreen(() => import("../../queue/queue-screen"), "QueueScreen") });
+
 // The other screens' routes join the tree with their screens.
 export const routeTree = rootRoute.addChildren([
   startRoute,
@@ -133,4 +151,7 @@ export const routeTree = rootRoute.addChildren([
   playlistsRoute,
   timeMachineRoute,
   healthRoute,
+  searchRoute,
+  likedRoute,
+  queueRoute,
 ]);

@@ -1,6 +1,7 @@
 // The side panel: underlined tabs Queue, Lyrics and Info; choosing one writes `rightPanelTab`.
 import { useTranslator } from "../../i18n/translate";
 import { TrackInspector } from "../../library/track-inspector";
+import { QueuePanel } from "../../queue/queue-panel";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../../ui/tabs";
 import { isPanelTab, panelTabs, type ShellLayout, type ShellLayoutSetter } from "./shell-layout";
 
@@ -29,9 +30,8 @@ export function RightPanel({ layout, setLayout }: RightPanelProps) {
             </TabsTrigger>
           ))}
         </TabsList>
-        {/* QueuePanel comes with the queue screen. */}
-        <TabsContent value="queue" className="min-h-0 flex-1 overflow-y-auto">
-          {null}
+        <TabsContent value="queue" className="flex min-h-0 flex-1 flex-col">
+          <QueuePanel />
         </TabsContent>
         {/* LyricsPanel comes with the lyrics views. */}
         <TabsContent value="lyrics" className="min-h-0 flex-1 overflow-y-auto">

@@ -29,10 +29,13 @@ export interface FakeCatalogue {
   /** Liked albums and artists, by id. */
   likedAlbums: Record<number, boolean>;
   likedArtists: Record<number, boolean>;
+  /** When each album and artist was liked (a larger stamp is newer); the liked lists' order. */
+  likedAlbumsAt: Record<number, number>;
+  likedArtistsAt: Record<number, number>;
 }
 
 export function emptyCatalogue(): FakeCatalogue {
-  return { albumCount: 0, artistCount: 0, albums: {}, unavailableAlbums: [], genres: [], years: [], albumPages: {}, artistPages: {}, likedAlbums: {}, likedArtists: {} };
+  return { albumCount: 0, artistCount: 0, albums: {}, unavailableAlbums: [], genres: [], years: [], albumPages: {}, artistPages: {}, likedAlbums: {}, likedArtists: {}, likedAlbumsAt: {}, likedArtistsAt: {} };
 }
 
 export const tracksPerAlbum = 10;
@@ -87,17 +90,34 @@ function albumTracks(s: FakeState, album: AlbumRowDto): TrackRowDto[] {
 
 interface ListArgs {
   text?: string | null;
+  liked?: boolean;
   sort: string;
   dir: "asc" | "desc";
   offset: number;
   limit: number;
 }
 
-function listed<R>(count: number, make: (id: number) => R, args: ListArgs, textOf: (row: R) => string, compare: ((a: R, b: R) => number) | null): { rows: R[]; total: number } {
+interface LikedOf {
+  liked: Record<number, boolean>;
+  likedAt: Record<number, number>;
+}
+
+function listed<R>(
+  count: number,
+  make: (id: number) => R,
+  args: ListArgs,
+  textOf: (row: R) => string,
+  compare: ((a: R, b: R) => number) | null,
+  likes: LikedOf,
+): { rows: R[]; total: number } {
   const text = args.text?.trim().toLowerCase() || null;
-  let rows = Array.from({ length: count }, (_, i) => make(i + 1));
+  let ids = Array.from({ length: count }, (_, i) => i + 1);
+  if (args.liked) ids = ids.filter((id) => likes.liked[id] === true);
+  // Oldest like first (then by id), reversed below for "desc".
+  if (args.sort === "likedAt") ids.sort((a, b) => (likes.likedAt[a] ?? 0) - (likes.likedAt[b] ?? 0) || a - b);
+  let rows = ids.map(make);
   if (text !== null) rows = rows.filter((row) => textOf(row).toLowerCase().includes(text));
-  if (compare) rows.sort(compare);
+  if (compare && args.sort !== "likedAt") rows.sort(compare);
   if (args.dir === "desc") rows.reverse();
   return { rows: rows.slice(args.offset, args.offset + args.limit), total: rows.length };
 }
@@ -112,7 +132,10 @@ const albumOrder: Record<string, ((a: AlbumRowDto, b: AlbumRowDto) => number) | 
 
 export const catalogueHandlers: CommandHandlers = {
   albums_page: (s, { args }) =>
-    listed(s.catalogue.albumCount, (id) => generatedAlbumRow(s, id), args, (row) => `${row.album} ${row.artist}`, albumOrder[args.sort] ?? null),
+    listed(s.catalogue.albumCount, (id) => generatedAlbumRow(s, id), args, (row) => `${row.album} ${row.artist}`, albumOrder[args.sort] ?? null, {
+      liked: s.catalogue.likedAlbums,
+      likedAt: s.catalogue.likedAlbumsAt,
+    }),
   artists_page: (s, { args }) =>
     listed(
       s.catalogue.artistCount,
@@ -120,6 +143,7 @@ export const catalogueHandlers: CommandHandlers = {
       args,
       (row) => row.artist,
       args.sort === "tracks" ? (a, b) => a.trackCount - b.trackCount : (a, b) => a.artist.localeCompare(b.artist),
+      { liked: s.catalogue.likedArtists, likedAt: s.catalogue.likedArtistsAt },
     ),
   album_page: (s, { albumId }) => {
     const changes = s.catalogue.albumPages[albumId];

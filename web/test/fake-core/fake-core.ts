@@ -3,9 +3,10 @@
 // runs against it unchanged, and gives tests a scenario API: replies from an in-memory state,
 // rejections, replies held until released, a call log, events and channel frames.
 import type { CommandName, CommandWire } from "../../ipc/generated/command-bindings";
-import type { AppError } from "../../ipc/generated/wire-types";
+import type { AppError, PlaySource } from "../../ipc/generated/wire-types";
 import { FakeCommandError } from "./command-error";
 import { defaultHandlers, type AnyCommandHandler } from "./handlers";
+import { seedFakeQueue } from "./queue";
 import { defaultFakeState, type FakeState } from "./records";
 
 /** A rejected command's wire error, as the core writes it. */
@@ -146,6 +147,14 @@ export class FakeCore {
   /** Queues the answers of the next folder dialogs: a path, or null to cancel. */
   answerFolderDialog(answers: (string | null)[]): void {
     this.state.libraryFolders.folderDialog.push(...answers);
+  }
+
+  /** Fills the queue with one entry per track id (entries "e1", "e2", …), the one at
+   * `currentIndex` current, without telling the page. */
+  seedQueue(trackIds: number[], currentIndex: number, source: PlaySource | null = null): void {
+    seedFakeQueue(this.state, trackIds, currentIndex, source);
+    const current = trackIds[currentIndex];
+    if (current !== undefined) this.state.engineState = { ...this.state.engineState, currentTrackId: current, status: "paused" };
   }
 
   /** Replaces the output devices `list_output_devices` answers and announces them, as the core

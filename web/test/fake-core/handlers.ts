@@ -12,6 +12,7 @@ import { metadataOverrideHandlers } from "./metadata-overrides";
 import { trackDetailsHandlers } from "./track-details";
 import { timeMachineHandlers } from "./time-machine";
 import { libraryHealthHandlers } from "./library-health";
+import { queueHandlers } from "./queue";
 import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
 
 /** A handler of `command`: it reads the argument object the core reads and answers what the core writes. */
@@ -89,5 +90,6 @@ export const defaultHandlers: CommandHandlers = {
   ...playlistHandlers,
   ...timeMachineHandlers,
   ...libraryHealthHandlers,
+  ...queueHandlers,
   ...playbackAudioHandlers,
 };

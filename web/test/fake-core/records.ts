@@ -9,6 +9,7 @@ import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-o
 import { emptyTrackDetails, type FakeTrackDetails } from "./track-details";
 import { emptyHistory, type FakeHistory } from "./time-machine";
 import { emptyHealth, type FakeHealth } from "./library-health";
+import { emptyQueueExtras, type FakeQueueExtras } from "./queue";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -31,6 +32,8 @@ export interface FakeState {
   engineState: EngineStateDTO;
   devices: AudioDeviceDto[];
   queueState: QueueState;
+  /** What the queue keeps beside its snapshot: each entry's source, the next entry id. */
+  queueExtras: FakeQueueExtras;
   timersState: TimersState;
   settings: Settings | null;
   favoriteCounts: FavoriteCountsDto;
@@ -97,6 +100,7 @@ export function defaultFakeState(): FakeState {
       shuffleMode: "standard",
       revision: 0,
     },
+    queueExtras: emptyQueueExtras(),
     timersState: { stopAfterCurrent: false, sleep: null },
     settings: null,
     favoriteCounts: { tracks: 0, albums: 0, artists: 0 },

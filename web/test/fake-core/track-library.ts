@@ -104,7 +104,11 @@ export const trackLibraryHandlers: CommandHandlers = {
   // Albums and artists are liked in the catalogue, tracks in the track library.
   favorite_set: (s: FakeState, args) => {
     const liked = args.kind === "album" ? s.catalogue.likedAlbums : args.kind === "artist" ? s.catalogue.likedArtists : s.trackLibrary.liked;
-    for (const id of idsOf(args)) liked[id] = args.liked === true;
+    const likedAt = args.kind === "album" ? s.catalogue.likedAlbumsAt : args.kind === "artist" ? s.catalogue.likedArtistsAt : null;
+    for (const id of idsOf(args)) {
+      liked[id] = args.liked === true;
+      if (likedAt && args.liked === true) likedAt[id] = Date.now();
+    }
     return null;
   },
   rating_set: (s: FakeState, args) => {
@@ -112,7 +116,5 @@ export const trackLibraryHandlers: CommandHandlers = {
     for (const id of idsOf(args)) s.trackLibrary.ratings[id] = halfStars === 0 ? null : halfStars;
     return null;
   },
-  play_queue: () => null,
-  add_to_queue: () => null,
   start_radio: () => null,
 };

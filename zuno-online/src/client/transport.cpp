@@ -125,6 +125,10 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
         state.body.clear();
         return 0;
     }
+    if (state.body.empty() && state.request->reserve_bytes > 0) {
+        state.body.reserve(static_cast<std::size_t>(
+            std::min(state.request->reserve_bytes, state.request->max_bytes)));
+    }
     state.body.append(data, length);
     if (state.request->progress) {
         state.request->progress(state.body.size());

@@ -29,6 +29,7 @@ struct HopRequest {
     const std::string& user_agent;
     const std::optional<std::string>& accept;
     std::uint64_t max_bytes;
+    std::uint64_t reserve_bytes = 0;
     // What is left of the whole-exchange budget; at least 1 ms.
     Duration timeout;
     Duration connect_timeout;

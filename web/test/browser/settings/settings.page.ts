@@ -183,8 +183,9 @@ test.describe("search", () => {
 
     const long = `${"w".repeat(40)}${"z".repeat(20)}`;
     await page.locator(searchBox).fill(`  ${long}`);
-    await expect(page.locator("[data-zuno=empty-state] [data-zuno-part=title]")).toHaveText(`No setting matches “${"w".repeat(40)}”`);
-    await expect(page.locator("[data-zuno=empty-state] [data-zuno-part=description]")).toHaveText("Try another word, or pick a section from the list.");
+    // The screen's own empty state (the side panel may show the queue's).
+    await expect(page.locator(`${screen} [data-zuno=empty-state] [data-zuno-part=title]`)).toHaveText(`No setting matches “${"w".repeat(40)}”`);
+    await expect(page.locator(`${screen} [data-zuno=empty-state] [data-zuno-part=description]`)).toHaveText("Try another word, or pick a section from the list.");
 
     // Spaces only: the tab's content again.
     await page.locator(searchBox).fill("   ");

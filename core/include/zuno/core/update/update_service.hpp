@@ -26,6 +26,7 @@
 #include "zuno/core/runtime/wake_signals.hpp"
 #include "zuno/core/update/check_lock.hpp"
 #include "zuno/core/update/install_kind.hpp"
+#include "zuno/core/update/install_seams.hpp"
 #include "zuno/core/update/update_state.hpp"
 #include "zuno/domain/app_error.hpp"
 #include "zuno/online/client/online_client.hpp"
@@ -127,6 +128,15 @@ class UpdateService {
     bool stopping() const { return stop_.stop_requested(); }
     std::stop_token stop_token() const { return stop_.get_token(); }
     void request_stop() { stop_.request_stop(); }
+    // The install's reach outside the program; set by the program once its window runs.
+    void set_install_seams(InstallSeams seams) {
+        const std::lock_guard lock(seams_lock_);
+        seams_ = std::move(seams);
+    }
+    InstallSeams install_seams() const {
+        const std::lock_guard lock(seams_lock_);
+        return seams_;
+    }
     // How many times the task has evaluated its schedule (tests wait on it).
     std::uint64_t evaluations() const { return evaluations_.load(); }
     void count_evaluation() { evaluations_.fetch_add(1); }
@@ -148,6 +158,8 @@ class UpdateService {
     std::atomic<std::uint32_t> busy_{0};
     std::stop_source stop_;
     std::atomic<std::uint64_t> evaluations_{0};
+    mutable std::mutex seams_lock_;
+    InstallSeams seams_;
 };
 
 // The program's parts: the key and label of the build settings, this build's version and

@@ -25,8 +25,10 @@ struct UpdateState {
     // Bytes of the offered file downloaded so far.
     std::uint64_t received = 0;
     std::optional<runtime::Clock::TimePoint> last_progress;
-    // The verified download waiting to be installed.
+    // The verified download waiting to be installed, and the manifest entry it was verified
+    // against: the install checks the file against it again just before it starts.
     std::optional<std::filesystem::path> downloaded;
+    std::optional<zuno::online::UpdateFile> downloaded_file;
     // The code of the last failure ("UPDATE_SIGNATURE_INVALID", ...).
     std::optional<std::string> error;
 };

@@ -20,6 +20,9 @@ struct OnlineRequest {
     std::optional<Duration> timeout;
     // The largest body accepted.
     std::uint64_t max_bytes = kDefaultMaxBytes;
+    // Room made for the body once, at its first piece (at most `max_bytes`): a caller that
+    // knows the size spares the copies of a growing buffer. 0 lets the buffer grow.
+    std::uint64_t reserve_bytes = 0;
     // The Accept header's value; absent, libcurl's "*/*" is sent.
     std::optional<std::string> accept;
 };

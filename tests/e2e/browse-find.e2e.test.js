@@ -1,0 +1,173 @@
+// Finding music in the real program over the scanned fixture library: the Search screen's best
+// match for "glass" and its play into the core's queue with the search as the source, an artist:
+// term answered by the core's search syntax on the Songs tab, a search remembered with Enter and
+// read back from the core's settings after a reload, and an album liked on its page that heads
+// the Liked screen's albums until it is unliked there. One program start and one library for the
+// whole file; the log is checked after every test.
+import { beforeAll, describe, expect, it } from "vitest";
+
+import { addFixtureLibrary } from "./support/library.js";
+import { element, goTo, invoke, waitForPage, waitForRender } from "./support/page.js";
+import { startProgram } from "./support/program.js";
+import { waitFor } from "./support/processes.js";
+import { programSuite } from "./support/suite.js";
+
+const search = '[data-zuno="search"]';
+const box = `${search} [data-zuno-part="input"]`;
+const liked = '[data-zuno="liked"]';
+const enter = "\uE007";
+
+const texts = (client, selector) => client.executeScript("return [...document.querySelectorAll(arguments[0])].map((node) => node.textContent)", [selector]);
+const encoded = (value) => encodeURIComponent(JSON.stringify(value));
+
+/** Waits for the texts of `selector` to be `expected` (in any order) and gives them. */
+function waitForTexts(client, selector, expected, what) {
+  return waitFor(
+    async () => {
+      const shown = await texts(client, selector);
+      return [...shown].sort().join("\n") === [...expected].sort().join("\n") ? shown : null;
+    },
+    15_000,
+    what,
+    200,
+  );
+}
+
+/** The album's id, found through the core's own album list. */
+async function albumIdOf(client, title) {
+  const found = await invoke(client, "albums_page", {
+    args: { text: title, sort: "title", dir: "asc", offset: 0, limit: 10, liked: false, genre: null, yearMin: null, yearMax: null },
+  });
+  const row = found.rows.find((album) => album.album === title);
+  expect(row).toBeDefined();
+  return row.albumId;
+}
+
+describe("finding music in the program", () => {
+  const suite = programSuite("browse-find");
+  const { profile } = suite;
+  /** @type {Awaited<ReturnType<typeof addFixtureLibrary>>["library"]} */
+  let library;
+  const page = () => suite.page();
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    ({ library } = await addFixtureLibrary(profile, page()));
+  }, 120_000);
+
+  it('"glass" has "Glass Field" as its best match, whose Play queues the search in the core, labelled with the query', async () => {
+    const client = page();
+    await goTo(client, `/search?q=${encoded("glass")}`);
+    const card = `${search} [data-zuno="best-match"]`;
+    await waitForTexts(client, `${card} [data-zuno-part="title"]`, ["Glass Field"], "Glass Field as the best match");
+    expect(await client.executeScript("return document.querySelector(arguments[0]).dataset.zunoKind", [card])).toBe("track");
+    await client.elementClick(await element(client, `${card} [data-zuno-part="play"]`));
+    const queue = await waitFor(
+      async () => {
+        const state = await invoke(client, "get_queue_state");
+        return state.source?.kind === "search" ? state : null;
+      },
+      15_000,
+      "the search in the core's queue",
+      200,
+    );
+    expect(queue.source.label).toBe("glass");
+    // The queue is the preview's songs, as the core's own search gives them, from the match.
+    const preview = await invoke(client, "tracks_page", {
+      args: {
+        filter: { text: "glass", rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
+        sort: "relevance",
+        dir: "desc",
+        offset: 0,
+        limit: 8,
+      },
+    });
+    expect(queue.entries.map((entry) => entry.trackId)).toEqual(preview.rows.map((row) => row.id));
+    const rows = await invoke(client, "tracks_by_ids", { ids: [queue.entries[queue.currentIndex].trackId] });
+    expect(rows[0].title).toBe("Glass Field");
+    expect(library.files.some((file) => file.title === "Glass Field")).toBe(true);
+  });
+
+  it('with artist:"the low hours", the Songs tab lists the eight "Night Transit" songs', async () => {
+    const client = page();
+    await goTo(client, `/search?q=${encoded('artist:"the low hours"')}&tab=${encoded("tracks")}`);
+    const expected = library.files.filter((file) => file.album === "Night Transit").map((file) => file.title);
+    expect(expected).toHaveLength(8);
+    const shown = await waitFor(
+      async () => {
+        const titles = await client.executeScript(
+          `return [...document.querySelectorAll('[data-zuno="search"] [data-zuno="track-row"] [data-zuno-part="play"]')]
+             .map((button) => button.getAttribute("aria-label").replace(/^Play /, ""))`,
+          [],
+        );
+        return [...titles].sort().join("\n") === [...expected].sort().join("\n") ? titles : null;
+      },
+      15_000,
+      "the artist's songs in the Songs tab",
+      200,
+    );
+    expect(shown).toHaveLength(8);
+  });
+
+  it("a search entered with Enter is under Recent searches after a reload, read back from the core's settings", async () => {
+    const client = page();
+    await goTo(client, "/search");
+    const field = await element(client, box);
+    await client.elementClear(field);
+    await client.elementSendKeys(field, `aurora${enter}`);
+    await waitFor(
+      async () => ((await invoke(client, "get_settings")).general.recentSearches[0] === "aurora" ? true : null),
+      10_000,
+      "the core to hold the recent search",
+      100,
+    );
+    await goTo(client, "/search");
+    await waitFor(() => client.executeScript("return location.search === '' || null", []), 10_000, "the address without a query", 100);
+    await client.refresh();
+    await waitForPage(client, "the Search screen after the reload");
+    const entries = await waitFor(
+      async () => {
+        const shown = await texts(client, `${search} [data-zuno-part="recent"] [data-zuno-part="title"]`);
+        return shown.length > 0 ? shown : null;
+      },
+      15_000,
+      "the recent searches after the reload",
+      200,
+    );
+    expect(entries[0]).toBe("aurora");
+  });
+
+  it('"Small Rooms" liked on its page heads the liked albums; unliked there, it leaves, and its page shows it unliked', async () => {
+    const client = page();
+    const albumId = await albumIdOf(client, "Small Rooms");
+    await goTo(client, `/albums/${albumId}`);
+    const like = '[data-zuno="album-detail"] [data-zuno-part="hero"] button[aria-pressed]';
+    await client.elementClick(await element(client, like));
+    await waitFor(async () => ((await invoke(client, "album_page", { albumId })).liked ? true : null), 10_000, "the core to hold the like", 100);
+
+    await goTo(client, `/liked?tab=${encoded("albums")}`);
+    const titles = `${liked} [data-zuno="liked-row"] [data-zuno-part="title"]`;
+    const shown = await waitFor(
+      async () => {
+        const list = await texts(client, titles);
+        return list[0] === "Small Rooms" ? list : null;
+      },
+      15_000,
+      "Small Rooms first among the liked albums",
+      200,
+    );
+    expect(shown).toEqual(["Small Rooms"]);
+
+    await client.elementClick(await element(client, `${liked} button[aria-label="Remove Small Rooms from liked"]`));
+    await waitForTexts(client, titles, [], "the album gone from the liked albums");
+    expect((await invoke(client, "album_page", { albumId })).liked).toBe(false);
+    await goTo(client, `/albums/${albumId}`);
+    await waitFor(
+      () => client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-pressed') === 'false' || null", [like]),
+      15_000,
+      "the album page showing it unliked",
+      100,
+    );
+  });
+});

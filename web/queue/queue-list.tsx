@@ -1,0 +1,323 @@
+// The queue as a virtualised multi-select list box: the history toggle, the section headers and
+// the entry rows, the list's keys, the focus that follows moves and removals, and the scroll to
+// the current entry (on the first draw, and on a track change unless the user scrolled away).
+import { useVirtualizer } from "@tanstack/react-virtual";
+import { ChevronRight } from "lucide-react";
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent, type MouseEvent } from "react";
+import { useStore } from "zustand";
+
+import { formatNumber } from "../i18n/format-number";
+import { useTranslator } from "../i18n/translate";
+import type { EntryId } from "../ipc/generated/wire-types";
+import { playerStore } from "../ipc/player-store";
+import { trackInspectorStore } from "../library/track-inspector-store";
+import { useTrackRows } from "../library/track-queries";
+import { cn } from "../ui/cn";
+import { isDragActive } from "../ui/drag-state";
+import { startKeyboardDrag } from "../ui/use-drag-source";
+import { activeEntryRow, focusAfterRemoval } from "./queue-keys";
+import { QueueRow, type QueueRowHandlers, type TrackState } from "./queue-row";
+import { dropTarget, entryRowHeight, headerRowHeight, listedQueue, stepTarget, type QueueEntryRow } from "./queue-rows";
+import { queueSelectionStore } from "./queue-selection-store";
+import { useQueueActions } from "./use-queue-actions";
+
+/** How long a focus asked for waits for its row to be drawn. */
+const pendingFocusMs = 1000;
+const overscan = 8;
+
+interface PendingFocus {
+  entryId: EntryId;
+  until: number;
+}
+
+/** Whether a row from `start` to `end` shows any part of itself in the scroll box, from the
+ * virtualiser's own offset and size (reading the box's would force a layout after every draw). */
+function rowInView(view: { scrollOffset: number | null; scrollRect: { height: number } | null }, start: number | undefined, end: number | undefined): boolean {
+  if (start === undefined || end === undefined || view.scrollRect === null) return false;
+  const top = view.scrollOffset ?? 0;
+  return end > top && start < top + view.scrollRect.height;
+}
+
+export function QueueList({ label }: { label?: string }) {
+  const t = useTranslator("screens.queue");
+  const entries = useStore(playerStore, (state) => state.entries);
+  const currentIndex = useStore(playerStore, (state) => state.currentIndex);
+  const selection = useSyncExternalStore(queueSelectionStore.subscribe, queueSelectionStore.get);
+  const actions = useQueueActions();
+  const { rows, historyCount, entryRows, visibleIds } = listedQueue(entries, currentIndex, selection.historyOpen);
+  const [focusedId, setFocusedId] = useState<EntryId | null>(null);
+  const [announcement, setAnnouncement] = useState("");
+  const pending = useRef<PendingFocus | null>(null);
+  const box = useRef<HTMLDivElement | null>(null);
+
+  useEffect(() => {
+    const held = queueSelectionStore.get();
+    if (held.selected.size === 0 && held.anchor === null) return;
+    queueSelectionStore.prune(new Set(entries.map((entry) => entry.entryId)));
+  }, [entries]);
+
+  // Kept the same between draws of the same rows: a new function makes the virtualiser measure
+  // every row again.
+  const estimateSize = useCallback((index: number) => (rows[index]?.kind === "header" ? headerRowHeight : entryRowHeight), [rows]);
+  const getItemKey = useCallback((index: number) => rows[index]?.key ?? index, [rows]);
+  // The virtualiser hands out fresh measurements on every render; nothing memoises over them.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer({
+    count: rows.length,
+    getScrollElement: () => box.current,
+    estimateSize,
+    getItemKey,
+    overscan,
+  });
+  const items = virtualizer.getVirtualItems();
+
+  // Only the drawn rows' tracks are asked for: the window and its overscan.
+  const windowTrackIds = useMemo(() => {
+    const ids: number[] = [];
+    for (const item of items) {
+      const row = rows[item.index];
+      if (row?.kind === "entry") ids.push(row.entry.trackId);
+    }
+    return ids;
+  }, [items, rows]);
+  const tracks = useTrackRows(windowTrackIds);
+  const trackStateOf = (trackId: number): TrackState =>
+    tracks.rows.has(trackId) ? "ready" : tracks.isError ? "error" : tracks.isPending || tracks.isPlaceholder ? "loading" : "missing";
+
+  const active = activeEntryRow(entryRows, focusedId);
+  const activeDrawn = active !== null && items.some((item) => rows[item.index]?.key === active.key);
+
+  // The latest values for the handlers, which stay the same functions for the rows' sake.
+  const latest = useRef({ entries, currentIndex, visibleIds, entryRows, selection, active });
+  latest.current = { entries, currentIndex, visibleIds, entryRows, selection, active };
+
+  const focusEntry = useCallback((entryId: EntryId | null) => {
+    if (entryId === null) return;
+    pending.current = { entryId, until: performance.now() + pendingFocusMs };
+    setFocusedId(entryId);
+  }, []);
+
+  const removeWithSelection = useCallback(
+    (entryId: EntryId) => {
+      const { selected } = latest.current.selection;
+      void actions.removeEntries(selected.has(entryId) ? [...selected] : [entryId]);
+    },
+    [actions],
+  );
+
+  const handlers = useMemo<QueueRowHandlers>(
+    () => ({
+      onSelect: (entryId: EntryId, event: MouseEvent) => {
+        queueSelectionStore.click(entryId, latest.current.visibleIds, { ctrl: event.ctrlKey || event.metaKey, shift: event.shiftKey });
+        setFocusedId(entryId);
+      },
+      onPlay: (entryId) => void actions.playNow(entryId),
+      onPlayNext: (entryId) => void actions.playNext(entryId),
+      onRemove: removeWithSelection,
+      onDetails: (trackId) => trackInspectorStore.getState().inspect(trackId),
+      onDrop: (entryId, targetIndex) => {
+        const { entries: held, currentIndex: current } = latest.current;
+        const to = dropTarget(held, current, entryId, targetIndex);
+        if (to !== null) void actions.moveEntry(entryId, to);
+      },
+      onFocusEntry: setFocusedId,
+    }),
+    [actions, removeWithSelection],
+  );
+
+  // A focus asked for lands as soon as its row is drawn, within its time.
+  useEffect(() => {
+    const wanted = pending.current;
+    if (!wanted) return;
+    if (performance.now() > wanted.until) {
+      pending.current = null;
+      return;
+    }
+    const index = rows.findIndex((row) => row.key === wanted.entryId);
+    if (index < 0) return;
+    const element = box.current?.querySelector<HTMLElement>(`[data-entry-id="${CSS.escape(wanted.entryId)}"]`);
+    const measured = virtualizer.measurementsCache[index];
+    if (!rowInView(virtualizer, measured?.start, measured?.end) || !element) virtualizer.scrollToIndex(index, { align: "auto" });
+    if (element) {
+      element.focus({ preventScroll: true });
+      pending.current = null;
+    }
+  });
+
+  // The scroll to the current entry: its header at the top on the first draw, and again when the
+  // current entry changes while its row was in view (or there was none).
+  const currentId = entries[currentIndex]?.entryId ?? null;
+  const historyOpen = selection.historyOpen;
+  const scrolled = useRef<{ currentId: EntryId | null; historyOpen: boolean; inView: boolean } | null>(null);
+  useEffect(() => {
+    const held = scrolled.current;
+    const header = rows.findIndex((row) => row.key === "header:current");
+    const toCurrent = () => {
+      if (header >= 0) virtualizer.scrollToIndex(header, { align: "start" });
+    };
+    if (held === null) {
+      if (rows.length === 0) return;
+      toCurrent();
+    } else if (held.currentId !== currentId && (held.currentId === null || held.inView)) {
+      toCurrent();
+    } else if (held.historyOpen !== historyOpen && held.inView) {
+      // History opening above (or closing) keeps the current entry where the user saw it.
+      toCurrent();
+    }
+    scrolled.current = { currentId, historyOpen, inView: held?.inView ?? true };
+  }, [currentId, historyOpen, rows, virtualizer]);
+  // Whether the current row is in view, read after every draw (scrolls draw too).
+  useEffect(() => {
+    if (scrolled.current === null) return;
+    const index = rows.findIndex((row) => row.kind === "entry" && row.section === "current");
+    const measured = index < 0 ? undefined : virtualizer.measurementsCache[index];
+    scrolled.current.inView = index < 0 || rowInView(virtualizer, measured?.start, measured?.end);
+  });
+
+  const goTo = (target: QueueEntryRow | undefined, extend: boolean, from: QueueEntryRow) => {
+    if (!target) return;
+    if (extend) {
+      const held = queueSelectionStore.get();
+      const ids = latest.current.visibleIds;
+      if (held.selected.size === 0 || held.anchor === null) queueSelectionStore.click(from.entry.entryId, ids);
+      queueSelectionStore.click(target.entry.entryId, ids, { shift: true });
+    }
+    focusEntry(target.entry.entryId);
+  };
+
+  const stepEntry = async (row: QueueEntryRow, delta: -1 | 1) => {
+    const { entries: held, currentIndex: current } = latest.current;
+    const to = stepTarget(held, current, row.index, delta);
+    if (to === null) return;
+    pending.current = { entryId: row.entry.entryId, until: performance.now() + pendingFocusMs };
+    if (await actions.moveEntry(row.entry.entryId, to)) {
+      setAnnouncement(t("moved", { position: to + 1, total: held.length }));
+      focusEntry(row.entry.entryId);
+    }
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.defaultPrevented || isDragActive()) return;
+    const element = event.target as HTMLElement;
+    // Keys pressed on a control inside a row (its remove button) are the control's.
+    if (element !== event.currentTarget && element.getAttribute("role") !== "option") return;
+    const { active: row, entryRows: listed, selection: held, visibleIds: ids } = latest.current;
+    if (!row) return;
+    const at = listed.indexOf(row);
+    const withCommand = event.ctrlKey || event.metaKey;
+    switch (event.key) {
+      case "ArrowUp":
+      case "ArrowDown": {
+        event.preventDefault();
+        const delta = event.key === "ArrowUp" ? -1 : 1;
+        if (event.altKey) void stepEntry(row, delta);
+        else goTo(listed[Math.min(listed.length - 1, Math.max(0, at + delta))], event.shiftKey, row);
+        return;
+      }
+      case "Home":
+      case "End":
+        event.preventDefault();
+        goTo(event.key === "Home" ? listed[0] : listed[listed.length - 1], event.shiftKey, row);
+        return;
+      case "Enter":
+        if (event.altKey) {
+          startKeyboardDrag(`queue-entry:${row.entry.entryId}`, event);
+          return;
+        }
+        event.preventDefault();
+        void actions.playNow(row.entry.entryId);
+        return;
+      case " ":
+        event.preventDefault();
+        queueSelectionStore.toggle(row.entry.entryId);
+        return;
+      case "Delete":
+      case "Backspace": {
+        event.preventDefault();
+        const { entries: queued, currentIndex: current } = latest.current;
+        const chosen = held.selected.has(row.entry.entryId) ? held.selected : new Set([row.entry.entryId]);
+        const removed = new Set([...chosen].filter((id) => id !== queued[current]?.entryId));
+        if (removed.size === 0) return;
+        focusEntry(focusAfterRemoval(listed, at, removed));
+        void actions.removeEntries([...removed]);
+        return;
+      }
+      case "Escape":
+        if (held.selected.size === 0) return;
+        event.preventDefault();
+        event.stopPropagation();
+        queueSelectionStore.clear();
+        return;
+      default:
+        if (withCommand && !event.altKey && (event.key === "a" || event.key === "A")) {
+          event.preventDefault();
+          queueSelectionStore.selectAll(ids);
+        }
+    }
+  };
+
+  const total = entries.length;
+  return (
+    <div data-zuno="queue-list" className="flex min-h-0 flex-1 flex-col">
+      {historyCount > 0 && (
+        <button
+          type="button"
+          data-zuno-part="history-toggle"
+          aria-expanded={selection.historyOpen}
+          onClick={() => queueSelectionStore.toggleHistory()}
+          className="flex h-8 items-center gap-1 rounded-md px-2 text-left text-xs font-medium text-muted-foreground hover:bg-accent/60 focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
+        >
+          <ChevronRight aria-hidden="true" size={14} className={cn("transition-transform", selection.historyOpen && "rotate-90")} />
+          {t("section.history", { count: formatNumber(historyCount) })}
+        </button>
+      )}
+      <div
+        ref={box}
+        role="listbox"
+        aria-multiselectable="true"
+        aria-label={label ?? t("list_label")}
+        tabIndex={activeDrawn ? -1 : 0}
+        onKeyDown={onKeyDown}
+        className="relative min-h-0 flex-1 overflow-y-auto outline-none focus-visible:ring-2 focus-visible:ring-ring"
+      >
+        <div style={{ height: virtualizer.getTotalSize() }} className="relative w-full">
+          {items.map((item) => {
+            const row = rows[item.index];
+            if (!row) return null;
+            if (row.kind === "header") {
+              return (
+                <div
+                  key={row.key}
+                  role="presentation"
+                  data-zuno-part="section-header"
+                  data-section={row.section}
+                  style={{ top: item.start }}
+                  className="absolute left-0 flex h-8 w-full items-end px-2 pb-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground"
+                >
+                  {row.section === "current" ? t("section.current") : `${t(`section.${row.section}`)} · ${formatNumber(row.count)}`}
+                </div>
+              );
+            }
+            return (
+              <QueueRow
+                key={row.key}
+                row={row}
+                track={tracks.rows.get(row.entry.trackId) ?? null}
+                trackState={trackStateOf(row.entry.trackId)}
+                total={total}
+                selected={selection.selected.has(row.entry.entryId)}
+                tabStop={active?.key === row.key}
+                start={item.start}
+                t={t}
+                handlers={handlers}
+              />
+            );
+          })}
+        </div>
+      </div>
+      <div aria-live="polite" className="sr-only">
+        {announcement}
+      </div>
+    </div>
+  );
+}

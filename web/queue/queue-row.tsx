@@ -1,0 +1,177 @@
+// One entry of the queue list: a drag source (except the current entry) and a drop target for
+// other entries, an option of the list box with its position in the whole queue, and the row's
+// menu. The remove button takes the duration's place on hover or focus.
+import { GripVertical, X } from "lucide-react";
+import { memo, useCallback, useMemo, type MouseEvent } from "react";
+
+import { formatDuration } from "../i18n/formatters";
+import { translate, type Translate } from "../i18n/translate";
+import type { EntryId, TrackRowDto } from "../ipc/generated/wire-types";
+import type { ContextMenuItem } from "../shortcuts/action-context-menu";
+import { ContextMenu, useContextMenuTrigger } from "../shortcuts/context-menu";
+import { cn } from "../ui/cn";
+import { Cover } from "../ui/cover";
+import type { DragKind, DragPayload } from "../ui/drag-payload";
+import { mergeRefs } from "../ui/merge-refs";
+import { useDragSource } from "../ui/use-drag-source";
+import { useDropTarget } from "../ui/use-drop-target";
+import type { QueueEntryRow } from "./queue-rows";
+
+/** How far the row's track lookup got. */
+export type TrackState = "ready" | "error" | "loading" | "missing";
+
+export interface QueueRowHandlers {
+  onSelect: (entryId: EntryId, event: MouseEvent) => void;
+  onPlay: (entryId: EntryId) => void;
+  onPlayNext: (entryId: EntryId) => void;
+  onRemove: (entryId: EntryId) => void;
+  onDetails: (trackId: number) => void;
+  onDrop: (entryId: EntryId, targetIndex: number) => void;
+  onFocusEntry: (entryId: EntryId) => void;
+}
+
+export interface QueueRowProps {
+  row: QueueEntryRow;
+  track: TrackRowDto | null;
+  trackState: TrackState;
+  total: number;
+  selected: boolean;
+  tabStop: boolean;
+  /** The row's top in the list, in pixels. */
+  start: number;
+  t: Translate;
+  handlers: QueueRowHandlers;
+}
+
+const accepted: readonly DragKind[] = ["queue-entry"];
+
+export const QueueRow = memo(function QueueRow(props: QueueRowProps) {
+  const { row, track, t, handlers } = props;
+  const { entry, section } = row;
+  const isCurrent = section === "current";
+  const title = track?.title || t("unknown_title");
+  const groups = useCallback((): ContextMenuItem[][] => {
+    const play: ContextMenuItem[] = [{ id: "play", label: t("menu_play"), run: () => handlers.onPlay(entry.entryId) }];
+    if (!isCurrent && section !== "next-up") play.push({ id: "play-next", label: t("menu_play_next"), run: () => handlers.onPlayNext(entry.entryId) });
+    if (track) play.push({ id: "details", label: t("menu_details"), run: () => handlers.onDetails(entry.trackId) });
+    const remove: ContextMenuItem[] = isCurrent ? [] : [{ id: "remove", label: t("menu_remove"), destructive: true, run: () => handlers.onRemove(entry.entryId) }];
+    return [play, remove];
+  }, [t, handlers, entry.entryId, entry.trackId, isCurrent, section, track]);
+  return (
+    <ContextMenu groups={groups} label={t("row_menu", { title })}>
+      <QueueRowBody {...props} title={title} />
+    </ContextMenu>
+  );
+});
+
+function QueueRowBody({ row, track, trackState, total, selected, tabStop, start, t, handlers, title }: QueueRowProps & { title: string }) {
+  const { entry, section, index } = row;
+  const isCurrent = section === "current";
+  const resolve = useCallback(async (): Promise<DragPayload> => ({ kind: "queue-entry", entryId: entry.entryId }), [entry.entryId]);
+  const source = useDragSource({ id: `queue-entry:${entry.entryId}`, kind: "queue-entry", label: title, resolve, disabled: isCurrent });
+  const drop = useCallback(
+    (payload: DragPayload) => {
+      if (payload.kind === "queue-entry") handlers.onDrop(payload.entryId, index);
+    },
+    [handlers, index],
+  );
+  const target = useDropTarget({ accepts: accepted, label: translate("components.dnd.before_item", { title }), onDrop: drop });
+  const menu = useContextMenuTrigger();
+  const ref = useMemo(() => mergeRefs(source.ref, target.ref), [source.ref, target.ref]);
+  const over = target.isOver && !source.isDragging;
+
+  return (
+    <div
+      ref={ref}
+      role="option"
+      data-zuno="queue-row"
+      data-entry-id={entry.entryId}
+      data-section={section}
+      data-selected={selected ? "true" : "false"}
+      data-dragging={source.isDragging ? "true" : undefined}
+      data-drop-over={over ? "true" : undefined}
+      data-track-state={trackState}
+      aria-selected={selected}
+      aria-current={isCurrent ? "true" : undefined}
+      aria-posinset={index + 1}
+      aria-setsize={total}
+      aria-describedby={source.describedBy}
+      tabIndex={tabStop ? 0 : -1}
+      style={{ top: start }}
+      onPointerDown={source.onPointerDown}
+      onKeyDown={(event) => {
+        if (!menu.onKeyDown(event)) source.onKeyDown?.(event);
+      }}
+      onContextMenu={menu.onContextMenu}
+      onFocus={(event) => {
+        if (event.target === event.currentTarget) handlers.onFocusEntry(entry.entryId);
+      }}
+      onClick={(event) => handlers.onSelect(entry.entryId, event)}
+      onDoubleClick={() => handlers.onPlay(entry.entryId)}
+      className={cn(
+        "group absolute left-0 flex h-14 w-full [contain:size_layout_style] items-center gap-3 rounded-md px-2 text-left outline-none transition-colors duration-(--duration-fast) hover:bg-accent/60 focus-visible:ring-2 focus-visible:ring-ring",
+        selected && "bg-accent",
+        isCurrent && "bg-primary/10",
+        over && "ring-2 ring-primary",
+        source.isDragging && "opacity-50",
+      )}
+    >
+      <QueueRowContent entryId={entry.entryId} section={section} track={track} trackState={trackState} title={title} t={t} onRemove={handlers.onRemove} />
+    </div>
+  );
+}
+
+interface QueueRowContentProps {
+  entryId: EntryId;
+  section: QueueEntryRow["section"];
+  track: TrackRowDto | null;
+  trackState: TrackState;
+  title: string;
+  t: Translate;
+  onRemove: (entryId: EntryId) => void;
+}
+
+// What the row shows, apart from the drag hooks: every drop target that mounts or goes redraws
+// the rows that use the kit's context, and this part then stays as it was.
+const QueueRowContent = memo(function QueueRowContent({ entryId, section, track, trackState, title, t, onRemove }: QueueRowContentProps) {
+  const isCurrent = section === "current";
+  const artist = track?.artist || t("unknown_artist");
+  return (
+    <>
+  <GripVertical
+    aria-hidden="true"
+    size={14}
+    className={cn("shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100", isCurrent && "invisible")}
+  />
+  <Cover hash={track?.coverHash ?? null} name={track?.album || title} size="sm" pixels={80} />
+  <div className="flex min-w-0 flex-1 flex-col">
+    <span data-zuno-part="title" className={cn("truncate text-sm font-medium", section === "history" && "text-muted-foreground", trackState !== "ready" && "italic")}>
+      <span className="sr-only">{`${t(`row_section.${section}`)}: `}</span>
+      {title}
+    </span>
+    <span data-zuno-part="artist" className="truncate text-xs text-muted-foreground">
+      {trackState === "error" ? t("track_load_failed") : trackState === "missing" ? t("track_gone") : artist}
+    </span>
+  </div>
+  <span data-zuno-part="duration" className={cn("shrink-0 text-xs tabular-nums text-muted-foreground", !isCurrent && "group-hover:hidden group-focus-within:hidden")}>
+    {track ? formatDuration(track.durationMs) : ""}
+  </span>
+  {!isCurrent && (
+    <button
+      type="button"
+      tabIndex={-1}
+      data-zuno-part="remove"
+      aria-label={t("remove_one", { title })}
+      onClick={(event) => {
+        event.stopPropagation();
+        onRemove(entryId);
+      }}
+      onDoubleClick={(event) => event.stopPropagation()}
+      className="hidden size-8 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-accent hover:text-foreground group-hover:flex group-focus-within:flex"
+    >
+      <X aria-hidden="true" size={16} />
+    </button>
+  )}
+    </>
+  );
+});

@@ -1,0 +1,118 @@
+// The All tab: the best match, then the first five songs, albums and artists of the preview,
+// each section with "Show all in …" when it holds more. While an older query's answer is still
+// shown, the tab is dimmed and busy.
+import { SearchX } from "lucide-react";
+import { useMemo } from "react";
+
+import { shownEmptyQuery } from "../i18n/fold-text";
+import { useTranslator, type Translate } from "../i18n/translate";
+import { Button } from "../ui/button";
+import { cn } from "../ui/cn";
+import { EmptyState } from "../ui/empty-state";
+import { Skeleton } from "../ui/skeleton";
+import { bestMatch, type BestMatch } from "./best-match";
+import { BestMatchCard } from "./best-match-card";
+import { type SearchPreview } from "./search-preview";
+import { albumTexts, artistTexts, SearchRow, trackTexts, type SearchKind, type SearchRowTexts } from "./search-row";
+import type { SearchResultPlay } from "./use-search-results";
+
+export const sectionRowLimit = 5;
+const loadingRows = 8;
+
+export type SearchSectionTab = "tracks" | "albums" | "artists";
+
+export function SearchRowsSkeleton({ label }: { label: string }) {
+  return (
+    <div role="status" aria-busy="true" aria-label={label} data-zuno-part="skeleton" className="flex flex-col gap-1 py-2">
+      {Array.from({ length: loadingRows }, (_, row) => (
+        <div key={row} className="flex h-14 items-center gap-3 px-2">
+          <Skeleton className="size-10" />
+          <div className="flex flex-1 flex-col gap-1.5">
+            <Skeleton height={12} className="w-48" />
+            <Skeleton height={10} className="w-32" />
+          </div>
+        </div>
+      ))}
+    </div>
+  );
+}
+
+interface SectionProps<R> {
+  tab: SearchSectionTab;
+  kind: SearchKind;
+  rows: readonly R[];
+  total: number;
+  texts: (row: R, t: Translate) => SearchRowTexts;
+  rowKey: (row: R) => number;
+  onPlay: (row: R, index: number) => void;
+  onShowAll: (tab: SearchSectionTab) => void;
+  t: Translate;
+}
+
+function Section<R>({ tab, kind, rows, total, texts, rowKey, onPlay, onShowAll, t }: SectionProps<R>) {
+  if (rows.length === 0) return null;
+  const title = t(`sections.${tab}`);
+  return (
+    <section data-zuno-part={tab} aria-label={title} className="flex flex-col gap-1">
+      <div className="flex items-center justify-between">
+        <h2 data-zuno-part="heading" className="text-lg font-semibold">
+          {title}
+        </h2>
+        {total > sectionRowLimit && (
+          <Button variant="link" size="sm" onClick={() => onShowAll(tab)}>
+            {t("show_all", { section: title })}
+          </Button>
+        )}
+      </div>
+      <ul className="flex flex-col">
+        {rows.slice(0, sectionRowLimit).map((row, index) => {
+          const shown = texts(row, t);
+          return (
+            <li key={rowKey(row)}>
+              <SearchRow kind={kind} texts={shown} label={t("play_named", { name: shown.title })} onPlay={() => onPlay(row, index)} />
+            </li>
+          );
+        })}
+      </ul>
+    </section>
+  );
+}
+
+export interface SearchAllTabProps {
+  query: string;
+  preview: SearchPreview | undefined;
+  /** An older query's answer is shown while this one loads. */
+  stale: boolean;
+  play: SearchResultPlay;
+  onShowAll: (tab: SearchSectionTab) => void;
+}
+
+export function SearchAllTab({ query, preview, stale, play, onShowAll }: SearchAllTabProps) {
+  const t = useTranslator("screens.search");
+  const match = useMemo<BestMatch | null>(
+    () => (preview ? bestMatch(query, { tracks: preview.tracks, albums: preview.albums, artists: preview.artists, playlists: [] }) : null),
+    [query, preview],
+  );
+  if (!preview) return <SearchRowsSkeleton label={t("loading")} />;
+  if (match === null) {
+    return <EmptyState icon={<SearchX className="size-5" aria-hidden />} title={t("empty_title", { query: shownEmptyQuery(query, { ellipsis: true }) })} description={t("empty_hint")} />;
+  }
+  const playMatch = () => {
+    if (match.kind === "track") play.track(match.index);
+    else if (match.kind === "album") play.album(match.album);
+    else if (match.kind === "artist") play.artist(match.artist);
+  };
+  return (
+    <div
+      data-zuno-part="all"
+      data-scroll-restoration-id="search-all"
+      aria-busy={stale || undefined}
+      className={cn("flex h-full flex-col gap-6 overflow-y-auto pb-6 transition-opacity", stale && "opacity-60")}
+    >
+      <BestMatchCard match={match} onPlay={playMatch} t={t} />
+      <Section tab="tracks" kind="track" rows={preview.tracks} total={preview.trackTotal} texts={trackTexts} rowKey={(row) => row.id} onPlay={(_row, index) => play.track(index)} onShowAll={onShowAll} t={t} />
+      <Section tab="albums" kind="album" rows={preview.albums} total={preview.albumTotal} texts={albumTexts} rowKey={(row) => row.albumId} onPlay={(row) => play.album(row)} onShowAll={onShowAll} t={t} />
+      <Section tab="artists" kind="artist" rows={preview.artists} total={preview.artistTotal} texts={artistTexts} rowKey={(row) => row.artistId} onPlay={(row) => play.artist(row)} onShowAll={onShowAll} t={t} />
+    </div>
+  );
+}

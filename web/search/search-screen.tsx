@@ -1,0 +1,127 @@
+// The Search screen: a box (focused on arrival) with the search tips; without a query the recent
+// searches; with one, tabs over the preview (All) and over every match (Songs, Albums, Artists),
+// with the preview's totals as badges and a hidden count of the results.
+import { useEffect, useRef } from "react";
+
+import { useTranslator } from "../i18n/translate";
+import { ScreenHeader } from "../ui/screen-header";
+import { SearchInput } from "../ui/search-input";
+import { maxTextLength } from "../ui/search-rules";
+import { Tabs, TabsContent, TabsList, TabsTrigger } from "../ui/tabs";
+import { RecentSearchesList } from "./recent-searches-list";
+import { SearchAllTab } from "./search-all-tab";
+import { useSearchPreview } from "./search-preview";
+import { SearchAlbumsTab, SearchArtistsTab, SearchSongsTab } from "./search-result-tabs";
+import { withSearchTip } from "./search-terms";
+import { SearchTips } from "./search-tips";
+import { useSearchAddress, type SearchTab } from "./use-search-address";
+import { useRecentSearches } from "./use-recent-searches";
+import { useSearchResultPlay } from "./use-search-results";
+
+function Badge({ count }: { count: number }) {
+  if (count <= 0) return null;
+  return (
+    <span data-zuno-part="badge" className="rounded-full bg-muted px-1.5 text-xs tabular-nums text-muted-foreground">
+      {count}
+    </span>
+  );
+}
+
+export function SearchScreen() {
+  const t = useTranslator("screens.search");
+  const address = useSearchAddress();
+  const { q, tab, text, setText, fieldProps, commit, writeTab } = address;
+  const recent = useRecentSearches();
+  const box = useRef<HTMLInputElement>(null);
+  const screen = useRef<HTMLDivElement>(null);
+  // What takes focus once the screen shows the change that asked for it: the box, or a tab once
+  // it is the selected one.
+  const focusNext = useRef<{ box: true } | { tab: SearchTab } | null>(null);
+
+  const preview = useSearchPreview(q);
+  const answer = preview.data;
+  const answered = answer !== undefined && !preview.isPlaceholderData;
+  const play = useSearchResultPlay(q, answer, recent.remember);
+
+  useEffect(() => box.current?.focus(), []);
+  // After every render, so after the tips popover has given focus back to its button on closing.
+  useEffect(() => {
+    const wanted = focusNext.current;
+    if (wanted === null) return;
+    if ("box" in wanted) {
+      focusNext.current = null;
+      box.current?.focus();
+    } else if (wanted.tab === tab) {
+      focusNext.current = null;
+      screen.current?.querySelector<HTMLElement>('[role="tab"][aria-selected="true"]')?.focus();
+    }
+  });
+
+  const searchNow = (next: string) => {
+    focusNext.current = { box: true };
+    commit(next);
+  };
+  const showAll = (next: SearchTab) => {
+    focusNext.current = { tab: next };
+    writeTab(next);
+  };
+
+  const query = q.trim();
+  const total = answer ? answer.trackTotal + answer.albumTotal + answer.artistTotal : 0;
+  return (
+    <div ref={screen} data-zuno="search" className="flex h-full flex-col px-6">
+      <ScreenHeader flush title={t("title")} description={t("description")} />
+      <div className="flex items-center gap-2 pb-3">
+        <SearchInput
+          ref={box}
+          {...fieldProps}
+          value={text}
+          onValueChange={setText}
+          onSubmit={(submitted) => {
+            commit(submitted);
+            recent.remember(submitted);
+          }}
+          maxLength={maxTextLength}
+          aria-label={t("input_label")}
+          placeholder={t("placeholder")}
+          data-zuno-part="input"
+          className="max-w-xl flex-1"
+        />
+        <SearchTips onPick={(example) => searchNow(withSearchTip(text, example))} />
+      </div>
+      {query === "" ? (
+        <RecentSearchesList recent={recent.recent} onUse={searchNow} onForget={recent.forget} onClear={recent.clear} />
+      ) : (
+        <Tabs value={tab} onValueChange={(next) => writeTab(next as SearchTab)} className="min-h-0 flex-1">
+          <TabsList label={t("tabs_label")}>
+            <TabsTrigger value="all">{t("tabs.all")}</TabsTrigger>
+            <TabsTrigger value="tracks" badge={<Badge count={answer?.trackTotal ?? 0} />}>
+              {t("tabs.tracks")}
+            </TabsTrigger>
+            <TabsTrigger value="albums" badge={<Badge count={answer?.albumTotal ?? 0} />}>
+              {t("tabs.albums")}
+            </TabsTrigger>
+            <TabsTrigger value="artists" badge={<Badge count={answer?.artistTotal ?? 0} />}>
+              {t("tabs.artists")}
+            </TabsTrigger>
+          </TabsList>
+          <div role="status" data-zuno-part="summary" className="sr-only">
+            {answered ? t("summary", { count: total, query }) : ""}
+          </div>
+          <TabsContent value="all" focusable={false} className="min-h-0 flex-1">
+            <SearchAllTab query={q} preview={answer} stale={preview.isPlaceholderData} play={play} onShowAll={showAll} />
+          </TabsContent>
+          <TabsContent value="tracks" focusable={false} className="min-h-0 flex-1">
+            <SearchSongsTab query={q} onPlayed={() => recent.remember(query)} />
+          </TabsContent>
+          <TabsContent value="albums" focusable={false} className="min-h-0 flex-1">
+            <SearchAlbumsTab query={q} onGridClick={() => recent.remember(query)} />
+          </TabsContent>
+          <TabsContent value="artists" focusable={false} className="min-h-0 flex-1">
+            <SearchArtistsTab query={q} play={play} />
+          </TabsContent>
+        </Tabs>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,41 @@
+// The Search screen's address: `q` and `tab`. The box keeps its own text; 200 ms after the last
+// change the trimmed text is written as `q` (a blank text removes it), Enter and a picked tip or
+// recent search write at once, and a `q` changed from outside (back, forward, a link) replaces
+// the box's text and cancels a write still waiting. Every write replaces the history entry.
+import { getRouteApi, useNavigate } from "@tanstack/react-router";
+import { useCallback } from "react";
+
+import { validateSearchSearch } from "./search-params";
+import { useKeptText } from "../ui/kept-text";
+import { maxTextLength } from "../ui/search-rules";
+
+export const searchTextDelayMs = 200;
+
+const searchRoute = getRouteApi("/search");
+
+export type SearchTab = "all" | "tracks" | "albums" | "artists";
+
+// The Playlists and Lyrics tabs come with the playlist and lyrics results; until then an
+// address naming them shows the All tab.
+const shownTabs: readonly SearchTab[] = ["all", "tracks", "albums", "artists"];
+
+export function useSearchAddress() {
+  const search = validateSearchSearch(searchRoute.useSearch());
+  const q = search.q ?? "";
+  const tab: SearchTab = (shownTabs as readonly string[]).includes(search.tab) ? (search.tab as SearchTab) : "all";
+  const navigate = useNavigate();
+  const givenTab = search.tab;
+  const writeQuery = useCallback(
+    (text: string) => {
+      const cut = text.slice(0, maxTextLength);
+      void navigate({ to: "/search", search: { tab: givenTab, ...(cut.trim() === "" ? {} : { q: cut }) }, replace: true });
+    },
+    [navigate, givenTab],
+  );
+  const writeTab = useCallback(
+    (next: SearchTab) => void navigate({ to: "/search", search: { tab: next, ...(q === "" ? {} : { q }) }, replace: true }),
+    [navigate, q],
+  );
+  const kept = useKeptText({ value: q, onSettled: writeQuery, delayMs: searchTextDelayMs, followWhileFocused: true });
+  return { q, tab, writeTab, ...kept };
+}

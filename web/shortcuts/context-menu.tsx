@@ -1,0 +1,78 @@
+// A small context menu: `ContextMenu` holds the menu's groups and where it is open, and
+// `useContextMenuTrigger` gives an element the ways to open it: a right-click opens it at the
+// pointer, the ContextMenu key or Shift+F10 below the focused element, 16 px from its left edge.
+import { createContext, useCallback, useContext, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
+
+import { ActionContextMenu, type ContextMenuItem } from "./action-context-menu";
+
+type Point = { x: number; y: number };
+
+interface ContextMenuValue {
+  openAt: (point: Point) => void;
+}
+
+const ContextMenuContext = createContext<ContextMenuValue | null>(null);
+
+const outsideMessage = "ContextMenu parts must be inside <ContextMenu>.";
+
+function useContextMenuValue(): ContextMenuValue {
+  const value = useContext(ContextMenuContext);
+  if (!value) throw new Error(outsideMessage);
+  return value;
+}
+
+/** The ContextMenu key or Shift+F10. */
+export const isContextMenuKey = (event: KeyboardEvent) => event.key === "ContextMenu" || (event.key === "F10" && event.shiftKey);
+
+/** Where a menu opened from the keyboard stands: 16 px into the element, below it. */
+export function keyboardMenuPoint(element: Element): Point {
+  const box = element.getBoundingClientRect();
+  return { x: box.left + 16, y: box.bottom };
+}
+
+export interface ContextMenuProps {
+  /** The groups, read when the menu opens (so a closed menu builds nothing). */
+  groups: () => readonly (readonly ContextMenuItem[])[];
+  label?: string;
+  children: ReactNode;
+}
+
+export function ContextMenu({ groups, label, children }: ContextMenuProps) {
+  const [point, setPoint] = useState<Point | null>(null);
+  const openAt = useCallback((at: Point) => setPoint(at), []);
+  const value = useMemo(() => ({ openAt }), [openAt]);
+  return (
+    <ContextMenuContext.Provider value={value}>
+      {children}
+      {point !== null && <ActionContextMenu point={point} onClose={() => setPoint(null)} groups={groups()} label={label} />}
+    </ContextMenuContext.Provider>
+  );
+}
+
+export interface ContextMenuTriggerHandlers {
+  onContextMenu: (event: MouseEvent<HTMLElement>) => void;
+  /** Opens on the ContextMenu key or Shift+F10; true when it did (the press is then consumed). */
+  onKeyDown: (event: KeyboardEvent<HTMLElement>) => boolean;
+}
+
+/** The handlers that make an element open the surrounding menu; the element keeps its own ref
+ * and handlers, so a drag source's node stays put across draws. */
+export function useContextMenuTrigger(): ContextMenuTriggerHandlers {
+  const { openAt } = useContextMenuValue();
+  return useMemo(
+    () => ({
+      onContextMenu: (event) => {
+        event.preventDefault();
+        openAt({ x: event.clientX, y: event.clientY });
+      },
+      onKeyDown: (event) => {
+        if (event.defaultPrevented || !isContextMenuKey(event)) return false;
+        event.preventDefault();
+        event.stopPropagation();
+        openAt(keyboardMenuPoint(event.currentTarget));
+        return true;
+      },
+    }),
+    [openAt],
+  );
+}

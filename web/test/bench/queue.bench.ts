@@ -1,0 +1,119 @@
+// The queue screen over the fake core's queue of 10,000 and of 250,000 entries (the core's cap),
+// with the side panel's queue open beside it as the window starts: the first paint of `/queue`
+// (from the click on "Open the queue view" to the first frame with a row), the frame times while
+// the list scrolls at a steady 20 rows per 16.7 ms for 3 s with the `tracks_by_ids` calls per
+// second it made, and a `queue:changed` of the whole queue (what comes next reversed): the
+// longest task while the page redraws, the time to the redrawn frame, and the JSON parse of such
+// a state alone.
+import type { Page } from "@playwright/test";
+
+import type { FakeCore } from "../fake-core/fake-core";
+import { expect, test } from "../browser/fixtures";
+
+const percentile = (values: number[], q: number) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? Number.NaN;
+};
+const figures = (values: number[]) => `p50 ${percentile(values, 0.5).toFixed(1)} ms p95 ${percentile(values, 0.95).toFixed(1)} ms (${values.length} frames)`;
+
+async function seed(page: Page, size: number) {
+  await page.addInitScript((n) => {
+    const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
+    core.state.trackLibrary.count = n;
+    core.seedQueue(
+      Array.from({ length: n }, (_, i) => i + 1),
+      0,
+      { kind: "album", id: 1, label: "Bench" },
+    );
+  }, size);
+}
+
+for (const size of [10_000, 250_000]) {
+  test(`queue screen: first paint, scrolling and a whole-queue change at ${size} entries`, async ({ page, fake, product }) => {
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await seed(page, size);
+    await page.goto(`${product}/home`);
+    const open = page.locator('[data-zuno=queue-panel] button[aria-label="Open the queue view"]');
+    await expect(open).toBeVisible({ timeout: 60_000 });
+    await expect(page.locator("[data-zuno=queue-panel] [data-zuno=queue-row]").first()).toBeVisible({ timeout: 60_000 });
+
+    const firstPaint = await open.evaluate(
+      (button: HTMLElement) =>
+        new Promise<number>((resolve) => {
+          const start = performance.now();
+          const frame = (time: number) => {
+            if (document.querySelector("[data-zuno=queue] [data-zuno=queue-row]")) resolve(time - start);
+            else requestAnimationFrame(frame);
+          };
+          button.click();
+          requestAnimationFrame(frame);
+        }),
+    );
+    const list = page.locator("[data-zuno=queue] [role=listbox]");
+    await expect(list.locator("[data-zuno=queue-row]").first()).toBeVisible();
+    await expect(list.locator("[data-track-state=ready]").first()).toBeVisible();
+
+    const lookupsBefore = (await fake.argsOf("tracks_by_ids")).length;
+    const scrolling = await list.evaluate(
+      (box) =>
+        new Promise<{ gaps: number[]; ms: number }>((resolve) => {
+          const gaps: number[] = [];
+          const start = performance.now();
+          let last = start;
+          const step = () => {
+            const now = performance.now();
+            gaps.push(now - last);
+            last = now;
+            if (now - start >= 3_000 || box.scrollTop + box.clientHeight >= box.scrollHeight - 1) return resolve({ gaps: gaps.slice(1), ms: now - start });
+            box.scrollTop = ((now - start) * 20 * 56) / 16.7;
+            requestAnimationFrame(step);
+          };
+          requestAnimationFrame(step);
+        }),
+    );
+    const lookups = (await fake.argsOf("tracks_by_ids")).length - lookupsBefore;
+    const biggestLookup = Math.max(0, ...(await fake.argsOf("tracks_by_ids")).map((args) => (args.ids as number[]).length));
+
+    // A whole-queue change: what comes next reversed, as a shuffle of up next sends it. Timed to
+    // the frame whose first upcoming row is the entry that was last.
+    await list.evaluate((box) => (box.scrollTop = 0));
+    const change = await page.evaluate(
+      () =>
+        new Promise<{ longest: number; redraw: number; parse: number; bytes: number }>((resolve) => {
+          const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
+          const held = core.state.queueState;
+          const entries = [held.entries[0]!, ...held.entries.slice(1).reverse()];
+          const state = { ...held, entries, revision: held.revision + 1 };
+          const wanted = entries[1]!.entryId;
+          const text = JSON.stringify(state);
+          const parseStart = performance.now();
+          const parsed = JSON.parse(text) as typeof state;
+          const parse = performance.now() - parseStart;
+          const tasks: number[] = [];
+          const observer = new PerformanceObserver((found) => found.getEntries().forEach((entry) => tasks.push(entry.duration)));
+          observer.observe({ type: "longtask" });
+          const start = performance.now();
+          core.state.queueState = parsed;
+          core.emit("queue:changed", parsed);
+          const frame = (time: number) => {
+            const first = document.querySelector('[data-zuno=queue] [data-zuno=queue-row][data-section="up-next"]');
+            if (first?.getAttribute("data-entry-id") !== wanted) return requestAnimationFrame(frame);
+            const redraw = time - start;
+            // Long tasks are reported after they end: give the observer a moment.
+            setTimeout(() => {
+              observer.disconnect();
+              resolve({ longest: Math.max(0, ...tasks), redraw, parse, bytes: text.length });
+            }, 300);
+          };
+          requestAnimationFrame(frame);
+        }),
+    );
+    await expect(list.locator("[data-zuno=queue-row][aria-current=true]")).toBeVisible();
+
+    console.log(`queue ${size}: first paint of /queue ${firstPaint.toFixed(1)} ms`);
+    console.log(`queue ${size}: scrolling ${figures(scrolling.gaps)}; tracks_by_ids ${((lookups * 1000) / scrolling.ms).toFixed(1)} calls/s (largest ${biggestLookup} ids)`);
+    console.log(
+      `queue ${size}: whole-queue change: longest task ${change.longest.toFixed(1)} ms, redrawn frame after ${change.redraw.toFixed(1)} ms; JSON parse alone ${change.parse.toFixed(1)} ms (${(change.bytes / 1e6).toFixed(1)} MB)`,
+    );
+  });
+}

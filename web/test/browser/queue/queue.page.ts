@@ -1,0 +1,250 @@
+// The queue screen and the side panel's queue on the product page, against the fake core's queue
+// model: selection and removal with undo, clearing and shuffling, reordering by pointer and by
+// keyboard, a refused move, the scroll to the current entry, and the panel beside the screen.
+import type { Page } from "@playwright/test";
+
+import type { FakeCore } from "../../fake-core/fake-core";
+import { expect, test, type FakeCoreControl } from "../fixtures";
+
+const screen = (page: Page) => page.locator("[data-zuno=queue]");
+const list = (page: Page) => screen(page).getByRole("listbox", { name: "Queue, full view" });
+const panel = (page: Page) => page.locator("[data-zuno=queue-panel]");
+const row = (page: Page, entryId: string) => list(page).locator(`[data-zuno=queue-row][data-entry-id="${entryId}"]`);
+const toast = (page: Page, text: string) => page.locator("[data-zuno=toast]").filter({ hasText: text });
+const selectionBar = (page: Page) => screen(page).locator("[data-zuno=queue-selection]");
+
+/** Opens `/queue` over a queue of `length` entries ("e1" … for tracks 1 …), `current` the
+ * index of the current one. */
+async function open(page: Page, product: string, length: number, current: number, nextUp = 0) {
+  await page.addInitScript(
+    ([n, c, flagged]) => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
+      core.state.trackLibrary.count = Math.max(n, 1);
+      core.seedQueue(
+        Array.from({ length: n }, (_, i) => i + 1),
+        c,
+        { kind: "album", id: 1, label: "Night Transit" },
+      );
+      // The first `flagged` entries after the current one were added with "play next".
+      core.state.queueState.entries = core.state.queueState.entries.map((entry, i) => (i > c && i <= c + flagged ? { ...entry, nextUp: true } : entry));
+    },
+    [length, current, nextUp] as const,
+  );
+  await page.goto(`${product}/queue`);
+  await expect(screen(page)).toBeVisible({ timeout: 15_000 });
+  if (length > 0) await expect(list(page).locator("[data-zuno=queue-row]").first()).toBeVisible();
+}
+
+const coreOrder = (page: Page) =>
+  page.evaluate(() => (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state.queueState.entries.map((entry) => entry.entryId));
+
+async function commandsSince(fake: FakeCoreControl, from: number) {
+  return (await fake.calls()).slice(from).filter((call) => !["tracks_by_ids", "get_audio_state", "log_ui_message"].includes(call.command));
+}
+
+test.describe("selection and removal", () => {
+  test("with only the current entry selected, the bar's Remove is disabled", async ({ page, fake, product }) => {
+    void fake;
+    await open(page, product, 5, 1);
+    await row(page, "e2").click();
+    await expect(selectionBar(page)).toContainText("1 selected");
+    await expect(selectionBar(page).getByRole("button", { name: "Remove" })).toBeDisabled();
+    await row(page, "e4").click({ modifiers: ["Control"] });
+    await expect(selectionBar(page)).toContainText("2 selected");
+    await expect(selectionBar(page).getByRole("button", { name: "Remove" })).toBeEnabled();
+    await page.keyboard.press("Escape");
+    await expect(selectionBar(page)).toHaveCount(0);
+  });
+
+  test("Delete on three selected sends one removal and focuses the next row left; Undo puts them back", async ({ page, fake, product }) => {
+    await open(page, product, 10, 0);
+    await row(page, "e3").click();
+    await row(page, "e5").click({ modifiers: ["Shift"] });
+    await expect(selectionBar(page)).toContainText("3 selected");
+    await page.keyboard.press("Delete");
+    await expect(toast(page, "Removed 3 tracks from the queue")).toBeVisible();
+    expect(await fake.argsOf("remove_from_queue")).toEqual([{ entryIds: ["e3", "e4", "e5"] }]);
+    await expect(row(page, "e6")).toBeFocused();
+    await expect(list(page).locator("[data-zuno=queue-row]")).toHaveCount(7);
+    const before = (await fake.calls()).length;
+    await toast(page, "Removed 3").getByRole("button", { name: "Undo" }).click();
+    await expect.poll(async () => (await commandsSince(fake, before)).map((call) => call.command)).toEqual([
+      "add_to_queue",
+      "get_queue_state",
+      "move_in_queue",
+      "move_in_queue",
+      "move_in_queue",
+    ]);
+    const moves = (await commandsSince(fake, before)).filter((call) => call.command === "move_in_queue").map((call) => call.args.toIndex);
+    expect(moves).toEqual([2, 3, 4]);
+    expect(await coreOrder(page)).toEqual(["e1", "e2", "e11", "e12", "e13", "e6", "e7", "e8", "e9", "e10"]);
+    await expect(list(page).locator("[data-zuno=queue-row]")).toHaveCount(10);
+  });
+
+  test("the remove button of a row removes that row, and the menu offers what fits the row", async ({ page, fake, product }) => {
+    await open(page, product, 4, 1);
+    await row(page, "e3").hover();
+    await row(page, "e3").getByRole("button", { name: "Remove Track 3 from the queue" }).click();
+    await expect.poll(() => fake.argsOf("remove_from_queue")).toEqual([{ entryIds: ["e3"] }]);
+    await row(page, "e2").click({ button: "right" });
+    const menu = page.getByRole("menu");
+    await expect(menu.getByRole("menuitem")).toHaveText(["Play now", "Show details"]);
+    await page.keyboard.press("Escape");
+    await row(page, "e4").focus();
+    await page.keyboard.press("Shift+F10");
+    await expect(menu.getByRole("menuitem")).toHaveText(["Play now", "Play next", "Show details", "Remove from the queue"]);
+  });
+});
+
+test.describe("clearing and shuffling", () => {
+  test("with one upcoming entry Clear works and Shuffle is disabled; with none both are", async ({ page, fake, product }) => {
+    void fake;
+    await open(page, product, 3, 1);
+    const toolbar = screen(page).locator("[data-zuno=queue-toolbar]");
+    await expect(toolbar.getByRole("button", { name: "Shuffle up next" })).toBeDisabled();
+    await toolbar.getByRole("button", { name: "Clear up next" }).click();
+    await expect(toast(page, "Cleared 1 track from up next")).toBeVisible();
+    await expect(toolbar.getByRole("button", { name: "Clear up next" })).toBeDisabled();
+    await expect(toolbar.getByRole("button", { name: "Shuffle up next" })).toBeDisabled();
+    await expect(toolbar.locator("[data-zuno-part=source]")).toHaveText("Playing from Night Transit");
+  });
+
+  test("Undo of a clear re-adds the next-up entries with next and the rest with end", async ({ page, fake, product }) => {
+    await open(page, product, 6, 0, 2);
+    await expect(list(page).locator("[data-zuno-part=section-header]")).toHaveText(["Now playing", "Next up · 2", "Up next · 3"]);
+    await screen(page).getByRole("button", { name: "Clear up next" }).click();
+    await toast(page, "Cleared 5 tracks").getByRole("button", { name: "Undo" }).click();
+    await expect.poll(() => fake.argsOf("add_to_queue")).toEqual([
+      { trackIds: [2, 3], position: "next", source: { kind: "tracks", id: null, label: "" } },
+      { trackIds: [4, 5, 6], position: "end", source: { kind: "tracks", id: null, label: "" } },
+    ]);
+    await expect(list(page).locator("[data-zuno-part=section-header]")).toHaveText(["Now playing", "Next up · 2", "Up next · 3"]);
+  });
+});
+
+test.describe("reordering", () => {
+  test("a pointer drag of entry 6 onto entry 3 sends move_in_queue with toIndex 3", async ({ page, fake, product }) => {
+    await open(page, product, 10, 0);
+    const from = (await row(page, "e7").boundingBox())!;
+    const to = (await row(page, "e4").boundingBox())!;
+    await page.mouse.move(from.x + 40, from.y + from.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(from.x + 40, from.y + from.height / 2 - 10, { steps: 5 });
+    await page.mouse.move(to.x + 40, to.y + to.height / 2, { steps: 10 });
+    await expect(row(page, "e4")).toHaveAttribute("data-drop-over", "true");
+    await page.mouse.up();
+    await expect.poll(() => fake.argsOf("move_in_queue")).toEqual([{ entryId: "e7", toIndex: 3 }]);
+    await expect.poll(() => coreOrder(page)).toEqual(["e1", "e2", "e3", "e7", "e4", "e5", "e6", "e8", "e9", "e10"]);
+  });
+
+  test("a keyboard drag (Alt+Enter, Up, Enter) moves too, and the lifted list leaves its keys to the drag", async ({ page, fake, product }) => {
+    await open(page, product, 10, 0);
+    await row(page, "e7").click();
+    await page.keyboard.press("Alt+Enter");
+    await expect(page.locator("[data-zuno=drag-overlay]")).toBeVisible();
+    // The list leaves ArrowDown to the drag: the active row stays entry 6; Escape cancels.
+    await page.keyboard.press("ArrowDown");
+    await expect(row(page, "e7")).toHaveAttribute("tabindex", "0");
+    await expect(row(page, "e8")).toHaveAttribute("tabindex", "-1");
+    await page.keyboard.press("Escape");
+    await expect(page.locator("[data-zuno=drag-overlay]")).toHaveCount(0);
+    expect(await fake.argsOf("move_in_queue")).toEqual([]);
+    await row(page, "e7").focus();
+    await page.keyboard.press("Alt+Enter");
+    await expect(page.locator("[data-zuno=drag-overlay]")).toBeVisible();
+    // Up steps the drag from row to row (the layer counts from the chip's centre, so the first
+    // steps may stay on the lifted row): read where it is, and step again until it is over entry 3.
+    const overRow = () => list(page).locator("[data-drop-over=true]").getAttribute("data-entry-id", { timeout: 100 }).catch(() => null);
+    await expect
+      .poll(
+        async () => {
+          const over = await overRow();
+          if (over !== "e4") await page.keyboard.press("ArrowUp");
+          return over;
+        },
+        { intervals: [250], timeout: 10_000 },
+      )
+      .toBe("e4");
+    await page.keyboard.press("Enter");
+    await expect.poll(() => fake.argsOf("move_in_queue")).toEqual([{ entryId: "e7", toIndex: 3 }]);
+  });
+
+  test("Alt+Up moves the focused entry and announces where; Alt+Up on the first upcoming entry does nothing", async ({ page, fake, product }) => {
+    await open(page, product, 6, 2);
+    await row(page, "e5").click();
+    await page.keyboard.press("Alt+ArrowUp");
+    await expect(screen(page).locator("[data-zuno=queue-list] [aria-live=polite]")).toHaveText("Moved to position 4 of 6");
+    await expect(row(page, "e5")).toBeFocused();
+    await page.keyboard.press("Alt+ArrowUp");
+    await page.keyboard.press("Alt+ArrowDown");
+    await expect.poll(() => fake.argsOf("move_in_queue")).toEqual([
+      { entryId: "e5", toIndex: 3 },
+      { entryId: "e5", toIndex: 4 },
+    ]);
+  });
+
+  test('a refused move shows "That position is not in the queue." and leaves the list', async ({ page, fake, product }) => {
+    await open(page, product, 6, 0);
+    await fake.reject("move_in_queue", { code: "QUEUE_INDEX_OUT_OF_RANGE", message: "Invalid track position in the queue", severity: "warning" });
+    await row(page, "e4").click();
+    await page.keyboard.press("Alt+ArrowDown");
+    await expect(toast(page, "That position is not in the queue.")).toHaveCount(1);
+    const shown = await list(page).locator("[data-zuno=queue-row]").evaluateAll((rows) => rows.map((r) => r.getAttribute("data-entry-id")));
+    expect(shown).toEqual(["e1", "e2", "e3", "e4", "e5", "e6"]);
+  });
+});
+
+test.describe("scrolling to the current entry", () => {
+  const box = (page: Page) => list(page);
+  const scrollTop = (page: Page) => box(page).evaluate((element) => element.scrollTop);
+  const headerTop = (page: Page) =>
+    page.evaluate(() => {
+      const listBox = document.querySelector('[data-zuno=queue] [role=listbox]')!;
+      const header = listBox.querySelector('[data-zuno-part=section-header][data-section=current]');
+      return header ? header.getBoundingClientRect().top - listBox.getBoundingClientRect().top : null;
+    });
+
+  test("a track change brings Now playing to the top, unless the list was scrolled away from it", async ({ page, fake, product }) => {
+    await open(page, product, 200, 50);
+    await screen(page).getByRole("button", { name: "History · 50" }).click();
+    // History opens above the current entry, which stays where it was.
+    await expect.poll(() => headerTop(page)).toBe(0);
+    await expect(list(page).locator('[data-section=history]').first()).toBeAttached();
+    // Playing the next entry while the current one is in view follows it.
+    await page.evaluate(() => (window as unknown as { __ZUNO_IPC__: { invoke(c: string, a: object): Promise<unknown> } }).__ZUNO_IPC__.invoke("jump_to_queue_entry", { entryId: "e52" }));
+    await expect(screen(page).getByRole("button", { name: "History · 51" })).toBeVisible();
+    await expect.poll(() => headerTop(page)).toBe(0);
+    // Scrolled far away, a track change leaves the list where the user put it.
+    await box(page).evaluate((element) => (element.scrollTop = element.scrollHeight));
+    const away = await scrollTop(page);
+    await page.evaluate(() => (window as unknown as { __ZUNO_IPC__: { invoke(c: string, a: object): Promise<unknown> } }).__ZUNO_IPC__.invoke("jump_to_queue_entry", { entryId: "e53" }));
+    await expect(screen(page).getByRole("button", { name: "History · 52" })).toBeVisible();
+    await expect(row(page, "e53")).toHaveCount(0);
+    expect(await scrollTop(page)).toBe(away);
+    void fake;
+  });
+});
+
+test.describe("the side panel", () => {
+  test('"Open the queue view" leads to /queue, and the panel and the screen share the selection', async ({ page, fake, product }) => {
+    void fake;
+    await open(page, product, 5, 0);
+    await page.goto(`${product}/home`);
+    await expect(panel(page).locator("[data-zuno=queue-row]").first()).toBeVisible({ timeout: 15_000 });
+    await panel(page).locator('[data-zuno=queue-row][data-entry-id="e3"]').click();
+    await panel(page).getByRole("button", { name: "Open the queue view" }).click();
+    await expect(page).toHaveURL(/\/queue$/);
+    await expect(row(page, "e3")).toHaveAttribute("aria-selected", "true");
+    await expect(selectionBar(page)).toContainText("1 selected");
+    await row(page, "e4").click({ modifiers: ["Control"] });
+    await expect(panel(page).locator('[data-zuno=queue-row][data-entry-id="e4"]')).toHaveAttribute("aria-selected", "true");
+  });
+
+  test("an empty queue shows the empty state in the panel and on the screen", async ({ page, fake, product }) => {
+    void fake;
+    await open(page, product, 0, -1);
+    await expect(screen(page).getByText("The queue is empty")).toBeVisible();
+    await expect(panel(page).getByText("Play a track and what comes next shows up here.")).toBeVisible();
+    await expect(screen(page).getByText("0 tracks in the queue.")).toBeVisible();
+  });
+});
