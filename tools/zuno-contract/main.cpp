@@ -22,6 +22,7 @@
 #include "zuno/domain/album_rows.hpp"
 #include "zuno/domain/artist_info.hpp"
 #include "zuno/domain/artist_rows.hpp"
+#include "zuno/domain/cover_online.hpp"
 #include "zuno/domain/error_codes.hpp"
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/home_sections.hpp"
@@ -320,6 +321,36 @@ ordered_json match_review_samples() {
     return ordered_json::array({wire(track)});
 }
 
+// The dialog's start for an album with a cover the user chose and a release, and for a bare
+// album while online covers are off.
+ordered_json cover_options_samples() {
+    const domain::CoverOptionsDto chosen{.current = "9c1b7e2d4a6f80135e7d9b2c4a6f8013.jpg",
+                                         .chosen = "user",
+                                         .has_release = true,
+                                         .online = true};
+    const domain::CoverOptionsDto bare{
+        .current = std::nullopt, .chosen = std::nullopt, .has_release = false, .online = false};
+    return ordered_json::array({wire(chosen), wire(bare)});
+}
+
+// A search that found a front and a back picture, and one for an album without a release.
+ordered_json cover_find_samples() {
+    domain::CoverFindDto found{.lookup = domain::CoverLookup::Found, .candidates = {}};
+    found.candidates.push_back({.image_id = "20451337",
+                                .preview = "0a1b2c3d4e5f60718293a4b5c6d7e8f9.jpg",
+                                .front = true,
+                                .back = false,
+                                .types = {"Front"}});
+    found.candidates.push_back({.image_id = "20451338",
+                                .preview = "f9e8d7c6b5a4938271605f4e3d2c1b0a.jpg",
+                                .front = false,
+                                .back = true,
+                                .types = {"Back", "Spine"}});
+    const domain::CoverFindDto no_release{.lookup = domain::CoverLookup::NoRelease,
+                                          .candidates = {}};
+    return ordered_json::array({wire(found), wire(no_release)});
+}
+
 // The updater's status at start (every nullable member null), and after a failed check that
 // kept the offer an earlier one found (every member set).
 ordered_json update_status_samples() {
@@ -442,7 +473,9 @@ ordered_json record_samples() {
             {"MatchStatusDto", match_status_samples()},
             {"MatchReviewDto", match_review_samples()},
             {"ArtistInfoDto", artist_info_samples()},
-            {"UpdateStatusDto", update_status_samples()}};
+            {"UpdateStatusDto", update_status_samples()},
+            {"CoverOptionsDto", cover_options_samples()},
+            {"CoverFindDto", cover_find_samples()}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.

@@ -9,6 +9,8 @@ import { commandBindings } from "./generated/command-bindings";
 import { eventNames } from "./generated/events";
 import type {
   ArtistInfoDto,
+  CoverFindDto,
+  CoverOptionsDto,
   HistoryPageDto,
   LyricsSearchDto,
   MatchReviewDto,
@@ -162,6 +164,9 @@ describe("the wire types against the contract's samples", () => {
         error: null,
         checkedAt: null,
       } satisfies UpdateStatusDto,
+      // No screen opens the "Find cover" dialog yet: the answers' keys as their types give them.
+      CoverOptionsDto: { current: null, chosen: null, hasRelease: false, online: false } satisfies CoverOptionsDto,
+      CoverFindDto: { lookup: "noRelease", candidates: [] } satisfies CoverFindDto,
     };
     for (const [name, sampled] of Object.entries(samples)) {
       // A record sampled in several shapes is a list of samples with one key set.

@@ -50,6 +50,7 @@
 #include "zuno/core/commands/library/select_library_folder.hpp"
 #include "zuno/core/commands/lyrics/lyrics_commands.hpp"
 #include "zuno/core/commands/online/artist_info_commands.hpp"
+#include "zuno/core/commands/online/cover_online_commands.hpp"
 #include "zuno/core/commands/online/online_commands.hpp"
 #include "zuno/core/commands/online/online_match_commands.hpp"
 #include "zuno/core/commands/playback/playback_commands.hpp"
@@ -492,6 +493,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_update_commands(*run.router, run.runtime->blocking(), std::move(updates));
     ipc::register_match_commands(*run.router);
     ipc::register_artist_info_commands(*run.router, run.runtime->blocking());
+    ipc::register_cover_online_commands(*run.router, run.runtime->blocking());
     ipc::register_backup_commands(*run.router);
     ipc::register_health_commands(*run.router);
     ipc::register_folder_commands(*run.router, run.runtime->blocking());

@@ -34,4 +34,11 @@ std::expected<std::optional<std::string>, domain::AppError> set_album_cover(
     const Store& store, std::int64_t album_id, const domain::CoverInfo& cover,
     domain::CoverSource source);
 
+// Forgets the album's chosen cover and shows again the cover most of its tracks use (a tie goes
+// to the cover of the lowest track id), in one transaction. Gives that cover, or nothing when
+// no track has one; an id of no album changes nothing and gives nothing. A failure is
+// DB_COVERS_WRITE_FAILED.
+std::expected<std::optional<std::string>, domain::AppError> revert_album_cover(
+    const Store& store, std::int64_t album_id);
+
 }  // namespace zuno::store

@@ -7,6 +7,7 @@
 #include "zuno/domain/artist_info.hpp"
 #include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/contact.hpp"
+#include "zuno/domain/cover_online.hpp"
 #include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/labels.hpp"
@@ -82,7 +83,7 @@ using MatchReviewKind = domain::MatchReviewKind;
 using MatchReviewDto = domain::MatchReviewDto;
 using EnrichStatusDto = Placeholder<"EnrichStatusDto", "zuno_lib::enrich">;
 using ArtistInfoDto = domain::ArtistInfoDto;
-using CoverOptionsDto = Placeholder<"CoverOptionsDto", "zuno_lib::cover_online">;
-using CoverFindDto = Placeholder<"CoverFindDto", "zuno_lib::cover_online">;
+using CoverOptionsDto = domain::CoverOptionsDto;
+using CoverFindDto = domain::CoverFindDto;
 
 }  // namespace zuno::core::ipc::placeholder
