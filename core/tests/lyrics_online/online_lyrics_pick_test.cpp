@@ -7,6 +7,7 @@
 
 #include "lyrics_online/online_lyrics_rig.hpp"
 #include "zuno/core/lyrics_online/online_lyrics_pick.hpp"
+#include "zuno/core/online/online_gate.hpp"
 #include "zuno/testing/sql_failures.hpp"
 
 namespace zuno::core::lyrics_online {
