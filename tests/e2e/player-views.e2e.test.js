@@ -96,6 +96,23 @@ const tallestBar = `
   }
   return 0;`;
 
+// Watches the spectrum from the page's own frames, so the time it takes to reach rest is not
+// stretched by the driver's round trips: how long after arming the bars first stand at rest.
+const restWatch = `
+  const selector = arguments[0];
+  const tallest = () => {${tallestBar.replaceAll("arguments[0]", "selector")}};
+  const start = performance.now();
+  window.__zunoRestAfter = null;
+  const frame = () => {
+    if (tallest() === 2) {
+      window.__zunoRestAfter = performance.now() - start;
+      return;
+    }
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return null;`;
+
 describe("the player's views in the program", () => {
   const suite = programSuite("player-views");
   const { profile } = suite;
@@ -157,9 +174,9 @@ describe("the player's views in the program", () => {
     const client = page();
     await invoke(client, "pause_track");
     await waitFor(async () => (await engine()).status === "paused", 10_000, "the core to report paused");
-    const pausedAt = Date.now();
-    await waitFor(async () => (await barHeight()) === 2, 3_000, "the bars at rest", 50);
-    expect(Date.now() - pausedAt).toBeLessThan(1_000);
+    await client.executeScript(restWatch, [spectrum]);
+    const restAfter = await waitFor(() => client.executeScript("return window.__zunoRestAfter", []), 3_000, "the bars at rest", 50);
+    expect(restAfter).toBeLessThan(1_000);
     await sleep(500);
     expect(await barHeight()).toBe(2);
   });
