@@ -2,14 +2,11 @@
 
 #include <limits>
 
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/online/text/mbid.hpp"
 
 namespace zuno::core::artist_info {
 namespace {
-
-char lower_ascii(char c) noexcept {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 constexpr std::size_t kStoredIdBytes = 36;
 
@@ -20,15 +17,7 @@ bool is_well_formed_id(std::string_view id) noexcept {
 }
 
 bool same_id_ignoring_case(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return domain::text::equals_ascii_ci(a, b);
 }
 
 std::int64_t saturating_age(std::int64_t now, std::int64_t then) noexcept {

@@ -7,6 +7,7 @@
 #include "zuno/core/online/online_gate.hpp"
 #include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/online/artistinfo/artist_info_client.hpp"
 #include "zuno/online/artistinfo/artist_photo.hpp"
 #include "zuno/online/client/service_endpoints.hpp"
@@ -20,15 +21,6 @@ namespace {
 namespace store_info = store::artist_info;
 using zuno::online::OnlineError;
 using zuno::online::OnlineErrorKind;
-
-std::string ascii_lowercase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
 
 // The picture download's errors that mean no picture; every other kind ends the lookup.
 bool means_no_picture(const OnlineError& error) noexcept {
@@ -116,7 +108,7 @@ std::expected<ArtistInfoRefresh, domain::AppError> refresh_artist_info(
     if (!facts) {
         return std::unexpected(online::artist_info_error(facts.error()));
     }
-    store_info::ArtistProfileRow row = row_of(ascii_lowercase(**chosen), *facts);
+    store_info::ArtistProfileRow row = row_of(domain::text::ascii_lowercase(**chosen), *facts);
     std::optional<store_info::ArtistPhotoCover> cover;
     if (*facts && (*facts)->photo) {
         const auto& photo = *(*facts)->photo;

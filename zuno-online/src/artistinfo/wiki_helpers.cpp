@@ -2,23 +2,12 @@
 
 #include <array>
 
+#include "zuno/domain/text/ascii_case.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/online/text/online_text.hpp"
 
 namespace zuno::online {
 namespace {
-
-char ascii_lower(char c) noexcept {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string ascii_lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = ascii_lower(c);
-    }
-    return out;
-}
 
 bool is_forbidden_title_char(char32_t c) noexcept {
     switch (c) {
@@ -44,7 +33,7 @@ bool has_picture_ending(std::string_view title) {
     if (title.size() < 4) {
         return false;
     }
-    const std::string lowered = ascii_lowered(title);
+    const std::string lowered = domain::text::ascii_lowercase(title);
     constexpr std::array<std::string_view, 4> kEndings = {".jpg", ".jpeg", ".png", ".webp"};
     for (std::string_view ending : kEndings) {
         if (std::string_view(lowered).ends_with(ending)) {
@@ -84,7 +73,7 @@ const nlohmann::json* member(const nlohmann::json& value, std::string_view key) 
 }  // namespace
 
 std::vector<std::string> pick_wiki_language(std::string_view interface_language) {
-    const std::string lowered = ascii_lowered(interface_language);
+    const std::string lowered = domain::text::ascii_lowercase(interface_language);
     if (lowered.size() >= 2 && lowered.starts_with("pt")) {
         return {"pt", "en"};
     }
