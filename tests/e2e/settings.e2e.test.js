@@ -25,7 +25,7 @@ const everyTrack = {
   sort: "title",
   dir: "asc",
   offset: 0,
-  limit: 1000,
+  limit: 500,
 };
 
 /** @param {import("webdriver").Client} client */
@@ -385,7 +385,7 @@ describe("a backup saved and restored from the Library tab in the program", () =
 
     profile.answerDialogs([file]);
     await clickButton(client, "#setting-backup", "Restore from a backup…");
-    await element(client, `${dialog} [data-zuno-part="row"]`);
+    await element(client, `${dialog} [data-zuno-part="row"][data-section="likes"]`);
     /** @type {[string, boolean, boolean, string][]} */
     const rows = await client.executeScript(
       `return [...document.querySelectorAll(arguments[0] + ' [data-zuno-part="row"]')].map((row) => {
