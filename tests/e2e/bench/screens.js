@@ -383,6 +383,8 @@ async function typingRows(client) {
     console.log(`${String(length).padStart(2)} characters  last key to drawn preview less 200 ${figures(preview)} | slowest call alone ${figures(slowest)}`);
     console.log(`${"".padEnd(14)} preview less the slowest call ${figures(over)} (goal p95 <= 50) | longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50)`);
   }
+}
+
 // Arms the page for the next click on Play: the click's event time, and the time of the first
 // queue change that carries the expected number of entries.
 const armPlayScript = `
