@@ -94,6 +94,8 @@ describe("the catalogue", () => {
     "screens.library_health.incomplete",
     "screens.library_health.folders",
     "screens.library_health.export",
+    "components.library_settings.backup",
+    "components.library_settings",
     "components.playback_settings",
     "components.playback_transition_settings",
     "components.resume_on_start_settings",
