@@ -73,7 +73,7 @@ export function NowPlayingView() {
         data-idle={idle ? "" : undefined}
         data-fullscreen={fullscreen ? "" : undefined}
         data-shortcuts="playback"
-        className={cn("fixed inset-0 z-50 flex flex-col overflow-hidden bg-background text-foreground outline-none", idle && "cursor-none")}
+        className={cn("fixed inset-0 z-(--z-overlay) flex flex-col overflow-hidden bg-background text-foreground outline-none", idle && "cursor-none")}
       >
         <NowPlayingBackground coverHash={track?.coverHash} withVisualizer={layout !== "visualizer"} />
         <div role="status" aria-live="polite" className="sr-only">

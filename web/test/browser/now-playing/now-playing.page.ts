@@ -108,7 +108,14 @@ test.describe("fullscreen", () => {
     await openView(page);
     await fake.reject("set_fullscreen", { code: "WINDOW_FULLSCREEN_FAILED", message: "no", severity: "high" });
     await fullscreenButton(page).click();
-    await expect(page.locator("[data-zuno=toast]").filter({ hasText: "Couldn't change the fullscreen mode." })).toBeVisible();
+    const toast = page.locator("[data-zuno=toast]").filter({ hasText: "Couldn't change the fullscreen mode." });
+    await expect(toast).toBeVisible();
+    // Drawn above the view, not under it.
+    const onTop = await toast.evaluate((element) => {
+      const box = element.getBoundingClientRect();
+      return element.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));
+    });
+    expect(onTop).toBe(true);
     await expect(fullscreenButton(page)).toHaveAttribute("aria-pressed", "false");
     await expect(fullscreenButton(page)).toHaveAccessibleName("Enter fullscreen");
     // Nothing was applied, so closing sends nothing more.
