@@ -262,3 +262,13 @@ test("Open the queue hides the view and goes to the queue screen", async ({ page
   await expect(view(page)).toHaveCount(0);
   await expect(page).toHaveURL(/\/queue(\?|$)/);
 });
+
+test("a switch to a compact layout closes the view", async ({ page, fake, product }) => {
+  // The layout the core reports at start comes in only once the view is open.
+  await fake.beforeLoad("reply", "get_layout_state", { mode: "miniBar", lastMini: "miniBar" });
+  await fake.beforeLoad("hold", "get_layout_state");
+  await openPage(page, fake, product);
+  await openView(page);
+  await fake.release("get_layout_state");
+  await expect(view(page)).toHaveCount(0);
+});
