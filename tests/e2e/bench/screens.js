@@ -5,18 +5,20 @@
 // core command alone through `invoke`. Then the Search screen's preview while typing (queries of
 // 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
-// typing), and the Liked screen's albums with 5,000 liked albums. Last, Restore in the backup
-// dialog after a visit to the Tracks screen: from the click to the drawn report beside the
-// restore alone, and the Tracks screen's rows drawn again afterwards. Percentiles are p50 and p95
-// in milliseconds.
+// typing), the Liked screen's albums with 5,000 liked albums, and the now-playing view (from
+// Ctrl+Shift+N to its first frame with the cover, and the web process's CPU while it sits idle
+// over a spinning record). Last, Restore in the backup dialog after a visit to the Tracks screen:
+// from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
+// again afterwards. Percentiles are p50 and p95 in milliseconds.
 // Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
 import { existsSync, writeFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import { join } from "node:path";
 
 import { startDriver } from "../support/driver.js";
 import { invoke, waitForPage } from "../support/page.js";
 import { endProgram, startProgram } from "../support/program.js";
-import { waitFor } from "../support/processes.js";
+import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
 import { makeProfile } from "../support/profile.js";
 
 const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.argv.slice(2);
@@ -563,6 +565,79 @@ async function timeRestoreReport(client) {
   console.log(`${"".padEnd(10)} the Tracks screen's first rows drawn again after the report ${figures(tracksAgain)}`);
 }
 
+// Arms the page for the next Ctrl+Shift+N: the key's event time, then each animation frame until
+// the now-playing view shows its cover (the picture decoded, or the placeholder of a track
+// without one).
+const nowPlayingArmScript = `
+  const marks = { key: null, shown: null };
+  window.__zunoNowPlayingMarks = marks;
+  document.addEventListener("keydown", (event) => {
+    marks.key = event.timeStamp;
+    const frame = (time) => {
+      const cover = document.querySelector('[data-zuno="now-playing"] [data-zuno-part="layout"] [data-zuno="cover"]');
+      const img = cover?.querySelector("img");
+      if (cover && (img ? img.complete && img.naturalWidth > 0 : cover.dataset.state === "placeholder")) {
+        marks.shown = time;
+        return;
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true, once: true });
+  return null;`;
+
+const ctrlShiftN = [
+  { type: "keyDown", value: "\uE009" },
+  { type: "keyDown", value: "\uE008" },
+  { type: "keyDown", value: "n" },
+  { type: "keyUp", value: "n" },
+  { type: "keyUp", value: "\uE008" },
+  { type: "keyUp", value: "\uE009" },
+];
+
+/**
+ * The now-playing view: `navigations` openings by Ctrl+Shift+N, from the key to the first frame
+ * with its cover, each closed again with Escape; then the web process's CPU while the view sits
+ * idle over a spinning record for `idleSeconds`.
+ */
+async function nowPlayingRows(client, run, idleSeconds = 20) {
+  const shown = [];
+  const viewOpen = () => client.executeScript('return document.querySelector(\'[data-zuno="now-playing"]\') !== null', []);
+  await client.executeScript("localStorage.setItem('zuno-now-playing-settings', JSON.stringify({ state: { layout: 'artwork' }, version: 2 })); return null", []);
+  await client.refresh();
+  await waitForPage(client);
+  await invoke(client, "resume_track").catch(() => invoke(client, "toggle_play"));
+  for (let i = 0; i < navigations; i++) {
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await client.executeScript(nowPlayingArmScript, []);
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlShiftN }]);
+    await client.releaseActions();
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoNowPlayingMarks", []);
+      return held.shown !== null ? held : null;
+    }, 15_000, "the now-playing view with its cover", 20);
+    shown.push(marks.shown - marks.key);
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+    await client.releaseActions();
+    await waitFor(async () => !(await viewOpen()), 15_000, "the view to close", 20);
+  }
+  console.log(`Now playing Ctrl+Shift+N to the first frame with the cover ${figures(shown)} (goal: p95 <= 150 ms)`);
+
+  await client.executeScript("localStorage.setItem('zuno-now-playing-settings', JSON.stringify({ state: { layout: 'vinyl', discStyle: 'spinning' }, version: 2 })); return null", []);
+  await client.refresh();
+  await waitForPage(client);
+  await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing" || null, 15_000, "playback for the turning record", 100);
+  await client.performActions([{ type: "key", id: "keyboard", actions: ctrlShiftN }]);
+  await client.releaseActions();
+  await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="now-playing"][data-idle]\') !== null', []), 15_000, "the view to go idle", 200);
+  const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
+  const before = cpuSeconds(web);
+  const started = Date.now();
+  await sleep(idleSeconds * 1000);
+  const share = ((cpuSeconds(web) - before) / ((Date.now() - started) / 1000)) * 100;
+  console.log(`Now playing idle over a spinning record, web process CPU ${share.toFixed(1)} % of a core over ${idleSeconds} s (goal: <= 5 %); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+}
+
 const profile = makeProfile("bench-screens", { home: profileFolder });
 const scanned = join(profileFolder, "scanned");
 const driver = await startDriver(profile.env);
@@ -648,6 +723,7 @@ try {
   }
   await typingRows(client);
   await timeFolderPlay(client, rootId);
+  await nowPlayingRows(client, run);
   await timeRestoreReport(client);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
