@@ -11,6 +11,7 @@ import { emptyHistory, type FakeHistory } from "./time-machine";
 import { emptyHealth, type FakeHealth } from "./library-health";
 import { emptyQueueExtras, type FakeQueueExtras } from "./queue";
 import { emptyFolderTree, type FakeFolderTree } from "./folder-tree";
+import { emptyThemes, fakeUserCssSnapshot, type FakeThemes } from "./themes";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -61,6 +62,8 @@ export interface FakeState {
   health: FakeHealth;
   /** The folder levels of the library roots (none by default). */
   folderTree: FakeFolderTree;
+  /** The theme catalogue, safe mode, the user's stylesheets and the cover accents. */
+  themes: FakeThemes;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
   /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
@@ -124,6 +127,7 @@ export function defaultFakeState(): FakeState {
     history: emptyHistory(),
     health: emptyHealth(),
     folderTree: emptyFolderTree(),
+    themes: emptyThemes(),
     outbox: [],
     analysis: { nextId: 1, open: [] },
   };
@@ -158,4 +162,8 @@ export const recordSamples = {
   PlaylistFolderDto: () => playlistHandlers.playlist_folder_list!(withPlaylist(), {})[0],
   PlaylistItemsPageDto: () => playlistHandlers.playlist_items!(withPlaylist(), { id: 1, offset: 0, limit: 1 }),
   AddResultDto: () => playlistHandlers.playlist_add_tracks!(withPlaylist(), { id: 1, trackIds: [1], at: null, onDuplicate: "skip" }),
+  ThemeCatalog: (s: FakeState) => s.themes.catalog,
+  UserCssSnapshot: (s: FakeState) => fakeUserCssSnapshot(s),
+  UserCssFile: () => ({ status: "ok", text: "body {}" }),
+  CoverAccentDto: () => ({ light: "#b4532a", dark: "#e08a5c" }),
 } as const;
