@@ -8,7 +8,8 @@
 # average. Goals: first paint p95 at most 150 ms; content no later than the command plus 50 ms.
 # Then queries typed into the Search screen: the drawn preview no later than its slowest core
 # call plus 50 ms after the box's pause, with no frame gap above 50 ms; the Liked screen's albums
-# are read with 5,000 of them liked (made once in the kept profile).
+# are read with 5,000 of them liked (made once in the kept profile). Then theme changes over the
+# Tracks screen: the first frame in the new colours, goal p95 at most 100 ms.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh

@@ -3,7 +3,7 @@
 // per theme with any status the core reports, and the cover accents. Saving a stylesheet and
 // entering or leaving safe mode announce `appearance:changed`, as the core does.
 import type { CoverAccentDto, ThemeCatalog, UserCssFile, UserCssSnapshot } from "../../ipc/generated/wire-types";
-import builtinCatalog from "./builtin-themes.json";
+import builtinCatalog from "./builtin-themes.json" with { type: "json" };
 import { commandError } from "./command-error";
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";

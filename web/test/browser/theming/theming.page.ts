@@ -58,13 +58,17 @@ test("another piece replacing the adopted sheets gets the three back at the end"
     const other = new CSSStyleSheet();
     other.replaceSync("body { color: rgb(1, 1, 1); }");
     document.adoptedStyleSheets = [other];
+    // The next use of the sheets: custom.css changed on disk.
+    const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { themes: { global: unknown } } } } }).__ZUNO_FAKE__.core;
+    core.state.themes.global = { status: "ok", text: "body { outline: 1px solid rgb(7, 8, 9); }" };
   });
   await fake.emit("appearance:changed", null);
   await expect.poll(async () => (await adoptedTexts(page)).length).toBe(4);
   const texts = await adoptedTexts(page);
   expect(texts[0]).toContain("rgb(1, 1, 1)");
   expect(texts[1]).toContain("--background");
-  expect(texts[2]).toContain("rgb(9, 8, 7)");
+  expect(texts[2]).toContain("rgb(7, 8, 9)");
+  expect(texts[3]).toBe("");
 });
 
 test("without constructed sheets the theme goes inline and the theme's stylesheet follows custom.css", async ({ page, fake, product }) => {
