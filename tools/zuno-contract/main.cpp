@@ -415,8 +415,9 @@ ordered_json builtin_theme_catalog() {
     for (const auto& file : core::theme::builtin_theme_files()) {
         auto theme = core::theme::parse_theme_file(file.text);
         if (!theme) {
-            std::fprintf(stderr, "zuno-contract: %.*s: %s\n", static_cast<int>(file.file_name.size()),
-                         file.file_name.data(), theme.error().display().c_str());
+            std::fprintf(stderr, "zuno-contract: %.*s: %s\n",
+                         static_cast<int>(file.file_name.size()), file.file_name.data(),
+                         theme.error().display().c_str());
             return ordered_json();
         }
         catalog.themes.push_back(std::move(*theme));
@@ -463,6 +464,9 @@ ordered_json record_samples() {
 
     const CatalogueSamples catalogue = catalogue_samples();
     const PlaylistSamples playlists = playlist_samples();
+    const domain::UserCssSnapshot css_snapshot{true, false, "body {}", std::nullopt};
+    const domain::UserCssFile css_file{domain::UserCssStatus::Ok, "body {}"};
+    const domain::CoverAccentDto accent{"#b4532a", "#e08a5c"};
     return {{"AppInfoDto", app_info()},
             {"TrackLyrics", wire(lyrics)},
             {"UserLyricsLine", wire(zuno::lyrics::UserLyricsLine{12'340, "Hello world"})},
@@ -500,9 +504,9 @@ ordered_json record_samples() {
             {"CoverOptionsDto", cover_options_samples()},
             {"CoverFindDto", cover_find_samples()},
             {"ThemeCatalog", builtin_theme_catalog()},
-            {"UserCssSnapshot", wire(domain::UserCssSnapshot{true, false, "body {}", std::nullopt})},
-            {"UserCssFile", wire(domain::UserCssFile{domain::UserCssStatus::Ok, "body {}"})},
-            {"CoverAccentDto", wire(domain::CoverAccentDto{"#b4532a", "#e08a5c"})}};
+            {"UserCssSnapshot", wire(css_snapshot)},
+            {"UserCssFile", wire(css_file)},
+            {"CoverAccentDto", wire(accent)}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.
