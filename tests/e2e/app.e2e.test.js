@@ -29,12 +29,13 @@ const colourTokens = [
 const sidebarCollapsed = "return document.querySelector('[data-zuno=\"sidebar\"]')?.getAttribute('data-collapsed') ?? null";
 
 /**
- * The colour tokens the root element lacks (each must hold a hex colour).
+ * The colour tokens the root element lacks (each must hold a hex colour): inline from the
+ * bootstrap script until the page's theme sheet takes them over, so read as computed.
  * @param {import("webdriver").Client} client
  */
 async function missingColours(client) {
   const values = await client.executeScript(
-    "return arguments[0].map((t) => document.documentElement.style.getPropertyValue('--' + t))",
+    "const style = getComputedStyle(document.documentElement); return arguments[0].map((t) => style.getPropertyValue('--' + t))",
     [colourTokens],
   );
   return colourTokens.filter((_, i) => !/^#[0-9a-f]{3,8}$/i.test(String(values[i]).trim()));

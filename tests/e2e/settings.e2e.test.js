@@ -2,9 +2,10 @@
 // chunk from the embedded assets under the program's policy, its search finds a section by a
 // Portuguese word, the General tab's language select turns the page Portuguese through the
 // core, and two quick layout changes are both stored across a restart; the Playback and Audio
-// tabs store what they change; and a backup saved from the Library tab brings back what was
-// taken away after it. The log is checked after every test.
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
+// tabs store what they change; the active theme and the user stylesheets reach the page; and a
+// backup saved from the Library tab brings back what was taken away after it. The log is checked
+// after every test.
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
 import { beforeAll, describe, expect, it } from "vitest";
@@ -289,6 +290,86 @@ describe("the Playback and Audio tabs in the program", () => {
     expect(await attribute(client, "#setting-transitions [role=slider]", "aria-valuenow")).toBe("5000");
     expect(await attribute(client, '[data-zuno="private-session-switch"]', "aria-checked")).toBe("true");
     expect(await texts(client, '#setting-shuffle [aria-live="polite"] p')).toContain("Deep Rescue");
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});
+
+describe("the theme and the user stylesheets in the program", () => {
+  const suite = programSuite("settings-theming");
+  const { profile } = suite;
+  const page = () => suite.page();
+  const css = join(profile.home, ".config/zuno/css");
+  /** @param {string} name */
+  const rootValue = (name) => page().executeScript("return getComputedStyle(document.documentElement).getPropertyValue(arguments[0]).trim()", [name]);
+  const outline = () => page().executeScript("const s = getComputedStyle(document.body); return s.outlineStyle === 'none' ? 'none' : s.outlineColor", []);
+  const inlineTheme = () =>
+    page().executeScript(
+      "const s = document.documentElement.style; return Array.from({ length: s.length }, (_, i) => s.item(i)).filter((n) => n.startsWith('--') || n === 'color-scheme')",
+      [],
+    );
+  /** Waits until `read` gives `value`. */
+  const until = (/** @type {() => Promise<unknown>} */ read, /** @type {unknown} */ value, /** @type {string} */ what) =>
+    waitFor(async () => (await read()) === value, 10_000, what, 50);
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    await addFixtureLibrary(profile, page());
+    await element(page(), '[data-zuno="app-shell"]');
+  }, 120_000);
+
+  it("paints another built-in theme set through update_settings, through the constructed sheet", async () => {
+    const client = page();
+    expect(await rootValue("--background")).toBe("#161417");
+    const settings = /** @type {any} */ (await invoke(client, "get_settings"));
+    await invoke(client, "update_settings", { update: { group: "appearance", value: { ...settings.appearance, activeThemeId: "linen" } } });
+    await until(() => rootValue("--background"), "#f6f1e7", "the linen background on the root");
+    expect(await rootValue("color-scheme")).toBe("light");
+    expect(await inlineTheme()).toEqual([]);
+    // WebKitGTK takes the constructed sheets: the theme sits in an adopted `:root` rule.
+    expect(
+      await client.executeScript("return document.adoptedStyleSheets.some((sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === ':root'))", []),
+    ).toBe(true);
+  });
+
+  it("applies a rule saved in the Customization tab, and the same file rewritten on disk without a reload", async () => {
+    const client = page();
+    await client.executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("customization"))); return null;`, []);
+    await waitForPage(client);
+    const area = await element(client, '[data-zuno="user-css-editor"][data-scope="global"] textarea');
+    await waitFor(async () => (await client.executeScript("return document.querySelector(arguments[0])?.disabled === false", ['[data-zuno="user-css-editor"][data-scope="global"] textarea'])) === true, 10_000, "the editor enabled", 100);
+    await client.elementSendKeys(area, "body { outline: 3px solid rgb(1, 2, 3) }");
+    const save = await waitFor(
+      () => client.executeScript(`const b = [...document.querySelectorAll('[data-zuno="user-css-editor"][data-scope="global"] button')].find((e) => e.textContent.trim() === "Save"); return b && !b.disabled ? true : undefined;`, []),
+      10_000,
+      "Save enabled",
+      100,
+    );
+    expect(save).toBe(true);
+    await client.executeScript(`[...document.querySelectorAll('[data-zuno="user-css-editor"][data-scope="global"] button')].find((e) => e.textContent.trim() === "Save").click(); return null;`, []);
+    await until(outline, "rgb(1, 2, 3)", "the saved rule on the body");
+
+    await client.executeScript("window.__zunoE2eSamePage = true; return null;", []);
+    writeFileSync(join(css, "custom.css"), "body { outline: 3px solid rgb(4, 5, 6) }\n");
+    await until(outline, "rgb(4, 5, 6)", "the rewritten file on the body");
+    expect(await client.executeScript("return window.__zunoE2eSamePage === true", [])).toBe(true);
+  });
+
+  it("shows the banner and the default theme in safe mode, and Leave safe mode brings the theme and the rule back", async () => {
+    const client = page();
+    await invoke(client, "safe_mode_enter");
+    await element(client, '[data-zuno="safe-mode-banner"]');
+    await until(() => rootValue("--background"), "#161417", "the default theme in safe mode");
+    await until(outline, "none", "no user CSS in safe mode");
+    await clickUnobscured(client, await element(client, '[data-zuno="safe-mode-banner"] [data-zuno-part="exit"]'));
+    await until(() => rootValue("--background"), "#f6f1e7", "the chosen theme back");
+    await until(outline, "rgb(4, 5, 6)", "the rule back");
+    expect(await client.executeScript("return document.querySelector('[data-zuno=\"safe-mode-banner\"]')", [])).toBeNull();
   });
 
   it("ends cleanly", async () => {

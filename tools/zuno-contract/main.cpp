@@ -19,6 +19,8 @@
 #include "zuno/core/ipc/events/update_status.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/core/theme/builtin_themes.hpp"
+#include "zuno/core/theme/theme_file.hpp"
 #include "zuno/domain/album_rows.hpp"
 #include "zuno/domain/artist_info.hpp"
 #include "zuno/domain/artist_rows.hpp"
@@ -39,7 +41,10 @@
 #include "zuno/domain/playlist_items.hpp"
 #include "zuno/domain/settings/settings.hpp"
 #include "zuno/domain/theme/theme.hpp"
+#include "zuno/domain/theme/theme_catalog.hpp"
 #include "zuno/domain/time_machine.hpp"
+#include "zuno/domain/track_details.hpp"
+#include "zuno/domain/user_css_dto.hpp"
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/lyrics/parse.hpp"
 #include "zuno/lyrics/track_lyrics.hpp"
@@ -443,6 +448,25 @@ BackupSamples backup_samples() {
     return s;
 }
 
+// The catalogue of a fresh themes folder: the eight built-in themes, none left out. The page's
+// test double answers `load_themes` with exactly these.
+ordered_json builtin_theme_catalog() {
+    domain::ThemeCatalog catalog;
+    for (const auto& file : core::theme::builtin_theme_files()) {
+        auto theme = core::theme::parse_theme_file(file.text);
+        if (!theme) {
+            std::fprintf(stderr, "zuno-contract: %.*s: %s\n",
+                         static_cast<int>(file.file_name.size()), file.file_name.data(),
+                         theme.error().display().c_str());
+            return ordered_json();
+        }
+        catalog.themes.push_back(std::move(*theme));
+    }
+    for (auto id : core::theme::bundled_theme_ids())
+        catalog.bundled.emplace_back(id);
+    return wire(catalog);
+}
+
 ordered_json record_samples() {
     core::audio::EngineStateDTO engine;
     engine.status = domain::PlaybackStatus::Playing;
@@ -481,6 +505,9 @@ ordered_json record_samples() {
     const CatalogueSamples catalogue = catalogue_samples();
     const PlaylistSamples playlists = playlist_samples();
     const BackupSamples backups = backup_samples();
+    const domain::UserCssSnapshot css_snapshot{true, false, "body {}", std::nullopt};
+    const domain::UserCssFile css_file{domain::UserCssStatus::Ok, "body {}"};
+    const domain::CoverAccentDto accent{"#b4532a", "#e08a5c"};
     return {{"AppInfoDto", app_info()},
             {"TrackLyrics", wire(lyrics)},
             {"UserLyricsLine", wire(zuno::lyrics::UserLyricsLine{12'340, "Hello world"})},
@@ -520,7 +547,11 @@ ordered_json record_samples() {
             {"ArtistInfoDto", artist_info_samples()},
             {"UpdateStatusDto", update_status_samples()},
             {"CoverOptionsDto", cover_options_samples()},
-            {"CoverFindDto", cover_find_samples()}};
+            {"CoverFindDto", cover_find_samples()},
+            {"ThemeCatalog", builtin_theme_catalog()},
+            {"UserCssSnapshot", wire(css_snapshot)},
+            {"UserCssFile", wire(css_file)},
+            {"CoverAccentDto", wire(accent)}};
 }
 
 // A fixed theme for the page tests: every colour set, light text on a dark ground.
@@ -560,6 +591,8 @@ int main(int argc, char** argv) {
         {"records", record_samples()},
         {"bootstrapScript", *script},
     };
+    if (contract["records"]["ThemeCatalog"].is_null())
+        return 1;
     if (contract["records"]["AppInfoDto"].is_null()) {
         std::fprintf(stderr, "zuno-contract: get_app_info did not answer\n");
         return 1;

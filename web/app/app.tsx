@@ -8,6 +8,8 @@ import { BlockingErrorDialog } from "../ipc/blocking-error-dialog";
 import { presentDropFailure } from "../ipc/drop-failure";
 import { queryClient } from "../ipc/query-client";
 import { ShortcutOverridesSync } from "../shortcuts/shortcut-overrides-sync";
+import { ThemeApplier } from "../theming/theme-applier";
+import { UserCssApplier } from "../theming/user-css-applier";
 import { DragDropProvider } from "../ui/drag-drop-provider";
 import { Toaster } from "../ui/toaster";
 import { AppReadyReporter } from "./app-ready-reporter";
@@ -23,7 +25,8 @@ export function App() {
       <Toaster position="bottom-right" />
       <AppErrorBoundary reportPanel={reportPanel}>
         <QueryClientProvider client={queryClient}>
-          {/* ThemeApplier and UserCssApplier come with the theming of the page. */}
+          <ThemeApplier />
+          <UserCssApplier />
           <ShortcutOverridesSync />
           <BlockingErrorDialog />
           <ContactDialog />

@@ -182,6 +182,10 @@ describe("the wire types against the contract's samples", () => {
       // No screen opens the "Find cover" dialog yet: the answers' keys as their types give them.
       CoverOptionsDto: { current: null, chosen: null, hasRelease: false, online: false } satisfies CoverOptionsDto,
       CoverFindDto: { lookup: "noRelease", candidates: [] } satisfies CoverFindDto,
+      ThemeCatalog: recordSamples.ThemeCatalog(state),
+      UserCssSnapshot: recordSamples.UserCssSnapshot(state),
+      UserCssFile: recordSamples.UserCssFile(),
+      CoverAccentDto: recordSamples.CoverAccentDto(),
     };
     for (const [name, sampled] of Object.entries(samples)) {
       // A record sampled in several shapes is a list of samples with one key set.

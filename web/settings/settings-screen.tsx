@@ -13,6 +13,7 @@ import { Input } from "../ui/input";
 import { ScreenHeader } from "../ui/screen-header";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../ui/tabs";
 import { AudioTab } from "./audio/audio-tab";
+import { CustomizationTab } from "./customization/customization-tab";
 import { GeneralTab } from "./general/general-tab";
 import { LibraryTab } from "./library/library-tab";
 import { PlaybackTab } from "./playback/playback-tab";
@@ -29,6 +30,7 @@ const tabContents: Partial<Record<SettingsTabId, () => ReactNode>> = {
   library: () => <LibraryTab />,
   playback: () => <PlaybackTab />,
   audio: () => <AudioTab />,
+  customization: () => <CustomizationTab />,
 };
 
 function useSearchEntries(): SettingsSearchEntry[] {

@@ -389,6 +389,37 @@ async function typingRows(client) {
 
 // Arms the page for the next click on Play: the click's event time, and the time of the first
 // queue change that carries the expected number of entries.
+// One theme change from the page's bridge: the settings write, then each frame until the root's
+// background is the new theme's; gives the time from the call to that frame.
+const themeChangeScript = `
+  const done = arguments[arguments.length - 1];
+  const [appearance, background] = arguments;
+  const start = performance.now();
+  const frame = (time) => {
+    if (getComputedStyle(document.documentElement).getPropertyValue("--background").trim() === background) done(time - start);
+    else requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  window.__ZUNO_IPC__.invoke("update_settings", { update: { group: "appearance", value: appearance } }).catch((error) => done({ error: String(error?.message ?? error) }));`;
+
+/** Switches between two built-in themes over the Tracks screen of the whole library. */
+async function themeRows(client) {
+  await click(client, '[data-zuno="sidebar"] a[href$="/tracks"]');
+  await waitFor(() => client.executeScript("return document.querySelector('[data-zuno=\"track-row\"]') !== null", []), 30_000, "the Tracks screen's rows", 50);
+  const catalog = await invoke(client, "load_themes");
+  const backgroundOf = (id) => catalog.themes.find((theme) => theme.id === id)?.colors.background;
+  const settings = await invoke(client, "get_settings");
+  const painted = [];
+  for (let i = 0; i < navigations; i++) {
+    const id = i % 2 === 0 ? "linen" : "rirev";
+    const ms = await client.executeAsyncScript(themeChangeScript, [{ ...settings.appearance, activeThemeId: id }, backgroundOf(id)]);
+    if (typeof ms !== "number") throw new Error(`the theme change failed: ${ms.error}`);
+    painted.push(ms);
+  }
+  await invoke(client, "update_settings", { update: { group: "appearance", value: settings.appearance } });
+  console.log(`Theme      change over the Tracks screen to the first frame in its colours ${figures(painted)} (goal p95 <= 100)`);
+}
+
 const armPlayScript = `
   const [count] = arguments;
   const marks = { click: null, queued: null };
@@ -722,6 +753,7 @@ try {
     if (screen.goalMs) console.log(`${"".padEnd(10)} first paint p95 ${percentile(firstPaint, 95)} ms, content p95 ${percentile(content, 95)} ms, against the goal of ${screen.goalMs} ms`);
   }
   await typingRows(client);
+  await themeRows(client);
   await timeFolderPlay(client, rootId);
   await nowPlayingRows(client, run);
   await timeRestoreReport(client);

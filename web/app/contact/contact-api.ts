@@ -11,5 +11,4 @@ export const contactApi = {
   crashReport: () => callCommand(core.crashReportGet()),
   dismissCrashReport: () => callCommand(core.crashReportDismiss()),
   enterSafeMode: () => callCommand(core.safeModeEnter()),
-  userCss: () => callCommand(core.userCssGet()),
 };

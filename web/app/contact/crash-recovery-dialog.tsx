@@ -9,7 +9,7 @@ import { queryKeys } from "../../ipc/query-keys";
 import { Button } from "../../ui/button";
 import { Dialog, DialogContent, DialogFooter } from "../../ui/dialog";
 import { error as errorToast, success } from "../../ui/toast-store";
-import { useUserCssSnapshot } from "../user-css-snapshot";
+import { useUserCssSnapshot } from "../../theming/user-css-snapshot";
 import { copyText } from "../../ipc/copy-text";
 import { contactApi } from "./contact-api";
 import { ContactPanel } from "./contact-panel";

@@ -7,6 +7,7 @@ import { useStore } from "zustand";
 
 import { useTranslator } from "../../i18n/translate";
 import { trackInspectorStore } from "../../library/track-inspector-store";
+import { SafeModeBanner } from "../../theming/safe-mode-banner";
 import { CrashRecoveryDialog } from "../contact/crash-recovery-dialog";
 import { useLocalWidth } from "./local-width";
 import { ResizeHandle } from "./resize-handle";
@@ -50,7 +51,7 @@ export function AppShell({ children, playerBar }: { children: ReactNode; playerB
     >
       <CrashRecoveryDialog />
       <div className="col-span-3">
-        {/* SafeModeBanner comes with the theming of the page. */}
+        <SafeModeBanner />
         <TopBar layout={layout} setLayout={setLayout} />
       </div>
       <div data-zuno="sidebar-slot" className="relative min-h-0 min-w-0 border-e border-sidebar-border">

@@ -16,6 +16,11 @@ describe("the fake core against the core's contract", () => {
     expect(keysOf(pick(defaultFakeState()))).toEqual(keysOf(sample));
   });
 
+  it("answers load_themes with the core's own catalogue of its eight built-in themes", () => {
+    expect(defaultFakeState().themes.catalog).toEqual(contract.records.ThemeCatalog);
+    expect(defaultFakeState().themes.catalog.themes).toHaveLength(8);
+  });
+
   it("nests the queue entry and the sleep timer as the core does", () => {
     const queue = contract.records.QueueState as { entries: object[]; source: object };
     const fake = defaultFakeState();

@@ -16,6 +16,7 @@ import { libraryHealthHandlers } from "./library-health";
 import { queueHandlers } from "./queue";
 import { folderTreeHandlers } from "./folder-tree";
 import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
+import { themeHandlers } from "./themes";
 
 /** A handler of `command`: it reads the argument object the core reads and answers what the core writes. */
 export type CommandHandler<N extends CommandName = CommandName> = (state: FakeState, args: CommandWire[N]["args"]) => CommandWire[N]["answer"];
@@ -96,4 +97,5 @@ export const defaultHandlers: CommandHandlers = {
   ...folderTreeHandlers,
   ...playbackAudioHandlers,
   ...backupHandlers,
+  ...themeHandlers,
 };

@@ -12,6 +12,7 @@ import { emptyHealth, type FakeHealth } from "./library-health";
 import { emptyQueueExtras, type FakeQueueExtras } from "./queue";
 import { emptyFolderTree, type FakeFolderTree } from "./folder-tree";
 import { emptyBackups, emptyRestoreReport, scriptedPreview, type FakeBackups } from "./backups";
+import { emptyThemes, fakeUserCssSnapshot, type FakeThemes } from "./themes";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -64,6 +65,8 @@ export interface FakeState {
   folderTree: FakeFolderTree;
   /** The automatic backups' state, the open dialog's answers, the waiting backup and the discards. */
   backups: FakeBackups;
+  /** The theme catalogue, safe mode, the user's stylesheets and the cover accents. */
+  themes: FakeThemes;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
   /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
@@ -128,6 +131,7 @@ export function defaultFakeState(): FakeState {
     health: emptyHealth(),
     folderTree: emptyFolderTree(),
     backups: emptyBackups(),
+    themes: emptyThemes(),
     outbox: [],
     analysis: { nextId: 1, open: [] },
   };
@@ -165,4 +169,8 @@ export const recordSamples = {
   BackupInfoDto: (s: FakeState) => s.backups.info,
   BackupPreviewDto: () => ({ ...scriptedPreview(), token: 1 }),
   RestoreReportDto: () => emptyRestoreReport,
+  ThemeCatalog: (s: FakeState) => s.themes.catalog,
+  UserCssSnapshot: (s: FakeState) => fakeUserCssSnapshot(s),
+  UserCssFile: () => ({ status: "ok", text: "body {}" }),
+  CoverAccentDto: () => ({ light: "#b4532a", dark: "#e08a5c" }),
 } as const;

@@ -1,0 +1,6 @@
+// The Customization tab's sections.
+import { UserCssSection } from "./user-css-section";
+
+export function CustomizationTab() {
+  return <UserCssSection />;
+}

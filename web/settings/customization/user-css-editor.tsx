@@ -1,0 +1,197 @@
+// The editor of one user stylesheet: the file as the core reads it, the unsaved text (kept here
+// and never replaced by a refetch while it differs from the file), a line-number gutter, the
+// checker's report (deferred, so typing stays smooth) and Save / Revert. Ctrl+S or Cmd+S in the
+// text area saves.
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useDeferredValue, useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from "react";
+
+import { formatNumber } from "../../i18n/formatters";
+import { useTranslator } from "../../i18n/translate";
+import type { UserCssFile, UserCssScope } from "../../ipc/generated/wire-types";
+import { queryKeys } from "../../ipc/query-keys";
+import { checkUserCss, userCssByteLimit, utf8Length, type UserCssIssue } from "../../theming/user-css-check";
+import { userCssApi, userCssFileOptions } from "../../theming/user-css-snapshot";
+import { Button } from "../../ui/button";
+
+const prefix = "components.user_css_settings";
+const shownIssues = 8;
+const problemKeys: Partial<Record<UserCssFile["status"], string>> = {
+  too_large: "status_too_large",
+  invalid_text: "status_invalid_text",
+  unreadable: "status_unreadable",
+};
+const issueKeys: Record<UserCssIssue["kind"], string> = {
+  "unmatched-close": "lint_unmatched_close",
+  "unclosed-block": "lint_unclosed_block",
+  "unclosed-comment": "lint_unclosed_comment",
+  "unclosed-string": "lint_unclosed_string",
+  "remote-url": "lint_remote_url",
+  import: "lint_import",
+};
+
+type SaveResult = "none" | "saved" | "failed";
+
+const kib = (bytes: number) => formatNumber(bytes / 1024, { maximumFractionDigits: 1 });
+
+function lineCount(text: string): number {
+  let count = 1;
+  for (let at = text.indexOf("\n"); at !== -1; at = text.indexOf("\n", at + 1)) count++;
+  return count;
+}
+
+function LineNumbers({ count, scrollTop }: { count: number; scrollTop: number }) {
+  const gutter = useRef<HTMLPreElement>(null);
+  const numbers = useMemo(() => Array.from({ length: count }, (_, index) => index + 1).join("\n"), [count]);
+  useEffect(() => {
+    if (gutter.current) gutter.current.scrollTop = scrollTop;
+  }, [scrollTop, numbers]);
+  return (
+    <pre
+      ref={gutter}
+      data-zuno-part="line-numbers"
+      aria-hidden="true"
+      className="m-0 w-12 shrink-0 select-none overflow-hidden border-e border-border bg-muted/40 px-2 py-2 text-end font-mono text-xs leading-5 text-muted-foreground"
+    >
+      {numbers}
+    </pre>
+  );
+}
+
+export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId: string | null }) {
+  const t = useTranslator(prefix);
+  const client = useQueryClient();
+  const file = useQuery(userCssFileOptions(scope, themeId));
+  const [draft, setDraft] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [result, setResult] = useState<SaveResult>("none");
+  const [scrollTop, setScrollTop] = useState(0);
+  const latestDraft = useRef<string | null>(null);
+  const lintId = useId();
+
+  const status = file.data?.status;
+  const fileText = status === "ok" ? (file.data?.text ?? "") : "";
+  const text = draft ?? fileText;
+  const deferred = useDeferredValue(text);
+  const check = useMemo(() => checkUserCss(deferred), [deferred]);
+  const lines = useMemo(() => lineCount(deferred), [deferred]);
+  const dirty = draft !== null && draft !== fileText;
+  const loaded = file.isSuccess;
+  const writable = loaded && (status === "ok" || status === "missing");
+  const canSave = dirty && writable && !check.tooLarge && !saving;
+
+  const edit = (next: string) => {
+    latestDraft.current = next;
+    setDraft(next);
+    setResult("none");
+  };
+
+  const save = async () => {
+    // The check may lag the text: the size is taken again from what is saved.
+    if (!canSave || draft === null || utf8Length(draft) > userCssByteLimit) return;
+    const saved = draft;
+    setSaving(true);
+    try {
+      await userCssApi.save(scope, saved);
+      client.setQueryData(queryKeys.themes.userCssFile(scope, themeId), { status: saved === "" ? "missing" : "ok", text: saved } satisfies UserCssFile);
+      // Keys typed while the save ran stay unsaved.
+      if (latestDraft.current === saved) {
+        latestDraft.current = null;
+        setDraft(null);
+      }
+      setResult("saved");
+      void client.invalidateQueries({ queryKey: queryKeys.themes.userCssAll() });
+      void client.invalidateQueries({ queryKey: queryKeys.themes.userCssFileAll() });
+    } catch {
+      setResult("failed");
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === "s") {
+      event.preventDefault();
+      void save();
+    }
+  };
+
+  const problem = status ? problemKeys[status] : undefined;
+  const extra = check.issues.length - shownIssues;
+  return (
+    <div data-zuno="user-css-editor" data-scope={scope} className="space-y-2">
+      {file.isError && (
+        <div data-zuno-part="file-problem" role="alert" className="flex items-center gap-3 rounded-md border border-destructive/40 bg-destructive/10 px-3 py-2 text-sm">
+          <span className="flex-1">{t("read_failed")}</span>
+          <Button size="sm" variant="outline" onClick={() => void file.refetch()}>
+            {t("retry")}
+          </Button>
+        </div>
+      )}
+      {problem && (
+        <p data-zuno-part="file-problem" role="alert" className="rounded-md border border-warning/40 bg-warning/10 px-3 py-2 text-sm">
+          {t(problem)}
+        </p>
+      )}
+      <div data-zuno-part="editor" className="flex h-80 overflow-hidden rounded-md border border-input bg-background focus-within:ring-2 focus-within:ring-ring">
+        <LineNumbers count={lines} scrollTop={scrollTop} />
+        <textarea
+          data-zuno-part="text"
+          aria-label={t(scope === "global" ? "editor_label_global" : "editor_label_theme")}
+          aria-describedby={lintId}
+          spellCheck={false}
+          autoCorrect="off"
+          autoCapitalize="off"
+          autoComplete="off"
+          wrap="off"
+          disabled={!loaded}
+          value={text}
+          onChange={(event) => edit(event.target.value)}
+          onKeyDown={onKeyDown}
+          onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
+          className="min-w-0 flex-1 resize-none overflow-auto whitespace-pre bg-transparent px-3 py-2 font-mono text-xs leading-5 outline-none disabled:opacity-60"
+        />
+      </div>
+      <div data-zuno-part="lint" id={lintId} className="space-y-1 text-sm" aria-live="off">
+        <p className={check.tooLarge ? "text-destructive" : "text-muted-foreground"}>
+          {t("size", { used: kib(check.bytes), max: 512 })}
+          {check.tooLarge && ` ${t("too_large")}`}
+        </p>
+        {check.issues.length === 0 ? (
+          <p className="text-muted-foreground">{t("lint_clean")}</p>
+        ) : (
+          <ul className="space-y-0.5 text-warning">
+            {check.issues.slice(0, shownIssues).map((issue) => (
+              <li key={`${issue.line}:${issue.kind}`}>{t(issueKeys[issue.kind], { line: issue.line })}</li>
+            ))}
+            {extra > 0 && <li>{t("lint_more", { count: extra })}</li>}
+          </ul>
+        )}
+      </div>
+      <div data-zuno-part="options" className="flex items-center gap-2">
+        <Button size="sm" disabled={!canSave} isLoading={saving} onClick={() => void save()}>
+          {t("save")}
+        </Button>
+        <Button
+          size="sm"
+          variant="outline"
+          disabled={!dirty}
+          onClick={() => {
+            latestDraft.current = null;
+            setDraft(null);
+            setResult("none");
+          }}
+        >
+          {t("revert")}
+        </Button>
+        <span data-zuno-part="state" className="text-sm text-muted-foreground">
+          {dirty ? t("unsaved") : result === "saved" ? t("saved") : null}
+        </span>
+        {result === "failed" && (
+          <span role="alert" className="text-sm text-destructive">
+            {t("save_failed")}
+          </span>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,97 @@
+// Theming in Chromium against the fake core: applying a theme over the Tracks screen (from the
+// settings change, through the settings refetch and the applier, to the frame that paints it, 40
+// switches between two built-in themes), and typing into a 500 KB stylesheet in the Customization editor: each
+// keystroke to the next frame, and the last key to the checker's report of the new size.
+import { expect, test } from "../browser/fixtures";
+
+const percentile = (values: number[], q: number) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? Number.NaN;
+};
+const figures = (values: number[]) => `p50 ${percentile(values, 0.5).toFixed(1)} ms p95 ${percentile(values, 0.95).toFixed(1)} ms (${values.length} samples)`;
+
+interface Probe {
+  keys: number[];
+}
+
+test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ page, fake, product }) => {
+  void fake;
+  test.setTimeout(120_000);
+  await page.setViewportSize({ width: 1400, height: 900 });
+  const big = Array.from({ length: 11_000 }, (_, n) => `.rule-${n} { color: #${(n % 4096).toString(16).padStart(3, "0")}; }\n`).join("").slice(0, 500 * 1024);
+  await page.addInitScript((text: string) => {
+    // The big stylesheet only for the editor's part: the theme switches run over the plain page.
+    const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { themes: { global: unknown } } } } }).__ZUNO_FAKE__.core;
+    if (location.pathname.startsWith("/settings")) core.state.themes.global = { status: "ok", text };
+    const probe: Probe = { keys: [] };
+    (window as unknown as { __probe: Probe }).__probe = probe;
+    document.addEventListener(
+      "keydown",
+      (event) => {
+        if (!(event.target as Element | null)?.closest('[data-zuno="user-css-editor"] textarea')) return;
+        const start = performance.now();
+        requestAnimationFrame(() => probe.keys.push(performance.now() - start));
+      },
+      true,
+    );
+  }, big);
+  await page.goto(`${product}/tracks`);
+  await expect(page.locator('[data-zuno="app-shell"]')).toBeVisible({ timeout: 30_000 });
+
+  // Applying: the time from a settings change to the end of the style recalculation in the frame
+  // that paints it.
+  const applies: number[] = [];
+  const painting: number[] = [];
+  for (let i = 0; i < 40; i++) {
+    const target = i % 2 === 0 ? "daybreak" : "rirev";
+    const background = target === "daybreak" ? "#f4f6fa" : "#161417";
+    const ms = await page.evaluate(
+      ([id, colour]) =>
+        new Promise<[number, number]>((resolve) => {
+          const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { settings: { appearance: Record<string, unknown> } }; emit(e: string, p: unknown): void } } }).__ZUNO_FAKE__.core;
+          core.state.settings.appearance = { ...core.state.settings.appearance, activeThemeId: id };
+          let start = 0;
+          const observer = new MutationObserver(() => {
+            if (getComputedStyle(document.documentElement).getPropertyValue("--background").trim() !== colour) return;
+            observer.disconnect();
+            const written = performance.now();
+            requestAnimationFrame(() => {
+              const painted = performance.now();
+              resolve([painted - start, painted - written]);
+            });
+          });
+          observer.observe(document.documentElement, { attributeFilter: ["data-density"] });
+          start = performance.now();
+          core.emit("settings:changed", { group: "appearance" });
+        }),
+      [target, background] as const,
+    );
+    applies.push(ms[0]);
+    painting.push(ms[1]);
+  }
+
+  await page.goto(`${product}/settings?section=customization`);
+  const editor = page.locator('[data-zuno="user-css-editor"][data-scope="global"]');
+  const text = editor.locator("textarea");
+  await expect(text).toBeEnabled({ timeout: 30_000 });
+  await text.focus();
+  await text.press("Control+End");
+  const lint = editor.locator('[data-zuno-part="lint"] p').first();
+  const lastKeyToLint: number[] = [];
+  for (let round = 0; round < 10; round++) {
+    await text.pressSequentially("a{}", { delay: 20 });
+    const start = Date.now();
+    const want = await page.evaluate(() => {
+      const area = document.querySelector('[data-zuno="user-css-editor"][data-scope="global"] textarea') as HTMLTextAreaElement;
+      const kib = new TextEncoder().encode(area.value).length / 1024;
+      return `${Math.round(kib * 10) / 10}`;
+    });
+    await expect(lint).toContainText(want);
+    lastKeyToLint.push(Date.now() - start);
+  }
+  const probe = await page.evaluate(() => (window as unknown as { __probe: Probe }).__probe);
+  console.log(`theme apply, settings change to painted frame (includes the settings refetch): ${figures(applies)}`);
+  console.log(`theme apply, from the applier's write and the style recalculation to the painted frame: ${figures(painting)}`);
+  console.log(`500 KB stylesheet keystroke to next frame: ${figures(probe.keys)}`);
+  console.log(`500 KB stylesheet last key to the checker's size line: ${figures(lastKeyToLint)}`);
+});

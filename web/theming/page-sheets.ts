@@ -1,0 +1,112 @@
+// Where the theme and the user's stylesheets go in the document. Where the web view can construct
+// stylesheets, three are made once per document: the theme's (one `:root {}` rule), the global
+// user sheet and the theme's user sheet, adopted after the page's own stylesheet in that order.
+// Without them the theme goes inline on the root and each user sheet into a style element of the
+// head, the theme's after the global one.
+import { optionalCssProperties, writeCssProperties, type CssProperty } from "./theme-css";
+
+export type UserCssScope = "global" | "theme";
+
+interface ConstructedSheets {
+  theme: CSSStyleSheet;
+  rule: CSSStyleRule;
+  user: Record<UserCssScope, CSSStyleSheet>;
+}
+
+interface PageSheets {
+  constructed: ConstructedSheets | null;
+  /** The theme properties written last, so a value the next theme lacks is removed. */
+  written: string[];
+}
+
+const elementIds: Record<UserCssScope, string> = { global: "zuno-user-css", theme: "zuno-user-css-theme" };
+
+// Kept with the document they were made for: one set per page.
+const perDocument = new WeakMap<Document, PageSheets>();
+
+function construct(doc: Document): ConstructedSheets | null {
+  const view = doc.defaultView;
+  try {
+    const Sheet = view?.CSSStyleSheet;
+    if (typeof Sheet !== "function" || typeof Sheet.prototype.replaceSync !== "function" || !("adoptedStyleSheets" in doc)) return null;
+    const theme = new Sheet();
+    theme.replaceSync(":root {}");
+    const rule = theme.cssRules[0];
+    if (!(rule instanceof view!.CSSStyleRule)) return null;
+    return { theme, rule, user: { global: new Sheet(), theme: new Sheet() } };
+  } catch {
+    return null;
+  }
+}
+
+function sheetsOf(doc: Document): PageSheets {
+  let sheets = perDocument.get(doc);
+  if (!sheets) {
+    sheets = { constructed: construct(doc), written: [] };
+    perDocument.set(doc, sheets);
+  }
+  return sheets;
+}
+
+/** Puts the three sheets back at the end of the adopted list when another piece dropped one. */
+function adopt(doc: Document, sheets: ConstructedSheets): void {
+  const ours = [sheets.theme, sheets.user.global, sheets.user.theme];
+  const adopted = doc.adoptedStyleSheets;
+  if (ours.every((sheet) => adopted.includes(sheet))) return;
+  doc.adoptedStyleSheets = [...adopted.filter((sheet) => !ours.includes(sheet)), ...ours];
+}
+
+/**
+ * Writes the theme's properties (every name the theme may set is listed in `names`, so one the
+ * start-up script put inline on the root is handed over to the sheet, where user stylesheets can
+ * override it) and sets the root's density.
+ */
+export function applyThemeProperties(doc: Document, list: readonly CssProperty[], names: readonly string[], density: string | null): void {
+  const sheets = sheetsOf(doc);
+  const root = doc.documentElement;
+  const listed = new Set(list.map(([name]) => name));
+  const stale = sheets.written.filter((name) => !listed.has(name));
+  if (sheets.constructed) {
+    adopt(doc, sheets.constructed);
+    const style = sheets.constructed.rule.style;
+    for (const name of stale) style.removeProperty(name);
+    writeCssProperties(style, list);
+    for (const name of new Set([...listed, ...optionalCssProperties, ...names, ...stale])) root.style.removeProperty(name);
+  } else {
+    for (const name of stale) root.style.removeProperty(name);
+    writeCssProperties(root.style, list);
+  }
+  sheets.written = [...listed];
+  if (density) root.setAttribute("data-density", density);
+  else root.removeAttribute("data-density");
+}
+
+function styleElement(doc: Document, scope: UserCssScope): HTMLStyleElement {
+  const found = doc.getElementById(elementIds[scope]);
+  if (found instanceof HTMLStyleElement) return found;
+  const element = doc.createElement("style");
+  element.id = elementIds[scope];
+  element.setAttribute("data-zuno", "user-css");
+  return element;
+}
+
+/** Puts one user stylesheet's text in place (none for null or an empty text). */
+export function applyUserCss(doc: Document, scope: UserCssScope, text: string | null): void {
+  const sheets = sheetsOf(doc);
+  if (sheets.constructed) {
+    adopt(doc, sheets.constructed);
+    sheets.constructed.user[scope].replaceSync(text ?? "");
+    return;
+  }
+  if (!text) {
+    doc.getElementById(elementIds[scope])?.remove();
+    return;
+  }
+  const element = styleElement(doc, scope);
+  if (element.textContent !== text) element.textContent = text;
+  doc.head.append(element);
+  if (scope === "global") {
+    const themed = doc.getElementById(elementIds.theme);
+    if (themed) doc.head.append(themed);
+  }
+}
