@@ -1,6 +1,6 @@
 // The question before the whole history is forgotten: an alert dialog whose "Clear history" stays
-// disabled while the core works; on success it closes, on failure it stays open (the failure is
-// shown by the caller's clear).
+// disabled while the core works, and the dialog stays until the core has answered; on success it
+// closes, on failure it stays open (the failure is shown by the caller's clear).
 import { useState } from "react";
 
 import type { Translate } from "../i18n/translate";
@@ -25,10 +25,10 @@ export function ClearHistoryDialog({ open, onOpenChange, clear, onCleared, t }: 
     if (cleared) onCleared();
   };
   return (
-    <Dialog open={open} onOpenChange={onOpenChange}>
+    <Dialog open={open} onOpenChange={(next) => running || onOpenChange(next)}>
       <DialogContent zuno="clear-history-dialog" role="alertdialog" size="sm" hideClose title={t("clear_dialog.title")} description={t("clear_dialog.description")}>
         <DialogFooter>
-          <Button variant="outline" onClick={() => onOpenChange(false)}>
+          <Button variant="outline" onClick={() => running || onOpenChange(false)}>
             {t("clear_dialog.cancel")}
           </Button>
           <Button variant="destructive" disabled={running} isLoading={running} onClick={() => void confirm()}>
