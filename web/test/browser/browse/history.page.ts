@@ -233,6 +233,9 @@ test.describe("clearing the history", () => {
     const confirm = page.locator(dialog).getByRole("button", { name: "Clear history" });
     await confirm.click();
     await expect(confirm).toBeDisabled();
+    // Until the core has answered, the dialog stays.
+    await page.keyboard.press("Escape");
+    await expect(page.locator(dialog)).toBeVisible();
     await fake.release("history_clear");
     await expect(page.locator(dialog)).toHaveCount(0);
     await expect(page.getByRole("heading", { name: "History", level: 1 })).toBeFocused();
