@@ -2,12 +2,14 @@
 // match for "glass" and its play into the core's queue with the search as the source, an artist:
 // term answered by the core's search syntax on the Songs tab, a search remembered with Enter and
 // read back from the core's settings after a reload, and an album liked on its page that heads
-// the Liked screen's albums until it is unliked there. One program start and one library for the
-// whole file; the log is checked after every test.
+// the Liked screen's albums until it is unliked there, and the History screen over the core's
+// real listening history: "Glass Field" played to its end on the null sink shows under Today,
+// one play removed from the page is gone from the core, and clearing leaves no plays at all. One
+// program start and one library for the whole file; the log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { element, goTo, invoke, waitForPage, waitForRender } from "./support/page.js";
+import { clickUnobscured, element, elementKey, goTo, invoke, waitForPage, waitForRender } from "./support/page.js";
 import { startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -15,6 +17,8 @@ import { programSuite } from "./support/suite.js";
 const search = '[data-zuno="search"]';
 const box = `${search} [data-zuno-part="input"]`;
 const liked = '[data-zuno="liked"]';
+const historyScreen = '[data-zuno="history"]';
+const historyRows = `${historyScreen} [data-zuno="history-row"]`;
 const enter = "\uE007";
 
 const texts = (client, selector) => client.executeScript("return [...document.querySelectorAll(arguments[0])].map((node) => node.textContent)", [selector]);
@@ -41,6 +45,36 @@ async function albumIdOf(client, title) {
   const row = found.rows.find((album) => album.album === title);
   expect(row).toBeDefined();
   return row.albumId;
+}
+
+/** The rows of the History screen as drawn, in order: title, outcome and the day heading above. */
+const historyRowsShown = (client) =>
+  client.executeScript(
+    `let day = null;
+     const shown = [];
+     for (const item of document.querySelectorAll(arguments[0])) {
+       const heading = item.querySelector('[data-zuno-part="day"]');
+       const row = item.querySelector('[data-zuno="history-row"]');
+       if (heading) day = heading.textContent;
+       if (row) shown.push({ title: row.querySelector('[data-zuno-part="title"]').textContent, outcome: row.dataset.outcome, day });
+     }
+     return shown;`,
+    [`${historyScreen} [data-zuno-part="timeline"] li`],
+  );
+
+/** The element reference of the first match of `selector`. */
+const firstOf = async (client, selector) => (await client.executeScript("return document.querySelector(arguments[0])", [selector]))[elementKey];
+
+/** The core's plays of one track, newest first, from its history pages. */
+async function playsOf(client, trackId) {
+  const plays = [];
+  let after = null;
+  for (;;) {
+    const answer = await invoke(client, "history_page", { args: { sinceMs: null, untilMs: null, text: null, after, limit: 500 } });
+    plays.push(...answer.events.filter((event) => event.trackId === trackId));
+    if (answer.next === null) return plays;
+    after = answer.next;
+  }
 }
 
 describe("finding music in the program", () => {
@@ -169,5 +203,75 @@ describe("finding music in the program", () => {
       "the album page showing it unliked",
       100,
     );
+  });
+
+  describe("the History screen", () => {
+    /** @type {{ id: number }} */
+    let glassField;
+    /** @type {any} */
+    let play;
+
+    it('"Glass Field" played to its end on the null sink is under Today as "Played to the end"', async () => {
+      const client = page();
+      const found = await invoke(client, "tracks_page", {
+        args: {
+          filter: { text: "Glass Field", rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
+          sort: "title",
+          dir: "asc",
+          offset: 0,
+          limit: 10,
+        },
+      });
+      glassField = found.rows.find((row) => row.title === "Glass Field");
+      expect(glassField).toBeDefined();
+      const before = new Set((await playsOf(client, glassField.id)).map((event) => event.eventId));
+      await invoke(client, "play_queue", { trackIds: [glassField.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+      play = await waitFor(
+        async () => (await playsOf(client, glassField.id)).find((event) => !before.has(event.eventId) && event.completed) ?? null,
+        glassField.durationMs + 20_000,
+        "the play of Glass Field to reach the history",
+        250,
+      );
+      await goTo(client, "/history");
+      const shown = await waitFor(
+        async () => {
+          const list = await historyRowsShown(client);
+          return list[0]?.title === "Glass Field" ? list : null;
+        },
+        15_000,
+        "Glass Field first on the History screen",
+        200,
+      );
+      expect(shown[0]).toEqual({ title: "Glass Field", outcome: "completed", day: "Today" });
+      const outcome = await client.executeScript("return document.querySelector(arguments[0]).getAttribute('aria-label')", [`${historyRows} [data-zuno-part="outcome"]`]);
+      expect(outcome).toBe("Played to the end");
+    });
+
+    it("a play removed on the page is gone from it, and from the core after a reload", async () => {
+      const client = page();
+      expect(play).toBeDefined();
+      const rowsBefore = (await historyRowsShown(client)).length;
+      // The newest play, first on the page, is the one just played.
+      await clickUnobscured(client, await firstOf(client, `${historyRows} button[aria-label="Remove this play of Glass Field from history"]`));
+      await waitFor(async () => ((await historyRowsShown(client)).length === rowsBefore - 1 ? true : null), 10_000, "the play gone from the page", 100);
+      await client.refresh();
+      await waitForPage(client, "the History screen after the reload");
+      await waitFor(async () => ((await historyRowsShown(client)).length === rowsBefore - 1 ? true : null), 15_000, "the history read again without the play", 200);
+      expect((await playsOf(client, glassField.id)).map((event) => event.eventId)).not.toContain(play.eventId);
+    });
+
+    it('"Clear history", confirmed, leaves "Nothing played yet" and the song with no plays', async () => {
+      const client = page();
+      await clickUnobscured(client, await element(client, `${historyScreen} [data-zuno-part="clear"]`));
+      await clickUnobscured(client, await element(client, '[data-zuno="clear-history-dialog"] [data-zuno-part="footer"] button:last-child'));
+      await waitFor(
+        () => client.executeScript("return document.querySelector(arguments[0])?.textContent.includes('Nothing played yet') || null", [`${historyScreen} [data-zuno="empty-state"]`]),
+        15_000,
+        "the empty history",
+        200,
+      );
+      expect(await invoke(client, "history_page", { args: { limit: 100 } })).toEqual({ events: [], tracks: [], next: null });
+      expect((await invoke(client, "track_details", { trackId: glassField.id })).stats.playCount).toBe(0);
+    });
   });
 });

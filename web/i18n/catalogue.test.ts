@@ -85,6 +85,7 @@ describe("the catalogue", () => {
     "screens.folders",
     "screens.genres",
     "screens.liked",
+    "screens.history",
     "screens.playlists",
     "screens.search",
     "screens.years",

@@ -5,15 +5,20 @@
 // core command alone through `invoke`. Then the Search screen's preview while typing (queries of
 // 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
-// typing), the Liked screen's albums with 5,000 liked albums, and the now-playing view (from
-// Ctrl+Shift+N to its first frame with the cover, and the web process's CPU while it sits idle
-// over a spinning record). Last, Restore in the backup dialog after a visit to the Tracks screen:
-// from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
-// again afterwards. Percentiles are p50 and p95 in milliseconds.
+// typing), the Liked screen's albums with 5,000 liked albums, the History screen over 300,000
+// plays added once to the kept profile (its first page, and the timeline scrolled through 2,000
+// plays: frame times, the longest frame, and the time the scroll waited at the end of the loaded
+// pages, beside the core's first and twentieth page alone), theme changes over the Tracks screen,
+// and the now-playing view (from Ctrl+Shift+N to its first frame with the cover, and the web
+// process's CPU while it sits idle over a spinning record). Last, Restore in the backup dialog
+// after a visit to the Tracks screen: from the click to the drawn report beside the restore
+// alone, and the Tracks screen's rows drawn again afterwards. Percentiles are p50 and p95 in
+// milliseconds.
 // Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
+import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 
 import { startDriver } from "../support/driver.js";
 import { invoke, waitForPage } from "../support/page.js";
@@ -164,6 +169,14 @@ function screensOf(genres, years, albumId, artistId, rootId) {
       goalMs: 150,
     },
     {
+      name: "History",
+      path: "/history",
+      first: '[data-zuno="history"] [data-zuno="screen-header"]',
+      content: '[data-zuno="history"] [data-zuno="history-row"]',
+      commands: [["history_page", { args: historyPageArgs(null) }]],
+      goalMs: 150,
+    },
+    {
       name: "Health",
       link: '[data-zuno="sidebar"] a[href*="/health"]',
       first: '[data-zuno="library-health"] [data-zuno="screen-header"]',
@@ -181,6 +194,111 @@ function screensOf(genres, years, albumId, artistId, rootId) {
     },
   ];
 }
+/** The plays the History rows read: added once to the kept profile's history. */
+const historyPlayCount = 300_000;
+/** How many plays the History screen's timeline is scrolled through: 20 pages of 100. */
+const historyScrollPlays = 2000;
+const historyPageArgs = (after) => ({ sinceMs: null, untilMs: null, text: null, after, limit: 100 });
+
+/** Adds the History rows' plays to the kept profile once, with the program ended (the tool writes
+ * the database directly); gives the run to go on with. */
+async function ensureHistory(run) {
+  const seeded = join(profileFolder, "history-seeded");
+  if (existsSync(seeded)) return run;
+  const status = await endProgram(profile, run);
+  if (status !== 0) throw new Error(`the program ended with status ${status} before the plays were added`);
+  const tool = join(dirname(program), "..", "tools", "zuno-history-seed", "zuno-history-seed");
+  const database = join(profileFolder, ".config", "zuno", "library.db");
+  const total = execFileSync(tool, [database, String(historyPlayCount)], { encoding: "utf8" }).trim();
+  console.log(`history: ${historyPlayCount} plays added, ${total} in all`);
+  writeFileSync(seeded, `${new Date().toISOString()}\n`);
+  const next = await startProgram(profile, driver);
+  await waitForPage(next.client);
+  return next;
+}
+
+// Scrolls the History timeline down by `step` pixels a frame until `target` pixels are passed,
+// recording every frame's time, and the time spent at the end of the loaded rows (waiting for the
+// next page).
+const historyScrollScript = `
+  const [target, step] = arguments;
+  const box = document.querySelector('[data-zuno="history"] [data-zuno-part="timeline"]');
+  const marks = { frames: [], waitMs: 0, waits: 0, done: false };
+  window.__zunoHistoryScroll = marks;
+  let previous = null;
+  let waitingSince = null;
+  const frame = (time) => {
+    if (previous !== null) marks.frames.push(time - previous);
+    previous = time;
+    const atEnd = box.scrollTop + box.clientHeight >= box.scrollHeight - 1;
+    if (atEnd && waitingSince === null) {
+      waitingSince = time;
+      marks.waits += 1;
+    } else if (!atEnd && waitingSince !== null) {
+      marks.waitMs += time - waitingSince;
+      waitingSince = null;
+    }
+    if (box.scrollTop >= target) {
+      marks.done = true;
+      return;
+    }
+    box.scrollTop += step;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return null;`;
+
+const historyScrollUntil = (i) => `2099-01-${String(10 + i).padStart(2, "0")}`;
+const historyScrollPath = (i) => `/history?range=${encodeURIComponent(JSON.stringify("custom"))}&to=${encodeURIComponent(JSON.stringify(historyScrollUntil(i)))}`;
+
+/** The History timeline scrolled through 2,000 plays, `runs` times from a fresh first page. */
+async function historyScrollRows(client) {
+  const runs = Math.min(navigations, 5);
+  const frames = [];
+  const longest = [];
+  const waits = [];
+  for (let i = 0; i < runs; i++) {
+    // Each run its own picked range, ending years ahead so that it holds every play: a list the
+    // cache does not hold yet, read from its first page.
+    await click(client, away.link);
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [away.shown]), 15_000, "the screen to leave for", 50);
+    await client.executeScript(pathLinkScript, [historyScrollPath(i)]);
+    await click(client, "#zuno-bench-path");
+    await waitFor(() => client.executeScript("return document.querySelector('[data-zuno=\"history\"] [data-zuno=\"history-row\"]') !== null", []), 15_000, "the history's first rows", 20);
+    await client.executeScript(historyScrollScript, [historyScrollPlays * 64, 48]);
+    const marks = await waitFor(
+      async () => {
+        const held = await client.executeScript("return window.__zunoHistoryScroll", []);
+        return held.done ? held : null;
+      },
+      120_000,
+      "the timeline scrolled through 2,000 plays",
+      100,
+    );
+    frames.push(...marks.frames);
+    longest.push(Math.max(...marks.frames));
+    waits.push(marks.waitMs);
+    console.log(`${"".padEnd(10)} run ${i + 1}: ${marks.frames.length} frames, longest ${Math.max(...marks.frames).toFixed(1)} ms, ${marks.waits} waits at the end of the rows for ${marks.waitMs.toFixed(0)} ms`);
+  }
+  console.log(`History scroll through ${historyScrollPlays} plays  frame ${figures(frames)} (goal p95 <= 16.7) | longest frame ${figures(longest)} (goal: none above 50)`);
+  console.log(`${"".padEnd(10)} waiting at the end of the loaded rows, per run ${figures(waits)}`);
+  // The core's pages alone, as the scroll asked them (an end bound, so the filtered statement):
+  // the first, and the twentieth reached by its cursors.
+  const untilMs = new Date(2099, 0, 11).getTime();
+  const scrolledArgs = (after) => ({ ...historyPageArgs(after), untilMs });
+  let after = null;
+  for (let p = 0; p < 19; p++) after = (await invoke(client, "history_page", { args: scrolledArgs(after) })).next;
+  for (const [label, cursor] of [["first", null], ["twentieth", after]]) {
+    const alone = [];
+    for (let i = 0; i < navigations; i++) {
+      const ms = await client.executeAsyncScript(commandScript, ["history_page", { args: scrolledArgs(cursor) }]);
+      if (typeof ms !== "number") throw new Error(`history_page failed: ${ms.error}`);
+      alone.push(ms);
+    }
+    console.log(`${"".padEnd(10)} history_page, the ${label} page of 100, alone through invoke ${figures(alone)}`);
+  }
+}
+
 /** The folder of 5,000 files that bench/scan_fixture.py makes. */
 const bigFolder = "Big Folder";
 const artistPageArgs = { args: { text: null, sort: "name", dir: "asc", offset: 0, limit: 500, liked: false, genre: null } };
@@ -673,8 +791,8 @@ const profile = makeProfile("bench-screens", { home: profileFolder });
 const scanned = join(profileFolder, "scanned");
 const driver = await startDriver(profile.env);
 try {
-  const run = await startProgram(profile, driver);
-  const client = run.client;
+  let run = await startProgram(profile, driver);
+  let client = run.client;
   await waitForPage(client);
   if (!existsSync(scanned)) {
     // The one scan of the kept profile, through the scripted folder dialog.
@@ -695,6 +813,8 @@ try {
     await client.refresh();
     await waitForPage(client);
   }
+  run = await ensureHistory(run);
+  client = run.client;
   const stats = (await invoke(client, "home_sections")).stats;
   console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
   await ensurePlaylists(client);
@@ -754,6 +874,7 @@ try {
   }
   await typingRows(client);
   await themeRows(client);
+  await historyScrollRows(client);
   await timeFolderPlay(client, rootId);
   await nowPlayingRows(client, run);
   await timeRestoreReport(client);

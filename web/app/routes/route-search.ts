@@ -9,22 +9,13 @@ export { validateFoldersSearch } from "../../folders/folders-search";
 export { validateAlbumsSearch, validateArtistsSearch } from "../../library/browse-search";
 export { validateSearchSearch } from "../../search/search-params";
 export { validateLikedSearch } from "../../liked/liked-search";
+export { validateHistorySearch } from "../../history/history-search";
 
 type Raw = Record<string, unknown>;
 type Dir = "asc" | "desc";
 
 const present = <K extends string, V>(key: K, value: V | undefined): Partial<Record<K, V>> =>
   (value === undefined ? {} : { [key]: value }) as Partial<Record<K, V>>;
-
-/** @public */
-export function validateHistorySearch(search: Raw): { range: "all" | "today" | "week" | "month" | "custom"; q?: string; from?: string; to?: string } {
-  return {
-    range: enumParam(search.range, ["all", "today", "week", "month", "custom"] as const, "all"),
-    ...present("q", textParam(search.q)),
-    ...present("from", textParam(search.from)),
-    ...present("to", textParam(search.to)),
-  };
-}
 
 /** @public */
 export function validateTimeMachineSearch(search: Raw): { period: "week" | "month" | "year" | "all" | "custom"; from?: string; to?: string } {

@@ -14,6 +14,7 @@ import {
   validateGenreDetailSearch,
   validateGenresSearch,
   validateHealthSearch,
+  validateHistorySearch,
   validateLikedSearch,
   validatePlaylistsSearch,
   validateSearchSearch,
@@ -140,6 +141,13 @@ const likedRoute = createRoute({
   component: lazyScreen(() => import("../../liked/liked-screen"), "LikedScreen"),
 });
 
+const historyRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/history",
+  validateSearch: validateHistorySearch,
+  component: lazyScreen(() => import("../../history/history-screen"), "HistoryScreen"),
+});
+
 const queueRoute = createRoute({ getParentRoute: () => rootRoute, path: "/queue", component: lazyScreen(() => import("../../queue/queue-screen"), "QueueScreen") });
 
 // The other screens' routes join the tree with their screens.
@@ -162,5 +170,6 @@ export const routeTree = rootRoute.addChildren([
   healthRoute,
   searchRoute,
   likedRoute,
+  historyRoute,
   queueRoute,
 ]);

@@ -2,8 +2,8 @@
 // the address (each change replaces the history entry); the report of the previous period stays
 // on screen, marked busy, until the new one arrives.
 import { useQuery } from "@tanstack/react-query";
-import { getRouteApi, Link, useNavigate } from "@tanstack/react-router";
-import { Hourglass, Lock } from "lucide-react";
+import { getRouteApi, useNavigate } from "@tanstack/react-router";
+import { Hourglass } from "lucide-react";
 import { useCallback, useState } from "react";
 
 import { useTranslator } from "../../i18n/translate";
@@ -11,6 +11,7 @@ import { QueryBoundary } from "../../ipc/query-boundary";
 import { useSettings } from "../../ipc/settings-query";
 import { useAddressState } from "../../ui/address-state";
 import { EmptyState } from "../../ui/empty-state";
+import { PrivateSessionNotice } from "../../ui/private-session-notice";
 import { ScreenHeader } from "../../ui/screen-header";
 import { Skeleton } from "../../ui/skeleton";
 import { ActivitySection } from "./time-machine-activity";
@@ -35,19 +36,6 @@ function ReportSkeleton({ label }: { label: string }) {
       </div>
       <Skeleton height={180} />
       <Skeleton height={220} />
-    </div>
-  );
-}
-
-function PrivateSessionNotice() {
-  const t = useTranslator("screens.time_machine");
-  return (
-    <div data-zuno-part="private-session" className="flex flex-wrap items-center gap-2 rounded-md border border-border bg-muted px-3 py-2 text-sm">
-      <Lock className="size-4 shrink-0" aria-hidden />
-      <span>{t("private_session")}</span>
-      <Link to="/settings" className="text-primary hover:underline">
-        {t("private_session_settings")}
-      </Link>
     </div>
   );
 }
@@ -93,7 +81,7 @@ export function TimeMachineScreen() {
       <ScreenHeader title={t("title")} description={t("description")} />
       <div data-scroll-restoration-id="time-machine" className="min-h-0 flex-1 overflow-y-auto px-6">
         <div className="flex flex-col gap-4">
-          {privateSession && <PrivateSessionNotice />}
+          {privateSession && <PrivateSessionNotice message={t("private_session")} linkLabel={t("private_session_settings")} />}
           <PeriodPicker search={search} onChange={change} />
           <QueryBoundary
             isLoading={report.isPending}

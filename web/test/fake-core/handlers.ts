@@ -12,6 +12,7 @@ import { trackLibraryHandlers } from "./track-library";
 import { metadataOverrideHandlers } from "./metadata-overrides";
 import { trackDetailsHandlers } from "./track-details";
 import { timeMachineHandlers } from "./time-machine";
+import { historyHandlers } from "./history";
 import { libraryHealthHandlers } from "./library-health";
 import { queueHandlers } from "./queue";
 import { folderTreeHandlers } from "./folder-tree";
@@ -92,6 +93,7 @@ export const defaultHandlers: CommandHandlers = {
   ...libraryRootHandlers,
   ...playlistHandlers,
   ...timeMachineHandlers,
+  ...historyHandlers,
   ...libraryHealthHandlers,
   ...queueHandlers,
   ...folderTreeHandlers,

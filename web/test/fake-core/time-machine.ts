@@ -7,11 +7,19 @@ import { generatedTrackRow } from "./track-library";
 import type { TimeMachineReportDto } from "../../ipc/generated/wire-types";
 
 export interface FakePlay {
+  /** The play's id (default: its place in the list, from 1). */
+  eventId?: number;
   trackId: number;
   startedAt: number;
   playedMs: number;
   /** Whether it counts as a play in the statistics (default true). */
   counted?: boolean;
+  /** Whether it ran to the end, or was skipped (both false by default). */
+  completed?: boolean;
+  skipped?: boolean;
+  /** Where it was played from (none by default). */
+  sourceKind?: string | null;
+  sourceId?: number | null;
 }
 
 export interface FakeHistory {

@@ -259,6 +259,30 @@ inline void create_schema(const std::filesystem::path& path, std::optional<std::
 // checked against).
 enum class DerivedRows { FilledOnce, ByTriggers };
 
+// `count` plays of the tracks of `popularity` (most played first, drawn through `track_zipf`
+// over its ranks), started at random in the three years before `now`, each heard for three
+// minutes; 85 in 100 ran to the end and count. The schema's triggers, when present, keep the
+// play statistics.
+inline void write_play_events(store::sqlite::Connection& db,
+                              const std::vector<std::int64_t>& popularity, const Zipf& track_zipf,
+                              int count, std::int64_t now, std::mt19937_64& random) {
+    const std::int64_t three_years = 3LL * 365 * 86'400'000;
+    std::uniform_int_distribution<int> percent(0, 99);
+    auto play = db.prepare(
+        "INSERT INTO play_events (track_id, started_at, played_ms, completed, counted) VALUES "
+        "(?1, ?2, ?3, ?4, ?4)");
+    if (!play)
+        throw std::runtime_error("prepare play");
+    for (int p = 0; p < count; ++p) {
+        const auto id = popularity[static_cast<std::size_t>(track_zipf.draw(random))];
+        play->reset();
+        check(play->bind_all(id, now - static_cast<std::int64_t>(random() % three_years),
+                             std::int64_t{180'000}, std::int64_t{percent(random) < 85 ? 1 : 0}),
+              "bind play");
+        check(play->run(), "play");
+    }
+}
+
 // Writes the library into a new database at `path` (which must not exist yet), migrated fully
 // or to `version`. The same shape gives the same rows whatever the schema.
 inline void build_track_library(const std::filesystem::path& path, const LibraryShape& shape,
@@ -386,19 +410,7 @@ inline void build_track_library(const std::filesystem::path& path, const Library
     for (std::size_t i = 0; i < popularity.size(); ++i)
         popularity[i] = static_cast<std::int64_t>(i + 1);
     std::shuffle(popularity.begin(), popularity.end(), random);
-    auto play = db->prepare(
-        "INSERT INTO play_events (track_id, started_at, played_ms, completed, counted) VALUES "
-        "(?1, ?2, ?3, ?4, ?4)");
-    if (!play)
-        throw std::runtime_error("prepare play");
-    for (int p = 0; p < shape.play_events; ++p) {
-        const auto id = popularity[static_cast<std::size_t>(track_zipf.draw(random))];
-        play->reset();
-        check(play->bind_all(id, now - static_cast<std::int64_t>(random() % three_years),
-                             std::int64_t{180'000}, std::int64_t{percent(random) < 85 ? 1 : 0}),
-              "bind play");
-        check(play->run(), "play");
-    }
+    write_play_events(*db, popularity, track_zipf, shape.play_events, now, random);
     for (int r = 0; r < shape.tracks / 7; ++r)
         check(db->run("INSERT OR REPLACE INTO ratings (track_id, stars, updated_at) VALUES (?1, "
                       "?2, 1)",
