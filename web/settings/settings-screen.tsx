@@ -12,6 +12,7 @@ import { useTranslator } from "../i18n/translate";
 import { Input } from "../ui/input";
 import { ScreenHeader } from "../ui/screen-header";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../ui/tabs";
+import { AboutTab } from "./about/about-tab";
 import { AudioTab } from "./audio/audio-tab";
 import { GeneralTab } from "./general/general-tab";
 import { LibraryTab } from "./library/library-tab";
@@ -29,6 +30,7 @@ const tabContents: Partial<Record<SettingsTabId, () => ReactNode>> = {
   library: () => <LibraryTab />,
   playback: () => <PlaybackTab />,
   audio: () => <AudioTab />,
+  about: () => <AboutTab />,
 };
 
 function useSearchEntries(): SettingsSearchEntry[] {
