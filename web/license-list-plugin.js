@@ -21,7 +21,7 @@ const nativeTableFile = join(here, "native-licenses.json");
 /**
  * @typedef {{ kind: "package" | "native", name: string, version: string, license: string }} LicenseEntry
  * @typedef {{ via: string, name: string, version: string }} NativeLibrary
- * @typedef {{ libraries: Record<string, string>, notInProgram: Record<string, string> }} NativeTable
+ * @typedef {{ libraries: Record<string, string>, leftOut: Record<string, string> }} NativeTable
  */
 
 /** The package folder of a file below node_modules (the innermost one), or null. */
@@ -61,11 +61,11 @@ export function packageEntries(/** @type {Iterable<string>} */ folders) {
 
 /** The native libraries with their licences; throws naming every library the table lacks. */
 export function nativeEntries(/** @type {NativeLibrary[]} */ found, /** @type {NativeTable} */ table) {
-  const unknown = found.filter(({ name }) => !Object.hasOwn(table.libraries, name) && !Object.hasOwn(table.notInProgram, name));
+  const unknown = found.filter(({ name }) => !Object.hasOwn(table.libraries, name) && !Object.hasOwn(table.leftOut, name));
   if (unknown.length > 0) {
     throw new Error(
       `native-licenses.json has no licence for ${unknown.map(({ name }) => name).join(", ")}: add each to "libraries" ` +
-        `(or to "notInProgram" when the program does not link it)`,
+        `(or to "leftOut", with the reason, when the program does not link it or it repeats another entry)`,
     );
   }
   /** @type {Map<string, LicenseEntry>} */
@@ -84,7 +84,11 @@ function readNativeLibraries() {
   return /** @type {NativeLibrary[]} */ (JSON.parse(readFileSync(file, "utf8")));
 }
 
-const byName = (/** @type {LicenseEntry} */ a, /** @type {LicenseEntry} */ b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
+/** By name without regard to case, the same in every build. */
+const byName = (/** @type {LicenseEntry} */ a, /** @type {LicenseEntry} */ b) => {
+  const [x, y] = [a.name.toLowerCase(), b.name.toLowerCase()];
+  return x < y ? -1 : x > y ? 1 : 0;
+};
 
 /** @returns {import("vite").Plugin} */
 export function licenseList() {

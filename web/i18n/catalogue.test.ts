@@ -103,6 +103,8 @@ describe("the catalogue", () => {
     "components.output_device_settings",
     "components.replay_gain_settings",
     "components.equalizer_settings",
+    "components.about_settings",
+    "components.update_banner",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));
