@@ -344,7 +344,7 @@ describe("the About tab in the program", () => {
     await client.elementSendKeys(await element(client, '#setting-licenses [data-zuno-part="license-filter"]'), "react");
     const rows = await waitFor(
       async () => {
-        const found = await texts(client, '#setting-licenses [data-zuno="license-list"] [data-zuno-part="row"]');
+        const found = await texts(client, '#setting-licenses [data-zuno-part="license-list"] [data-zuno-part="row"]');
         return found.some((text) => text.startsWith("react ")) ? found : undefined;
       },
       10_000,

@@ -2,40 +2,28 @@
 // question about automatic checks (only once the core has an updater to answer it), and shows an
 // offered version while it is available, downloading, ready or installing, with what the
 // install allows. Its buttons are ordinary tab stops: it never takes focus from the screen.
-import { useQuery } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useNavigate } from "@tanstack/react-router";
-import { useState, type ReactNode } from "react";
+import { useEffect, type ReactNode } from "react";
 import { useStore } from "zustand";
 
 import { useTranslator } from "../../i18n/translate";
 import { errorText } from "../../ipc/error-text";
+import { subscribeEffects } from "../../ipc/event-effects";
 import type { UpdateStatusDto } from "../../ipc/generated/wire-types";
-import { uiLog } from "../../ipc/ui-log";
+import { libraryScanStore } from "../../ipc/library-scan-store";
+import { playerStore } from "../../ipc/player-store";
+import { queryKeys } from "../../ipc/query-keys";
 import { updateApi, updateStatusOptions } from "../../settings/about/update-api";
 import { bannerButtons, bannerState, downloadPercent } from "../../settings/about/update-state";
 import { useEnableUpdates } from "../../settings/about/use-enable-updates";
+import { useUpdateCommand } from "../../settings/about/use-update-command";
 import { useSettingsGroup } from "../../settings/use-settings-group";
 import { Button } from "../../ui/button";
 import { error as errorToast, info } from "../../ui/toast-store";
 import { dismissedUpdatesStore } from "./dismissed-updates";
 
 const prefix = "components.update_banner";
-
-function useBannerCommand<T>(run: () => Promise<T>, failureKey: string, onAnswer?: (answer: T) => void) {
-  const [busy, setBusy] = useState(false);
-  const start = async () => {
-    setBusy(true);
-    try {
-      onAnswer?.(await run());
-    } catch (failure) {
-      uiLog.warn("An update command failed", failure);
-      errorToast(errorText(failure, { key: failureKey }));
-    } finally {
-      setBusy(false);
-    }
-  };
-  return { busy, start: () => void start() };
-}
 
 function Frame({ state, children }: { state: string; children: ReactNode }) {
   return (
@@ -96,9 +84,9 @@ function OfferBanner({ status, version }: { status: UpdateStatusDto; version: st
   const t = useTranslator(prefix);
   const navigate = useNavigate();
   const dismiss = useStore(dismissedUpdatesStore, (state) => state.dismiss);
-  const download = useBannerCommand(updateApi.download, `${prefix}.download_failed`);
-  const openPage = useBannerCommand(updateApi.openPage, `${prefix}.open_page_failed`);
-  const install = useBannerCommand(updateApi.install, `${prefix}.install_failed`, (installed) => {
+  const download = useUpdateCommand(updateApi.download, `${prefix}.download_failed`);
+  const openPage = useUpdateCommand(updateApi.openPage, `${prefix}.open_page_failed`);
+  const install = useUpdateCommand(updateApi.install, `${prefix}.install_failed`, (installed) => {
     if (!installed) info(t("install_cancelled"));
   });
   const body = status.phase === "ready" ? t("ready_hint") : status.phase === "available" && status.install === "nix" ? t("nix_hint") : null;
@@ -175,7 +163,19 @@ function OfferBanner({ status, version }: { status: UpdateStatusDto; version: st
   );
 }
 
+/** Takes every `update:changed` into the status while the shell shows, and reads the status
+ * again once listening (a change before it would be missed). */
+function useUpdateListener(): void {
+  const client = useQueryClient();
+  useEffect(() => {
+    const stop = subscribeEffects({ client, player: playerStore, scan: libraryScanStore, now: () => performance.now() }, ["updateChanged"]);
+    void client.invalidateQueries({ queryKey: queryKeys.update.status() });
+    return stop;
+  }, [client]);
+}
+
 export function UpdateBanner() {
+  useUpdateListener();
   const status = useQuery(updateStatusOptions()).data;
   const online = useSettingsGroup("online", prefix).value;
   const dismissed = useStore(dismissedUpdatesStore, (state) => state.versions);

@@ -39,10 +39,10 @@ function LicenseRows({ list, filter }: { list: readonly LicenseEntry[]; filter: 
   const line = matchLine(count);
   return (
     <>
-      <p data-zuno-part="match-status" role="status" className="min-h-5 py-2 text-sm text-muted-foreground">
+      <p role="status" className="min-h-5 py-2 text-sm text-muted-foreground">
         {line === null ? "" : t(line.key, line.values)}
       </p>
-      <ul data-zuno="license-list" className="divide-y divide-border text-sm">
+      <ul data-zuno-part="license-list" className="divide-y divide-border text-sm">
         {rows.map((entry) => (
           <li key={`${entry.kind}:${entry.name}@${entry.version}`} data-zuno-part="row" className="flex items-baseline justify-between gap-4 py-1.5">
             <span data-zuno-part="name" className="min-w-0 truncate select-text">
@@ -64,7 +64,7 @@ function LicenseBrowser({ list }: { list: readonly LicenseEntry[] }) {
   const filter = useDeferredValue(text);
   const label = useId();
   return (
-    <div className="flex flex-col py-3">
+    <div data-zuno="licenses" className="flex flex-col py-3">
       <p className="text-sm font-medium">{t("total", { count: list.length })}</p>
       <LicenseSummary list={list} />
       <label id={label} className="pt-2 pb-1 text-sm font-medium">

@@ -1,17 +1,14 @@
 // An offered version in the updates section: its title, release date and size, its notes (kept
 // line for line, drawn as text), and what this install can do: the Nix command, the download
 // page, "Restart to update" once downloaded, or "Download".
-import { useState } from "react";
-
 import { formatBytes, formatDate } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
-import { errorText } from "../../ipc/error-text";
-import { uiLog } from "../../ipc/ui-log";
 import type { AvailableUpdateDto, UpdateStatusDto } from "../../ipc/generated/wire-types";
 import { Button } from "../../ui/button";
-import { error as errorToast, info } from "../../ui/toast-store";
+import { info } from "../../ui/toast-store";
 import { updateApi } from "./update-api";
 import { offerAction, readReleaseDate } from "./update-state";
+import { useUpdateCommand } from "./use-update-command";
 
 const prefix = "components.about_settings.updates";
 
@@ -26,30 +23,12 @@ function offerFacts(offered: AvailableUpdateDto): string {
   return facts.join(" · ");
 }
 
-/** Runs one of the offer's commands with its busy flag and its failure text. */
-function useOfferCommand<T>(run: () => Promise<T>, failureKey: string, onAnswer?: (answer: T) => void) {
-  const [busy, setBusy] = useState(false);
-  const start = async () => {
-    setBusy(true);
-    try {
-      const answer = await run();
-      onAnswer?.(answer);
-    } catch (failure) {
-      uiLog.warn("An update command failed", failure);
-      errorToast(errorText(failure, { key: failureKey }));
-    } finally {
-      setBusy(false);
-    }
-  };
-  return { busy, start: () => void start() };
-}
-
 export function UpdateOffer({ status, offered }: { status: UpdateStatusDto; offered: AvailableUpdateDto }) {
   const t = useTranslator(prefix);
   const action = offerAction(status);
-  const download = useOfferCommand(updateApi.download, `${prefix}.download_failed`);
-  const openPage = useOfferCommand(updateApi.openPage, `${prefix}.open_page_failed`);
-  const install = useOfferCommand(updateApi.install, `${prefix}.install_failed`, (installed) => {
+  const download = useUpdateCommand(updateApi.download, `${prefix}.download_failed`);
+  const openPage = useUpdateCommand(updateApi.openPage, `${prefix}.open_page_failed`);
+  const install = useUpdateCommand(updateApi.install, `${prefix}.install_failed`, (installed) => {
     if (!installed) info(t("install_cancelled"));
   });
   const facts = offerFacts(offered);
@@ -72,7 +51,7 @@ export function UpdateOffer({ status, offered }: { status: UpdateStatusDto; offe
       {action === "nix" && (
         <div className="flex flex-col gap-2 text-sm">
           <p>{t("nix_hint")}</p>
-          <code data-zuno-part="command" className="w-fit rounded bg-muted px-2 py-1 font-mono select-text">
+          <code className="w-fit rounded bg-muted px-2 py-1 font-mono select-text">
             nix flake update zuno
           </code>
         </div>

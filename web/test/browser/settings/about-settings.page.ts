@@ -49,6 +49,7 @@ test.describe("the build and the contact", () => {
 
   test("lists the three kinds in order, each opening the contact dialog of its kind", async ({ page, fake, product }) => {
     await openAbout(page, fake, product);
+    await fake.reply("contact_draft", { address: "contact@zuno.example", subject: "Problem with Zuno 0.1.6", body: "What went wrong?" });
     const buttons = page.locator("[data-zuno=about-contact] button");
     await expect(buttons).toHaveText(["Send feedback", "Report a problem", "Report a security problem"]);
     await expect(page.locator("#setting-about_contact")).toContainText("Address: ");
@@ -92,6 +93,8 @@ test.describe("the updates section", () => {
     test(`switching checks on asks the core, which answers ${name}`, async ({ page, fake, product }) => {
       await fake.beforeLoad("installUpdater", { enabled: false }, { enableOutcomes: [outcome] });
       await openAbout(page, fake, product, { online: { checkUpdates: false, updatesPrompted: true } });
+      // The settings read again after the answer are the ones the core saved.
+      await fake.restore("get_settings");
       const toggle = page.locator(updateSwitch);
       await expect(toggle).toBeEnabled();
       await toggle.click();
@@ -141,7 +144,8 @@ test.describe("the updates section", () => {
     // The notes keep their line break, as text.
     expect(await page.locator(`${offer} [data-zuno-part=notes]`).evaluate((element) => (element as HTMLElement).innerText)).toBe("Faster scans.\nA new theme.");
 
-    await page.locator(`${offer} [data-zuno-part=download]`).click();
+    // The banner's Download, as the section's: both ask the core, which then reports the download.
+    await page.locator(`${banner} [data-zuno-part=download]`).click();
     await expect(page.locator(stateLine)).toHaveText("Downloading the update… 0%");
     await fake.updaterChange({ received: 505 });
     await expect(page.locator(stateLine)).toHaveText("Downloading the update… 50%");
@@ -171,7 +175,7 @@ test.describe("the updates section", () => {
   test("a Nix install shows its command, and another install only the download page", async ({ page, fake, product }) => {
     await fake.beforeLoad("installUpdater", { enabled: true, install: "nix", canInstall: false, phase: "available", available: offered });
     await openAbout(page, fake, product, checksOn);
-    await expect(page.locator(`${offer} [data-zuno-part=command]`)).toHaveText("nix flake update zuno");
+    await expect(page.locator(`${offer} code`)).toHaveText("nix flake update zuno");
     await expect(page.locator(`${offer} button`)).toHaveCount(0);
     await expect(page.locator(`${banner} [data-zuno-part=body]`)).toHaveText("Run nix flake update zuno and rebuild to get it.");
     await expect(page.locator(`${banner} [data-zuno-part=download]`)).toHaveCount(0);
@@ -205,6 +209,8 @@ test.describe("the update banner", () => {
     await fake.beforeLoad("installUpdater", { enabled: false }, { enableOutcomes: [{ kind: "declined" }] });
     await startWith(page, fake, settingsWith({}));
     await page.goto(product);
+    // The settings read again after the answer are the ones the core saved.
+    await fake.restore("get_settings");
     await page.locator(`${banner} [data-zuno-part=enable]`).click(screenShows);
     await expect(toasts(page).filter({ hasText: "Update checks stay off." })).toHaveCount(1);
     await expect(page.locator(banner)).toHaveCount(0);
@@ -235,15 +241,15 @@ test.describe("the licence list", () => {
     const unthrottle = await typeFastOnSlowCpu(page, field, "lgpl");
     await expect(field).toHaveValue("lgpl");
     await unthrottle();
-    const rows = page.locator(`${licenses} [data-zuno=license-list] [data-zuno-part=row]`);
+    const rows = page.locator(`${licenses} [data-zuno-part=license-list] [data-zuno-part=row]`);
     await expect(rows.first()).toBeVisible();
     const shown = await rows.locator("[data-zuno-part=license]").allTextContents();
     expect(shown.length).toBeGreaterThan(0);
     for (const license of shown) expect(license.toLowerCase()).toContain("lgpl");
-    await expect(page.locator(`${licenses} [data-zuno-part=match-status]`)).toHaveText(/^\d+ packages? match(es)?\.$/);
+    await expect(page.locator(`${licenses} [data-zuno=licenses] [role=status]`)).toHaveText(/^\d+ packages? match(es)?\.$/);
 
     await field.fill("no such package");
-    await expect(page.locator(`${licenses} [data-zuno-part=match-status]`)).toHaveText("No package matches.");
+    await expect(page.locator(`${licenses} [data-zuno=licenses] [role=status]`)).toHaveText("No package matches.");
     await expect(rows).toHaveCount(0);
   });
 });
