@@ -51,7 +51,7 @@ list(APPEND zuno_web_inputs ${zuno_web_contact_file} ${ZUNO_WEB_ROOT}/build-defi
 # their licence table, and the plugin that makes the list from both and the page's module graph.
 include(ZunoNativeLibraries)
 list(APPEND zuno_web_inputs ${ZUNO_NATIVE_LIBRARIES_FILE} ${ZUNO_WEB_ROOT}/native-licenses.json
-  ${ZUNO_WEB_ROOT}/license-list-plugin.js)
+  ${ZUNO_WEB_ROOT}/license-list-plugin.js ${ZUNO_WEB_ROOT}/license-list-module.d.ts)
 
 add_custom_command(OUTPUT ${ZUNO_WEB_STAMP}
   COMMAND ${CMAKE_COMMAND} -E env ZUNO_CONTACT_ADDRESS=${ZUNO_CONTACT_ADDRESS}
