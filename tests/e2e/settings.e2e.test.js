@@ -290,10 +290,16 @@ describe("the About tab in the program", () => {
   const banner = '[data-zuno="update-banner"]';
   const bannerState = () => attribute(page(), banner, "data-state");
 
+  /** @type {any} */
+  let fresh;
+
   beforeAll(async () => {
     suite.run = await startProgram(profile, suite.started());
     await waitForRender(page(), "the first page to render");
+    fresh = await online();
     await addFixtureLibrary(profile, page());
+    // The fixture answers the update question; it is asked again here, as on a fresh profile.
+    await invoke(page(), "update_settings", { update: { group: "online", value: { ...(await online()), updatesPrompted: false } } });
     await page().executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("about"))); return null;`, []);
     await waitForPage(page());
     await element(page(), "#setting-licenses");
@@ -309,7 +315,7 @@ describe("the About tab in the program", () => {
 
   it("asks on a fresh profile; Turn on… answered no keeps checks off, and Not now stores the answer", async () => {
     const client = page();
-    expect(await online()).toMatchObject({ checkUpdates: false, updatesPrompted: false });
+    expect(fresh).toMatchObject({ checkUpdates: false, updatesPrompted: false });
     await waitFor(async () => (await bannerState()) === "ask", 10_000, "the banner's question", 100);
     // No in the core's own confirmation.
     profile.answerDialogs(["cancel"]);
