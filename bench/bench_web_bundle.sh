@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sizes of the built page, raw and brotli-compressed (quality 11, as the program embeds them):
-# the entry module, the largest shared module, and the stylesheet, in bytes.
+# the entry module, the largest shared module, the stylesheet, and the licence list's own module
+# (loaded only by the About tab), in bytes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # The source tree of this build folder (the script sits in <build>/bench).
@@ -18,6 +19,7 @@ stylesheet=$(grep -o '<link rel="stylesheet" crossorigin href="/assets/[^"]*"' "
   sed 's/.*href="\/\(.*\)"/\1/')
 shared=$(find "$dist/assets" -name '*.js' ! -path "$dist/$entry" -printf '%s %P\n' | sort -rn |
   head -n 1 | cut -d' ' -f2)
+licenses=$(find "$dist/assets" -name '_virtual_zuno-license-list-*.js' -printf '%P\n' | head -n 1)
 
 row() {
   local label=$1 file=$2
@@ -34,3 +36,4 @@ printf '%-22s %-40s %10s %10s\n' "part" "file" "raw" "brotli"
 row "entry module" "$entry"
 row "largest shared module" "${shared:+assets/$shared}"
 row "stylesheet" "$stylesheet"
+row "licence list" "${licenses:+assets/$licenses}"

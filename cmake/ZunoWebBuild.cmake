@@ -47,9 +47,15 @@ set(zuno_web_contact_file ${CMAKE_BINARY_DIR}/web/contact-address.txt)
 file(CONFIGURE OUTPUT ${zuno_web_contact_file} CONTENT "${ZUNO_CONTACT_ADDRESS}\n")
 list(APPEND zuno_web_inputs ${zuno_web_contact_file} ${ZUNO_WEB_ROOT}/build-defines.js)
 
+# The licence list: the native libraries the build found (written once the tree is configured),
+# their licence table, and the plugin that makes the list from both and the page's module graph.
+include(ZunoNativeLibraries)
+list(APPEND zuno_web_inputs ${ZUNO_NATIVE_LIBRARIES_FILE} ${ZUNO_WEB_ROOT}/native-licenses.json
+  ${ZUNO_WEB_ROOT}/license-list-plugin.js ${ZUNO_WEB_ROOT}/license-list-module.d.ts)
+
 add_custom_command(OUTPUT ${ZUNO_WEB_STAMP}
   COMMAND ${CMAKE_COMMAND} -E env ZUNO_CONTACT_ADDRESS=${ZUNO_CONTACT_ADDRESS}
-    ${ZUNO_NPM} run --silent build -- --logLevel warn
+    ZUNO_NATIVE_LIBRARIES=${ZUNO_NATIVE_LIBRARIES_FILE} ${ZUNO_NPM} run --silent build -- --logLevel warn
   COMMAND ${CMAKE_COMMAND} -E touch ${ZUNO_WEB_STAMP}
   BYPRODUCTS ${ZUNO_WEB_DIST}/index.html
   WORKING_DIRECTORY ${ZUNO_WEB_ROOT}

@@ -6,10 +6,11 @@ import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
 
 import { buildDefines } from "./build-defines.js";
+import { licenseList } from "./license-list-plugin.js";
 
 export default defineConfig({
   base: "/",
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), licenseList()],
   define: buildDefines(),
   build: {
     outDir: "dist",

@@ -2,6 +2,7 @@
 import { defineConfig } from "vitest/config";
 
 import { buildDefines } from "./build-defines.js";
+import { licenseList } from "./license-list-plugin.js";
 
 // Page tests are *.page.ts and run under Playwright.
 const testFiles = ["**/*.test.{ts,tsx}"];
@@ -14,6 +15,8 @@ const zones = ["America/Sao_Paulo", "Europe/Berlin", "Pacific/Auckland"];
 
 export default defineConfig({
   define: buildDefines(),
+  // The page's licence module resolves (to an empty list outside a build).
+  plugins: [licenseList()],
   test: {
     environment: "node",
     setupFiles: ["test/vitest-setup.ts"],

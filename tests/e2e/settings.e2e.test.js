@@ -2,9 +2,9 @@
 // chunk from the embedded assets under the program's policy, its search finds a section by a
 // Portuguese word, the General tab's language select turns the page Portuguese through the
 // core, and two quick layout changes are both stored across a restart; the Playback and Audio
-// tabs store what they change; the active theme and the user stylesheets reach the page; and a
-// backup saved from the Library tab brings back what was taken away after it. The log is checked
-// after every test.
+// tabs store what they change; the active theme and the user stylesheets reach the page; the
+// About tab shows the build and asks about update checks; and a backup saved from the Library
+// tab brings back what was taken away after it. The log is checked after every test.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
@@ -370,6 +370,97 @@ describe("the theme and the user stylesheets in the program", () => {
     await until(() => rootValue("--background"), "#f6f1e7", "the chosen theme back");
     await until(outline, "rgb(4, 5, 6)", "the rule back");
     expect(await client.executeScript("return document.querySelector('[data-zuno=\"safe-mode-banner\"]')", [])).toBeNull();
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});
+
+describe("the About tab in the program", () => {
+  const suite = programSuite("settings-about");
+  const { profile } = suite;
+  const page = () => suite.page();
+  const online = async () => /** @type {any} */ (await invoke(page(), "get_settings")).online;
+  const banner = '[data-zuno="update-banner"]';
+  const bannerState = () => attribute(page(), banner, "data-state");
+
+  /** @type {any} */
+  let fresh;
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    fresh = await online();
+    await addFixtureLibrary(profile, page());
+    // The fixture answers the update question; it is asked again here, as on a fresh profile.
+    await invoke(page(), "update_settings", { update: { group: "online", value: { ...(await online()), updatesPrompted: false } } });
+    await page().executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("about"))); return null;`, []);
+    await waitForPage(page());
+    await element(page(), "#setting-licenses");
+  }, 120_000);
+
+  it("shows get_app_info's version, and the platform as Linux", async () => {
+    const info = /** @type {any} */ (await invoke(page(), "get_app_info"));
+    await element(page(), '[data-zuno="app-info"]');
+    const values = await texts(page(), '[data-zuno="app-info"] [data-zuno-part="value"]');
+    expect(values[0]).toBe(info.version);
+    expect(values[2]).toMatch(/^Linux · /);
+  });
+
+  it("asks on a fresh profile; Turn on… answered no keeps checks off, and Not now stores the answer", async () => {
+    const client = page();
+    expect(fresh).toMatchObject({ checkUpdates: false, updatesPrompted: false });
+    await waitFor(async () => (await bannerState()) === "ask", 10_000, "the banner's question", 100);
+    // No in the core's own confirmation.
+    profile.answerDialogs(["cancel"]);
+    await clickUnobscured(client, await element(client, `${banner} [data-zuno-part="enable"]`));
+    await waitFor(
+      async () => (await texts(client, '[data-zuno="toast"]')).some((text) => text.includes("Update checks stay off.")),
+      10_000,
+      "the declined toast",
+      100,
+    );
+    await waitFor(async () => (await online()).updatesPrompted === true, 10_000, "updatesPrompted stored", 100);
+    expect((await online()).checkUpdates).toBe(false);
+    await waitFor(async () => (await bannerState()) === null, 10_000, "the banner to go", 100);
+
+    // The question back (only checks on is refused by update_settings), then Not now.
+    await invoke(client, "update_settings", { update: { group: "online", value: { ...(await online()), updatesPrompted: false } } });
+    await waitFor(async () => (await bannerState()) === "ask", 10_000, "the question again", 100);
+    await clickUnobscured(client, await element(client, `${banner} [data-zuno-part="dismiss"]`));
+    await waitFor(async () => (await online()).updatesPrompted === true, 10_000, "Not now stored", 100);
+    expect((await online()).checkUpdates).toBe(false);
+  });
+
+  it("counts the licence list's packages, and the filter react lists react with its licence", async () => {
+    const client = page();
+    const summary = await waitFor(
+      async () => (await texts(client, "#setting-licenses p")).find((text) => /^\d[\d,]* packages$/.test(text)),
+      10_000,
+      "the package count",
+      100,
+    );
+    expect(Number(summary.replace(/\D/g, ""))).toBeGreaterThan(0);
+    await client.elementSendKeys(await element(client, '#setting-licenses [data-zuno-part="license-filter"]'), "react");
+    const rows = await waitFor(
+      async () => {
+        const found = await texts(client, '#setting-licenses [data-zuno-part="license-list"] [data-zuno-part="row"]');
+        return found.some((text) => text.startsWith("react ")) ? found : undefined;
+      },
+      10_000,
+      "the react row",
+      100,
+    );
+    expect(rows.find((text) => text.startsWith("react "))).toMatch(/MIT$/);
+  });
+
+  it("opens the contact dialog for a problem from Report a problem", async () => {
+    const client = page();
+    await clickUnobscured(client, await element(client, '[data-zuno="about-contact"] [data-zuno-part="problem"]'));
+    await waitFor(async () => (await attribute(client, '[data-zuno="contact-panel"]', "data-kind")) === "problem", 10_000, "the problem form", 100);
   });
 
   it("ends cleanly", async () => {

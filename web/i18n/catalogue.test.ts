@@ -109,6 +109,8 @@ describe("the catalogue", () => {
     "components.equalizer_settings",
     "components.user_css_settings",
     "components.safe_mode_banner",
+    "components.about_settings",
+    "components.update_banner",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));

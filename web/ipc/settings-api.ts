@@ -1,5 +1,5 @@
 // The settings commands: read all groups, replace one whole group, the program's information,
-// the system-wide shortcuts' status, the bootstrap seed, and the change event.
+// the system-wide shortcuts' status, the licence list, the bootstrap seed, and the change event.
 import { appEvents, subscribeEvent } from "./app-events";
 import { takeSettingsSeed } from "./bootstrap-seeds";
 import { callCommand } from "./call-command";
@@ -17,7 +17,8 @@ export const settingsApi = {
   update: (update: GroupUpdate): Promise<Settings> => callCommand(core.updateSettings(update satisfies SettingsUpdate)),
   appInfo: () => callCommand(core.getAppInfo()),
   globalShortcutsStatus: () => placeholderAnswer<GlobalShortcutsDto>()(callCommand(core.globalShortcutsStatus())),
-  // `licenses` (the licence list module, loaded on demand) comes with the About screen.
+  /** The open-source licence list the page build made, loaded on demand. */
+  licenses: () => import("virtual:zuno-license-list").then((module) => module.default),
   takeBootstrap: takeSettingsSeed,
   onChanged: (handler: (group: SettingsGroup) => void) => subscribeEvent(appEvents.settingsChanged, (payload) => handler(payload.group)),
 };

@@ -12,6 +12,7 @@ import { useTranslator } from "../i18n/translate";
 import { Input } from "../ui/input";
 import { ScreenHeader } from "../ui/screen-header";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../ui/tabs";
+import { AboutTab } from "./about/about-tab";
 import { AudioTab } from "./audio/audio-tab";
 import { CustomizationTab } from "./customization/customization-tab";
 import { GeneralTab } from "./general/general-tab";
@@ -31,6 +32,7 @@ const tabContents: Partial<Record<SettingsTabId, () => ReactNode>> = {
   playback: () => <PlaybackTab />,
   audio: () => <AudioTab />,
   customization: () => <CustomizationTab />,
+  about: () => <AboutTab />,
 };
 
 function useSearchEntries(): SettingsSearchEntry[] {

@@ -1,7 +1,8 @@
 // The fixture library given to a running program as a user gives it: the folder dialog of
 // select_library_folder answered with the fixture folder, the first scan's events seen by the
 // page's listeners, then a reload, after which the page starts with the library folder set
-// (before it, a page that found none showed the first-run branch).
+// (before it, a page that found none showed the first-run branch). The update question is
+// answered on the way.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 
@@ -61,6 +62,10 @@ export async function addFixtureLibrary(profile, client) {
     "library:scan-complete after the library folder was chosen",
     100,
   );
+  // The update question answered "Not now", as by a user who has used the program before: its
+  // banner would lie over the top corner of every screen. The About tab's suite asks it again.
+  const { online } = /** @type {any} */ (await invoke(client, "get_settings"));
+  await invoke(client, "update_settings", { update: { group: "online", value: { ...online, updatesPrompted: true } } });
   await client.refresh();
   await waitForPage(client, "the page to settle after the reload");
   return { library, path, events };

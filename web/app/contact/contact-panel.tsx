@@ -12,7 +12,7 @@ import { cn } from "../../ui/cn";
 import { error as errorToast, info, success } from "../../ui/toast-store";
 import { copyText } from "../../ipc/copy-text";
 import { contactApi } from "./contact-api";
-import { makerContactAddress } from "./contact-address";
+import { makerContactAddress } from "../../ipc/contact-address";
 import { useContactDraft } from "./use-contact-draft";
 
 const choosableKinds = ["feedback", "problem", "security"] as const;

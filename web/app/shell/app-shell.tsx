@@ -16,6 +16,7 @@ import { collapsedSidebarWidth, panelBounds, sidebarBounds, useShellLayout } fro
 import { useShellShortcuts } from "./shell-shortcuts";
 import { Sidebar } from "./sidebar";
 import { TopBar } from "./top-bar";
+import { UpdateBanner } from "./update-banner";
 
 /** Opens the panel on its info tab whenever a track is asked to be inspected. */
 function useInspectorRequests(open: () => void): void {
@@ -71,8 +72,8 @@ export function AppShell({ children, playerBar }: { children: ReactNode; playerB
         )}
       </div>
       <main data-zuno="main" className="relative min-h-0 min-w-0 overflow-auto">
+        <UpdateBanner />
         {children}
-        {/* UpdateBanner and its status query come with the updates section. */}
       </main>
       {layout.rightPanelOpen ? (
         <div data-zuno="right-panel-slot" className="relative min-h-0 min-w-0 border-s border-border">

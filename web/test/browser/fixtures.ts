@@ -65,6 +65,10 @@ export class FakeCoreControl {
   emit(event: string, payload: unknown) {
     return this.run<void>("emit", [event, payload]);
   }
+  /** Moves the installed updater's status on and announces it with `update:changed`. */
+  updaterChange(change: Record<string, unknown>) {
+    return this.run<void>("updaterChange", [change]);
+  }
   /** Channels the page has open, by id. */
   openChannels() {
     return this.run<number[]>("openChannels", []);
@@ -110,7 +114,7 @@ export class FakeCoreControl {
     return (await this.calls()).filter((call) => call.command === command).map((call) => call.args);
   }
   /** Runs a scenario step on the fake core before any script of the next page load. */
-  async beforeLoad(action: "reply" | "reject" | "hold", ...args: unknown[]) {
+  async beforeLoad(action: "reply" | "reject" | "hold" | "installUpdater", ...args: unknown[]) {
     await this.page.addInitScript(
       ([name, values]) => {
         const fake = (window as unknown as { __ZUNO_FAKE__: { core: Record<string, unknown> } }).__ZUNO_FAKE__.core;

@@ -3,12 +3,13 @@
 // runs against it unchanged, and gives tests a scenario API: replies from an in-memory state,
 // rejections, replies held until released, a call log, events and channel frames.
 import type { CommandName, CommandWire } from "../../ipc/generated/command-bindings";
-import type { AppError, PlaySource, RestoreReportDto } from "../../ipc/generated/wire-types";
+import type { AppError, PlaySource, RestoreReportDto, UpdateStatusDto } from "../../ipc/generated/wire-types";
 import type { ScriptedPreview } from "./backups";
 import { FakeCommandError } from "./command-error";
 import { defaultHandlers, type AnyCommandHandler } from "./handlers";
 import { seedFakeQueue } from "./queue";
 import { defaultFakeState, type FakeState } from "./records";
+import { announceStatus, fakeUpdater, updaterHandlers, type FakeUpdater } from "./updater";
 
 /** A rejected command's wire error, as the core writes it. */
 export type WireError = AppError;
@@ -74,7 +75,8 @@ export class FakeCore {
   private readonly holds = new Set<string>();
   private readonly delays = new Map<string, number>();
   private readonly held: Held[] = [];
-  private readonly expectedUnhandled = new Set<string>();
+  // The shell asks every page for the update status; a core without an updater has no answer.
+  private readonly expectedUnhandled = new Set<string>(["update_status"]);
   private readonly withReply = new Map<string, { message: EventMessage; order: DeliveryOrder }>();
   private readonly listeners = new Map<string, Set<(message: EventMessage) => void>>();
   private readonly channels = new Map<number, (frame: Uint8Array) => void>();
@@ -173,6 +175,18 @@ export class FakeCore {
   setOutputDevices(devices: FakeState["devices"]): void {
     this.state.devices = devices;
     this.emit("audio:devices-changed", devices);
+  }
+
+  /** Gives the core an updater with this status (and scenario answers), answering every update command. */
+  installUpdater(status: Partial<UpdateStatusDto> = {}, extra: Partial<Omit<FakeUpdater, "status">> = {}): void {
+    this.state.updater = fakeUpdater(status, extra);
+    for (const [command, handler] of Object.entries(updaterHandlers)) this.handlers.set(command, handler as AnyCommandHandler);
+  }
+
+  /** Moves the updater's status on and announces it with `update:changed`, as the core's updater does. */
+  updaterChange(change: Partial<UpdateStatusDto>): void {
+    announceStatus(this.state, change);
+    for (const message of this.state.outbox.splice(0)) this.emit(message.event, message.payload);
   }
 
   /** Delivers an event to the page's listeners, as the core's emit does. */

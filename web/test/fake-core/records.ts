@@ -24,6 +24,7 @@ import type {
   TimersState,
   TrackLyrics,
 } from "../../ipc/generated/wire-types";
+import type { FakeUpdater } from "./updater";
 
 export interface FakeState {
   appInfo: AppInfoDto;
@@ -71,6 +72,8 @@ export interface FakeState {
   outbox: { event: string; payload: unknown }[];
   /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
   analysis: { nextId: number; open: number[] };
+  /** The updater, once a scenario installs one (none by default, as a core without it). */
+  updater: FakeUpdater | null;
 }
 
 /** A fresh default state: nothing playing, an empty queue, one output device. */
@@ -134,6 +137,7 @@ export function defaultFakeState(): FakeState {
     themes: emptyThemes(),
     outbox: [],
     analysis: { nextId: 1, open: [] },
+    updater: null,
   };
 }
 

@@ -7,13 +7,14 @@ import { fileURLToPath } from "node:url";
 import { defineConfig } from "vite";
 
 import { buildDefines } from "../../build-defines.js";
+import { licenseList } from "../../license-list-plugin.js";
 
 const web = fileURLToPath(new URL("../..", import.meta.url));
 
 export default defineConfig({
   root: fileURLToPath(new URL(".", import.meta.url)),
   base: "/",
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), licenseList()],
   define: buildDefines(),
   server: { host: "127.0.0.1", port: 1420, strictPort: true, fs: { allow: [web] } },
   build: {
