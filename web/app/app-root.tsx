@@ -18,6 +18,8 @@ import { playerStore } from "../ipc/player-store";
 import { queryKeys } from "../ipc/query-keys";
 import { useSettings } from "../ipc/settings-query";
 import { MetadataEditDialogHost } from "../library/metadata-edit-dialog-host";
+import { KaraokeView } from "../lyrics/karaoke-view";
+import { KaraokeStore } from "../lyrics/lyrics-stores";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
 import { PlayerBar } from "../player/player-bar";
 import { OnboardingWizard } from "../settings/onboarding/onboarding-wizard";
@@ -60,6 +62,7 @@ export function AppRoot() {
   const settled = libraryPath.isSuccess || libraryPath.isError;
   const path = libraryPath.isSuccess ? libraryPath.data : null;
   const onboarding = useStore(onboardingStore, (state) => state.active);
+  const karaoke = useStore(KaraokeStore, (state) => state.open);
   useEffect(() => {
     if (settled && !path) onboardingStore.getState().open();
   }, [settled, path]);
@@ -87,8 +90,9 @@ export function AppRoot() {
       <LabelPickerHost />
       <PlaylistPickerHost />
       {/* CommandPalette with its providers, the smart playlist and import hosts,
-          NowPlayingView, KaraokeView and the lyrics dialogs come with their views. */}
+          NowPlayingView and the lyrics dialogs come with their views. */}
       <MetadataEditDialogHost />
+      {karaoke && <KaraokeView />}
     </div>
   );
 }

@@ -103,6 +103,10 @@ describe("the catalogue", () => {
     "components.output_device_settings",
     "components.replay_gain_settings",
     "components.equalizer_settings",
+    "components.lyrics",
+    "components.karaoke",
+    "components.no_lyrics_found",
+    "components.empty_lyrics",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));
