@@ -31,12 +31,12 @@ const syncedLines: Lyrics = {
   meta: { offsetMs: 0 },
 };
 
-/** Two word-timed lines whose words last two seconds each. */
+/** Two word-timed lines whose words last twenty seconds each. */
 const wordLines: Lyrics = {
   kind: "word",
   lines: [
-    { startMs: 1000, text: "Slow words here", words: [{ startMs: 1000, text: "Slow " }, { startMs: 3000, text: "words " }, { startMs: 5000, text: "here" }] },
-    { startMs: 60_000, text: "Later", words: [{ startMs: 60_000, text: "Later" }] },
+    { startMs: 1000, text: "Slow words here", words: [{ startMs: 1000, text: "Slow " }, { startMs: 21_000, text: "words " }, { startMs: 41_000, text: "here" }] },
+    { startMs: 90_000, text: "Later", words: [{ startMs: 90_000, text: "Later" }] },
   ],
   meta: { offsetMs: 0 },
 };
@@ -50,14 +50,17 @@ interface Scene {
 
 /** Opens the page with track 7 current, its stored lyrics, and the side panel on Lyrics. */
 async function open(page: Page, fake: FakeCoreControl, product: string, { texts = {}, settings = {}, state = {}, importAnswer }: Scene = {}) {
-  await startWith(page, fake, settingsWith({ layout: { rightPanelOpen: true, rightPanelTab: "lyrics" }, ...settings }));
+  const seeded = settingsWith({ layout: { rightPanelOpen: true, rightPanelTab: "lyrics" }, ...settings });
+  await startWith(page, fake, seeded);
+  // The fake core holds the same settings, so a group write answers them all back unchanged.
   await page.addInitScript(
-    ([stored, answer]) => {
-      const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { lyrics: { tracks: Record<number, unknown>; importAnswer: unknown } } } } }).__ZUNO_FAKE__.core;
+    ([stored, answer, all]) => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { settings: unknown; lyrics: { tracks: Record<number, unknown>; importAnswer: unknown } } } } }).__ZUNO_FAKE__.core;
+      core.state.settings = all;
       core.state.lyrics.tracks[7] = { texts: stored, offsets: {} };
       if (answer) core.state.lyrics.importAnswer = answer;
     },
-    [texts, importAnswer ?? null] as const,
+    [texts, importAnswer ?? null, seeded] as const,
   );
   await fake.beforeLoad("reply", "get_audio_state", engine(state));
   await fake.beforeLoad("reply", "tracks_by_ids", [trackRowFixture(7, { title: "Glass Field" })]);
@@ -120,7 +123,7 @@ test.describe("the synced list", () => {
     const earlier = await fill();
     await expect.poll(fill).toBeGreaterThan(earlier);
     // Paused further on, the first word is full and the second part-filled.
-    await moveTo(fake, 4000);
+    await moveTo(fake, 31_000);
     const words = page.locator(`${line}[data-state=active] [data-zuno-part=word]`);
     await expect.poll(() => words.evaluateAll((all) => all.map((element) => (element as HTMLElement).style.getPropertyValue("--p")))).toEqual(["100.0%", "50.0%", "0.0%"]);
   });
