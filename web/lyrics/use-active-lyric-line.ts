@@ -1,7 +1,8 @@
 // The active line of a lyrics view, found from the player's extrapolated position plus the
 // effective offset. While playing and visible the lookup runs every animation frame; otherwise
 // once per change of the player's status, position or update time, of the visibility, and after
-// the active line itself has changed (so a per-frame painter sees the new line drawn). Only a
+// the active line itself has changed (so a per-frame painter sees the new line drawn), and once
+// more a little later for rows drawn after the first lookup. Only a
 // changed index renders; the per-frame callback gets every lookup.
 import { useEffect, useRef, useState } from "react";
 import { useStore } from "zustand";
@@ -11,6 +12,7 @@ import { extrapolatedPosition } from "../ipc/playback-position";
 import { playerStore, type PlayerStore } from "../ipc/player-store";
 import { usePageVisible } from "../shortcuts/page-hooks";
 import { activeLineIndex } from "./lyric-times";
+import { wordLookupGapMs } from "./word-lookup";
 
 /** Called on every lookup with the lookup position (player position plus offset) and the index. */
 export type LyricsFrameCallback = (positionMs: number, index: number) => void;
@@ -37,7 +39,12 @@ export function useActiveLyricLine(times: readonly number[], offsetMs: number, o
       callback.current?.(position, found);
     };
     lookup();
-    if (status !== "playing" || !visible) return;
+    if (status !== "playing" || !visible) {
+      // Once more when the rows drawn meanwhile can be found: the word painter looks for missing
+      // words at most every 250 ms.
+      const again = setTimeout(lookup, wordLookupGapMs + 10);
+      return () => clearTimeout(again);
+    }
     let frame = requestAnimationFrame(function tick() {
       lookup();
       frame = requestAnimationFrame(tick);

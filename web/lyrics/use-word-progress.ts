@@ -8,8 +8,8 @@ import { useCallback, useRef, type RefObject } from "react";
 import type { LyricsLine } from "../ipc/generated/wire-types";
 import { lineEndMs, progressText, wordProgress } from "./lyric-times";
 import type { LyricsFrameCallback } from "./use-active-lyric-line";
+import { wordLookupGapMs } from "./word-lookup";
 
-export const wordLookupGapMs = 250;
 const activeWords = '[data-state="active"] [data-zuno-part="word"]';
 
 interface WordCache {
