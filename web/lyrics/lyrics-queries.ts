@@ -59,7 +59,8 @@ export function useOnlineLookup(trackId: number | null, lyrics: TrackLyrics | un
 
 /** Whether an automatic lookup of the track is under way. */
 export function useOnlineLookupRunning(trackId: number | null): boolean {
-  return useIsFetching({ queryKey: ["lyrics", "online-fetch", trackId ?? 0] }) > 0;
+  // The track's lookups whatever the allowed flag: the key without its last element.
+  return useIsFetching({ queryKey: queryKeys.lyrics.onlineFetch(trackId ?? 0, null).slice(0, -1) }) > 0;
 }
 
 export interface CurrentLyrics {
