@@ -2,7 +2,8 @@
 // every 3 s, five words each). For 10 s the frame times are taken from the page's own animation
 // frames, and the browser's main-thread task time is sampled every 500 ms and divided by the
 // frames painted meanwhile; then again with the fullscreen lyrics open; then with the side panel
-// on its queue, whose main-thread time is the page's without the lyrics loops. Prints p50 and p95.
+// on its queue, whose main-thread time is the page's without the lyrics loops. Prints p50 and p95,
+// with the script and the style-and-layout shares of the main thread's time.
 import type { Page } from "@playwright/test";
 
 import type { Lyrics } from "../../ipc/generated/wire-types";
@@ -42,20 +43,37 @@ async function measure(page: Page, session: Awaited<ReturnType<ReturnType<Page["
   const sample = async () => {
     const { metrics } = await session.send("Performance.getMetrics");
     const frames = await page.evaluate(() => (window as unknown as { __benchFrames: { frames: number } }).__benchFrames.frames);
-    return { taskMs: (metrics.find((m) => m.name === "TaskDuration")?.value ?? 0) * 1000, frames };
+    const metric = (name: string) => (metrics.find((m) => m.name === name)?.value ?? 0) * 1000;
+    return { taskMs: metric("TaskDuration"), scriptMs: metric("ScriptDuration"), styleMs: metric("RecalcStyleDuration") + metric("LayoutDuration"), frames };
   };
   await page.evaluate(() => ((window as unknown as { __benchFrames: { gaps: number[] } }).__benchFrames.gaps = []));
   const perFrame: number[] = [];
+  const scriptPerFrame: number[] = [];
+  const stylePerFrame: number[] = [];
   let last = await sample();
   const end = Date.now() + runMs;
   while (Date.now() < end) {
     await page.waitForTimeout(windowMs);
     const next = await sample();
-    if (next.frames > last.frames) perFrame.push((next.taskMs - last.taskMs) / (next.frames - last.frames));
+    const frames = next.frames - last.frames;
+    if (frames > 0) {
+      perFrame.push((next.taskMs - last.taskMs) / frames);
+      scriptPerFrame.push((next.scriptMs - last.scriptMs) / frames);
+      stylePerFrame.push((next.styleMs - last.styleMs) / frames);
+    }
     last = next;
   }
   const gaps = await page.evaluate(() => (window as unknown as { __benchFrames: { gaps: number[] } }).__benchFrames.gaps);
-  return { windows: perFrame.length, frames: gaps.length, mainP50: quantile(perFrame, 0.5), mainP95: quantile(perFrame, 0.95), frameP50: quantile(gaps, 0.5), frameP95: quantile(gaps, 0.95) };
+  return {
+    windows: perFrame.length,
+    frames: gaps.length,
+    mainP50: quantile(perFrame, 0.5),
+    mainP95: quantile(perFrame, 0.95),
+    scriptP50: quantile(scriptPerFrame, 0.5),
+    styleP50: quantile(stylePerFrame, 0.5),
+    frameP50: quantile(gaps, 0.5),
+    frameP95: quantile(gaps, 0.95),
+  };
 }
 
 test.use({ seed: false });
@@ -87,7 +105,7 @@ test("lyrics frames: panel, fullscreen and the page without them", async ({ page
   await session.send("Performance.enable");
   const report = (what: string, m: Awaited<ReturnType<typeof measure>>) =>
     console.log(
-      `lyrics frames, ${what}: ${m.frames} frames, ${m.windows} windows of ${windowMs} ms; frame ms p50 ${m.frameP50.toFixed(2)} p95 ${m.frameP95.toFixed(2)}; main-thread ms per frame p50 ${m.mainP50.toFixed(3)} p95 ${m.mainP95.toFixed(3)}`,
+      `lyrics frames, ${what}: ${m.frames} frames, ${m.windows} windows of ${windowMs} ms; frame ms p50 ${m.frameP50.toFixed(2)} p95 ${m.frameP95.toFixed(2)}; main-thread ms per frame p50 ${m.mainP50.toFixed(3)} p95 ${m.mainP95.toFixed(3)} (script p50 ${m.scriptP50.toFixed(3)}, style and layout p50 ${m.styleP50.toFixed(3)})`,
     );
 
   const panel = await measure(page, session);
