@@ -230,8 +230,10 @@ describe("the Time Machine and the Library health screen in the program", () => 
 
     it("draws the synced lines of the playing song in the side panel (Ctrl+L), the lit line moving on while it plays", async () => {
       const client = page();
-      await invoke(client, "play_queue", { trackIds: [song.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+      // The panel first, so that the song plays its whole length while the page follows it.
       await press(client, keys.control, "l");
+      await element(client, lyricsPanel);
+      await invoke(client, "play_queue", { trackIds: [song.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
       const lit = () => client.executeScript(`return document.querySelector('${lyricsPanel} [data-zuno="lyrics-line"][data-state="active"]')?.textContent ?? null`, []);
       const first = await waitFor(lit, 15_000, "a lit line in the side panel", 50);
       const drawn = await texts(client, `${lyricsPanel} [data-zuno="lyrics-line"]`);
