@@ -8,7 +8,9 @@
 # average. Goals: first paint p95 at most 150 ms; content no later than the command plus 50 ms.
 # Then queries typed into the Search screen: the drawn preview no later than its slowest core
 # call plus 50 ms after the box's pause, with no frame gap above 50 ms; the Liked screen's albums
-# are read with 5,000 of them liked (made once in the kept profile).
+# are read with 5,000 of them liked (made once in the kept profile). Last, a backup's restore:
+# from its answer to the drawn report at most 100 ms (p95) while every query is read again, and
+# the time until the Tracks screen's rows are drawn again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh

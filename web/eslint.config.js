@@ -20,10 +20,10 @@ const typedAnswers = [
 ];
 
 // The page's layers, bottom first: the texts (`i18n/`), the kit of controls (`ui/`), the core's
-// side (`ipc/`), the shortcut registry (`shortcuts/`), the features (`library/`, `home/`, `genres/`, `years/`, `folders/`, `albums/`, `artists/`, `search/`, `liked/`, `queue/`, `player/`, `visualizer/`,
+// side (`ipc/`), the shortcut registry (`shortcuts/`), the features (`library/`, `home/`, `genres/`, `years/`, `folders/`, `albums/`, `artists/`, `search/`, `liked/`, `queue/`, `player/`, `now-playing/`, `visualizer/`,
 // `collections/`, `settings/`, `lyrics/`) and the application (`app/`). A module imports only from its own
 // layer or those below it; the generated wire types count as the bottom.
-const features = ["library", "home", "genres", "years", "folders", "albums", "artists", "search", "liked", "queue", "player", "visualizer", "collections", "settings", "lyrics"];
+const features = ["library", "home", "genres", "years", "folders", "albums", "artists", "search", "liked", "queue", "player", "now-playing", "visualizer", "collections", "settings", "lyrics"];
 /**
  * @param {string} folder
  * @param {string[]} above

@@ -4,22 +4,27 @@
 // 2 px rest after a pause. The queue screen: "Night Transit" played into the queue shows Now
 // playing and its seven upcoming songs; removing two rows reaches the core and Undo brings its
 // exact order back; a pointer drag in WebKitGTK reorders the core's queue; Enter on a row makes it
-// the engine's track, heard on the sink. One program start and one library for the whole file;
-// the log is checked after every test.
+// the engine's track, heard on the sink. The now-playing view: "First Light" with the core's
+// format badges and its embedded cover through the `zuno` scheme, the window made fullscreen and
+// back, and the vinyl layout kept in the web view's storage over a restart. One library for the
+// whole file, one program start until that restart; the log is checked after every test.
 import { execFileSync } from "node:child_process";
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
-import { element, elementKey, invoke, waitForRender } from "./support/page.js";
+import { startOwnDisplay } from "./support/own-display.js";
+import { element, elementKey, invoke, waitForPage, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { sleep, waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
+import { windowStates } from "./support/window.js";
 
 const spectrum = '[data-zuno="player-bar-spectrum"]';
 
 const screen = '[data-zuno="queue"]';
 const rowAt = (position) => `${screen} [data-zuno="queue-row"][aria-posinset="${position}"]`;
-const keys = { control: "\uE009", delete: "\uE017", enter: "\uE007" };
+const keys = { control: "\uE009", shift: "\uE008", delete: "\uE017", enter: "\uE007" };
+const nowPlaying = '[data-zuno="now-playing"]';
 
 const texts = (client, selector) => client.executeScript("return [...document.querySelectorAll(arguments[0])].map((node) => node.textContent)", [selector]);
 
@@ -44,6 +49,27 @@ async function clickRow(client, selector, withControl = false) {
       id: "mouse",
       parameters: { pointerType: "mouse" },
       actions: [{ type: "pause" }, { type: "pointerMove", origin: { [elementKey]: id }, x: 0, y: 0 }, { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }, { type: "pause" }],
+    },
+  ]);
+  await client.releaseActions();
+}
+
+/** A click on a control of the now-playing view: the pointer moves onto it first, which brings its
+ * bars back should they have faded while the view sat idle. */
+async function clickAwake(client, selector) {
+  const id = await element(client, selector);
+  await client.performActions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", origin: { [elementKey]: id }, x: 0, y: 0 },
+        { type: "pause", duration: 150 },
+        { type: "pointerMove", origin: { [elementKey]: id }, x: 1, y: 0 },
+        { type: "pointerDown", button: 0 },
+        { type: "pointerUp", button: 0 },
+      ],
     },
   ]);
   await client.releaseActions();
@@ -113,8 +139,24 @@ const restWatch = `
   requestAnimationFrame(frame);
   return null;`;
 
+/** @type {ReturnType<typeof programSuite> | undefined} */
+let shared;
+/** @type {Awaited<ReturnType<typeof startOwnDisplay>> | undefined} */
+let display;
+
+// The file runs on a display of its own with a window manager, which alone makes a window
+// fullscreen; set before the suite starts its driver, and so its program, on it.
+beforeAll(async () => {
+  display = await startOwnDisplay();
+  if (shared) shared.profile.env.DISPLAY = display.name;
+});
+afterAll(async () => {
+  await display?.close();
+});
+
 describe("the player's views in the program", () => {
   const suite = programSuite("player-views");
+  shared = suite;
   const { profile } = suite;
   const page = () => suite.page();
   const engine = () => invoke(page(), "get_audio_state");
@@ -246,6 +288,61 @@ describe("the player's views in the program", () => {
     const stream = () => execFileSync("pactl", ["list", "sink-inputs"], { env: profile.env, encoding: "utf8" }).includes(`application.process.id = "${suite.run?.pid}"`);
     await waitFor(async () => stream() || null, 10_000, "the program's stream on the sink", 200);
     await waitFor(async () => (await invoke(client, "get_audio_state")).positionMs > 0 || null, 10_000, "the position to move", 100);
+  });
+
+  it('Ctrl+Shift+N shows "First Light" large: its title, the core\'s format badges and its embedded cover', async () => {
+    const client = page();
+    const ids = await invoke(client, "tracks_ids", { args: allTracks });
+    const rows = await invoke(client, "tracks_by_ids", { ids });
+    const firstLight = rows.find((row) => row.title === "First Light" && row.lossless);
+    expect(firstLight?.coverHash).toBeTruthy();
+    await invoke(client, "play_queue", { trackIds: [firstLight.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+    await waitFor(async () => {
+      const state = await engine();
+      return state.currentTrackId === firstLight.id && state.status === "playing";
+    }, 15_000, '"First Light" to play');
+    // Paused, so that the tone's end does not change the track while the view is read.
+    await invoke(client, "pause_track");
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await press(client, keys.control, keys.shift, "n");
+    await waitFor(() => client.executeScript(`return document.querySelector('${nowPlaying}') !== null`, []), 10_000, "the now-playing view", 100);
+    await waitFor(async () => (await texts(client, `${nowPlaying} [data-zuno-part="title"]`)).join() === "First Light" || null, 10_000, "the title", 100);
+    const badges = await waitFor(async () => {
+      const found = await texts(client, `${nowPlaying} [data-zuno-part="format"], ${nowPlaying} [data-zuno-part="lossless"]`);
+      return found.includes("44.1 kHz") ? found : null;
+    }, 10_000, "the format badges from track_details", 100);
+    expect(badges).toEqual(expect.arrayContaining(["FLAC", "44.1 kHz", "Lossless"]));
+    const loaded = `const img = document.querySelector('${nowPlaying} [data-zuno-part="layout"] [data-zuno="cover"] img');
+      return img && img.complete ? { width: img.naturalWidth, src: img.currentSrc } : null;`;
+    const cover = await waitFor(() => client.executeScript(loaded, []), 10_000, "the cover picture", 100);
+    expect(cover.src.startsWith("zuno://")).toBe(true);
+    expect(cover.width).toBeGreaterThan(0);
+  });
+
+  it("the fullscreen button makes the window fullscreen, and closing the view leaves it", async () => {
+    const client = page();
+    const pid = /** @type {NonNullable<typeof suite.run>} */ (suite.run).pid;
+    const fullscreen = () => windowStates(profile.env, pid).includes("_NET_WM_STATE_FULLSCREEN");
+    expect(fullscreen()).toBe(false);
+    await clickAwake(client, `${nowPlaying} [data-zuno-part="fullscreen"]`);
+    await waitFor(() => fullscreen() || null, 10_000, "_NET_WM_STATE to name fullscreen", 100);
+    await clickAwake(client, `${nowPlaying} [data-zuno-part="close"]`);
+    await waitFor(() => client.executeScript(`return document.querySelector('${nowPlaying}') === null`, []), 10_000, "the view to close", 100);
+    await waitFor(() => !fullscreen() || null, 10_000, "the window to leave fullscreen", 100);
+  });
+
+  it("the vinyl layout chosen before a restart is the layout after it", async () => {
+    let client = page();
+    await press(client, keys.control, keys.shift, "n");
+    await clickAwake(client, `${nowPlaying} [data-layout-id="vinyl"]`);
+    await waitFor(() => client.executeScript(`return document.querySelector('${nowPlaying}')?.dataset.layout === "vinyl" || null`, []), 10_000, "the vinyl layout", 100);
+    expect(await endProgram(profile, /** @type {NonNullable<typeof suite.run>} */ (suite.run))).toBe(0);
+    suite.run = await startProgram(profile, suite.started());
+    client = page();
+    await waitForPage(client, "the page after the restart");
+    await press(client, keys.control, keys.shift, "n");
+    const layout = await waitFor(() => client.executeScript(`return document.querySelector('${nowPlaying}')?.dataset.layout ?? null`, []), 10_000, "the view after the restart", 100);
+    expect(layout).toBe("vinyl");
   });
 
   it("ends cleanly", async () => {

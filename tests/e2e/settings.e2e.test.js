@@ -1,8 +1,12 @@
 // The settings screen in the real program: the top bar's Settings button loads the screen's own
 // chunk from the embedded assets under the program's policy, its search finds a section by a
 // Portuguese word, the General tab's language select turns the page Portuguese through the
-// core, and two quick layout changes are both stored across a restart. The log is checked after
-// every test.
+// core, and two quick layout changes are both stored across a restart; the Playback and Audio
+// tabs store what they change; and a backup saved from the Library tab brings back what was
+// taken away after it. The log is checked after every test.
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
@@ -11,6 +15,18 @@ import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
 
+
+/** Every track of the library, by title. */
+const everyTrack = {
+  filter: {
+    text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null,
+    liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide",
+  },
+  sort: "title",
+  dir: "asc",
+  offset: 0,
+  limit: 500,
+};
 
 /** @param {import("webdriver").Client} client */
 const texts = (client, selector) =>
@@ -273,6 +289,156 @@ describe("the Playback and Audio tabs in the program", () => {
     expect(await attribute(client, "#setting-transitions [role=slider]", "aria-valuenow")).toBe("5000");
     expect(await attribute(client, '[data-zuno="private-session-switch"]', "aria-checked")).toBe("true");
     expect(await texts(client, '#setting-shuffle [aria-live="polite"] p')).toContain("Deep Rescue");
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});
+
+/**
+ * Clicks the button inside `scope` whose text is `text`, with the page's own click (a toast may
+ * lie over it for a moment).
+ * @param {import("webdriver").Client} client
+ */
+const clickButton = async (client, scope, text) => {
+  const found = await client.executeScript(
+    `const button = [...document.querySelectorAll(arguments[0] + " button")].find((each) => each.textContent.trim() === arguments[1]);
+     button?.click();
+     return button !== undefined;`,
+    [scope, text],
+  );
+  if (!found) throw new Error(`no button "${text}" in ${scope}`);
+};
+
+/** @param {import("webdriver").Client} client */
+const rootColors = (client) =>
+  client.executeScript(
+    `const style = getComputedStyle(document.documentElement);
+     return ["--background", "--foreground", "--primary"].map((name) => style.getPropertyValue(name).trim());`,
+    [],
+  );
+
+// Last, since it changes the library: likes, a rating and a playlist saved into a backup from the
+// Library tab, taken away, and brought back by a restore that shows the file's contents first.
+describe("a backup saved and restored from the Library tab in the program", () => {
+  const suite = programSuite("settings-backup");
+  const { profile } = suite;
+  const page = () => suite.page();
+  const dialog = '[data-zuno="backup-restore-dialog"]';
+  const file = join(profile.home, "my backups", "zuno-backup.json");
+  /** @type {number[]} */
+  let ids = [];
+  /** @type {string} */
+  let themeBefore = "";
+  /** @type {string[]} */
+  let colorsBefore = [];
+  const ratedTracks = async () =>
+    /** @type {any} */ (await invoke(page(), "tracks_page", { args: { ...everyTrack, filter: { ...everyTrack.filter, ratingMin: 1 } } })).rows.map((/** @type {any} */ row) => row.id);
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    await addFixtureLibrary(profile, page());
+    mkdirSync(dirname(file), { recursive: true });
+  }, 120_000);
+
+  it("saves likes, a rating and a playlist into a file whose header is Zuno's", async () => {
+    const client = page();
+    ids = /** @type {any} */ (await invoke(client, "tracks_page", { args: everyTrack })).rows.map((/** @type {any} */ row) => row.id);
+    expect(ids).toHaveLength(24);
+    await invoke(client, "favorite_set", { kind: "track", ids: ids.slice(0, 2), liked: true });
+    await invoke(client, "rating_set", { ids: [ids[0]], halfStars: 8 });
+    await invoke(client, "playlist_create", { name: "Backup test", description: null, trackIds: ids.slice(0, 3) });
+    themeBefore = /** @type {any} */ (await invoke(client, "get_settings")).appearance.activeThemeId;
+    colorsBefore = await rootColors(client);
+
+    await client.executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("library"))); return null;`, []);
+    await waitForPage(client);
+    await element(client, "#setting-backup");
+    profile.answerDialogs([file]);
+    await clickButton(client, "#setting-backup", "Save a backup…");
+    await waitFor(
+      () => client.executeScript(`return [...document.querySelectorAll('[data-zuno="toast"]')].some((toast) => toast.textContent.includes("Backup saved."))`, []),
+      20_000,
+      'the toast "Backup saved."',
+      100,
+    );
+    expect(existsSync(file)).toBe(true);
+    const header = JSON.parse(readFileSync(file, "utf8"));
+    expect(header).toMatchObject({ format: "zuno-data", version: 1 });
+    expect(typeof header.createdAtMs).toBe("number");
+  });
+
+  it("shows what the file holds after everything was taken away, and restores likes, rating, playlist and settings", async () => {
+    const client = page();
+    await invoke(client, "favorite_set", { kind: "track", ids: ids.slice(0, 2), liked: false });
+    await invoke(client, "rating_set", { ids: [ids[0]], halfStars: 0 });
+    const playlist = /** @type {any[]} */ (await invoke(client, "playlist_list")).find((each) => each.name === "Backup test");
+    await invoke(client, "playlist_delete", { id: playlist.id });
+    const themes = /** @type {any} */ (await invoke(client, "load_themes"));
+    const other = themes.bundled.find((/** @type {string} */ id) => id !== themeBefore);
+    await invoke(client, "set_active_theme", { id: other });
+    expect(/** @type {any} */ (await invoke(client, "favorites_counts")).tracks).toBe(0);
+
+    profile.answerDialogs([file]);
+    await clickButton(client, "#setting-backup", "Restore from a backup…");
+    await element(client, `${dialog} [data-zuno-part="row"][data-section="likes"]`);
+    /** @type {[string, boolean, boolean, string][]} */
+    const rows = await client.executeScript(
+      `return [...document.querySelectorAll(arguments[0] + ' [data-zuno-part="row"]')].map((row) => {
+         const box = row.querySelector("input");
+         return [row.querySelector("label").textContent, box.checked, box.disabled, row.querySelector('[data-zuno-part="detail"]').textContent];
+       });`,
+      [dialog],
+    );
+    expect(rows.find((row) => row[0] === "Likes")).toEqual(["Likes", true, false, "2 of 2 found in your library"]);
+    expect(rows.find((row) => row[0] === "Ratings")).toEqual(["Ratings", true, false, "1 of 1 found in your library"]);
+    expect(rows.find((row) => row[0] === "Settings")?.slice(1, 3)).toEqual([false, false]);
+
+    await client.executeScript(`document.querySelector(arguments[0] + ' input[id$="-settings"]').click(); return null;`, [dialog]);
+    await clickButton(client, dialog, "Restore");
+    const report = await waitFor(
+      async () => {
+        /** @type {[string, string][]} */
+        const found = await client.executeScript(
+          `return [...document.querySelectorAll(arguments[0] + ' [data-zuno-part="report"] [data-zuno-part="row"]')].map((row) => [row.querySelector("dt").textContent, row.querySelector("dd").textContent]);`,
+          [dialog],
+        );
+        return found.length > 0 ? found : undefined;
+      },
+      20_000,
+      "the restore's report",
+      100,
+    );
+    expect(report).toEqual(expect.arrayContaining([["Likes", "2"], ["Ratings", "1"], ["Playlists created", "1"]]));
+    expect(report.some(([label]) => label === "Settings replaced")).toBe(true);
+    await clickButton(client, dialog, "Close");
+    await waitFor(async () => (await client.executeScript(`return document.querySelector(arguments[0]) === null`, [dialog])), 10_000, "the dialog to close", 100);
+  });
+
+  it("left the library, the settings and the page as they were when the backup was made", async () => {
+    const client = page();
+    expect(/** @type {any} */ (await invoke(client, "favorites_counts")).tracks).toBe(2);
+    expect(await ratedTracks()).toEqual([ids[0]]);
+    const playlists = /** @type {any[]} */ (await invoke(client, "playlist_list")).filter((each) => each.name === "Backup test");
+    expect(playlists.map((each) => each.trackCount)).toEqual([3]);
+    expect(/** @type {any} */ (await invoke(client, "get_settings")).appearance.activeThemeId).toBe(themeBefore);
+    await waitFor(async () => JSON.stringify(await rootColors(client)) === JSON.stringify(colorsBefore), 10_000, "the earlier theme's colours", 100);
+  });
+
+  it("answers BACKUP_NOTHING_PENDING to a restore with the old token", async () => {
+    /** @type {{ ok: boolean, code?: string }} */
+    const outcome = await page().executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const choice = { likes: true, ratings: true, overrides: true, labels: true, playlists: true, history: true, settings: true, themes: true };
+       // The first backup opened in this run.
+       window.__ZUNO_IPC__.invoke("backup_restore", { token: 1, choice }).then(() => done({ ok: true }), (error) => done({ ok: false, code: error?.code }));`,
+      [],
+    );
+    expect(outcome).toEqual({ ok: false, code: "BACKUP_NOTHING_PENDING" });
   });
 
   it("ends cleanly", async () => {

@@ -22,6 +22,7 @@
 #include "zuno/domain/album_rows.hpp"
 #include "zuno/domain/artist_info.hpp"
 #include "zuno/domain/artist_rows.hpp"
+#include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/cover_online.hpp"
 #include "zuno/domain/error_codes.hpp"
 #include "zuno/domain/history.hpp"
@@ -403,6 +404,45 @@ PlaylistSamples playlist_samples() {
     return s;
 }
 
+// A backup opened with a bit of every section, and the report of a restore of some of it.
+struct BackupSamples {
+    domain::BackupInfoDto info;
+    domain::BackupPreviewDto preview;
+    domain::RestoreChoiceDto choice;
+    domain::RestoreReportDto report;
+};
+
+BackupSamples backup_samples() {
+    BackupSamples s;
+    s.info = {.auto_count = 3, .last_auto_at_ms = 1'699'920'000'000, .keep = 8, .every_days = 7};
+    s.preview = {.token = 1,
+                 .created_at_ms = 1'700'000'000'000,
+                 .app_version = "0.1.6",
+                 .tracks = {12, 10},
+                 .likes = {4, 3},
+                 .ratings = {2, 2},
+                 .overrides = {1, 1},
+                 .label_count = 2,
+                 .label_assignments = {5, 4},
+                 .folder_count = 1,
+                 .playlist_count = 2,
+                 .playlist_items = {9, 8},
+                 .history = {30, 25},
+                 .settings_groups = 9,
+                 .themes = 1};
+    s.choice.likes = true;
+    s.choice.ratings = true;
+    s.choice.playlists = true;
+    s.choice.settings = true;
+    s.report.likes_added = 3;
+    s.report.ratings_added = 2;
+    s.report.playlists_created = 1;
+    s.report.playlist_items_added = 8;
+    s.report.settings_groups_applied = 9;
+    s.report.skipped_unmatched = 2;
+    return s;
+}
+
 ordered_json record_samples() {
     core::audio::EngineStateDTO engine;
     engine.status = domain::PlaybackStatus::Playing;
@@ -440,6 +480,7 @@ ordered_json record_samples() {
 
     const CatalogueSamples catalogue = catalogue_samples();
     const PlaylistSamples playlists = playlist_samples();
+    const BackupSamples backups = backup_samples();
     return {{"AppInfoDto", app_info()},
             {"TrackLyrics", wire(lyrics)},
             {"UserLyricsLine", wire(zuno::lyrics::UserLyricsLine{12'340, "Hello world"})},
@@ -469,6 +510,10 @@ ordered_json record_samples() {
             {"PlaylistFolderDto", wire(playlists.folder)},
             {"PlaylistItemsPageDto", wire(playlists.items)},
             {"AddResultDto", wire(playlists.added)},
+            {"BackupInfoDto", wire(backups.info)},
+            {"BackupPreviewDto", wire(backups.preview)},
+            {"RestoreChoiceDto", wire(backups.choice)},
+            {"RestoreReportDto", wire(backups.report)},
             {"OnlineStatusDto", wire(domain::OnlineStatusDto{true, false, 1'204, 9'437'184})},
             {"MatchStatusDto", match_status_samples()},
             {"MatchReviewDto", match_review_samples()},

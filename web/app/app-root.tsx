@@ -11,7 +11,7 @@ import { LabelPickerHost } from "../collections/label-picker-host";
 import { PlaylistPickerHost } from "../collections/playlist-picker-host";
 import { appEvents, subscribeEvent } from "../ipc/app-events";
 import { invalidateAfterScan, subscribeEffects } from "../ipc/event-effects";
-import { defaultMiniFor, layoutModeStore } from "../ipc/layout-mode-store";
+import { defaultMiniFor, isCompactLayout, layoutModeStore } from "../ipc/layout-mode-store";
 import { libraryScanStore } from "../ipc/library-scan-store";
 import { onboardingStore } from "../ipc/onboarding-store";
 import { playerStore } from "../ipc/player-store";
@@ -20,6 +20,8 @@ import { useSettings } from "../ipc/settings-query";
 import { MetadataEditDialogHost } from "../library/metadata-edit-dialog-host";
 import { KaraokeView } from "../lyrics/karaoke-view";
 import { KaraokeStore } from "../lyrics/lyrics-stores";
+import { nowPlayingOverlayStore } from "../now-playing/now-playing-overlay-store";
+import { NowPlayingView } from "../now-playing/now-playing-view";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
 import { PlayerBar } from "../player/player-bar";
 import { OnboardingWizard } from "../settings/onboarding/onboarding-wizard";
@@ -54,6 +56,12 @@ export function AppRoot() {
   useLanguageSync(general?.language);
   useEffect(() => layoutModeStore.getState().setDefaultMini(defaultMiniFor(compactStart)), [compactStart]);
   useRootSubscriptions();
+  // A compact layout closes the now-playing view.
+  const compact = useStore(layoutModeStore, (state) => isCompactLayout(state.layout));
+  useEffect(() => {
+    if (compact) nowPlayingOverlayStore.getState().hide();
+  }, [compact]);
+  const nowPlayingOpen = useStore(nowPlayingOverlayStore, (state) => state.open);
 
   const router = useRouter();
   useEffect(() => installSideButtons(router.history), [router]);
@@ -89,8 +97,9 @@ export function AppRoot() {
       <ShortcutsOverlay />
       <LabelPickerHost />
       <PlaylistPickerHost />
-      {/* CommandPalette with its providers, the smart playlist and import hosts,
-          NowPlayingView and the lyrics dialogs come with their views. */}
+      {nowPlayingOpen && <NowPlayingView />}
+      {/* CommandPalette with its providers, the smart playlist and import hosts and the lyrics
+          dialogs come with their views. */}
       <MetadataEditDialogHost />
       {karaoke && <KaraokeView />}
     </div>

@@ -78,6 +78,7 @@ describe("the catalogue", () => {
   // Groups whose every manifest key the catalogue already holds: a key dropped from one shows here.
   it.each([
     "components.dnd",
+    "components.now_playing",
     "components.playlists",
     "screens.albums",
     "screens.artists",
@@ -94,6 +95,8 @@ describe("the catalogue", () => {
     "screens.library_health.incomplete",
     "screens.library_health.folders",
     "screens.library_health.export",
+    "components.library_settings.backup",
+    "components.library_settings",
     "components.playback_settings",
     "components.playback_transition_settings",
     "components.resume_on_start_settings",

@@ -19,6 +19,7 @@ import type {
   OnlineLyricsCandidate,
   OnlineLyricsOutcome,
   OnlineStatusDto,
+  RestoreChoiceDto,
   UpdateStatusDto,
   UserLyricsLine,
 } from "./generated/wire-types";
@@ -97,6 +98,20 @@ describe("the wire types against the contract's samples", () => {
       PlaylistFolderDto: recordSamples.PlaylistFolderDto()!,
       PlaylistItemsPageDto: recordSamples.PlaylistItemsPageDto(),
       AddResultDto: recordSamples.AddResultDto(),
+      BackupInfoDto: recordSamples.BackupInfoDto(state),
+      BackupPreviewDto: recordSamples.BackupPreviewDto(),
+      // What the page sends, not an answer: the restore dialog's choice.
+      RestoreChoiceDto: {
+        likes: false,
+        ratings: false,
+        overrides: false,
+        labels: false,
+        playlists: false,
+        history: false,
+        settings: false,
+        themes: false,
+      } satisfies RestoreChoiceDto,
+      RestoreReportDto: recordSamples.RestoreReportDto(),
       // No screen reads the history yet: the record's keys as its type gives them.
       HistoryPageDto: { events: [], tracks: [], next: null } satisfies HistoryPageDto,
       TimeMachineReportDto: (() => {

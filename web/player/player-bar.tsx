@@ -7,6 +7,7 @@ import { useStore } from "zustand";
 import { useShallow } from "zustand/react/shallow";
 
 import { useTranslator } from "../i18n/translate";
+import { nowPlayingOverlayStore } from "../now-playing/now-playing-overlay-store";
 import { playerStore } from "../ipc/player-store";
 import { useSettings } from "../ipc/settings-query";
 import { LikeButton } from "../library/like-button";
@@ -91,6 +92,8 @@ export function PlayerBar() {
 
   if (currentTrackId === null || !row) return null;
   const full = layout !== "minimal";
+  const title = row.title || tc("components.track_info_panel.unknown_title");
+  const openLabel = t("open_now_playing", { title });
   return (
     <div
       data-zuno="player-bar"
@@ -102,16 +105,23 @@ export function PlayerBar() {
       )}
     >
       <div className={cn("flex min-w-0 items-center gap-2", layout !== "centered" && "w-64 shrink-0")}>
-        {/* The now-playing view comes with its own module; until then this is plain content. */}
-        <div data-zuno-part="open-now-playing" className="flex min-w-0 items-center gap-2">
+        <button
+          type="button"
+          data-zuno-part="open-now-playing"
+          aria-label={openLabel}
+          title={openLabel}
+          aria-keyshortcuts="Control+Shift+N"
+          onClick={() => nowPlayingOverlayStore.getState().show()}
+          className="flex min-w-0 items-center gap-2 rounded-md text-start focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
+        >
           <Cover hash={row.coverHash} name={row.album || row.title} size={full ? "md" : "sm"} />
           <div className="min-w-0">
             <div data-zuno-part="title" className="truncate text-sm font-medium">
-              {row.title || tc("components.track_info_panel.unknown_title")}
+              {title}
             </div>
             {full && <div className="truncate text-xs text-muted-foreground">{t("playing_now_label")}</div>}
           </div>
-        </div>
+        </button>
         {full && <LikeButton track={row} className={cn(isPlaceholder && "pointer-events-none")} />}
       </div>
       <Transport layout={layout} />

@@ -5,16 +5,20 @@
 // core command alone through `invoke`. Then the Search screen's preview while typing (queries of
 // 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
-// typing), and the Liked screen's albums with 5,000 liked albums. Percentiles are p50 and p95 in
-// milliseconds.
+// typing), the Liked screen's albums with 5,000 liked albums, and the now-playing view (from
+// Ctrl+Shift+N to its first frame with the cover, and the web process's CPU while it sits idle
+// over a spinning record). Last, Restore in the backup dialog after a visit to the Tracks screen:
+// from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
+// again afterwards. Percentiles are p50 and p95 in milliseconds.
 // Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
 import { existsSync, writeFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import { join } from "node:path";
 
 import { startDriver } from "../support/driver.js";
 import { invoke, waitForPage } from "../support/page.js";
 import { endProgram, startProgram } from "../support/program.js";
-import { waitFor } from "../support/processes.js";
+import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
 import { makeProfile } from "../support/profile.js";
 
 const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.argv.slice(2);
@@ -381,6 +385,8 @@ async function typingRows(client) {
     console.log(`${String(length).padStart(2)} characters  last key to drawn preview less 200 ${figures(preview)} | slowest call alone ${figures(slowest)}`);
     console.log(`${"".padEnd(14)} preview less the slowest call ${figures(over)} (goal p95 <= 50) | longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50)`);
   }
+}
+
 // Arms the page for the next click on Play: the click's event time, and the time of the first
 // queue change that carries the expected number of entries.
 const armPlayScript = `
@@ -443,6 +449,193 @@ async function timeFolderPlay(client, rootId) {
   console.log(`Play root  click to the queue of 50,000 ${figures(endToEnd)}`);
   console.log(`${"".padEnd(10)} one tracks_ids window of 10,000 through invoke ${figures(windows)}`);
   console.log(`${"".padEnd(10)} play_queue of 50,000 ids through invoke ${figures(queue)}`);
+}
+
+// Arms the page for Restore in the backup dialog: the click's event time, then each animation
+// frame until the report is drawn.
+const armRestoreScript = `
+  const marks = { click: null, report: null };
+  window.__zunoRestoreMarks = marks;
+  document.addEventListener("click", (event) => {
+    marks.click = event.timeStamp;
+    const frame = (time) => {
+      if (document.querySelector('[data-zuno="backup-restore-dialog"] [data-zuno-part="report"]')) marks.report = time;
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true, once: true });
+  return null;`;
+
+// Opens the waiting backup through the page's bridge and restores it, timed in the page.
+const restoreAloneScript = `
+  const done = arguments[arguments.length - 1];
+  const [choice] = arguments;
+  window.__ZUNO_IPC__.invoke("backup_open", {}).then((preview) => {
+    const start = performance.now();
+    return window.__ZUNO_IPC__.invoke("backup_restore", { token: preview.token, choice }).then(() => done(performance.now() - start));
+  }).catch((error) => done({ error: String(error?.message ?? error) }));`;
+
+/** Clicks the button inside `scope` whose text is `text`, once it is there, as the page's own click. */
+const clickText = (client, scope, text) =>
+  waitFor(
+    () =>
+      client.executeScript(
+        `const button = [...document.querySelectorAll(arguments[0] + " button")].find((each) => each.textContent.trim() === arguments[1]);
+         button?.click();
+         return button !== undefined;`,
+        [scope, text],
+      ),
+    30_000,
+    `the button "${text}"`,
+    20,
+  );
+
+/** Waits until the selector finds something. */
+const shown = (client, selector, what, timeout = 30_000) =>
+  waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [selector]), timeout, what, 20);
+
+/**
+ * The backup dialog's Restore with the Tracks screen visited just before: from the click to the
+ * drawn report, while every query of the page is read again behind it; the restore alone through
+ * invoke; and, after closing the report, the Tracks screen's first rows drawn again.
+ */
+async function timeRestoreReport(client) {
+  const runs = Math.min(navigations, 20);
+  const file = join(profileFolder, "bench-backup.json");
+  if (!existsSync(file)) {
+    profile.answerDialogs([file]);
+    if (!(await invoke(client, "export_backup", { includeHistory: false }))) throw new Error("the backup's save dialog found no answer");
+  }
+  const dialog = '[data-zuno="backup-restore-dialog"]';
+  const rows = '[data-zuno="track-row"]';
+  const toReport = [];
+  const alone = [];
+  const tracksAgain = [];
+  for (let i = 0; i < runs; i++) {
+    await client.executeScript(pathLinkScript, ["/tracks"]);
+    await click(client, "#zuno-bench-path");
+    await shown(client, rows, "the Tracks screen's rows");
+    await client.executeScript(pathLinkScript, [`/settings?section=${encodeURIComponent(JSON.stringify("library"))}`]);
+    await click(client, "#zuno-bench-path");
+    await shown(client, "#setting-backup", "the backup section");
+    profile.answerDialogs([file]);
+    await clickText(client, "#setting-backup", "Restore from a backup…");
+    await shown(client, `${dialog} [data-zuno-part="row"]`, "the restore dialog");
+    const choice = await client.executeScript(
+      `return Object.fromEntries([...document.querySelectorAll(arguments[0] + ' [data-zuno-part="row"]')].map((row) => [row.dataset.section, row.querySelector("input").checked]));`,
+      [dialog],
+    );
+    await client.executeScript(armRestoreScript, []);
+    await clickText(client, dialog, "Restore");
+    const marks = await waitFor(
+      async () => {
+        const held = await client.executeScript("return window.__zunoRestoreMarks", []);
+        return held.report !== null ? held : null;
+      },
+      60_000,
+      "the restore's report",
+      20,
+    );
+    toReport.push(marks.report - marks.click);
+    await clickText(client, dialog, "Close");
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) === null", [dialog]), 15_000, "the dialog to close", 20);
+    await client.executeScript(armScript, [rows, rows]);
+    await client.executeScript(pathLinkScript, ["/tracks"]);
+    await click(client, "#zuno-bench-path");
+    const back = await waitFor(
+      async () => {
+        const held = await client.executeScript("return window.__zunoScreenMarks", []);
+        return held.content !== null ? held : null;
+      },
+      60_000,
+      "the Tracks screen's rows again",
+      20,
+    );
+    tracksAgain.push(back.content - back.click);
+    profile.answerDialogs([file]);
+    const ms = await client.executeAsyncScript(restoreAloneScript, [choice]);
+    if (typeof ms !== "number") throw new Error(`backup_restore failed: ${ms.error}`);
+    alone.push(ms);
+    await invoke(client, "backup_discard");
+  }
+  console.log(`Restore    click to the drawn report ${figures(toReport)}`);
+  console.log(`${"".padEnd(10)} backup_restore alone through invoke ${figures(alone)}`);
+  const share = toReport.map((value, i) => value - (alone[i] ?? 0));
+  console.log(`${"".padEnd(10)} the answer to the drawn report (the page's share) ${figures(share)}, against the goal of p95 <= 100 ms`);
+  console.log(`${"".padEnd(10)} the Tracks screen's first rows drawn again after the report ${figures(tracksAgain)}`);
+}
+
+// Arms the page for the next Ctrl+Shift+N: the key's event time, then each animation frame until
+// the now-playing view shows its cover (the picture decoded, or the placeholder of a track
+// without one).
+const nowPlayingArmScript = `
+  const marks = { key: null, shown: null };
+  window.__zunoNowPlayingMarks = marks;
+  document.addEventListener("keydown", (event) => {
+    marks.key = event.timeStamp;
+    const frame = (time) => {
+      const cover = document.querySelector('[data-zuno="now-playing"] [data-zuno-part="layout"] [data-zuno="cover"]');
+      const img = cover?.querySelector("img");
+      if (cover && (img ? img.complete && img.naturalWidth > 0 : cover.dataset.state === "placeholder")) {
+        marks.shown = time;
+        return;
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true, once: true });
+  return null;`;
+
+const ctrlShiftN = [
+  { type: "keyDown", value: "\uE009" },
+  { type: "keyDown", value: "\uE008" },
+  { type: "keyDown", value: "n" },
+  { type: "keyUp", value: "n" },
+  { type: "keyUp", value: "\uE008" },
+  { type: "keyUp", value: "\uE009" },
+];
+
+/**
+ * The now-playing view: `navigations` openings by Ctrl+Shift+N, from the key to the first frame
+ * with its cover, each closed again with Escape; then the web process's CPU while the view sits
+ * idle over a spinning record for `idleSeconds`.
+ */
+async function nowPlayingRows(client, run, idleSeconds = 20) {
+  const shown = [];
+  const viewOpen = () => client.executeScript('return document.querySelector(\'[data-zuno="now-playing"]\') !== null', []);
+  await client.executeScript("localStorage.setItem('zuno-now-playing-settings', JSON.stringify({ state: { layout: 'artwork' }, version: 2 })); return null", []);
+  await client.refresh();
+  await waitForPage(client);
+  await invoke(client, "resume_track").catch(() => invoke(client, "toggle_play"));
+  for (let i = 0; i < navigations; i++) {
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await client.executeScript(nowPlayingArmScript, []);
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlShiftN }]);
+    await client.releaseActions();
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoNowPlayingMarks", []);
+      return held.shown !== null ? held : null;
+    }, 15_000, "the now-playing view with its cover", 20);
+    shown.push(marks.shown - marks.key);
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+    await client.releaseActions();
+    await waitFor(async () => !(await viewOpen()), 15_000, "the view to close", 20);
+  }
+  console.log(`Now playing Ctrl+Shift+N to the first frame with the cover ${figures(shown)} (goal: p95 <= 150 ms)`);
+
+  await client.executeScript("localStorage.setItem('zuno-now-playing-settings', JSON.stringify({ state: { layout: 'vinyl', discStyle: 'spinning' }, version: 2 })); return null", []);
+  await client.refresh();
+  await waitForPage(client);
+  await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing" || null, 15_000, "playback for the turning record", 100);
+  await client.performActions([{ type: "key", id: "keyboard", actions: ctrlShiftN }]);
+  await client.releaseActions();
+  await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="now-playing"][data-idle]\') !== null', []), 15_000, "the view to go idle", 200);
+  const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
+  const before = cpuSeconds(web);
+  const started = Date.now();
+  await sleep(idleSeconds * 1000);
+  const share = ((cpuSeconds(web) - before) / ((Date.now() - started) / 1000)) * 100;
+  console.log(`Now playing idle over a spinning record, web process CPU ${share.toFixed(1)} % of a core over ${idleSeconds} s (goal: <= 5 %); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 }
 
 const profile = makeProfile("bench-screens", { home: profileFolder });
@@ -530,6 +723,8 @@ try {
   }
   await typingRows(client);
   await timeFolderPlay(client, rootId);
+  await nowPlayingRows(client, run);
+  await timeRestoreReport(client);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);

@@ -11,21 +11,12 @@ import { startDriver } from "../support/driver.js";
 import { addFixtureLibrary } from "../support/library.js";
 import { invoke, waitForPage, waitForRender } from "../support/page.js";
 import { endProgram, startProgram } from "../support/program.js";
-import { descendants, programOf, sleep, waitFor } from "../support/processes.js";
+import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
 import { makeProfile } from "../support/profile.js";
 
 const [program, secondsText = "20"] = process.argv.slice(2);
 process.env.ZUNO_PLAYER = program;
 const seconds = Number(secondsText);
-const ticksPerSecond = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).trim()) || 100;
-
-/** CPU seconds a process has used: its utime and stime. */
-function cpuSeconds(pid) {
-  const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-  // After the name: state is field 3, utime 14 and stime 15 (1-based over the whole line).
-  return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
-}
 
 const allTracks = {
   filter: { text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },

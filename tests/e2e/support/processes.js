@@ -1,5 +1,6 @@
 // Processes seen through /proc: the descendants of a process we started (the driver's children
-// are not ours to wait for), their programs and environments, and polling helpers.
+// are not ours to wait for), their programs, environments and CPU time, and polling helpers.
+import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync, readlinkSync } from "node:fs";
 
 /** The parent of every process now running. @returns {Map<number, number>} pid → parent pid */
@@ -93,4 +94,14 @@ export async function waitFor(probe, timeoutMs, what, intervalMs = 50) {
     if (Date.now() > deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
     await sleep(intervalMs);
   }
+}
+
+const ticksPerSecond = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).trim()) || 100;
+
+/** CPU seconds a process has used: its utime and stime. @param {number} pid */
+export function cpuSeconds(pid) {
+  const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  // After the name: state is field 3, utime 14 and stime 15 (1-based over the whole line).
+  return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
 }

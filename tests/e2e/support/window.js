@@ -61,3 +61,20 @@ export function windowDecorated(env, pid, title = "Zuno") {
   }
   throw new Error(`no viewable window "${title}" of process ${pid}`);
 }
+
+/**
+ * The states the program's mapped window carries in `_NET_WM_STATE` (`_NET_WM_STATE_FULLSCREEN`
+ * and so on); empty when it carries none.
+ * @param {Record<string, string>} env  with DISPLAY
+ * @returns {string[]}
+ */
+export function windowStates(env, pid, title = "Zuno") {
+  for (const window of viewableWindows(env, pid, title)) {
+    const found = query(env, ["xprop", "-id", window, "_NET_WM_STATE"]);
+    if (found === null) continue;
+    // "_NET_WM_STATE(ATOM) = _NET_WM_STATE_FULLSCREEN, …", or "…:  not found." without any.
+    const states = /=\s*(.*)$/.exec(found.trim());
+    return states ? states[1].split(",").map((state) => state.trim()).filter(Boolean) : [];
+  }
+  throw new Error(`no viewable window "${title}" of process ${pid}`);
+}

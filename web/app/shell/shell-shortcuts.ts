@@ -1,14 +1,22 @@
-// The shell's keyboard actions: the sidebar and the side panel, its tabs, the queue view, and
-// back and forward, and the fullscreen lyrics. The now-playing actions come with their view.
+// The shell's keyboard actions: the sidebar and the side panel, its tabs, the queue view, back
+// and forward, showing, closing and making fullscreen the now-playing view, and the fullscreen
+// lyrics.
 import { useRouter } from "@tanstack/react-router";
 
 import { KaraokeStore } from "../../lyrics/lyrics-stores";
-
+import { nowPlayingOverlayStore } from "../../now-playing/now-playing-overlay-store";
 import type { ShortcutAction } from "../../shortcuts/shortcut-registry";
 import { useShortcutActions } from "../../shortcuts/use-shortcut-actions";
 import { panelTabToggle, type PanelTab, type ShellLayout, type ShellLayoutSetter } from "./shell-layout";
 
 const label = (name: string) => `components.shortcuts.actions.${name}`;
+
+/** The now-playing view is open and no other modal dialog is. */
+function nowPlayingAlone(): boolean {
+  if (!nowPlayingOverlayStore.getState().open) return false;
+  const modals = Array.from(document.querySelectorAll('[aria-modal="true"]'));
+  return modals.length > 0 && modals.every((modal) => modal.getAttribute("data-zuno") === "now-playing");
+}
 
 export function useShellShortcuts(layout: ShellLayout, setLayout: ShellLayoutSetter): void {
   const router = useRouter();
@@ -64,6 +72,32 @@ export function useShellShortcuts(layout: ShellLayout, setLayout: ShellLayoutSet
       run: () => KaraokeStore.getState().hide(),
     },
     { id: "view.show_info", label: label("show_info"), group: "view", scope: "app", defaultBindings: ["Ctrl+I"], run: showTab("info") },
+    {
+      id: "view.toggle_now_playing",
+      label: label("toggle_now_playing"),
+      group: "view",
+      scope: "app",
+      defaultBindings: ["Ctrl+Shift+N"],
+      run: () => nowPlayingOverlayStore.getState().toggle(),
+    },
+    {
+      id: "view.close_now_playing",
+      label: label("toggle_now_playing"),
+      group: "view",
+      scope: "dialog",
+      defaultBindings: ["Ctrl+Shift+N"],
+      isEnabled: nowPlayingAlone,
+      run: () => nowPlayingOverlayStore.getState().hide(),
+    },
+    {
+      id: "view.now_playing_fullscreen",
+      label: label("now_playing_fullscreen"),
+      group: "view",
+      scope: "dialog",
+      defaultBindings: ["F"],
+      isEnabled: nowPlayingAlone,
+      run: () => nowPlayingOverlayStore.getState().toggleFullscreen(),
+    },
     {
       id: "navigation.back",
       label: label("go_back"),

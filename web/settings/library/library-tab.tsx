@@ -1,4 +1,5 @@
 // The Library tab's sections, in display order.
+import { BackupSection } from "./backup-section";
 import { LabelsSection } from "./labels-section";
 import { LedgerSection } from "./ledger-section";
 import { MusicFolderSection } from "./music-folder-section";
@@ -9,7 +10,7 @@ export function LibraryTab() {
       <MusicFolderSection />
       <LabelsSection />
       <LedgerSection />
-      {/* The backup section comes with backups and restore. */}
+      <BackupSection />
     </>
   );
 }

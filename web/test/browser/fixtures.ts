@@ -7,7 +7,9 @@ import { fileURLToPath } from "node:url";
 import { splashMinimumMs } from "../../app/splash";
 import { loadContract } from "../contract";
 import type { AfterTestViolations } from "../fake-core/after-test-checks";
+import type { ScriptedPreview } from "../fake-core/backups";
 import type { DeliveryOrder, WireError } from "../fake-core/fake-core";
+import type { RestoreReportDto } from "../../ipc/generated/wire-types";
 import { serveFolder, type StaticServer } from "./static-server";
 
 const web = fileURLToPath(new URL("../..", import.meta.url));
@@ -81,6 +83,14 @@ export class FakeCoreControl {
   /** Queues the answers of the core's next folder dialogs: a path, or null to cancel. */
   answerFolderDialog(...answers: (string | null)[]) {
     return this.run<void>("answerFolderDialog", [answers]);
+  }
+  /** Queues the answers of the core's next backup open dialogs: a preview without its token, or null to cancel. */
+  answerBackupDialog(...answers: (ScriptedPreview | null)[]) {
+    return this.run<void>("answerBackupDialog", [answers]);
+  }
+  /** What the next restores of the waiting backup answer. */
+  setRestoreReport(report: RestoreReportDto) {
+    return this.run<void>("setRestoreReport", [report]);
   }
   emitWithReply(command: string, event: string, payload: unknown, order: DeliveryOrder) {
     return this.run<void>("emitWithReply", [command, event, payload, order]);

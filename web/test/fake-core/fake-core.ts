@@ -3,7 +3,8 @@
 // runs against it unchanged, and gives tests a scenario API: replies from an in-memory state,
 // rejections, replies held until released, a call log, events and channel frames.
 import type { CommandName, CommandWire } from "../../ipc/generated/command-bindings";
-import type { AppError, PlaySource } from "../../ipc/generated/wire-types";
+import type { AppError, PlaySource, RestoreReportDto } from "../../ipc/generated/wire-types";
+import type { ScriptedPreview } from "./backups";
 import { FakeCommandError } from "./command-error";
 import { defaultHandlers, type AnyCommandHandler } from "./handlers";
 import { seedFakeQueue } from "./queue";
@@ -147,6 +148,16 @@ export class FakeCore {
   /** Queues the answers of the next folder dialogs: a path, or null to cancel. */
   answerFolderDialog(answers: (string | null)[]): void {
     this.state.libraryFolders.folderDialog.push(...answers);
+  }
+
+  /** Queues the answers of the next backup open dialogs: a preview (the token is the fake's), or null to cancel. */
+  answerBackupDialog(answers: (ScriptedPreview | null)[]): void {
+    this.state.backups.openDialog.push(...answers);
+  }
+
+  /** What the next restores of a waiting backup answer. */
+  setRestoreReport(report: RestoreReportDto): void {
+    this.state.backups.report = report;
   }
 
   /** Fills the queue with one entry per track id (entries "e1", "e2", …), the one at

@@ -1,5 +1,6 @@
 // The commands the fake core answers from its state without a scenario's help. Anything else is
 // "Command X not found", as the shell answers a granted command that has no body.
+import { backupHandlers } from "./backups";
 import { catalogueHandlers } from "./catalogue";
 import { commandError } from "./command-error";
 import { labelHandlers } from "./labels";
@@ -96,4 +97,5 @@ export const defaultHandlers: CommandHandlers = {
   ...folderTreeHandlers,
   ...lyricsHandlers,
   ...playbackAudioHandlers,
+  ...backupHandlers,
 };

@@ -12,6 +12,7 @@ import { emptyHealth, type FakeHealth } from "./library-health";
 import { emptyQueueExtras, type FakeQueueExtras } from "./queue";
 import { emptyFolderTree, type FakeFolderTree } from "./folder-tree";
 import { emptyLyrics, fakeTrackLyrics, type FakeLyrics } from "./lyrics";
+import { emptyBackups, emptyRestoreReport, scriptedPreview, type FakeBackups } from "./backups";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -61,6 +62,8 @@ export interface FakeState {
   health: FakeHealth;
   /** The folder levels of the library roots (none by default). */
   folderTree: FakeFolderTree;
+  /** The automatic backups' state, the open dialog's answers, the waiting backup and the discards. */
+  backups: FakeBackups;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
   /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
@@ -119,6 +122,7 @@ export function defaultFakeState(): FakeState {
     history: emptyHistory(),
     health: emptyHealth(),
     folderTree: emptyFolderTree(),
+    backups: emptyBackups(),
     outbox: [],
     analysis: { nextId: 1, open: [] },
   };
@@ -153,4 +157,7 @@ export const recordSamples = {
   PlaylistFolderDto: () => playlistHandlers.playlist_folder_list!(withPlaylist(), {})[0],
   PlaylistItemsPageDto: () => playlistHandlers.playlist_items!(withPlaylist(), { id: 1, offset: 0, limit: 1 }),
   AddResultDto: () => playlistHandlers.playlist_add_tracks!(withPlaylist(), { id: 1, trackIds: [1], at: null, onDuplicate: "skip" }),
+  BackupInfoDto: (s: FakeState) => s.backups.info,
+  BackupPreviewDto: () => ({ ...scriptedPreview(), token: 1 }),
+  RestoreReportDto: () => emptyRestoreReport,
 } as const;

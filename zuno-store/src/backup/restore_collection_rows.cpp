@@ -148,8 +148,12 @@ StepResult restore_ratings(RestoreContext& context) {
             ++context.report.skipped_unmatched;
             continue;
         }
+        // A track whose rating was cleared keeps a row of 0 half stars: it has no rating, so
+        // the backup's one fills it; any other rating it has stays.
         if (auto inserted = context.statements.run(
-                "INSERT OR IGNORE INTO ratings (track_id, stars, updated_at) VALUES (?1, ?2, ?3)",
+                "INSERT INTO ratings (track_id, stars, updated_at) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (track_id) DO UPDATE SET stars = excluded.stars, "
+                "updated_at = excluded.updated_at WHERE ratings.stars = 0 AND excluded.stars <> 0",
                 *track, std::int64_t{rating.half_stars}, context.clamp(rating.at));
             !inserted)
             return std::unexpected(restore_write_failed(inserted.error()));

@@ -70,6 +70,22 @@ TEST(BackupRestoreRatings, HalfStarsAboveTenAreOtherZeroIsKeptAndAnExistingRatin
     EXPECT_LE(clamped, now_ms() + kDayMs);
 }
 
+TEST(BackupRestoreRatings, AClearedRatingIsFilledAndAnyOtherStays) {
+    RestoreLibrary lib;
+    lib.tracks(3);
+    // Rated, then cleared: the track keeps a row of 0 half stars, which is no rating.
+    lib.library().rate(1, 6);
+    lib.library().rate(1, 0);
+    lib.library().rate(2, 0);
+    lib.library().rate(3, 4);
+    auto doc = doc_with_tracks(3);
+    doc.ratings = {{0, 8, 5}, {1, 0, 5}, {2, 9, 5}};
+    const auto report = lib.restore(doc, {.ratings = true});
+    EXPECT_EQ(report.ratings_added, 1u) << "only the cleared track that the backup rates";
+    EXPECT_EQ(lib.rows("SELECT track_id, stars, updated_at FROM ratings ORDER BY 1"),
+              (std::vector<std::string>{"1|8|5", "2|0|1", "3|4|1"}));
+}
+
 TEST(BackupRestoreOverrides, FieldValueTrackAndExistingEditDecideWhatIsApplied) {
     RestoreLibrary lib;
     lib.tracks(3);

@@ -29,6 +29,9 @@ const addLateSection = (page: Page, id: string) =>
 const sectionOrder = (page: Page) =>
   page.locator("[data-zuno=setting-section]").evaluateAll((sections) => sections.map((section) => section.getAttribute("data-setting")));
 
+/** The application information of a Windows build, where the graphics section is never drawn. */
+const windowsInfo = { version: "0.1.6", frameworkVersion: "2.50.0", profile: "release", os: "windows", arch: "x86_64" };
+
 const activeTab = (page: Page) => page.locator(`${screen} [role=tab][aria-selected=true]`);
 
 /** The contract's settings with some keys changed, seeded and answered by `get_settings`. Needs `seed: false`. */
@@ -55,52 +58,52 @@ test.describe("deep links", () => {
   });
 
   test("the frame loop waits while another tab is shown or the search box holds text", async ({ page, fake, product }) => {
-    void fake;
-    // The backup section comes later: the test adds its element when it wants it found.
-    await openOnClock(page, settingsUrl(product, { setting: "backup" }));
-    await expect(activeTab(page)).toHaveText("Library");
-
-    await page.locator(`${screen} [role=tab]`, { hasText: "General" }).dispatchEvent("click");
+    // Outside Linux the graphics section is never drawn: the test adds its element when it wants it found.
+    await fake.beforeLoad("reply", "get_app_info", windowsInfo);
+    await openOnClock(page, settingsUrl(product, { setting: "graphics" }));
     await expect(activeTab(page)).toHaveText("General");
-    await page.clock.runFor(120 * frameMs);
+
     await page.locator(`${screen} [role=tab]`, { hasText: "Library" }).dispatchEvent("click");
     await expect(activeTab(page)).toHaveText("Library");
+    await page.clock.runFor(120 * frameMs);
+    await page.locator(`${screen} [role=tab]`, { hasText: "General" }).dispatchEvent("click");
+    await expect(activeTab(page)).toHaveText("General");
 
     await page.locator(searchBox).fill("zzzz");
     await page.clock.runFor(120 * frameMs);
     await page.locator(searchBox).fill("");
     // Well inside 60 frames of looking, counted only while looking was allowed.
     await page.clock.runFor(30 * frameMs);
-    await addLateSection(page, "backup");
+    await addLateSection(page, "graphics");
     await page.clock.runFor(2 * frameMs);
-    await expect(page.locator("#setting-backup")).toHaveAttribute("data-highlight", "true");
+    await expect(page.locator("#setting-graphics")).toHaveAttribute("data-highlight", "true");
   });
 
-  test("setting=backup, not on the page, is dropped after 60 frames: a later element is not highlighted", async ({ page, fake, product }) => {
-    void fake;
-    await openOnClock(page, settingsUrl(product, { setting: "backup" }));
-    await expect(activeTab(page)).toHaveText("Library");
+  test("a target not on the page is dropped after 60 frames: a later element is not highlighted", async ({ page, fake, product }) => {
+    await fake.beforeLoad("reply", "get_app_info", windowsInfo);
+    await openOnClock(page, settingsUrl(product, { setting: "graphics" }));
+    await expect(activeTab(page)).toHaveText("General");
     await page.clock.runFor(62 * frameMs);
-    await addLateSection(page, "backup");
+    await addLateSection(page, "graphics");
     await page.clock.runFor(10 * frameMs);
     await expect(page.locator(highlighted)).toHaveCount(0);
   });
 
-  test("section=general with setting=backup opens General without the setting and highlights nothing", async ({ page, fake, product }) => {
-    void fake;
-    await openOnClock(page, settingsUrl(product, { section: "general", setting: "backup" }));
-    await expect(activeTab(page)).toHaveText("General");
-    await addLateSection(page, "backup");
-    await page.clock.runFor(10 * frameMs);
-    // Had the link kept its setting, the Library tab would find the element now.
-    await page.locator(`${screen} [role=tab]`, { hasText: "Library" }).dispatchEvent("click");
+  test("section=library with setting=graphics opens Library without the setting and highlights nothing", async ({ page, fake, product }) => {
+    await fake.beforeLoad("reply", "get_app_info", windowsInfo);
+    await openOnClock(page, settingsUrl(product, { section: "library", setting: "graphics" }));
     await expect(activeTab(page)).toHaveText("Library");
+    await addLateSection(page, "graphics");
+    await page.clock.runFor(10 * frameMs);
+    // Had the link kept its setting, the General tab would find the element now.
+    await page.locator(`${screen} [role=tab]`, { hasText: "General" }).dispatchEvent("click");
+    await expect(activeTab(page)).toHaveText("General");
     await page.clock.runFor(10 * frameMs);
     await expect(page.locator(highlighted)).toHaveCount(0);
   });
 
   test("a link to graphics outside Linux finds no section and highlights nothing", async ({ page, fake, product }) => {
-    await fake.beforeLoad("reply", "get_app_info", { version: "0.1.6", frameworkVersion: "2.50.0", profile: "release", os: "windows", arch: "x86_64" });
+    await fake.beforeLoad("reply", "get_app_info", windowsInfo);
     await openOnClock(page, settingsUrl(product, { setting: "graphics" }));
     await expect(page.locator("#setting-window")).toBeVisible();
     await page.clock.runFor(70 * frameMs);

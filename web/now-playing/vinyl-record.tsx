@@ -1,0 +1,48 @@
+// The vinyl layout's record: the cover alone, a turning disc, or the disc peeking out of its
+// sleeve. The disc turns once every 12 s with one CSS animation, paused while nothing plays and
+// left out under reduced motion.
+import type { TrackRowDto } from "../ipc/generated/wire-types";
+import { usePrefersReducedMotion } from "../shortcuts/page-hooks";
+import { cn } from "../ui/cn";
+import { Cover } from "../ui/cover";
+import type { DiscStyle } from "./now-playing-settings-store";
+
+// Grooves: transparent up to 3 px, then a 5 % white line at 4 px, repeating.
+const grooves = "repeating-radial-gradient(circle, transparent 0, transparent 3px, rgb(255 255 255 / 0.05) 3px, rgb(255 255 255 / 0.05) 4px)";
+
+function Disc({ track, playing, turning, className }: { track: TrackRowDto; playing: boolean; turning: boolean; className?: string }) {
+  return (
+    <div
+      data-zuno-part="disc"
+      data-playing={playing ? "" : undefined}
+      className={cn("aspect-square rounded-full bg-black shadow-2xl", turning && "animate-[now-playing-spin_12s_linear_infinite]", className)}
+      style={{ backgroundImage: grooves, animationPlayState: turning && playing ? "running" : "paused" }}
+    >
+      <div className="absolute top-1/2 left-1/2 w-[38%] -translate-1/2 rounded-full border-4 border-black">
+        <Cover hash={track.coverHash} name={track.album || track.title} size="fill" shape="round" pixels={256} />
+      </div>
+      <div className="absolute top-1/2 left-1/2 size-[4%] -translate-1/2 rounded-full bg-background" />
+    </div>
+  );
+}
+
+export function VinylRecord({ track, discStyle, playing }: { track: TrackRowDto; discStyle: DiscStyle; playing: boolean }) {
+  const reduceMotion = usePrefersReducedMotion();
+  const name = track.album || track.title;
+  if (discStyle === "cover_only") return <Cover hash={track.coverHash} name={name} size="fill" pixels={512} className="shadow-2xl" />;
+  if (discStyle === "spinning") {
+    return (
+      <div data-zuno-part="record" className="relative aspect-square w-full">
+        <Disc track={track} playing={playing} turning={!reduceMotion} className="relative size-full" />
+      </div>
+    );
+  }
+  return (
+    <div data-zuno-part="record" className="relative aspect-square w-full">
+      <Disc track={track} playing={playing} turning={false} className="absolute top-[6%] right-0 w-[88%]" />
+      <div className="absolute top-[6%] left-0 w-[88%]">
+        <Cover hash={track.coverHash} name={name} size="fill" pixels={512} className="shadow-2xl" />
+      </div>
+    </div>
+  );
+}

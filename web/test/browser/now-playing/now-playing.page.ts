@@ -1,0 +1,274 @@
+// The now-playing view on the product page against the fake core: opening and closing it (the
+// shortcut, Escape, a press on its background), the playback keys inside it, fullscreen and its
+// refusal, the idle fade under the page's clock, the layouts kept over a reload, the turning
+// record, the next-up badge, the empty state and the focus trap.
+import type { Page } from "@playwright/test";
+
+import type { FakeCore } from "../../fake-core/fake-core";
+import { expect, test, type FakeCoreControl } from "../fixtures";
+
+const view = (page: Page) => page.locator("[data-zuno=now-playing]");
+const part = (page: Page, name: string) => view(page).locator(`[data-zuno-part="${name}"]`);
+const fullscreenButton = (page: Page) => part(page, "fullscreen");
+const settingsKey = "zuno-now-playing-settings";
+
+interface Scene {
+  /** Queue of tracks 1 … `length`, the one at `current` playing (or paused). */
+  length: number;
+  current: number;
+  status?: "playing" | "paused";
+}
+
+/** The product page over a generated library with a queue; the view still closed. */
+async function openPage(page: Page, fake: FakeCoreControl, product: string, scene: Scene = { length: 3, current: 0 }) {
+  await page.addInitScript(
+    ([n, c, status]) => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
+      core.state.trackLibrary.count = Math.max(n, 1);
+      if (n > 0) {
+        core.seedQueue(
+          Array.from({ length: n }, (_, i) => i + 1),
+          c,
+        );
+        core.state.engineState = { ...core.state.engineState, status, positionMs: 5_000, durationMs: 200_000 };
+      }
+    },
+    [scene.length, scene.current, scene.status ?? "paused"] as const,
+  );
+  await fake.beforeLoad("reply", "set_fullscreen", null);
+  await fake.beforeLoad("reply", "toggle_play", null);
+  await page.goto(`${product}/home`);
+  await expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 15_000 });
+  if (scene.length > 0) await expect(page.locator("[data-zuno=player-bar]")).toBeVisible();
+}
+
+async function openView(page: Page) {
+  await page.locator("body").press("Control+Shift+N");
+  await expect(view(page)).toBeVisible();
+}
+
+test.describe("opening and closing", () => {
+  test("Ctrl+Shift+N opens the view on its root and closes it from inside; the bar's button opens it too", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    await openView(page);
+    await expect(view(page)).toHaveAttribute("role", "dialog");
+    await expect(view(page)).toHaveAttribute("aria-label", "Now playing");
+    await expect(view(page)).toBeFocused();
+    await expect(part(page, "title")).toHaveText("Track 1");
+    await expect(view(page).getByRole("status")).toHaveText("Now playing: Track 1 by Artist 01");
+    await page.keyboard.press("Control+Shift+N");
+    await expect(view(page)).toHaveCount(0);
+
+    const open = page.locator("[data-zuno=player-bar] [data-zuno-part=open-now-playing]");
+    await expect(open).toHaveAccessibleName("Open Now playing: Track 1");
+    await expect(open).toHaveAttribute("aria-keyshortcuts", "Control+Shift+N");
+    await open.click();
+    await expect(view(page)).toBeVisible();
+  });
+
+  test("Escape closes it; a press on its background does not", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    await openView(page);
+    await part(page, "body").click({ position: { x: 5, y: 5 } });
+    await page.mouse.click(3, 300);
+    await expect(view(page)).toBeVisible();
+    await page.keyboard.press("Escape");
+    await expect(view(page)).toHaveCount(0);
+  });
+
+  test("Space still plays and pauses inside it, and Ctrl+B does not reach the sidebar", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    const sidebar = await page.locator("[data-zuno=sidebar]").getAttribute("data-collapsed");
+    await openView(page);
+    await page.keyboard.press("Space");
+    await expect.poll(async () => (await fake.argsOf("toggle_play")).length).toBe(1);
+    await page.keyboard.press("Control+b");
+    await page.keyboard.press("Escape");
+    await expect(page.locator("[data-zuno=sidebar]")).toHaveAttribute("data-collapsed", sidebar ?? "");
+    expect((await fake.argsOf("update_settings")).filter((args) => (args.update as { group: string }).group === "layout")).toEqual([]);
+  });
+});
+
+test.describe("fullscreen", () => {
+  test("F sends set_fullscreen true and closing sends false", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    await openView(page);
+    await page.keyboard.press("f");
+    await expect(fullscreenButton(page)).toHaveAttribute("aria-pressed", "true");
+    await expect(fullscreenButton(page)).toHaveAccessibleName("Leave fullscreen");
+    await expect(view(page)).toHaveAttribute("data-fullscreen", "");
+    await expect.poll(() => fake.argsOf("set_fullscreen")).toEqual([{ enabled: true }]);
+    await part(page, "close").click();
+    await expect(view(page)).toHaveCount(0);
+    await expect.poll(() => fake.argsOf("set_fullscreen")).toEqual([{ enabled: true }, { enabled: false }]);
+  });
+
+  test("a refused set_fullscreen puts the button back and shows why", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    await openView(page);
+    await fake.reject("set_fullscreen", { code: "WINDOW_FULLSCREEN_FAILED", message: "no", severity: "high" });
+    await fullscreenButton(page).click();
+    const toast = page.locator("[data-zuno=toast]").filter({ hasText: "Couldn't change the fullscreen mode." });
+    await expect(toast).toBeVisible();
+    // Drawn above the view, not under it.
+    const onTop = await toast.evaluate((element) => {
+      const box = element.getBoundingClientRect();
+      return element.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));
+    });
+    expect(onTop).toBe(true);
+    await expect(fullscreenButton(page)).toHaveAttribute("aria-pressed", "false");
+    await expect(fullscreenButton(page)).toHaveAccessibleName("Enter fullscreen");
+    // Nothing was applied, so closing sends nothing more.
+    await page.keyboard.press("Escape");
+    await expect(view(page)).toHaveCount(0);
+    expect(await fake.argsOf("set_fullscreen")).toEqual([{ enabled: true }]);
+  });
+});
+
+test.describe("idle", () => {
+  /** Stops the page's clock where it is, so that only the test moves it on. */
+  async function holdClock(page: Page) {
+    const now = await page.evaluate(() => Date.now());
+    await page.clock.pauseAt(now + 500);
+  }
+
+  test.beforeEach(async ({ page }) => {
+    await page.clock.install();
+  });
+
+  test("after 3000 ms without input the bars fade; a key brings them back", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    await openView(page);
+    await holdClock(page);
+    await page.mouse.move(400, 300);
+    await page.clock.runFor(2_900);
+    await expect(view(page)).not.toHaveAttribute("data-idle");
+    await page.clock.runFor(200);
+    await expect(view(page)).toHaveAttribute("data-idle", "");
+    for (const bar of ["top-bar", "controls-bar"]) {
+      await expect(part(page, bar)).toHaveCSS("opacity", "0");
+      await expect(part(page, bar)).toHaveCSS("pointer-events", "none");
+    }
+    await expect(view(page)).toHaveCSS("cursor", "none");
+    await page.keyboard.press("Shift");
+    await expect(view(page)).not.toHaveAttribute("data-idle");
+    await expect(part(page, "controls-bar")).toHaveCSS("opacity", "1");
+  });
+
+  test("with the pointer resting on the controls bar it never starts", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    await openView(page);
+    await holdClock(page);
+    const box = (await part(page, "controls-bar").boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2 + 40, box.y + 4);
+    await page.clock.runFor(10_000);
+    await expect(view(page)).not.toHaveAttribute("data-idle");
+    // Once the pointer leaves, the next timer makes it idle.
+    await page.mouse.move(box.x + box.width / 2, box.y - 200);
+    await page.clock.runFor(3_100);
+    await expect(view(page)).toHaveAttribute("data-idle", "");
+  });
+});
+
+test.describe("layouts", () => {
+  test("each layout button sets the layout, and the choice survives a reload", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    await openView(page);
+    await expect(view(page)).toHaveAttribute("data-layout", "artwork");
+    await expect(part(page, "info-visualizer")).toBeVisible();
+    for (const [name, layout] of [
+      ["Vinyl layout", "vinyl"],
+      ["Lyrics layout", "lyrics"],
+      ["Visualizer layout", "visualizer"],
+      ["Artwork layout", "artwork"],
+      ["Vinyl layout", "vinyl"],
+    ] as const) {
+      const button = view(page).getByRole("button", { name });
+      await button.click();
+      await expect(view(page)).toHaveAttribute("data-layout", layout);
+      await expect(part(page, "layout")).toHaveAttribute("data-layout", layout);
+      await expect(button).toHaveAttribute("aria-pressed", "true");
+    }
+    await expect(part(page, "full-visualizer")).toHaveCount(0);
+    expect(JSON.parse((await page.evaluate((key) => localStorage.getItem(key), settingsKey)) ?? "null")).toMatchObject({ state: { layout: "vinyl" }, version: 2 });
+    await page.reload();
+    await expect(page.locator("[data-zuno=player-bar]")).toBeVisible({ timeout: 15_000 });
+    await openView(page);
+    await expect(view(page)).toHaveAttribute("data-layout", "vinyl");
+  });
+
+  test("the record turns while playing, stops when paused, and is still under reduced motion", async ({ page, fake, product }) => {
+    await page.addInitScript((key) => localStorage.setItem(key, JSON.stringify({ state: { layout: "vinyl" }, version: 2 })), settingsKey);
+    await openPage(page, fake, product, { length: 2, current: 0, status: "playing" });
+    await openView(page);
+    const disc = part(page, "disc");
+    const playState = () => disc.evaluate((element) => element.getAnimations().map((animation) => animation.playState));
+    await expect(disc).toHaveAttribute("data-playing", "");
+    await expect.poll(playState).toEqual(["running"]);
+    const engine = await page.evaluate(() => (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state.engineState);
+    await fake.emit("audio:state-changed", { ...engine, status: "paused" });
+    await expect(disc).not.toHaveAttribute("data-playing");
+    await expect.poll(playState).toEqual(["paused"]);
+    await fake.emit("audio:state-changed", { ...engine, status: "playing" });
+    await expect.poll(playState).toEqual(["running"]);
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await expect.poll(playState).toEqual([]);
+  });
+});
+
+test("the next-up badge names the next entry; the format badges come from the details", async ({ page, fake, product }) => {
+  await openPage(page, fake, product, { length: 3, current: 1 });
+  await openView(page);
+  await expect(part(page, "title")).toHaveText("Track 2");
+  await expect(part(page, "next-up")).toHaveText("Next: Track 3 · Artist 03");
+  await expect(part(page, "format")).toHaveText(["FLAC", "44.1 kHz", "16-bit"]);
+  await expect(part(page, "lossless")).toHaveText("Lossless");
+});
+
+test("with no current track the empty state shows and there is no controls bar", async ({ page, fake, product }) => {
+  await openPage(page, fake, product, { length: 0, current: -1 });
+  await openView(page);
+  await expect(view(page).getByText("Nothing is playing")).toBeVisible();
+  await expect(view(page).getByText("Play a song and it shows up here.")).toBeVisible();
+  await expect(part(page, "controls-bar")).toHaveCount(0);
+  await expect(part(page, "top-bar")).toBeVisible();
+});
+
+test("Tab cycles through the bars inside the view and never leaves it", async ({ page, fake, product }) => {
+  await openPage(page, fake, product);
+  await openView(page);
+  const reached: string[] = [];
+  for (let i = 0; i < 40; i++) {
+    await page.keyboard.press("Tab");
+    const where = await page.evaluate(() => {
+      const active = document.activeElement;
+      const root = document.querySelector("[data-zuno=now-playing]");
+      return { inside: !!active && !!root && root !== active && root.contains(active), name: active?.getAttribute("aria-label") ?? active?.textContent ?? "" };
+    });
+    expect(where.inside, `Tab ${i + 1} left the view`).toBe(true);
+    reached.push(where.name);
+  }
+  for (const name of ["Artwork layout", "Visualizer layout", "Enter fullscreen", "Close Now playing", "Open the queue", "Shuffle", "Play", "Repeat: Off"]) {
+    expect(reached).toContain(name);
+  }
+  // Round and round: the first stop comes back.
+  expect(reached.filter((name) => name === "Artwork layout").length).toBeGreaterThan(1);
+});
+
+test("Open the queue hides the view and goes to the queue screen", async ({ page, fake, product }) => {
+  await openPage(page, fake, product);
+  await openView(page);
+  await view(page).getByRole("button", { name: "Open the queue" }).click();
+  await expect(view(page)).toHaveCount(0);
+  await expect(page).toHaveURL(/\/queue(\?|$)/);
+});
+
+test("a switch to a compact layout closes the view", async ({ page, fake, product }) => {
+  // The layout the core reports at start comes in only once the view is open.
+  await fake.beforeLoad("reply", "get_layout_state", { mode: "miniBar", lastMini: "miniBar" });
+  await fake.beforeLoad("hold", "get_layout_state");
+  await openPage(page, fake, product);
+  await openView(page);
+  await fake.release("get_layout_state");
+  await expect(view(page)).toHaveCount(0);
+});
