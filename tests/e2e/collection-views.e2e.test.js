@@ -4,7 +4,7 @@
 // weekday and hour, as time_machine_report says; the FLAC and MP3 twins show as duplicate groups
 // of 2, as many as library_health_report counts; the deleted file shows on Missing, Forget hides
 // it and Undo brings it back; "Locate…" answered with another album's folder finds nothing.
-import { rmSync } from "node:fs";
+import { rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
 import { beforeAll, describe, expect, it } from "vitest";
@@ -28,6 +28,17 @@ const allTracks = {
 
 const timeMachine = '[data-zuno="time-machine"]';
 const health = '[data-zuno="library-health"]';
+
+const keys = { control: "\uE009", shift: "\uE008", escape: "\uE00C" };
+
+async function press(client, ...values) {
+  await client.performActions([
+    { type: "key", id: "keyboard", actions: [...values.map((value) => ({ type: "keyDown", value })), ...values.reverse().map((value) => ({ type: "keyUp", value }))] },
+  ]);
+  await client.releaseActions();
+}
+
+const lyricsPanel = '[data-zuno="lyrics-panel"]';
 
 const texts = (client, selector) => client.executeScript("return [...document.querySelectorAll(arguments[0])].map((node) => node.textContent.trim())", [selector]);
 
@@ -201,5 +212,77 @@ describe("the Time Machine and the Library health screen in the program", () => 
     );
     const after = await invoke(client, "library_health_report");
     expect(after.missing.rows.map((row) => row.path)).toEqual([lost.path]);
+  });
+  describe("the lyrics views", () => {
+    /** @type {{ id: number, title: string, durationMs: number }} */
+    let song;
+
+    beforeAll(async () => {
+      const client = page();
+      const ids = await invoke(client, "tracks_ids", { args: allTracks });
+      const rows = await invoke(client, "tracks_by_ids", { ids });
+      song = rows.find((row) => row.title === "Glass Field");
+      // One line every 0.8 s from 0.4 s, as long as the song lasts.
+      const count = Math.floor((song.durationMs - 400) / 800);
+      const lines = Array.from({ length: count }, (_, i) => ({ startMs: 400 + i * 800, text: `Glass line ${i + 1}` }));
+      await invoke(client, "lyrics_save_user", { trackId: song.id, lines });
+    });
+
+    it("draws the synced lines of the playing song in the side panel (Ctrl+L), the lit line moving on while it plays", async () => {
+      const client = page();
+      // The panel first, so that the song plays its whole length while the page follows it.
+      await press(client, keys.control, "l");
+      await element(client, lyricsPanel);
+      await invoke(client, "play_queue", { trackIds: [song.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+      const lit = () => client.executeScript(`return document.querySelector('${lyricsPanel} [data-zuno="lyrics-line"][data-state="active"]')?.textContent ?? null`, []);
+      const first = await waitFor(lit, 15_000, "a lit line in the side panel", 50);
+      const drawn = await texts(client, `${lyricsPanel} [data-zuno="lyrics-line"]`);
+      expect(drawn[0]).toBe("Glass line 1");
+      await waitFor(async () => ((await lit()) !== first && (await lit()) !== null ? true : null), 10_000, "the lit line to move on", 50);
+      await waitFor(async () => ((await invoke(client, "get_audio_state")).status !== "playing" ? true : null), song.durationMs + 15_000, "the song to end", 200);
+    }, 60_000);
+
+    it('"Lyrics sooner" stores offsetMs 100 and "Larger text" stores fontSize large', async () => {
+      const client = page();
+      await client.elementClick(await element(client, '[data-zuno="lyrics-timing-button"]'));
+      await clickByText(client, '[data-zuno="popover"] button', "Lyrics sooner", "Lyrics sooner");
+      await waitFor(async () => ((await invoke(client, "lyrics_get", { trackId: song.id, source: null })).offsetMs === 100 ? true : null), 10_000, "offsetMs 100", 200);
+      await press(client, keys.escape);
+      await clickByText(client, '[data-zuno="lyrics-toolbar"] button', "Larger text", "Larger text");
+      await waitFor(async () => ((await invoke(client, "get_settings")).lyrics.fontSize === "large" ? true : null), 10_000, "fontSize large", 200);
+    });
+
+    it("Ctrl+Shift+L opens the fullscreen lyrics and Escape closes them", async () => {
+      const client = page();
+      await press(client, keys.control, keys.shift, "L");
+      await element(client, '[data-zuno="karaoke"] [data-zuno-part="line"]');
+      await press(client, keys.escape);
+      await waitFor(async () => ((await client.executeScript(`return document.querySelector('[data-zuno="karaoke"]') === null`, [])) ? true : null), 10_000, "the fullscreen lyrics to close", 100);
+    });
+
+    it('"Import .lrc…" on a song without lyrics shows the file\'s lines; with online off the lookup answers "off" and no online button shows', async () => {
+      const client = page();
+      const ids = await invoke(client, "tracks_ids", { args: allTracks });
+      const rows = await invoke(client, "tracks_by_ids", { ids });
+      const other = rows.find((row) => row.title === "Quiet Orbit");
+      await invoke(client, "play_queue", { trackIds: [other.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+      await invoke(client, "toggle_play");
+      const file = join(profile.home, "Quiet Orbit.lrc");
+      writeFileSync(file, "[00:00.50]Orbit one\n[00:01.50]Orbit two\n");
+      profile.answerDialogs([file]);
+      await clickByText(client, `${lyricsPanel} button`, "Import .lrc…", "the no-lyrics state's import");
+      const lines = await waitFor(
+        async () => {
+          const shown = await texts(client, `${lyricsPanel} [data-zuno="lyrics-line"]`);
+          return shown.length === 2 ? shown : null;
+        },
+        15_000,
+        "the imported lines",
+        200,
+      );
+      expect(lines).toEqual(["Orbit one", "Orbit two"]);
+      expect(await invoke(client, "lyrics_online_fetch", { trackId: other.id })).toBe("off");
+      expect(await client.executeScript(`return document.querySelectorAll('[data-zuno="lyrics-online-button"]').length`, [])).toBe(0);
+    }, 60_000);
   });
 });

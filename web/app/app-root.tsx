@@ -18,6 +18,8 @@ import { playerStore } from "../ipc/player-store";
 import { queryKeys } from "../ipc/query-keys";
 import { useSettings } from "../ipc/settings-query";
 import { MetadataEditDialogHost } from "../library/metadata-edit-dialog-host";
+import { KaraokeView } from "../lyrics/karaoke-view";
+import { KaraokeStore } from "../lyrics/lyrics-stores";
 import { nowPlayingOverlayStore } from "../now-playing/now-playing-overlay-store";
 import { NowPlayingView } from "../now-playing/now-playing-view";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
@@ -68,6 +70,7 @@ export function AppRoot() {
   const settled = libraryPath.isSuccess || libraryPath.isError;
   const path = libraryPath.isSuccess ? libraryPath.data : null;
   const onboarding = useStore(onboardingStore, (state) => state.active);
+  const karaoke = useStore(KaraokeStore, (state) => state.open);
   useEffect(() => {
     if (settled && !path) onboardingStore.getState().open();
   }, [settled, path]);
@@ -95,9 +98,10 @@ export function AppRoot() {
       <LabelPickerHost />
       <PlaylistPickerHost />
       {nowPlayingOpen && <NowPlayingView />}
-      {/* CommandPalette with its providers, the smart playlist and import hosts, KaraokeView
-          and the lyrics dialogs come with their views. */}
+      {/* CommandPalette with its providers, the smart playlist and import hosts and the lyrics
+          dialogs come with their views. */}
       <MetadataEditDialogHost />
+      {karaoke && <KaraokeView />}
     </div>
   );
 }

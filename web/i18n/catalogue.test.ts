@@ -111,6 +111,10 @@ describe("the catalogue", () => {
     "components.safe_mode_banner",
     "components.about_settings",
     "components.update_banner",
+    "components.lyrics",
+    "components.karaoke",
+    "components.no_lyrics_found",
+    "components.empty_lyrics",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));

@@ -3,6 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { loadContract } from "../test/contract";
 import { labelHandlers } from "../test/fake-core/labels";
 import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
+import { fakeTrackLyrics } from "../test/fake-core/lyrics";
 import { defaultFakeState, recordSamples } from "../test/fake-core/records";
 import { timeMachineReport } from "../test/fake-core/time-machine";
 import { commandBindings } from "./generated/command-bindings";
@@ -87,7 +88,7 @@ describe("the wire types against the contract's samples", () => {
       TimersState: state.timersState,
       LabelUsageDto: usage!,
       MetadataFieldStateDto: fieldState!,
-      TrackLyrics: state.trackLyrics,
+      TrackLyrics: fakeTrackLyrics(state, 1),
       AlbumRowDto: recordSamples.AlbumRowDto(state),
       ArtistRowDto: recordSamples.ArtistRowDto(state),
       AlbumPageDetailDto: recordSamples.AlbumPageDetailDto(state),

@@ -46,6 +46,15 @@ export function replaceTimers(client: QueryClient, state: TimersState, now: numb
   client.setQueryData<TimersEntry>(queryKeys.timers(), { state, receivedAt: now });
 }
 
+/**
+ * Refreshes every lyrics query but the automatic online lookups: those run once per track, and a
+ * refetch would send the lookup again (an invalidation refetches whatever is observed).
+ */
+export function invalidateLyrics(client: QueryClient): Promise<void> {
+  const lookup = queryKeys.lyrics.onlineFetch(0, null)[1];
+  return client.invalidateQueries({ queryKey: queryKeys.lyrics.all(), predicate: (query) => query.queryKey[1] !== lookup });
+}
+
 /** The cache part of a finished scan (the scan store's part is `libraryScanStore.init`). */
 export function invalidateAfterScan(client: QueryClient): void {
   invalidate(client, queryKeys.home.all(), queryKeys.folders.all());
@@ -60,7 +69,7 @@ export const eventEffects: Effects = {
   // on its own while one is shown.
   audioTrackStarted: () => {},
   timersChanged: ({ client, now }, state) => replaceTimers(client, state, now()),
-  libraryChanged: ({ client }) =>
+  libraryChanged: ({ client }) => {
     invalidate(
       client,
       queryKeys.home.all(),
@@ -74,10 +83,11 @@ export const eventEffects: Effects = {
       queryKeys.history.all(),
       queryKeys.timeMachine.all(),
       queryKeys.playlists.all(),
-      queryKeys.lyrics.all(),
       queryKeys.library.healthReport(),
       queryKeys.library.ledgerInfo(),
-    ),
+    );
+    void invalidateLyrics(client);
+  },
   libraryScanProgress: ({ scan }, progress) => scan.setState({ isScanning: true, scanProgress: progress }),
   libraryScanComplete: ({ client, scan }, { total }) => {
     scan.setState({ isScanning: false, scanProgress: { phase: "saving", processed: total, total } });

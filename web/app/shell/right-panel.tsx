@@ -1,6 +1,7 @@
 // The side panel: underlined tabs Queue, Lyrics and Info; choosing one writes `rightPanelTab`.
 import { useTranslator } from "../../i18n/translate";
 import { TrackInspector } from "../../library/track-inspector";
+import { LyricsPanel } from "../../lyrics/lyrics-panel";
 import { QueuePanel } from "../../queue/queue-panel";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../../ui/tabs";
 import { isPanelTab, panelTabs, type ShellLayout, type ShellLayoutSetter } from "./shell-layout";
@@ -33,9 +34,8 @@ export function RightPanel({ layout, setLayout }: RightPanelProps) {
         <TabsContent value="queue" className="flex min-h-0 flex-1 flex-col">
           <QueuePanel />
         </TabsContent>
-        {/* LyricsPanel comes with the lyrics views. */}
-        <TabsContent value="lyrics" className="min-h-0 flex-1 overflow-y-auto">
-          {null}
+        <TabsContent value="lyrics" className="flex min-h-0 flex-1 flex-col">
+          <LyricsPanel />
         </TabsContent>
         <TabsContent value="info" className="min-h-0 flex-1 overflow-y-auto">
           <TrackInspector />

@@ -1,8 +1,9 @@
 // The shell's keyboard actions: the sidebar and the side panel, its tabs, the queue view, back
-// and forward, and showing, closing and making fullscreen the now-playing view. The karaoke
-// actions come with their view.
+// and forward, showing, closing and making fullscreen the now-playing view, and the fullscreen
+// lyrics.
 import { useRouter } from "@tanstack/react-router";
 
+import { KaraokeStore } from "../../lyrics/lyrics-stores";
 import { nowPlayingOverlayStore } from "../../now-playing/now-playing-overlay-store";
 import type { ShortcutAction } from "../../shortcuts/shortcut-registry";
 import { useShortcutActions } from "../../shortcuts/use-shortcut-actions";
@@ -53,6 +54,23 @@ export function useShellShortcuts(layout: ShellLayout, setLayout: ShellLayoutSet
       run: () => router.navigate({ to: "/queue" as never }),
     },
     { id: "view.show_lyrics", label: label("show_lyrics"), group: "view", scope: "app", defaultBindings: ["Ctrl+L"], run: showTab("lyrics") },
+    {
+      id: "view.toggle_karaoke",
+      label: label("toggle_karaoke"),
+      group: "view",
+      scope: "app",
+      defaultBindings: ["Ctrl+Shift+L"],
+      run: () => KaraokeStore.getState().toggle(),
+    },
+    {
+      id: "view.close_karaoke",
+      label: label("toggle_karaoke"),
+      group: "view",
+      scope: "dialog",
+      defaultBindings: ["Ctrl+Shift+L"],
+      isEnabled: () => KaraokeStore.getState().open,
+      run: () => KaraokeStore.getState().hide(),
+    },
     { id: "view.show_info", label: label("show_info"), group: "view", scope: "app", defaultBindings: ["Ctrl+I"], run: showTab("info") },
     {
       id: "view.toggle_now_playing",

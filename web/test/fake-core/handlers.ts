@@ -16,6 +16,7 @@ import { historyHandlers } from "./history";
 import { libraryHealthHandlers } from "./library-health";
 import { queueHandlers } from "./queue";
 import { folderTreeHandlers } from "./folder-tree";
+import { lyricsHandlers } from "./lyrics";
 import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
 import { themeHandlers } from "./themes";
 
@@ -97,6 +98,7 @@ export const defaultHandlers: CommandHandlers = {
   ...libraryHealthHandlers,
   ...queueHandlers,
   ...folderTreeHandlers,
+  ...lyricsHandlers,
   ...playbackAudioHandlers,
   ...backupHandlers,
   ...themeHandlers,

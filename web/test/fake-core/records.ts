@@ -11,6 +11,7 @@ import { emptyHistory, type FakeHistory } from "./time-machine";
 import { emptyHealth, type FakeHealth } from "./library-health";
 import { emptyQueueExtras, type FakeQueueExtras } from "./queue";
 import { emptyFolderTree, type FakeFolderTree } from "./folder-tree";
+import { emptyLyrics, fakeTrackLyrics, type FakeLyrics } from "./lyrics";
 import { emptyBackups, emptyRestoreReport, scriptedPreview, type FakeBackups } from "./backups";
 import { emptyThemes, fakeUserCssSnapshot, type FakeThemes } from "./themes";
 import type {
@@ -22,7 +23,6 @@ import type {
   QueueState,
   Settings,
   TimersState,
-  TrackLyrics,
 } from "../../ipc/generated/wire-types";
 import type { FakeUpdater } from "./updater";
 
@@ -54,8 +54,8 @@ export interface FakeState {
   labels: FakeLabels;
   /** The library folders (one, the library folder, by default), the folder dialog and the ledger. */
   libraryFolders: FakeLibraryFolders;
-  /** What `lyrics_get` answers: no lyrics by default. */
-  trackLyrics: TrackLyrics;
+  /** The stored lyrics texts per track (none by default), the import's and the lookup's answers. */
+  lyrics: FakeLyrics;
   /** The user's playlists and playlist folders (none by default). */
   playlists: FakePlaylists;
   /** The plays of the listening history (none by default). */
@@ -123,12 +123,7 @@ export function defaultFakeState(): FakeState {
     metadataOverrides: emptyMetadataOverrides(),
     labels: emptyLabels(),
     libraryFolders: libraryFoldersFor("/music"),
-    trackLyrics: {
-      lyrics: { kind: "none", lines: [], meta: { offsetMs: 0 } },
-      source: null,
-      offsetMs: 0,
-      alternatives: [],
-    },
+    lyrics: emptyLyrics(),
     playlists: emptyPlaylists(),
     history: emptyHistory(),
     health: emptyHealth(),
@@ -159,7 +154,7 @@ export const recordSamples = {
   AudioDeviceDto: (s: FakeState) => s.devices[0],
   QueueState: (s: FakeState) => s.queueState,
   TimersState: (s: FakeState) => s.timersState,
-  TrackLyrics: (s: FakeState) => s.trackLyrics,
+  TrackLyrics: (s: FakeState) => fakeTrackLyrics(s, 1),
   AlbumRowDto: (s: FakeState) => generatedAlbumRow(s, 1),
   ArtistRowDto: (s: FakeState) => generatedArtistRow(s, 1),
   // The pages of a catalogue that holds the album and the artist asked for.

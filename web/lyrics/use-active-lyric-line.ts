@@ -1,0 +1,56 @@
+// The active line of a lyrics view, found from the player's extrapolated position plus the
+// effective offset. While playing and visible the lookup runs every animation frame; otherwise
+// once per change of the player's status, position or update time, of the visibility, and after
+// the active line itself has changed (so a per-frame painter sees the new line drawn), and once
+// more a little later for rows drawn after the first lookup. Only a
+// changed index renders; the per-frame callback gets every lookup.
+import { useEffect, useRef, useState } from "react";
+import { useStore } from "zustand";
+import { useShallow } from "zustand/react/shallow";
+
+import { extrapolatedPosition } from "../ipc/playback-position";
+import { playerStore, type PlayerStore } from "../ipc/player-store";
+import { usePageVisible } from "../shortcuts/page-hooks";
+import { activeLineIndex } from "./lyric-times";
+import { wordLookupGapMs } from "./word-lookup";
+
+/** Called on every lookup with the lookup position (player position plus offset) and the index. */
+export type LyricsFrameCallback = (positionMs: number, index: number) => void;
+
+export function useActiveLyricLine(times: readonly number[], offsetMs: number, onFrame?: LyricsFrameCallback, store: PlayerStore = playerStore): number {
+  const sample = useStore(
+    store,
+    useShallow((s) => ({ status: s.status, positionMs: s.positionMs, durationMs: s.durationMs, lastUpdatedTime: s.lastUpdatedTime })),
+  );
+  const visible = usePageVisible();
+  const [index, setIndex] = useState(() => activeLineIndex(times, extrapolatedPosition(sample, performance.now()) + offsetMs));
+  const callback = useRef(onFrame);
+  useEffect(() => {
+    callback.current = onFrame;
+  });
+  const { status, positionMs, durationMs, lastUpdatedTime } = sample;
+
+  useEffect(() => {
+    const current = { status, positionMs, durationMs, lastUpdatedTime };
+    const lookup = () => {
+      const position = extrapolatedPosition(current, performance.now()) + offsetMs;
+      const found = activeLineIndex(times, position);
+      setIndex(found);
+      callback.current?.(position, found);
+    };
+    lookup();
+    if (status !== "playing" || !visible) {
+      // Once more when the rows drawn meanwhile can be found: the word painter looks for missing
+      // words at most every 250 ms.
+      const again = setTimeout(lookup, wordLookupGapMs + 10);
+      return () => clearTimeout(again);
+    }
+    let frame = requestAnimationFrame(function tick() {
+      lookup();
+      frame = requestAnimationFrame(tick);
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [status, positionMs, durationMs, lastUpdatedTime, visible, times, offsetMs, index]);
+
+  return index;
+}

@@ -1,0 +1,258 @@
+// The lyrics views on the product page against the fake core, the player's position driven by
+// the fake core's events: synced lines follow the song and stop following on a wheel turn, word
+// fills rise, the timing popover rolls back a failed change silently, text size and alignment
+// write the lyrics settings, the shortcuts open the side panel's tab and the fullscreen view, a
+// file is imported in the no-lyrics state, and wrong online lyrics are removed.
+import type { Page } from "@playwright/test";
+
+import type { EngineStateDTO, Lyrics, LyricsSource } from "../../../ipc/generated/wire-types";
+import { defaultFakeState } from "../../fake-core/records";
+import { trackRowFixture } from "../../fake-core/track-row-fixture";
+import { expect, test, type FakeCoreControl } from "../fixtures";
+import { settingsWith, startWith, type SettingsGroups } from "../seeded-settings";
+
+const panel = "[data-zuno=lyrics-panel]";
+const line = `${panel} [data-zuno=lyrics-line]`;
+
+const engine = (over: Partial<EngineStateDTO> = {}): EngineStateDTO => ({
+  ...defaultFakeState().engineState,
+  status: "paused",
+  currentTrackId: 7,
+  positionMs: 0,
+  durationMs: 200_000,
+  playlistCount: 1,
+  ...over,
+});
+
+/** Forty synced lines, one every second from 1 s: "Line 1" to "Line 40". */
+const syncedLines: Lyrics = {
+  kind: "synced",
+  lines: Array.from({ length: 40 }, (_, i) => ({ startMs: (i + 1) * 1000, text: `Line ${i + 1}` })),
+  meta: { offsetMs: 0 },
+};
+
+/** Two word-timed lines whose words last twenty seconds each. */
+const wordLines: Lyrics = {
+  kind: "word",
+  lines: [
+    { startMs: 1000, text: "Slow words here", words: [{ startMs: 1000, text: "Slow " }, { startMs: 21_000, text: "words " }, { startMs: 41_000, text: "here" }] },
+    { startMs: 90_000, text: "Later", words: [{ startMs: 90_000, text: "Later" }] },
+  ],
+  meta: { offsetMs: 0 },
+};
+
+interface Scene {
+  texts?: Partial<Record<LyricsSource, Lyrics>>;
+  settings?: SettingsGroups;
+  state?: Partial<EngineStateDTO>;
+  importAnswer?: Lyrics;
+}
+
+/** Opens the page with track 7 current, its stored lyrics, and the side panel on Lyrics. */
+async function open(page: Page, fake: FakeCoreControl, product: string, { texts = {}, settings = {}, state = {}, importAnswer }: Scene = {}) {
+  const seeded = settingsWith({ layout: { rightPanelOpen: true, rightPanelTab: "lyrics" }, ...settings });
+  await startWith(page, fake, seeded);
+  // The fake core holds the same settings, so a group write answers them all back unchanged.
+  await page.addInitScript(
+    ([stored, answer, all]) => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { settings: unknown; lyrics: { tracks: Record<number, unknown>; importAnswer: unknown } } } } }).__ZUNO_FAKE__.core;
+      core.state.settings = all;
+      core.state.lyrics.tracks[7] = { texts: stored, offsets: {} };
+      if (answer) core.state.lyrics.importAnswer = answer;
+    },
+    [texts, importAnswer ?? null, seeded] as const,
+  );
+  await fake.beforeLoad("reply", "get_audio_state", engine(state));
+  await fake.beforeLoad("reply", "tracks_by_ids", [trackRowFixture(7, { title: "Glass Field" })]);
+  await page.goto(`${product}/home`);
+}
+
+const moveTo = (fake: FakeCoreControl, positionMs: number, status: EngineStateDTO["status"] = "paused") =>
+  fake.emit("audio:state-changed", engine({ positionMs, status }));
+
+test.use({ seed: false });
+
+test.describe("the synced list", () => {
+  test("the lit line follows the song; a wheel turn stops following and Back to current line resumes", async ({ page, fake, product }) => {
+    await open(page, fake, product, { texts: { sidecar: syncedLines }, state: { positionMs: 1500 } });
+    const first = page.locator(line).first();
+    await expect(first).toHaveAttribute("data-state", "active");
+    await expect(first).toHaveAttribute("aria-current", "true");
+    await expect(first).toHaveAttribute("tabindex", "0");
+
+    await moveTo(fake, 2500);
+    await expect(page.locator(`${line}[data-state=active]`)).toHaveText("Line 2");
+    await expect(first).toHaveAttribute("data-state", "past");
+    await expect(first).not.toHaveAttribute("aria-current");
+    await expect(page.locator(`${line}[aria-current=true]`)).toHaveCount(1);
+    await expect(page.locator(`${line}[data-state=active]`)).toHaveAttribute("tabindex", "0");
+
+    const pill = page.locator("[data-zuno=lyrics-follow-pill]");
+    await expect(pill).toHaveCount(0);
+    await page.locator(`${panel} [data-zuno=lyrics-list]`).hover();
+    await page.mouse.wheel(0, 400);
+    await expect(pill).toHaveText("Back to current line");
+    await pill.click();
+    await expect(pill).toHaveCount(0);
+    await expect(page.locator(`${panel} [data-zuno=lyrics-list]`)).toBeFocused();
+
+    // Pressing a line seeks to its time.
+    await page.locator(line, { hasText: "Line 5" }).first().click();
+    await expect.poll(() => fake.argsOf("seek_to")).toEqual([{ positionMs: 5000 }]);
+  });
+
+  test("Up and Down move between the lines' buttons and stop following", async ({ page, fake, product }) => {
+    await open(page, fake, product, { texts: { sidecar: syncedLines }, state: { positionMs: 3200 } });
+    const active = page.locator(`${line}[data-state=active]`);
+    await expect(active).toHaveText("Line 3");
+    await active.focus();
+    await page.keyboard.press("ArrowDown");
+    await expect(page.locator(line, { hasText: /^Line 4$/ })).toBeFocused();
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowUp");
+    await expect(page.locator(line, { hasText: /^Line 2$/ })).toBeFocused();
+    await expect(page.locator("[data-zuno=lyrics-follow-pill]")).toBeVisible();
+  });
+
+  test("word lyrics fill the active words as they are sung", async ({ page, fake, product }) => {
+    await open(page, fake, product, { texts: { embedded: wordLines }, state: { positionMs: 1200, status: "playing" } });
+    const word = page.locator(`${line}[data-state=active] [data-zuno-part=word]`).first();
+    await expect(word).toHaveText("Slow ");
+    const fill = () => word.evaluate((element) => Number.parseFloat((element as HTMLElement).style.getPropertyValue("--p")));
+    await expect.poll(fill).toBeGreaterThan(0);
+    const earlier = await fill();
+    await expect.poll(fill).toBeGreaterThan(earlier);
+    // Paused further on, the first word is full and the second part-filled.
+    await moveTo(fake, 31_000);
+    const words = page.locator(`${line}[data-state=active] [data-zuno-part=word]`);
+    await expect.poll(() => words.evaluateAll((all) => all.map((element) => (element as HTMLElement).style.getPropertyValue("--p")))).toEqual(["100.0%", "50.0%", "0.0%"]);
+  });
+});
+
+test.describe("the toolbar", () => {
+  test("the timing popover moves the song's offset; a failed change goes back without a message", async ({ page, fake, product }) => {
+    await open(page, fake, product, { texts: { sidecar: syncedLines } });
+    await page.locator("[data-zuno=lyrics-timing-button]").click();
+    const value = page.locator("[data-zuno=lyrics-offset-value]");
+    await expect(value).toHaveText("0.0s");
+    await expect(page.getByRole("button", { name: "Reset timing" })).toBeDisabled();
+    await page.getByRole("button", { name: "Lyrics sooner" }).click();
+    await expect(value).toHaveText("+0.1s");
+    await page.getByRole("button", { name: "Lyrics sooner" }).click({ modifiers: ["Shift"] });
+    await expect(value).toHaveText("+0.6s");
+    await expect.poll(() => fake.argsOf("lyrics_set_offset")).toEqual([
+      { trackId: 7, source: "sidecar", offsetMs: 100 },
+      { trackId: 7, source: "sidecar", offsetMs: 600 },
+    ]);
+
+    await fake.hold("lyrics_set_offset");
+    await fake.reject("lyrics_set_offset", { code: "DB_SAVE_TRACK_FAILED", message: "disk full", severity: "high", context: null });
+    await page.getByRole("button", { name: "Lyrics later" }).click();
+    await expect(value).toHaveText("+0.5s");
+    await fake.release("lyrics_set_offset");
+    await expect(value).toHaveText("+0.6s");
+    await expect(page.locator("[data-zuno=toast]")).toHaveCount(0);
+    await expect(page.locator("[data-zuno=lyrics-timing-button]")).toHaveClass(/text-primary/);
+  });
+
+  test("text size and alignment write the lyrics group; a failure says it couldn't save", async ({ page, fake, product }) => {
+    await open(page, fake, product, { texts: { sidecar: syncedLines } });
+    await expect(page.locator(line).first()).toHaveClass(/text-sm/);
+    await page.getByRole("button", { name: "Larger text" }).click();
+    await expect(page.locator(line).first()).toHaveClass(/text-base/);
+    await page.getByRole("button", { name: "Center the lyrics" }).click();
+    await expect(page.getByRole("button", { name: "Align the lyrics left" })).toBeVisible();
+    await expect(page.locator(line).first()).toHaveClass(/text-center/);
+    const writes = async () =>
+      (await fake.argsOf("update_settings"))
+        .map((args) => (args as { update: { group: string; value: { fontSize: string; alignment: string } } }).update)
+        .filter((update) => update.group === "lyrics")
+        .map(({ value }) => [value.fontSize, value.alignment]);
+    await expect.poll(writes).toEqual([
+      ["large", "left"],
+      ["large", "center"],
+    ]);
+
+    await fake.reject("update_settings", { code: "SETTINGS_INVALID_VALUE", message: "no", severity: "warning", context: null });
+    await page.getByRole("button", { name: "Smaller text" }).click();
+    await expect(page.getByText("Couldn't save this setting.")).toBeVisible();
+    await expect(page.locator(line).first()).toHaveClass(/text-base/);
+  });
+
+  test("with online lyrics allowed and lyrics from online, Wrong lyrics removes them and says so", async ({ page, fake, product }) => {
+    await open(page, fake, product, {
+      texts: { online: syncedLines, embedded: { kind: "plain", lines: [{ text: "Tag words" }], meta: { offsetMs: 0 } } },
+      settings: { online: { enabled: true, lyrics: true } },
+    });
+    const button = page.locator("[data-zuno=lyrics-online-button]");
+    await expect(button).toHaveAttribute("aria-label", "Online lyrics (the lyrics shown came from here)");
+    await button.click();
+    await expect(page.getByText("These lyrics came from LRCLIB.")).toBeVisible();
+    await page.locator("[data-zuno=lyrics-wrong-button]").click();
+    await expect.poll(() => fake.argsOf("lyrics_online_remove")).toEqual([{ trackId: 7 }]);
+    await expect(page.getByText("Lyrics removed. Zuno won't fetch lyrics for this song on its own again; you can still search for them.")).toBeVisible();
+    await expect(page.locator(`${panel} [data-zuno=lyrics-line]`)).toHaveText(["Tag words"]);
+    await expect(page.locator("[data-zuno=lyrics-toolbar]")).toBeFocused();
+    // Left with the tags' plain text, the page asks the core once; the core knows the online text was refused.
+    await expect.poll(() => fake.argsOf("lyrics_online_fetch")).toEqual([{ trackId: 7 }]);
+  });
+});
+
+test.describe("shortcuts and the fullscreen view", () => {
+  test("Ctrl+L toggles the panel's Lyrics tab; Ctrl+Shift+L opens fullscreen lyrics, Escape closes it, a press inside does not", async ({ page, fake, product }) => {
+    await open(page, fake, product, { texts: { sidecar: syncedLines }, settings: { layout: { rightPanelOpen: true, rightPanelTab: "queue" } }, state: { positionMs: 2100 } });
+    await expect(page.locator("[data-zuno=right-panel]")).toBeVisible();
+    await expect(page.locator(panel)).toHaveCount(0);
+    await page.locator("body").press("Control+l");
+    await expect(page.locator(panel)).toBeVisible();
+    await page.locator("body").press("Control+l");
+    await expect(page.locator("[data-zuno=right-panel]")).toHaveCount(0);
+
+    await page.locator("body").press("Control+Shift+L");
+    const karaoke = page.locator("[data-zuno=karaoke]");
+    await expect(karaoke).toBeVisible();
+    await expect(karaoke).toHaveAttribute("aria-label", "Fullscreen lyrics");
+    await expect(karaoke.locator("[data-zuno-part=close]")).toBeFocused();
+    await expect(karaoke.locator("[data-zuno-part=line]")).toHaveText("Line 2");
+    await expect(karaoke.locator("[data-zuno-part=previous]")).toHaveText("Line 1");
+    await expect(karaoke.locator("[data-zuno-part=next]")).toHaveText("Line 3");
+    await expect(karaoke.locator("[data-zuno-part=title]")).toHaveText("Glass Field");
+    await moveTo(fake, 3100);
+    await expect(karaoke.locator("[data-zuno-part=line]")).toHaveText("Line 3");
+
+    await page.mouse.click(20, 300);
+    await expect(karaoke).toBeVisible();
+    await page.keyboard.press("Tab");
+    await expect(karaoke.locator(":focus")).toHaveCount(1);
+    await page.keyboard.press("Escape");
+    await expect(karaoke).toHaveCount(0);
+
+    // Ctrl+Shift+L closes it too.
+    await page.locator("body").press("Control+Shift+L");
+    await expect(karaoke).toBeVisible();
+    await page.keyboard.press("Control+Shift+L");
+    await expect(karaoke).toHaveCount(0);
+  });
+});
+
+test.describe("the no-lyrics state", () => {
+  test("Import .lrc… answered with a file shows Lyrics imported. and its lines; online off sends no lookup and draws no online button", async ({ page, fake, product }) => {
+    await open(page, fake, product, { importAnswer: syncedLines, state: { positionMs: 1500 } });
+    await expect(page.locator(panel).getByText("No lyrics found")).toBeVisible();
+    await expect(page.locator(panel).getByText("Put a .lrc or .txt file with the song's name next to it", { exact: false })).toBeVisible();
+    await page.locator(panel).getByRole("button", { name: "Import .lrc…" }).click();
+    await expect(page.getByText("Lyrics imported.")).toBeVisible();
+    await expect(page.locator(`${line}[data-state=active]`)).toHaveText("Line 1");
+    expect(await fake.argsOf("lyrics_import")).toEqual([{ trackId: 7 }]);
+    expect(await fake.argsOf("lyrics_online_fetch")).toEqual([]);
+    await expect(page.locator("[data-zuno=lyrics-online-button]")).toHaveCount(0);
+  });
+
+  test("a failed import says so, with the file error's own text", async ({ page, fake, product }) => {
+    await open(page, fake, product);
+    await fake.reject("lyrics_import", { code: "LYRICS_FILE_INVALID", message: "not text", severity: "warning", context: null });
+    await page.locator(panel).getByRole("button", { name: "Import .lrc…" }).click();
+    await expect(page.getByText("Couldn't read this file. Lyrics must be a UTF-8 text file (.lrc or .txt) under 1 MB.")).toBeVisible();
+    await expect(page.locator(panel).getByText("No lyrics found")).toBeVisible();
+  });
+});
