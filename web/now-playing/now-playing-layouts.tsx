@@ -5,6 +5,7 @@ import type { ReactNode } from "react";
 import { useStore } from "zustand";
 
 import { playerStore } from "../ipc/player-store";
+import { LyricsPanel } from "../lyrics/lyrics-panel";
 import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
 import { PlacedVisualizer } from "../visualizer/placed-visualizer";
@@ -70,8 +71,8 @@ function LyricsLayout({ track }: LayoutProps) {
         <NowPlayingHeading track={track} align="start" />
         <NowPlayingChips track={track} align="start" />
       </div>
-      <div data-zuno-part="lyrics" className="min-h-40 min-w-0 rounded-xl bg-background/30 backdrop-blur-md">
-        {/* The lyrics panel goes here once the lyrics views land. */}
+      <div data-zuno-part="lyrics" className="flex min-h-40 min-w-0 flex-col rounded-xl bg-background/30 backdrop-blur-md">
+        <LyricsPanel />
       </div>
     </LayoutBox>
   );
