@@ -14,6 +14,7 @@ import { timeMachineHandlers } from "./time-machine";
 import { libraryHealthHandlers } from "./library-health";
 import { queueHandlers } from "./queue";
 import { folderTreeHandlers } from "./folder-tree";
+import { onlineInfoHandlers } from "./online-info";
 import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
 
 /** A handler of `command`: it reads the argument object the core reads and answers what the core writes. */
@@ -93,5 +94,6 @@ export const defaultHandlers: CommandHandlers = {
   ...libraryHealthHandlers,
   ...queueHandlers,
   ...folderTreeHandlers,
+  ...onlineInfoHandlers,
   ...playbackAudioHandlers,
 };

@@ -11,6 +11,7 @@ import { emptyHistory, type FakeHistory } from "./time-machine";
 import { emptyHealth, type FakeHealth } from "./library-health";
 import { emptyQueueExtras, type FakeQueueExtras } from "./queue";
 import { emptyFolderTree, type FakeFolderTree } from "./folder-tree";
+import { emptyOnlineInfo, type FakeOnlineInfo } from "./online-info";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -61,6 +62,8 @@ export interface FakeState {
   health: FakeHealth;
   /** The folder levels of the library roots (none by default). */
   folderTree: FakeFolderTree;
+  /** The albums' cover choices and the artists' online information (nothing stored by default). */
+  onlineInfo: FakeOnlineInfo;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
   /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
@@ -124,6 +127,7 @@ export function defaultFakeState(): FakeState {
     history: emptyHistory(),
     health: emptyHealth(),
     folderTree: emptyFolderTree(),
+    onlineInfo: emptyOnlineInfo(),
     outbox: [],
     analysis: { nextId: 1, open: [] },
   };
