@@ -76,7 +76,7 @@ test.describe("the album cover dialog", () => {
     await expect(page.locator(dialog).getByRole("button", { name: "Use the artwork from the files again" })).toHaveCount(0);
 
     await page.locator(dialog).getByRole("button", { name: "Choose an image…" }).click();
-    await expect(page.locator(toasts)).toContainText("Cover changed.");
+    await expect(page.locator(toasts).filter({ hasText: "Cover changed." })).toBeVisible();
     await expect(page.locator(dialog)).toHaveCount(0);
     await expect.poll(() => coversShown(page, "hero")).toContainEqual(expect.stringContaining("zuno://localhost/cover/0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f.jpg"));
     expect(await fake.argsOf("cover_choose_file")).toEqual([{ albumId: 3 }]);
@@ -88,7 +88,7 @@ test.describe("the album cover dialog", () => {
     await expect(page.locator(dialog)).toContainText("You chose this cover from an image file.");
     expect((await fake.argsOf("cover_options")).length).toBe(reads + 1);
     await page.locator(dialog).getByRole("button", { name: "Use the artwork from the files again" }).click();
-    await expect(page.locator(toasts)).toContainText("Back to the artwork from the files.");
+    await expect(page.locator(toasts).filter({ hasText: "Back to the artwork from the files." })).toBeVisible();
     await expect(page.locator(dialog)).toHaveCount(0);
     expect(await fake.argsOf("cover_revert")).toEqual([{ albumId: 3 }]);
   });
@@ -112,7 +112,7 @@ test.describe("the album cover dialog", () => {
     // While the search runs the other actions are held off: a press sends nothing.
     const choose = page.locator(dialog).getByRole("button", { name: "Choose an image…" });
     await expect(choose).toHaveAttribute("aria-disabled", "true");
-    await choose.click();
+    await choose.click({ force: true });
     await fake.release("cover_online_find");
     await expect(page.locator(`${dialog} [data-zuno-part=state]`)).toHaveText("3 pictures found.");
     expect(await fake.argsOf("cover_choose_file")).toEqual([]);
@@ -126,13 +126,13 @@ test.describe("the album cover dialog", () => {
     expect(await coversShown(page, "dialog")).toEqual(expect.arrayContaining(threePictures.map((p) => expect.stringMatching(new RegExp(`^zuno://localhost/cover/${p.preview}\\?s=\\d+$`)))));
     const useBack = pictures.nth(1).getByRole("button", { name: "Use this cover: Back, Disc, picture 2 of 3" });
     await useBack.click();
-    await expect(page.locator(toasts)).toContainText("That picture is no longer available.");
+    await expect(page.locator(toasts).filter({ hasText: "That picture is no longer available." })).toHaveAttribute("data-variant", "warning");
     await expect(pictures).toHaveCount(2);
     await expect(page.locator(`${dialog} [data-zuno-part=state]`)).toHaveText("2 pictures found.");
     await expect(pictures.nth(1).getByRole("button")).toHaveAccessibleName("Use this cover: unlabelled, picture 2 of 2");
 
     await pictures.nth(0).getByRole("button", { name: "Use this cover: Front, picture 1 of 2" }).click();
-    await expect(page.locator(toasts)).toContainText("Cover changed.");
+    await expect(page.locator(toasts).filter({ hasText: "Cover changed." })).toBeVisible();
     await expect(page.locator(dialog)).toHaveCount(0);
     expect(await fake.argsOf("cover_online_apply")).toEqual([
       { albumId: 3, imageId: "102" },
@@ -155,7 +155,7 @@ test.describe("the album cover dialog", () => {
     await expect(page.locator(`${dialog} [data-zuno-part=state]`)).toHaveText("The Cover Art Archive has no pictures for this album.");
     await fake.reject("cover_online_find", { code: "SOMETHING_UNLISTED", message: "the archive answered nonsense", severity: "warning" });
     await page.locator(dialog).getByRole("button", { name: "Find covers" }).click();
-    await expect(page.locator(toasts)).toContainText("Couldn't look for covers.");
+    await expect(page.locator(toasts).filter({ hasText: "Couldn't look for covers." })).toBeVisible();
     await fake.reject("cover_online_find", { code: "ONLINE_OFFLINE", message: "no network", severity: "warning" });
     await page.locator(dialog).getByRole("button", { name: "Find covers" }).click();
     // An online failure reads its own text.
@@ -175,7 +175,7 @@ test.describe("the album cover dialog", () => {
     await expect(page.locator(toasts)).toHaveCount(0);
 
     await choose.click();
-    await expect(page.locator(toasts)).toContainText("Couldn't read the cover image of this file.");
+    await expect(page.locator(toasts).filter({ hasText: "Couldn't read the cover image of this file." })).toBeVisible();
     await expect(page.locator(dialog)).toBeVisible();
     await expect(page.locator(dialog)).toContainText("This is the artwork from the files, or none.");
   });

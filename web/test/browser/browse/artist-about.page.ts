@@ -56,10 +56,16 @@ test.describe("the About section", () => {
     await expect(page.locator(`${about} [data-zuno-part=artist-about-bio]`)).toHaveText("Artist 0002 sings.");
     await expect(page.locator(about)).toHaveAttribute("aria-busy", "false");
     const settled = (await fake.argsOf("artist_info_get")).length;
-    // Reads after the answer keep the text shown: no placeholder in between.
+    // Stored information that says a lookup is due again (a scan changed the artist's match, say)
+    // is read, and shown, but asks nothing more while the page stays open.
+    await page.evaluate(() => {
+      const state = (window as unknown as { __ZUNO_FAKE__: { core: { state: { onlineInfo: { artists: Record<number, { info: { needsFetch: boolean } }> } } } } }).__ZUNO_FAKE__.core.state;
+      state.onlineInfo.artists[2]!.info.needsFetch = true;
+    });
     await fake.emit("library:changed", null);
     await expect.poll(async () => (await fake.argsOf("artist_info_get")).length).toBeGreaterThan(settled);
-    await expect(page.locator(`${about} [data-zuno-part=placeholder]`)).toHaveCount(0);
+    await expect(page.locator(`${about} [data-zuno-part=artist-about-bio]`)).toHaveText("Artist 0002 sings.");
+    await expect(page.locator(about).getByRole("status")).toHaveCount(0);
     expect(await fake.argsOf("artist_info_fetch")).toHaveLength(1);
 
     // The bio reads in its own language; the credit names it in the page's words.
