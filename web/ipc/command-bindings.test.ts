@@ -11,7 +11,6 @@ import { eventNames } from "./generated/events";
 import type {
   ArtistInfoDto,
   CoverFindDto,
-  CoverOptionsDto,
   HistoryPageDto,
   LyricsSearchDto,
   MatchReviewDto,
