@@ -198,7 +198,7 @@ function CoverDialogBody({ album, close }: { album: CoverAlbum; close: () => voi
           {t("archive_title")}
         </h3>
         {archive}
-        <p data-zuno-part="state" role="status" className="text-sm empty:hidden">
+        <p data-zuno-part="state" role="status" className="text-sm">
           {coverStatusText(status, t)}
         </p>
         {candidates.length > 0 && (
