@@ -20,7 +20,7 @@ import type { ArtistInfoDto } from "../ipc/generated/wire-types";
 
 const prefix = "screens.artist_detail.about";
 
-export function artistInfoOptions(artistId: number) {
+function artistInfoOptions(artistId: number) {
   return { queryKey: queryKeys.artists.info(artistId), queryFn: () => artistInfoApi.get(artistId) };
 }
 

@@ -28,7 +28,7 @@ import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
 import { Skeleton } from "../ui/skeleton";
 import { parsePositiveId } from "../ui/search-rules";
-import { ArtistAbout, artistInfoOptions, useArtistLookups, type ArtistLookups } from "./artist-about";
+import { ArtistAbout, useArtistLookups, type ArtistLookups } from "./artist-about";
 import { splitArtistAlbums, topSongsShown } from "./artist-rules";
 import { useArtistPlayback } from "./use-artist-playback";
 import type { AlbumRowDto, ArtistPageDetailDto } from "../ipc/generated/wire-types";
@@ -189,8 +189,6 @@ export function ArtistDetailScreen() {
   const id = parsePositiveId(artistId);
   const back = useStore(artistsBrowseStore, (s) => s.search);
   const query = useQuery({ ...artistPageOptions(id ?? 0), enabled: id !== undefined });
-  // The online information is read beside the page, so the About section does not wait for it.
-  useQuery({ ...artistInfoOptions(id ?? 0), enabled: id !== undefined });
   const lookups = useArtistLookups();
 
   let body;
