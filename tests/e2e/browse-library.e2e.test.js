@@ -6,13 +6,16 @@
 // the 2010s' albums, and plays 2021. The Albums screen shows the three albums and filters them;
 // an album's page lists its songs and facts, plays from a row into the core's queue, and keeps a
 // like in the library across a reload; an artist's page lists the artist's album and starts a
-// radio, or shows why the core could not. The Folders screen shows the library folder with its
-// songs, opens its artist and album folders level by level, lists an album folder's songs from the
+// radio, or shows why the core could not. "Change cover" on that album, with online access off,
+// says how to turn it on, takes a picture from the file picker and goes back to the files'
+// artwork, and refuses a text file named .png; the artist's page has no About section until its
+// information is hidden, and showing it again takes the section away. The Folders screen shows
+// the library folder with its songs, opens its artist and album folders level by level, lists an album folder's songs from the
 // library, plays everything below the root into the core's queue, shows a folder in the file
 // manager without an error, and shows "No songs here" for a path that names no folder. One program start and one library for the whole file;
 // the log is checked after every test.
-import { spawn } from "node:child_process";
-import { existsSync, readFileSync, realpathSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { existsSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
 import { basename, join, relative, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -306,6 +309,79 @@ describe("browsing the library in the program", () => {
     await waitFor(() => client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-pressed') === 'true' || null", [like]), 15_000, "the like shown after the reload", 100);
   });
 
+  describe('"Change cover" on Night Transit, with online access off', () => {
+    const dialog = '[data-zuno="album-cover-dialog"]';
+    const needsOnline = "Turn on online access and Album covers in Settings → Online to look for covers.";
+    const albumIdOf = async (client) => Number(await client.executeScript("return location.pathname.split('/')[2]", []));
+    const toastShown = (client, wanted, what) =>
+      waitFor(async () => ((await texts(client, '[data-zuno="toast"]')).some((toast) => toast.includes(wanted)) ? true : null), 15_000, what, 100);
+    const dialogText = (client) => text(client, dialog);
+    /** Opens the dialog and waits for the state of the album's cover to be read. */
+    async function openCoverDialog(client, expected) {
+      await clickByText(client, '[data-zuno="album-detail"] [data-zuno-part="actions"] button', "Change cover", "the Change cover button");
+      await waitFor(async () => ((await dialogText(client))?.includes(expected) ? true : null), 15_000, `the dialog to say "${expected}"`, 100);
+    }
+    const closeDialog = async (client) => {
+      await client.executeScript('document.querySelector(arguments[0])?.click(); return null', [`${dialog} [data-zuno-part="close"]`]);
+      await waitFor(async () => ((await dialogText(client)) === null ? true : null), 10_000, "the dialog to close", 100);
+    };
+
+    it("says how to turn online covers on, and takes a PNG from the file picker as the cover, drawn through the zuno scheme", async () => {
+      const client = page();
+      const albumId = await albumIdOf(client);
+      await openCoverDialog(client, needsOnline);
+      expect(await dialogText(client)).toContain("This is the artwork from the files, or none.");
+      expect(await texts(client, `${dialog} button`)).not.toContain("Find covers");
+
+      const picture = join(profile.home, "night-transit-cover.png");
+      execFileSync("ffmpeg", ["-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=teal:s=300x300,format=rgb24", "-frames:v", "1", "-update", "1", picture]);
+      profile.answerDialogs([picture]);
+      await clickByText(client, `${dialog} button`, "Choose an image…", "Choose an image…");
+      await toastShown(client, "Cover changed.", 'the toast "Cover changed."');
+      await waitFor(async () => ((await dialogText(client)) === null ? true : null), 10_000, "the dialog to close", 100);
+      const options = await invoke(client, "cover_options", { albumId });
+      expect(options.chosen).toBe("user");
+      const drawn = await waitFor(
+        () =>
+          client.executeScript(
+            `const img = document.querySelector('[data-zuno="album-detail"] [data-zuno-part="hero"] img');
+             return img && img.complete && img.naturalWidth > 0 ? img.src : null;`,
+            [],
+          ),
+        15_000,
+        "the hero's new cover to load",
+        100,
+      );
+      expect(drawn).toMatch(new RegExp(`^zuno://localhost/cover/${options.current.replace(".", "\\.")}\\?s=\\d+$`));
+    });
+
+    it("reopened, it tells the cover came from a file; the revert goes back to the files' artwork", async () => {
+      const client = page();
+      const albumId = await albumIdOf(client);
+      await openCoverDialog(client, "You chose this cover from an image file.");
+      await clickByText(client, `${dialog} button`, "Use the artwork from the files again", "the revert button");
+      await toastShown(client, "Back to the artwork from the files.", "the revert's toast");
+      await waitFor(async () => ((await dialogText(client)) === null ? true : null), 10_000, "the dialog to close", 100);
+      expect((await invoke(client, "cover_options", { albumId })).chosen).toBeNull();
+    });
+
+    it("a text file named .png shows the image error and changes nothing", async () => {
+      const client = page();
+      const albumId = await albumIdOf(client);
+      const before = await invoke(client, "cover_options", { albumId });
+      const fake = join(profile.home, "not-a-picture.png");
+      writeFileSync(fake, "This is a text file, not a picture.\n");
+      await openCoverDialog(client, needsOnline);
+      suite.log.expected.push(/IpcError ERROR_DECODE_COVER_IMAGE/);
+      profile.answerDialogs([fake]);
+      await clickByText(client, `${dialog} button`, "Choose an image…", "Choose an image…");
+      await toastShown(client, "Couldn't read the cover image of this file.", "the image error's own text");
+      expect(await dialogText(client)).toContain("This is the artwork from the files, or none.");
+      expect(await invoke(client, "cover_options", { albumId })).toEqual(before);
+      await closeDialog(client);
+    });
+  });
+
   it('Mira Solen\'s page shows "Aurora Lines" under Albums, and Radio shows what the core answered', async () => {
     const client = page();
     const found = await invoke(client, "artists_page", { args: { text: "Mira Solen", sort: "name", dir: "asc", offset: 0, limit: 10, liked: false, genre: null } });
@@ -336,6 +412,26 @@ describe("browsing the library in the program", () => {
     } else {
       expect((await invoke(client, "get_queue_state")).source?.kind).not.toBe("radio");
     }
+  });
+
+  it("Mira Solen's page has no About section; hidden through invoke and reloaded it shows the note, and \"Show it again\" takes the section away", async () => {
+    const client = page();
+    const found = await invoke(client, "artists_page", { args: { text: "Mira Solen", sort: "name", dir: "asc", offset: 0, limit: 10, liked: false, genre: null } });
+    const { artistId } = found.rows.find((row) => row.artist === "Mira Solen");
+    const about = '[data-zuno="artist-detail"] [data-zuno-part="artist-about"]';
+    const sectionGone = (what) => waitFor(async () => ((await text(client, about)) === null ? true : null), 15_000, what, 100);
+    await goTo(client, `/artists/${artistId}`);
+    await waitForTexts(client, '[data-zuno="artist-detail"] [data-zuno-part="albums"] [data-zuno="album-tile"] [data-zuno-part="title"]', ["Aurora Lines"], "Aurora Lines under Albums");
+    await sectionGone("no About section with online access off");
+
+    expect((await invoke(client, "artist_info_set_hidden", { artistId, hidden: true })).state).toBe("hidden");
+    await client.refresh();
+    await waitForPage(client, "the artist page after the reload");
+    const hiddenNote = "The bio and picture from the internet are hidden for this artist.";
+    await waitFor(async () => ((await text(client, about))?.includes(hiddenNote) ? true : null), 15_000, "the hidden note", 100);
+    await clickByText(client, `${about} button`, "Show it again", '"Show it again"');
+    await sectionGone("the section gone once shown again");
+    expect((await invoke(client, "artist_info_get", { artistId })).state).toBe("noMatch");
   });
 
   describe("the Folders screen", () => {

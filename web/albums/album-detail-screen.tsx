@@ -1,11 +1,12 @@
 // An album's page: the way back to the Albums screen as the user left it, the header with the
-// cover, the facts and the quality badge, Play, Shuffle, the like and "More actions", the songs
-// by disc, and more albums by the same artist. A bad id or an album that is gone shows the gone
+// cover, the facts and the quality badge, Play, Shuffle, the like, "Change cover" and "More
+// actions", the songs by disc, and more albums by the same artist. A bad id or an album that is gone shows the gone
 // state.
 // The header's accent colours from the cover come with the theming of the page, later.
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, Link } from "@tanstack/react-router";
-import { Heart, Play, Shuffle } from "lucide-react";
+import { Heart, ImageUp, Play, Shuffle } from "lucide-react";
+import { useState } from "react";
 import { useStore } from "zustand";
 
 import { formatLongDuration } from "../i18n/formatters";
@@ -27,6 +28,7 @@ import { Cover } from "../ui/cover";
 import { Skeleton } from "../ui/skeleton";
 import { Tooltip } from "../ui/tooltip";
 import { parsePositiveId } from "../ui/search-rules";
+import { AlbumCoverDialog } from "./album-cover-dialog";
 import { qualityBadge } from "./album-rules";
 import { useAlbumPlayback } from "./use-album-playback";
 import type { AlbumPageDetailDto } from "../ipc/generated/wire-types";
@@ -81,6 +83,7 @@ function AlbumPage({ page }: { page: AlbumPageDetailDto }) {
   const setLiked = usePageLike(queryKeys.albums.page(album.albumId), "album", album.albumId, "screens.album_detail.failed_like");
   const actions = useTrackActionSet({ ids: playback.ids, count: playback.ids.length, play: playback.play, omit: pageMenuOmits });
   const none = playback.ids.length === 0;
+  const [coverOpen, setCoverOpen] = useState(false);
   const badge = qualityBadge(page);
   const facts = [
     album.year !== null && album.year !== undefined ? String(album.year) : null,
@@ -142,11 +145,15 @@ function AlbumPage({ page }: { page: AlbumPageDetailDto }) {
             >
               <Heart className={cn("size-4", page.liked && "fill-primary text-primary")} aria-hidden />
             </Button>
-            {/* "Change cover" and its dialog come with the online cover commands. */}
+            <Button data-zuno-part="change-cover" variant="outline" onClick={() => setCoverOpen(true)}>
+              <ImageUp className="size-4" aria-hidden />
+              {t("change_cover")}
+            </Button>
             <MoreActionsButton label={t("more")} menuLabel={t("menu_label_album")} groups={actions.groups} disabled={none} />
           </div>
         </div>
       </header>
+      <AlbumCoverDialog album={{ albumId: album.albumId, name, coverHash: album.coverHash || null }} open={coverOpen} onOpenChange={setCoverOpen} />
       <AlbumTrackList tracks={page.tracks} albumArtist={album.artist} onPlay={(id) => void playback.play(id)} />
       {page.truncated && (
         <p data-zuno-part="truncated" className="text-sm text-muted-foreground">

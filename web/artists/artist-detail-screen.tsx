@@ -1,7 +1,7 @@
 // An artist's page: the way back to the Artists screen as the user left it, the header with the
 // picture and the facts, Play, Shuffle, Radio, the like and "More actions", then the most played
-// songs, the albums apart from the singles and EPs, the albums the artist appears on, and the
-// notes. A bad id or an artist that is gone shows the gone state.
+// songs, the albums apart from the singles and EPs, the albums the artist appears on, the About
+// section with what the core found online, and the notes. A bad id or an artist that is gone shows the gone state.
 // The header's accent colours from the picture come with the theming of the page, later.
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, Link } from "@tanstack/react-router";
@@ -28,6 +28,7 @@ import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
 import { Skeleton } from "../ui/skeleton";
 import { parsePositiveId } from "../ui/search-rules";
+import { ArtistAbout, useArtistLookups, type ArtistLookups } from "./artist-about";
 import { splitArtistAlbums, topSongsShown } from "./artist-rules";
 import { useArtistPlayback } from "./use-artist-playback";
 import type { AlbumRowDto, ArtistPageDetailDto } from "../ipc/generated/wire-types";
@@ -75,7 +76,7 @@ function AlbumRowSection({ part, heading, label, albums }: { part: string; headi
   );
 }
 
-function ArtistPage({ page }: { page: ArtistPageDetailDto }) {
+function ArtistPage({ page, lookups }: { page: ArtistPageDetailDto; lookups: ArtistLookups }) {
   const t = useTranslator("screens.artist_detail");
   const { artist } = page;
   const name = artist.artist || t("unknown_artist");
@@ -159,7 +160,7 @@ function ArtistPage({ page }: { page: ArtistPageDetailDto }) {
       <AlbumRowSection part="albums" heading={t("albums")} label={t("albums_label", { name })} albums={albums} />
       <AlbumRowSection part="singles" heading={t("singles")} label={t("singles_label", { name })} albums={singles} />
       <AlbumRowSection part="appears-on" heading={t("appears_on")} label={t("appears_on_label", { name })} albums={page.appearsOn} />
-      {/* The About section (biography and picture credits) comes with the online artist information. */}
+      <ArtistAbout artistId={artist.artistId} libraryName={artist.artist} shownName={name} lookups={lookups} />
       {page.idsTruncated && (
         <p data-zuno-part="truncated" className="text-sm text-muted-foreground">
           {t("truncated", { count: page.trackIds.length })}
@@ -188,13 +189,14 @@ export function ArtistDetailScreen() {
   const id = parsePositiveId(artistId);
   const back = useStore(artistsBrowseStore, (s) => s.search);
   const query = useQuery({ ...artistPageOptions(id ?? 0), enabled: id !== undefined });
+  const lookups = useArtistLookups();
 
   let body;
   if (id === undefined || isNotFound(query.error)) {
     body = <GoneState title={t("gone_title")} hint={t("gone_hint")} back={t("back")} to="/artists" search={back} />;
   } else if (query.isPending) body = <ArtistLoading label={t("loading")} />;
   else if (query.isError) body = <QueryBoundary isError error={query.error} onRetry={() => void query.refetch()} isRetrying={query.isFetching} />;
-  else body = <ArtistPage page={query.data} />;
+  else body = <ArtistPage page={query.data} lookups={lookups} />;
 
   return (
     <div data-zuno="artist-detail" data-scroll-restoration-id={`artist-${artistId}`} className="h-full overflow-y-auto">

@@ -77,10 +77,13 @@ describe("the catalogue", () => {
 
   // Groups whose every manifest key the catalogue already holds: a key dropped from one shows here.
   it.each([
+    "components.album_cover",
     "components.dnd",
     "components.now_playing",
     "components.playlists",
+    "screens.album_detail",
     "screens.albums",
+    "screens.artist_detail",
     "screens.artists",
     "screens.folders",
     "screens.genres",

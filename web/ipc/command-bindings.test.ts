@@ -4,6 +4,7 @@ import { loadContract } from "../test/contract";
 import { labelHandlers } from "../test/fake-core/labels";
 import { metadataOverrideHandlers } from "../test/fake-core/metadata-overrides";
 import { fakeTrackLyrics } from "../test/fake-core/lyrics";
+import { fakeCoverCandidate, onlineInfoHandlers } from "../test/fake-core/online-info";
 import { defaultFakeState, recordSamples } from "../test/fake-core/records";
 import { timeMachineReport } from "../test/fake-core/time-machine";
 import { commandBindings } from "./generated/command-bindings";
@@ -11,7 +12,6 @@ import { eventNames } from "./generated/events";
 import type {
   ArtistInfoDto,
   CoverFindDto,
-  CoverOptionsDto,
   HistoryPageDto,
   LyricsSearchDto,
   MatchReviewDto,
@@ -146,15 +146,7 @@ describe("the wire types against the contract's samples", () => {
         durationMs: 0,
         candidates: [],
       } satisfies MatchReviewDto,
-      // No screen shows an artist's online information yet: its keys as its type gives them.
-      ArtistInfoDto: {
-        state: "noMatch",
-        bio: null,
-        photo: null,
-        matchedName: null,
-        needsFetch: false,
-        online: false,
-      } satisfies ArtistInfoDto,
+      ArtistInfoDto: onlineInfoHandlers.artist_info_get!(state, { artistId: 1 }),
       // What the page sends, not an answer: one editor row.
       UserLyricsLine: { startMs: null, text: "" } satisfies UserLyricsLine,
       // No screen searches lyrics online yet: one result's keys as its type gives them.
@@ -180,9 +172,8 @@ describe("the wire types against the contract's samples", () => {
         error: null,
         checkedAt: null,
       } satisfies UpdateStatusDto,
-      // No screen opens the "Find cover" dialog yet: the answers' keys as their types give them.
-      CoverOptionsDto: { current: null, chosen: null, hasRelease: false, online: false } satisfies CoverOptionsDto,
-      CoverFindDto: { lookup: "noRelease", candidates: [] } satisfies CoverFindDto,
+      CoverOptionsDto: onlineInfoHandlers.cover_options!(state, { albumId: 1 }),
+      CoverFindDto: { lookup: "found", candidates: [fakeCoverCandidate("1", ["Front"])] } satisfies CoverFindDto,
       ThemeCatalog: recordSamples.ThemeCatalog(state),
       UserCssSnapshot: recordSamples.UserCssSnapshot(state),
       UserCssFile: recordSamples.UserCssFile(),
@@ -199,6 +190,9 @@ describe("the wire types against the contract's samples", () => {
     // The outcomes of an online lyrics lookup, each under the name its type gives it.
     const outcomes: OnlineLyricsOutcome[] = ["saved", "notFound", "notNeeded", "off"];
     expect(samples.OnlineLyricsOutcome).toEqual(outcomes);
+    // A picture of the archive, as the fake core scripts one.
+    const [withPictures] = samples.CoverFindDto as unknown as CoverFindDto[];
+    expect(Object.keys(fakeCoverCandidate("1", ["Front"])).sort()).toEqual(Object.keys(withPictures!.candidates[0]!).sort());
     // Every state of an artist's online information, as the page receives it.
     const artistInfo = samples.ArtistInfoDto as unknown as ArtistInfoDto[];
     expect(artistInfo.map((info) => info.state)).toEqual(["noMatch", "off", "pending", "hidden", "ready", "empty"]);

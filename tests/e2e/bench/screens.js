@@ -9,11 +9,14 @@
 // plays added once to the kept profile (its first page, and the timeline scrolled through 2,000
 // plays: frame times, the longest frame, and the time the scroll waited at the end of the loaded
 // pages, beside the core's first and twentieth page alone), theme changes over the Tracks screen,
-// and the now-playing view (from Ctrl+Shift+N to its first frame with the cover, and the web
-// process's CPU while it sits idle over a spinning record). Last, Restore in the backup dialog
-// after a visit to the Tracks screen: from the click to the drawn report beside the restore
-// alone, and the Tracks screen's rows drawn again afterwards. Percentiles are p50 and p95 in
-// milliseconds.
+// the album page's "Change cover" dialog (from the press to the dialog drawn with its cover and
+// the cover's state, beside `cover_options` alone), the artist page of the artist of nearest
+// 1,000 songs with a stored biography against the same page without one, in pairs (its first
+// content, and the About section beside `artist_info_get` alone), and the now-playing view (from
+// Ctrl+Shift+N to its first frame with the cover, and the web process's CPU while it sits idle
+// over a spinning record). Last, Restore in the backup dialog after a visit to the Tracks screen:
+// from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
+// again afterwards. Percentiles are p50 and p95 in milliseconds.
 // Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
 import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
@@ -787,6 +790,142 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
   console.log(`Now playing idle over a spinning record, web process CPU ${share.toFixed(1)} % of a core over ${idleSeconds} s (goal: <= 5 %); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 }
 
+// Arms the page for a press of "Change cover": the click's event time, and the first frame that
+// shows the dialog with its cover and what the cover's state says (past its loading line).
+const coverArmScript = `
+  const marks = { click: null, drawn: null };
+  window.__zunoCoverMarks = marks;
+  document.addEventListener("click", (event) => {
+    marks.click = event.timeStamp;
+    const frame = (time) => {
+      const dialog = document.querySelector('[data-zuno="album-cover-dialog"]');
+      const cover = dialog?.querySelector('[data-zuno-part="cover"] [data-zuno="cover"]');
+      const state = dialog?.querySelector('[data-zuno-part="archive"] [data-zuno-part="note"], [data-zuno-part="archive"] [data-zuno-part="privacy"]');
+      if (cover && state) {
+        marks.drawn = time;
+        return;
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true, once: true });
+  return null;`;
+
+/** "Change cover" on the album page, `navigations` times: the press to the drawn dialog. */
+async function coverDialogRows(client, albumId) {
+  await client.executeScript(pathLinkScript, [`/albums/${albumId}`]);
+  await click(client, "#zuno-bench-path");
+  const press = '[data-zuno="album-detail"] [data-zuno-part="change-cover"]';
+  const dialog = '[data-zuno="album-cover-dialog"]';
+  const drawn = [];
+  const alone = [];
+  for (let i = 0; i < navigations; i++) {
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [press]), 15_000, "Change cover", 20);
+    await client.executeScript(coverArmScript, []);
+    await click(client, press);
+    const marks = await waitFor(
+      async () => {
+        const held = await client.executeScript("return window.__zunoCoverMarks", []);
+        return held.drawn !== null ? held : null;
+      },
+      15_000,
+      "the cover dialog drawn",
+      20,
+    );
+    drawn.push(marks.drawn - marks.click);
+    await click(client, `${dialog} [data-zuno-part="close"]`);
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) === null || null", [dialog]), 15_000, "the dialog closed", 20);
+    const ms = await client.executeAsyncScript(commandScript, ["cover_options", { albumId }]);
+    if (typeof ms !== "number") throw new Error(`cover_options failed: ${ms.error}`);
+    alone.push(ms);
+  }
+  const beyond = drawn.map((value, i) => value - alone[i]);
+  console.log(`Change cover  press to the dialog drawn ${figures(drawn)} | cover_options alone ${figures(alone)}`);
+  console.log(`${"".padEnd(10)} beyond cover_options ${figures(beyond)} (goal p95 <= 100; cover_options' own goal p95 <= 5)`);
+}
+
+// Arms the page for the artist page: the click's event time, the first frame with the page's
+// content (its header) and the first with the About section's biography.
+const aboutArmScript = `
+  const marks = { click: null, content: null, about: null };
+  window.__zunoAboutMarks = marks;
+  const withBio = arguments[0];
+  document.addEventListener("click", (event) => {
+    marks.click = event.timeStamp;
+    const frame = (time) => {
+      if (marks.content === null && document.querySelector('[data-zuno="artist-detail"] [data-zuno-part="hero"]')) marks.content = time;
+      if (marks.about === null && document.querySelector('[data-zuno="artist-detail"] [data-zuno-part="artist-about-bio"]')) marks.about = time;
+      if (marks.content === null || (withBio && marks.about === null)) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true, once: true });
+  return null;`;
+
+/** Stores a biography for the artist in the kept profile's library, or takes it away again. */
+function storeBiography(artist, stored) {
+  const db = join(profileFolder, ".config/zuno/library.db");
+  const quote = (text) => `'${String(text).replaceAll("'", "''")}'`;
+  const bio = Array.from({ length: 4 }, (_, i) => `Paragraph ${i + 1} of the biography of ${artist.artist}. `.repeat(6).trim()).join("\n\n");
+  const sql = stored
+    ? `INSERT OR REPLACE INTO artist_profile (artist_id, mbid, mb_name, wikidata, bio, bio_lang, bio_title, photo_hash, photo_file, photo_credit, photo_license, fetched_at)
+       VALUES (${Number(artist.artistId)}, '00000000-0000-4000-8000-000000000000', ${quote(artist.artist)}, NULL, ${quote(bio)}, 'en', ${quote(artist.artist)}, NULL, NULL, NULL, NULL, ${Date.now()});`
+    : `DELETE FROM artist_profile WHERE artist_id = ${Number(artist.artistId)};`;
+  execFileSync("sqlite3", ["-cmd", ".timeout 10000", db, sql]);
+}
+
+/** The artist page with a stored biography and without one, in pairs. */
+async function artistAboutRows(client, artist) {
+  const withContent = [];
+  const withoutContent = [];
+  const about = [];
+  const aboutAfterContent = [];
+  const infoAlone = [];
+  const open = async (withBio) => {
+    storeBiography(artist, withBio);
+    await click(client, away.link);
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [away.shown]), 15_000, "the screen to leave for", 50);
+    await client.executeScript(aboutArmScript, [withBio]);
+    await client.executeScript(pathLinkScript, [`/artists/${artist.artistId}`]);
+    await click(client, "#zuno-bench-path");
+    return waitFor(
+      async () => {
+        const held = await client.executeScript("return window.__zunoAboutMarks", []);
+        return held.content !== null && (!withBio || held.about !== null) ? held : null;
+      },
+      15_000,
+      withBio ? "the artist page with its biography" : "the artist page",
+      20,
+    );
+  };
+  try {
+    for (let i = 0; i < navigations; i++) {
+      // The pair's order alternates, so neither side is always the warmer one.
+      const order = i % 2 === 0 ? [true, false] : [false, true];
+      for (const withBio of order) {
+        const marks = await open(withBio);
+        if (withBio) {
+          withContent.push(marks.content - marks.click);
+          about.push(marks.about - marks.click);
+          aboutAfterContent.push(marks.about - marks.content);
+          const ms = await client.executeAsyncScript(commandScript, ["artist_info_get", { artistId: artist.artistId }]);
+          if (typeof ms !== "number") throw new Error(`artist_info_get failed: ${ms.error}`);
+          infoAlone.push(ms);
+        } else {
+          withoutContent.push(marks.content - marks.click);
+        }
+      }
+    }
+  } finally {
+    storeBiography(artist, false);
+  }
+  const later = withContent.map((value, i) => value - withoutContent[i]);
+  const beyondRead = about.map((value, i) => value - Math.max(withContent[i], infoAlone[i]));
+  console.log(`Artist About  first content with a biography ${figures(withContent)} | without ${figures(withoutContent)}`);
+  console.log(`${"".padEnd(10)} with less without, paired ${figures(later)} (goal: no later, p50 <= 0 within noise)`);
+  console.log(`${"".padEnd(10)} biography drawn ${figures(about)} | after the first content ${figures(aboutAfterContent)} | artist_info_get alone ${figures(infoAlone)}`);
+  console.log(`${"".padEnd(10)} biography drawn beyond the later of the content and artist_info_get ${figures(beyondRead)} (goal p95 <= 50)`);
+}
+
 const profile = makeProfile("bench-screens", { home: profileFolder });
 const scanned = join(profileFolder, "scanned");
 const driver = await startDriver(profile.env);
@@ -876,6 +1015,8 @@ try {
   await themeRows(client);
   await historyScrollRows(client);
   await timeFolderPlay(client, rootId);
+  await coverDialogRows(client, firstAlbum?.albumId ?? 1);
+  if (artist) await artistAboutRows(client, artist);
   await nowPlayingRows(client, run);
   await timeRestoreReport(client);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");

@@ -17,6 +17,7 @@ import { libraryHealthHandlers } from "./library-health";
 import { queueHandlers } from "./queue";
 import { folderTreeHandlers } from "./folder-tree";
 import { lyricsHandlers } from "./lyrics";
+import { onlineInfoHandlers } from "./online-info";
 import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
 import { themeHandlers } from "./themes";
 
@@ -99,6 +100,7 @@ export const defaultHandlers: CommandHandlers = {
   ...queueHandlers,
   ...folderTreeHandlers,
   ...lyricsHandlers,
+  ...onlineInfoHandlers,
   ...playbackAudioHandlers,
   ...backupHandlers,
   ...themeHandlers,

@@ -14,6 +14,7 @@ import { emptyFolderTree, type FakeFolderTree } from "./folder-tree";
 import { emptyLyrics, fakeTrackLyrics, type FakeLyrics } from "./lyrics";
 import { emptyBackups, emptyRestoreReport, scriptedPreview, type FakeBackups } from "./backups";
 import { emptyThemes, fakeUserCssSnapshot, type FakeThemes } from "./themes";
+import { emptyOnlineInfo, type FakeOnlineInfo } from "./online-info";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -68,6 +69,8 @@ export interface FakeState {
   backups: FakeBackups;
   /** The theme catalogue, safe mode, the user's stylesheets and the cover accents. */
   themes: FakeThemes;
+  /** The albums' cover choices and the artists' online information (nothing stored by default). */
+  onlineInfo: FakeOnlineInfo;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
   /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
@@ -130,6 +133,7 @@ export function defaultFakeState(): FakeState {
     folderTree: emptyFolderTree(),
     backups: emptyBackups(),
     themes: emptyThemes(),
+    onlineInfo: emptyOnlineInfo(),
     outbox: [],
     analysis: { nextId: 1, open: [] },
     updater: null,
