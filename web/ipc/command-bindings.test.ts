@@ -11,6 +11,7 @@ import type {
   ArtistInfoDto,
   CoverFindDto,
   CoverOptionsDto,
+  EnrichStatusDto,
   HistoryPageDto,
   LyricsSearchDto,
   MatchReviewDto,
@@ -167,6 +168,14 @@ describe("the wire types against the contract's samples", () => {
       // No screen opens the "Find cover" dialog yet: the answers' keys as their types give them.
       CoverOptionsDto: { current: null, chosen: null, hasRelease: false, online: false } satisfies CoverOptionsDto,
       CoverFindDto: { lookup: "noRelease", candidates: [] } satisfies CoverFindDto,
+      // No screen shows the background lookups' status yet: its keys as its type gives them.
+      EnrichStatusDto: {
+        phase: "off",
+        enabled: false,
+        idleOnly: true,
+        current: null,
+        features: [],
+      } satisfies EnrichStatusDto,
     };
     for (const [name, sampled] of Object.entries(samples)) {
       // A record sampled in several shapes is a list of samples with one key set.
