@@ -108,9 +108,8 @@ struct EnrichLibrary {
             settings, safe_mode, zuno::core::audio::IsPlayingProbe{}, std::move(parts));
         shared = std::make_shared<core::enrich::EnrichShared>(
             host, std::make_shared<core::runtime::SteadyClock>());
-        for (const auto feature :
-             {EnrichStoreFeature::Lyrics, EnrichStoreFeature::Covers,
-              EnrichStoreFeature::ArtistInfo}) {
+        for (const auto feature : {EnrichStoreFeature::Lyrics, EnrichStoreFeature::Covers,
+                                   EnrichStoreFeature::ArtistInfo}) {
             const std::string name(store::enrich::enrich_feature_name(feature));
             print_plan(*db, ("count_enrich_left " + name).c_str(),
                        store::enrich::count_enrich_left_sql(feature));
@@ -196,16 +195,12 @@ void BM_FindFirstCandidateNinetyPercentDone(benchmark::State& state) {
     const std::string name(store::enrich::enrich_feature_name(feature));
     const std::string body(store::enrich::enrich_candidate_body(feature));
     const auto cutoff = std::to_string(lib.cutoff(feature));
-    const std::string candidates = "SELECT " + body;
-    exec(*lib.db, "CREATE TEMP TABLE wanted AS SELECT id, row_number() OVER (ORDER BY id) AS n "
-                  "FROM (" +
-                      [&] {
-                          std::string sql = candidates;
-                          const auto at = sql.find("?1");
-                          sql.replace(at, 2, cutoff);
-                          return sql;
-                      }() +
-                      ")");
+    std::string candidates = "SELECT " + body;
+    candidates.replace(candidates.find("?1"), 2, cutoff);
+    exec(*lib.db,
+         "CREATE TEMP TABLE wanted AS SELECT id, row_number() OVER (ORDER BY id) AS n "
+         "FROM (" +
+             candidates + ")");
     exec(*lib.db, "INSERT INTO enrich_tried (feature, subject_id, tried_at) SELECT '" + name +
                       "', id, " + std::to_string(now_ms()) +
                       " FROM temp.wanted WHERE n * 10 <= (SELECT COUNT(*) * 9 FROM temp.wanted)");

@@ -86,9 +86,8 @@ class EnrichStep : public mb_match_testing::MatchRig {
         sql_->exec("INSERT INTO albums (id, title, album_artist_id) VALUES (" + std::to_string(id) +
                    ", 'Album', 9999)");
         add_track(500 + id, "Song", "Ana");
-        sql_->exec("UPDATE tracks SET album_id = " + std::to_string(id) +
-                   ", mb_release_id = " + zuno::testing::sql_quote(release) +
-                   " WHERE id = " + std::to_string(500 + id));
+        sql_->exec("UPDATE tracks SET album_id = " + std::to_string(id) + ", mb_release_id = " +
+                   zuno::testing::sql_quote(release) + " WHERE id = " + std::to_string(500 + id));
     }
     void route_listing(const std::string& body) {
         service_->route(kArchive, std::string("/release/") + kRelease,
