@@ -123,6 +123,16 @@ describe("a session with online access off", () => {
     await expect(invoke(client, "lyrics_online_apply", { trackId, lrclibId: 1 })).rejects.toThrow(
       /online features are switched off/,
     );
+    // The background worker runs from the start: with online access off it is off, asks
+    // nothing, and still counts what the library holds.
+    const enrich = await invoke(client, "enrich_status");
+    expect(enrich).toMatchObject({ phase: "off", enabled: false, idleOnly: true, current: null });
+    expect(enrich.features.map((f) => [f.feature, f.allowed, f.found, f.failed])).toEqual([
+      ["matching", false, 0, 0],
+      ["artistInfo", false, 0, 0],
+      ["covers", false, 0, 0],
+      ["lyrics", false, 0, 0],
+    ]);
     sample("online commands");
   });
 
@@ -135,6 +145,7 @@ describe("a session with online access off", () => {
     });
     expect(saved.online.enabled).toBe(false);
     await invoke(client, "update_settings", { update: { group: "general", value: { ...settings.general, language: "pt-BR" } } });
+    expect((await invoke(client, "enrich_status")).phase).toBe("off");
     await invoke(client, "safe_mode_enter");
     sample("safe mode");
     await invoke(client, "safe_mode_exit");

@@ -4,9 +4,12 @@
 // front end's tests read it, so the double cannot drift from the core it stands in for.
 //
 // usage: zuno-contract <output.json>
+#include <array>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +29,7 @@
 #include "zuno/domain/artist_rows.hpp"
 #include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/cover_online.hpp"
+#include "zuno/domain/enrich.hpp"
 #include "zuno/domain/error_codes.hpp"
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/home_sections.hpp"
@@ -266,6 +270,41 @@ ordered_json online_lyrics_candidate_samples() {
     const domain::OnlineLyricsCandidate instrumental{
         4'212, "Kitchen Song (Instrumental)", "Ana Varela", "", std::nullopt, false, true, ""};
     return ordered_json::array({wire(timed), wire(instrumental)});
+}
+
+// The background worker's status in each of its six phases: off in safe mode, paused, waiting
+// for playback to stop, looking up covers, resting, and done with every allowed queue.
+ordered_json enrich_status_samples() {
+    using domain::EnrichFeature;
+    using domain::EnrichPhase;
+    const auto features = [](bool allowed, std::uint32_t left) {
+        std::vector<domain::EnrichFeatureDto> out;
+        std::uint32_t n = 0;
+        for (const auto feature : domain::kEnrichFeatures) {
+            ++n;
+            out.push_back({.feature = feature,
+                           .allowed = allowed || feature == EnrichFeature::Lyrics,
+                           .left = left * n,
+                           .tried = 40 * n,
+                           .found = 3 * n,
+                           .nothing = 2 * n,
+                           .failed = n - 1});
+        }
+        return out;
+    };
+    ordered_json out = ordered_json::array();
+    const std::array<domain::EnrichStatusDto, 6> samples{{
+        {EnrichPhase::Off, false, true, std::nullopt, features(false, 120)},
+        {EnrichPhase::Paused, false, true, std::nullopt, features(true, 120)},
+        {EnrichPhase::WaitingForPlayback, true, true, std::nullopt, features(true, 120)},
+        {EnrichPhase::Working, true, false, EnrichFeature::Covers, features(true, 120)},
+        {EnrichPhase::Backoff, true, true, std::nullopt, features(true, 120)},
+        {EnrichPhase::Done, true, true, std::nullopt, features(true, 0)},
+    }};
+    for (const auto& sample : samples) {
+        out.push_back(wire(sample));
+    }
+    return out;
 }
 
 // The Library Health card before any run, and after a run that lost its connection.
@@ -544,6 +583,7 @@ ordered_json record_samples() {
             {"OnlineStatusDto", wire(domain::OnlineStatusDto{true, false, 1'204, 9'437'184})},
             {"MatchStatusDto", match_status_samples()},
             {"MatchReviewDto", match_review_samples()},
+            {"EnrichStatusDto", enrich_status_samples()},
             {"ArtistInfoDto", artist_info_samples()},
             {"UpdateStatusDto", update_status_samples()},
             {"CoverOptionsDto", cover_options_samples()},

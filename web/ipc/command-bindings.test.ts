@@ -12,6 +12,7 @@ import { eventNames } from "./generated/events";
 import type {
   ArtistInfoDto,
   CoverFindDto,
+  EnrichStatusDto,
   HistoryPageDto,
   LyricsSearchDto,
   MatchReviewDto,
@@ -178,6 +179,14 @@ describe("the wire types against the contract's samples", () => {
       UserCssSnapshot: recordSamples.UserCssSnapshot(state),
       UserCssFile: recordSamples.UserCssFile(),
       CoverAccentDto: recordSamples.CoverAccentDto(),
+      // No screen shows the background lookups' status yet: its keys as its type gives them.
+      EnrichStatusDto: {
+        phase: "off",
+        enabled: false,
+        idleOnly: true,
+        current: null,
+        features: [],
+      } satisfies EnrichStatusDto,
     };
     for (const [name, sampled] of Object.entries(samples)) {
       // A record sampled in several shapes is a list of samples with one key set.

@@ -51,6 +51,7 @@
 #include "zuno/core/commands/lyrics/lyrics_commands.hpp"
 #include "zuno/core/commands/online/artist_info_commands.hpp"
 #include "zuno/core/commands/online/cover_online_commands.hpp"
+#include "zuno/core/commands/online/enrich_commands.hpp"
 #include "zuno/core/commands/online/online_commands.hpp"
 #include "zuno/core/commands/online/online_match_commands.hpp"
 #include "zuno/core/commands/playback/playback_commands.hpp"
@@ -68,6 +69,7 @@
 #include "zuno/core/commands/window/window_commands.hpp"
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/dialogs/reveal_service.hpp"
+#include "zuno/core/enrich/enrich_worker.hpp"
 #include "zuno/core/ipc/app_exit.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
@@ -383,6 +385,11 @@ void on_exit_requested(RunContext& run) {
 void on_exit(RunContext& run) {
     on_exit_requested(run);
     domain::log::info(kAppTarget, "Zuno application cleanly terminated");
+    // The background worker runs on threads of its own that no shutdown step stops: told to
+    // end just before the runtime stops, its running lookup asked to stop.
+    if (run.state && run.state->enrich) {
+        enrich::stop_enrich_worker(*run.state->enrich);
+    }
     if (run.runtime) {
         run.runtime->shutdown(kRuntimeStopBudget);  // what does not stop in time is abandoned
     }
@@ -492,6 +499,7 @@ int run(int argc, char** argv, RunOptions options) {
     updates.open_link = &platform::gtk::open_with_default_handler;
     ipc::register_update_commands(*run.router, run.runtime->blocking(), std::move(updates));
     ipc::register_match_commands(*run.router);
+    ipc::register_enrich_commands(*run.router);
     ipc::register_artist_info_commands(*run.router, run.runtime->blocking());
     ipc::register_cover_online_commands(*run.router, run.runtime->blocking());
     ipc::register_backup_commands(*run.router);

@@ -142,7 +142,6 @@ TEST(CommandRegistryShapes, ATypeThatRefersToItselfRegistersOnce) {
 
 TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark) {
     const std::map<std::string, std::string> some = {
-        {"zuno_lib::enrich::EnrichStatusDto", "EnrichStatusDto"},
         {"zuno_lib::integration::shortcuts::GlobalShortcutsDto", "GlobalShortcutsDto"},
     };
     for (const auto& [id, name] : some) {
@@ -163,7 +162,8 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
           "zuno_lib::audio::AnalysisPacket", "zuno_lib::ipc::backup::RestoreChoiceDto",
           "zuno_lib::ipc::backup::BackupPreviewDto", "zuno_lib::mb_match::MatchStatusDto",
           "zuno_lib::mb_match::MatchReviewDto", "zuno_lib::artist_info::ArtistInfoDto",
-          "zuno_lib::cover_online::CoverOptionsDto", "zuno_lib::cover_online::CoverFindDto"}) {
+          "zuno_lib::cover_online::CoverOptionsDto", "zuno_lib::cover_online::CoverFindDto",
+          "zuno_lib::enrich::EnrichStatusDto"}) {
         const auto* spec = built().types.find(id);
         ASSERT_NE(spec, nullptr) << id;
         for (const auto& attribute : spec->attributes) {
@@ -171,9 +171,10 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
         }
     }
     // A placeholder is never read as if it were its type.
-    auto read = wire::read_json<placeholder::EnrichStatusDto>(nlohmann::json::object());
+    auto read = wire::read_json<placeholder::GlobalShortcutsDto>(nlohmann::json::object());
     ASSERT_FALSE(read.has_value());
-    EXPECT_EQ(read.error(), "invalid type: map, expected EnrichStatusDto, which is not read yet");
+    EXPECT_EQ(read.error(),
+              "invalid type: map, expected GlobalShortcutsDto, which is not read yet");
 }
 
 TEST(CommandRegistryShapes, TheAnalysisPacketIsAListOfBytesAndTheUiLevelTwoNames) {

@@ -12,6 +12,7 @@
 #include "zuno/core/app/engine_shutdown.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/enrich/enrich_host.hpp"
+#include "zuno/core/enrich/enrich_worker.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/layout/layout_state.hpp"
@@ -103,6 +104,11 @@ class ServicesStage : public ::testing::Test {
         volume::flush_volume_on_exit(*app.volume_saver);
         session::flush_session_on_exit(*app.session_saver);
         update::stop_update_service(*app.updates);
+        // The enrichment worker has its own threads, told to end by the exit.
+        if (app.enrich) {
+            enrich::stop_enrich_worker(*app.enrich);
+            EXPECT_TRUE(enrich::wait_enrich_worker_ended(*app.enrich, std::chrono::seconds(10)));
+        }
         // The lyrics index task has no stop in the program; the tests end it.
         if (app.lyrics_index) {
             app.lyrics_index->stop().store(true);
@@ -389,6 +395,14 @@ TEST_F(ServicesStage, KeepsTheLibrarySyncContextWithTheLibrarySettingsApplied) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ((*state)->lyrics_index->wake().waiting(), 1u) << "the index task started";
+    // The enrichment worker runs on its two threads, outside the runtime's pools: the runtime's
+    // stop does not wait for it, before or after its own stop.
+    ASSERT_NE((*state)->enrich, nullptr);
+    EXPECT_EQ((*state)->enrich->host, (*state)->enrich_host);
+    {
+        std::lock_guard lock((*state)->enrich->threads_mutex);
+        EXPECT_EQ((*state)->enrich->threads_running, 2);
+    }
     stop_playback_tasks(**state);
     EXPECT_TRUE(runtime.shutdown(std::chrono::seconds(5))) << "every task the stage started ends";
     std::size_t trims = 0;

@@ -8,7 +8,8 @@
 #include "zuno/core/audio/is_playing_probe.hpp"
 #include "zuno/core/backup/weekly_backup_task.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
-#include "zuno/core/enrich/enrich_host.hpp"
+#include "zuno/core/enrich/enrich_worker.hpp"
+#include "zuno/core/enrich/program_enrich_host.hpp"
 #include "zuno/core/external/external_file_registry.hpp"
 #include "zuno/core/layout/layout_state.hpp"
 #include "zuno/core/library/start_library_roots.hpp"
@@ -133,8 +134,7 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
                                            current_library_path(*input.settings));
     }
 
-    // After the restore: the volume saver task, the timers with their task, and the enrichment
-    // host with the playing probe.
+    // After the restore: the volume saver task and the timers with their task.
     if (volume_saver && input.runtime) {
         volume::spawn_volume_saver(*input.runtime, volume_saver);
     }
@@ -148,9 +148,6 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
             timers::spawn_timers_task(*input.runtime, timers);
         }
     }
-    auto enrich_host = std::make_shared<enrich::EnrichHost>(input.settings, input.safe_mode,
-                                                            audio::is_playing_probe(engine));
-
     // Window block: the saved window layout first, registered as its own managed state before
     // the window is made, whose full-window geometry it then gives; then the start-up theme, the
     // first stylesheet snapshot and the window.
@@ -249,6 +246,23 @@ std::expected<std::shared_ptr<ipc::AppState>, StartupError> bootstrap_services_s
         }
         state->match_runner =
             std::make_shared<mb_match::MatchRunner>(online_context, std::move(match_options));
+    }
+    // The enrichment host after the online context, over the store, the context, the match
+    // runner and the playing probe; the worker's record with the fixed timings, and the worker,
+    // whose start delay the wake stored by `wake_background_worker` ends at once.
+    enrich::EnrichStepParts enrich_parts;
+    enrich_parts.online = online_context;
+    enrich_parts.match_runner = state->match_runner;
+    enrich_parts.catalog = catalog_store;
+    enrich_parts.cover_task = cover_online::CoverTask{
+        input.runtime != nullptr ? &input.runtime->blocking() : nullptr, cover_store};
+    enrich_parts.blocking = enrich_parts.cover_task.blocking;
+    auto enrich_host = std::make_shared<enrich::ProgramEnrichHost>(
+        input.settings, input.safe_mode, audio::is_playing_probe(engine), std::move(enrich_parts));
+    state->enrich = std::make_shared<enrich::EnrichShared>(
+        enrich_host, std::make_shared<runtime::SteadyClock>(), enrich::EnrichTimings{});
+    if (input.runtime != nullptr && online_context) {
+        enrich::spawn_enrich_task(state->enrich);
     }
     state->online = std::move(online_context);
     state->backups = std::move(backups);

@@ -35,7 +35,7 @@ struct CatalogStore;
 namespace zuno::core::playlists {
 struct PlaylistsState;
 class PlaylistFilesState;
-}
+}  // namespace zuno::core::playlists
 namespace zuno::core::external {
 class ExternalFileRegistry;
 }
@@ -62,7 +62,8 @@ class Timers;
 }
 namespace zuno::core::enrich {
 class EnrichHost;
-}
+struct EnrichShared;
+}  // namespace zuno::core::enrich
 namespace zuno::core::backup {
 struct BackupService;
 }
@@ -134,6 +135,8 @@ struct AppState {
     // What the background enrichment worker asks of the program: its online switches (all
     // off in safe mode) and whether music is playing.
     std::shared_ptr<enrich::EnrichHost> enrich_host;
+    // The background worker's shared record (its host is `enrich_host`), read by `enrich_status`.
+    std::shared_ptr<enrich::EnrichShared> enrich;
     // The cover store, folder images and thumbnails, with the caches the process shares.
     std::shared_ptr<core::covers::Covers> covers;
     // The library sync context every root's sync service shares, with the library settings

@@ -8,6 +8,7 @@
 #include "zuno/domain/backup_ipc_types.hpp"
 #include "zuno/domain/contact.hpp"
 #include "zuno/domain/cover_online.hpp"
+#include "zuno/domain/enrich.hpp"
 #include "zuno/domain/folder_tree.hpp"
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/labels.hpp"
@@ -81,7 +82,7 @@ using EnableOutcome = ::zuno::core::update::EnableOutcome;
 using MatchStatusDto = domain::MatchStatusDto;
 using MatchReviewKind = domain::MatchReviewKind;
 using MatchReviewDto = domain::MatchReviewDto;
-using EnrichStatusDto = Placeholder<"EnrichStatusDto", "zuno_lib::enrich">;
+using EnrichStatusDto = domain::EnrichStatusDto;
 using ArtistInfoDto = domain::ArtistInfoDto;
 using CoverOptionsDto = domain::CoverOptionsDto;
 using CoverFindDto = domain::CoverFindDto;

@@ -5,7 +5,7 @@
 
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/commands/app/app_commands.hpp"
-#include "zuno/core/enrich/enrich_host.hpp"
+#include "zuno/core/enrich/program_enrich_host.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/settings/settings_service.hpp"
@@ -15,9 +15,9 @@
 namespace zuno::core::enrich {
 namespace {
 
-class EnrichHostTest : public ::testing::Test {
+class ProgramEnrichHostTest : public ::testing::Test {
   protected:
-    EnrichHostTest() {
+    ProgramEnrichHostTest() {
         ipc::register_app_commands(host.router(), ipc::AppCommandServices{"2.40.5", {}});
         auto opened = store::open_store(folder / "library.db");
         EXPECT_TRUE(opened.has_value());
@@ -30,20 +30,20 @@ class EnrichHostTest : public ::testing::Test {
         state->settings = std::make_shared<SettingsService>(db, settings);
         state->engine = engine.handle;
         host.app().states().manage(state);
-        enrich = std::make_shared<EnrichHost>(state->settings, state->safe_mode,
-                                              audio::is_playing_probe(state->engine));
+        enrich = std::make_shared<ProgramEnrichHost>(state->settings, state->safe_mode,
+                                                     audio::is_playing_probe(state->engine));
     }
-    ~EnrichHostTest() override { store::close_store_pools(db); }
+    ~ProgramEnrichHostTest() override { store::close_store_pools(db); }
 
     zuno::testing::TempFolder folder;
     store::Store db;
     ipc::HeadlessHost host;
     zuno::testing::TestEngineLink engine;
     std::shared_ptr<ipc::AppState> state = std::make_shared<ipc::AppState>();
-    std::shared_ptr<EnrichHost> enrich;
+    std::shared_ptr<ProgramEnrichHost> enrich;
 };
 
-TEST_F(EnrichHostTest, SafeModeSwitchesEveryOnlineFeatureOffWhileItLasts) {
+TEST_F(ProgramEnrichHostTest, SafeModeSwitchesEveryOnlineFeatureOffWhileItLasts) {
     EXPECT_EQ(enrich->online_settings(), state->settings->snapshot()->online);
 
     ASSERT_TRUE(host.invoke("safe_mode_enter").resolved());
@@ -63,9 +63,10 @@ TEST_F(EnrichHostTest, SafeModeSwitchesEveryOnlineFeatureOffWhileItLasts) {
     EXPECT_TRUE(enrich->online_settings().covers) << "a replaced group is seen at the next call";
 }
 
-TEST_F(EnrichHostTest, IsPlayingOnlyWhileTheEnginePlays) {
-    EXPECT_FALSE(EnrichHost(state->settings, state->safe_mode, audio::is_playing_probe(nullptr))
-                     .is_playing())
+TEST_F(ProgramEnrichHostTest, IsPlayingOnlyWhileTheEnginePlays) {
+    EXPECT_FALSE(
+        ProgramEnrichHost(state->settings, state->safe_mode, audio::is_playing_probe(nullptr))
+            .is_playing())
         << "no engine";
     for (const auto& [status, playing] : {std::pair{domain::PlaybackStatus::Playing, true},
                                           std::pair{domain::PlaybackStatus::Paused, false},
