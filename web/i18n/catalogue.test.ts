@@ -80,6 +80,7 @@ describe("the catalogue", () => {
     "components.dnd",
     "components.now_playing",
     "components.playlists",
+    "components.playlist_import",
     "screens.albums",
     "screens.artists",
     "screens.folders",
