@@ -24,7 +24,7 @@ afterEach(() => {
 describe("export", () => {
   it("sends one command for two requests 5 ms apart, and takes a third once the first settled", async () => {
     vi.useFakeTimers();
-    const exportFile = vi.fn((_id: number, _relative: boolean) => new Promise<boolean>((resolve) => setTimeout(() => resolve(true), 50)));
+    const exportFile = vi.fn<(id: number, relative: boolean) => Promise<boolean>>(() => new Promise((resolve) => setTimeout(() => resolve(true), 50)));
     const actions = createPlaylistFileActions({ api: { exportFile, importOpen: vi.fn() }, store: createImportPreviewStore() });
     const first = actions.exportPlaylist(evening, false);
     await vi.advanceTimersByTimeAsync(5);
@@ -46,7 +46,7 @@ describe("export", () => {
     { why: "a cancelled save dialog shows nothing", answer: () => Promise.resolve(false), toasts: [] },
     {
       why: "a failure shows the code's text",
-      answer: () => Promise.reject(new IpcError({ code: "PLAYLIST_EXPORT_FAILED", message: "inside the library", severity: "medium" })),
+      answer: () => Promise.reject(new IpcError({ code: "PLAYLIST_EXPORT_FAILED", message: "inside the library", severity: "warning" })),
       toasts: ["Couldn't save the playlist file. Try another folder (not your music library)."],
     },
     { why: "a failure without a known code shows the fallback", answer: () => Promise.reject(new Error("gone")), toasts: ["Could not save the playlist file."] },
@@ -97,7 +97,7 @@ describe("opening an import", () => {
     { code: "SOMETHING_ELSE", text: "Could not read that playlist file." },
   ])("reports $code", async ({ code, text }) => {
     const store = createImportPreviewStore();
-    const importOpen = () => Promise.reject(new IpcError({ code, message: "bad", severity: "medium" }));
+    const importOpen = () => Promise.reject(new IpcError({ code, message: "bad", severity: "warning" }));
     await createPlaylistFileActions({ api: { importOpen, exportFile: vi.fn() }, store }).startImport();
     expect(shown()).toEqual([text]);
     expect(store.getState()).toMatchObject({ opening: false, preview: null });
