@@ -382,7 +382,7 @@ describe("playlists in the program", () => {
       await openImport(client);
       expect(await textOf(client, `${importDialog} [data-zuno-part="notes"]`)).toContain("read as Windows-1252");
       const rows = await client.executeScript(
-        "return [...document.querySelectorAll(arguments[0] + ' [data-zuno-part=\"unmatched-row\"]')].map((row) => row.textContent)",
+        "return [...document.querySelectorAll(arguments[0] + ' [data-zuno-part=\"unmatched-item\"]')].map((row) => row.textContent)",
         [importDialog],
       );
       expect(rows).toEqual(["http://radio.example/liveWeb address or other computer · Line 4", "/nowhere/gone.mp3Not in your library · Line 6"]);

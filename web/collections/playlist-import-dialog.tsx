@@ -31,7 +31,7 @@ export interface PlaylistImportDialogProps {
 function UnmatchedRow({ entry }: { entry: UnmatchedLineDto }) {
   const t = useTranslator("components.playlist_import");
   return (
-    <li data-zuno-part="unmatched-row" data-line={entry.line} className="flex flex-col gap-0.5 px-2 py-1">
+    <li data-zuno-part="unmatched-item" data-line={entry.line} className="flex flex-col gap-0.5 px-2 py-1">
       <span title={entry.text} className="truncate font-mono text-xs">
         {entry.text}
       </span>
@@ -55,7 +55,7 @@ function Unmatched({ preview }: { preview: PlaylistImportPreviewDto }) {
         ))}
       </ul>
       {shown !== null && (
-        <p data-zuno-part="unmatched-shown" className="text-xs text-muted-foreground">
+        <p data-zuno-part="shown-note" className="text-xs text-muted-foreground">
           {shown}
         </p>
       )}
@@ -82,7 +82,7 @@ function Summary({ preview }: { preview: PlaylistImportPreviewDto }) {
           </ul>
         </>
       ) : (
-        <p data-zuno-part="nothing-found">{t("nothing_found")}</p>
+        <p data-zuno-part="empty">{t("nothing_found")}</p>
       )}
     </div>
   );

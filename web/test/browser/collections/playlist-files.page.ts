@@ -59,7 +59,7 @@ test("a file with found and missing entries: the summary, the breakdown, the row
   expect(await nameField(page).evaluate((field: HTMLInputElement) => [field.selectionStart, field.selectionEnd])).toEqual([0, 9]);
   await expect(dialog(page).locator("[data-zuno-part=summary] > p").first()).toHaveText("3 of 5 entries were found in your library.");
   await expect(dialog(page).locator("[data-zuno-part=breakdown] li")).toHaveText(["Same file location2", "Same title, artist and length1"]);
-  const rows = dialog(page).locator("[data-zuno-part=unmatched-row]");
+  const rows = dialog(page).locator("[data-zuno-part=unmatched-item]");
   await expect(rows).toHaveText(["http://radio.example/liveWeb address or other computer · Line 4", "/old/music/<b>gone</b>.mp3Not in your library · Line 9"]);
   await expect(rows.nth(1).locator(".font-mono")).toHaveAttribute("title", "/old/music/<b>gone</b>.mp3");
   await expect(dialog(page).locator("[data-zuno-part=notes]")).toContainText("read as Windows-1252");
@@ -85,9 +85,9 @@ test("a file of web addresses only: nothing found, each row says why, and Import
   const unmatched = [1, 2, 3].map((line) => ({ line, text: `https://stream.example/${line}`, reason: "unsupported" as const }));
   await openDialog(page, fake, scriptedImport({ unmatchedTotal: 3, unmatched }));
   await expect(dialog(page).locator("[data-zuno-part=summary] > p").first()).toHaveText("0 of 3 entries were found in your library.");
-  await expect(dialog(page).locator("[data-zuno-part=nothing-found]")).toHaveText("None of the entries is in your library, so there is nothing to import.");
+  await expect(dialog(page).locator("[data-zuno-part=empty]")).toHaveText("None of the entries is in your library, so there is nothing to import.");
   await expect(dialog(page).locator("[data-zuno-part=breakdown]")).toHaveCount(0);
-  await expect(dialog(page).locator("[data-zuno-part=unmatched-row]")).toHaveText(Array(3).fill(/Web address or other computer/));
+  await expect(dialog(page).locator("[data-zuno-part=unmatched-item]")).toHaveText(Array(3).fill(/Web address or other computer/));
   await expect(importButton(page)).toBeDisabled();
 });
 
