@@ -10,7 +10,9 @@
 # call plus 50 ms after the box's pause, with no frame gap above 50 ms; the Liked screen's albums
 # are read with 5,000 of them liked (made once in the kept profile). Last, a backup's restore:
 # from its answer to the drawn report at most 100 ms (p95) while every query is read again, and
-# the time until the Tracks screen's rows are drawn again.
+# the time until the Tracks screen's rows are drawn again. Then a 10,000-line M3U8 file opened for
+# import: from playlist_import_open's answer to the drawn dialog at most 100 ms (p95), with the
+# command's own time beside it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh

@@ -12,6 +12,7 @@ import { dirname, join, relative } from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary, fixtureLibraryOf } from "./support/library.js";
+import { messages } from "./support/log-check.js";
 import { element, elementKey, invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
@@ -146,7 +147,7 @@ async function dragOnto(client, fromSelector, toSelector) {
 
 describe("playlists in the program", () => {
   const suite = programSuite("playlists");
-  const { profile } = suite;
+  const { profile, log } = suite;
   const page = () => suite.page();
 
   const evening = async () => (await invoke(page(), "playlist_list")).find((playlist) => playlist.name === "Evening");
@@ -350,9 +351,17 @@ describe("playlists in the program", () => {
       for (const id of items) expected.push(relative(dirname(beside), await pathOfTrack(id)));
       expect(pathsOf(beside)).toEqual(expected);
 
+      // The refusal is reported, and so logged as an interface error: this test's own line.
+      log.expected.push(/PLAYLIST_EXPORT_FAILED/);
       profile.answerDialogs([join(library.folder, "inside.m3u8")]);
       await exportEvening(client, "Export as M3U8 (relative paths)…");
       await waitForToast(client, "Couldn't save the playlist file. Try another folder (not your music library).", "the refusal's text");
+      await waitFor(
+        () => messages(profile.logs).some((text) => typeof text === "string" && text.includes("PLAYLIST_EXPORT_FAILED")),
+        10_000,
+        "the refusal's log line",
+        100,
+      );
     });
 
     it('imports the full-path file as "Evening again" with the same tracks in the same order', async () => {
