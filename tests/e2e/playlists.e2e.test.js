@@ -7,7 +7,7 @@
 // inside the library), its file imported again as a new playlist, a Windows-1252 file with a web
 // address and a missing path, and a cancelled import that leaves no import waiting.
 // The program then ends cleanly; the log is checked after every test.
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join, relative } from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
 
@@ -350,6 +350,8 @@ describe("playlists in the program", () => {
       const expected = [];
       for (const id of items) expected.push(relative(dirname(beside), await pathOfTrack(id)));
       expect(pathsOf(beside)).toEqual(expected);
+      // The folder beside the library may be the run's shared one: the file goes again.
+      rmSync(beside, { force: true });
 
       // The refusal is reported, and so logged as an interface error: this test's own line.
       log.expected.push(/PLAYLIST_EXPORT_FAILED/);
