@@ -3,10 +3,16 @@
 // adding four rows of which three are there already asks first, and "Skip duplicates" adds the one
 // that is new. Then the sidebar's tree: a new folder, the playlist dragged into it, two rows
 // dragged onto the playlist, a pin from the keyboard's menu, and the playlists screen's filter.
+// Then playlist files: "Evening" exported as M3U8 with full and with relative paths (and refused
+// inside the library), its file imported again as a new playlist, a Windows-1252 file with a web
+// address and a missing path, and a cancelled import that leaves no import waiting.
 // The program then ends cleanly; the log is checked after every test.
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join, relative } from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
 
-import { addFixtureLibrary } from "./support/library.js";
+import { addFixtureLibrary, fixtureLibraryOf } from "./support/library.js";
+import { messages } from "./support/log-check.js";
 import { element, elementKey, invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
@@ -141,7 +147,7 @@ async function dragOnto(client, fromSelector, toSelector) {
 
 describe("playlists in the program", () => {
   const suite = programSuite("playlists");
-  const { profile } = suite;
+  const { profile, log } = suite;
   const page = () => suite.page();
 
   const evening = async () => (await invoke(page(), "playlist_list")).find((playlist) => playlist.name === "Evening");
@@ -279,6 +285,147 @@ describe("playlists in the program", () => {
         100,
       );
       await waitFor(async () => /[?&]q=even(&|$)/.test(await client.getUrl()), 10_000, "q=even in the address", 100);
+    });
+  });
+
+  describe("playlist files", () => {
+    const importDialog = '[data-zuno="playlist-import-dialog"]';
+    const fullFile = () => join(profile.home, "Evening.m3u8");
+    const textOf = (client, selector) => client.executeScript("return document.querySelector(arguments[0])?.textContent ?? null", [selector]);
+    const toastTexts = (client) => client.executeScript("return [...document.querySelectorAll('[data-zuno=\"toast\"]')].map((t) => t.textContent)", []);
+    const waitForToast = (client, text, what) =>
+      waitFor(async () => (await toastTexts(client)).some((entry) => entry.includes(text)), 15_000, what, 100);
+    const pathsOf = (file) => readFileSync(file, "utf8").split(/\r?\n/).filter((line) => line !== "" && !line.startsWith("#"));
+    const pathOfTrack = async (id) => (await invoke(page(), "track_details", { trackId: id })).path;
+
+    /** Opens the sidebar menu of "Evening" and picks `item`. */
+    async function exportEvening(client, item) {
+      const id = (await evening()).id;
+      await reveal(client, playlistRowOf(id));
+      await client.executeScript("document.querySelector(arguments[0]).focus(); return null;", [playlistRowOf(id)]);
+      await client.performActions([
+        { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: shift }, { type: "keyDown", value: f10 }, { type: "keyUp", value: f10 }, { type: "keyUp", value: shift }] },
+      ]);
+      await client.releaseActions();
+      await chooseMenuItem(client, item);
+    }
+
+    /** "Import playlist file…" from the sidebar's options menu, then the dialog drawn. */
+    async function openImport(client) {
+      await client.elementClick(await element(client, `${sidebarPlaylists} button[aria-label="Playlist options"]`));
+      await chooseMenuItem(client, "Import playlist file…");
+      await element(client, `${importDialog} [data-zuno-part="summary"]`);
+    }
+
+    const clickButton = (client, text) =>
+      client.executeScript(
+        "[...document.querySelectorAll(arguments[0] + ' button')].find((b) => b.textContent.trim() === arguments[1]).click(); return null;",
+        [importDialog, text],
+      );
+    const dialogGone = (client) =>
+      waitFor(async () => (await client.findElements("css selector", importDialog)).length === 0, 15_000, "the import dialog to close", 100);
+
+    it('exports "Evening" with full paths: one #EXTINF per item and the files\' absolute paths in order', async () => {
+      const client = page();
+      const items = await itemIds((await evening()).id);
+      profile.answerDialogs([fullFile()]);
+      await exportEvening(client, "Export as M3U8 (full paths)…");
+      await waitForToast(client, 'Saved "Evening" as a playlist file.', "the export toast");
+      const text = readFileSync(fullFile(), "utf8");
+      expect(text.startsWith("#EXTM3U")).toBe(true);
+      expect(text.split(/\r?\n/).filter((line) => line.startsWith("#EXTINF")).length).toBe(items.length);
+      const expected = [];
+      for (const id of items) expected.push(await pathOfTrack(id));
+      expect(pathsOf(fullFile())).toEqual(expected);
+    });
+
+    it("exports it with relative paths beside the library folder, and is refused inside the library", async () => {
+      const client = page();
+      const library = fixtureLibraryOf(profile);
+      const beside = join(dirname(library.folder), `zuno-e2e-relative-${process.pid}.m3u8`);
+      const items = await itemIds((await evening()).id);
+      profile.answerDialogs([beside]);
+      await exportEvening(client, "Export as M3U8 (relative paths)…");
+      await waitFor(async () => (await toastTexts(client)).filter((entry) => entry.includes('Saved "Evening"')).length >= 2, 15_000, "the second export toast", 100);
+      const expected = [];
+      for (const id of items) expected.push(relative(dirname(beside), await pathOfTrack(id)));
+      expect(pathsOf(beside)).toEqual(expected);
+      // The folder beside the library may be the run's shared one: the file goes again.
+      rmSync(beside, { force: true });
+
+      // The refusal is reported, and so logged as an interface error: this test's own line.
+      log.expected.push(/PLAYLIST_EXPORT_FAILED/);
+      profile.answerDialogs([join(library.folder, "inside.m3u8")]);
+      await exportEvening(client, "Export as M3U8 (relative paths)…");
+      await waitForToast(client, "Couldn't save the playlist file. Try another folder (not your music library).", "the refusal's text");
+      await waitFor(
+        () => messages(profile.logs).some((text) => typeof text === "string" && text.includes("PLAYLIST_EXPORT_FAILED")),
+        10_000,
+        "the refusal's log line",
+        100,
+      );
+    });
+
+    it('imports the full-path file as "Evening again" with the same tracks in the same order', async () => {
+      const client = page();
+      const items = await itemIds((await evening()).id);
+      profile.answerDialogs([fullFile()]);
+      await openImport(client);
+      const count = items.length;
+      expect(await textOf(client, `${importDialog} [data-zuno-part="summary"] p`)).toBe(`${count} of ${count} entries were found in your library.`);
+      expect(await textOf(client, `${importDialog} [data-zuno-part="breakdown"]`)).toContain("Same file location");
+      const field = await element(client, `${importDialog} input`);
+      await waitFor(() => client.executeScript("return document.activeElement === arguments[0]", [{ [elementKey]: field }]), 10_000, "the name field to take the focus", 100);
+      await client.elementSendKeys(field, `Evening again${enter}`);
+      await dialogGone(client);
+      const again = await waitFor(async () => (await invoke(page(), "playlist_list")).find((playlist) => playlist.name === "Evening again"), 15_000, "the playlist Evening again", 200);
+      expect(await itemIds(again.id)).toEqual(items);
+    });
+
+    it("imports a Windows-1252 file: the encoding note, the two rows left out with their reasons and lines, and only the matched entries", async () => {
+      const client = page();
+      const library = fixtureLibraryOf(profile);
+      const [first, second] = library.files;
+      const file = join(profile.home, "legacy.m3u");
+      const lines = ["#EXTM3U", "#EXTINF:1,Canção", first.path, "http://radio.example/live", second.path, "/nowhere/gone.mp3"];
+      writeFileSync(file, Buffer.from(lines.join("\r\n") + "\r\n", "latin1"));
+      profile.answerDialogs([file]);
+      await openImport(client);
+      expect(await textOf(client, `${importDialog} [data-zuno-part="notes"]`)).toContain("read as Windows-1252");
+      const rows = await client.executeScript(
+        "return [...document.querySelectorAll(arguments[0] + ' [data-zuno-part=\"unmatched-item\"]')].map((row) => row.textContent)",
+        [importDialog],
+      );
+      expect(rows).toEqual(["http://radio.example/liveWeb address or other computer · Line 4", "/nowhere/gone.mp3Not in your library · Line 6"]);
+      const field = await element(client, `${importDialog} input`);
+      await client.elementClear(field);
+      await client.elementSendKeys(field, `Legacy${enter}`);
+      await dialogGone(client);
+      const legacy = await waitFor(async () => (await invoke(page(), "playlist_list")).find((playlist) => playlist.name === "Legacy"), 15_000, "the playlist Legacy", 200);
+      const ids = await itemIds(legacy.id);
+      const paths = [];
+      for (const id of ids) paths.push(await pathOfTrack(id));
+      expect(paths).toEqual([first.path, second.path]);
+    });
+
+    it("a cancelled import creates nothing, and its token then answers PLAYLIST_IMPORT_NOTHING_PENDING", async () => {
+      const client = page();
+      const before = (await invoke(page(), "playlist_list")).length;
+      // Tokens count up: the dialog's import is the one after this one.
+      profile.answerDialogs([fullFile()]);
+      const opened = await invoke(page(), "playlist_import_open");
+      profile.answerDialogs([fullFile()]);
+      await openImport(client);
+      await clickButton(client, "Cancel");
+      await dialogGone(client);
+      expect((await invoke(page(), "playlist_list")).length).toBe(before);
+      const outcome = await client.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         window.__ZUNO_IPC__.invoke("playlist_import_confirm", { token: arguments[0], name: "Too late" }).then(
+           () => done(null), (error) => done(error?.code ?? String(error)));`,
+        [opened.token + 1],
+      );
+      expect(outcome).toBe("PLAYLIST_IMPORT_NOTHING_PENDING");
     });
   });
 

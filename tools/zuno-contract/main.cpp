@@ -36,6 +36,7 @@
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/lyrics_online.hpp"
 #include "zuno/domain/lyrics_search.hpp"
+#include "zuno/domain/m3u/playlist_import_dto.hpp"
 #include "zuno/domain/mb_match.hpp"
 #include "zuno/domain/metadata_edit.hpp"
 #include "zuno/domain/online_status.hpp"
@@ -419,6 +420,8 @@ struct PlaylistSamples {
     domain::PlaylistFolderDto folder;
     domain::PlaylistItemsPageDto items;
     domain::AddResultDto added;
+    domain::PlaylistImportPreviewDto import_preview;
+    domain::PlaylistImportResultDto imported;
 };
 
 PlaylistSamples playlist_samples() {
@@ -445,6 +448,25 @@ PlaylistSamples playlist_samples() {
     s.items.rows = {{.item_id = 11, .added_at = 1'699'990'060'000, .track = track}};
     s.items.total = 2;
     s.added = {.added = 3, .skipped = 1};
+    // A file read as Windows-1252 with one of each kind of line left out.
+    s.import_preview = {.token = 4,
+                        .suggested_name = "Verão 1998",
+                        .legacy_encoding = true,
+                        .total = 5,
+                        .by_path = 1,
+                        .by_key = 1,
+                        .by_tail = 0,
+                        .by_tags = 1,
+                        .unmatched = {{.line = 3,
+                                       .text = "http://radio.example/stream",
+                                       .reason = domain::UnmatchedReasonDto::Unsupported},
+                                      {.line = 7,
+                                       .text = "/music/gone.flac",
+                                       .reason = domain::UnmatchedReasonDto::NotInLibrary}},
+                        .unmatched_total = 2,
+                        .skipped_lines = 1,
+                        .truncated = 0};
+    s.imported = {.playlist = s.playlist, .imported = 3, .unmatched = 2};
     return s;
 }
 
@@ -576,6 +598,8 @@ ordered_json record_samples() {
             {"PlaylistFolderDto", wire(playlists.folder)},
             {"PlaylistItemsPageDto", wire(playlists.items)},
             {"AddResultDto", wire(playlists.added)},
+            {"PlaylistImportPreviewDto", wire(playlists.import_preview)},
+            {"PlaylistImportResultDto", wire(playlists.imported)},
             {"BackupInfoDto", wire(backups.info)},
             {"BackupPreviewDto", wire(backups.preview)},
             {"RestoreChoiceDto", wire(backups.choice)},

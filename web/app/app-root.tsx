@@ -8,6 +8,7 @@ import { useEffect } from "react";
 import { useStore } from "zustand";
 
 import { LabelPickerHost } from "../collections/label-picker-host";
+import { PlaylistImportHost } from "../collections/playlist-import-host";
 import { PlaylistPickerHost } from "../collections/playlist-picker-host";
 import { appEvents, subscribeEvent } from "../ipc/app-events";
 import { invalidateAfterScan, subscribeEffects } from "../ipc/event-effects";
@@ -97,8 +98,9 @@ export function AppRoot() {
       <ShortcutsOverlay />
       <LabelPickerHost />
       <PlaylistPickerHost />
+      <PlaylistImportHost />
       {nowPlayingOpen && <NowPlayingView />}
-      {/* CommandPalette with its providers, the smart playlist and import hosts and the lyrics
+      {/* CommandPalette with its providers, the smart playlist host and the lyrics
           dialogs come with their views. */}
       <MetadataEditDialogHost />
       {karaoke && <KaraokeView />}

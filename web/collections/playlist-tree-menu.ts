@@ -15,6 +15,8 @@ export interface TreeMenuHandlers {
   play: () => void;
   setPinned: (pinned: boolean) => void;
   duplicate: () => void;
+  /** Writes the playlist as an M3U8 file, with paths relative to the file or absolute. */
+  exportFile: (relative: boolean) => void;
   remove: () => void;
 }
 
@@ -61,8 +63,10 @@ export function playlistMenuGroups(context: TreeMenuContext, entry: PlaylistTree
     { id: "rename", label: t("rename"), run: on.rename },
     { id: "duplicate", label: t("duplicate"), run: on.duplicate },
   ];
-  // The two "Export as M3U8" items join with playlist export.
-  const file: ContextMenuItem[] = [];
+  const file: ContextMenuItem[] = [
+    { id: "export_file", label: t("export_file"), run: () => on.exportFile(false) },
+    { id: "export_file_relative", label: t("export_file_relative"), run: () => on.exportFile(true) },
+  ];
   const move: ContextMenuItem[] = [];
   if (context.hasFolders) move.push({ id: "move_to", label: t("move_to"), run: on.moveTo });
   if (context.sort === "custom" && !pinned && known) move.push(stepItem(context, entry, -1), stepItem(context, entry, 1));

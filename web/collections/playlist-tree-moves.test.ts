@@ -106,18 +106,18 @@ describe("the rows' menus", () => {
     sort,
     hasFolders,
     t: (key) => key,
-    on: { rename() {}, newSubfolder() {}, moveTo() {}, move() {}, deleteFolder() {}, play() {}, setPinned() {}, duplicate() {}, remove() {} },
+    on: { rename() {}, newSubfolder() {}, moveTo() {}, move() {}, deleteFolder() {}, play() {}, setPinned() {}, duplicate() {}, exportFile() {}, remove() {} },
   });
   const ids = (groups: { id: string; disabled?: boolean }[][]) => groups.filter((group) => group.length > 0).map((group) => group.map((item) => (item.disabled ? `(${item.id})` : item.id)));
 
   it("without folders a playlist's menu offers no Move to", () => {
     const flat = buildPlaylistTree([], [playlist(1), playlist(2)], "custom");
-    expect(ids(playlistMenuGroups(context(flat, "custom", false), row(flat, 1), true))).toEqual([["play", "pin"], ["rename", "duplicate"], ["(move_up)", "move_down"], ["delete"]]);
+    expect(ids(playlistMenuGroups(context(flat, "custom", false), row(flat, 1), true))).toEqual([["play", "pin"], ["rename", "duplicate"], ["export_file", "export_file_relative"], ["(move_up)", "move_down"], ["delete"]]);
   });
 
   it("sorted by name, no Move up or down; a pinned playlist offers Unpin", () => {
     const pinned = buildPlaylistTree([folder(1, "A")], [playlist(1, null, true)], "name");
-    expect(ids(playlistMenuGroups(context(pinned, "name", true), pinned.pinned[0]!, false))).toEqual([["play", "unpin"], ["rename", "duplicate"], ["move_to"], ["delete"]]);
+    expect(ids(playlistMenuGroups(context(pinned, "name", true), pinned.pinned[0]!, false))).toEqual([["play", "unpin"], ["rename", "duplicate"], ["export_file", "export_file_relative"], ["move_to"], ["delete"]]);
   });
 
   it("a folder of depth 3 offers no New subfolder", () => {

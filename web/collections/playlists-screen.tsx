@@ -22,6 +22,7 @@ import { SearchInput } from "../ui/search-input";
 import { Select } from "../ui/select";
 import { VirtualGrid } from "../ui/virtual-grid";
 import { usePlaylistActions } from "./playlist-actions";
+import { usePlaylistFileActions } from "./playlist-file-actions";
 import { PlaylistIndexTileView } from "./playlist-index-tile";
 import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
 import { folderPath, playlistScreenEntries, playlistSortChoices, type PlaylistTreeEntry } from "./playlist-tree";
@@ -50,6 +51,7 @@ export function PlaylistsScreen() {
   const q = search.q ?? "";
   const navigate = useNavigate();
   const actions = usePlaylistActions();
+  const files = usePlaylistFileActions();
   const layout = useStore(playlistsViewStore, (state) => state.layout);
   const setLayout = useStore(playlistsViewStore, (state) => state.setLayout);
   const data = usePlaylistTree();
@@ -133,7 +135,9 @@ export function PlaylistsScreen() {
             <Button variant="outline" disabled={pathInvalid} onClick={() => setNaming({ mode: "create_folder", initialName: tp("default_folder_name") })}>
               {t("new_folder")}
             </Button>
-            {/* "Import playlist file…" joins with playlist import. */}
+            <Button variant="outline" disabled={files.importing} onClick={() => void files.startImport()}>
+              {t("import")}
+            </Button>
           </>
         }
       />

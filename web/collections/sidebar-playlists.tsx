@@ -15,6 +15,7 @@ import { MenuCheckboxItem, MenuItem, MenuLabel, MenuSeparator } from "../ui/menu
 import { Skeleton } from "../ui/skeleton";
 import { MoveToFolderDialog } from "./move-to-folder-dialog";
 import { usePlaylistActions, type PlaylistActions } from "./playlist-actions";
+import { usePlaylistFileActions } from "./playlist-file-actions";
 import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
 import { endIndex, flattenPlaylistTree, moveExclusions, playlistSortChoices, type PlaylistTreeEntry, type PlaylistTreeFolder, type PlaylistTreePlaylist } from "./playlist-tree";
 import { folderMenuGroups, playlistMenuGroups, type TreeMenuContext } from "./playlist-tree-menu";
@@ -58,6 +59,7 @@ export async function runTreeMove(actions: PlaylistActions, move: TreeMove): Pro
 export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
   const t = useTranslator("components.playlists");
   const actions = usePlaylistActions();
+  const files = usePlaylistFileActions();
   const data = usePlaylistTree();
   const { tree, sort } = data;
   const lines = useMemo(() => (tree ? sidebarLines(tree) : []), [tree]);
@@ -133,6 +135,7 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
         duplicate: () =>
           entry.kind === "playlist" &&
           setNaming({ mode: "duplicate", initialName: t("copy_name", { name: entry.playlist.name }), submit: (name) => actions.duplicate(entry.playlist.id, name) }),
+        exportFile: (relative) => entry.kind === "playlist" && void files.exportPlaylist(entry.playlist, relative),
         remove: () => entry.kind === "playlist" && void actions.remove(entry.playlist),
       },
     };
@@ -245,7 +248,9 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
             <MenuItem onSelect={newPlaylist}>{t("new")}</MenuItem>
             {/* "New smart playlist…" joins with the smart playlist editor. */}
             <MenuItem onSelect={() => newFolder(null)}>{t("new_folder")}</MenuItem>
-            {/* "Import playlist file…" joins with playlist import. */}
+            <MenuItem disabled={files.importing} onSelect={() => void files.startImport()}>
+              {t("import_file")}
+            </MenuItem>
             <MenuSeparator />
             <MenuLabel>{t("sort_label")}</MenuLabel>
             {playlistSortChoices.map((choice) => (

@@ -82,6 +82,7 @@ describe("the catalogue", () => {
     "components.now_playing",
     "components.playlists",
     "screens.album_detail",
+    "components.playlist_import",
     "screens.albums",
     "screens.artist_detail",
     "screens.artists",

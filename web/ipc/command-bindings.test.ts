@@ -99,6 +99,8 @@ describe("the wire types against the contract's samples", () => {
       PlaylistFolderDto: recordSamples.PlaylistFolderDto()!,
       PlaylistItemsPageDto: recordSamples.PlaylistItemsPageDto(),
       AddResultDto: recordSamples.AddResultDto(),
+      PlaylistImportPreviewDto: recordSamples.PlaylistImportPreviewDto(),
+      PlaylistImportResultDto: recordSamples.PlaylistImportResultDto(),
       BackupInfoDto: recordSamples.BackupInfoDto(state),
       BackupPreviewDto: recordSamples.BackupPreviewDto(),
       // What the page sends, not an answer: the restore dialog's choice.

@@ -14,12 +14,13 @@
 // 1,000 songs with a stored biography against the same page without one, in pairs (its first
 // content, and the About section beside `artist_info_get` alone), and the now-playing view (from
 // Ctrl+Shift+N to its first frame with the cover, and the web process's CPU while it sits idle
-// over a spinning record). Last, Restore in the backup dialog after a visit to the Tracks screen:
+// over a spinning record). Then Restore in the backup dialog after a visit to the Tracks screen:
 // from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
-// again afterwards. Percentiles are p50 and p95 in milliseconds.
+// again afterwards. Last, a 10,000-line M3U8 file opened for import: from the command's answer to
+// the drawn dialog, beside the command alone. Percentiles are p50 and p95 in milliseconds.
 // Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
 import { execFileSync } from "node:child_process";
-import { existsSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 
@@ -717,6 +718,80 @@ async function timeRestoreReport(client) {
   console.log(`${"".padEnd(10)} the Tracks screen's first rows drawn again after the report ${figures(tracksAgain)}`);
 }
 
+// Arms the page for "Import playlist file…": the click's event time, then each animation frame
+// until the import dialog shows its summary.
+const armImportScript = `
+  const marks = { click: null, dialog: null };
+  window.__zunoImportMarks = marks;
+  document.addEventListener("click", (event) => {
+    marks.click = event.timeStamp;
+    const frame = (time) => {
+      if (document.querySelector('[data-zuno="playlist-import-dialog"] [data-zuno-part="summary"]')) marks.dialog = time;
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true, once: true });
+  return null;`;
+
+/** Up to `count` audio file paths of the library folder, in the folder walk's order. */
+function libraryPaths(count) {
+  const paths = [];
+  const walk = (folder) => {
+    for (const entry of readdirSync(folder, { withFileTypes: true }).sort((a, b) => a.name.localeCompare(b.name))) {
+      if (paths.length >= count) return;
+      const path = join(folder, entry.name);
+      if (entry.isDirectory()) walk(path);
+      else if (/\.(flac|mp3|ogg|opus|m4a|wav)$/i.test(entry.name)) paths.push(path);
+    }
+  };
+  walk(libraryFolder);
+  return paths;
+}
+
+/**
+ * A 10,000-line M3U8 file of the library's files opened through the Playlists screen's "Import
+ * playlist file…": from the click to the drawn dialog, less `playlist_import_open` alone through
+ * invoke (the page's share, from the answer to the dialog drawn).
+ */
+async function timeImportDialog(client) {
+  const runs = Math.min(navigations, 20);
+  const file = join(profileFolder, "bench-import.m3u8");
+  const paths = libraryPaths(10_000);
+  writeFileSync(file, ["#EXTM3U", ...paths.flatMap((path, i) => [`#EXTINF:180,Artist - Song ${i}`, path])].join("\n") + "\n");
+  const dialog = '[data-zuno="playlist-import-dialog"]';
+  const toDialog = [];
+  const alone = [];
+  for (let i = 0; i < runs; i++) {
+    await client.executeScript(pathLinkScript, ["/playlists"]);
+    await click(client, "#zuno-bench-path");
+    await shown(client, '[data-zuno="playlists"]', "the Playlists screen");
+    profile.answerDialogs([file]);
+    await client.executeScript(armImportScript, []);
+    await clickText(client, '[data-zuno="playlists"]', "Import playlist file…");
+    const marks = await waitFor(
+      async () => {
+        const held = await client.executeScript("return window.__zunoImportMarks", []);
+        return held.dialog !== null ? held : null;
+      },
+      60_000,
+      "the import dialog",
+      20,
+    );
+    toDialog.push(marks.dialog - marks.click);
+    await clickText(client, dialog, "Cancel");
+    await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) === null", [dialog]), 15_000, "the dialog to close", 20);
+    profile.answerDialogs([file]);
+    const ms = await client.executeAsyncScript(commandScript, ["playlist_import_open", {}]);
+    if (typeof ms !== "number") throw new Error(`playlist_import_open failed: ${ms.error}`);
+    alone.push(ms);
+    await invoke(client, "playlist_import_discard");
+  }
+  console.log(`Import     click to the drawn dialog of ${paths.length} entries ${figures(toDialog)}`);
+  console.log(`${"".padEnd(10)} playlist_import_open alone through invoke ${figures(alone)}`);
+  const share = toDialog.map((value, i) => value - (alone[i] ?? 0));
+  console.log(`${"".padEnd(10)} the answer to the drawn dialog (the page's share) ${figures(share)}, against the goal of p95 <= 100 ms`);
+}
+
 // Arms the page for the next Ctrl+Shift+N: the key's event time, then each animation frame until
 // the now-playing view shows its cover (the picture decoded, or the placeholder of a track
 // without one).
@@ -1019,6 +1094,7 @@ try {
   if (artist) await artistAboutRows(client, artist);
   await nowPlayingRows(client, run);
   await timeRestoreReport(client);
+  await timeImportDialog(client);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);

@@ -9,6 +9,7 @@ import { loadContract } from "../contract";
 import type { AfterTestViolations } from "../fake-core/after-test-checks";
 import type { ScriptedPreview } from "../fake-core/backups";
 import type { DeliveryOrder, WireError } from "../fake-core/fake-core";
+import type { ScriptedImport } from "../fake-core/playlists";
 import type { RestoreReportDto } from "../../ipc/generated/wire-types";
 import { serveFolder, type StaticServer } from "./static-server";
 
@@ -91,6 +92,14 @@ export class FakeCoreControl {
   /** Queues the answers of the core's next backup open dialogs: a preview without its token, or null to cancel. */
   answerBackupDialog(...answers: (ScriptedPreview | null)[]) {
     return this.run<void>("answerBackupDialog", [answers]);
+  }
+  /** Queues the answers of the next playlist file open dialogs: a file without its token, or null to cancel. */
+  answerImportDialog(...answers: (ScriptedImport | null)[]) {
+    return this.run<void>("answerImportDialog", [answers]);
+  }
+  /** The token that was waiting at each playlist import discard (null: none). */
+  importDiscards() {
+    return this.run<(number | null)[]>("importDiscards", []);
   }
   /** What the next restores of the waiting backup answer. */
   setRestoreReport(report: RestoreReportDto) {

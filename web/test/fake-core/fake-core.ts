@@ -5,6 +5,7 @@
 import type { CommandName, CommandWire } from "../../ipc/generated/command-bindings";
 import type { AppError, PlaySource, RestoreReportDto, UpdateStatusDto } from "../../ipc/generated/wire-types";
 import type { ScriptedPreview } from "./backups";
+import type { ScriptedImport } from "./playlists";
 import { FakeCommandError } from "./command-error";
 import { defaultHandlers, type AnyCommandHandler } from "./handlers";
 import { seedFakeQueue } from "./queue";
@@ -155,6 +156,16 @@ export class FakeCore {
   /** Queues the answers of the next backup open dialogs: a preview (the token is the fake's), or null to cancel. */
   answerBackupDialog(answers: (ScriptedPreview | null)[]): void {
     this.state.backups.openDialog.push(...answers);
+  }
+
+  /** Queues the answers of the next playlist file open dialogs: a file (the token is the fake's), or null to cancel. */
+  answerImportDialog(answers: (ScriptedImport | null)[]): void {
+    this.state.playlists.files.openDialog.push(...answers);
+  }
+
+  /** The token that was waiting at each `playlist_import_discard`, in order (null: none). */
+  importDiscards(): (number | null)[] {
+    return [...this.state.playlists.files.discards];
   }
 
   /** What the next restores of a waiting backup answer. */

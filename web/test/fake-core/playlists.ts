@@ -6,6 +6,7 @@ import { commandError } from "./command-error";
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 import { generatedTrackRow } from "./track-library";
+import type { PlaylistImportPreviewDto } from "../../ipc/generated/wire-types";
 
 export interface FakePlaylistItem {
   itemId: number;
@@ -44,10 +45,60 @@ export interface FakePlaylists {
   nextItemId: number;
   /** The last change's time: each change is later than the one before, even on a paused clock. */
   lastChange: number;
+  files: FakePlaylistFiles;
+}
+
+/** A file as the open dialog's answer reads it: the preview without its token, and the ids it matched, in order. */
+export interface ScriptedImport {
+  preview: Omit<PlaylistImportPreviewDto, "token">;
+  trackIds: number[];
+}
+
+/**
+ * The playlist file steps. The open dialog is a queue of answers: each `playlist_import_open`
+ * takes the next one (a file, kept waiting under a new token that replaces the last, or null:
+ * cancelled) and cancels when none is left. `playlist_import_confirm` with any other token than
+ * the waiting one answers PLAYLIST_IMPORT_NOTHING_PENDING. Each discard records the token that
+ * was waiting (null: none). The save dialog saves unless an answer is queued.
+ */
+export interface FakePlaylistFiles {
+  openDialog: (ScriptedImport | null)[];
+  saveDialog: boolean[];
+  nextToken: number;
+  pending: { token: number; trackIds: number[]; unmatched: number } | null;
+  discards: (number | null)[];
+}
+
+/** A file of `total` entries (the matched ones plus the unmatched total), with `changes` over an empty one. */
+export function scriptedImport(changes: Partial<ScriptedImport["preview"]> = {}, trackIds: number[] = []): ScriptedImport {
+  const preview: ScriptedImport["preview"] = {
+    suggestedName: "Imported",
+    legacyEncoding: false,
+    total: 0,
+    byPath: 0,
+    byKey: 0,
+    byTail: 0,
+    byTags: 0,
+    unmatched: [],
+    unmatchedTotal: 0,
+    skippedLines: 0,
+    truncated: 0,
+    ...changes,
+  };
+  if (changes.total === undefined) preview.total = preview.byPath + preview.byKey + preview.byTail + preview.byTags + preview.unmatchedTotal;
+  return { preview, trackIds };
 }
 
 export function emptyPlaylists(): FakePlaylists {
-  return { list: [], folders: [], nextId: 1, nextFolderId: 1, nextItemId: 1, lastChange: 0 };
+  return {
+    list: [],
+    folders: [],
+    nextId: 1,
+    nextFolderId: 1,
+    nextItemId: 1,
+    lastChange: 0,
+    files: { openDialog: [], saveDialog: [], nextToken: 1, pending: null, discards: [] },
+  };
 }
 
 export const fakePlaylistLimit = 1000;
@@ -356,6 +407,37 @@ export const playlistHandlers: CommandHandlers = {
     findPlaylist(s, args.id).pinned = args.pinned;
     announce(s);
     return null;
+  },
+  playlist_import_open: (s) => {
+    const files = s.playlists.files;
+    const answer = files.openDialog.shift() ?? null;
+    if (answer === null) return null;
+    const token = files.nextToken++;
+    files.pending = { token, trackIds: [...answer.trackIds], unmatched: answer.preview.unmatchedTotal };
+    return { ...answer.preview, token };
+  },
+  playlist_import_confirm: (s, args) => {
+    const files = s.playlists.files;
+    if (files.pending === null || files.pending.token !== args.token) {
+      throw commandError("PLAYLIST_IMPORT_NOTHING_PENDING", "no playlist file is waiting under this token", "warning");
+    }
+    const name = checkName(args.name);
+    if (live(s).length >= fakePlaylistLimit) throw commandError("PLAYLIST_LIMIT_REACHED", "playlist limit reached");
+    const pending = files.pending;
+    files.pending = null;
+    const id = addFakePlaylist(s.playlists, { name, trackIds: pending.trackIds });
+    announce(s);
+    return { playlist: toDto(s, findPlaylist(s, id)), imported: pending.trackIds.length, unmatched: pending.unmatched };
+  },
+  playlist_import_discard: (s) => {
+    const files = s.playlists.files;
+    files.discards.push(files.pending?.token ?? null);
+    files.pending = null;
+    return null;
+  },
+  playlist_export: (s, args) => {
+    findPlaylist(s, args.id);
+    return s.playlists.files.saveDialog.shift() ?? true;
   },
 };
 

@@ -2,7 +2,7 @@
 // today, in the core's wire form. A contract test holds their key sets to the core's samples.
 import { catalogueHandlers, emptyCatalogue, generatedAlbumRow, generatedArtistRow, type FakeCatalogue } from "./catalogue";
 import { emptyLabels, type FakeLabels } from "./labels";
-import { addFakePlaylist, addFakePlaylistFolder, emptyPlaylists, fakePlaylistDto, playlistHandlers, type FakePlaylists } from "./playlists";
+import { addFakePlaylist, addFakePlaylistFolder, emptyPlaylists, fakePlaylistDto, playlistHandlers, scriptedImport, type FakePlaylists } from "./playlists";
 import { libraryFoldersFor, type FakeLibraryFolders } from "./library-roots";
 import { emptyTrackLibrary, type FakeTrackLibrary } from "./track-library";
 import { emptyMetadataOverrides, type FakeMetadataOverrides } from "./metadata-overrides";
@@ -169,6 +169,13 @@ export const recordSamples = {
   PlaylistFolderDto: () => playlistHandlers.playlist_folder_list!(withPlaylist(), {})[0],
   PlaylistItemsPageDto: () => playlistHandlers.playlist_items!(withPlaylist(), { id: 1, offset: 0, limit: 1 }),
   AddResultDto: () => playlistHandlers.playlist_add_tracks!(withPlaylist(), { id: 1, trackIds: [1], at: null, onDuplicate: "skip" }),
+  PlaylistImportPreviewDto: () => ({ ...scriptedImport().preview, token: 1 }),
+  PlaylistImportResultDto: () => {
+    const s = withPlaylist();
+    s.playlists.files.openDialog.push(scriptedImport({ byPath: 1 }, [1]));
+    const opened = playlistHandlers.playlist_import_open!(s, {});
+    return playlistHandlers.playlist_import_confirm!(s, { token: opened?.token ?? 0, name: "Imported" });
+  },
   BackupInfoDto: (s: FakeState) => s.backups.info,
   BackupPreviewDto: () => ({ ...scriptedPreview(), token: 1 }),
   RestoreReportDto: () => emptyRestoreReport,

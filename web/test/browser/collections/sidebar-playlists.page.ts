@@ -119,7 +119,7 @@ test("without folders a playlist's menu offers no Move to; with one it does", as
   void fake;
   await openShell(page, product, { playlists: [{ name: "Mix" }] });
   await page.locator(playlistRow("Mix")).click({ button: "right" });
-  await expect(menu(page).getByRole("menuitem")).toHaveText(["Play", "Pin to top", "Rename", "Duplicate", "Move up", "Move down", "Delete"]);
+  await expect(menu(page).getByRole("menuitem")).toHaveText(["Play", "Pin to top", "Rename", "Duplicate", "Export as M3U8 (full paths)…", "Export as M3U8 (relative paths)…", "Move up", "Move down", "Delete"]);
   await page.keyboard.press("Escape");
   await page.getByRole("button", { name: "Playlist options" }).click();
   await page.getByRole("menuitem", { name: "New folder" }).click();
@@ -146,6 +146,8 @@ test.describe("from the keyboard", () => {
   test("Shift+F10 on a focused row opens the menu at the row; Escape gives the focus back", async ({ page, fake, product }) => {
   void fake;
     await openShell(page, product, fivePlaylists);
+    // Tall enough for the whole menu below the row, with its export items.
+    await page.setViewportSize({ width: 1400, height: 1300 });
     const row = page.locator(playlistRow("Two"));
     await row.focus();
     await page.keyboard.press("Shift+F10");
