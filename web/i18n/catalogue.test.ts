@@ -105,6 +105,7 @@ describe("the catalogue", () => {
     "components.output_device_settings",
     "components.replay_gain_settings",
     "components.equalizer_settings",
+    "components.visualizer_presets",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));
