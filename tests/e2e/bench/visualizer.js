@@ -1,8 +1,8 @@
 // The player bar spectrum's cost in the real program: a fixture tone plays on repeat on the null
 // sink at `visualizerFps` `sixty`, and over `seconds` of playback the CPU time (utime + stime
 // from /proc) of the web process (the program's WebKitWebProcess child) and of the program
-// itself is taken with the spectrum off, on, on without its glow, and in each other style. Prints each as a share of
-// one core and the difference between off and on. Goal: at most 5 % of one core.
+// itself is taken with the spectrum off, on, on without its glow, and in each other style. Prints
+// each as a share of one core and each one's difference from off. Goal: at most 5 % of one core.
 // Usage: node bench/visualizer.js <zuno_player> [seconds]
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
