@@ -51,7 +51,7 @@ for (const size of sizes) {
     test(`visualizer styles: ${style} at ${size.name}`, async ({ page, fake, gallery }) => {
       await page.addInitScript({ content: timingScript });
       await page.goto(`${gallery}/player/visualizer?playing=1&style=${style}&width=${size.width}&height=${size.height}`);
-      await expect(page.locator("[data-zuno=bench-visualizer] canvas")).toBeVisible();
+      await expect(page.locator("#bench-visualizer canvas")).toBeVisible();
       await expect.poll(() => fake.openChannels()).toHaveLength(1);
       const [channel] = await fake.openChannels();
       await page.evaluate(

@@ -72,7 +72,7 @@ export function VisualizerRow() {
       <div style={{ padding: 24, width: 640 }}>
         <VisualizerStylePicker presets={galleryPresets} />
         {benchPreset !== undefined && (
-          <div data-zuno="bench-visualizer" style={{ position: "fixed", left: 0, top: 0, ...benchSize }}>
+          <div id="bench-visualizer" style={{ position: "fixed", left: 0, top: 0, ...benchSize }}>
             <Visualizer preset={benchPreset} settings={{}} className="size-full" />
           </div>
         )}
