@@ -1,13 +1,15 @@
 // The player's views in the real program over the fixture library, on the null sink. The player
 // bar's spectrum, stored on in the page and at 60 frames a second through update_settings, draws
 // bars from the engine's own analysis frames while a tone plays on repeat, and sinks back to its
-// 2 px rest after a pause. The queue screen: "Night Transit" played into the queue shows Now
-// playing and its seven upcoming songs; removing two rows reaches the core and Undo brings its
-// exact order back; a pointer drag in WebKitGTK reorders the core's queue; Enter on a row makes it
-// the engine's track, heard on the sink. The now-playing view: "First Light" with the core's
-// format badges and its embedded cover through the `zuno` scheme, the window made fullscreen and
-// back, and the vinyl layout kept in the web view's storage over a restart. One library for the
-// whole file, one program start until that restart; the log is checked after every test.
+// 2 px rest after a pause; in the waveform style the engine's samples draw a line off the
+// middle, and the radial style stops drawing once paused. The queue screen: "Night Transit"
+// played into the queue shows Now playing and its seven upcoming songs; removing two rows reaches
+// the core and Undo brings its exact order back; a pointer drag in WebKitGTK reorders the core's
+// queue; Enter on a row makes it the engine's track, heard on the sink. The now-playing view:
+// "First Light" with the core's format badges and its embedded cover through the `zuno` scheme,
+// the window made fullscreen and back, and the vinyl layout kept in the web view's storage over a
+// restart. One library for the whole file, one program start until that restart; the log is
+// checked after every test.
 import { execFileSync } from "node:child_process";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
@@ -122,6 +124,26 @@ const tallestBar = `
   }
   return 0;`;
 
+// How far from the middle line, in CSS pixels, the canvas has drawn anything (-1 without one).
+const farthestFromMiddle = `
+  const canvas = document.querySelector(arguments[0] + " canvas");
+  const context = canvas?.getContext("2d");
+  if (!context || canvas.width === 0) return -1;
+  const { width, height } = canvas;
+  const data = context.getImageData(0, 0, width, height).data;
+  let farthest = 0;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) if (data[(y * width + x) * 4 + 3] > 0) farthest = Math.max(farthest, Math.abs(y + 0.5 - height / 2));
+  }
+  return (farthest * canvas.clientHeight) / height;`;
+
+// The canvas's pixels as one text, to compare two reads.
+const canvasPixels = `
+  const canvas = document.querySelector(arguments[0] + " canvas");
+  const context = canvas?.getContext("2d");
+  if (!context || canvas.width === 0) return "";
+  return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data).join(",");`;
+
 // Watches the spectrum from the page's own frames, so the time it takes to reach rest is not
 // stretched by the driver's round trips: how long after arming the bars first stand at rest.
 const restWatch = `
@@ -221,6 +243,49 @@ describe("the player's views in the program", () => {
     expect(restAfter).toBeLessThan(1_000);
     await sleep(500);
     expect(await barHeight()).toBe(2);
+  });
+
+  /** Reloads the page with the player bar drawing `style`, and plays the tone again. */
+  async function playInStyle(client, style) {
+    await client.executeScript(
+      "localStorage.setItem('zuno-visualizer-model', JSON.stringify({ state: { playerBarSpectrum: true, placementPresets: { 'player-bar': arguments[0] } }, version: 0 })); return null",
+      [style],
+    );
+    await client.refresh();
+    await waitForPage(client, `the page in the ${style} style`);
+    await waitFor(
+      () => client.executeScript("return document.querySelector(arguments[0] + ' [data-zuno=visualizer]')?.dataset.zunoPreset ?? null", [spectrum]),
+      15_000,
+      "the player bar's visualizer",
+      100,
+    ).then((shown) => expect(shown).toBe(style));
+    await invoke(client, "resume_track");
+    await waitFor(async () => (await engine()).status === "playing", 10_000, "the tone to play again");
+  }
+
+  it("in the waveform style draws the engine's waveform samples as a line that leaves the middle", async () => {
+    const client = page();
+    await playInStyle(client, "waveform");
+    const offset = await waitFor(async () => {
+      const farthest = await client.executeScript(farthestFromMiddle, [spectrum]);
+      return farthest > 9 ? farthest : null;
+    }, 15_000, "the line to leave the middle", 100);
+    expect(offset).toBeGreaterThan(9);
+  });
+
+  it("in the radial style stops drawing once paused", async () => {
+    const client = page();
+    await playInStyle(client, "radial");
+    await invoke(client, "pause_track");
+    await waitFor(async () => (await engine()).status === "paused", 10_000, "the core to report paused");
+    // Settled: two reads 500 ms apart show the same picture.
+    const still = await waitFor(async () => {
+      const before = await client.executeScript(canvasPixels, [spectrum]);
+      await sleep(500);
+      const after = await client.executeScript(canvasPixels, [spectrum]);
+      return before.length > 0 && before === after ? after : null;
+    }, 10_000, "the radial style to come to rest", 100);
+    expect(still.length).toBeGreaterThan(0);
   });
 
   it('plays "Night Transit": /queue shows Now playing and "Up next · 7"', async () => {

@@ -119,6 +119,7 @@ describe("the catalogue", () => {
     "components.karaoke",
     "components.no_lyrics_found",
     "components.empty_lyrics",
+    "components.visualizer_presets",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));

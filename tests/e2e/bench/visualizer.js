@@ -1,8 +1,8 @@
 // The player bar spectrum's cost in the real program: a fixture tone plays on repeat on the null
 // sink at `visualizerFps` `sixty`, and over `seconds` of playback the CPU time (utime + stime
 // from /proc) of the web process (the program's WebKitWebProcess child) and of the program
-// itself is taken with the spectrum off, on, and on without its glow. Prints each as a share of
-// one core and the difference between off and on. Goal: at most 5 % of one core.
+// itself is taken with the spectrum off, on, on without its glow, and in each other style. Prints
+// each as a share of one core and each one's difference from off. Goal: at most 5 % of one core.
 // Usage: node bench/visualizer.js <zuno_player> [seconds]
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
@@ -48,6 +48,7 @@ try {
     { name: "spectrum off", on: false, state: { playerBarSpectrum: false } },
     { name: "spectrum on", on: true, state: { playerBarSpectrum: true } },
     { name: "spectrum on, no glow", on: true, state: { playerBarSpectrum: true, presetSettings: { "spectrum-bars": { glow: false } } } },
+    ...["mirror-bars", "radial", "waveform", "particles"].map((style) => ({ name: `${style} on`, on: true, state: { playerBarSpectrum: true, placementPresets: { "player-bar": style } } })),
   ];
   for (const { name, on, state } of variants) {
     await client.executeScript("localStorage.setItem('zuno-visualizer-model', JSON.stringify({ state: arguments[0], version: 0 })); return null", [state]);
@@ -73,6 +74,8 @@ try {
 
 console.log(`visualizer in the program, ${seconds} s of playback at sixty on the null sink (% of one core)`);
 for (const row of rows) console.log(`${row.name.padEnd(20)}: web process ${row.web.toFixed(2)} %, program ${row.program.toFixed(2)} %`);
-const [off, on] = rows;
-const difference = on.web + on.program - (off.web + off.program);
-console.log(`difference (web process and program): ${difference.toFixed(2)} % of one core (goal: at most 5 %)`);
+const [off] = rows;
+for (const row of rows.slice(1)) {
+  const difference = row.web + row.program - (off.web + off.program);
+  console.log(`${row.name.padEnd(20)}: ${difference.toFixed(2)} % of one core above no visualizer (goal: at most 5 %)`);
+}

@@ -1,7 +1,8 @@
 // The visualizer's pickers and drivers over the fake core. The style picker and the settings
 // panel list the page's styles and a test-only WebGL2 style; `webgl=1` adds a visualizer of that
 // style whose drawer counts what the driver asks of it (`window.__webglDrawer`), and `playing=1`
-// sets the player playing.
+// sets the player playing, and `style=<id>&width=<px>&height=<px>` adds a visualizer of that page
+// style at that size, fixed at the window's top left (the benchmark's canvas).
 import { QueryClientProvider } from "@tanstack/react-query";
 
 import { queryClient } from "../../ipc/query-client";
@@ -60,6 +61,9 @@ const webglTestPreset: VisualizerPreset = {
 
 const galleryPresets = [...visualizerPresets, webglTestPreset];
 
+const benchPreset = visualizerPresets.find((preset) => preset.id === params.get("style"));
+const benchSize = { width: Number(params.get("width") ?? 96), height: Number(params.get("height") ?? 32) };
+
 if (window.location.pathname === "/player/visualizer" && params.get("playing") === "1") playerStore.setState({ status: "playing" });
 
 export function VisualizerRow() {
@@ -67,6 +71,11 @@ export function VisualizerRow() {
     <QueryClientProvider client={queryClient}>
       <div style={{ padding: 24, width: 640 }}>
         <VisualizerStylePicker presets={galleryPresets} />
+        {benchPreset !== undefined && (
+          <div id="bench-visualizer" style={{ position: "fixed", left: 0, top: 0, ...benchSize }}>
+            <Visualizer preset={benchPreset} settings={{}} className="size-full" />
+          </div>
+        )}
         {params.get("webgl") === "1" && <Visualizer preset={webglTestPreset} settings={{}} className="mt-4 h-24 w-48" />}
       </div>
     </QueryClientProvider>

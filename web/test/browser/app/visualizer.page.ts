@@ -1,7 +1,8 @@
 // The visualizers against the fake core: the player bar's spectrum on the product page (its
 // stream, its bars from the frames, and its closing on pause, on a hidden page and in a narrow
-// window), and on the gallery the style picker, the settings panel and a WebGL2 drawer that
-// loses and regains its context.
+// window; the waveform style's samples and the power saver's stand-in for the particles), and on
+// the gallery the style picker with every style's thumbnail and settings, the settings panel and
+// a WebGL2 drawer that loses and regains its context.
 import type { Page } from "@playwright/test";
 
 import { defaultFakeState } from "../../fake-core/records";
@@ -80,10 +81,68 @@ function firstBarColor(page: Page): Promise<number[]> {
   return page.locator(`${spectrum} canvas`).evaluate((canvas: HTMLCanvasElement) => [...(canvas.getContext("2d")?.getImageData(1, canvas.height - 1, 1, 1).data ?? [])]);
 }
 
+/** A frame with waveform samples: a sine of `amplitude` (of 127) over the 512 samples. */
+function waveformFrameText(amplitude: number): string {
+  const bytes = new Uint8Array(569);
+  bytes[0] = 1;
+  bytes[1] = 2;
+  bytes[6] = 120;
+  bytes[7] = 160;
+  bytes[8] = 48;
+  bytes.fill(120, 9, 57);
+  for (let i = 0; i < 512; i++) bytes[57 + i] = Math.round(amplitude * Math.sin((2 * Math.PI * i) / 64)) & 0xff;
+  return Buffer.from(bytes).toString("base64");
+}
+
+/** How far from the middle line, in CSS pixels, the canvas has drawn anything. */
+function farthestFromMiddle(page: Page): Promise<number> {
+  return page.locator(`${spectrum} canvas`).evaluate((canvas: HTMLCanvasElement) => {
+    const context = canvas.getContext("2d");
+    if (!context) return -1;
+    const { width, height } = canvas;
+    const data = context.getImageData(0, 0, width, height).data;
+    let farthest = 0;
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) if ((data[(y * width + x) * 4 + 3] as number) > 0) farthest = Math.max(farthest, Math.abs(y + 0.5 - height / 2));
+    }
+    return (farthest * canvas.clientHeight) / height;
+  });
+}
+
 const pause = (fake: FakeCoreControl) => fake.emit("audio:state-changed", engine({ status: "paused" }));
 
 test.describe("the player bar's spectrum", () => {
   test.use({ seed: false });
+
+  test("in the waveform style asks for waveform samples and draws them as a line that leaves the middle", async ({ page, fake, product }) => {
+    await openWithSpectrum(page, fake, product, "display", { placementPresets: { "player-bar": "waveform" } });
+    await expect(page.locator(`${spectrum} [data-zuno=visualizer]`)).toHaveAttribute("data-zuno-preset", "waveform");
+    await expect.poll(async () => (await fake.argsOf("analysis_subscribe")).map(({ waveform }) => waveform)).toEqual([true]);
+    await expect.poll(() => fake.openChannels()).toHaveLength(1);
+    // At rest a flat line: its glow and width stay near the middle.
+    await expect.poll(() => farthestFromMiddle(page)).toBeGreaterThan(0);
+    expect(await farthestFromMiddle(page)).toBeLessThan(8);
+    const [channel] = await fake.openChannels();
+    await page.evaluate(
+      ([id, text]) => {
+        const ipc = (window as unknown as { __ZUNO_IPC__: { frames(i: number, f: string[]): void } }).__ZUNO_IPC__;
+        (window as unknown as { __pump: number }).__pump = window.setInterval(() => ipc.frames(id, [text]), 16);
+      },
+      [channel as number, waveformFrameText(100)] as const,
+    );
+    await expect.poll(() => farthestFromMiddle(page)).toBeGreaterThan(11);
+    await stopPump(page);
+  });
+
+  test("under power saver draws the spectrum bars in place of the heavy particles", async ({ page, fake, product }) => {
+    await storeModel(page, { playerBarSpectrum: true, placementPresets: { "player-bar": "particles" } });
+    await startWith(page, fake, settingsWith({ appearance: { visualizerPowerSaver: true } }));
+    await fake.beforeLoad("reply", "get_audio_state", engine());
+    await fake.beforeLoad("reply", "tracks_by_ids", [trackRowFixture(7, { title: "First song" })]);
+    await page.goto(`${product}/home`);
+    await expect(page.locator(`${spectrum} [data-zuno=visualizer]`)).toHaveAttribute("data-zuno-preset", "spectrum-bars", { timeout: 15_000 });
+    await expect.poll(async () => (await fake.argsOf("analysis_subscribe")).map(({ waveform }) => waveform)).toEqual([false]);
+  });
 
   test("is off by default and asks for no stream", async ({ page, fake, product }) => {
     await startWith(page, fake, settingsWith({}));
@@ -164,7 +223,7 @@ test.describe("the style picker and the settings panel", () => {
   test("list the offered styles, mark the chosen one, note WebGL, and store the settings at once", async ({ page, gallery }) => {
     await page.goto(`${gallery}/player/visualizer`);
     const styles = page.getByRole("group", { name: "Visualizer style" }).getByRole("button");
-    await expect(styles).toHaveCount(2);
+    await expect(styles).toHaveCount(6);
     const bars = page.locator("button[data-zuno-preset=spectrum-bars]");
     const webgl = page.locator("button[data-zuno-preset=gallery-webgl]");
     await expect(bars).toHaveAttribute("aria-pressed", "true");
@@ -192,6 +251,33 @@ test.describe("the style picker and the settings panel", () => {
     await expect(note).toBeVisible();
     await expect(panel).toHaveText("This style has no settings.");
     expect((await storedModel(page)).selectedModelId).toBe("gallery-webgl");
+  });
+
+  test("offer every style with its thumbnail and its own settings", async ({ page, gallery }) => {
+    await page.goto(`${gallery}/player/visualizer`);
+    const panel = page.locator("[data-zuno=preset-settings]");
+    const styles: [string, string, string[], string[]][] = [
+      ["spectrum-bars", "Spectrum bars", ["Gap between bars"], ["Rounded bars", "Mirror from the center", "Peak caps", "Glow"]],
+      ["mirror-bars", "Mirror bars", ["Gap between bars"], ["Centre line", "Glow"]],
+      ["radial", "Radial", ["Number of bars", "Inner circle"], ["Slow rotation", "Glow"]],
+      ["waveform", "Waveform", ["Line width", "Height"], ["Glow"]],
+      ["particles", "Particles", ["Max particles"], []],
+    ];
+    for (const [id, name, sliders, switches] of styles) {
+      const button = page.locator(`button[data-zuno-preset=${id}]`);
+      await expect(button).toContainText(name);
+      await expect(button.locator("svg[viewBox='0 0 28 18']")).toHaveCount(1);
+      expect(await button.locator("svg > *").count()).toBeGreaterThan(0);
+      await button.click();
+      await expect(button).toHaveAttribute("aria-pressed", "true");
+      await expect(panel.getByRole("slider")).toHaveCount(sliders.length);
+      for (const slider of sliders) await expect(panel.getByRole("slider", { name: slider })).toBeVisible();
+      await expect(panel.getByRole("switch")).toHaveCount(switches.length);
+      for (const toggle of switches) await expect(panel.getByRole("switch", { name: toggle })).toBeVisible();
+    }
+    await expect(page.locator("button[data-zuno-preset=radial] svg line")).toHaveCount(12);
+    await expect(page.locator("button[data-zuno-preset=particles] svg circle")).toHaveCount(9);
+    expect((await storedModel(page)).selectedModelId).toBe("particles");
   });
 
   test("a stored style that is not offered is replaced by the first offered one", async ({ page, gallery }) => {

@@ -1,67 +1,34 @@
 // The default style: a row of bars, one per band group, over a gradient towards the foreground
 // colour at the top, with falling peak caps and a soft glow. When playback stops the bars sink
 // to rest at 0.03 of the height and the caps land, and the drawer reports that it has settled.
-import type { DisplayFrame } from "../../display-frame";
-import type { DrawState, DrawingContext, VisualizerDrawer } from "../../preset-types";
-import { BandShaper } from "../toolkit/band-shaper";
+import type { DrawingContext, VisualizerDrawer } from "../../preset-types";
 import { GlowLayer } from "../toolkit/glow-layer";
+import { GroupValues } from "../toolkit/group-values";
 import { lerp } from "../toolkit/lerp";
 import { PeakCaps } from "../toolkit/peak-caps";
 import { PresenceFader } from "../toolkit/presence-fader";
-import { resample, restLevel } from "../toolkit/resample";
-import { settle } from "../toolkit/settle";
+import { numberSetting, toggleSetting } from "../toolkit/setting-readers";
 import { maxBars, spectrumBarCount, spectrumBarGroup, spectrumGroupCount } from "./spectrum-bars-layout";
 
-const settleTau = 0.12;
 const capHeight = 3;
 
-const numberSetting = (value: unknown, fallback: number) => (typeof value === "number" && Number.isFinite(value) ? value : fallback);
-const toggleSetting = (value: unknown, fallback: boolean) => (typeof value === "boolean" ? value : fallback);
 
 export function createSpectrumBarsDrawer(): VisualizerDrawer {
   let context: CanvasRenderingContext2D | null = null;
   let width = 1;
   let height = 1;
   let scale = 1;
-  const shaper = new BandShaper();
+  const values = new GroupValues(maxBars);
+  const groups = values.values;
   const caps = new PeakCaps(maxBars);
   const fader = new PresenceFader();
   const glow = new GlowLayer();
-  const groups = new Float32Array(maxBars).fill(restLevel);
   const tops = new Float32Array(maxBars);
-  let groupCount = 0;
-  let moving = false;
   let playing = false;
   let gradient: CanvasGradient | null = null;
   let gradientKey = "";
 
   const snap = (value: number) => Math.round(value * scale) / scale;
-
-  function updateValues(frame: DisplayFrame, dt: number, state: DrawState, count: number, showCaps: boolean): void {
-    const shaped = shaper.shape(frame.bands, dt, state.active);
-    if (state.active) {
-      resample(shaped, count, groups, true);
-      moving = true;
-    } else if (moving && count === groupCount) {
-      let arrived: boolean;
-      if (state.reducedMotion) {
-        groups.fill(restLevel, 0, count);
-        caps.reset();
-        arrived = true;
-      } else {
-        arrived = settle(groups, count, restLevel, dt, settleTau);
-      }
-      const landed = !showCaps || caps.update(groups, count, dt);
-      if (arrived && landed) moving = false;
-      groupCount = count;
-      return;
-    } else {
-      groups.fill(restLevel, 0, count);
-      moving = false;
-    }
-    groupCount = count;
-    if (showCaps && moving) caps.update(groups, count, dt);
-  }
 
   function barsPath(target: CanvasRenderingContext2D, bars: number, slot: number, barWidth: number, rounded: boolean, zone: number, part: "solid" | "gradient"): void {
     const radius = Math.min(4, barWidth / 2);
@@ -110,7 +77,8 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
       const slot = width / bars;
       const barWidth = Math.max(1, slot - (slot * gap) / 100);
       const count = spectrumGroupCount(bars, mirror);
-      updateValues(frame, dt, state, count, showCaps);
+      values.update(frame.bands, dt, state.active, state.reducedMotion, count, showCaps ? caps : null);
+      const moving = values.moving;
       const capsShown = showCaps && moving;
       if (!capsShown) caps.reset();
 
@@ -172,13 +140,12 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
       }
       ctx.globalAlpha = 1;
     },
-    settled: () => playing || (!moving && fader.settled),
+    settled: () => playing || (!values.moving && fader.settled),
     dispose: () => {
       glow.dispose();
       caps.reset();
       fader.reset();
-      shaper.reset();
-      moving = false;
+      values.reset();
     },
   };
 }

@@ -1,0 +1,167 @@
+// A steady trace of the waveform: the window is triggered on a rising zero crossing so that a
+// tone stands still, the level is kept so that quiet music still fills the height, and a soft
+// echo trails the line. When the samples stop the line flattens onto the middle.
+import type { DrawingContext, VisualizerDrawer } from "../../preset-types";
+import { GlowLayer } from "../toolkit/glow-layer";
+import { lerp } from "../toolkit/lerp";
+import { PresenceFader } from "../toolkit/presence-fader";
+import { numberSetting, toggleSetting } from "../toolkit/setting-readers";
+import { chooseWindowStart, windowLength } from "./waveform-trigger";
+
+export const maxPoints = 1024;
+const maxSamples = 4096;
+const levelTau = 1.5;
+const flattenTau = 0.08;
+const echoTau = 0.09;
+const flatDistance = 0.5;
+
+export function createWaveformDrawer(): VisualizerDrawer {
+  let context: CanvasRenderingContext2D | null = null;
+  let width = 1;
+  let height = 1;
+  let scale = 1;
+  const fader = new PresenceFader();
+  /** The last window shown, and its length (0 when none). */
+  const previous = new Float32Array(maxSamples);
+  let previousLength = 0;
+  /** The points as offsets from the middle line, in CSS pixels (down is positive). */
+  const points = new Float32Array(maxPoints);
+  const echo = new Float32Array(maxPoints);
+  let pointCount = 0;
+  let echoCount = 0;
+  let level = 0;
+  /** A wave is on screen, live or flattening. */
+  let shown = false;
+  let playing = false;
+
+  function readWave(samples: Float32Array, dt: number, amplitudeSetting: number): void {
+    const length = Math.min(maxSamples, windowLength(samples.length));
+    const start = chooseWindowStart(samples, length, previousLength === length ? previous : null);
+    let peak = 0;
+    for (let k = 0; k < length; k++) {
+      const sample = samples[start + k] as number;
+      previous[k] = sample;
+      peak = Math.max(peak, Math.abs(sample));
+    }
+    previousLength = length;
+    level = peak >= level ? peak : level + (peak - level) * (1 - Math.exp(-Math.max(0, dt) / levelTau));
+    const gain = Math.max(1, Math.min(3, 0.8 / Math.max(0.05, level)));
+    const amplitude = (height / 2) * 0.9 * (amplitudeSetting / 100) * gain;
+    const count = Math.max(2, Math.min(maxPoints, length, Math.floor(width / 2)));
+    for (let j = 0; j < count; j++) {
+      const from = Math.floor((j * length) / count);
+      const to = Math.max(from + 1, Math.floor(((j + 1) * length) / count));
+      let sum = 0;
+      for (let k = from; k < to; k++) sum += samples[start + k] as number;
+      points[j] = -Math.min(1, Math.max(-1, sum / (to - from))) * amplitude;
+    }
+    pointCount = count;
+    shown = true;
+  }
+
+  function flatten(dt: number, instant: boolean): void {
+    const k = instant ? 1 : 1 - Math.exp(-Math.max(0, dt) / flattenTau);
+    let flat = true;
+    for (let j = 0; j < pointCount; j++) {
+      const offset = (points[j] as number) * (1 - k);
+      points[j] = offset;
+      if (Math.abs(offset) > flatDistance) flat = false;
+    }
+    if (flat) middleLine();
+  }
+
+  function middleLine(): void {
+    shown = false;
+    pointCount = 2;
+    points[0] = 0;
+    points[1] = 0;
+  }
+
+  function trace(ctx: CanvasRenderingContext2D, values: Float32Array, count: number): void {
+    const middle = height / 2;
+    ctx.beginPath();
+    for (let j = 0; j < count; j++) {
+      const x = (j / (count - 1)) * width;
+      const y = middle + (values[j] as number);
+      if (j === 0) ctx.moveTo(x, y);
+      else ctx.lineTo(x, y);
+    }
+  }
+
+  return {
+    init: (drawingContext: DrawingContext) => {
+      context = "getImageData" in drawingContext ? drawingContext : null;
+    },
+    resize: (w, h, s) => {
+      width = w;
+      height = h;
+      scale = s;
+      echoCount = 0;
+      middleLine();
+    },
+    render: (frame, dt, state) => {
+      playing = state.active;
+      const lineWidth = numberSetting(state.settings.width, 2);
+      const glowOn = toggleSetting(state.settings.glow, true) && !state.lite;
+      const beat = state.active && !state.reducedMotion ? frame.beat : 0;
+      const presence = fader.update(state.active, dt, state.reducedMotion);
+      if (state.active && frame.hasWaveform && frame.waveform.length > 1) {
+        readWave(frame.waveform, dt, numberSetting(state.settings.amplitude, 100));
+      } else if (shown) flatten(dt, state.reducedMotion);
+      else middleLine();
+
+      if (echoCount !== pointCount) {
+        for (let j = 0; j < pointCount; j++) echo[j] = points[j] as number;
+        echoCount = pointCount;
+      } else {
+        const k = 1 - Math.exp(-Math.max(0, dt) / echoTau);
+        for (let j = 0; j < pointCount; j++) echo[j] = (echo[j] as number) + ((points[j] as number) - (echo[j] as number)) * k;
+      }
+      if (context === null) return;
+      const ctx = context;
+      const { primary, foreground } = state.colors;
+      ctx.lineJoin = "round";
+      ctx.lineCap = "round";
+      ctx.strokeStyle = primary;
+
+      if (shown && !state.lite) {
+        ctx.globalAlpha = 0.28 * presence;
+        ctx.lineWidth = lineWidth;
+        trace(ctx, echo, echoCount);
+        ctx.stroke();
+      }
+      trace(ctx, points, pointCount);
+      if (glowOn) {
+        ctx.globalAlpha = Math.min(1, lerp(0.1, 0.2, presence) + 0.25 * beat);
+        ctx.lineWidth = lineWidth * 5;
+        ctx.stroke();
+      }
+      ctx.globalAlpha = lerp(0.35, 0.95, presence);
+      ctx.lineWidth = lineWidth * (1 + 0.8 * beat);
+      ctx.stroke();
+      if (shown) {
+        ctx.globalAlpha = 0.85 * presence;
+        ctx.strokeStyle = foreground;
+        ctx.lineWidth = Math.max(1, 0.4 * lineWidth);
+        ctx.stroke();
+      }
+      if (!state.lite && GlowLayer.fits(width, height, scale)) {
+        ctx.lineTo(width, height / 2);
+        ctx.lineTo(0, height / 2);
+        ctx.closePath();
+        ctx.globalAlpha = (0.1 + 0.1 * beat) * presence;
+        ctx.fillStyle = primary;
+        ctx.fill();
+      }
+      ctx.globalAlpha = 1;
+    },
+    settled: () => playing || (!shown && fader.settled),
+    dispose: () => {
+      fader.reset();
+      previousLength = 0;
+      level = 0;
+      echoCount = 0;
+      middleLine();
+    },
+  };
+}
