@@ -232,6 +232,8 @@ describe("finding music in the program", () => {
         "the play of Glass Field to reach the history",
         250,
       );
+      // Nothing plays on past this play, so the history the next steps read holds no newer one.
+      await invoke(client, "pause_track");
       await goTo(client, "/history");
       const shown = await waitFor(
         async () => {
@@ -257,7 +259,10 @@ describe("finding music in the program", () => {
       await client.refresh();
       await waitForPage(client, "the History screen after the reload");
       await waitFor(async () => ((await historyRowsShown(client)).length === rowsBefore - 1 ? true : null), 15_000, "the history read again without the play", 200);
-      expect((await playsOf(client, glassField.id)).map((event) => event.eventId)).not.toContain(play.eventId);
+      // A play recorded after the removal may take the removed row's id again: the removed play is
+      // known by its id and its start together.
+      const left = (await playsOf(client, glassField.id)).filter((event) => event.eventId === play.eventId && event.startedAt === play.startedAt);
+      expect(left).toEqual([]);
     });
 
     it('"Clear history", confirmed, leaves "Nothing played yet" and the song with no plays', async () => {
