@@ -22,6 +22,8 @@ import { nowPlayingOverlayStore } from "../now-playing/now-playing-overlay-store
 import { NowPlayingView } from "../now-playing/now-playing-view";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
 import { PlayerBar } from "../player/player-bar";
+import { CommandPalette } from "../palette/command-palette";
+import { SearchPaletteProviders } from "../palette/search-providers";
 import { OnboardingWizard } from "../settings/onboarding/onboarding-wizard";
 import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
 import { useLanguageSync } from "./language-sync";
@@ -92,11 +94,13 @@ export function AppRoot() {
       </AppShell>
       <ShortcutsHost />
       <ShortcutsOverlay />
+      <CommandPalette />
+      <SearchPaletteProviders />
       <LabelPickerHost />
       <PlaylistPickerHost />
       {nowPlayingOpen && <NowPlayingView />}
-      {/* CommandPalette with its providers, the smart playlist and import hosts, KaraokeView
-          and the lyrics dialogs come with their views. */}
+      {/* The smart playlist and import hosts, KaraokeView and the lyrics dialogs come with their
+          views. */}
       <MetadataEditDialogHost />
     </div>
   );

@@ -77,6 +77,7 @@ describe("the catalogue", () => {
 
   // Groups whose every manifest key the catalogue already holds: a key dropped from one shows here.
   it.each([
+    "components.command_palette",
     "components.dnd",
     "components.now_playing",
     "components.playlists",
