@@ -3,7 +3,7 @@
 // sections do not blink; the keys of the field move the active option and run it, and running
 // closes the palette before the item runs.
 import { Search } from "lucide-react";
-import { useEffect, useId, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useId, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
@@ -81,7 +81,8 @@ function runItem(item: PaletteItem): void {
 function usePalettePasses(text: string): PassState {
   const [state, setState] = useState<PassState>({ answers: new Map(), busy: false });
   const last = useRef<PaletteAnswers>(new Map());
-  useEffect(() => {
+  // Before paint, so the commands of each letter are drawn in the frame that shows the letter.
+  useLayoutEffect(() => {
     const controller = new AbortController();
     const providers = orderedProviders(paletteProviderRegistry.getState().providers);
     runPalettePass(providers, text.trim(), controller.signal, last.current, (next) => {

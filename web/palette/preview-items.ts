@@ -4,6 +4,7 @@
 import type { QueryClient } from "@tanstack/react-query";
 
 import { uiLog } from "../ipc/ui-log";
+import type { PaletteAnswer, PaletteItem } from "./palette-providers";
 import { searchPreviewOptions, type SearchPreview } from "../search/search-preview";
 
 export const previewWaitMs = 200;
@@ -28,9 +29,7 @@ function pause(ms: number, signal: AbortSignal): Promise<boolean> {
   });
 }
 
-/** The preview of `query` for the palette, or undefined: too short, aborted meanwhile, or failed. */
-export async function palettePreview(client: QueryClient, query: string, signal: AbortSignal): Promise<SearchPreview | undefined> {
-  if (Array.from(query).length < previewMinLength) return undefined;
+async function palettePreview(client: QueryClient, query: string, signal: AbortSignal): Promise<SearchPreview | undefined> {
   if (!(await pause(previewWaitMs, signal))) return undefined;
   try {
     // The palette shows a failed preview as empty sections and logs it, without a toast.
@@ -39,4 +38,11 @@ export async function palettePreview(client: QueryClient, query: string, signal:
     if (!signal.aborted) uiLog.warn("The palette's search preview failed:", error);
     return undefined;
   }
+}
+
+/** A music section's answer: nothing at once for a query under 2 code points, else the items
+ * `toItems` makes of the preview once it is there (none when aborted or failed). */
+export function previewAnswer(client: QueryClient, query: string, signal: AbortSignal, toItems: (preview: SearchPreview) => PaletteItem[]): PaletteAnswer {
+  if (Array.from(query).length < previewMinLength) return [];
+  return palettePreview(client, query, signal).then((preview) => (preview ? toItems(preview) : []));
 }

@@ -8,12 +8,11 @@ import { useEffect, useRef } from "react";
 
 import { translate } from "../i18n/translate";
 import { queryKeys } from "../ipc/query-keys";
-import { usePlayAlbumTile } from "../library/play-tiles";
+import { playArtistByName, usePlayAlbumTile } from "../library/play-tiles";
 import { rememberSearch } from "../search/use-recent-searches";
 import { playSearchTracks } from "../search/use-search-playback";
-import { playArtistByName } from "../library/play-tiles";
 import type { AlbumRowDto, Settings } from "../ipc/generated/wire-types";
-import { palettePreview } from "./preview-items";
+import { previewAnswer } from "./preview-items";
 import { registerPaletteProvider, type PaletteItem, type PaletteProvider } from "./palette-providers";
 
 const group = (name: string) => `components.command_palette.group_${name}`;
@@ -45,12 +44,10 @@ function searchProviders({ client, openSearch, playAlbum }: SearchActions): Pale
       id: "search-tracks",
       groupLabel: group("tracks"),
       order: 10,
-      getItems: async (query, signal) => {
-        const preview = await palettePreview(client, query, signal);
-        const tracks = preview?.tracks ?? [];
-        const ids = tracks.map((track) => track.id);
-        return tracks.map(
-          (track, index): PaletteItem => ({
+      getItems: (query, signal) =>
+        previewAnswer(client, query, signal, ({ tracks }) => {
+          const ids = tracks.map((track) => track.id);
+          return tracks.map((track, index) => ({
             id: `track:${track.id}`,
             label: track.title || track.album,
             description: track.artist,
@@ -59,18 +56,16 @@ function searchProviders({ client, openSearch, playAlbum }: SearchActions): Pale
               rememberSearch(client, query);
               return playSearchTracks(ids, index, query);
             },
-          }),
-        );
-      },
+          }));
+        }),
     },
     {
       id: "search-albums",
       groupLabel: group("albums"),
       order: 11,
-      getItems: async (query, signal) => {
-        const preview = await palettePreview(client, query, signal);
-        return (preview?.albums ?? []).map(
-          (album): PaletteItem => ({
+      getItems: (query, signal) =>
+        previewAnswer(client, query, signal, ({ albums }) =>
+          albums.map((album) => ({
             id: `album:${album.albumId}`,
             label: album.album || album.artist,
             description: album.artist,
@@ -79,18 +74,16 @@ function searchProviders({ client, openSearch, playAlbum }: SearchActions): Pale
               rememberSearch(client, query);
               return playAlbum(album);
             },
-          }),
-        );
-      },
+          })),
+        ),
     },
     {
       id: "search-artists",
       groupLabel: group("artists"),
       order: 12,
-      getItems: async (query, signal) => {
-        const preview = await palettePreview(client, query, signal);
-        return (preview?.artists ?? []).map(
-          (artist): PaletteItem => ({
+      getItems: (query, signal) =>
+        previewAnswer(client, query, signal, ({ artists }) =>
+          artists.map((artist) => ({
             id: `artist:${artist.artistId}`,
             label: artist.artist,
             description: translate("components.command_palette.songs_item", { count: artist.trackCount }),
@@ -99,9 +92,8 @@ function searchProviders({ client, openSearch, playAlbum }: SearchActions): Pale
               rememberSearch(client, query);
               return playArtistByName(artist, "screens.search.failed_play");
             },
-          }),
-        );
-      },
+          })),
+        ),
     },
     {
       id: "search-all",
