@@ -21,9 +21,9 @@ const typedAnswers = [
 
 // The page's layers, bottom first: the texts (`i18n/`), the kit of controls (`ui/`), the core's
 // side (`ipc/`), the shortcut registry (`shortcuts/`), the features (`library/`, `home/`, `genres/`, `years/`, `folders/`, `albums/`, `artists/`, `search/`, `liked/`, `history/`, `queue/`, `player/`, `now-playing/`, `visualizer/`,
-// `collections/`, `theming/`, `settings/`, `lyrics/`) and the application (`app/`). A module imports only from its own
+// `palette/`, `collections/`, `theming/`, `settings/`, `lyrics/`) and the application (`app/`). A module imports only from its own
 // layer or those below it; the generated wire types count as the bottom.
-const features = ["library", "home", "genres", "years", "folders", "albums", "artists", "search", "liked", "history", "queue", "player", "now-playing", "visualizer", "collections", "theming", "settings", "lyrics"];
+const features = ["library", "home", "genres", "years", "folders", "albums", "artists", "search", "liked", "history", "queue", "player", "now-playing", "visualizer", "palette", "collections", "theming", "settings", "lyrics"];
 /**
  * @param {string} folder
  * @param {string[]} above

@@ -4,8 +4,10 @@
 // read back from the core's settings after a reload, and an album liked on its page that heads
 // the Liked screen's albums until it is unliked there, and the History screen over the core's
 // real listening history: "Glass Field" played to its end on the null sink shows under Today,
-// one play removed from the page is gone from the core, and clearing leaves no plays at all. One
-// program start and one library for the whole file; the log is checked after every test.
+// one play removed from the page is gone from the core, and clearing leaves no plays at all; the
+// command palette opened by Ctrl+K and by the title bar, going to the settings and playing the
+// preview's songs. One program start and one library for the whole file; the log is checked
+// after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
@@ -277,6 +279,92 @@ describe("finding music in the program", () => {
       );
       expect(await invoke(client, "history_page", { args: { limit: 100 } })).toEqual({ events: [], tracks: [], next: null });
       expect((await invoke(client, "track_details", { trackId: glassField.id })).stats.playCount).toBe(0);
+    });
+  });
+  describe("the command palette", () => {
+    const palette = '[data-zuno="command-palette-dialog"]';
+    const paletteField = `${palette} [data-zuno-part="input"]`;
+    const songOptions = `${palette} [role="group"][data-group="search-tracks"] [data-zuno-part="option"]`;
+    const keys = { control: "\uE009", down: "\uE015", escape: "\uE00C" };
+
+    async function press(client, ...values) {
+      await client.performActions([
+        { type: "key", id: "keyboard", actions: [...values.map((value) => ({ type: "keyDown", value })), ...[...values].reverse().map((value) => ({ type: "keyUp", value }))] },
+      ]);
+      await client.releaseActions();
+    }
+
+    const waitForPalette = (client, what) =>
+      waitFor(() => client.executeScript("return document.activeElement?.matches(arguments[0]) || null", [paletteField]), 10_000, what, 50);
+    const waitForClosed = (client, what) => waitFor(() => client.executeScript("return document.querySelector(arguments[0]) === null || null", [palette]), 10_000, what, 50);
+
+    it("Ctrl+K opens it in WebKitGTK; \"settings\" and Enter lead to the settings", async () => {
+      const client = page();
+      await goTo(client, "/home");
+      await press(client, keys.control, "k");
+      await waitForPalette(client, "the palette's field to take focus");
+      await client.elementSendKeys(await element(client, paletteField), "settings");
+      await waitFor(
+        async () => ((await texts(client, `${palette} [data-group="actions"] [data-zuno-part="option"]`))[0]?.startsWith("Go to Settings") ? true : null),
+        10_000,
+        "Go to Settings first among the commands",
+        50,
+      );
+      await press(client, enter);
+      await waitForClosed(client, "the palette to close");
+      await waitFor(() => client.executeScript("return location.pathname === '/settings' || null", []), 10_000, "the settings screen", 50);
+    });
+
+    it('"glass", the arrows to the first song and Enter queue the preview\'s songs with the search as the source, and remember "glass"', async () => {
+      const client = page();
+      await goTo(client, "/home");
+      await press(client, keys.control, "k");
+      await waitForPalette(client, "the palette's field to take focus");
+      await client.elementSendKeys(await element(client, paletteField), "glass");
+      await waitFor(async () => ((await texts(client, songOptions)).length > 0 ? true : null), 15_000, "the songs of the preview", 100);
+      const firstSong = await client.executeScript("return document.querySelector(arguments[0]).id", [songOptions]);
+      for (let step = 0; step < 60; step += 1) {
+        const active = await client.executeScript("return document.querySelector(arguments[0]).getAttribute('aria-activedescendant')", [paletteField]);
+        if (active === firstSong) break;
+        await press(client, keys.down);
+      }
+      expect(await client.executeScript("return document.querySelector(arguments[0]).getAttribute('aria-activedescendant')", [paletteField])).toBe(firstSong);
+      await press(client, enter);
+      await waitForClosed(client, "the palette to close");
+      const queue = await waitFor(
+        async () => {
+          const state = await invoke(client, "get_queue_state");
+          return state.source?.kind === "search" && state.source.label === "glass" && state.currentIndex === 0 ? state : null;
+        },
+        15_000,
+        "the palette's search in the core's queue",
+        200,
+      );
+      const preview = await invoke(client, "tracks_page", {
+        args: {
+          filter: { text: "glass", rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
+          sort: "relevance",
+          dir: "desc",
+          offset: 0,
+          limit: 8,
+        },
+      });
+      expect(queue.entries.map((entry) => entry.trackId)).toEqual(preview.rows.map((row) => row.id));
+      await waitFor(
+        async () => ((await invoke(client, "get_settings")).general.recentSearches.includes("glass") ? true : null),
+        10_000,
+        "the core to hold glass among the recent searches",
+        100,
+      );
+    });
+
+    it("the title bar's search button opens it", async () => {
+      const client = page();
+      await goTo(client, "/home");
+      await client.elementClick(await element(client, '[data-zuno="top-bar"] [data-zuno-part="search"]'));
+      await waitForPalette(client, "the palette's field to take focus");
+      await press(client, keys.escape);
+      await waitForClosed(client, "the palette to close");
     });
   });
 });

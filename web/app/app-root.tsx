@@ -25,6 +25,8 @@ import { nowPlayingOverlayStore } from "../now-playing/now-playing-overlay-store
 import { NowPlayingView } from "../now-playing/now-playing-view";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
 import { PlayerBar } from "../player/player-bar";
+import { CommandPalette } from "../palette/command-palette";
+import { SearchPaletteProviders } from "../palette/search-providers";
 import { OnboardingWizard } from "../settings/onboarding/onboarding-wizard";
 import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
 import { useLanguageSync } from "./language-sync";
@@ -96,12 +98,13 @@ export function AppRoot() {
       </AppShell>
       <ShortcutsHost />
       <ShortcutsOverlay />
+      <CommandPalette />
+      <SearchPaletteProviders />
       <LabelPickerHost />
       <PlaylistPickerHost />
       <PlaylistImportHost />
       {nowPlayingOpen && <NowPlayingView />}
-      {/* CommandPalette with its providers, the smart playlist host and the lyrics
-          dialogs come with their views. */}
+      {/* The smart playlist host and the lyrics dialogs come with their views. */}
       <MetadataEditDialogHost />
       {karaoke && <KaraokeView />}
     </div>

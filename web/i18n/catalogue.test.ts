@@ -78,6 +78,7 @@ describe("the catalogue", () => {
   // Groups whose every manifest key the catalogue already holds: a key dropped from one shows here.
   it.each([
     "components.album_cover",
+    "components.command_palette",
     "components.dnd",
     "components.now_playing",
     "components.playlists",

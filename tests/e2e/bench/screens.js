@@ -5,7 +5,8 @@
 // core command alone through `invoke`. Then the Search screen's preview while typing (queries of
 // 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
-// typing), the Liked screen's albums with 5,000 liked albums, the History screen over 300,000
+// typing), the command palette (Ctrl+K to its focused field, and a letter to its updated list),
+// the Liked screen's albums with 5,000 liked albums, the History screen over 300,000
 // plays added once to the kept profile (its first page, and the timeline scrolled through 2,000
 // plays: frame times, the longest frame, and the time the scroll waited at the end of the loaded
 // pages, beside the core's first and twentieth page alone), theme changes over the Tracks screen,
@@ -456,6 +457,104 @@ const typingArmScript = `
   };
   requestAnimationFrame(frame);
   return null;`;
+
+// Arms the page for one Ctrl+K: the key's event time, then each animation frame until the one in
+// which the palette's field has focus.
+const paletteArmScript = `
+  const marks = { key: null, shown: null };
+  window.__zunoPaletteMarks = marks;
+  document.addEventListener("keydown", (event) => { marks.key = event.timeStamp; }, { capture: true, once: true });
+  const frame = (time) => {
+    if (marks.key !== null && document.activeElement?.matches('[data-zuno="command-palette-dialog"] [data-zuno-part="input"]')) {
+      marks.shown = time;
+      return;
+    }
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return null;`;
+
+// Arms the palette for one typed letter: the key's event time, the first frame in which the field
+// shows the text and the list has changed since the key, and the longest gap between frames.
+const paletteLetterScript = `
+  const [text] = arguments;
+  const field = document.querySelector('[data-zuno="command-palette-dialog"] [data-zuno-part="input"]');
+  const list = document.querySelector('[data-zuno="command-palette-dialog"] [role="listbox"]');
+  const marks = { key: null, shown: null, longestGap: 0 };
+  window.__zunoPaletteLetter = marks;
+  let changed = false;
+  const observer = new MutationObserver(() => { if (marks.key !== null) changed = true; });
+  observer.observe(list, { childList: true, subtree: true, characterData: true });
+  document.addEventListener("keydown", (event) => { marks.key = event.timeStamp; }, { capture: true, once: true });
+  let previous = null;
+  const frame = (time) => {
+    if (previous !== null) marks.longestGap = Math.max(marks.longestGap, time - previous);
+    previous = time;
+    if (marks.key !== null && field.value === text && changed) {
+      marks.shown = time;
+      observer.disconnect();
+      return;
+    }
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return null;`;
+
+const ctrlK = [
+  { type: "keyDown", value: "\uE009" },
+  { type: "keyDown", value: "k" },
+  { type: "keyUp", value: "k" },
+  { type: "keyUp", value: "\uE009" },
+];
+
+/** Ctrl+K openings of the palette over the Home screen with all the shell's actions, the first
+ * apart, then the letters of "go to settings" typed one at a time into it. */
+async function paletteRows(client) {
+  await client.executeScript(pathLinkScript, ["/home"]);
+  await click(client, "#zuno-bench-path");
+  const openings = [];
+  const paletteOpen = () => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"]\') !== null', []);
+  const escape = async () => {
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+    await client.releaseActions();
+    await waitFor(async () => !(await paletteOpen()), 15_000, "the palette to close", 20);
+  };
+  for (let i = 0; i < navigations; i++) {
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await client.executeScript(paletteArmScript, []);
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
+    await client.releaseActions();
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoPaletteMarks", []);
+      return held.shown !== null ? held : null;
+    }, 15_000, "the palette's field with focus", 20);
+    openings.push(marks.shown - marks.key);
+    await escape();
+  }
+  console.log(`Palette Ctrl+K to the frame with its field focused: first ${openings[0]?.toFixed(1)} ms, all ${figures(openings)} (goal: p95 <= 50 ms, the first included)`);
+
+  await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
+  await client.releaseActions();
+  await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
+  const letters = [];
+  let longestGap = 0;
+  const word = "go to settings";
+  for (let i = 0; i < word.length; i++) {
+    await client.executeScript(paletteLetterScript, [word.slice(0, i + 1)]);
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
+    await client.releaseActions();
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoPaletteLetter", []);
+      return held.shown !== null ? held : null;
+    }, 2_000, "the commands after a letter", 20).catch(() => null);
+    if (marks) {
+      letters.push(marks.shown - marks.key);
+      longestGap = Math.max(longestGap, marks.longestGap);
+    }
+  }
+  console.log(`${"".padEnd(10)} a letter to the frame with the updated list ${figures(letters)} over ${letters.length} letters, longest gap between frames ${longestGap.toFixed(1)} ms (goals: <= 16.7 ms; no task above 50 ms); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  await escape();
+}
 
 /** Typed queries of 1, 3 and 8 characters on the Search screen, each another query. */
 async function typingRows(client) {
@@ -1087,6 +1186,7 @@ try {
     if (screen.goalMs) console.log(`${"".padEnd(10)} first paint p95 ${percentile(firstPaint, 95)} ms, content p95 ${percentile(content, 95)} ms, against the goal of ${screen.goalMs} ms`);
   }
   await typingRows(client);
+  await paletteRows(client);
   await themeRows(client);
   await historyScrollRows(client);
   await timeFolderPlay(client, rootId);

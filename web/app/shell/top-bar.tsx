@@ -1,12 +1,15 @@
 // The title bar: the window buttons (left or right, only with the custom title bar and loaded
-// settings), Back and Forward, the side panel and Settings buttons. With the custom title bar
-// a press on its empty part moves the window and a double click toggles maximize.
+// settings), Back and Forward, the search button that opens the command palette, the side panel
+// and Settings buttons. With the custom title bar a press on its empty part moves the window and
+// a double click toggles maximize.
 import { useNavigate } from "@tanstack/react-router";
-import { PanelRightClose, PanelRightOpen, Settings } from "lucide-react";
+import { PanelRightClose, PanelRightOpen, Search, Settings } from "lucide-react";
 import type { MouseEvent } from "react";
 
 import { useTranslator } from "../../i18n/translate";
 import { windowApi } from "../../ipc/window-api";
+import { commandPaletteStore } from "../../palette/palette-store";
+import { ShortcutKeys } from "../../shortcuts/kbd";
 import { IconButton } from "../../ui/icon-button";
 import { HistoryButtons } from "./history-buttons";
 import { useTitleBarSettings, type ShellLayout, type ShellLayoutSetter } from "./shell-layout";
@@ -42,8 +45,20 @@ export function TopBar({ layout, setLayout }: TopBarProps) {
     >
       {windowControlsLeft && controls}
       <HistoryButtons />
-      {/* The search button that opens CommandPalette comes with the command palette. */}
-      <div className="min-w-0 flex-1 self-stretch" />
+      <div className="flex min-w-0 flex-1 items-center justify-center self-stretch">
+        <button
+          type="button"
+          data-zuno-part="search"
+          onClick={() => commandPaletteStore.getState().setOpen(true)}
+          className="flex h-8 w-full min-w-0 max-w-[28rem] items-center gap-2 rounded-md border border-border bg-muted/50 px-3 text-sm text-muted-foreground hover:bg-muted focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
+        >
+          <Search size={16} aria-hidden="true" className="shrink-0" />
+          <span className="min-w-0 flex-1 truncate text-left">{t("search")}</span>
+          <span aria-hidden="true" className="inline-flex shrink-0">
+            <ShortcutKeys binding="Ctrl+K" />
+          </span>
+        </button>
+      </div>
       {/* The "Mini player" button comes with the compact players. */}
       <IconButton
         label={layout.rightPanelOpen ? t("hide_right_panel") : t("show_right_panel")}

@@ -13,6 +13,7 @@ import { LanguageRow } from "./language-row";
 import { MenusRow } from "./menus-row";
 import { OverlaysRow } from "./overlays-row";
 import { OverridesRow } from "./overrides-row";
+import { PaletteRow } from "./palette-row";
 import { PlaylistsRow } from "./playlists-row";
 import { PolicyRow } from "./policy-row";
 import { RoutesRow } from "./routes-row";
@@ -45,6 +46,7 @@ export const rows: Record<string, () => ReactElement> = {
   "/ui/dnd": () => <DndRow />,
   "/ui/menus": () => <MenusRow />,
   "/ui/overlays": () => <OverlaysRow />,
+  "/ui/palette": () => <PaletteRow />,
   "/ui/shortcuts": () => <ShortcutsRow />,
   "/ui/slider": () => <SliderRow />,
   "/ui/toasts": () => <ToastsRow />,

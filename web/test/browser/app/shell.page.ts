@@ -39,8 +39,10 @@ test.describe("the title bar", () => {
     await page.locator(`${topBar} [data-zuno=history-buttons] button`).last().click();
     expect(await callsOf(fake, "window_start_drag")).toHaveLength(0);
 
+    // The middle holds the search button: the empty part just left of it.
     const bar = await page.locator(topBar).boundingBox();
-    await page.mouse.dblclick((bar?.width ?? 0) / 2, (bar?.height ?? 0) / 2);
+    const search = await page.locator(`${topBar} [data-zuno-part=search]`).boundingBox();
+    await page.mouse.dblclick((search?.x ?? 0) - 8, (bar?.y ?? 0) + (bar?.height ?? 0) / 2);
     await expect.poll(async () => (await callsOf(fake, "window_toggle_maximize")).length).toBe(1);
     // The reply is the new state.
     await expect(maximize).toHaveAccessibleName("Restore");

@@ -1,0 +1,13 @@
+// Whether the command palette is open. Its text, results and active option live in the dialog
+// and are rebuilt on each opening.
+import { createStore } from "zustand/vanilla";
+
+interface PaletteState {
+  open: boolean;
+  setOpen: (open: boolean) => void;
+}
+
+export const commandPaletteStore = createStore<PaletteState>((set) => ({
+  open: false,
+  setOpen: (open) => set({ open }),
+}));

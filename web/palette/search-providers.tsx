@@ -1,0 +1,129 @@
+// The palette's search sections, registered while the full window is mounted: the recent
+// searches for an empty query, the preview's songs, albums and artists, and "See all results".
+// Every run remembers the query as a recent search.
+import { useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { useRouter } from "@tanstack/react-router";
+import { Disc3, History, Music, Search, User } from "lucide-react";
+import { useEffect, useRef } from "react";
+
+import { translate } from "../i18n/translate";
+import { queryKeys } from "../ipc/query-keys";
+import { playArtistByName, usePlayAlbumTile } from "../library/play-tiles";
+import { rememberSearch } from "../search/use-recent-searches";
+import { playSearchTracks } from "../search/use-search-playback";
+import type { AlbumRowDto, Settings } from "../ipc/generated/wire-types";
+import { previewAnswer } from "./preview-items";
+import { registerPaletteProvider, type PaletteItem, type PaletteProvider } from "./palette-providers";
+
+const group = (name: string) => `components.command_palette.group_${name}`;
+const iconClass = "size-4 text-muted-foreground";
+
+interface SearchActions {
+  client: QueryClient;
+  openSearch: (query: string) => void;
+  playAlbum: (row: AlbumRowDto) => Promise<void>;
+}
+
+function searchProviders({ client, openSearch, playAlbum }: SearchActions): PaletteProvider[] {
+  const searchFor = (query: string) => {
+    rememberSearch(client, query);
+    openSearch(query);
+  };
+  return [
+    {
+      id: "search-recent",
+      groupLabel: group("recent"),
+      order: -1,
+      getItems: (query) => {
+        if (query !== "") return [];
+        const recent = client.getQueryData<Settings>(queryKeys.settings())?.general.recentSearches ?? [];
+        return recent.map((entry, index): PaletteItem => ({ id: `recent:${index}`, label: entry, icon: <History className={iconClass} aria-hidden />, run: () => searchFor(entry) }));
+      },
+    },
+    {
+      id: "search-tracks",
+      groupLabel: group("tracks"),
+      order: 10,
+      getItems: (query, signal) =>
+        previewAnswer(client, query, signal, ({ tracks }) => {
+          const ids = tracks.map((track) => track.id);
+          return tracks.map((track, index) => ({
+            id: `track:${track.id}`,
+            label: track.title || track.album,
+            description: track.artist,
+            icon: <Music className={iconClass} aria-hidden />,
+            run: () => {
+              rememberSearch(client, query);
+              return playSearchTracks(ids, index, query);
+            },
+          }));
+        }),
+    },
+    {
+      id: "search-albums",
+      groupLabel: group("albums"),
+      order: 11,
+      getItems: (query, signal) =>
+        previewAnswer(client, query, signal, ({ albums }) =>
+          albums.map((album) => ({
+            id: `album:${album.albumId}`,
+            label: album.album || album.artist,
+            description: album.artist,
+            icon: <Disc3 className={iconClass} aria-hidden />,
+            run: () => {
+              rememberSearch(client, query);
+              return playAlbum(album);
+            },
+          })),
+        ),
+    },
+    {
+      id: "search-artists",
+      groupLabel: group("artists"),
+      order: 12,
+      getItems: (query, signal) =>
+        previewAnswer(client, query, signal, ({ artists }) =>
+          artists.map((artist) => ({
+            id: `artist:${artist.artistId}`,
+            label: artist.artist,
+            description: translate("components.command_palette.songs_item", { count: artist.trackCount }),
+            icon: <User className={iconClass} aria-hidden />,
+            run: () => {
+              rememberSearch(client, query);
+              return playArtistByName(artist, "screens.search.failed_play");
+            },
+          })),
+        ),
+    },
+    {
+      id: "search-all",
+      groupLabel: group("search"),
+      order: 100,
+      getItems: (query) =>
+        query === ""
+          ? []
+          : [{ id: "search-all", label: translate("components.command_palette.see_all", { query }), icon: <Search className={iconClass} aria-hidden />, run: () => searchFor(query) }],
+    },
+  ];
+}
+
+/** Registers the search sections while mounted. */
+export function SearchPaletteProviders() {
+  const client = useQueryClient();
+  const router = useRouter();
+  const playAlbum = usePlayAlbumTile();
+  const latest = useRef({ router, playAlbum });
+  useEffect(() => {
+    latest.current = { router, playAlbum };
+  });
+  useEffect(() => {
+    const providers = searchProviders({
+      client,
+      openSearch: (query) => void latest.current.router.navigate({ to: "/search", search: { q: query, tab: "all" } }),
+      playAlbum: (row) => latest.current.playAlbum(row),
+    });
+    const unregister = providers.map(registerPaletteProvider);
+    return () => unregister.forEach((stop) => stop());
+  }, [client]);
+  return null;
+}

@@ -1,0 +1,208 @@
+// The command palette on the product page against the fake core: Ctrl+K from a screen's field
+// and from its own, the top bar's button, the commands for one letter, the shared preview after
+// its pause, the keys of the field, what the music items play, the recent searches, a failing
+// preview, and quick typing against a slow core.
+import type { Page } from "@playwright/test";
+
+import { clockRounds, expect, test, throttleCpu, typeQuickly, type FakeCoreControl } from "../fixtures";
+import { settingsWith, startWith } from "../seeded-settings";
+import { catalogueScene } from "./scene";
+
+const dialog = "[data-zuno=command-palette-dialog]";
+const field = `${dialog} [data-zuno-part=input]`;
+const options = `${dialog} [data-zuno-part=option]`;
+const section = (id: string) => `${dialog} [role=group][data-group=${id}]`;
+const filterBox = "[data-zuno=track-list-toolbar] [data-zuno-part=filter]";
+const previewCommands = ["tracks_page", "albums_page", "artists_page"];
+
+/** The search preview's calls so far (the ones of 8 rows), with the text each asked for. */
+async function previewCalls(fake: FakeCoreControl) {
+  return (await fake.calls())
+    .filter((call) => previewCommands.includes(call.command))
+    .map((call) => {
+      const args = call.args.args as { filter?: { text: string | null }; text?: string | null; limit: number };
+      return { command: call.command, text: args.filter ? args.filter.text : args.text, limit: args.limit };
+    })
+    .filter((call) => call.limit === 8 && call.text !== null && call.text !== "");
+}
+
+const optionLabels = (page: Page, group: string) => page.locator(`${section(group)} [data-zuno-part=option] span.truncate:first-child`);
+
+async function openShell(page: Page, product: string, path = "/home") {
+  await catalogueScene(page, { tracks: 30, albums: 3, artists: 5 });
+  await page.goto(`${product}${path}`);
+  await expect(page.locator("[data-zuno=app-shell]")).toBeVisible({ timeout: 15_000 });
+}
+
+async function openPalette(page: Page) {
+  await page.keyboard.press("Control+k");
+  await expect(page.locator(field)).toBeFocused();
+}
+
+test.describe("opening and closing", () => {
+  test("Ctrl+K opens the palette from the Tracks filter box; Ctrl+K in the palette closes it and focus goes back to the box", async ({ page, fake, product }) => {
+    void fake;
+    await openShell(page, product, "/tracks");
+    await page.locator(filterBox).focus();
+    await openPalette(page);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toBeVisible();
+    await expect(page.locator(field)).toHaveAttribute("role", "combobox");
+    await expect(page.locator(field)).toHaveAccessibleName("Search music and commands");
+    await expect(page.locator(field)).toHaveAttribute("placeholder", "Search music or type a command…");
+    await page.keyboard.press("Control+k");
+    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect(page.locator(filterBox)).toBeFocused();
+    // Escape closes it too.
+    await openPalette(page);
+    await page.keyboard.press("Escape");
+    await expect(page.locator(dialog)).toHaveCount(0);
+  });
+
+  test("the top bar's search button opens it without starting a window drag", async ({ page, fake, product }) => {
+    await openShell(page, product);
+    const button = page.locator("[data-zuno=top-bar] [data-zuno-part=search]");
+    await expect(button).toHaveAccessibleName("Search or run a command");
+    await expect(button.locator("[data-zuno=kbd]")).toHaveText(["Ctrl", "K"]);
+    await button.click();
+    await expect(page.locator(field)).toBeFocused();
+    expect((await fake.calls()).filter((call) => call.command === "window_start_drag")).toHaveLength(0);
+  });
+});
+
+test.describe("what it lists", () => {
+  test("one letter shows the commands and the see-all item but no music, and asks no preview", async ({ page, fake, product }) => {
+    await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
+    await openShell(page, product);
+    await openPalette(page);
+    await page.locator(field).pressSequentially("g");
+    await page.clock.runFor(1000);
+    await expect(page.locator(section("actions"))).toBeVisible();
+    await expect(page.locator(section("search-all"))).toHaveText(/See all results for “g”/);
+    for (const music of ["search-tracks", "search-albums", "search-artists"]) await expect(page.locator(section(music))).toHaveCount(0);
+    expect(await previewCalls(fake)).toEqual([]);
+    // The palette's own actions are not listed.
+    await expect(page.locator(options, { hasText: "Open the command palette" })).toHaveCount(0);
+  });
+
+  test("\"set\" ranks Go to Settings first among the commands, and Enter leads to the settings", async ({ page, fake, product }) => {
+    void fake;
+    await openShell(page, product);
+    await openPalette(page);
+    await page.locator(field).fill("set");
+    await expect(optionLabels(page, "actions").first()).toHaveText("Go to Settings");
+    await page.keyboard.press("Enter");
+    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect.poll(() => new URL(page.url()).pathname).toBe("/settings");
+  });
+
+  test("after 200 ms one set of three preview calls feeds all three sections; a changed query keeps the old songs until its answer", async ({ page, fake, product }) => {
+    await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
+    await openShell(page, product);
+    await page.clock.pauseAt(new Date("2026-01-02T03:10:00Z"));
+    await openPalette(page);
+    await page.locator(field).pressSequentially("track 1");
+    await page.clock.runFor(190);
+    expect(await previewCalls(fake)).toEqual([]);
+    await page.clock.runFor(20);
+    await expect.poll(async () => (await previewCalls(fake)).length, clockRounds).toBe(3);
+    expect((await previewCalls(fake)).map((call) => call.command).sort()).toEqual(["albums_page", "artists_page", "tracks_page"]);
+    await expect(page.locator(`${section("search-tracks")} [data-zuno-part=option]`)).toHaveCount(8);
+    await expect(page.locator(`${dialog} [role=listbox]`)).toHaveAttribute("aria-busy", "false");
+
+    await fake.hold("tracks_page");
+    await page.locator(field).fill("track 2");
+    await page.clock.runFor(250);
+    await expect.poll(async () => (await previewCalls(fake)).length, clockRounds).toBe(6);
+    await expect(page.locator(`${dialog} [role=listbox]`)).toHaveAttribute("aria-busy", "true");
+    await expect(optionLabels(page, "search-tracks").first()).toHaveText("Track 19");
+    await fake.release("tracks_page");
+    await expect(optionLabels(page, "search-tracks").first()).toHaveText("Track 29");
+  });
+
+  test("a failing preview empties the three music sections only", async ({ page, fake, product }) => {
+    await openShell(page, product);
+    await fake.reject("albums_page", { code: "SOMETHING_UNLISTED", message: "refused", severity: "high" });
+    await openPalette(page);
+    await page.locator(field).fill("track");
+    await expect(page.locator(section("search-all"))).toBeVisible();
+    await expect.poll(async () => (await previewCalls(fake)).length).toBe(3);
+    await expect(page.locator(`${dialog} [role=listbox]`)).toHaveAttribute("aria-busy", "false");
+    for (const music of ["search-tracks", "search-albums", "search-artists"]) await expect(page.locator(section(music))).toHaveCount(0);
+    await expect(page.locator(section("actions"))).toBeVisible();
+  });
+});
+
+test.describe("the recent searches", () => {
+  test.use({ seed: false });
+
+  test("an empty query lists the recent searches first, in their stored order", async ({ page, fake, product }) => {
+    await startWith(page, fake, settingsWith({ general: { recentSearches: ["dusk", "glass", "Track 1"] } }));
+    await openShell(page, product);
+    await openPalette(page);
+    await expect(page.locator(`${dialog} [role=group]`).first()).toHaveAttribute("data-group", "search-recent");
+    await expect(optionLabels(page, "search-recent")).toHaveText(["dusk", "glass", "Track 1"]);
+    await page.keyboard.press("Enter");
+    await expect.poll(() => new URL(page.url()).pathname).toBe("/search");
+    expect(new URL(page.url()).searchParams.get("q")).toContain("dusk");
+  });
+});
+
+test.describe("running items", () => {
+  test("arrows wrap from the last option to the first; Enter closes the palette before the song plays", async ({ page, fake, product }) => {
+    await openShell(page, product);
+    await openPalette(page);
+    await page.locator(field).fill("track 2");
+    await expect(page.locator(`${section("search-tracks")} [data-zuno-part=option]`)).toHaveCount(8);
+    const all = page.locator(options);
+    const count = await all.count();
+    await page.keyboard.press("End");
+    await expect(all.nth(count - 1)).toHaveAttribute("aria-selected", "true");
+    await page.keyboard.press("ArrowDown");
+    await expect(all.first()).toHaveAttribute("aria-selected", "true");
+    await expect(page.locator(field)).toHaveAttribute("aria-activedescendant", (await all.first().getAttribute("id")) ?? "");
+    await page.keyboard.press("ArrowUp");
+    await expect(all.nth(count - 1)).toHaveAttribute("aria-selected", "true");
+
+    // The third song: Home, then down past the commands to the songs.
+    await page.keyboard.press("Home");
+    const songs = page.locator(`${section("search-tracks")} [data-zuno-part=option]`);
+    while ((await songs.nth(2).getAttribute("aria-selected")) !== "true") await page.keyboard.press("ArrowDown");
+    await fake.hold("play_queue");
+    await page.keyboard.press("Enter");
+    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect.poll(() => fake.argsOf("play_queue")).toHaveLength(1);
+    expect((await fake.argsOf("play_queue"))[0]).toEqual({ trackIds: [29, 28, 27, 26, 25, 24, 23, 22], startIndex: 2, source: { kind: "search", id: null, label: "track 2" } });
+    await fake.release("play_queue");
+    const written = (await fake.argsOf("update_settings")).map((args) => (args.update as { value: { recentSearches?: string[] } }).value.recentSearches);
+    expect(written).toContainEqual(["track 2"]);
+  });
+
+  test("an artist plays everything by its name", async ({ page, fake, product }) => {
+    await openShell(page, product);
+    await openPalette(page);
+    await page.locator(field).fill("artist 0001");
+    const artist = page.locator(`${section("search-artists")} [data-zuno-part=option]`).first();
+    await expect(artist).toBeVisible();
+    const name = (await artist.locator("span.truncate").first().textContent()) ?? "";
+    await artist.click();
+    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect.poll(() => fake.argsOf("get_artist_detail")).toHaveLength(1);
+    expect((await fake.argsOf("get_artist_detail"))[0]).toMatchObject({ artist: name });
+  });
+
+  test("\"glass field\" typed 5 ms apart against a core that answers after 300 ms stays whole in the field and in the last preview", async ({ page, fake, product }) => {
+    test.setTimeout(90_000);
+    await openShell(page, product);
+    for (const command of previewCommands) await fake.slow(command, 300);
+    await openPalette(page);
+    const unthrottle = await throttleCpu(page, 4);
+    const text = "glass field";
+    await typeQuickly(page, text.slice(0, 5));
+    await new Promise((resolve) => setTimeout(resolve, 205));
+    await typeQuickly(page, text.slice(5));
+    await expect(page.locator(field)).toHaveValue(text);
+    await unthrottle();
+    await expect.poll(async () => (await previewCalls(fake)).at(-1)?.text, { timeout: 15_000 }).toBe(text);
+    await expect(page.locator(field)).toHaveValue(text);
+  });
+});
