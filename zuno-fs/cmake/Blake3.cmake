@@ -11,6 +11,9 @@ if(NOT EXISTS ${ZUNO_BLAKE3_DIR}/blake3.h)
   message(FATAL_ERROR "BLAKE3 C sources not found under /usr/share/cargo/registry: run scripts/setup")
 endif()
 message(STATUS "BLAKE3 C sources: ${ZUNO_BLAKE3_DIR}")
+file(STRINGS ${ZUNO_BLAKE3_DIR}/blake3.h zuno_blake3_version REGEX "^#define BLAKE3_VERSION_STRING +\"")
+string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" zuno_blake3_version "${zuno_blake3_version}")
+zuno_note_built_library(BLAKE3 "${zuno_blake3_version}")
 
 set(zuno_blake3_sources
   ${ZUNO_BLAKE3_DIR}/blake3.c
