@@ -6,7 +6,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
 import { invoke, waitForRender } from "./support/page.js";
-import { startProgram } from "./support/program.js";
+import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
 
@@ -83,5 +83,12 @@ describe("the listening history in the program", () => {
       100,
     );
     expect(await invoke(client, "history_page", { args: { limit: 100 } })).toEqual({ events: [], tracks: [], next: null });
+  });
+
+  // The program ends through its own shutdown, so nothing of it outlives the file.
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
   });
 });
