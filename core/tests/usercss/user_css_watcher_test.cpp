@@ -98,26 +98,32 @@ TEST_F(UserCssWatcherTest, ABurstOfWritesGivesOneEventAfterTheLastOnesQuietTime)
     // Five writes 20 ms apart are one burst only if none of the gaps grew near the quiet time;
     // on a loaded machine a sleep can, and then the try proves nothing and is made again.
     for (int attempt = 0; attempt < 5; ++attempt) {
+        // `first` is taken before the first write, `last_began` just before the last one
+        // starts: the watcher can only have seen the last write after `last_began`.
         WatchClock::time_point first;
-        WatchClock::time_point last;
+        WatchClock::time_point last_began;
+        WatchClock::time_point last_ended;
         bool burst = true;
         for (int i = 0; i < 5; ++i) {
             if (i > 0)
                 std::this_thread::sleep_for(milliseconds(20));
             const auto before = WatchClock::now();
-            if (i > 0 && before - last >= kCssQuiet / 2)
+            if (i > 0 && before - last_ended >= kCssQuiet / 2)
                 burst = false;
-            save_in_place(config_ / "css/custom.css", "a{order:" + std::to_string(i) + "}");
-            last = WatchClock::now();
             if (i == 0)
-                first = last;
+                first = before;
+            save_in_place(config_ / "css/custom.css", "a{order:" + std::to_string(i) + "}");
+            last_began = before;
+            last_ended = WatchClock::now();
+            if (last_ended - before >= kCssQuiet / 2)
+                burst = false;
         }
         if (!burst) {
             std::this_thread::sleep_for(kBurstsApart);
             (void)taken();
             continue;
         }
-        const auto seen = after(last);
+        const auto seen = after(last_ended);
         stop();  // a second event would be sent now at the latest
         std::size_t events = 0;
         for (auto at : seen)
@@ -125,7 +131,7 @@ TEST_F(UserCssWatcherTest, ABurstOfWritesGivesOneEventAfterTheLastOnesQuietTime)
         for (auto at : taken())
             events += at >= first ? 1 : 0;
         ASSERT_EQ(events, 1u);
-        EXPECT_GE(seen.back() - last, kCssQuiet);
+        EXPECT_GE(seen.back() - last_began, kCssQuiet);
         return;
     }
     GTEST_SKIP() << "the machine never made five writes within the quiet time";
@@ -271,12 +277,15 @@ TEST_F(UserCssWatcherTest, ASaveThroughTheProgramGivesItsOwnEventAndThenTheWatch
         return seen.size() >= 2;
     }));
     stop();
-    EXPECT_TRUE(taken().empty());
+    for (auto at : taken())
+        seen.push_back(at);
     EXPECT_GE(seen[0], asked);
     EXPECT_LE(seen[0], answered);
-    // The file's last change came after the call was made: the watcher waited its quiet time
-    // from there.
-    EXPECT_GE(seen[1] - asked, kCssQuiet);
+    // The file's changes all came after the call was made: the watcher waited its quiet time
+    // from there. A save whose steps (temporary file, flush, rename) spread over more than the
+    // quiet time on a slow disk is seen as two bursts, which is right.
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GE(seen[i] - asked, kCssQuiet) << "watcher event " << i;
 }
 
 }  // namespace
