@@ -16,6 +16,7 @@
 #include "lib/sqlite/connection.hpp"
 #include "library_copy.hpp"
 #include "percentiles.hpp"
+#include "query_plan.hpp"
 #include "zuno/core/enrich/enrich_shared.hpp"
 #include "zuno/core/enrich/enrich_status.hpp"
 #include "zuno/core/enrich/program_enrich_host.hpp"
@@ -37,15 +38,6 @@ constexpr std::int64_t kMatchedTracks = 30'000;
 void exec(Connection& db, const std::string& sql) {
     if (auto done = db.exec(sql); !done)
         throw std::runtime_error(sql + ": " + done.error().text());
-}
-
-void print_plan(Connection& db, const char* what, const std::string& sql) {
-    auto plan = db.prepare("EXPLAIN QUERY PLAN " + sql);
-    if (!plan)
-        throw std::runtime_error(plan.error().text());
-    std::fprintf(stderr, "-- plan of %s\n", what);
-    while (*plan->step())
-        std::fprintf(stderr, "   %s\n", plan->text_at(3).value_or("?").c_str());
 }
 
 std::int64_t now_ms() {
@@ -111,10 +103,10 @@ struct EnrichLibrary {
         for (const auto feature : {EnrichStoreFeature::Lyrics, EnrichStoreFeature::Covers,
                                    EnrichStoreFeature::ArtistInfo}) {
             const std::string name(store::enrich::enrich_feature_name(feature));
-            print_plan(*db, ("count_enrich_left " + name).c_str(),
-                       store::enrich::count_enrich_left_sql(feature));
-            print_plan(*db, ("find_enrich_candidates " + name).c_str(),
-                       store::enrich::find_enrich_candidates_sql(feature));
+            zuno::bench::print_query_plan(*db, ("count_enrich_left " + name).c_str(),
+                                          store::enrich::count_enrich_left_sql(feature));
+            zuno::bench::print_query_plan(*db, ("find_enrich_candidates " + name).c_str(),
+                                          store::enrich::find_enrich_candidates_sql(feature));
         }
     }
     ~EnrichLibrary() { store::close_store_pools(*store); }

@@ -6,6 +6,8 @@
 // Benchmark prints.
 #include <benchmark/benchmark.h>
 
+#include "query_plan.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -85,12 +87,7 @@ struct FolderLibrary {
         for (const auto& [what, sql] :
              {std::pair{"the top level", store::folders_sql::kTopPaths},
               std::pair{"a level below the top", store::folders_sql::kFolderRestsBelow}}) {
-            auto plan = db->prepare("EXPLAIN QUERY PLAN " + std::string(sql));
-            if (!plan)
-                throw std::runtime_error(plan.error().text());
-            std::fprintf(stderr, "-- plan of %s\n", what);
-            while (*plan->step())
-                std::fprintf(stderr, "   %s\n", plan->text_at(3).value_or("?").c_str());
+            zuno::bench::print_query_plan(*db, what, sql);
         }
     }
 

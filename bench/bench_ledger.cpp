@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "lib/sqlite/connection.hpp"
+#include "query_plan.hpp"
 #include "zuno/core/ledger/daily_snapshot.hpp"
 #include "zuno/core/ledger/ledger_snapshots.hpp"
 #include "zuno/store/ledger.hpp"
@@ -31,15 +32,6 @@ using store::sqlite::Connection;
 void check(const std::expected<void, store::sqlite::Error>& done, const char* what) {
     if (!done)
         throw std::runtime_error(std::string(what) + ": " + done.error().text());
-}
-
-void print_plan(Connection& db, const char* what, const std::string& sql) {
-    auto plan = db.prepare("EXPLAIN QUERY PLAN " + sql);
-    if (!plan)
-        throw std::runtime_error(plan.error().text());
-    std::fprintf(stderr, "-- plan of %s\n", what);
-    while (*plan->step())
-        std::fprintf(stderr, "   %s\n", plan->text_at(3).value_or("?").c_str());
 }
 
 struct Library {
@@ -69,16 +61,17 @@ struct Library {
             throw std::runtime_error(opened.error().debug());
         store = opened->store;
         sync = store::make_sync_store(store);
-        print_plan(
+        zuno::bench::print_query_plan(
             *db, "the staleness check",
             "SELECT EXISTS (SELECT 1 FROM tracks t, (SELECT COALESCE(MAX(last_seen_at), 0) "
             "AS seen FROM library_ledger) l WHERE (t.updated_at > l.seen OR t.added_at > "
             "l.seen OR COALESCE(t.missing_since, 0) > l.seen) AND t.file_key IS NOT NULL AND "
             "t.file_key <> '')");
-        print_plan(*db, "the forget step",
-                   "UPDATE library_ledger SET status = 'forgotten' WHERE status <> 'forgotten' "
-                   "AND NOT EXISTS (SELECT 1 FROM tracks t WHERE t.file_key = "
-                   "library_ledger.file_key)");
+        zuno::bench::print_query_plan(
+            *db, "the forget step",
+            "UPDATE library_ledger SET status = 'forgotten' WHERE status <> 'forgotten' "
+            "AND NOT EXISTS (SELECT 1 FROM tracks t WHERE t.file_key = "
+            "library_ledger.file_key)");
     }
 
     std::uint64_t sync_now() {

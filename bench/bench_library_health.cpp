@@ -18,6 +18,7 @@
 #include "health/health_report_sql.hpp"
 #include "lib/sqlite/connection.hpp"
 #include "percentiles.hpp"
+#include "query_plan.hpp"
 #include "zuno/core/commands/health/health_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
@@ -32,15 +33,6 @@ namespace stdfs = std::filesystem;
 namespace store = zuno::store;
 namespace ipc = zuno::core::ipc;
 using store::sqlite::Connection;
-
-void print_plan(Connection& db, const char* what, std::string_view sql) {
-    auto plan = db.prepare("EXPLAIN QUERY PLAN " + std::string(sql));
-    if (!plan)
-        throw std::runtime_error(plan.error().text());
-    std::fprintf(stderr, "-- plan of %s\n", what);
-    while (*plan->step())
-        std::fprintf(stderr, "   %s\n", plan->text_at(3).value_or("?").c_str());
-}
 
 // A kilobyte figure of /proc/self/status ("VmHWM", "VmRSS").
 long status_kib(const char* field) {
@@ -80,16 +72,16 @@ struct HealthLibrary {
 
     void print_plans() {
         namespace sql = store::health_sql;
-        print_plan(*db, "the issue total", sql::kIssueTotal);
-        print_plan(*db, "the issue rows", sql::kIssueRows);
-        print_plan(*db, "the missing total", sql::kMissingTotal);
-        print_plan(*db, "the missing rows", sql::kMissingRows);
-        print_plan(*db, "the duplicate candidate pass", sql::kCandidatePass);
-        print_plan(*db, "the members by id", sql::kMembersByIds);
-        print_plan(*db, "an incomplete page", sql::kIncompletePage);
-        print_plan(*db, "the missing per root", sql::kMissingPerRoot);
-        print_plan(*db, "the issues per root", sql::kIssuesPerRoot);
-        print_plan(*db, "the scan runs", sql::kScanRuns);
+        zuno::bench::print_query_plan(*db, "the issue total", sql::kIssueTotal);
+        zuno::bench::print_query_plan(*db, "the issue rows", sql::kIssueRows);
+        zuno::bench::print_query_plan(*db, "the missing total", sql::kMissingTotal);
+        zuno::bench::print_query_plan(*db, "the missing rows", sql::kMissingRows);
+        zuno::bench::print_query_plan(*db, "the duplicate candidate pass", sql::kCandidatePass);
+        zuno::bench::print_query_plan(*db, "the members by id", sql::kMembersByIds);
+        zuno::bench::print_query_plan(*db, "an incomplete page", sql::kIncompletePage);
+        zuno::bench::print_query_plan(*db, "the missing per root", sql::kMissingPerRoot);
+        zuno::bench::print_query_plan(*db, "the issues per root", sql::kIssuesPerRoot);
+        zuno::bench::print_query_plan(*db, "the scan runs", sql::kScanRuns);
     }
 };
 

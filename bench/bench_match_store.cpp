@@ -18,6 +18,7 @@
 #include "lib/sqlite/connection.hpp"
 #include "library_copy.hpp"
 #include "percentiles.hpp"
+#include "query_plan.hpp"
 #include "zuno/core/commands/online/online_match_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
@@ -48,15 +49,6 @@ std::int64_t one_int(Connection& db, const std::string& sql) {
     if (!statement || !*statement->step())
         throw std::runtime_error(sql);
     return *statement->int64_at(0);
-}
-
-void print_plan(Connection& db, const char* what, const std::string& sql) {
-    auto plan = db.prepare("EXPLAIN QUERY PLAN " + sql);
-    if (!plan)
-        throw std::runtime_error(plan.error().text());
-    std::fprintf(stderr, "-- plan of %s\n", what);
-    while (*plan->step())
-        std::fprintf(stderr, "   %s\n", plan->text_at(3).value_or("?").c_str());
 }
 
 void add_match_rows(Connection& db) {
@@ -118,8 +110,9 @@ struct MatchLibrary {
         ipc::register_match_commands(host.router());
         next_record = one_int(*db, "SELECT MAX(id) FROM tracks") - 5'000;
 
-        print_plan(*db, "count_tracks_to_match", store::matches::count_tracks_to_match_sql());
-        print_plan(
+        zuno::bench::print_query_plan(*db, "count_tracks_to_match",
+                                      store::matches::count_tracks_to_match_sql());
+        zuno::bench::print_query_plan(
             *db, "the review page",
             store::matches::match_review_page_sql(store::matches::MatchReviewStatus::Pending));
     }
