@@ -82,7 +82,9 @@ def opened_starts(home):
 
 
 def make_track(path):
-    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", "20",
+    # Long enough to still be playing when a loaded machine gets round to looking for its
+    # stream: the waits before that look add up to more than a minute at worst.
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", "150",
                     "sine", "440", "vol", "0.5"], check=True, capture_output=True)
 
 
