@@ -276,7 +276,9 @@ async function historyScrollRows(client) {
         const held = await client.executeScript("return window.__zunoHistoryScroll", []);
         return held.done ? held : null;
       },
-      120_000,
+      // 2,667 frames of 48 px: at the 20 to 40 frames a second a window without a GPU draws
+      // under Xvfb, well over two minutes.
+      300_000,
       "the timeline scrolled through 2,000 plays",
       100,
     );
