@@ -25,7 +25,7 @@ add_custom_target(zuno_web_bindings ALL DEPENDS ${ZUNO_WEB_BINDINGS})
 # The source folders of the package, and its top-level inputs. Each folder is globbed even
 # while it does not exist, so one made later is seen by the build's own check of the globs.
 set(zuno_web_source_folders app ipc ui i18n shortcuts player visualizer library home genres years folders albums artists collections theming settings
-  search liked history queue now-playing lyrics palette)
+  search liked history queue now-playing lyrics palette compact)
 set(zuno_web_top_inputs index.html styles.css vite.config.ts tsconfig.json package.json
   package-lock.json)
 

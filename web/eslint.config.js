@@ -21,9 +21,10 @@ const typedAnswers = [
 
 // The page's layers, bottom first: the texts (`i18n/`), the kit of controls (`ui/`), the core's
 // side (`ipc/`), the shortcut registry (`shortcuts/`), the features (`library/`, `home/`, `genres/`, `years/`, `folders/`, `albums/`, `artists/`, `search/`, `liked/`, `history/`, `queue/`, `player/`, `now-playing/`, `visualizer/`,
-// `palette/`, `collections/`, `theming/`, `settings/`, `lyrics/`) and the application (`app/`). A module imports only from its own
-// layer or those below it; the generated wire types count as the bottom.
-const features = ["library", "home", "genres", "years", "folders", "albums", "artists", "search", "liked", "history", "queue", "player", "now-playing", "visualizer", "palette", "collections", "theming", "settings", "lyrics"];
+// `palette/`, `collections/`, `theming/`, `settings/`, `lyrics/`, `compact/`) and the application (`app/`). A module imports only from its own
+// layer or those below it; the generated wire types count as the bottom. The compact players'
+// frame shares the title bar's drag rule, the one thing it takes from the application.
+const features = ["library", "home", "genres", "years", "folders", "albums", "artists", "search", "liked", "history", "queue", "player", "now-playing", "visualizer", "palette", "collections", "theming", "settings", "lyrics", "compact"];
 /**
  * @param {string} folder
  * @param {string[]} above
@@ -52,7 +53,7 @@ const layers = [
   layerRule("ui", ["ipc", "shortcuts", ...features, "app"], ["generated/wire-types"]),
   layerRule("ipc", ["shortcuts", ...features, "app"]),
   layerRule("shortcuts", [...features, "app"]),
-  ...features.map((feature) => layerRule(feature, ["app"])),
+  ...features.map((feature) => layerRule(feature, ["app"], feature === "compact" ? ["shell/title-bar-drag"] : [])),
 ];
 
 export default tseslint.config(

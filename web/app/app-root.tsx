@@ -1,15 +1,16 @@
 // The root route: keeps the language and the default compact layout in step with the settings,
 // feeds the scan store, hydrates the layout mode, follows the catalogue, collections and
-// settings events, and decides what the page shows: the first-run wizard or the full window's
-// shell with its always-mounted hosts.
+// settings events, and decides what the page shows: the first-run wizard, a compact player with
+// the keyboard dispatcher alone, or the full window's shell with its always-mounted hosts.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Outlet, useRouter } from "@tanstack/react-router";
-import { useEffect } from "react";
+import { useEffect, useRef } from "react";
 import { useStore } from "zustand";
 
 import { LabelPickerHost } from "../collections/label-picker-host";
 import { PlaylistImportHost } from "../collections/playlist-import-host";
 import { PlaylistPickerHost } from "../collections/playlist-picker-host";
+import { CompactPlayer } from "../compact/compact-player";
 import { appEvents, subscribeEvent } from "../ipc/app-events";
 import { invalidateAfterScan, subscribeEffects } from "../ipc/event-effects";
 import { defaultMiniFor, isCompactLayout, layoutModeStore } from "../ipc/layout-mode-store";
@@ -53,17 +54,31 @@ function useRootSubscriptions(): void {
   }, [client]);
 }
 
+/** Back in the full window from a compact player, the focus goes to the top bar's "Mini player". */
+function useFocusBackOnFullWindow(compact: boolean): void {
+  const wasCompact = useRef(compact);
+  useEffect(() => {
+    if (wasCompact.current && !compact) {
+      document.querySelector<HTMLElement>('[data-zuno="top-bar"] button[aria-keyshortcuts="Control+Shift+M"]')?.focus({ preventScroll: true });
+    }
+    wasCompact.current = compact;
+  }, [compact]);
+}
+
 export function AppRoot() {
   const general = useSettings().data?.general;
   const compactStart = general?.compactStart;
   useLanguageSync(general?.language);
   useEffect(() => layoutModeStore.getState().setDefaultMini(defaultMiniFor(compactStart)), [compactStart]);
   useRootSubscriptions();
-  // A compact layout closes the now-playing view.
-  const compact = useStore(layoutModeStore, (state) => isCompactLayout(state.layout));
+  // A compact layout closes the now-playing view (the karaoke view is closed there with the
+  // compact players' lyrics).
+  const layout = useStore(layoutModeStore, (state) => state.layout);
+  const compact = isCompactLayout(layout);
   useEffect(() => {
     if (compact) nowPlayingOverlayStore.getState().hide();
   }, [compact]);
+  useFocusBackOnFullWindow(compact);
   const nowPlayingOpen = useStore(nowPlayingOverlayStore, (state) => state.open);
 
   const router = useRouter();
@@ -87,8 +102,15 @@ export function AppRoot() {
       </main>
     );
   }
-  // The compact players (which also close the karaoke and now-playing views on entry, and
-  // mount ShortcutsHost alone) take the shell's place with their layouts.
+  if (compact) {
+    // The compact player takes the shell's place; only the keyboard dispatcher stays.
+    return (
+      <div data-view="compact" className="h-full">
+        <CompactPlayer layout={layout} />
+        <ShortcutsHost />
+      </div>
+    );
+  }
   return (
     <div data-view="shell" className="h-full">
       <AppShell playerBar={<PlayerBar />}>

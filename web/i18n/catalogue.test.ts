@@ -121,6 +121,7 @@ describe("the catalogue", () => {
     "components.no_lyrics_found",
     "components.empty_lyrics",
     "components.visualizer_presets",
+    "components.mini_player_view",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));

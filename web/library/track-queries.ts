@@ -41,9 +41,11 @@ export interface TrackRowResult {
   isError: boolean;
 }
 
-/** The row of one track (null for no id, 0, or an id the core no longer knows). */
-export function useTrackRow(id: number | null): TrackRowResult {
-  const query = useQuery({ ...trackRowOptions(id ?? 0), enabled: id !== null && id !== 0 });
+/** The row of one track (null for no id, 0, or an id the core no longer knows). With
+ * `keepPrevious` false nothing is shown while a new id loads. */
+export function useTrackRow(id: number | null, { keepPrevious = true }: { keepPrevious?: boolean } = {}): TrackRowResult {
+  const options = trackRowOptions(id ?? 0);
+  const query = useQuery({ ...options, placeholderData: keepPrevious ? options.placeholderData : undefined, enabled: id !== null && id !== 0 });
   return {
     row: id === null ? null : (query.data ?? null),
     isPlaceholder: query.isPlaceholderData,

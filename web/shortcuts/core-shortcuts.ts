@@ -1,8 +1,9 @@
 // The playback and navigation actions every layout has: play and pause, next and previous,
 // seeking 5 s from the position shown now, volume steps, mute with one remembered volume per
-// page, shuffle and repeat, and the navigation actions of the full window. The compact
-// layout actions come with the compact players.
-import { isCompactLayout, layoutModeStore } from "../ipc/layout-mode-store";
+// page, shuffle and repeat, the navigation actions of the full window, and the compact layout
+// actions: they live here, not in the shell, because the shell is not mounted in a compact
+// layout and Ctrl+Shift+M must still bring the full window back.
+import { isCompactLayout, layoutModeStore, nextCompactLayout, type LayoutModeStore } from "../ipc/layout-mode-store";
 import { extrapolatedPosition } from "../ipc/playback-position";
 import { playerStore, type PlayerStore } from "../ipc/player-store";
 import type { ShortcutAction } from "./shortcut-registry";
@@ -44,15 +45,16 @@ export const pageMuteMemory = createMuteMemory();
 export interface CoreShortcutDeps {
   player?: PlayerStore;
   mute?: MuteMemory;
+  layout?: LayoutModeStore;
   navigate: (path: string) => void;
   now?: () => number;
 }
 
 const label = (name: string) => `components.shortcuts.actions.${name}`;
 
-export function coreShortcuts({ player = playerStore, mute = pageMuteMemory, navigate, now = () => performance.now() }: CoreShortcutDeps): ShortcutAction[] {
+export function coreShortcuts({ player = playerStore, mute = pageMuteMemory, layout = layoutModeStore, navigate, now = () => performance.now() }: CoreShortcutDeps): ShortcutAction[] {
   const hasTrack = () => player.getState().currentTrackId !== null;
-  const fullWindow = () => !isCompactLayout(layoutModeStore.getState().layout);
+  const fullWindow = () => !isCompactLayout(layout.getState().layout);
   const seek = (delta: number) => () => {
     const state = player.getState();
     return state.seek(seekTarget(extrapolatedPosition(state, now()), delta, state.durationMs));
@@ -98,5 +100,27 @@ export function coreShortcuts({ player = playerStore, mute = pageMuteMemory, nav
     go("navigation.home", "go_home", [], "/home"),
     go("navigation.tracks", "go_tracks", [], "/tracks"),
     go("navigation.settings", "go_settings", ["Ctrl+,"], "/settings", { allowInInput: true }),
+    {
+      id: "window.compact_toggle",
+      label: label("window_compact_toggle"),
+      group: "view",
+      scope: "app",
+      defaultBindings: ["Ctrl+Shift+M"],
+      allowInInput: true,
+      run: () => layout.getState().toggleCompact(),
+    },
+    {
+      id: "window.compact_next_layout",
+      label: label("window_compact_next_layout"),
+      group: "view",
+      scope: "app",
+      defaultBindings: [],
+      allowInInput: true,
+      isEnabled: () => !fullWindow(),
+      run: () => {
+        const state = layout.getState();
+        return state.setLayout(nextCompactLayout(state.layout));
+      },
+    },
   ];
 }

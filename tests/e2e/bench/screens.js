@@ -15,7 +15,9 @@
 // 1,000 songs with a stored biography against the same page without one, in pairs (its first
 // content, and the About section beside `artist_info_get` alone), and the now-playing view (from
 // Ctrl+Shift+N to its first frame with the cover, and the web process's CPU while it sits idle
-// over a spinning record). Then Restore in the backup dialog after a visit to the Tracks screen:
+// over a spinning record), and the compact players (from Ctrl+Shift+M to the first frame of the
+// bar player and back to the first frame of the shell, beside the time until the X window has its
+// new size). Then Restore in the backup dialog after a visit to the Tracks screen:
 // from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
 // again afterwards. Last, a 10,000-line M3U8 file opened for import: from the command's answer to
 // the drawn dialog, beside the command alone. Percentiles are p50 and p95 in milliseconds.
@@ -30,6 +32,7 @@ import { invoke, waitForPage } from "../support/page.js";
 import { endProgram, startProgram } from "../support/program.js";
 import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
 import { makeProfile } from "../support/profile.js";
+import { windowSize } from "../support/window.js";
 
 const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.argv.slice(2);
 process.env.ZUNO_PLAYER = program;
@@ -966,6 +969,72 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
   console.log(`Now playing idle over a spinning record, web process CPU ${share.toFixed(1)} % of a core over ${idleSeconds} s (goal: <= 5 %); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 }
 
+// Arms the page for the next Ctrl+Shift+M: the key's event time, then each animation frame until
+// the page shows what the key switches to (the compact player, or the full window's shell).
+const compactArmScript = `
+  const marks = { key: null, shown: null };
+  window.__zunoCompactMarks = marks;
+  const wanted = arguments[0];
+  document.addEventListener("keydown", (event) => {
+    marks.key = event.timeStamp;
+    const frame = (time) => {
+      if (document.querySelector(wanted)) {
+        marks.shown = time;
+        return;
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true, once: true });
+  return null;`;
+
+const ctrlShiftM = [
+  { type: "keyDown", value: "\uE009" },
+  { type: "keyDown", value: "\uE008" },
+  { type: "keyDown", value: "m" },
+  { type: "keyUp", value: "m" },
+  { type: "keyUp", value: "\uE008" },
+  { type: "keyUp", value: "\uE009" },
+];
+
+/**
+ * The compact players: `navigations` switches from the full window to the bar player and back by
+ * Ctrl+Shift+M, each from the key to the first frame that shows the other side (the first one
+ * loads the bar's module); beside them, the time from the key's dispatch until the X window has
+ * the size of the side it switched to (the core's resize, read with xwininfo every 10 ms).
+ */
+async function compactRows(client, run) {
+  const env = profile.env;
+  const toCompact = [];
+  const toFull = [];
+  const resizedCompact = [];
+  const resizedFull = [];
+  const switchOnce = async (wanted, shown, resized) => {
+    const before = windowSize(env, run.pid);
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await client.executeScript(compactArmScript, [wanted]);
+    const sent = Date.now();
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlShiftM }]);
+    await client.releaseActions();
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoCompactMarks", []);
+      return held.shown !== null ? held : null;
+    }, 15_000, `${wanted} on screen`, 20);
+    shown.push(marks.shown - marks.key);
+    await waitFor(() => {
+      const now = windowSize(env, run.pid);
+      return now.width !== before.width || now.height !== before.height || null;
+    }, 15_000, "the window's new size", 10);
+    resized.push(Date.now() - sent);
+  };
+  for (let i = 0; i < navigations; i++) {
+    await switchOnce('[data-zuno="mini-player"]', toCompact, resizedCompact);
+    await switchOnce('[data-zuno="app-shell"]', toFull, resizedFull);
+  }
+  console.log(`Compact Ctrl+Shift+M to the bar player's first frame ${figures(toCompact)} | back to the shell's first frame ${figures(toFull)} (goal: p95 <= 100 ms each way)`);
+  console.log(`${"".padEnd(10)} the X window at its new size (the core's resize, through the driver) to the bar ${figures(resizedCompact)} | to the full window ${figures(resizedFull)}; load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+}
+
 // Arms the page for a press of "Change cover": the click's event time, and the first frame that
 // shows the dialog with its cover and what the cover's state says (past its loading line).
 const coverArmScript = `
@@ -1195,6 +1264,7 @@ try {
   await coverDialogRows(client, firstAlbum?.albumId ?? 1);
   if (artist) await artistAboutRows(client, artist);
   await nowPlayingRows(client, run);
+  await compactRows(client, run);
   await timeRestoreReport(client);
   await timeImportDialog(client);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");

@@ -78,3 +78,18 @@ export function windowStates(env, pid, title = "Zuno") {
   }
   throw new Error(`no viewable window "${title}" of process ${pid}`);
 }
+
+/**
+ * The inner size of the program's mapped window, as xwininfo reads it.
+ * @param {Record<string, string>} env  with DISPLAY
+ * @returns {{ width: number, height: number }}
+ */
+export function windowSize(env, pid, title = "Zuno") {
+  for (const window of viewableWindows(env, pid, title)) {
+    const found = query(env, ["xwininfo", "-id", window]);
+    const width = found === null ? null : /^\s*Width:\s*(\d+)/m.exec(found);
+    const height = found === null ? null : /^\s*Height:\s*(\d+)/m.exec(found);
+    if (width && height) return { width: Number(width[1]), height: Number(height[1]) };
+  }
+  throw new Error(`no viewable window "${title}" of process ${pid}`);
+}

@@ -1,12 +1,13 @@
 // The title bar: the window buttons (left or right, only with the custom title bar and loaded
-// settings), Back and Forward, the search button that opens the command palette, the side panel
-// and Settings buttons. With the custom title bar a press on its empty part moves the window and
-// a double click toggles maximize.
+// settings), Back and Forward, the search button that opens the command palette, the mini
+// player, side panel and Settings buttons. With the custom title bar a press on its empty part
+// moves the window and a double click toggles maximize.
 import { useNavigate } from "@tanstack/react-router";
-import { PanelRightClose, PanelRightOpen, Search, Settings } from "lucide-react";
+import { PanelRightClose, PanelRightOpen, PictureInPicture2, Search, Settings } from "lucide-react";
 import type { MouseEvent } from "react";
 
 import { useTranslator } from "../../i18n/translate";
+import { layoutModeStore } from "../../ipc/layout-mode-store";
 import { windowApi } from "../../ipc/window-api";
 import { commandPaletteStore } from "../../palette/palette-store";
 import { ShortcutKeys } from "../../shortcuts/kbd";
@@ -59,7 +60,9 @@ export function TopBar({ layout, setLayout }: TopBarProps) {
           </span>
         </button>
       </div>
-      {/* The "Mini player" button comes with the compact players. */}
+      <IconButton label={t("mini_player")} size="sm" tooltipSide="bottom" aria-keyshortcuts="Control+Shift+M" onClick={() => void layoutModeStore.getState().enterCompact()}>
+        <PictureInPicture2 size={18} />
+      </IconButton>
       <IconButton
         label={layout.rightPanelOpen ? t("hide_right_panel") : t("show_right_panel")}
         size="sm"

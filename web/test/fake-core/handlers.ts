@@ -47,6 +47,11 @@ export const defaultHandlers: CommandHandlers = {
   get_timers_state: (s) => s.timersState,
   get_library_path: (s) => s.libraryPath,
   get_layout_state: (s) => s.layoutState,
+  // The core answers the mode it took and the compact layout it remembers.
+  set_layout_mode: (s, { mode }) => {
+    s.layoutState = { mode, lastMini: mode === "full" ? s.layoutState.lastMini : mode };
+    return s.layoutState;
+  },
   take_restore_notice: (s) => {
     const count = s.restoreNotice;
     s.restoreNotice = 0;

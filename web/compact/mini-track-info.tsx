@@ -1,0 +1,25 @@
+// The title and the artist of the playing track, or "Nothing playing" and "Unknown artist".
+import { useTranslator } from "../i18n/translate";
+import { cn } from "../ui/cn";
+
+export interface MiniTrackInfoProps {
+  title: string | null | undefined;
+  artist: string | null | undefined;
+  showLyric?: boolean;
+  className?: string;
+}
+
+export function MiniTrackInfo({ title, artist, className }: MiniTrackInfoProps) {
+  const t = useTranslator("components.mini_player_view");
+  // The current lyric line (with `showLyric`) comes with the lyrics views of the compact players.
+  return (
+    <div data-zuno="mini-track-info" className={cn("min-w-0", className)}>
+      <div className="truncate text-sm font-medium">
+        {title || t("no_track")}
+      </div>
+      <div className="truncate text-xs text-muted-foreground">
+        {artist || t("unknown_artist")}
+      </div>
+    </div>
+  );
+}
