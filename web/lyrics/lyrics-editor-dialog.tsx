@@ -42,6 +42,7 @@ function EditorSession({ trackId }: { trackId: number }) {
   }
   const dirty = initial !== null && isDirty(initial, current);
   const [pending, setPending] = useState<(() => void) | null>(null);
+  const keepEditing = useRef<HTMLButtonElement>(null);
   const guarded = (action: () => void) => {
     if (dirty) setPending(() => action);
     else action();
@@ -71,9 +72,9 @@ function EditorSession({ trackId }: { trackId: number }) {
         )}
       </DialogContent>
       <Dialog open={pending !== null} onOpenChange={(open) => open || setPending(null)}>
-        <DialogContent zuno="lyrics-discard" role="alertdialog" size="sm" hideClose title={t("discard_title")} description={t("discard_description")} initialFocus="[data-zuno-part=keep]">
+        <DialogContent zuno="lyrics-discard" role="alertdialog" size="sm" hideClose title={t("discard_title")} description={t("discard_description")} initialFocus={keepEditing}>
           <DialogFooter>
-            <Button variant="outline" data-zuno-part="keep" onClick={() => setPending(null)}>
+            <Button ref={keepEditing} variant="outline" onClick={() => setPending(null)}>
               {t("keep_editing")}
             </Button>
             <Button
@@ -166,7 +167,7 @@ function EditorForm({ trackId, stored, current, dirty, update, onSaved, guarded,
   return (
     <div className="flex flex-col gap-4">
       {stored?.source !== "user" && stored?.source !== null && stored?.source !== undefined && (
-        <p data-zuno-part="copy-note" className="text-sm text-muted-foreground">
+        <p className="text-sm text-muted-foreground">
           {t("copy_note")}
         </p>
       )}
@@ -190,7 +191,7 @@ function EditorForm({ trackId, stored, current, dirty, update, onSaved, guarded,
         <TabsContent value="sync" focusable={false}>
           <div className="flex flex-col gap-3">
             {!canTap && rows.length > 0 && (
-              <div role="alert" data-zuno-part="other-song" className="flex flex-wrap items-center gap-2 rounded-md border border-border bg-muted p-3 text-sm">
+              <div role="alert" className="flex flex-wrap items-center gap-2 rounded-md border border-border bg-muted p-3 text-sm">
                 <span className="flex-1">{t("other_song", { title: row?.title ?? "" })}</span>
                 <Button size="sm" variant="outline" onClick={() => void playerStore.getState().playTrack(trackId)}>
                   {t("play_this_song")}
@@ -202,7 +203,7 @@ function EditorForm({ trackId, stored, current, dirty, update, onSaved, guarded,
         </TabsContent>
       </Tabs>
       {status === "partial" && (
-        <p role="alert" data-zuno-part="partial" className="text-sm text-warning">
+        <p role="alert" className="text-sm text-warning">
           {t("partial_hint", { done: timedCount(current.times), total: current.times.length })}
         </p>
       )}

@@ -5,6 +5,7 @@ import { Pause, Play } from "lucide-react";
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from "react";
 import { useStore } from "zustand";
 
+import { noValue } from "../i18n/formatters";
 import { useTranslator } from "../i18n/translate";
 import { extrapolatedPosition } from "../ipc/playback-position";
 import { playerStore } from "../ipc/player-store";
@@ -144,10 +145,10 @@ export function LyricsSyncTab({ rows, times, setTimes, canTap }: LyricsSyncTabPr
                 index === selected && "outline outline-2 outline-primary",
               )}
             >
-              <span className="w-16 shrink-0 font-mono text-xs tabular-nums text-muted-foreground">
+              <span data-zuno-part="time" className="w-16 shrink-0 font-mono text-xs tabular-nums text-muted-foreground">
                 {time === null ? (
                   <>
-                    <span aria-hidden="true">–</span>
+                    <span aria-hidden="true">{noValue}</span>
                     <span className="sr-only">{t("no_time")}</span>
                   </>
                 ) : (
@@ -217,8 +218,8 @@ export function LyricsSyncTab({ rows, times, setTimes, canTap }: LyricsSyncTabPr
         <Button variant="outline" size="sm" disabled={selectedTime === null} onClick={(event) => nudge(nudgeStep(-1, event.shiftKey))}>
           {t("nudge_earlier")}
         </Button>
-        <span data-zuno-part="selected-time" className="min-w-16 text-center font-mono tabular-nums">
-          {selectedTime === null ? "–" : formatLyricTime(selectedTime)}
+        <span className="min-w-16 text-center font-mono tabular-nums">
+          {selectedTime === null ? noValue : formatLyricTime(selectedTime)}
         </span>
         <Button variant="outline" size="sm" disabled={selectedTime === null} onClick={(event) => nudge(nudgeStep(1, event.shiftKey))}>
           {t("nudge_later")}
@@ -227,7 +228,7 @@ export function LyricsSyncTab({ rows, times, setTimes, canTap }: LyricsSyncTabPr
           {t("play_from")}
         </Button>
       </div>
-      <span role="status" aria-live="polite" className="sr-only" data-zuno-part="announce">
+      <span role="status" aria-live="polite" className="sr-only">
         {announced}
       </span>
     </div>

@@ -25,7 +25,7 @@ export function NoLyricsState({ trackId, withActions }: { trackId: number; withA
         action={
           withActions ? (
             <div className="flex flex-wrap justify-center gap-2">
-              <Button size="sm" data-zuno="lyrics-add" onClick={() => LyricsEditorStore.getState().openFor(trackId)}>
+              <Button size="sm" onClick={() => LyricsEditorStore.getState().openFor(trackId)}>
                 {t("add")}
               </Button>
               <Button variant="outline" size="sm" disabled={importFile.isPending} isLoading={importFile.isPending} onClick={() => importFile.mutate(trackId)}>

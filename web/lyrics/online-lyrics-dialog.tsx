@@ -105,7 +105,7 @@ function OnlineSession({ trackId }: { trackId: number }) {
             <Label htmlFor={songId} disabled={!filled}>
               {t("song")}
             </Label>
-            <Input ref={songField} id={songId} data-zuno-part="song" maxLength={fieldLimit} value={title} disabled={!filled} onChange={(event) => setTitle(event.target.value)} />
+            <Input ref={songField} id={songId} maxLength={fieldLimit} value={title} disabled={!filled} onChange={(event) => setTitle(event.target.value)} />
           </div>
           <div className="flex min-w-48 flex-1 flex-col gap-1.5">
             <Label htmlFor={artistId} disabled={!filled}>
@@ -113,7 +113,6 @@ function OnlineSession({ trackId }: { trackId: number }) {
             </Label>
             <Input
               id={artistId}
-              data-zuno-part="artist"
               maxLength={fieldLimit}
               value={artist}
               disabled={!filled}
