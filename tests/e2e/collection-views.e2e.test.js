@@ -12,7 +12,7 @@ import { dirname, join } from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { makeFixtureLibrary } from "./support/fixtures.js";
-import { element, invoke, waitForPage } from "./support/page.js";
+import { clickUnobscured, element, invoke, waitForPage } from "./support/page.js";
 import { startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -293,7 +293,7 @@ describe("the Time Machine and the Library health screen in the program", () => 
       let orbit;
       const orbitLyrics = () => invoke(page(), "lyrics_get", { trackId: orbit.id, source: null });
       const openEditor = async (client) => {
-        await client.elementClick(await element(client, '[data-zuno="lyrics-edit-button"]'));
+        await clickUnobscured(client, await element(client, '[data-zuno="lyrics-edit-button"]'));
         await element(client, `${editor} textarea`);
       };
       const closed = (client, selector, what) =>
@@ -307,21 +307,24 @@ describe("the Time Machine and the Library health screen in the program", () => 
       it("three typed lines tapped about a second apart while the song plays save as synced lyrics within the song", async () => {
         const client = page();
         await openEditor(client);
-        const field = await element(client, `${editor} textarea`);
-        await client.elementSendKeys(field, `${keys.control}a${keys.none}${keys.delete}Orbit tap one${keys.enter}Orbit tap two${keys.enter}Orbit tap three`);
+        const field = `${editor} textarea`;
+        await client.executeScript("const area = document.querySelector(arguments[0]); area.focus(); area.select(); return null", [field]);
+        await client.elementSendKeys(await element(client, field), `${keys.delete}Orbit tap one${keys.enter}Orbit tap two${keys.enter}Orbit tap three`);
+        const typed = "Orbit tap one\nOrbit tap two\nOrbit tap three";
+        await waitFor(async () => ((await client.executeScript("return document.querySelector(arguments[0]).value", [field])) === typed ? true : null), 10_000, "the three typed lines", 50);
         await clickByText(client, `${editor} [role="tab"]`, "Sync", "the Sync tab");
         await invoke(client, "play_queue", { trackIds: [orbit.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
         await waitFor(async () => ((await invoke(client, "get_audio_state")).status === "playing" ? true : null), 10_000, "the song to play", 50);
-        const tap = await element(client, `${editor} [data-zuno-part="tap"]`);
-        await waitFor(async () => ((await client.executeScript("return !arguments[0].disabled", [tap])) ? true : null), 10_000, "Tap to be enabled", 50);
+        const tap = `${editor} [data-zuno-part="tap"]`;
+        await waitFor(async () => ((await client.executeScript("return document.querySelector(arguments[0])?.disabled === false", [tap])) ? true : null), 10_000, "Tap to be enabled", 50);
         let last = -1000;
         for (let line = 0; line < 3; line += 1) {
           await waitFor(async () => ((await invoke(client, "get_audio_state")).positionMs >= last + 1000 ? true : null), 10_000, "a second more of the song", 20);
           last = (await invoke(client, "get_audio_state")).positionMs;
-          await client.executeScript("arguments[0].focus()", [tap]);
+          await client.executeScript("document.querySelector(arguments[0]).focus(); return null", [tap]);
           await press(client, keys.space);
         }
-        await waitFor(async () => ((await client.executeScript("return arguments[0].textContent.trim()", [tap])) === "All lines tapped" ? true : null), 10_000, "every line tapped", 50);
+        await waitFor(async () => ((await client.executeScript("return document.querySelector(arguments[0]).textContent.trim()", [tap])) === "All lines tapped" ? true : null), 10_000, "every line tapped", 50);
         await clickByText(client, `${editor} button`, "Save", "Save");
         await closed(client, editor, "the editor to close");
         const saved = await orbitLyrics();
