@@ -136,6 +136,36 @@ test.describe("syncing", () => {
     await expect(page.locator(`${panel} [data-zuno=lyrics-line]`)).toHaveText(["First light", "Second wave", "Third bell"]);
   });
 
+  test("a pressed row is tapped again; Play from here seeks 1.5 s before it and plays; Restart and Clear all times", async ({ page, fake, product }) => {
+    await open(page, fake, product, { texts: { sidecar: synced([1000, "Early"], [5000, "Middle"], [9000, "Late"]) }, state: { positionMs: 9500 } });
+    await openEditor(page);
+    await page.getByRole("tab", { name: "Sync" }).click();
+    // All timed: Tap is done, playback's row is the active one.
+    await expect(page.locator(`${editor} [data-zuno-part=tap]`)).toHaveText("All lines tapped");
+    await expect(page.locator(syncRow).nth(2)).toHaveAttribute("data-state", "active");
+    await page.locator(syncRow).nth(1).click();
+    await expect(page.locator(syncRow).nth(1)).toHaveAttribute("aria-pressed", "true");
+    await expect(page.locator(syncRow).nth(1)).toHaveAttribute("aria-current", "step");
+    await expect(page.locator(`${editor} [data-zuno-part=tap]`)).toBeFocused();
+    await fake.reply("toggle_play", null);
+    await page.getByRole("button", { name: "Play from here" }).click();
+    await expect.poll(() => fake.argsOf("seek_to")).toEqual([{ positionMs: 3500 }]);
+    await expect.poll(async () => (await fake.argsOf("toggle_play")).length).toBe(1);
+    await page.getByRole("button", { name: "Restart the song" }).click();
+    await expect.poll(() => fake.argsOf("seek_to")).toEqual([{ positionMs: 3500 }, { positionMs: 0 }]);
+    // Tapping the pressed row again replaces its time.
+    await moveTo(fake, 6_001);
+    await page.locator(`${editor} [data-zuno-part=tap]`).focus();
+    await page.keyboard.press("Space");
+    await expect.poll(() => rowTimes(page)).toEqual(["0:01.00", "0:06.00", "0:09.00"]);
+    await page.getByRole("button", { name: "Clear all times" }).click();
+    await expect.poll(() => rowTimes(page)).toEqual(["–No time yet", "–No time yet", "–No time yet"]);
+    await expect(page.locator(syncRow).first()).toHaveAttribute("aria-current", "step");
+    await expect(page.getByRole("button", { name: "Clear all times" })).toBeDisabled();
+    // Every time cleared is a plain text again: it can be saved.
+    await expect(page.getByRole("button", { name: "Save" })).toBeEnabled();
+  });
+
   test("with another song playing, the warning names the edited song and Play this song plays it", async ({ page, fake, product }) => {
     await open(page, fake, product, { texts: { sidecar: plain("Only line") } });
     await openEditor(page);
