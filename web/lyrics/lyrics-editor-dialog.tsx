@@ -189,17 +189,14 @@ function EditorForm({ trackId, stored, current, dirty, update, onSaved, guarded,
           />
         </TabsContent>
         <TabsContent value="sync" focusable={false}>
-          <div className="flex flex-col gap-3">
-            {!canTap && rows.length > 0 && (
-              <div role="alert" className="flex flex-wrap items-center gap-2 rounded-md border border-border bg-muted p-3 text-sm">
-                <span className="flex-1">{t("other_song", { title: row?.title ?? "" })}</span>
-                <Button size="sm" variant="outline" onClick={() => void playerStore.getState().playTrack(trackId)}>
-                  {t("play_this_song")}
-                </Button>
-              </div>
-            )}
-            <LyricsSyncTab rows={rows} times={current.times} setTimes={setTimes} canTap={canTap} />
-          </div>
+          <LyricsSyncTab
+            rows={rows}
+            times={current.times}
+            setTimes={setTimes}
+            canTap={canTap}
+            songTitle={row?.title ?? ""}
+            playThisSong={() => void playerStore.getState().playTrack(trackId)}
+          />
         </TabsContent>
       </Tabs>
       {status === "partial" && (

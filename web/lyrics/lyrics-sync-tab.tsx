@@ -1,6 +1,7 @@
 // The editor's Sync tab: the rows with their times, tapped along with the song (Tap or Space on
 // the press itself), moved back a line, cleared, and nudged one at a time with [ and ] (Shift for
-// bigger steps). The list follows the next row to tap until it is scrolled by hand.
+// bigger steps); while another song plays, a warning that offers to play the edited one. The
+// list follows the next row to tap until it is scrolled by hand.
 import { Pause, Play } from "lucide-react";
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from "react";
 import { useStore } from "zustand";
@@ -20,6 +21,9 @@ export interface LyricsSyncTabProps {
   times: readonly LyricTime[];
   setTimes: (change: (times: readonly LyricTime[]) => LyricTime[]) => void;
   canTap: boolean;
+  /** The edited song's title, for the warning while another song plays. */
+  songTitle: string;
+  playThisSong: () => void;
 }
 
 const plainKey = (event: KeyboardEvent) => !event.repeat && !event.ctrlKey && !event.altKey && !event.metaKey;
@@ -30,7 +34,7 @@ const bracket = (event: KeyboardEvent): 1 | -1 | 0 => {
   return 0;
 };
 
-export function LyricsSyncTab({ rows, times, setTimes, canTap }: LyricsSyncTabProps) {
+export function LyricsSyncTab({ rows, times, setTimes, canTap, songTitle, playThisSong }: LyricsSyncTabProps) {
   const t = useTranslator("components.lyrics_editor");
   const tp = useTranslator("components.player_bar");
   const playing = useStore(playerStore, (state) => state.status === "playing");
@@ -112,6 +116,14 @@ export function LyricsSyncTab({ rows, times, setTimes, canTap }: LyricsSyncTabPr
 
   return (
     <div data-zuno-part="sync" className="flex flex-col gap-3" onKeyDown={onKeyDown} onKeyUp={onKeyUp}>
+      {!canTap && (
+        <div role="alert" className="flex flex-wrap items-center gap-2 rounded-md border border-border bg-muted p-3 text-sm">
+          <span className="flex-1">{t("other_song", { title: songTitle })}</span>
+          <Button size="sm" variant="outline" onClick={playThisSong}>
+            {t("play_this_song")}
+          </Button>
+        </div>
+      )}
       <p className="text-sm text-muted-foreground">{t("sync_hint")}</p>
       <LyricsList
         count={total}
