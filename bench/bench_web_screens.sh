@@ -13,7 +13,9 @@
 # its first page as a screen row, then its timeline scrolled through 2,000 plays (20 pages), with
 # frame p95 at most 16.7 ms, no frame above 50 ms, and the time the scroll waited for pages. Then
 # theme changes over the Tracks screen: the first frame in the new colours, goal p95 at most
-# 100 ms. Then a backup's restore: from its answer to the drawn report at most 100 ms (p95) while
+# 100 ms. Then the lyrics editor's Tap while a track plays: each tap's stored time against the
+# engine's position at the key (read just after, corrected for the time between), goal p95 at
+# most 30 ms. Then a backup's restore: from its answer to the drawn report at most 100 ms (p95) while
 # every query is read again, and the time until the Tracks screen's rows are drawn again. Last, a
 # 10,000-line M3U8 file opened for import: from playlist_import_open's answer to the drawn dialog
 # at most 100 ms (p95), with the command's own time beside it.

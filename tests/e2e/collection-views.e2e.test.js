@@ -3,14 +3,16 @@
 // sink show as 3 plays of "Last 7 days", in Top songs and in the listening clock's cell of their
 // weekday and hour, as time_machine_report says; the FLAC and MP3 twins show as duplicate groups
 // of 2, as many as library_health_report counts; the deleted file shows on Missing, Forget hides
-// it and Undo brings it back; "Locate…" answered with another album's folder finds nothing.
-import { rmSync, writeFileSync } from "node:fs";
+// it and Undo brings it back; "Locate…" answered with another album's folder finds nothing. The
+// lyrics views draw a playing song's lines, import a file, and the lyrics editor types, taps along
+// with the song, saves, exports, deletes with Undo and imports; online lyrics stay off.
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { makeFixtureLibrary } from "./support/fixtures.js";
-import { element, invoke, waitForPage } from "./support/page.js";
+import { clickUnobscured, element, invoke, waitForPage } from "./support/page.js";
 import { startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -29,7 +31,7 @@ const allTracks = {
 const timeMachine = '[data-zuno="time-machine"]';
 const health = '[data-zuno="library-health"]';
 
-const keys = { control: "\uE009", shift: "\uE008", escape: "\uE00C" };
+const keys = { control: "\uE009", shift: "\uE008", escape: "\uE00C", space: "\uE00D", enter: "\uE007", delete: "\uE017", none: "\uE000" };
 
 async function press(client, ...values) {
   await client.performActions([
@@ -284,5 +286,113 @@ describe("the Time Machine and the Library health screen in the program", () => 
       expect(await invoke(client, "lyrics_online_fetch", { trackId: other.id })).toBe("off");
       expect(await client.executeScript(`return document.querySelectorAll('[data-zuno="lyrics-online-button"]').length`, [])).toBe(0);
     }, 60_000);
+
+    describe("the lyrics editor on the song just imported", () => {
+      const editor = '[data-zuno="lyrics-editor"]';
+      /** @type {{ id: number, title: string, durationMs: number }} */
+      let orbit;
+      const orbitLyrics = () => invoke(page(), "lyrics_get", { trackId: orbit.id, source: null });
+      const openEditor = async (client) => {
+        await clickUnobscured(client, await element(client, '[data-zuno="lyrics-edit-button"]'));
+        await element(client, `${editor} textarea`);
+      };
+      const closed = (client, selector, what) =>
+        waitFor(async () => ((await client.executeScript("return document.querySelector(arguments[0]) === null", [selector])) ? true : null), 10_000, what, 100);
+
+      beforeAll(async () => {
+        const rows = await invoke(page(), "tracks_by_ids", { ids: await invoke(page(), "tracks_ids", { args: allTracks }) });
+        orbit = rows.find((row) => row.title === "Quiet Orbit");
+      });
+
+      it("three typed lines tapped about a second apart while the song plays save as synced lyrics within the song", async () => {
+        const client = page();
+        await openEditor(client);
+        const field = `${editor} textarea`;
+        await client.executeScript("const area = document.querySelector(arguments[0]); area.focus(); area.select(); return null", [field]);
+        await client.elementSendKeys(await element(client, field), `${keys.delete}Orbit tap one${keys.enter}Orbit tap two${keys.enter}Orbit tap three`);
+        const typed = "Orbit tap one\nOrbit tap two\nOrbit tap three";
+        await waitFor(async () => ((await client.executeScript("return document.querySelector(arguments[0]).value", [field])) === typed ? true : null), 10_000, "the three typed lines", 50);
+        await clickByText(client, `${editor} [role="tab"]`, "Sync", "the Sync tab");
+        await invoke(client, "play_queue", { trackIds: [orbit.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+        await waitFor(async () => ((await invoke(client, "get_audio_state")).status === "playing" ? true : null), 10_000, "the song to play", 50);
+        const tap = `${editor} [data-zuno-part="tap"]`;
+        await waitFor(async () => ((await client.executeScript("return document.querySelector(arguments[0])?.disabled === false", [tap])) ? true : null), 10_000, "Tap to be enabled", 50);
+        let last = -1000;
+        for (let line = 0; line < 3; line += 1) {
+          await waitFor(async () => ((await invoke(client, "get_audio_state")).positionMs >= last + 1000 ? true : null), 10_000, "a second more of the song", 20);
+          last = (await invoke(client, "get_audio_state")).positionMs;
+          await client.executeScript("document.querySelector(arguments[0]).focus(); return null", [tap]);
+          await press(client, keys.space);
+        }
+        await waitFor(async () => ((await client.executeScript("return document.querySelector(arguments[0]).textContent.trim()", [tap])) === "All lines tapped" ? true : null), 10_000, "every line tapped", 50);
+        await clickByText(client, `${editor} button`, "Save", "Save");
+        await closed(client, editor, "the editor to close");
+        const saved = await orbitLyrics();
+        expect(saved.source).toBe("user");
+        expect(saved.lyrics.kind).toBe("synced");
+        expect(saved.lyrics.lines.map((line) => line.text)).toEqual(["Orbit tap one", "Orbit tap two", "Orbit tap three"]);
+        const starts = saved.lyrics.lines.map((line) => line.startMs);
+        expect(starts[0]).toBeLessThan(starts[1]);
+        expect(starts[1]).toBeLessThan(starts[2]);
+        expect(starts[2]).toBeLessThan(orbit.durationMs);
+        await invoke(client, "toggle_play");
+      }, 60_000);
+
+      it('"Export .lrc…" answered with a path in the profile writes the timed lines there', async () => {
+        const client = page();
+        const file = join(profile.home, "orbit-export.lrc");
+        profile.answerDialogs([file]);
+        await openEditor(client);
+        await clickByText(client, `${editor} button`, "Export .lrc…", "Export .lrc…");
+        await waitFor(async () => (await client.executeScript(`return [...document.querySelectorAll('[data-zuno="toast"]')].some((node) => node.textContent.includes("Lyrics exported."))`, [])) || null, 15_000, "Lyrics exported.", 100);
+        const written = readFileSync(file, "utf8").split("\n").filter((line) => line !== "");
+        expect(written).toHaveLength(3);
+        for (const line of written) expect(line).toMatch(/^\[\d\d:\d\d\.\d\d\]Orbit tap /);
+        await press(client, keys.escape);
+        await closed(client, editor, "the editor to close");
+      }, 30_000);
+
+      it('"Delete my lyrics" then Undo brings the user\'s lyrics back', async () => {
+        const client = page();
+        await openEditor(client);
+        await clickByText(client, `${editor} button`, "Delete my lyrics", "Delete my lyrics");
+        await closed(client, editor, "the editor to close");
+        await waitFor(async () => ((await orbitLyrics()).source !== "user" ? true : null), 10_000, "the user's lyrics to go", 100);
+        await clickByText(client, '[data-zuno="toast"] button', "Undo", "Undo");
+        const back = await waitFor(async () => {
+          const lyrics = await orbitLyrics();
+          return lyrics.source === "user" ? lyrics : null;
+        }, 10_000, "the user's lyrics back", 100);
+        expect(back.lyrics.lines.map((line) => line.text)).toEqual(["Orbit tap one", "Orbit tap two", "Orbit tap three"]);
+      }, 30_000);
+
+      it('"Import .lrc…" in the editor, answered with a file, replaces the lines', async () => {
+        const client = page();
+        const file = join(profile.home, "orbit-import.lrc");
+        writeFileSync(file, "[00:00.40]Imported A\n[00:01.40]Imported B\n");
+        profile.answerDialogs([file]);
+        await openEditor(client);
+        await clickByText(client, `${editor} button`, "Import .lrc…", "the editor's import");
+        await closed(client, editor, "the editor to close after importing");
+        const lines = await waitFor(async () => {
+          const shown = await texts(client, `${lyricsPanel} [data-zuno="lyrics-line"]`);
+          return shown.length === 2 ? shown : null;
+        }, 15_000, "the imported lines", 200);
+        expect(lines).toEqual(["Imported A", "Imported B"]);
+      }, 30_000);
+
+      it("lyrics_online_search answers ONLINE_DISABLED, and the toolbar has no online button", async () => {
+        const client = page();
+        const refusal = await client.executeAsyncScript(
+          `const done = arguments[arguments.length - 1];
+           window.__ZUNO_IPC__.invoke("lyrics_online_search", { trackId: arguments[0], title: null, artist: null }).then(
+             () => done(null), (error) => done(error?.code ?? String(error)));`,
+          [orbit.id],
+        );
+        expect(refusal).toBe("ONLINE_DISABLED");
+        await element(client, '[data-zuno="lyrics-toolbar"]');
+        expect(await client.executeScript(`return document.querySelectorAll('[data-zuno="lyrics-online-button"]').length`, [])).toBe(0);
+      });
+    });
   });
 });

@@ -21,7 +21,9 @@ import { queryKeys } from "../ipc/query-keys";
 import { useSettings } from "../ipc/settings-query";
 import { MetadataEditDialogHost } from "../library/metadata-edit-dialog-host";
 import { KaraokeView } from "../lyrics/karaoke-view";
+import { LyricsEditorDialog } from "../lyrics/lyrics-editor-dialog";
 import { KaraokeStore } from "../lyrics/lyrics-stores";
+import { OnlineLyricsDialog } from "../lyrics/online-lyrics-dialog";
 import { nowPlayingOverlayStore } from "../now-playing/now-playing-overlay-store";
 import { NowPlayingView } from "../now-playing/now-playing-view";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
@@ -126,7 +128,9 @@ export function AppRoot() {
       <PlaylistPickerHost />
       <PlaylistImportHost />
       {nowPlayingOpen && <NowPlayingView />}
-      {/* The smart playlist host and the lyrics dialogs come with their views. */}
+      {/* The smart playlist host comes with its view. */}
+      <LyricsEditorDialog />
+      <OnlineLyricsDialog />
       <MetadataEditDialogHost />
       {karaoke && <KaraokeView />}
     </div>

@@ -120,6 +120,8 @@ describe("the catalogue", () => {
     "components.karaoke",
     "components.no_lyrics_found",
     "components.empty_lyrics",
+    "components.lyrics_editor",
+    "components.online_lyrics",
     "components.visualizer_presets",
     "components.mini_player_view",
   ])("holds the whole group %s", (group) => {

@@ -1,7 +1,7 @@
-// The lyrics panel's toolbar: the online lyrics popover (while online lyrics are allowed or the
+// The lyrics panel's toolbar: the editor, the online lyrics popover (while online lyrics are allowed or the
 // lyrics came from online), fullscreen lyrics, the song's timing (synced lyrics only), and the
 // text size and alignment of the `lyrics` settings group.
-import { AlignCenter, AlignLeft, AArrowDown, AArrowUp, Clock, Globe, Maximize2 } from "lucide-react";
+import { AlignCenter, AlignLeft, AArrowDown, AArrowUp, Clock, Globe, Maximize2, PencilLine } from "lucide-react";
 import { useRef, useState, type MouseEvent, type ReactNode, type Ref } from "react";
 
 import { useTranslator } from "../i18n/translate";
@@ -10,7 +10,7 @@ import { cn } from "../ui/cn";
 import { Popover, PopoverContent, PopoverTrigger } from "../ui/popover";
 import { useChangeLyricsSettings, useRemoveOnlineLyrics, useSetLyricsOffset } from "./lyrics-actions";
 import type { CurrentLyrics } from "./lyrics-queries";
-import { KaraokeStore } from "./lyrics-stores";
+import { KaraokeStore, LyricsEditorStore, OnlineLyricsStore } from "./lyrics-stores";
 import { fontSizes, formatOffset, steppedFontSize, steppedOffset } from "./lyric-times";
 
 interface ToolButtonProps {
@@ -84,7 +84,7 @@ function TimingPopover({ lyrics, trackId }: { lyrics: CurrentLyrics; trackId: nu
   );
 }
 
-function OnlinePopover({ lyrics, trackId, onRemoved }: { lyrics: CurrentLyrics; trackId: number; onRemoved: () => void }) {
+function OnlinePopover({ lyrics, trackId, allowed, onRemoved }: { lyrics: CurrentLyrics; trackId: number; allowed: boolean; onRemoved: () => void }) {
   const t = useTranslator("components.online_lyrics");
   const [open, setOpen] = useState(false);
   const remove = useRemoveOnlineLyrics();
@@ -98,6 +98,19 @@ function OnlinePopover({ lyrics, trackId, onRemoved }: { lyrics: CurrentLyrics; 
       </PopoverTrigger>
       <PopoverContent side="bottom" align="start" label={t("menu")} className="w-64 space-y-2">
         {fromOnline && <p className="text-xs text-muted-foreground">{t("source_note")}</p>}
+        {allowed && (
+          <Button
+            variant="outline"
+            size="sm"
+            className="w-full"
+            onClick={() => {
+              setOpen(false);
+              OnlineLyricsStore.getState().openFor(trackId);
+            }}
+          >
+            {fromOnline ? t("choose_another") : t("search_lyrics")}
+          </Button>
+        )}
         {fromOnline && (
           <Button
             variant="outline"
@@ -121,6 +134,7 @@ function OnlinePopover({ lyrics, trackId, onRemoved }: { lyrics: CurrentLyrics; 
 export function LyricsToolbar({ lyrics, trackId, onlineAllowed }: { lyrics: CurrentLyrics; trackId: number; onlineAllowed: boolean }) {
   const t = useTranslator("components.lyrics");
   const tk = useTranslator("components.karaoke");
+  const te = useTranslator("components.lyrics_editor");
   const toolbar = useRef<HTMLDivElement>(null);
   const change = useChangeLyricsSettings();
   const { fontSize, alignment } = lyrics.preferences;
@@ -133,7 +147,12 @@ export function LyricsToolbar({ lyrics, trackId, onlineAllowed }: { lyrics: Curr
       tabIndex={-1}
       className="flex items-center gap-1 border-b border-border px-2 py-1 outline-none"
     >
-      {(onlineAllowed || lyrics.source === "online") && <OnlinePopover lyrics={lyrics} trackId={trackId} onRemoved={() => toolbar.current?.focus()} />}
+      <ToolButton label={te("edit")} zuno="lyrics-edit-button" onClick={() => LyricsEditorStore.getState().openFor(trackId)}>
+        <PencilLine className="size-4" aria-hidden />
+      </ToolButton>
+      {(onlineAllowed || lyrics.source === "online") && (
+        <OnlinePopover lyrics={lyrics} trackId={trackId} allowed={onlineAllowed} onRemoved={() => toolbar.current?.focus()} />
+      )}
       <ToolButton label={tk("title")} zuno="lyrics-fullscreen-button" keyShortcuts="Control+Shift+L" onClick={() => KaraokeStore.getState().show()}>
         <Maximize2 className="size-4" aria-hidden />
       </ToolButton>

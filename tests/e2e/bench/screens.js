@@ -15,9 +15,11 @@
 // 1,000 songs with a stored biography against the same page without one, in pairs (its first
 // content, and the About section beside `artist_info_get` alone), and the now-playing view (from
 // Ctrl+Shift+N to its first frame with the cover, and the web process's CPU while it sits idle
-// over a spinning record), and the compact players (from Ctrl+Shift+M to the first frame of the
+// over a spinning record), the compact players (from Ctrl+Shift+M to the first frame of the
 // bar player and back to the first frame of the shell, beside the time until the X window has its
-// new size). Then Restore in the backup dialog after a visit to the Tracks screen:
+// new size), and the lyrics editor's Tap while a track plays (the stored time against the
+// engine's position at the key, read just after). Then Restore in the backup dialog after a visit
+// to the Tracks screen:
 // from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
 // again afterwards. Last, a 10,000-line M3U8 file opened for import: from the command's answer to
 // the drawn dialog, beside the command alone. Percentiles are p50 and p95 in milliseconds.
@@ -1171,6 +1173,85 @@ async function artistAboutRows(client, artist) {
   console.log(`${"".padEnd(10)} biography drawn beyond the later of the content and artist_info_get ${figures(beyondRead)} (goal p95 <= 50)`);
 }
 
+// The lyrics editor's tap: each Space on Tap records the key's time in the page, then the engine's
+// position is read through the bridge; the stored time (the row's m:ss.cc) is set against the
+// position at the key, the read's answer taken at the middle of its round trip.
+const tapArmScript = `
+  window.__zunoTapAt = null;
+  if (!window.__zunoTapListener) {
+    window.__zunoTapListener = true;
+    document.addEventListener("keydown", (event) => { if (event.key === " ") window.__zunoTapAt = performance.now(); }, { capture: true });
+  }
+  return null;`;
+const tapReadScript = `
+  const done = arguments[arguments.length - 1];
+  const row = arguments[0];
+  const tapAt = window.__zunoTapAt;
+  const sent = performance.now();
+  window.__ZUNO_IPC__.invoke("get_audio_state", {}).then((state) => {
+    const answered = performance.now();
+    const time = document.querySelectorAll('[data-zuno="lyrics-editor"] [data-zuno-part="sync-row"] [data-zuno-part="time"]')[row]?.textContent ?? "";
+    done({ tapAt, sent, answered, positionMs: state.positionMs, status: state.status, time });
+  }, (error) => done({ error: String(error?.message ?? error) }));`;
+const parseLyricTime = (text) => {
+  const match = /^(\d+):(\d\d)\.(\d\d)$/.exec(text.trim());
+  return match ? Number(match[1]) * 60_000 + Number(match[2]) * 1000 + Number(match[3]) * 10 : null;
+};
+
+async function lyricsTapRows(client) {
+  const editor = '[data-zuno="lyrics-editor"]';
+  const space = [{ type: "keyDown", value: "\uE00D" }, { type: "keyUp", value: "\uE00D" }];
+  await invoke(client, "resume_track").catch(() => invoke(client, "toggle_play"));
+  await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing" || null, 15_000, "playback for the taps", 50);
+  const current = (await invoke(client, "get_audio_state")).currentTrackId;
+  const settings = await invoke(client, "get_settings");
+  await invoke(client, "update_settings", { update: { group: "layout", value: { ...settings.layout, rightPanelOpen: true, rightPanelTab: "lyrics" } } });
+  await waitFor(
+    () =>
+      client.executeScript(
+        `const edit = document.querySelector('[data-zuno="lyrics-edit-button"]')
+           ?? [...document.querySelectorAll('[data-zuno="lyrics-panel"] button')].find((node) => node.textContent.trim() === "Add lyrics");
+         if (!edit) return false;
+         edit.click();
+         return true;`,
+        [],
+      ),
+    30_000,
+    "the lyrics panel's editor button",
+    100,
+  );
+  const field = await waitFor(() => client.executeScript(`return document.querySelector('${editor} textarea')`, []), 15_000, "the editor's text", 50);
+  const lines = Array.from({ length: navigations }, (_, i) => `Tapped line ${i + 1}`).join("\uE007");
+  await client.elementSendKeys(field, `\uE009a\uE000\uE017${lines}`);
+  await clickText(client, editor, "Sync");
+  const tap = `${editor} [data-zuno-part="tap"]`;
+  const differences = [];
+  for (let i = 0; i < navigations; i++) {
+    // Each tap a little into a freshly started song, so the short fixture tracks never end meanwhile.
+    await invoke(client, "seek_to", { positionMs: 0 });
+    const wanted = 150 + (i % 5) * 150;
+    await waitFor(async () => {
+      const state = await invoke(client, "get_audio_state");
+      return state.status === "playing" && state.currentTrackId === current && state.positionMs >= wanted ? true : null;
+    }, 15_000, "the song to play on", 10);
+    await client.executeScript(`document.querySelector('${tap}')?.focus(); return null`, []);
+    await client.executeScript(tapArmScript, []);
+    await client.performActions([{ type: "key", id: "keyboard", actions: space }]);
+    await client.releaseActions();
+    const read = await client.executeAsyncScript(tapReadScript, [i]);
+    if (read.error) throw new Error(`get_audio_state failed: ${read.error}`);
+    const stored = parseLyricTime(read.time);
+    if (stored === null || read.tapAt === null) throw new Error(`tap ${i + 1} stored no time (${read.time})`);
+    const atTap = read.positionMs - ((read.sent + read.answered) / 2 - read.tapAt);
+    differences.push(Math.abs(stored - atTap));
+  }
+  console.log(`Lyrics tap   stored time against the engine's position at the key ${figures(differences)} (goal: p95 <= 30 ms)`);
+  await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+  await client.releaseActions();
+  await clickText(client, '[data-zuno="lyrics-discard"]', "Discard");
+  await invoke(client, "pause_track");
+}
+
 const profile = makeProfile("bench-screens", { home: profileFolder });
 const scanned = join(profileFolder, "scanned");
 const driver = await startDriver(profile.env);
@@ -1265,6 +1346,7 @@ try {
   if (artist) await artistAboutRows(client, artist);
   await nowPlayingRows(client, run);
   await compactRows(client, run);
+  await lyricsTapRows(client);
   await timeRestoreReport(client);
   await timeImportDialog(client);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
