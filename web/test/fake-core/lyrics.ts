@@ -1,12 +1,13 @@
 // The lyrics as the fake core keeps them: per track the stored texts by source with their timing
 // corrections, `lyrics_get` choosing the best as the core ranks them (the user's text, then timed
 // sidecar, embedded and online texts, then plain ones), `lyrics_import` with a scripted answer,
-// and `lyrics_online_fetch` counting its calls and answering what the scenario says ("off" by
-// default, as the core does with online lyrics off).
+// `lyrics_online_fetch` counting its calls and answering what the scenario says ("off" by
+// default, as the core does with online lyrics off), and `lyrics_search` answering the scenario's
+// hits (none, with the index on, by default).
 import { commandError } from "./command-error";
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
-import type { Lyrics, LyricsAlternative, LyricsSource, OnlineLyricsOutcome, TrackLyrics } from "../../ipc/generated/wire-types";
+import type { Lyrics, LyricsAlternative, LyricsSearchDto, LyricsSource, OnlineLyricsOutcome, TrackLyrics } from "../../ipc/generated/wire-types";
 
 export interface FakeTrackTexts {
   texts: Partial<Record<LyricsSource, Lyrics>>;
@@ -23,10 +24,12 @@ export interface FakeLyrics {
   onlineAnswer: OnlineLyricsOutcome;
   onlineText: Lyrics | null;
   onlineFetchCalls: number;
+  /** What `lyrics_search` answers for any query. */
+  searchAnswer: LyricsSearchDto;
 }
 
 export function emptyLyrics(): FakeLyrics {
-  return { tracks: {}, importAnswer: null, onlineAnswer: "off", onlineText: null, onlineFetchCalls: 0 };
+  return { tracks: {}, importAnswer: null, onlineAnswer: "off", onlineText: null, onlineFetchCalls: 0, searchAnswer: { enabled: true, pending: 0, hits: [] } };
 }
 
 const noLyrics: Lyrics = { kind: "none", lines: [], meta: { offsetMs: 0 } };
@@ -80,6 +83,10 @@ export const lyricsHandlers: CommandHandlers = {
     if (entry.onlineRefused || entry.texts.user || Object.values(entry.texts).some(timed)) return "notNeeded";
     if (s.lyrics.onlineText) entry.texts.online = s.lyrics.onlineText;
     return "saved";
+  },
+  lyrics_search: (s, { query }) => {
+    if (query.trim() === "") throw commandError("IPC_INVALID_ARGUMENT", "lyrics query");
+    return s.lyrics.searchAnswer;
   },
   lyrics_online_remove: (s, { trackId }) => {
     const entry = textsOf(s, trackId);
