@@ -320,7 +320,7 @@ describe("browsing the library in the program", () => {
     await waitFor(() => client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-pressed') === 'true' || null", [like]), 15_000, "the like shown after the reload", 100);
   });
 
-  it("the album page's hero carries the accent colours that cover_accent gives for the embedded cover, under a theme that takes them", async () => {
+  it("an album page's hero carries the accent colours that cover_accent gives for the embedded cover, under a theme that takes them", async () => {
     const client = page();
     const hero = '[data-zuno="album-detail"] [data-zuno-part="hero"]';
     const heroAccent = () =>
@@ -328,13 +328,19 @@ describe("browsing the library in the program", () => {
         "const hero = document.querySelector(arguments[0]); return hero ? ['--art-accent', '--art-accent-foreground', '--art-accent-wash'].map((name) => hero.style.getPropertyValue(name)) : null",
         [hero],
       );
-    const albumId = Number(await client.executeScript("return location.pathname.split('/')[2]", []));
-    const { album } = await invoke(client, "album_page", { albumId });
-    expect(album.coverHash).toBeTruthy();
+    const left = await client.executeScript("return location.pathname + location.search", []);
+    // The album of the one file with an embedded cover.
+    const albums = await invoke(client, "albums_page", {
+      args: { text: null, sort: "title", dir: "asc", offset: 0, limit: 10, liked: false, genre: null, yearMin: null, yearMax: null },
+    });
+    const album = albums.rows.find((row) => row.coverHash !== "");
+    expect(album).toBeDefined();
     const answer = await invoke(client, "cover_accent", { coverHash: album.coverHash });
     expect(answer?.dark).toMatch(/^#[0-9a-f]{6}$/i);
+    await goTo(client, `/albums/${album.albumId}`);
     // The default theme takes no colours from covers.
-    expect(await waitFor(heroAccent, 10_000, "the hero", 100)).toEqual(["var(--primary)", "var(--primary-foreground)", "transparent"]);
+    const shownDefault = await waitFor(heroAccent, 10_000, "the hero", 100);
+    expect(shownDefault).toEqual(["var(--primary)", "var(--primary-foreground)", "transparent"]);
 
     const catalog = /** @type {any} */ (await invoke(client, "load_themes"));
     const settings = await invoke(client, "get_settings");
@@ -351,15 +357,17 @@ describe("browsing the library in the program", () => {
     }, 15_000, "the hero's accent from the cover", 100);
     expect(accent[2]).toBe(accent[0]);
     expect(["#000000", "#ffffff"]).toContain(accent[1]);
-    // The cover's colour for a dark theme as it stands when readable, else moved until it is.
-    const source = strong.appearance === "light" ? answer.light : answer.dark;
+    // The cover's colour for the theme's appearance as it stands when readable, else moved until it is.
+    const source = (strong.appearance === "light" ? answer.light : answer.dark).toLowerCase();
     const readable = (color) => Math.min(contrast(color, strong.colors.background), contrast(color, strong.colors.card)) >= 4.5;
-    if (readable(source.toLowerCase())) expect(accent[0]).toBe(source.toLowerCase());
+    if (readable(source)) expect(accent[0]).toBe(source);
     else expect(readable(accent[0])).toBe(true);
 
     await invoke(client, "set_active_theme", { id: before });
     await client.refresh();
     await waitForPage(client, "the album page in the theme before");
+    await goTo(client, left);
+    await waitFor(() => client.executeScript("return location.pathname + location.search === arguments[0] || null", [left]), 10_000, "the page left before", 100);
   });
 
   describe('"Change cover" on Night Transit, with online access off', () => {
