@@ -1,13 +1,14 @@
 // The Lyrics tab of a search: songs found by a line of their words, from 2 characters of trimmed
 // text. The hits' songs are read in one `tracks_by_ids` call and a hit whose song is not returned
 // is left out; each row shows the hit's snippet with the match marked, and plays that one song.
+import { useQuery } from "@tanstack/react-query";
 import { Link } from "@tanstack/react-router";
 import { FileText, SearchX, TextCursorInput } from "lucide-react";
 import { useMemo } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { QueryBoundary } from "../ipc/query-boundary";
-import { useTrackRows } from "../library/track-queries";
+import { rowsById, trackRowsOptions } from "../library/track-queries";
 import { useLyricsSearch } from "../lyrics/lyrics-queries";
 import { Button } from "../ui/button";
 import { EmptyState } from "../ui/empty-state";
@@ -29,7 +30,7 @@ export function SearchLyricsTab({ query, play }: { query: string; play: SearchRe
   const search = useLyricsSearch(text);
   const hits = search.data?.hits ?? noHits;
   const ids = useMemo(() => hits.map((hit) => hit.trackId), [hits]);
-  const tracks = useTrackRows(ids);
+  const tracks = useQuery({ ...trackRowsOptions(ids), select: rowsById });
 
   if (text.length < lyricsQueryMinLength) {
     return <EmptyState icon={<TextCursorInput className="size-5" aria-hidden />} title={t("lyrics_short_title")} description={t("lyrics_short_hint")} />;
@@ -52,9 +53,10 @@ export function SearchLyricsTab({ query, play }: { query: string; play: SearchRe
     );
   }
   // The hits wait for their songs, and the rows shown belong to these hits.
-  if (ids.length > 0 && (tracks.isPending || tracks.isPlaceholder)) return <SearchRowsSkeleton label={t("loading")} />;
-  if (ids.length > 0 && tracks.isError) return <QueryBoundary isError error={null} onRetry={() => void search.refetch()} isRetrying={search.isFetching} />;
-  const shown = hits.filter((hit) => tracks.rows.has(hit.trackId));
+  if (ids.length > 0 && tracks.isError) return <QueryBoundary isError error={tracks.error} onRetry={() => void tracks.refetch()} isRetrying={tracks.isFetching} />;
+  if (ids.length > 0 && (tracks.isPending || tracks.isPlaceholderData)) return <SearchRowsSkeleton label={t("loading")} />;
+  const rows = ids.length > 0 ? tracks.data : undefined;
+  const shown = hits.filter((hit) => rows?.has(hit.trackId));
   const pending =
     answer.pending > 0 ? (
       <p role="status" data-zuno-part="lyrics-pending" className="px-2 py-1 text-xs text-muted-foreground">
@@ -76,7 +78,7 @@ export function SearchLyricsTab({ query, play }: { query: string; play: SearchRe
             part="lyrics-hits"
             scrollRestorationId="search-lyrics"
             renderItem={(hit) => {
-              const texts = trackTexts(tracks.rows.get(hit.trackId)!, t);
+              const texts = trackTexts(rows!.get(hit.trackId)!, t);
               return <SearchRow kind="track" texts={texts} subtitle={<LyricsSnippet snippet={hit.snippet} />} label={t("play_named", { name: texts.title })} onPlay={() => play.song(hit.trackId)} />;
             }}
           />
