@@ -6,8 +6,9 @@
 // real listening history: "Glass Field" played to its end on the null sink shows under Today,
 // one play removed from the page is gone from the core, and clearing leaves no plays at all; the
 // command palette opened by Ctrl+K and by the title bar, going to the settings and playing the
-// preview's songs. One program start and one library for the whole file; the log is checked
-// after every test.
+// preview's songs; a playlist "Evening" found on the Playlists tab and played from the palette,
+// and "Glass Field" found on the Lyrics tab by a word of its saved lyrics. One program start and
+// one library for the whole file; the log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
@@ -25,6 +26,26 @@ const enter = "\uE007";
 
 const texts = (client, selector) => client.executeScript("return [...document.querySelectorAll(arguments[0])].map((node) => node.textContent)", [selector]);
 const encoded = (value) => encodeURIComponent(JSON.stringify(value));
+const keys = { control: "\uE009", down: "\uE015", escape: "\uE00C" };
+
+async function press(client, ...values) {
+  await client.performActions([
+    { type: "key", id: "keyboard", actions: [...values.map((value) => ({ type: "keyDown", value })), ...[...values].reverse().map((value) => ({ type: "keyUp", value }))] },
+  ]);
+  await client.releaseActions();
+}
+
+/** The songs whose title, artist or album holds the text, as the core's search gives them. */
+const songsMatching = (client, text) =>
+  invoke(client, "tracks_page", {
+    args: {
+      filter: { text, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
+      sort: "title",
+      dir: "asc",
+      offset: 0,
+      limit: 100,
+    },
+  });
 
 /** Waits for the texts of `selector` to be `expected` (in any order) and gives them. */
 function waitForTexts(client, selector, expected, what) {
@@ -285,15 +306,6 @@ describe("finding music in the program", () => {
     const palette = '[data-zuno="command-palette-dialog"]';
     const paletteField = `${palette} [data-zuno-part="input"]`;
     const songOptions = `${palette} [role="group"][data-group="search-tracks"] [data-zuno-part="option"]`;
-    const keys = { control: "\uE009", down: "\uE015", escape: "\uE00C" };
-
-    async function press(client, ...values) {
-      await client.performActions([
-        { type: "key", id: "keyboard", actions: [...values.map((value) => ({ type: "keyDown", value })), ...[...values].reverse().map((value) => ({ type: "keyUp", value }))] },
-      ]);
-      await client.releaseActions();
-    }
-
     const waitForPalette = (client, what) =>
       waitFor(() => client.executeScript("return document.activeElement?.matches(arguments[0]) || null", [paletteField]), 10_000, what, 50);
     const waitForClosed = (client, what) => waitFor(() => client.executeScript("return document.querySelector(arguments[0]) === null || null", [palette]), 10_000, what, 50);
@@ -365,6 +377,91 @@ describe("finding music in the program", () => {
       await waitForPalette(client, "the palette's field to take focus");
       await press(client, keys.escape);
       await waitForClosed(client, "the palette to close");
+    });
+  });
+
+  describe('a playlist "Evening" and the lyrics of "Glass Field"', () => {
+    const palette = '[data-zuno="command-palette-dialog"]';
+    const paletteField = `${palette} [data-zuno-part="input"]`;
+    const playlistOptions = `${palette} [role="group"][data-group="search-playlists"] [data-zuno-part="option"]`;
+    /** @type {{ id: number, name: string }} */
+    let evening;
+    /** @type {number[]} */
+    let eveningTracks;
+
+    beforeAll(async () => {
+      const client = page();
+      const night = await songsMatching(client, "Night Transit");
+      eveningTracks = night.rows.slice(0, 3).map((row) => row.id);
+      expect(eveningTracks).toHaveLength(3);
+      evening = await invoke(client, "playlist_create", { name: "Evening", description: null, trackIds: eveningTracks });
+    });
+
+    it('the Playlists tab finds "Evening" for "even"', async () => {
+      const client = page();
+      await goTo(client, `/search?q=${encoded("even")}&tab=${encoded("playlists")}`);
+      const rows = `${search} [data-zuno-part="playlists"] [data-zuno="search-row"]`;
+      await waitForTexts(client, `${rows} [data-zuno-part="title"]`, ["Evening"], "Evening on the Playlists tab");
+      expect(await texts(client, `${rows} [data-zuno-part="subtitle"]`)).toEqual(["Playlist · 3 songs"]);
+    });
+
+    it('the palette lists "Evening" for "even", and Enter on it plays it with the playlist as the source', async () => {
+      const client = page();
+      await goTo(client, "/home");
+      await press(client, keys.control, "k");
+      await waitFor(() => client.executeScript("return document.activeElement?.matches(arguments[0]) || null", [paletteField]), 10_000, "the palette's field to take focus", 50);
+      await client.elementSendKeys(await element(client, paletteField), "even");
+      await waitFor(async () => ((await texts(client, `${playlistOptions} span.truncate:first-child`)).includes("Evening") ? true : null), 15_000, "Evening among the palette's playlists", 100);
+      const option = await client.executeScript("return document.querySelector(arguments[0]).id", [playlistOptions]);
+      for (let step = 0; step < 60; step += 1) {
+        const active = await client.executeScript("return document.querySelector(arguments[0]).getAttribute('aria-activedescendant')", [paletteField]);
+        if (active === option) break;
+        await press(client, keys.down);
+      }
+      expect(await client.executeScript("return document.querySelector(arguments[0]).getAttribute('aria-activedescendant')", [paletteField])).toBe(option);
+      await press(client, enter);
+      const queue = await waitFor(
+        async () => {
+          const state = await invoke(client, "get_queue_state");
+          return state.source?.kind === "playlist" && state.source.id === evening.id ? state : null;
+        },
+        15_000,
+        "the playlist in the core's queue",
+        200,
+      );
+      expect(queue.source.label).toBe("Evening");
+      expect(queue.entries.map((entry) => entry.trackId)).toEqual(eveningTracks);
+    });
+
+    it('with its lyrics saved and indexed, the Lyrics tab finds "Glass Field" by a word of them, the word marked', async () => {
+      const client = page();
+      const [glassField] = (await songsMatching(client, "Glass Field")).rows.filter((row) => row.title === "Glass Field");
+      expect(glassField).toBeDefined();
+      await invoke(client, "lyrics_save_user", {
+        trackId: glassField.id,
+        lines: [
+          { startMs: null, text: "A lantern over the water" },
+          { startMs: null, text: "and the field of glass" },
+        ],
+      });
+      const settings = await invoke(client, "get_settings");
+      await invoke(client, "update_settings", { update: { group: "lyrics", value: { ...settings.lyrics, indexForSearch: true } } });
+      await waitFor(
+        async () => {
+          const found = await invoke(client, "lyrics_search", { query: "lantern", limit: null });
+          return found.pending === 0 && found.hits.some((hit) => hit.trackId === glassField.id) ? true : null;
+        },
+        30_000,
+        "the index to hold the lyrics",
+        250,
+      );
+      await goTo(client, `/search?q=${encoded("lantern")}&tab=${encoded("lyrics")}`);
+      const rows = `${search} [data-zuno-part="lyrics-hits"] [data-zuno="search-row"]`;
+      await waitForTexts(client, `${rows} [data-zuno-part="title"]`, ["Glass Field"], "Glass Field on the Lyrics tab");
+      expect(await texts(client, `${rows} [data-zuno-part="match"]`)).toEqual(["lantern"]);
+      const [snippet] = await texts(client, `${rows} [data-zuno-part="subtitle"]`);
+      expect(snippet).toContain("lantern over the water");
+      expect(snippet).not.toMatch(/[\u0001\u0002]/);
     });
   });
 });

@@ -5,7 +5,8 @@
 // tab lists its album's songs and its "Play all" queues them; the Years screen shows the decades,
 // the 2010s' albums, and plays 2021. The Albums screen shows the three albums and filters them;
 // an album's page lists its songs and facts, plays from a row into the core's queue, and keeps a
-// like in the library across a reload; an artist's page lists the artist's album and starts a
+// like in the library across a reload, and its hero takes the cover's accent colours under a
+// theme that asks for them; an artist's page lists the artist's album and starts a
 // radio, or shows why the core could not. "Change cover" on that album, with online access off,
 // says how to turn it on, takes a picture from the file picker and goes back to the files'
 // artwork, and refuses a text file named .png; the artist's page has no About section until its
@@ -26,6 +27,16 @@ import { element, goTo, invoke, waitForPage, waitForRender } from "./support/pag
 import { startProgram } from "./support/program.js";
 import { environmentOf, waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
+
+/** The WCAG contrast ratio of two #rrggbb colours. */
+function contrast(first, second) {
+  const luminance = (hex) => {
+    const [r, g, b] = [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16) / 255).map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
 
 const home = '[data-zuno="home"]';
 const recentlyAdded = `${home} [data-zuno="home-shelf"][data-zuno-part="recently-added"]`;
@@ -307,6 +318,56 @@ describe("browsing the library in the program", () => {
     await client.refresh();
     await waitForPage(client, "the album page after the reload");
     await waitFor(() => client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-pressed') === 'true' || null", [like]), 15_000, "the like shown after the reload", 100);
+  });
+
+  it("an album page's hero carries the accent colours that cover_accent gives for the embedded cover, under a theme that takes them", async () => {
+    const client = page();
+    const hero = '[data-zuno="album-detail"] [data-zuno-part="hero"]';
+    const heroAccent = () =>
+      client.executeScript(
+        "const hero = document.querySelector(arguments[0]); return hero ? ['--art-accent', '--art-accent-foreground', '--art-accent-wash'].map((name) => hero.style.getPropertyValue(name)) : null",
+        [hero],
+      );
+    const left = await client.executeScript("return location.pathname + location.search", []);
+    // The album of the one file with an embedded cover.
+    const albums = await invoke(client, "albums_page", {
+      args: { text: null, sort: "title", dir: "asc", offset: 0, limit: 10, liked: false, genre: null, yearMin: null, yearMax: null },
+    });
+    const album = albums.rows.find((row) => row.coverHash !== "");
+    expect(album).toBeDefined();
+    const answer = await invoke(client, "cover_accent", { coverHash: album.coverHash });
+    expect(answer?.dark).toMatch(/^#[0-9a-f]{6}$/i);
+    await goTo(client, `/albums/${album.albumId}`);
+    // The default theme takes no colours from covers.
+    const shownDefault = await waitFor(heroAccent, 10_000, "the hero", 100);
+    expect(shownDefault).toEqual(["var(--primary)", "var(--primary-foreground)", "transparent"]);
+
+    const catalog = /** @type {any} */ (await invoke(client, "load_themes"));
+    const settings = await invoke(client, "get_settings");
+    const before = settings.appearance.activeThemeId ?? "rirev";
+    const base = catalog.themes.find((/** @type {any} */ theme) => theme.id === before);
+    const strong = { ...base, id: "cover-colours", name: "Cover colours", artwork_accent: "strong" };
+    expect(await invoke(client, "save_theme", { item: strong })).toBe("cover-colours");
+    await invoke(client, "set_active_theme", { id: "cover-colours" });
+    await client.refresh();
+    await waitForPage(client, "the album page in the new theme");
+    const accent = await waitFor(async () => {
+      const shown = await heroAccent();
+      return shown && /^#[0-9a-f]{6}$/.test(shown[0]) ? shown : null;
+    }, 15_000, "the hero's accent from the cover", 100);
+    expect(accent[2]).toBe(accent[0]);
+    expect(["#000000", "#ffffff"]).toContain(accent[1]);
+    // The cover's colour for the theme's appearance as it stands when readable, else moved until it is.
+    const source = (strong.appearance === "light" ? answer.light : answer.dark).toLowerCase();
+    const readable = (color) => Math.min(contrast(color, strong.colors.background), contrast(color, strong.colors.card)) >= 4.5;
+    if (readable(source)) expect(accent[0]).toBe(source);
+    else expect(readable(accent[0])).toBe(true);
+
+    await invoke(client, "set_active_theme", { id: before });
+    await client.refresh();
+    await waitForPage(client, "the album page in the theme before");
+    await goTo(client, left);
+    await waitFor(() => client.executeScript("return location.pathname + location.search === arguments[0] || null", [left]), 10_000, "the page left before", 100);
   });
 
   describe('"Change cover" on Night Transit, with online access off', () => {

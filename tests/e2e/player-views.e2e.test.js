@@ -5,11 +5,12 @@
 // middle, and the radial style stops drawing once paused. The queue screen: "Night Transit"
 // played into the queue shows Now playing and its seven upcoming songs; removing two rows reaches
 // the core and Undo brings its exact order back; a pointer drag in WebKitGTK reorders the core's
-// queue; Enter on a row makes it the engine's track, heard on the sink. The now-playing view:
-// "First Light" with the core's format badges and its embedded cover through the `zuno` scheme,
-// the window made fullscreen and back, and the vinyl layout kept in the web view's storage over a
-// restart. One library for the whole file, one program start until that restart; the log is
-// checked after every test.
+// queue; Enter on a row makes it the engine's track, heard on the sink; "Save as playlist" keeps
+// the queue as a playlist in the core. The now-playing view: "First Light" with the core's format
+// badges and its embedded cover through the `zuno` scheme, the window made fullscreen and back,
+// the lyrics saved for "Glass Field" in the lyrics layout, and the vinyl layout kept in the web
+// view's storage over a restart. One library for the whole file, one program start until that
+// restart; the log is checked after every test.
 import { execFileSync } from "node:child_process";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
@@ -356,6 +357,30 @@ describe("the player's views in the program", () => {
     await waitFor(async () => (await invoke(client, "get_audio_state")).positionMs > 0 || null, 10_000, "the position to move", 100);
   });
 
+  it('"Save as playlist" keeps the queue as "Evening": the core lists it with the eight songs in queue order', async () => {
+    const client = page();
+    const order = await queueTracks();
+    expect(order).toHaveLength(8);
+    const save = await client.executeScript(
+      `return [...document.querySelectorAll(arguments[0])].find((button) => button.textContent.trim() === "Save as playlist") ?? null`,
+      [`${screen} [data-zuno="queue-toolbar"] button`],
+    );
+    await client.elementClick(save[elementKey]);
+    const field = await element(client, '[data-zuno="playlist-name-dialog"] [data-zuno-part="field"]');
+    expect(await client.executeScript("return document.querySelector(arguments[0]).value", ['[data-zuno="playlist-name-dialog"] [data-zuno-part="field"]'])).toBe("Night Transit");
+    await client.elementClear(field);
+    await client.elementSendKeys(field, `Evening${keys.enter}`);
+    const saved = await waitFor(
+      async () => (await invoke(client, "playlist_list")).find((playlist) => playlist.name === "Evening") ?? null,
+      10_000,
+      "the core to list Evening",
+      100,
+    );
+    expect(saved.trackCount).toBe(8);
+    expect(await invoke(client, "playlist_track_ids", { id: saved.id, offset: 0, limit: 100 })).toEqual(order);
+    await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="playlist-name-dialog"]\') === null || null', []), 10_000, "the dialog to close", 100);
+  });
+
   it('Ctrl+Shift+N shows "First Light" large: its title, the core\'s format badges and its embedded cover', async () => {
     const client = page();
     const ids = await invoke(client, "tracks_ids", { args: allTracks });
@@ -395,6 +420,32 @@ describe("the player's views in the program", () => {
     await clickAwake(client, `${nowPlaying} [data-zuno-part="close"]`);
     await waitFor(() => client.executeScript(`return document.querySelector('${nowPlaying}') === null`, []), 10_000, "the view to close", 100);
     await waitFor(() => !fullscreen() || null, 10_000, "the window to leave fullscreen", 100);
+  });
+
+  it('the lyrics layout shows the first line of the lyrics saved for "Glass Field"', async () => {
+    const client = page();
+    const ids = await invoke(client, "tracks_ids", { args: allTracks });
+    const rows = await invoke(client, "tracks_by_ids", { ids });
+    const song = rows.find((row) => row.title === "Glass Field");
+    expect(song).toBeDefined();
+    await invoke(client, "lyrics_save_user", {
+      trackId: song.id,
+      lines: [
+        { startMs: 400, text: "A glass field at dawn" },
+        { startMs: 60_000, text: "and nobody walking" },
+      ],
+    });
+    await invoke(client, "play_queue", { trackIds: [song.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+    await waitFor(async () => ((await engine()).currentTrackId === song.id ? true : null), 15_000, '"Glass Field" to be the current track');
+    await invoke(client, "pause_track");
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await press(client, keys.control, keys.shift, "n");
+    await clickAwake(client, `${nowPlaying} [data-layout-id="lyrics"]`);
+    const lines = `${nowPlaying} [data-zuno-part="layout"][data-layout="lyrics"] [data-zuno-part="lyrics"] [data-zuno="lyrics-line"]`;
+    const first = await waitFor(async () => (await texts(client, lines))[0] ?? null, 15_000, "the lyrics panel's lines in the view", 100);
+    expect(first).toBe("A glass field at dawn");
+    await clickAwake(client, `${nowPlaying} [data-zuno-part="close"]`);
+    await waitFor(() => client.executeScript(`return document.querySelector('${nowPlaying}') === null`, []), 10_000, "the view to close", 100);
   });
 
   it("the vinyl layout chosen before a restart is the layout after it", async () => {

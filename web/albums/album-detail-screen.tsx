@@ -1,12 +1,11 @@
-// An album's page: the way back to the Albums screen as the user left it, the header with the
-// cover, the facts and the quality badge, Play, Shuffle, the like, "Change cover" and "More
+// An album's page: the way back to the Albums screen as the user left it, the header on the
+// cover's accent colours with the cover, the facts and the quality badge, Play, Shuffle, the like, "Change cover" and "More
 // actions", the songs by disc, and more albums by the same artist. A bad id or an album that is gone shows the gone
 // state.
-// The header's accent colours from the cover come with the theming of the page, later.
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, Link } from "@tanstack/react-router";
 import { Heart, ImageUp, Play, Shuffle } from "lucide-react";
-import { useState } from "react";
+import { useState, type CSSProperties } from "react";
 import { useStore } from "zustand";
 
 import { formatLongDuration } from "../i18n/formatters";
@@ -22,6 +21,7 @@ import { GoneState } from "../library/gone-state";
 import { MoreActionsButton, pageMenuOmits } from "../library/more-actions-button";
 import { usePageLike } from "../library/page-like";
 import { useTrackActionSet } from "../library/track-action-set";
+import { useArtAccent } from "../theming/art-accent";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
@@ -85,6 +85,7 @@ function AlbumPage({ page }: { page: AlbumPageDetailDto }) {
   const none = playback.ids.length === 0;
   const [coverOpen, setCoverOpen] = useState(false);
   const badge = qualityBadge(page);
+  const accent = useArtAccent(album.coverHash || null);
   const facts = [
     album.year !== null && album.year !== undefined ? String(album.year) : null,
     t("tracks_count", { count: album.trackCount }),
@@ -94,7 +95,11 @@ function AlbumPage({ page }: { page: AlbumPageDetailDto }) {
 
   return (
     <>
-      <header data-zuno-part="hero" className="flex flex-wrap items-end gap-6">
+      <header
+        data-zuno-part="hero"
+        style={accent as CSSProperties}
+        className="art-accent flex flex-wrap items-end gap-6 rounded-xl bg-linear-to-b from-art-accent-wash/15 to-transparent p-4"
+      >
         <Cover hash={album.coverHash || null} name={name} size="xl" pixels={320} alt={t("cover_alt", { name })} />
         <div className="flex min-w-0 flex-1 flex-col gap-2">
           <span className="text-xs font-medium uppercase tracking-wide text-muted-foreground">

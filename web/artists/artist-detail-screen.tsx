@@ -1,12 +1,11 @@
-// An artist's page: the way back to the Artists screen as the user left it, the header with the
-// picture and the facts, Play, Shuffle, Radio, the like and "More actions", then the most played
+// An artist's page: the way back to the Artists screen as the user left it, the header on the
+// picture's accent colours with the picture and the facts, Play, Shuffle, Radio, the like and "More actions", then the most played
 // songs, the albums apart from the singles and EPs, the albums the artist appears on, the About
 // section with what the core found online, and the notes. A bad id or an artist that is gone shows the gone state.
-// The header's accent colours from the picture come with the theming of the page, later.
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, Link } from "@tanstack/react-router";
 import { Heart, Play, Radio, Shuffle } from "lucide-react";
-import { useMemo, useState } from "react";
+import { useMemo, useState, type CSSProperties } from "react";
 import { useStore } from "zustand";
 
 import { formatLongDuration } from "../i18n/formatters";
@@ -23,6 +22,7 @@ import { GoneState } from "../library/gone-state";
 import { MoreActionsButton, pageMenuOmits } from "../library/more-actions-button";
 import { usePageLike } from "../library/page-like";
 import { useTrackActionSet } from "../library/track-action-set";
+import { useArtAccent } from "../theming/art-accent";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
@@ -92,6 +92,7 @@ function ArtistPage({ page, lookups }: { page: ArtistPageDetailDto; lookups: Art
   const topRows = useMemo(() => top.map((entry) => entry.track), [top]);
   const topAlbums = useMemo(() => top.map((entry) => entry.track.album), [top]);
   const topPlays = useMemo(() => top.map((entry) => entry.plays), [top]);
+  const accent = useArtAccent(artist.coverHash || null);
   const facts = [
     t("albums_count", { count: artist.albumCount }),
     t("tracks_count", { count: artist.trackCount }),
@@ -101,7 +102,11 @@ function ArtistPage({ page, lookups }: { page: ArtistPageDetailDto; lookups: Art
 
   return (
     <>
-      <header data-zuno-part="hero" className="flex flex-wrap items-end gap-6">
+      <header
+        data-zuno-part="hero"
+        style={accent as CSSProperties}
+        className="art-accent flex flex-wrap items-end gap-6 rounded-xl bg-linear-to-b from-art-accent-wash/15 to-transparent p-4"
+      >
         <Cover hash={artist.coverHash || null} name={name} size="xl" pixels={320} shape="round" alt={t("picture_alt", { name })} />
         <div className="flex min-w-0 flex-1 flex-col gap-2">
           <span className="text-xs font-medium uppercase tracking-wide text-muted-foreground">

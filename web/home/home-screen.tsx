@@ -8,6 +8,8 @@ import { EyeOff, FolderPlus, Loader, SearchX, Shuffle } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { useStore } from "zustand";
 
+import { usePlaylistActions } from "../collections/playlist-actions";
+import { PlaylistIndexTile } from "../collections/playlist-index-tile";
 import { useTranslator, type Translate } from "../i18n/translate";
 import { libraryScanStore } from "../ipc/library-scan-store";
 import { playerStore } from "../ipc/player-store";
@@ -104,6 +106,7 @@ function Sections({ sections, order }: { sections: HomeSectionsDto; order: HomeS
   const t = useTranslator("screens.home");
   const playAlbum = usePlayAlbumTile();
   const playArtist = usePlayArtistTile();
+  const playlists = usePlaylistActions();
   const albumItems = (rows: AlbumRowDto[]): ShelfItem[] => rows.map((row) => ({ key: `album-${row.albumId}`, node: <AlbumTile row={row} onPlay={playAlbum} /> }));
 
   const continueItems: ShelfItem[] = [];
@@ -111,7 +114,10 @@ function Sections({ sections, order }: { sections: HomeSectionsDto; order: HomeS
     // An entry is its row with the kind beside the row's own fields.
     if (entry.kind === "album") continueItems.push({ key: `album-${entry.albumId}`, node: <AlbumTile row={entry} onPlay={playAlbum} /> });
     else if (entry.kind === "artist") continueItems.push({ key: `artist-${entry.artistId}`, node: <ArtistTile row={entry} onPlay={playArtist} /> });
-    // A playlist's tile comes with the playlist tiles of the playlists screen; until then it is left out.
+    else {
+      const tile = { kind: "playlist" as const, playlist: entry, depth: 1, parentId: entry.folderId, storedIndex: 0, siblingCount: 1 };
+      continueItems.push({ key: `playlist-${entry.id}`, node: <PlaylistIndexTile entry={tile} layout="grid" onPlay={(row) => void playlists.play(row)} /> });
+    }
   }
   const albumShelves: Partial<Record<HomeSectionId, AlbumShelfSpec>> = {
     "recently-added": {

@@ -2,13 +2,14 @@
 // chosen layout, with the top bar and the controls bar, which fade away while the user rests.
 // A modal overlay of the whole window that keeps the playback shortcuts working.
 import { Music } from "lucide-react";
-import { useRef } from "react";
+import { useRef, type CSSProperties } from "react";
 import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
 import { playerStore } from "../ipc/player-store";
 import { useTrackRow } from "../library/track-queries";
 import { usePrefersReducedMotion } from "../shortcuts/page-hooks";
+import { useArtAccent } from "../theming/art-accent";
 import { cn } from "../ui/cn";
 import { useDismissLayer } from "../ui/dismiss-layer";
 import { EmptyState } from "../ui/empty-state";
@@ -48,6 +49,8 @@ export function NowPlayingView() {
   const body = useBody();
   const track = body.kind === "track" ? body.track : null;
   const idle = useIdle(track !== null, [topBar, controlsBar]);
+  // The cover's accent colours, the previous cover's kept while the next one's load.
+  const accent = useArtAccent(track?.coverHash, true);
 
   const hide = () => nowPlayingOverlayStore.getState().hide();
   useDismissLayer({ enabled: true, onDismiss: hide, insideRefs: [root], closeOnOutsidePress: false });
@@ -59,9 +62,6 @@ export function NowPlayingView() {
 
   return (
     <Portal>
-      {/* The artwork accent variables (--art-accent, --art-accent-foreground, --art-accent-wash)
-          are set on this root once the page's theming reads them from the cover; until then
-          every use falls back to the theme's primary colours. */}
       <div
         ref={root}
         role="dialog"
@@ -73,7 +73,8 @@ export function NowPlayingView() {
         data-idle={idle ? "" : undefined}
         data-fullscreen={fullscreen ? "" : undefined}
         data-shortcuts="playback"
-        className={cn("fixed inset-0 z-(--z-overlay) flex flex-col overflow-hidden bg-background text-foreground outline-none", idle && "cursor-none")}
+        style={accent as CSSProperties}
+        className={cn("art-accent fixed inset-0 z-(--z-overlay) flex flex-col overflow-hidden bg-background text-foreground outline-none", idle && "cursor-none")}
       >
         <NowPlayingBackground coverHash={track?.coverHash} withVisualizer={layout !== "visualizer"} />
         <div role="status" aria-live="polite" className="sr-only">

@@ -1,18 +1,22 @@
 // The palette's search sections, registered while the full window is mounted: the recent
-// searches for an empty query, the preview's songs, albums and artists, and "See all results".
-// Every run remembers the query as a recent search.
+// searches for an empty query, the preview's songs, albums and artists, the playlists whose name
+// holds the query's words, and "See all results". Every run remembers the query as a recent search.
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { useRouter } from "@tanstack/react-router";
-import { Disc3, History, Music, Search, User } from "lucide-react";
+import { Disc3, History, ListMusic, Music, Search, User } from "lucide-react";
 import { useEffect, useRef } from "react";
 
+import { usePlaylistActions } from "../collections/playlist-actions";
+import { playlistListOptions } from "../collections/playlist-queries";
 import { translate } from "../i18n/translate";
 import { queryKeys } from "../ipc/query-keys";
 import { playArtistByName, usePlayAlbumTile } from "../library/play-tiles";
+import { playlistMatches } from "../search/playlist-matches";
+import { stripSearchTerms } from "../search/search-terms";
 import { rememberSearch } from "../search/use-recent-searches";
 import { playSearchTracks } from "../search/use-search-playback";
-import type { AlbumRowDto, Settings } from "../ipc/generated/wire-types";
-import { previewAnswer } from "./preview-items";
+import type { AlbumRowDto, PlaylistDto, Settings } from "../ipc/generated/wire-types";
+import { previewAnswer, previewMinLength } from "./preview-items";
 import { registerPaletteProvider, type PaletteItem, type PaletteProvider } from "./palette-providers";
 
 const group = (name: string) => `components.command_palette.group_${name}`;
@@ -22,9 +26,18 @@ interface SearchActions {
   client: QueryClient;
   openSearch: (query: string) => void;
   playAlbum: (row: AlbumRowDto) => Promise<void>;
+  playPlaylist: (row: PlaylistDto) => Promise<void>;
 }
 
-function searchProviders({ client, openSearch, playAlbum }: SearchActions): PaletteProvider[] {
+const paletteItemLimit = 8;
+
+/** The playlists a palette query lists: its words without the search syntax, folded, in at most 8 names. */
+export function palettePlaylists(playlists: readonly PlaylistDto[], query: string): PlaylistDto[] {
+  if (Array.from(query).length < previewMinLength) return [];
+  return playlistMatches(playlists, stripSearchTerms(query)).slice(0, paletteItemLimit);
+}
+
+function searchProviders({ client, openSearch, playAlbum, playPlaylist }: SearchActions): PaletteProvider[] {
   const searchFor = (query: string) => {
     rememberSearch(client, query);
     openSearch(query);
@@ -96,6 +109,26 @@ function searchProviders({ client, openSearch, playAlbum }: SearchActions): Pale
         ),
     },
     {
+      id: "search-playlists",
+      groupLabel: group("playlists"),
+      order: 13,
+      getItems: async (query) => {
+        if (Array.from(query).length < previewMinLength) return [];
+        // The sidebar keeps the list in the cache; it is read only when it is not there.
+        const playlists = await client.ensureQueryData({ ...playlistListOptions(), meta: { suppressErrorToast: true } });
+        return palettePlaylists(playlists, query).map((playlist) => ({
+          id: `playlist:${playlist.id}`,
+          label: playlist.name,
+          description: translate("components.command_palette.songs_item", { count: playlist.trackCount }),
+          icon: <ListMusic className={iconClass} aria-hidden />,
+          run: () => {
+            rememberSearch(client, query);
+            return playPlaylist(playlist);
+          },
+        }));
+      },
+    },
+    {
       id: "search-all",
       groupLabel: group("search"),
       order: 100,
@@ -112,15 +145,17 @@ export function SearchPaletteProviders() {
   const client = useQueryClient();
   const router = useRouter();
   const playAlbum = usePlayAlbumTile();
-  const latest = useRef({ router, playAlbum });
+  const playlistActions = usePlaylistActions();
+  const latest = useRef({ router, playAlbum, playlistActions });
   useEffect(() => {
-    latest.current = { router, playAlbum };
+    latest.current = { router, playAlbum, playlistActions };
   });
   useEffect(() => {
     const providers = searchProviders({
       client,
       openSearch: (query) => void latest.current.router.navigate({ to: "/search", search: { q: query, tab: "all" } }),
       playAlbum: (row) => latest.current.playAlbum(row),
+      playPlaylist: (row) => latest.current.playlistActions.play(row),
     });
     const unregister = providers.map(registerPaletteProvider);
     return () => unregister.forEach((stop) => stop());

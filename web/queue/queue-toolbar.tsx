@@ -1,10 +1,12 @@
-// Above the queue: where it plays from, and Shuffle up next and Clear up next (icon buttons with
-// "Open the queue view" in the side panel, outlined buttons with text on the screen).
+// Above the queue: where it plays from, and Shuffle up next, Clear up next and Save as playlist
+// (icon buttons with "Open the queue view" in the side panel, outlined buttons with text on the
+// screen). Saving asks for the name first, the source's label offered.
 import { useNavigate } from "@tanstack/react-router";
-import { Eraser, ListMusic, Maximize2, Shuffle } from "lucide-react";
-import type { ReactNode } from "react";
+import { Eraser, ListMusic, ListPlus, Maximize2, Shuffle } from "lucide-react";
+import { useState, type ReactNode } from "react";
 import { useStore } from "zustand";
 
+import { PlaylistNameDialog } from "../collections/playlist-name-dialog";
 import { useTranslator, type Translate } from "../i18n/translate";
 import type { PlaySource } from "../ipc/generated/wire-types";
 import { playerStore } from "../ipc/player-store";
@@ -32,11 +34,14 @@ export function QueueToolbar({ variant }: { variant: "view" | "panel" }) {
   const navigate = useNavigate();
   const source = useStore(playerStore, (state) => state.source);
   const upcoming = useStore(playerStore, (state) => upcomingCount(state.entries.length, state.currentIndex));
+  const empty = useStore(playerStore, (state) => state.entries.length === 0);
   const actions = useQueueActions();
-  // "Save as playlist" joins these with the playlist detail screen's name dialog.
+  // The name asked for, with the name the dialog starts from; null while it is closed.
+  const [naming, setNaming] = useState<string | null>(null);
   const list: ToolbarAction[] = [
     { id: "shuffle", label: t("shuffle_up_next"), icon: <Shuffle aria-hidden="true" size={16} />, disabled: upcoming < 2, run: () => void actions.shuffleUpNext() },
     { id: "clear", label: t("clear_up_next"), icon: <Eraser aria-hidden="true" size={16} />, disabled: upcoming === 0, run: () => void actions.clearUpNext() },
+    { id: "save", label: t("save_as_playlist"), icon: <ListPlus aria-hidden="true" size={16} />, disabled: empty, run: () => setNaming(source?.label ?? "") },
   ];
   return (
     <div data-zuno="queue-toolbar" data-variant={variant} className="flex flex-wrap items-center gap-2 py-2">
@@ -63,6 +68,7 @@ export function QueueToolbar({ variant }: { variant: "view" | "panel" }) {
           </IconButton>
         )}
       </div>
+      {naming !== null && <PlaylistNameDialog mode="create" initialName={naming} onSubmit={(name) => actions.saveAsPlaylist(name)} onClose={() => setNaming(null)} />}
     </div>
   );
 }

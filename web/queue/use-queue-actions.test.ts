@@ -1,6 +1,7 @@
 // The queue actions over the fake core's queue model, reached through the real command layer.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { playlistApi } from "../collections/playlist-api";
 import { playerApi } from "../ipc/player-api";
 import { newFakeCore } from "../test/fake-core/bridge-module";
 import type { FakeCore } from "../test/fake-core/fake-core";
@@ -144,5 +145,29 @@ describe("moves", () => {
     expect(await actions.moveEntry("e2", 9)).toBe(false);
     expect(shown().map((toast) => toast.message)).toEqual(["That position is not in the queue."]);
     expect(trackOrder()).toEqual([1, 2, 3]);
+  });
+});
+
+describe("saving the queue as a playlist", () => {
+  it("makes a playlist of every entry's track in queue order, history and current included", async () => {
+    seedFakeQueue(fake.state, [7, 3, 9, 1], 2);
+    const { actions } = actionsOver();
+    const made = await actions.saveAsPlaylist("Evening");
+    expect(made?.name).toBe("Evening");
+    expect(fake.callsOf("playlist_create").map((call) => call.args)).toEqual([{ name: "Evening", description: null, trackIds: [7, 3, 9, 1] }]);
+    expect(await playlistApi.trackIds(made!.id, 0, 10)).toEqual([7, 3, 9, 1]);
+    expect(shown().map((toast) => toast.message)).toEqual(['Created "Evening" with 4 tracks']);
+  });
+
+  it("makes nothing of an empty queue, and answers null when the core refuses", async () => {
+    seedFakeQueue(fake.state, [], -1);
+    const { actions } = actionsOver();
+    expect(await actions.saveAsPlaylist("Nothing")).toBeNull();
+    expect(fake.callsOf("playlist_create")).toEqual([]);
+
+    seedFakeQueue(fake.state, [1, 2], 0);
+    fake.reject("playlist_create", "PLAYLIST_LIMIT_REACHED");
+    expect(await actions.saveAsPlaylist("Full")).toBeNull();
+    expect(shown().map((toast) => toast.message)).not.toContain("Created \"Full\" with 2 tracks");
   });
 });

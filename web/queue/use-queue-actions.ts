@@ -1,10 +1,11 @@
 // What the queue screen and panel do to the queue: remove (with an undo that puts the entries
-// back where they were), clear what comes next (with undo), move, shuffle, play now and play
-// next. Each failing command is presented once, under its own key.
+// back where they were), clear what comes next (with undo), move, shuffle, play now, play next,
+// and keep the whole queue as a playlist. Each failing command is presented once, under its own key.
 import { useMemo } from "react";
 
+import { playlistActions } from "../collections/playlist-actions";
 import { translate } from "../i18n/translate";
-import type { EntryId, PlaySource, QueueEntryDto, QueueState } from "../ipc/generated/wire-types";
+import type { EntryId, PlaylistDto, PlaySource, QueueEntryDto, QueueState } from "../ipc/generated/wire-types";
 import { playerApi } from "../ipc/player-api";
 import { playerStore } from "../ipc/player-store";
 import { presentError } from "../ipc/present-error";
@@ -33,6 +34,8 @@ export interface QueueActionDeps {
   syncQueue?: (state: QueueState) => void;
   jump?: (entryId: EntryId) => Promise<void>;
   selection?: QueueSelectionStore;
+  /** Makes a playlist of the ids (the playlist actions' create, which reports its own failure). */
+  createPlaylist?: (name: string, trackIds: readonly number[]) => Promise<PlaylistDto | null>;
 }
 
 export interface QueueActions {
@@ -42,6 +45,8 @@ export interface QueueActions {
   shuffleUpNext: () => Promise<void>;
   playNow: (entryId: EntryId) => Promise<void>;
   playNext: (entryId: EntryId) => Promise<void>;
+  /** Every entry's track, history and current included, in queue order; null when none was made. */
+  saveAsPlaylist: (name: string) => Promise<PlaylistDto | null>;
 }
 
 export function createQueueActions({
@@ -50,6 +55,7 @@ export function createQueueActions({
   syncQueue = (state) => playerStore.getState().syncQueue(state),
   jump = (entryId) => playerStore.getState().jumpToQueueEntry(entryId),
   selection = queueSelectionStore,
+  createPlaylist = (name, trackIds) => playlistActions.create(name, trackIds),
 }: QueueActionDeps = {}): QueueActions {
   const undoRemoval = async (removed: readonly RemovedEntry[]) => {
     const before = new Set(queue().entries.map((entry) => entry.entryId));
@@ -133,6 +139,12 @@ export function createQueueActions({
       if (index < 0) return;
       const target = playNextTarget(index, currentIndex);
       if (target !== null) await moveEntry(entryId, target);
+    },
+
+    saveAsPlaylist: async (name) => {
+      const trackIds = queue().entries.map((entry) => entry.trackId);
+      if (trackIds.length === 0) return null;
+      return createPlaylist(name, trackIds);
     },
   };
 }

@@ -6,10 +6,13 @@ import { useId } from "react";
 import type { Translate } from "../i18n/translate";
 import { Button } from "../ui/button";
 import { Cover } from "../ui/cover";
+import type { PlaylistDto } from "../ipc/generated/wire-types";
 import type { BestMatch } from "./best-match";
 import { albumTexts, trackTexts, type SearchRowTexts } from "./search-row";
 
-function matchTexts(match: BestMatch, t: Translate): SearchRowTexts {
+type SearchBestMatch = BestMatch<PlaylistDto>;
+
+function matchTexts(match: SearchBestMatch, t: Translate): SearchRowTexts {
   switch (match.kind) {
     case "track":
       return trackTexts(match.track, t);
@@ -23,11 +26,16 @@ function matchTexts(match: BestMatch, t: Translate): SearchRowTexts {
         coverName: match.artist.artist,
       };
     case "playlist":
-      return { title: match.playlist.name, subtitle: "", coverHash: "", coverName: match.playlist.name };
+      return {
+        title: match.playlist.name,
+        subtitle: t("tracks_count", { count: match.playlist.trackCount }),
+        coverHash: match.playlist.coverHashes[0] ?? "",
+        coverName: match.playlist.name,
+      };
   }
 }
 
-export function BestMatchCard({ match, onPlay, t }: { match: BestMatch; onPlay: () => void; t: Translate }) {
+export function BestMatchCard({ match, onPlay, t }: { match: SearchBestMatch; onPlay: () => void; t: Translate }) {
   const texts = matchTexts(match, t);
   // The album's subtitle on the card is its artist alone.
   const subtitle = match.kind === "album" ? match.album.artist || t("unknown_artist") : texts.subtitle;

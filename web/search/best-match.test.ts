@@ -55,6 +55,8 @@ describe("the best match", () => {
     ],
     ["an exact album title beats an exact song title", "blue", { ...none, tracks: [track(1, "Blue")], albums: [album(1, "Blue")] }, "album Blue"],
     ["an exact playlist name beats an exact song title", "drive", { ...none, tracks: [track(1, "Drive")], playlists: [{ name: "Drive" }] }, "playlist Drive"],
+    ["an exact artist name beats an exact playlist name", "drive", { ...none, artists: [artist(1, "Drive")], playlists: [{ name: "Drive" }] }, "artist Drive"],
+    ["an exact album title beats an exact playlist name", "Drive", { ...none, albums: [album(1, "drive")], playlists: [{ name: "DRIVE" }] }, "album drive"],
     [
       "a song whose title starts with the query beats a playlist whose name does",
       "night",

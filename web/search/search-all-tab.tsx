@@ -1,5 +1,5 @@
-// The All tab: the best match, then the first five songs, albums and artists of the preview,
-// each section with "Show all in …" when it holds more. While an older query's answer is still
+// The All tab: the best match, then the first five songs, albums and artists of the preview and
+// of the matching playlists, each section with "Show all in …" when it holds more. While an older query's answer is still
 // shown, the tab is dimmed and busy.
 import { SearchX } from "lucide-react";
 import { useMemo } from "react";
@@ -13,13 +13,14 @@ import { Skeleton } from "../ui/skeleton";
 import { bestMatch, type BestMatch } from "./best-match";
 import { BestMatchCard } from "./best-match-card";
 import { type SearchPreview } from "./search-preview";
-import { albumTexts, artistTexts, SearchRow, trackTexts, type SearchKind, type SearchRowTexts } from "./search-row";
+import { albumTexts, artistTexts, playlistTexts, SearchRow, trackTexts, type SearchKind, type SearchRowTexts } from "./search-row";
 import type { SearchResultPlay } from "./use-search-results";
+import type { PlaylistDto } from "../ipc/generated/wire-types";
 
 export const sectionRowLimit = 5;
 const loadingRows = 8;
 
-export type SearchSectionTab = "tracks" | "albums" | "artists";
+export type SearchSectionTab = "tracks" | "albums" | "artists" | "playlists";
 
 export function SearchRowsSkeleton({ label }: { label: string }) {
   return (
@@ -81,17 +82,19 @@ function Section<R>({ tab, kind, rows, total, texts, rowKey, onPlay, onShowAll, 
 export interface SearchAllTabProps {
   query: string;
   preview: SearchPreview | undefined;
+  /** The playlists whose name holds the query. */
+  playlists: readonly PlaylistDto[];
   /** An older query's answer is shown while this one loads. */
   stale: boolean;
   play: SearchResultPlay;
   onShowAll: (tab: SearchSectionTab) => void;
 }
 
-export function SearchAllTab({ query, preview, stale, play, onShowAll }: SearchAllTabProps) {
+export function SearchAllTab({ query, preview, playlists, stale, play, onShowAll }: SearchAllTabProps) {
   const t = useTranslator("screens.search");
-  const match = useMemo<BestMatch | null>(
-    () => (preview ? bestMatch(query, { tracks: preview.tracks, albums: preview.albums, artists: preview.artists, playlists: [] }) : null),
-    [query, preview],
+  const match = useMemo<BestMatch<PlaylistDto> | null>(
+    () => (preview ? bestMatch(query, { tracks: preview.tracks, albums: preview.albums, artists: preview.artists, playlists }) : null),
+    [query, preview, playlists],
   );
   if (!preview) return <SearchRowsSkeleton label={t("loading")} />;
   if (match === null) {
@@ -101,6 +104,7 @@ export function SearchAllTab({ query, preview, stale, play, onShowAll }: SearchA
     if (match.kind === "track") play.track(match.index);
     else if (match.kind === "album") play.album(match.album);
     else if (match.kind === "artist") play.artist(match.artist);
+    else play.playlist(match.playlist);
   };
   return (
     <div
@@ -113,6 +117,7 @@ export function SearchAllTab({ query, preview, stale, play, onShowAll }: SearchA
       <Section tab="tracks" kind="track" rows={preview.tracks} total={preview.trackTotal} texts={trackTexts} rowKey={(row) => row.id} onPlay={(_row, index) => play.track(index)} onShowAll={onShowAll} t={t} />
       <Section tab="albums" kind="album" rows={preview.albums} total={preview.albumTotal} texts={albumTexts} rowKey={(row) => row.albumId} onPlay={(row) => play.album(row)} onShowAll={onShowAll} t={t} />
       <Section tab="artists" kind="artist" rows={preview.artists} total={preview.artistTotal} texts={artistTexts} rowKey={(row) => row.artistId} onPlay={(row) => play.artist(row)} onShowAll={onShowAll} t={t} />
+      <Section tab="playlists" kind="playlist" rows={playlists} total={playlists.length} texts={playlistTexts} rowKey={(row) => row.id} onPlay={(row) => play.playlist(row)} onShowAll={onShowAll} t={t} />
     </div>
   );
 }

@@ -2,11 +2,12 @@
 // subtitle, an optional trailing text and a play mark shown on hover or focus. The texts of each
 // kind of result are worked out here, for the rows and the best match card alike.
 import { Play } from "lucide-react";
+import type { ReactNode } from "react";
 
 import { formatDuration } from "../i18n/formatters";
 import type { Translate } from "../i18n/translate";
 import { Cover } from "../ui/cover";
-import type { AlbumRowDto, ArtistRowDto, TrackRowDto } from "../ipc/generated/wire-types";
+import type { AlbumRowDto, ArtistRowDto, PlaylistDto, TrackRowDto } from "../ipc/generated/wire-types";
 
 export const searchRowHeight = 56;
 
@@ -51,14 +52,25 @@ export function artistTexts(row: ArtistRowDto, t: Translate): SearchRowTexts {
   };
 }
 
+export function playlistTexts(row: PlaylistDto, t: Translate): SearchRowTexts {
+  return {
+    title: row.name,
+    subtitle: `${t(row.smart ? "smart_playlist" : "playlist")} · ${t("tracks_count", { count: row.trackCount })}`,
+    coverHash: row.coverHashes[0] ?? "",
+    coverName: row.name,
+  };
+}
+
 export interface SearchRowProps {
   kind: SearchKind;
   texts: SearchRowTexts;
   label: string;
   onPlay: () => void;
+  /** Drawn in place of the subtitle's text (a lyrics hit's snippet). */
+  subtitle?: ReactNode;
 }
 
-export function SearchRow({ kind, texts, label, onPlay }: SearchRowProps) {
+export function SearchRow({ kind, texts, label, onPlay, subtitle }: SearchRowProps) {
   return (
     <button
       type="button"
@@ -73,9 +85,9 @@ export function SearchRow({ kind, texts, label, onPlay }: SearchRowProps) {
         <span data-zuno-part="title" className="truncate text-sm font-medium">
           {texts.title}
         </span>
-        {texts.subtitle !== "" && (
+        {(subtitle !== undefined || texts.subtitle !== "") && (
           <span data-zuno-part="subtitle" className="truncate text-xs text-muted-foreground">
-            {texts.subtitle}
+            {subtitle ?? texts.subtitle}
           </span>
         )}
       </span>

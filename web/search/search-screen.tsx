@@ -1,6 +1,6 @@
 // The Search screen: a box (focused on arrival) with the search tips; without a query the recent
-// searches; with one, tabs over the preview (All) and over every match (Songs, Albums, Artists),
-// with the preview's totals as badges and a hidden count of the results.
+// searches; with one, tabs over the preview (All), over every match (Songs, Albums, Artists,
+// Playlists) and over the lyrics, with the totals as badges and a hidden count of the results.
 import { useEffect, useRef } from "react";
 
 import { useTranslator } from "../i18n/translate";
@@ -9,7 +9,10 @@ import { SearchInput } from "../ui/search-input";
 import { maxTextLength } from "../ui/search-rules";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../ui/tabs";
 import { RecentSearchesList } from "./recent-searches-list";
+import { usePlaylistMatches } from "./playlist-matches";
 import { SearchAllTab } from "./search-all-tab";
+import { SearchLyricsTab } from "./search-lyrics-tab";
+import { SearchPlaylistsTab } from "./search-playlists-tab";
 import { useSearchPreview } from "./search-preview";
 import { SearchAlbumsTab, SearchArtistsTab, SearchSongsTab } from "./search-result-tabs";
 import { withSearchTip } from "./search-terms";
@@ -42,6 +45,7 @@ export function SearchScreen() {
   const answer = preview.data;
   const answered = answer !== undefined && !preview.isPlaceholderData;
   const play = useSearchResultPlay(q, answer, recent.remember);
+  const playlists = usePlaylistMatches(q);
 
   useEffect(() => box.current?.focus(), []);
   // After every render, so after the tips popover has given focus back to its button on closing.
@@ -67,7 +71,7 @@ export function SearchScreen() {
   };
 
   const query = q.trim();
-  const total = answer ? answer.trackTotal + answer.albumTotal + answer.artistTotal : 0;
+  const total = answer ? answer.trackTotal + answer.albumTotal + answer.artistTotal + playlists.length : 0;
   return (
     <div ref={screen} data-zuno="search" className="flex h-full flex-col px-6">
       <ScreenHeader flush title={t("title")} description={t("description")} />
@@ -104,12 +108,16 @@ export function SearchScreen() {
             <TabsTrigger value="artists" badge={<Badge count={answer?.artistTotal ?? 0} />}>
               {t("tabs.artists")}
             </TabsTrigger>
+            <TabsTrigger value="playlists" badge={<Badge count={playlists.length} />}>
+              {t("tabs.playlists")}
+            </TabsTrigger>
+            <TabsTrigger value="lyrics">{t("tabs.lyrics")}</TabsTrigger>
           </TabsList>
           <div role="status" data-zuno-part="summary" className="sr-only">
             {answered ? t("summary", { count: total, query }) : ""}
           </div>
           <TabsContent value="all" focusable={false} className="min-h-0 flex-1">
-            <SearchAllTab query={q} preview={answer} stale={preview.isPlaceholderData} play={play} onShowAll={showAll} />
+            <SearchAllTab query={q} preview={answer} playlists={playlists} stale={preview.isPlaceholderData} play={play} onShowAll={showAll} />
           </TabsContent>
           <TabsContent value="tracks" focusable={false} className="min-h-0 flex-1">
             <SearchSongsTab query={q} onPlayed={() => recent.remember(query)} />
@@ -119,6 +127,12 @@ export function SearchScreen() {
           </TabsContent>
           <TabsContent value="artists" focusable={false} className="min-h-0 flex-1">
             <SearchArtistsTab query={q} play={play} />
+          </TabsContent>
+          <TabsContent value="playlists" focusable={false} className="min-h-0 flex-1">
+            <SearchPlaylistsTab query={q} playlists={playlists} play={play} />
+          </TabsContent>
+          <TabsContent value="lyrics" focusable={false} className="min-h-0 flex-1">
+            <SearchLyricsTab query={q} play={play} />
           </TabsContent>
         </Tabs>
       )}

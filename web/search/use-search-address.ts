@@ -13,16 +13,12 @@ export const searchTextDelayMs = 200;
 
 const searchRoute = getRouteApi("/search");
 
-export type SearchTab = "all" | "tracks" | "albums" | "artists";
-
-// The Playlists and Lyrics tabs come with the playlist and lyrics results; until then an
-// address naming them shows the All tab.
-const shownTabs: readonly SearchTab[] = ["all", "tracks", "albums", "artists"];
+export type SearchTab = ReturnType<typeof validateSearchSearch>["tab"];
 
 export function useSearchAddress() {
   const search = validateSearchSearch(searchRoute.useSearch());
   const q = search.q ?? "";
-  const tab: SearchTab = (shownTabs as readonly string[]).includes(search.tab) ? (search.tab as SearchTab) : "all";
+  const tab: SearchTab = search.tab;
   const navigate = useNavigate();
   const givenTab = search.tab;
   const writeQuery = useCallback(

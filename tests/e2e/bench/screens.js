@@ -5,7 +5,9 @@
 // core command alone through `invoke`. Then the Search screen's preview while typing (queries of
 // 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
-// typing), the command palette (Ctrl+K to its focused field, and a letter to its updated list),
+// typing), the command palette (Ctrl+K to its focused field, a letter to its updated list, and a
+// playlist's name to its Playlists section over 1,000 playlists), the Lyrics tab over 500 songs
+// with indexed lyrics (the last key to the drawn hits beside `lyrics_search` and `tracks_by_ids`),
 // the Liked screen's albums with 5,000 liked albums, the History screen over 300,000
 // plays added once to the kept profile (its first page, and the timeline scrolled through 2,000
 // plays: frame times, the longest frame, and the time the scroll waited at the end of the loaded
@@ -561,6 +563,136 @@ async function paletteRows(client) {
   }
   console.log(`${"".padEnd(10)} a letter to the frame with the updated list ${figures(letters)} over ${letters.length} letters, longest gap between frames ${longestGap.toFixed(1)} ms (goals: <= 16.7 ms; no task above 50 ms); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   await escape();
+}
+
+/** The kept profile's playlists for the palette's Playlists row: topped up to 1,000, empty ones
+ * beside the Playlists row's 200. */
+async function ensureManyPlaylists(client) {
+  const have = (await invoke(client, "playlist_list")).length;
+  for (let p = have; p < palettePlaylistCount; p++) await invoke(client, "playlist_create", { name: `Palette playlist ${p + 1}`, description: null, trackIds: [] });
+}
+const palettePlaylistCount = 1000;
+
+/** The kept profile's lyrics for the Lyrics tab row, saved once for the first 500 songs and indexed:
+ * every song's lines hold "lantern" and a word of its own. */
+async function ensureIndexedLyrics(client) {
+  const settings = await invoke(client, "get_settings");
+  if (!settings.lyrics.indexForSearch) await invoke(client, "update_settings", { update: { group: "lyrics", value: { ...settings.lyrics, indexForSearch: true } } });
+  const probe = await invoke(client, "lyrics_search", { query: "lantern", limit: null });
+  if (probe.hits.length === 0) {
+    const ids = await invoke(client, "tracks_ids", { args: { ...trackPageArgs({}).args, offset: 0, limit: lyricsSongCount } });
+    for (const [i, trackId] of ids.entries()) {
+      const lines = [{ startMs: null, text: `A lantern over the water ${100 + (i % 900)}` }, { startMs: null, text: "and the field of glass" }];
+      await invoke(client, "lyrics_save_user", { trackId, lines });
+    }
+  }
+  await waitFor(async () => ((await invoke(client, "lyrics_search", { query: "lantern", limit: null })).pending === 0 ? true : null), 600_000, "the lyrics index to catch up", 1_000);
+}
+const lyricsSongCount = 500;
+
+// Arms the Search screen's Lyrics tab for one typed query: the time of each key and the frame at
+// which the hits of the whole query are drawn (their list is labelled with the query).
+const lyricsArmScript = `
+  const [query] = arguments;
+  const marks = { lastKey: null, drawn: null };
+  window.__zunoLyricsMarks = marks;
+  const onKey = (event) => { marks.lastKey = event.timeStamp; };
+  document.addEventListener("keydown", onKey, { capture: true });
+  const label = "Lyrics matching \u201c" + query + "\u201d";
+  const frame = (time) => {
+    const list = document.querySelector('[data-zuno="search"] [data-zuno-part="lyrics-hits"] ul');
+    if (marks.lastKey !== null && list?.getAttribute("aria-label") === label && list.querySelector('[data-zuno="search-row"]')) {
+      marks.drawn = time;
+      document.removeEventListener("keydown", onKey, { capture: true });
+      return;
+    }
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return null;`;
+
+/** The Lyrics tab: typed queries from the last key to the drawn hits, less the box's 200 ms pause,
+ * beside `lyrics_search` and the hits' `tracks_by_ids` alone. */
+async function lyricsTabRows(client) {
+  await client.executeScript(pathLinkScript, [`/search?tab=${encodeURIComponent(JSON.stringify("lyrics"))}`]);
+  await click(client, "#zuno-bench-path");
+  const box = '[data-zuno="search"] [data-zuno-part="input"]';
+  const field = await waitFor(async () => {
+    const found = await client.findElements("css selector", box);
+    return found.length === 1 ? found[0]["element-6066-11e4-a52e-4f735466cecf"] : undefined;
+  }, 15_000, "the search box", 50);
+  const drawn = [];
+  const alone = [];
+  for (let i = 0; i < navigations; i++) {
+    const query = `lantern ${100 + ((i * 37) % 900)}`;
+    await client.elementSendKeys(field, "\uE00C");
+    await waitFor(() => client.executeScript("return new URL(location.href).searchParams.get('q') === null || null", []), 15_000, "the query to leave the address", 20);
+    await client.executeScript(lyricsArmScript, [query]);
+    await client.elementSendKeys(field, query);
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoLyricsMarks", []);
+      return held.drawn !== null ? held : null;
+    }, 15_000, `the lyrics hits of "${query}"`, 20);
+    drawn.push(marks.drawn - marks.lastKey - 200);
+    const answer = await invoke(client, "lyrics_search", { query, limit: null });
+    const search = await client.executeAsyncScript(commandScript, ["lyrics_search", { query, limit: null }]);
+    const rows = await client.executeAsyncScript(commandScript, ["tracks_by_ids", { ids: [...new Set(answer.hits.map((hit) => hit.trackId))].sort((a, b) => a - b) }]);
+    if (typeof search !== "number" || typeof rows !== "number") throw new Error("lyrics_search or tracks_by_ids failed");
+    alone.push(search + rows);
+  }
+  const over = drawn.map((value, i) => value - alone[i]);
+  console.log(`Lyrics tab last key to drawn hits less 200 ${figures(drawn)} | lyrics_search + tracks_by_ids alone ${figures(alone)}`);
+  console.log(`${"".padEnd(10)} hits less the two calls ${figures(over)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+}
+
+// Arms the palette for one typed query: the last key's time and the first frame whose Playlists
+// section lists the playlist the query names.
+const palettePlaylistArmScript = `
+  const [name] = arguments;
+  const marks = { lastKey: null, shown: null };
+  window.__zunoPalettePlaylists = marks;
+  const onKey = (event) => { marks.lastKey = event.timeStamp; };
+  document.addEventListener("keydown", onKey, { capture: true });
+  const frame = (time) => {
+    const options = [...document.querySelectorAll('[data-zuno="command-palette-dialog"] [data-group="search-playlists"] [data-zuno-part="option"]')];
+    if (marks.lastKey !== null && options.some((option) => option.textContent.startsWith(name))) {
+      marks.shown = time;
+      document.removeEventListener("keydown", onKey, { capture: true });
+      return;
+    }
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return null;`;
+
+/** The palette over 1,000 playlists: from the last key to the drawn Playlists section, against the
+ * music sections' 200 ms wait. */
+async function palettePlaylistRows(client) {
+  await client.executeScript(pathLinkScript, ["/home"]);
+  await click(client, "#zuno-bench-path");
+  const fieldSelector = '[data-zuno="command-palette-dialog"] [data-zuno-part="input"]';
+  const shown = [];
+  for (let i = 0; i < navigations; i++) {
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
+    await client.releaseActions();
+    const field = await waitFor(async () => {
+      const found = await client.findElements("css selector", fieldSelector);
+      return found.length === 1 ? found[0]["element-6066-11e4-a52e-4f735466cecf"] : undefined;
+    }, 15_000, "the palette's field", 20);
+    const name = `Palette playlist ${1 + ((i * 97) % palettePlaylistCount)}`;
+    await client.executeScript(palettePlaylistArmScript, [name]);
+    await client.elementSendKeys(field, name.toLowerCase());
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoPalettePlaylists", []);
+      return held.shown !== null ? held : null;
+    }, 15_000, `"${name}" under Playlists`, 20);
+    shown.push(marks.shown - marks.lastKey - 200);
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+    await client.releaseActions();
+    await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"]\') === null || null', []), 15_000, "the palette to close", 20);
+  }
+  console.log(`Palette with ${palettePlaylistCount} playlists, last key to the drawn Playlists section less 200 ${figures(shown)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 }
 
 /** Typed queries of 1, 3 and 8 characters on the Search screen, each another query. */
@@ -1284,6 +1416,8 @@ try {
   console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
   await ensurePlaylists(client);
   await ensureLikedAlbums(client);
+  await ensureManyPlaylists(client);
+  await ensureIndexedLyrics(client);
   await playQueueOfLibrary(client, stats.trackCount);
   // The first album of an ordinary length (a loose file's one-song "album" says little).
   const firstRows = (await invoke(client, "albums_page", albumPageArgs({}))).rows;
@@ -1339,6 +1473,8 @@ try {
   }
   await typingRows(client);
   await paletteRows(client);
+  await palettePlaylistRows(client);
+  await lyricsTabRows(client);
   await themeRows(client);
   await historyScrollRows(client);
   await timeFolderPlay(client, rootId);

@@ -10,7 +10,8 @@ import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 import { generatedTrackRow } from "./track-library";
 import { commandError } from "./command-error";
-import type { AlbumPageDetailDto, AlbumRowDto, ArtistDetail, ArtistPageDetailDto, ArtistRowDto, GenreRowDto, HomeSectionsDto, Track, TrackRowDto, YearRowDto } from "../../ipc/generated/wire-types";
+import { fakePlaylistDto } from "./playlists";
+import type { AlbumPageDetailDto, AlbumRowDto, ArtistDetail, ArtistPageDetailDto, ArtistRowDto, GenreRowDto, HomeContextDto, HomeSectionsDto, Track, TrackRowDto, YearRowDto } from "../../ipc/generated/wire-types";
 
 export interface FakeCatalogue {
   albumCount: number;
@@ -32,10 +33,12 @@ export interface FakeCatalogue {
   /** When each album and artist was liked (a larger stamp is newer); the liked lists' order. */
   likedAlbumsAt: Record<number, number>;
   likedArtistsAt: Record<number, number>;
+  /** Home's "Continue listening", newest first: generated albums and artists, stored playlists. */
+  continueListening: { kind: "album" | "artist" | "playlist"; id: number }[];
 }
 
 export function emptyCatalogue(): FakeCatalogue {
-  return { albumCount: 0, artistCount: 0, albums: {}, unavailableAlbums: [], genres: [], years: [], albumPages: {}, artistPages: {}, likedAlbums: {}, likedArtists: {}, likedAlbumsAt: {}, likedArtistsAt: {} };
+  return { albumCount: 0, artistCount: 0, albums: {}, unavailableAlbums: [], genres: [], years: [], albumPages: {}, artistPages: {}, likedAlbums: {}, likedArtists: {}, likedAlbumsAt: {}, likedArtistsAt: {}, continueListening: [] };
 }
 
 export const tracksPerAlbum = 10;
@@ -186,7 +189,11 @@ export const catalogueHandlers: CommandHandlers = {
     let durationMs = 0;
     for (let id = 1; id <= s.trackLibrary.count; id++) durationMs += generatedTrackRow(s.trackLibrary, id).durationMs;
     return {
-      continueListening: [],
+      continueListening: s.catalogue.continueListening.map(({ kind, id }): HomeContextDto => {
+        if (kind === "album") return { kind, ...generatedAlbumRow(s, id) };
+        if (kind === "artist") return { kind, ...generatedArtistRow(s, id) };
+        return { kind, ...fakePlaylistDto(s, id) };
+      }),
       recentlyAdded: newest,
       favorites: [],
       rediscover: [],

@@ -3,12 +3,13 @@
 // sidecar, embedded and online texts, then plain ones), `lyrics_save_user` with the core's
 // refusals of rows it cannot store, `lyrics_delete_user`, `lyrics_import` and `lyrics_export` with
 // scripted answers, `lyrics_online_fetch` counting its calls and answering what the scenario says
-// ("off" by default, as the core does with online lyrics off), and the manual online search
-// answering what a test chooses (`ONLINE_DISABLED` by default) with its records to apply.
+// ("off" by default, as the core does with online lyrics off), the manual online search
+// answering what a test chooses (`ONLINE_DISABLED` by default) with its records to apply, and
+// `lyrics_search` answering the scenario's hits (none, with the index on, by default).
 import { commandError } from "./command-error";
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
-import type { Lyrics, LyricsAlternative, LyricsLine, LyricsSource, OnlineLyricsCandidate, OnlineLyricsOutcome, TrackLyrics, UserLyricsLine } from "../../ipc/generated/wire-types";
+import type { Lyrics, LyricsAlternative, LyricsLine, LyricsSearchDto, LyricsSource, OnlineLyricsCandidate, OnlineLyricsOutcome, TrackLyrics, UserLyricsLine } from "../../ipc/generated/wire-types";
 
 export interface FakeTrackTexts {
   texts: Partial<Record<LyricsSource, Lyrics>>;
@@ -31,6 +32,8 @@ export interface FakeLyrics {
   onlineSearchAnswer: OnlineLyricsCandidate[] | "ONLINE_DISABLED" | "ONLINE_RATE_LIMITED";
   /** The texts `lyrics_online_apply` keeps, by record id; an id missing answers false. */
   onlineRecords: Record<number, Lyrics>;
+  /** What `lyrics_search` answers for any query. */
+  searchAnswer: LyricsSearchDto;
 }
 
 export function emptyLyrics(): FakeLyrics {
@@ -43,7 +46,9 @@ export function emptyLyrics(): FakeLyrics {
     exportAnswer: false,
     onlineSearchAnswer: "ONLINE_DISABLED",
     onlineRecords: {},
+    searchAnswer: { enabled: true, pending: 0, hits: [] },
   };
+}
 }
 
 const onlineFailures = {
@@ -163,6 +168,10 @@ export const lyricsHandlers: CommandHandlers = {
     if (entry.onlineRefused || entry.texts.user || Object.values(entry.texts).some(timed)) return "notNeeded";
     if (s.lyrics.onlineText) entry.texts.online = s.lyrics.onlineText;
     return "saved";
+  },
+  lyrics_search: (s, { query }) => {
+    if (query.trim() === "") throw commandError("IPC_INVALID_ARGUMENT", "lyrics query");
+    return s.lyrics.searchAnswer;
   },
   lyrics_online_remove: (s, { trackId }) => {
     const entry = textsOf(s, trackId);

@@ -12,6 +12,8 @@ export interface FakeTrackLibrary {
   ratings: Record<number, number | null>;
   /** Ids of files opened from outside the library (below 0) that `tracks_by_ids` knows. */
   external: number[];
+  /** Cover hashes of single tracks, by id (none by default). */
+  covers?: Record<number, string>;
 }
 
 export function emptyTrackLibrary(): FakeTrackLibrary {
@@ -35,7 +37,7 @@ export function generatedTrackRow(library: FakeTrackLibrary, id: number) {
     trackTotal: 12,
     discNum: 1,
     durationMs: 90_000 + ((n * 7919) % 300_000),
-    coverHash: "",
+    coverHash: library.covers?.[id] ?? "",
     codec: "flac",
     lossless: true,
     liked: library.liked[id] ?? false,

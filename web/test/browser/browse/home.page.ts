@@ -1,9 +1,10 @@
 // The Home screen on the product page against the fake core: its three empty states and the scan
 // that moves between two of them, the first load's error with retry and a reload that keeps the
 // shelves, "Shuffle all", the shelves' links, ends and step, the order of the layout settings,
-// and the keyboard path from the header into the first tile.
+// the keyboard path from the header into the first tile, and "Continue listening" by kind.
 import { clockRounds, expect, test } from "../fixtures";
 import { settingsWith, startWith } from "../seeded-settings";
+import { playlistScene } from "../collections/playlist-scene";
 import { catalogueScene, homeScreen, openHome, shelf } from "./scene";
 
 const shuffleAll = (page: import("@playwright/test").Page) => page.locator(homeScreen).getByRole("button", { name: "Shuffle all" });
@@ -169,6 +170,34 @@ test.describe("shelves", () => {
     await expect.poll(() => scroller.evaluate((box) => box.scrollLeft)).toBe(0);
     await expect(recent.locator("[data-zuno-part=prev]")).toHaveAttribute("aria-disabled", "true");
   });
+});
+
+test("\"Continue listening\" holds a tile for each kind, a playlist's playing its stored songs with the playlist as the source", async ({ page, fake, product }) => {
+  await playlistScene(page, { playlists: [{ name: "Evening", trackIds: [4, 2, 9] }] });
+  await catalogueScene(page, {
+    tracks: 30,
+    albums: 3,
+    artists: 2,
+    continueListening: [
+      { kind: "playlist", id: 1 },
+      { kind: "album", id: 2 },
+      { kind: "artist", id: 1 },
+    ],
+  });
+  await openHome(page, product);
+  const shelfTiles = page.locator(`${shelf("continue-listening")} [data-zuno-part=scroller] > *`);
+  await expect(shelfTiles).toHaveCount(3);
+  await expect(shelfTiles.nth(0).locator("[data-zuno=playlist-index-tile]")).toHaveAttribute("data-kind", "playlist");
+  await expect(shelfTiles.nth(1).locator("[data-zuno=album-tile]")).toHaveCount(1);
+  await expect(shelfTiles.nth(2).locator("[data-zuno=artist-tile]")).toHaveCount(1);
+  const tile = page.locator(`${shelf("continue-listening")} [data-zuno=playlist-index-tile]`);
+  await expect(tile.getByRole("link", { name: /Evening/ })).toHaveAttribute("href", /\/playlists\/1/);
+
+  await tile.getByRole("button", { name: "Play Evening" }).click();
+  await expect.poll(() => fake.argsOf("play_queue")).toHaveLength(1);
+  const commands = (await fake.calls()).map((call) => call.command);
+  expect(commands.indexOf("playlist_track_ids")).toBeLessThan(commands.indexOf("play_queue"));
+  expect((await fake.argsOf("play_queue"))[0]).toEqual({ trackIds: [4, 2, 9], startIndex: 0, source: { kind: "playlist", id: 1, label: "Evening" } });
 });
 
 test("Tab from the header reaches Shuffle all, the shelf's link and buttons, then its first tile's cover link and play button", async ({ page, fake, product }) => {

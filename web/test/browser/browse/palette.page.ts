@@ -1,11 +1,12 @@
 // The command palette on the product page against the fake core: Ctrl+K from a screen's field
 // and from its own, the top bar's button, the commands for one letter, the shared preview after
-// its pause, the keys of the field, what the music items play, the recent searches, a failing
-// preview, and quick typing against a slow core.
+// its pause, the keys of the field, what the music items play, the playlists, the recent searches,
+// a failing preview, and quick typing against a slow core.
 import type { Page } from "@playwright/test";
 
 import { clockRounds, expect, test, throttleCpu, typeQuickly, type FakeCoreControl } from "../fixtures";
 import { settingsWith, startWith } from "../seeded-settings";
+import { playlistScene } from "../collections/playlist-scene";
 import { catalogueScene } from "./scene";
 
 const dialog = "[data-zuno=command-palette-dialog]";
@@ -129,6 +130,34 @@ test.describe("what it lists", () => {
     await expect(page.locator(`${dialog} [role=listbox]`)).toHaveAttribute("aria-busy", "false");
     for (const music of ["search-tracks", "search-albums", "search-artists"]) await expect(page.locator(section(music))).toHaveCount(0);
     await expect(page.locator(section("actions"))).toBeVisible();
+  });
+});
+
+test.describe("the playlists", () => {
+  test("\"ev\" lists the playlists holding it under Playlists with their song count, \"e\" lists none; picking one plays the playlist and remembers the query", async ({ page, fake, product }) => {
+    await playlistScene(page, {
+      playlists: [
+        { name: "Evening", trackIds: [6, 2, 8] },
+        { name: "Morning", trackIds: [1] },
+        { name: "Steve's mix", trackIds: [4] },
+      ],
+    });
+    await openShell(page, product);
+    await openPalette(page);
+    await page.locator(field).fill("e");
+    await expect(page.locator(section("search-all"))).toBeVisible();
+    await expect(page.locator(section("search-playlists"))).toHaveCount(0);
+    await page.locator(field).fill("ev");
+    await expect(optionLabels(page, "search-playlists")).toHaveText(["Evening", "Steve's mix"]);
+    await expect(page.locator(section("search-playlists"))).toContainText("Playlists");
+    await expect(page.locator(`${section("search-playlists")} [data-zuno-part=option]`).first()).toContainText("3 songs");
+    await page.locator(field).fill("is:liked even");
+    await expect(optionLabels(page, "search-playlists")).toHaveText(["Evening"]);
+    await page.locator(`${section("search-playlists")} [data-zuno-part=option]`).first().click();
+    await expect.poll(() => fake.argsOf("play_queue")).toHaveLength(1);
+    expect((await fake.argsOf("play_queue"))[0]).toEqual({ trackIds: [6, 2, 8], startIndex: 0, source: { kind: "playlist", id: 1, label: "Evening" } });
+    const written = (await fake.argsOf("update_settings")).map((args) => (args.update as { value: { recentSearches?: string[] } }).value.recentSearches);
+    expect(written.at(-1)?.[0]).toBe("is:liked even");
   });
 });
 

@@ -17,6 +17,8 @@ export interface CatalogueScene {
   /** Album and artist page answers changed from their generated form, by id. */
   albumPages?: Record<number, Record<string, unknown>>;
   artistPages?: Record<number, Record<string, unknown>>;
+  /** Home's "Continue listening": generated albums and artists and stored playlists, by id. */
+  continueListening?: { kind: "album" | "artist" | "playlist"; id: number }[];
 }
 
 export async function catalogueScene(page: Page, scene: CatalogueScene) {
@@ -31,6 +33,7 @@ export async function catalogueScene(page: Page, scene: CatalogueScene) {
     state.catalogue.years = (s.years ?? []) as typeof state.catalogue.years;
     state.catalogue.albumPages = (s.albumPages ?? {}) as typeof state.catalogue.albumPages;
     state.catalogue.artistPages = (s.artistPages ?? {}) as typeof state.catalogue.artistPages;
+    state.catalogue.continueListening = s.continueListening ?? [];
     if (s.noRoots) state.libraryFolders.roots = [];
   }, scene);
 }

@@ -1,10 +1,12 @@
 // The Search screen on the product page against the fake core: the preview's three calls after
 // the box's pause and their reuse, the All tab's sections and "Show all", the best match's play,
 // Back in the history, quick typing against a slow core, Enter and the recent searches (also in
-// a private session), the tips, and a refused artist read.
+// a private session), the tips, a refused artist read, the playlist matches (their tab, badge and
+// best match) and the Lyrics tab.
 import type { Page } from "@playwright/test";
 
 import { clockRounds, expect, test, throttleCpu, typeQuickly, type FakeCoreControl } from "../fixtures";
+import { playlistScene } from "../collections/playlist-scene";
 import { catalogueScene } from "./scene";
 import { settingsWith, startWith } from "../seeded-settings";
 
@@ -236,5 +238,89 @@ test.describe("during a private session", () => {
     await expect.poll(() => param(page, "q")).toBe("glass");
     await expect(page.locator(`${screen} [role=status][data-zuno-part=summary]`)).toHaveText("0 results for “glass”");
     expect(await fake.argsOf("update_settings")).toEqual([]);
+  });
+});
+
+test.describe("playlists and lyrics", () => {
+  const tab = (page: Page, name: string) => page.locator(`${screen} [role=tab]`, { hasText: name });
+
+  test("the Playlists tab lists the playlists whose name holds the query, with their count as its badge, and plays one", async ({ page, fake, product }) => {
+    await playlistScene(page, {
+      playlists: [
+        { name: "Evening", trackIds: [3, 1] },
+        { name: "Café Évening", smart: true },
+        { name: "Morning", trackIds: [2] },
+      ],
+    });
+    await openSearch(page, product, "even");
+    await expect(tab(page, "Playlists")).toHaveText("Playlists2");
+    const section = page.locator(`${allTab} [data-zuno-part=playlists] [data-zuno=search-row]`);
+    await expect(section.locator("[data-zuno-part=title]")).toHaveText(["Evening", "Café Évening"]);
+    await tab(page, "Playlists").click();
+    await expect.poll(() => param(page, "tab")).toBe("playlists");
+    const rows = page.locator(`${screen} [data-zuno-part=playlists] [data-zuno=search-row]`);
+    await expect(rows.locator("[data-zuno-part=subtitle]")).toHaveText(["Playlist · 2 songs", "Smart playlist · 0 songs"]);
+    await expect(page.getByRole("list", { name: "Playlists matching “even”" })).toBeVisible();
+    await rows.first().click();
+    await expect.poll(() => fake.argsOf("play_queue")).toHaveLength(1);
+    expect((await fake.argsOf("play_queue"))[0]).toEqual({ trackIds: [3, 1], startIndex: 0, source: { kind: "playlist", id: 1, label: "Evening" } });
+
+    // An address naming the tab opens it.
+    await page.goto(`${product}/search?q=${encoded("morn")}&tab=playlists`);
+    await expect(page.locator(`${screen} [data-zuno-part=playlists] [data-zuno=search-row] [data-zuno-part=title]`)).toHaveText(["Morning"], { timeout: 15_000 });
+  });
+
+  test("a playlist named exactly as the query is the best match over a song of that name", async ({ page, fake, product }) => {
+    void fake;
+    await playlistScene(page, { playlists: [{ name: "track 3", trackIds: [5] }] });
+    await openSearch(page, product, "Track 3");
+    const card = page.locator(`${screen} [data-zuno=best-match]`);
+    await expect(card).toHaveAttribute("data-zuno-kind", "playlist", { timeout: 15_000 });
+    await expect(card.locator("[data-zuno-part=subtitle]")).toHaveText("1 song");
+  });
+
+  test("the Lyrics tab: one character asks nothing; the hits' songs come in one read, a hit whose song is gone is left out, and the match is marked as text", async ({ page, fake, product }) => {
+    await page.addInitScript(() => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { lyrics: { searchAnswer: unknown } } } } }).__ZUNO_FAKE__.core;
+      core.state.lyrics.searchAnswer = {
+        enabled: true,
+        pending: 3,
+        hits: [
+          { trackId: 12, snippet: "under the \u0001glass\u0002 <b>field</b>" },
+          { trackId: 999, snippet: "a song no longer there" },
+          { trackId: 4, snippet: "\u0001glass\u0002 again" },
+        ],
+      };
+    });
+    await openSearch(page, product, "g");
+    await tab(page, "Lyrics").click();
+    await expect(page.locator(`${screen} [data-zuno=empty-state]`)).toContainText("Type at least 2 characters");
+    expect(await fake.argsOf("lyrics_search")).toEqual([]);
+
+    await page.locator(box).fill("glass");
+    const hits = page.locator(`${screen} [data-zuno-part=lyrics-hits] [data-zuno=search-row]`);
+    await expect(hits.locator("[data-zuno-part=title]")).toHaveText(["Track 12", "Track 4"]);
+    expect(await fake.argsOf("lyrics_search")).toEqual([{ query: "glass", limit: null }]);
+    expect(await fake.argsOf("tracks_by_ids")).toContainEqual({ ids: [4, 12, 999] });
+    await expect(hits.first().locator("[data-zuno-part=subtitle]")).toHaveText("under the glass <b>field</b>");
+    await expect(hits.first().locator("[data-zuno-part=match]")).toHaveText("glass");
+    await expect(hits.first().locator("b")).toHaveCount(0);
+    await expect(page.locator(`${screen} [data-zuno-part=lyrics-pending]`)).toHaveText("3 songs are still being indexed, so some may be missing here.");
+    await hits.nth(1).click();
+    await expect.poll(() => fake.argsOf("play_queue")).toHaveLength(1);
+    expect((await fake.argsOf("play_queue"))[0]).toEqual({ trackIds: [4], startIndex: 0, source: { kind: "search", id: null, label: "glass" } });
+  });
+
+  test("the Lyrics tab with the lyrics search off says so, with a link to the settings", async ({ page, fake, product }) => {
+    void fake;
+    await page.addInitScript(() => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { lyrics: { searchAnswer: unknown } } } } }).__ZUNO_FAKE__.core;
+      core.state.lyrics.searchAnswer = { enabled: false, pending: 0, hits: [] };
+    });
+    await catalogueScene(page, { tracks: 30, albums: 3, artists: 5 });
+    await page.goto(`${product}/search?q=${encoded("glass")}&tab=lyrics`);
+    const empty = page.locator(`${screen} [data-zuno=empty-state]`);
+    await expect(empty).toContainText("Lyrics search is off", { timeout: 15_000 });
+    await expect(empty.getByRole("link", { name: "Open Settings" })).toHaveAttribute("href", /\/settings/);
   });
 });

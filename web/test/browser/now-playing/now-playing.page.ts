@@ -1,11 +1,13 @@
 // The now-playing view on the product page against the fake core: opening and closing it (the
 // shortcut, Escape, a press on its background), the playback keys inside it, fullscreen and its
 // refusal, the idle fade under the page's clock, the layouts kept over a reload, the turning
-// record, the next-up badge, the empty state and the focus trap.
+// record, the next-up badge, the empty state, the focus trap, the lyrics layout's panel and the
+// cover's accent colours on the root.
 import type { Page } from "@playwright/test";
 
 import type { FakeCore } from "../../fake-core/fake-core";
 import { expect, test, type FakeCoreControl } from "../fixtures";
+import { settingsWith, startWith } from "../seeded-settings";
 
 const view = (page: Page) => page.locator("[data-zuno=now-playing]");
 const part = (page: Page, name: string) => view(page).locator(`[data-zuno-part="${name}"]`);
@@ -271,4 +273,57 @@ test("a switch to a compact layout closes the view", async ({ page, fake, produc
   await openView(page);
   await fake.release("get_layout_state");
   await expect(view(page)).toHaveCount(0);
+});
+
+test.describe("lyrics", () => {
+  test("the lyrics layout holds the lyrics panel with the current song's lines", async ({ page, fake, product }) => {
+    await page.addInitScript((key) => {
+      localStorage.setItem(key, JSON.stringify({ state: { layout: "lyrics" }, version: 2 }));
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
+      core.state.lyrics.tracks[1] = { texts: { user: { kind: "plain", lines: [{ text: "First words" }, { text: "Second words" }], meta: { offsetMs: 0 } } }, offsets: {} };
+    }, settingsKey);
+    await openPage(page, fake, product);
+    await openView(page);
+    const lyrics = part(page, "layout").locator("[data-zuno-part=lyrics]");
+    await expect(lyrics.locator("[data-zuno=lyrics-panel]")).toBeVisible();
+    await expect(lyrics.locator("[data-zuno=lyrics-panel]")).toContainText("First words");
+  });
+});
+
+test.describe("cover colours", () => {
+  test.use({ seed: false });
+
+  test("the root takes the accent colours of the cover, keeps them while the next cover's load, and falls back without an accent", async ({ page, fake, product }) => {
+    // A theme with a subtle artwork accent (the default theme has none).
+    await startWith(page, fake, settingsWith({ appearance: { activeThemeId: "endless-waltz" } }));
+    await page.addInitScript(() => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
+      core.state.trackLibrary.covers = { 1: "cover-red", 2: "cover-green", 3: "cover-grey" };
+      core.state.themes.accents = { "cover-red": { light: "#a02020", dark: "#ff5050" }, "cover-green": { light: "#207020", dark: "#50ff50" }, "cover-grey": null };
+    });
+    await openPage(page, fake, product);
+    await openView(page);
+    const accent = () =>
+      view(page).evaluate((element) => ["--art-accent", "--art-accent-foreground", "--art-accent-wash"].map((name) => (element as HTMLElement).style.getPropertyValue(name)));
+    await expect.poll(async () => (await accent())[0]).toMatch(/^#[0-9a-f]{6}$/);
+    const red = await accent();
+    expect(red[2]).toBe(red[0]);
+    expect(["#000000", "#ffffff"]).toContain(red[1]);
+    expect(await fake.argsOf("cover_accent")).toEqual([{ coverHash: "cover-red" }]);
+
+    const engine = await page.evaluate(() => (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state.engineState);
+    await fake.hold("cover_accent");
+    await fake.emit("audio:state-changed", { ...engine, currentTrackId: 2 });
+    await expect(part(page, "title")).toHaveText("Track 2");
+    await expect.poll(() => fake.argsOf("cover_accent")).toHaveLength(2);
+    expect(await accent()).toEqual(red);
+    await fake.release("cover_accent");
+    await expect.poll(async () => (await accent())[0]).not.toBe(red[0]);
+    expect((await accent())[0]).toMatch(/^#[0-9a-f]{6}$/);
+
+    // A grey cover has no accent: the theme's primary colours.
+    await fake.emit("audio:state-changed", { ...engine, currentTrackId: 3 });
+    await expect(part(page, "title")).toHaveText("Track 3");
+    await expect.poll(accent).toEqual(["var(--primary)", "var(--primary-foreground)", "transparent"]);
+  });
 });

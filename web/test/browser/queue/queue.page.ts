@@ -1,6 +1,7 @@
 // The queue screen and the side panel's queue on the product page, against the fake core's queue
 // model: selection and removal with undo, clearing and shuffling, reordering by pointer and by
-// keyboard, a refused move, the scroll to the current entry, and the panel beside the screen.
+// keyboard, a refused move, the scroll to the current entry, the panel beside the screen, and
+// "Save as playlist".
 import type { Page } from "@playwright/test";
 
 import type { FakeCore } from "../../fake-core/fake-core";
@@ -246,5 +247,48 @@ test.describe("the side panel", () => {
     await expect(screen(page).getByText("The queue is empty")).toBeVisible();
     await expect(panel(page).getByText("Play a track and what comes next shows up here.")).toBeVisible();
     await expect(screen(page).getByText("0 tracks in the queue.")).toBeVisible();
+  });
+});
+
+test.describe("saving as a playlist", () => {
+  test("opens the name dialog with the source's label, and saves every entry's track in queue order", async ({ page, fake, product }) => {
+    await open(page, product, 8, 3);
+    await screen(page).getByRole("button", { name: "Save as playlist" }).click();
+    const dialog = page.locator("[data-zuno=playlist-name-dialog]");
+    await expect(dialog).toContainText("New playlist");
+    const name = dialog.locator("[data-zuno-part=field]");
+    await expect(name).toHaveValue("Night Transit");
+    await name.fill("Evening");
+    await dialog.getByRole("button", { name: "Create" }).click();
+    await expect(dialog).toHaveCount(0);
+    expect(await fake.argsOf("playlist_create")).toEqual([{ name: "Evening", description: null, trackIds: [1, 2, 3, 4, 5, 6, 7, 8] }]);
+    await expect(toast(page, 'Created "Evening" with 8 tracks')).toBeVisible();
+  });
+
+  test("a refused save keeps the dialog open; without a source the name starts empty", async ({ page, fake, product }) => {
+    await page.addInitScript(() => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
+      core.state.trackLibrary.count = 3;
+      core.seedQueue([1, 2, 3], 0, null);
+    });
+    await page.goto(`${product}/queue`);
+    await expect(list(page).locator("[data-zuno=queue-row]").first()).toBeVisible({ timeout: 15_000 });
+    await fake.reject("playlist_create", { code: "PLAYLIST_LIMIT_REACHED", message: "too many", severity: "low", context: null });
+    await screen(page).getByRole("button", { name: "Save as playlist" }).click();
+    const dialog = page.locator("[data-zuno=playlist-name-dialog]");
+    await expect(dialog.locator("[data-zuno-part=field]")).toHaveValue("");
+    await dialog.locator("[data-zuno-part=field]").fill("Kept");
+    await dialog.getByRole("button", { name: "Create" }).click();
+    await expect.poll(() => fake.argsOf("playlist_create")).toHaveLength(1);
+    await expect(page.locator("[data-zuno=toast]").first()).toBeVisible();
+    await expect(dialog).toBeVisible();
+    await expect(page.locator("[data-zuno=toast]").filter({ hasText: "Created" })).toHaveCount(0);
+  });
+
+  test("an empty queue offers no save: the screen shows its empty state", async ({ page, fake, product }) => {
+    void fake;
+    await open(page, product, 0, -1);
+    await expect(screen(page)).toContainText("The queue is empty");
+    await expect(screen(page).getByRole("button", { name: "Save as playlist" })).toHaveCount(0);
   });
 });
