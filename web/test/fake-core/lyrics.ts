@@ -49,7 +49,6 @@ export function emptyLyrics(): FakeLyrics {
     searchAnswer: { enabled: true, pending: 0, hits: [] },
   };
 }
-}
 
 const onlineFailures = {
   ONLINE_DISABLED: "online features are disabled",
