@@ -73,12 +73,13 @@ export function AppRoot() {
   useLanguageSync(general?.language);
   useEffect(() => layoutModeStore.getState().setDefaultMini(defaultMiniFor(compactStart)), [compactStart]);
   useRootSubscriptions();
-  // A compact layout closes the now-playing view (the karaoke view is closed there with the
-  // compact players' lyrics).
+  // A compact layout closes the now-playing view and the karaoke view.
   const layout = useStore(layoutModeStore, (state) => state.layout);
   const compact = isCompactLayout(layout);
   useEffect(() => {
-    if (compact) nowPlayingOverlayStore.getState().hide();
+    if (!compact) return;
+    nowPlayingOverlayStore.getState().hide();
+    KaraokeStore.getState().hide();
   }, [compact]);
   useFocusBackOnFullWindow(compact);
   const nowPlayingOpen = useStore(nowPlayingOverlayStore, (state) => state.open);

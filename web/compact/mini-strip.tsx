@@ -1,7 +1,8 @@
-// The strip player: one thin row with the cover, the title and artist on one line, the small
-// spectrum, play/pause and the window buttons (always shown), with the progress line along the
+// The strip player: one thin row with the cover, the title and artist on one line (the lyric
+// line under it when asked for), the small spectrum, play/pause and the window buttons (always shown), with the progress line along the
 // bottom.
 import { useTranslator } from "../i18n/translate";
+import { CurrentLyricLine } from "../lyrics/current-lyric-line";
 import { MiniControls } from "./mini-controls";
 import { MiniCover } from "./mini-cover";
 import { MiniPlayerFrame } from "./mini-player-frame";
@@ -17,16 +18,16 @@ export function stripLine(title: string | null | undefined, artist: string | nul
 
 export function MiniStrip() {
   const t = useTranslator("components.mini_player_view");
-  const { track, showVisualizer } = useCompactPlayerData();
+  const { track, showLyric, showVisualizer } = useCompactPlayerData();
   const line = track ? stripLine(track.title, track.artist) : "";
   return (
     <MiniPlayerFrame layout="miniStrip" className="flex items-center gap-2 rounded-md px-1.5">
       <MiniCover hash={track?.coverHash} className="size-9 rounded-sm" />
-      {/* The current lyric line (with `showLyric`) comes with the lyrics views of the compact players. */}
       <div data-zuno="mini-track-info" className="min-w-0 flex-1">
         <div className="truncate text-sm">
           {line || t("no_track")}
         </div>
+        {showLyric && <CurrentLyricLine className="text-xs text-muted-foreground" />}
       </div>
       {showVisualizer && <MiniSpectrum className="h-6 w-14" />}
       <MiniControls playOnly />

@@ -1,5 +1,7 @@
-// The title and the artist of the playing track, or "Nothing playing" and "Unknown artist".
+// The title and the artist of the playing track, or "Nothing playing" and "Unknown artist",
+// with the current lyric line under them when asked for.
 import { useTranslator } from "../i18n/translate";
+import { CurrentLyricLine } from "../lyrics/current-lyric-line";
 import { cn } from "../ui/cn";
 
 export interface MiniTrackInfoProps {
@@ -9,9 +11,8 @@ export interface MiniTrackInfoProps {
   className?: string;
 }
 
-export function MiniTrackInfo({ title, artist, className }: MiniTrackInfoProps) {
+export function MiniTrackInfo({ title, artist, showLyric = false, className }: MiniTrackInfoProps) {
   const t = useTranslator("components.mini_player_view");
-  // The current lyric line (with `showLyric`) comes with the lyrics views of the compact players.
   return (
     <div data-zuno="mini-track-info" className={cn("min-w-0", className)}>
       <div className="truncate text-sm font-medium">
@@ -20,6 +21,7 @@ export function MiniTrackInfo({ title, artist, className }: MiniTrackInfoProps) 
       <div className="truncate text-xs text-muted-foreground">
         {artist || t("unknown_artist")}
       </div>
+      {showLyric && <CurrentLyricLine className="text-xs" />}
     </div>
   );
 }
