@@ -2,7 +2,8 @@
 // the fake core's events: synced lines follow the song and stop following on a wheel turn, word
 // fills rise, the timing popover rolls back a failed change silently, text size and alignment
 // write the lyrics settings, the shortcuts open the side panel's tab and the fullscreen view, a
-// file is imported in the no-lyrics state, and wrong online lyrics are removed.
+// file is imported in the no-lyrics state, and wrong online lyrics are removed. In the compact
+// players the ticker shows the sung line, and entering one closes the fullscreen view.
 import type { Page } from "@playwright/test";
 
 import type { EngineStateDTO, Lyrics, LyricsSource } from "../../../ipc/generated/wire-types";
@@ -254,5 +255,50 @@ test.describe("the no-lyrics state", () => {
     await page.locator(panel).getByRole("button", { name: "Import .lrc…" }).click();
     await expect(page.getByText("Couldn't read this file. Lyrics must be a UTF-8 text file (.lrc or .txt) under 1 MB.")).toBeVisible();
     await expect(page.locator(panel).getByText("No lyrics found")).toBeVisible();
+  });
+});
+
+test.describe("in the compact players", () => {
+  const miniPlayer = (page: Page) => page.locator("[data-zuno=mini-player]");
+  const cases: { why: string; start: "bar" | "square" | "strip" | "visualizer"; texts: Partial<Record<LyricsSource, Lyrics>>; showLyric: boolean; ticker: string | null }[] = [
+    { why: "the square player shows the sung line", start: "square", texts: { sidecar: syncedLines }, showLyric: true, ticker: "Line 2" },
+    { why: "the strip shows it under its title line", start: "strip", texts: { sidecar: syncedLines }, showLyric: true, ticker: "Line 2" },
+    { why: "the visualizer player shows it", start: "visualizer", texts: { sidecar: syncedLines }, showLyric: true, ticker: "Line 2" },
+    { why: "the bar never shows it", start: "bar", texts: { sidecar: syncedLines }, showLyric: true, ticker: null },
+    { why: "plain lyrics have no line to follow", start: "square", texts: { sidecar: { kind: "plain", lines: [{ text: "Words" }], meta: { offsetMs: 0 } } }, showLyric: true, ticker: null },
+    { why: "the setting turned off hides it", start: "square", texts: { sidecar: syncedLines }, showLyric: false, ticker: null },
+  ];
+  for (const { why, start, texts, showLyric, ticker } of cases) {
+    test(`the lyric line: ${why}`, async ({ page, fake, product }) => {
+      await open(page, fake, product, { texts, settings: { general: { compactStart: start, compactShowLyric: showLyric } }, state: { positionMs: 2100 } });
+      await expect(page.locator(panel)).toBeVisible();
+      await page.locator("body").press("Control+Shift+M");
+      const info = miniPlayer(page).locator("[data-zuno=mini-track-info]");
+      await expect(info).toContainText("Glass Field");
+      if (ticker === null) {
+        await expect(info.locator("[data-zuno=lyric-ticker]")).toHaveCount(0);
+      } else {
+        await expect(info.locator("[data-zuno=lyric-ticker]")).toHaveText(ticker);
+        await moveTo(fake, 3100);
+        await expect(info.locator("[data-zuno=lyric-ticker]")).toHaveText("Line 3");
+      }
+    });
+  }
+
+  test("a switch to a compact layout closes the fullscreen lyrics, and the full window does not bring them back", async ({ page, fake, product }) => {
+    // The layout the core reports at start comes in only once the fullscreen lyrics are open.
+    await fake.beforeLoad("reply", "get_layout_state", { mode: "miniSquare", lastMini: "miniSquare" });
+    await fake.beforeLoad("hold", "get_layout_state");
+    await open(page, fake, product, { texts: { sidecar: syncedLines }, state: { positionMs: 2100 } });
+    await expect(page.locator(panel)).toBeVisible();
+    await page.locator("body").press("Control+Shift+L");
+    const karaoke = page.locator("[data-zuno=karaoke]");
+    await expect(karaoke).toBeVisible();
+    await fake.release("get_layout_state");
+    await expect(miniPlayer(page)).toBeVisible();
+    await expect(karaoke).toHaveCount(0);
+    await page.keyboard.press("Control+Shift+M");
+    await expect(page.locator("[data-zuno=app-shell]")).toBeVisible();
+    await expect(karaoke).toHaveCount(0);
   });
 });
