@@ -73,7 +73,7 @@ function ThemeMenu({ theme, bundled, activeId }: { theme: Theme; bundled: boolea
         async () => {
           await themeApi.delete(deleted.id);
           if (wasActive) await activateTheme(client, defaultThemeId).catch((error: unknown) => presentError(error, { key: genericErrorKey }));
-          await reloadThemeCatalog(client);
+          void reloadThemeCatalog(client);
         },
         async () => {
           await themeApi.save(deleted);
