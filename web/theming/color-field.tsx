@@ -49,7 +49,6 @@ export const ColorField = memo(function ColorField({ token, label, description, 
       )}
       <div className="flex items-center gap-2">
         <span
-          data-zuno-part="swatch"
           className="relative size-9 shrink-0 overflow-hidden rounded-md border border-border"
           style={isHexColor(value) ? { backgroundColor: value } : undefined}
         >
@@ -64,7 +63,6 @@ export const ColorField = memo(function ColorField({ token, label, description, 
         </span>
         <input
           id={`${base}-hex`}
-          data-zuno-part="hex"
           type="text"
           spellCheck={false}
           autoComplete="off"

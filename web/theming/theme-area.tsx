@@ -109,7 +109,7 @@ export function ThemeArea({ request, open, cancel, close, onDirtyChange }: Theme
           <Plus size={18} aria-hidden="true" />
           {t("create_new_theme")}
         </Button>
-        <Button data-zuno-part="import-theme" variant="outline" size="lg" className="h-20" disabled={importing} isLoading={importing} onClick={() => void startImport()}>
+        <Button variant="outline" size="lg" className="h-20" disabled={importing} isLoading={importing} onClick={() => void startImport()}>
           <FileUp size={18} aria-hidden="true" />
           {t("import_theme")}
         </Button>

@@ -23,7 +23,6 @@ export function ThemeMiniature({ theme }: { theme: Theme }) {
   const border = colorOf(theme, "border");
   return (
     <span
-      data-zuno-part="miniature"
       aria-hidden="true"
       className="flex aspect-[16/10] w-full flex-col overflow-hidden rounded-md border"
       style={{ backgroundColor: background, borderColor: border }}
@@ -65,7 +64,7 @@ export function ThemeCard({ theme, active, onActivate }: ThemeCardProps) {
     >
       <ThemeMiniature theme={theme} />
       <span className="flex items-center gap-1.5 text-sm">
-        <span data-zuno-part="name" className="min-w-0 flex-1 truncate">
+        <span className="min-w-0 flex-1 truncate">
           {theme.name}
         </span>
         {active && <Check size={14} aria-hidden="true" className="shrink-0 text-primary" />}

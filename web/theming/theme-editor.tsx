@@ -111,7 +111,6 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
             {t("name_label")}
             <input
               ref={nameField}
-              data-zuno-part="name"
               type="text"
               value={name}
               maxLength={nameLimit}
@@ -124,7 +123,7 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
           <Button variant="outline" onClick={onCancel} disabled={saving}>
             {t("cancel_button")}
           </Button>
-          <Button data-zuno-part="save" disabled={blank || saving} isLoading={saving} onClick={() => void save()}>
+          <Button disabled={blank || saving} isLoading={saving} onClick={() => void save()}>
             {t("save_button")}
           </Button>
         </div>
@@ -181,7 +180,7 @@ function LookAndFeel({ t, theme, radius, baseSize, change }: LookAndFeelProps) {
     </SettingRow>
   );
   return (
-    <div data-zuno-part="look-and-feel" className="flex flex-col rounded-lg border border-border p-4">
+    <div data-zuno-part="basics" className="flex flex-col rounded-lg border border-border p-4">
       <h4 className="font-medium">{t("basics_title")}</h4>
       <p className="text-sm text-muted-foreground">{t("basics_desc")}</p>
       <div className="mt-2 divide-y divide-border">
@@ -196,7 +195,6 @@ function LookAndFeel({ t, theme, radius, baseSize, change }: LookAndFeelProps) {
             <div className="flex w-56 items-center gap-3" aria-describedby={describedBy}>
               <Slider
                 aria-label={t("radius_label")}
-                zunoPart="radius"
                 value={radius}
                 min={radiusMin}
                 max={radiusMax}
@@ -214,7 +212,6 @@ function LookAndFeel({ t, theme, radius, baseSize, change }: LookAndFeelProps) {
             <div className="flex w-56 items-center gap-3">
               <Slider
                 aria-label={t("base_size_label")}
-                zunoPart="base-size"
                 value={baseSize}
                 min={12}
                 max={20}

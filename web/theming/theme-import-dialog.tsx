@@ -56,7 +56,7 @@ export function ThemeImportDialog({ preview, confirm, onClose }: ThemeImportDial
         </dl>
         <ThemePreview theme={theme} />
         {preview.renamed && (
-          <p data-zuno-part="renamed" role="status" className="text-sm">
+          <p role="status" className="text-sm">
             {t("renamed", { id: preview.saveAs })}
           </p>
         )}
@@ -65,7 +65,7 @@ export function ThemeImportDialog({ preview, confirm, onClose }: ThemeImportDial
           {issues.length > 0 && (
             <ul className="mt-1 list-disc pl-5 text-muted-foreground">
               {issues.map((issue) => (
-                <li key={`${issue.foreground}/${issue.background}`} data-zuno-part="issue">
+                <li key={`${issue.foreground}/${issue.background}`}>
                   {t("issue", {
                     foreground: colorLabel(tAll, issue.foreground),
                     background: colorLabel(tAll, issue.background),
@@ -82,7 +82,7 @@ export function ThemeImportDialog({ preview, confirm, onClose }: ThemeImportDial
           <Button variant="outline" disabled={running} onClick={onClose}>
             {t("cancel")}
           </Button>
-          <Button data-zuno-part="confirm" disabled={running} isLoading={running} onClick={() => void onConfirm()}>
+          <Button disabled={running} isLoading={running} onClick={() => void onConfirm()}>
             {t("confirm")}
           </Button>
         </DialogFooter>

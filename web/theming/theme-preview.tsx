@@ -63,7 +63,7 @@ export function ThemePreview({ theme, className }: { theme: Theme; className?: s
             <p className="font-display text-lg font-semibold">{t("heading")}</p>
             <p className="text-sm text-muted-foreground">{t("muted")}</p>
           </div>
-          <p data-zuno-part="sample" className="text-(length:--font-size-base)">
+          <p className="text-(length:--font-size-base)">
             {t("sample")}
           </p>
           <div className="flex flex-col gap-3 rounded-(--radius) border border-border bg-card p-3 text-card-foreground shadow-sm">

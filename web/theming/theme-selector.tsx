@@ -33,7 +33,7 @@ export function ThemeSelector({ withMenu = false }: { withMenu?: boolean }) {
   };
 
   return (
-    <div data-zuno="theme-selector" className="flex flex-col gap-3 py-3">
+    <div className="flex flex-col gap-3 py-3">
       {catalog.skipped > 0 && (
         <p role="status" className="text-sm text-muted-foreground">
           {t("skipped", { count: catalog.skipped })}
@@ -91,7 +91,7 @@ function ThemeMenu({ theme, bundled, activeId }: { theme: Theme; bundled: boolea
     <div className="absolute top-3 right-3">
       <DropdownMenu>
         <DropdownMenuTrigger>
-          <IconButton label={t("menu.actions", { name: theme.name })} size="sm" variant="secondary" data-zuno-part="menu">
+          <IconButton label={t("menu.actions", { name: theme.name })} size="sm" variant="secondary">
             <MoreHorizontal size={16} aria-hidden="true" />
           </IconButton>
         </DropdownMenuTrigger>

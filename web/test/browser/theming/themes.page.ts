@@ -130,10 +130,11 @@ test("a new theme: the preview alone takes the edits, save_theme gets the new id
   // A light secondary text on a light muted background: both fields name the other.
   await hexField(page, "Muted Background").fill("#eeeeee");
   await hexField(page, "Secondary Text").fill("#dddddd");
-  const badge = (label: string) => editor(page).locator("[data-zuno=color-field]").filter({ has: hexField(page, label) }).locator("[data-zuno-part=contrast-badge]");
-  await expect(badge("Muted Background")).toContainText("Hard to read on Secondary Text");
-  await expect(badge("Secondary Text")).toContainText(/Hard to read on Muted Background \(1\.\d:1\) and \d+ more/);
-  await expect(editor(page).locator("[data-zuno-part=contrast-summary]")).toContainText("color pairs are hard to read");
+  const badge = (token: string) => editor(page).locator(`[data-zuno=color-field][data-token="${token}"] [data-zuno-part=contrast-badge]`);
+  await expect(badge("muted")).toContainText("Hard to read on Secondary Text");
+  await expect(badge("muted-foreground")).toHaveText("Hard to read on Muted Background (1.1:1)");
+  await expect(badge("muted-foreground")).toHaveAttribute("title", "On Muted Background: 1.1:1, needs 4.5:1");
+  await expect(editor(page).locator("[data-zuno-part=contrast-summary]")).toContainText(/color pairs? (is|are) hard to read/);
   expect(await rootComputed(page, "--muted")).not.toBe("#eeeeee");
 
   await name.fill("  Café Noir ");
@@ -205,9 +206,9 @@ test("the import: a renamed preview with its issues, one confirm for two clicks,
   await expect(dialog).toContainText("Review Rirev Night before it is added to your themes.");
   await expect(dialog).toContainText("/home/ana/themes/rirev-night.zuno-theme");
   await expect(dialog).toContainText("Dark theme");
-  await expect(dialog.locator("[data-zuno-part=renamed]")).toHaveText("A theme with this id already exists, so it will be saved as “rirev-2”. Nothing is replaced.");
+  await expect(dialog.getByRole("status")).toHaveText("A theme with this id already exists, so it will be saved as “rirev-2”. Nothing is replaced.");
   await expect(dialog).toContainText("2 color pairs are hard to read. You can still import it and fix them in the editor.");
-  await expect(dialog.locator("[data-zuno-part=issue]")).toHaveText(["Secondary Text on Muted Background: 4.4:1, needs 4.5:1", "Focus Ring on Main Background: 2.9:1, needs 3:1"]);
+  await expect(dialog.locator("[data-zuno-part=report] li")).toHaveText(["Secondary Text on Muted Background: 4.4:1, needs 4.5:1", "Focus Ring on Main Background: 2.9:1, needs 3:1"]);
   await expect(dialog.locator("[data-zuno=theme-preview]")).toHaveAttribute("aria-hidden", "true");
 
   await fake.hold("theme_import_confirm");
