@@ -1,5 +1,6 @@
 // The theme editor's colour groups, in order, with their fields (colour tokens), and each
-// token's label key in the catalogue.
+// token's label in the catalogue.
+import type { Translate } from "../i18n/translate";
 
 export interface ColorGroup {
   id: string;
@@ -20,8 +21,8 @@ export const colorGroups: readonly ColorGroup[] = [
 
 const groupOfToken = new Map(colorGroups.flatMap((group) => group.tokens.map((token) => [token, group.id] as const)));
 
-/** The catalogue key of a token's label, or null for a token no group holds. */
-export function colorLabelKey(token: string): string | null {
+/** A token's label, or the token itself when no group holds it. */
+export function colorLabel(t: Translate, token: string): string {
   const group = groupOfToken.get(token);
-  return group ? `constants.color_groups.${group}.fields.${token.replaceAll("-", "_")}` : null;
+  return group ? t(`constants.color_groups.${group}.fields.${token.replaceAll("-", "_")}`) : token;
 }

@@ -15,7 +15,7 @@ import { Slider } from "../ui/slider";
 import { toast } from "../ui/toast-store";
 import { SettingRow } from "../settings/setting-row";
 import { ColorField, type LabelledIssue } from "./color-field";
-import { colorGroups, colorLabelKey } from "./color-groups";
+import { colorGroups, colorLabel } from "./color-groups";
 import { contrastIssues, issuesByField } from "./contrast-issues";
 import { radiusLabelValue, radiusMax, radiusMin, radiusStep, radiusToSlider, sliderToRadius } from "./radius";
 import { activateTheme, reloadThemeCatalog, themeApi } from "./theme-api";
@@ -34,12 +34,6 @@ export interface ThemeEditorProps {
   onDirtyChange: (dirty: boolean) => void;
   onCancel: () => void;
   onClose: () => void;
-}
-
-/** A token's label, or the token itself when no group holds it. */
-export function colorLabel(t: Translate, token: string): string {
-  const key = colorLabelKey(token);
-  return key ? t(key) : token;
 }
 
 export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClose }: ThemeEditorProps) {

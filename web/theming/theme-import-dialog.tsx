@@ -7,8 +7,8 @@ import { useTranslator } from "../i18n/translate";
 import type { ThemeImportPreview } from "../ipc/generated/wire-types";
 import { Button } from "../ui/button";
 import { Dialog, DialogContent, DialogFooter } from "../ui/dialog";
+import { colorLabel } from "./color-groups";
 import { ratioText, requiredText } from "./contrast-issues";
-import { colorLabel } from "./theme-editor";
 import { ThemePreview } from "./theme-preview";
 
 export interface ThemeImportDialogProps {
