@@ -388,18 +388,22 @@ describe("themes chosen, made and shared in the Appearance tab in the program", 
   /** @param {string} name */
   const rootValue = (name) => page().executeScript("return getComputedStyle(document.documentElement).getPropertyValue(arguments[0]).trim()", [name]);
   const themeIds = async () => /** @type {any} */ (await invoke(page(), "load_themes")).themes.map((/** @type {any} */ theme) => theme.id);
-  /** Clicks the element `selector` names, once it is there. */
-  const click = async (/** @type {string} */ selector) => clickUnobscured(page(), await element(page(), selector));
+  /** Clicks the element `selector` names once it is there (from the page: the player bar may
+   * cover an element scrolled to the bottom edge). */
+  const click = async (/** @type {string} */ selector) => {
+    await element(page(), selector);
+    await page().executeScript("document.querySelector(arguments[0]).click(); return null;", [selector]);
+  };
   /** Replaces the text of the field `selector` names by typing, as a user does. */
   const typeInto = async (/** @type {string} */ selector, /** @type {string} */ text) => {
     const field = await element(page(), selector);
-    await clickUnobscured(page(), field);
+    await page().executeScript("document.querySelector(arguments[0]).focus(); return null;", [selector]);
     await page().elementSendKeys(field, `\uE009a\uE009${text}`);
   };
   /** Opens the menu of the card of theme `id` and picks `item`. */
   const pickFromMenu = async (/** @type {string} */ id, /** @type {string} */ item) => {
-    await click(`li:has([data-zuno="theme-card"][data-theme-id="${id}"]) button[aria-haspopup="menu"]`);
-    await element(page(), '[data-zuno="dropdown-menu"] [role="menuitem"]');
+    await clickUnobscured(page(), await element(page(), `li:has([data-zuno="theme-card"][data-theme-id="${id}"]) button[aria-haspopup="menu"]`));
+    await element(page(), '[data-zuno="dropdown-menu"]');
     await clickButton(page(), '[data-zuno="dropdown-menu"]', item);
   };
   const toastShows = (/** @type {string} */ text) =>
