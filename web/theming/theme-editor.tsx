@@ -3,7 +3,7 @@
 // contrast issues on the summary and on each field. The rest of the page keeps the active theme
 // until the theme is saved.
 import { useQueryClient } from "@tanstack/react-query";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 
 import { useTranslator, type Translate } from "../i18n/translate";
 import type { Theme } from "../ipc/generated/wire-types";
@@ -124,7 +124,16 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
       </div>
       <div className="grid gap-6 lg:grid-cols-[minmax(0,1fr)_minmax(0,22rem)]">
         <div className="flex min-w-0 flex-col gap-6">
-          <LookAndFeel t={t} theme={working} radius={radius} baseSize={baseSize} change={change} />
+          <LookAndFeel
+            t={t}
+            appearance={working.appearance}
+            density={working.density}
+            radius={radius}
+            baseSize={baseSize}
+            shadows={working.shadows}
+            accent={working.artwork_accent}
+            change={change}
+          />
           {colorGroups.map((group) => (
             <div key={group.id} data-zuno-part="color-group" data-group={group.id} className="flex flex-col gap-3 rounded-lg border border-border p-4">
               <div>
@@ -160,13 +169,17 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
 
 interface LookAndFeelProps {
   t: Translate;
-  theme: Theme;
+  appearance: Theme["appearance"];
+  density: Theme["density"];
   radius: number;
   baseSize: number;
+  shadows: boolean;
+  accent: Theme["artwork_accent"];
   change: (patch: (theme: Theme) => Theme) => void;
 }
 
-function LookAndFeel({ t, theme, radius, baseSize, change }: LookAndFeelProps) {
+// Its own values only, so a colour change does not draw it again.
+const LookAndFeel = memo(function LookAndFeel({ t, appearance, density, radius, baseSize, shadows, accent, change }: LookAndFeelProps) {
   const options = (keys: readonly string[], key: string) => keys.map((value) => ({ value, label: t(`${key}_${value}`) }));
   const select = (label: string, value: string, list: { value: string; label: string }[], write: (value: string) => void) => (
     <SettingRow label={t(`${label}_label`)} description={t(`${label}_hint`)}>
@@ -178,10 +191,10 @@ function LookAndFeel({ t, theme, radius, baseSize, change }: LookAndFeelProps) {
       <h4 className="font-medium">{t("basics_title")}</h4>
       <p className="text-sm text-muted-foreground">{t("basics_desc")}</p>
       <div className="mt-2 divide-y divide-border">
-        {select("appearance", theme.appearance, options(["dark", "light"], "appearance"), (appearance) =>
+        {select("appearance", appearance, options(["dark", "light"], "appearance"), (appearance) =>
           change((current) => ({ ...current, appearance: appearance as Theme["appearance"] })),
         )}
-        {select("density", theme.density, options(["compact", "comfortable", "spacious"], "density"), (density) =>
+        {select("density", density, options(["compact", "comfortable", "spacious"], "density"), (density) =>
           change((current) => ({ ...current, density: density as Theme["density"] })),
         )}
         <SettingRow label={t("radius_label")} description={t("radius_hint")}>
@@ -220,13 +233,13 @@ function LookAndFeel({ t, theme, radius, baseSize, change }: LookAndFeelProps) {
         </SettingRow>
         <SettingRow label={t("shadows_label")} description={t("shadows_hint")}>
           {({ id, describedBy }) => (
-            <Switch id={id} aria-describedby={describedBy} checked={theme.shadows} onCheckedChange={(shadows) => change((current) => ({ ...current, shadows }))} />
+            <Switch id={id} aria-describedby={describedBy} checked={shadows} onCheckedChange={(shadows) => change((current) => ({ ...current, shadows }))} />
           )}
         </SettingRow>
-        {select("artwork_accent", theme.artwork_accent, options(["off", "subtle", "strong"], "artwork_accent"), (accent) =>
+        {select("artwork_accent", accent, options(["off", "subtle", "strong"], "artwork_accent"), (accent) =>
           change((current) => ({ ...current, artwork_accent: accent as Theme["artwork_accent"] })),
         )}
       </div>
     </div>
   );
-}
+});

@@ -1,6 +1,6 @@
 // The theme editor in Chromium against the fake core: a colour typed into a hex field (each key)
-// and a colour picked in the system picker, each to the next frame after the preview and the
-// contrast badges were redrawn; and the Appearance tab with twenty themes' miniatures, from the
+// and a colour picked in the system picker, each to the next frame, by which the preview and the
+// contrast badges are redrawn; and the Appearance tab with twenty themes' miniatures, from the
 // tab's click to the frame that draws them.
 import { expect, test } from "../browser/fixtures";
 
@@ -30,8 +30,8 @@ test("theme editor: colours typed and picked, and the Appearance tab with twenty
       (event) => {
         if (!(event.target as Element | null)?.closest('[data-zuno="color-field"]')) return;
         const start = performance.now();
-        // The key's input and its render run before the next frame; the frame after it has drawn them.
-        requestAnimationFrame(() => requestAnimationFrame(() => probe.keys.push(performance.now() - start)));
+        // The key's input and its render run before the next frame, whose callbacks run before it paints.
+        requestAnimationFrame(() => probe.keys.push(performance.now() - start));
       },
       true,
     );
@@ -76,18 +76,22 @@ test("theme editor: colours typed and picked, and the Appearance tab with twenty
     const input = document.querySelector('[data-zuno="color-field"][data-token="muted"] input[type="color"]') as HTMLInputElement;
     const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
     const times: number[] = [];
+    const work: number[] = [];
     for (let n = 0; n < 60; n++) {
       const grey = (n * 4 + 40).toString(16).padStart(2, "0");
       const start = performance.now();
       setter.call(input, `#${grey}${grey}${grey}`);
       input.dispatchEvent(new Event("input", { bubbles: true }));
-      await new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
+      // The page's own work: React renders a discrete event's update before the dispatch returns.
+      work.push(performance.now() - start);
+      await new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
       times.push(performance.now() - start);
     }
-    return times;
+    return { times, work };
   });
   const probe = await page.evaluate(() => (window as unknown as { __probe: Probe }).__probe);
-  console.log(`colour typed, key to the frame after the preview and badges: ${figures(probe.keys)}`);
-  console.log(`colour picked, input to the frame after the preview and badges: ${figures(picks)}`);
+  console.log(`colour typed, key to the next frame (preview and badges redrawn): ${figures(probe.keys)}`);
+  console.log(`colour picked, input to the next frame (preview and badges redrawn): ${figures(picks.times)}`);
+  console.log(`colour picked, the page's own work for the input (render and effects): ${figures(picks.work)}`);
   console.log(`Appearance tab with 20 themes, click to the frame that draws the miniatures: ${figures(tabTimes)}`);
 });
