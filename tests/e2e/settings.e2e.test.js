@@ -4,7 +4,8 @@
 // core, and two quick layout changes are both stored across a restart; the Playback and Audio
 // tabs store what they change; the active theme and the user stylesheets reach the page; the
 // About tab shows the build and asks about update checks; and a backup saved from the Library
-// tab brings back what was taken away after it. The log is checked after every test.
+// tab brings back what was taken away after it; a theme is chosen, made, exported, imported again
+// and brought back after a delete in the Appearance tab. The log is checked after every test.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
@@ -370,6 +371,109 @@ describe("the theme and the user stylesheets in the program", () => {
     await until(() => rootValue("--background"), "#f6f1e7", "the chosen theme back");
     await until(outline, "rgb(4, 5, 6)", "the rule back");
     expect(await client.executeScript("return document.querySelector('[data-zuno=\"safe-mode-banner\"]')", [])).toBeNull();
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});
+
+describe("themes chosen, made and shared in the Appearance tab in the program", () => {
+  const suite = programSuite("settings-themes");
+  const { profile } = suite;
+  const page = () => suite.page();
+  const exported = join(profile.home, "shared themes", "noite.zuno-theme");
+  /** @param {string} name */
+  const rootValue = (name) => page().executeScript("return getComputedStyle(document.documentElement).getPropertyValue(arguments[0]).trim()", [name]);
+  const themeIds = async () => /** @type {any} */ (await invoke(page(), "load_themes")).themes.map((/** @type {any} */ theme) => theme.id);
+  /** Clicks the element `selector` names once it is there (from the page: the player bar may
+   * cover an element scrolled to the bottom edge). */
+  const click = async (/** @type {string} */ selector) => {
+    await element(page(), selector);
+    await page().executeScript("document.querySelector(arguments[0]).click(); return null;", [selector]);
+  };
+  /** Replaces the text of the field `selector` names by typing, as a user does. */
+  const typeInto = async (/** @type {string} */ selector, /** @type {string} */ text) => {
+    const field = await element(page(), selector);
+    await page().executeScript("document.querySelector(arguments[0]).focus(); return null;", [selector]);
+    await page().elementSendKeys(field, `\uE009a\uE009${text}`);
+  };
+  /** Opens the menu of the card of theme `id` and picks `item`. */
+  const pickFromMenu = async (/** @type {string} */ id, /** @type {string} */ item) => {
+    await clickUnobscured(page(), await element(page(), `li:has([data-zuno="theme-card"][data-theme-id="${id}"]) button[aria-haspopup="menu"]`));
+    await element(page(), '[data-zuno="dropdown-menu"]');
+    await clickButton(page(), '[data-zuno="dropdown-menu"]', item);
+  };
+  const toastShows = (/** @type {string} */ text) =>
+    waitFor(
+      () => page().executeScript(`return [...document.querySelectorAll('[data-zuno="toast"]')].some((toast) => toast.textContent.includes(arguments[0]))`, [text]),
+      20_000,
+      `the toast "${text}"`,
+      100,
+    );
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    await addFixtureLibrary(profile, page());
+    mkdirSync(dirname(exported), { recursive: true });
+    await page().executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("appearance"))); return null;`, []);
+    await waitForPage(page());
+    await element(page(), '[data-zuno="theme-card"][data-theme-id="linen"]');
+  }, 120_000);
+
+  it("a card clicked stores its id, and the root takes that theme's primary", async () => {
+    const linen = /** @type {any} */ (await invoke(page(), "load_themes")).themes.find((/** @type {any} */ theme) => theme.id === "linen");
+    await click('[data-zuno="theme-card"][data-theme-id="linen"]');
+    await waitFor(async () => /** @type {any} */ (await invoke(page(), "get_settings")).appearance.activeThemeId === "linen", 10_000, "linen stored as the active theme", 100);
+    await waitFor(async () => (await rootValue("--primary")) === linen.colors.primary, 10_000, "linen's primary on the root", 50);
+  });
+
+  it("a theme created as Noite with a typed background is saved, active and painted", async () => {
+    await click('[data-zuno-part="create-theme"]');
+    await typeInto('[data-zuno="theme-builder"] input[placeholder="Theme Name"]', "Noite");
+    await typeInto('[data-zuno="color-field"][data-token="background"] input[type="text"]', "#102030");
+    await clickButton(page(), '[data-zuno="theme-builder"]', "Save Theme");
+    await waitFor(async () => (await themeIds()).includes("noite"), 20_000, "noite among the themes", 100);
+    const noite = /** @type {any} */ (await invoke(page(), "load_themes")).themes.find((/** @type {any} */ theme) => theme.id === "noite");
+    expect(noite).toMatchObject({ name: "Noite", colors: { background: "#102030" } });
+    await waitFor(async () => /** @type {any} */ (await invoke(page(), "get_settings")).appearance.activeThemeId === "noite", 10_000, "noite stored as the active theme", 100);
+    await waitFor(async () => (await rootValue("--background")) === "#102030", 10_000, "the typed background on the root", 50);
+  });
+
+  it("Export… answered with a path in the profile writes the theme there", async () => {
+    profile.answerDialogs([exported]);
+    await pickFromMenu("noite", "Export…");
+    await toastShows("Saved Noite to a file");
+    const text = readFileSync(exported, "utf8");
+    expect(text).toContain('id = "noite"');
+    expect(text).toContain("#102030");
+  });
+
+  it("the exported file imported from the theme area shows the rename notice and adds noite-2", async () => {
+    profile.answerDialogs([exported]);
+    await clickButton(page(), "#setting-theme_builder", "Import a theme file");
+    const notice = await waitFor(
+      () => page().executeScript(`return document.querySelector('[data-zuno="theme-import-dialog"] [role="status"]')?.textContent ?? null`, []),
+      20_000,
+      "the rename notice",
+      100,
+    );
+    expect(notice).toContain("“noite-2”");
+    await clickButton(page(), '[data-zuno="theme-import-dialog"]', "Import theme");
+    await toastShows("Imported Noite");
+    await waitFor(async () => (await themeIds()).includes("noite-2"), 20_000, "noite-2 among the themes", 100);
+  });
+
+  it("noite-2 deleted comes back with Undo", async () => {
+    await element(page(), '[data-zuno="theme-card"][data-theme-id="noite-2"]');
+    await pickFromMenu("noite-2", "Delete");
+    await waitFor(async () => !(await themeIds()).includes("noite-2"), 20_000, "noite-2 deleted", 100);
+    await toastShows("Deleted Noite");
+    await clickButton(page(), '[data-zuno="toast"]', "Undo");
+    await waitFor(async () => (await themeIds()).includes("noite-2"), 20_000, "noite-2 back", 100);
   });
 
   it("ends cleanly", async () => {

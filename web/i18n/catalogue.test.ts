@@ -124,6 +124,12 @@ describe("the catalogue", () => {
     "components.online_lyrics",
     "components.visualizer_presets",
     "components.mini_player_view",
+    "components.theme_selector",
+    "components.theme_builder",
+    "components.theme_import",
+    "components.theme_settings",
+    "components.color_field",
+    "constants.color_groups",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));

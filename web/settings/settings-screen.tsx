@@ -13,6 +13,7 @@ import { Input } from "../ui/input";
 import { ScreenHeader } from "../ui/screen-header";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../ui/tabs";
 import { AboutTab } from "./about/about-tab";
+import { AppearanceTab } from "./appearance/appearance-tab";
 import { AudioTab } from "./audio/audio-tab";
 import { CustomizationTab } from "./customization/customization-tab";
 import { GeneralTab } from "./general/general-tab";
@@ -31,6 +32,7 @@ const tabContents: Partial<Record<SettingsTabId, () => ReactNode>> = {
   library: () => <LibraryTab />,
   playback: () => <PlaybackTab />,
   audio: () => <AudioTab />,
+  appearance: () => <AppearanceTab />,
   customization: () => <CustomizationTab />,
   about: () => <AboutTab />,
 };

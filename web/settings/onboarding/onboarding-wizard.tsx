@@ -12,6 +12,7 @@ import { useTranslator } from "../../i18n/translate";
 import { libraryScanStore } from "../../ipc/library-scan-store";
 import { onboardingStore } from "../../ipc/onboarding-store";
 import { queryKeys } from "../../ipc/query-keys";
+import { ThemeSelector } from "../../theming/theme-selector";
 import { cn } from "../../ui/cn";
 import { IconButton } from "../../ui/icon-button";
 import { LanguageSection } from "../general/language-section";
@@ -35,8 +36,7 @@ function StepContent({ step }: { step: OnboardingStep }) {
     case "folders":
       return <FolderList />;
     case "appearance":
-      // The theme list (without its per-theme menu) comes with the theme selection.
-      return null;
+      return <ThemeSelector />;
     case "done":
       return <DoneSummary />;
   }

@@ -10,6 +10,7 @@ import type { AfterTestViolations } from "../fake-core/after-test-checks";
 import type { ScriptedPreview } from "../fake-core/backups";
 import type { DeliveryOrder, WireError } from "../fake-core/fake-core";
 import type { ScriptedImport } from "../fake-core/playlists";
+import type { ScriptedThemeImport } from "../fake-core/themes";
 import type { RestoreReportDto } from "../../ipc/generated/wire-types";
 import { serveFolder, type StaticServer } from "./static-server";
 
@@ -100,6 +101,18 @@ export class FakeCoreControl {
   /** The token that was waiting at each playlist import discard (null: none). */
   importDiscards() {
     return this.run<(number | null)[]>("importDiscards", []);
+  }
+  /** Queues the answers of the next theme file open dialogs: a file without its token, or null to cancel. */
+  answerThemeImportDialog(...answers: (ScriptedThemeImport | null)[]) {
+    return this.run<void>("answerThemeImportDialog", [answers]);
+  }
+  /** Queues the answers of the next theme export dialogs (false: cancelled). */
+  answerThemeExportDialog(...answers: boolean[]) {
+    return this.run<void>("answerThemeExportDialog", [answers]);
+  }
+  /** The token that was waiting at each theme import discard (null: none). */
+  themeImportDiscards() {
+    return this.run<(number | null)[]>("themeImportDiscards", []);
   }
   /** What the next restores of the waiting backup answer. */
   setRestoreReport(report: RestoreReportDto) {

@@ -6,6 +6,7 @@ import type { CommandName, CommandWire } from "../../ipc/generated/command-bindi
 import type { AppError, PlaySource, RestoreReportDto, UpdateStatusDto } from "../../ipc/generated/wire-types";
 import type { ScriptedPreview } from "./backups";
 import type { ScriptedImport } from "./playlists";
+import type { ScriptedThemeImport } from "./themes";
 import { FakeCommandError } from "./command-error";
 import { defaultHandlers, type AnyCommandHandler } from "./handlers";
 import { seedFakeQueue } from "./queue";
@@ -166,6 +167,21 @@ export class FakeCore {
   /** The token that was waiting at each `playlist_import_discard`, in order (null: none). */
   importDiscards(): (number | null)[] {
     return [...this.state.playlists.files.discards];
+  }
+
+  /** Queues the answers of the next theme file open dialogs: a file (the token is the fake's), or null to cancel. */
+  answerThemeImportDialog(answers: (ScriptedThemeImport | null)[]): void {
+    this.state.themes.importDialog.push(...answers);
+  }
+
+  /** Queues the answers of the next theme export dialogs (false: cancelled). */
+  answerThemeExportDialog(answers: boolean[]): void {
+    this.state.themes.exportDialog.push(...answers);
+  }
+
+  /** The token that was waiting at each `theme_import_discard`, in order (null: none). */
+  themeImportDiscards(): (number | null)[] {
+    return [...this.state.themes.discards];
   }
 
   /** What the next restores of a waiting backup answer. */

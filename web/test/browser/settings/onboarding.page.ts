@@ -157,6 +157,13 @@ test.describe("the first run", () => {
     await expect(page.locator(wizard)).toHaveAttribute("data-step", "appearance");
     await expect(heading(page)).toHaveText("Pick a look");
     await expect(page.locator(wizard)).toContainText("Choose a theme. You can change it or build your own later in Settings.");
+    // The theme list, without its per-theme menus: a card chosen here is the active theme.
+    const cards = page.locator(`${wizard} [data-zuno=theme-card]`);
+    await expect(cards).toHaveCount(8);
+    await expect(page.locator(wizard).getByRole("button", { name: /^Actions for / })).toHaveCount(0);
+    await cards.filter({ hasText: "Linen" }).click();
+    await expect(cards.filter({ hasText: "Linen" })).toHaveAttribute("aria-pressed", "true");
+    expect((await fake.argsOf("update_settings")).at(-1)).toMatchObject({ update: { group: "appearance", value: { activeThemeId: "linen" } } });
     await button(page, "Next").click();
     const done = page.locator(`${wizard} [data-zuno-part=done]`);
     await expect(done).toHaveText("12 songs found so far.Everything is read. Enjoy your music.");

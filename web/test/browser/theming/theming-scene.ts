@@ -11,6 +11,8 @@ export interface ThemingScene {
   perTheme?: Record<string, UserCssFile>;
   /** Changes to built-in themes of the catalogue, by id. */
   themeChanges?: Record<string, Record<string, unknown>>;
+  /** The user's own themes: copies of a built-in theme with changes (any fields, unknown ones too). */
+  userThemes?: { from: string; change: Record<string, unknown> }[];
   /** Hide the constructible stylesheet, as a web view without it. */
   noConstructedSheets?: boolean;
 }
@@ -24,6 +26,10 @@ export async function themingScene(page: Page, scene: ThemingScene): Promise<voi
     for (const [id, change] of Object.entries(s.themeChanges ?? {})) {
       const index = themes.catalog.themes.findIndex((theme) => theme.id === id);
       themes.catalog.themes[index] = { ...themes.catalog.themes[index]!, ...change };
+    }
+    for (const { from, change } of s.userThemes ?? []) {
+      const base = themes.catalog.themes.find((theme) => theme.id === from)!;
+      themes.catalog.themes.push({ ...structuredClone(base), ...change } as typeof base);
     }
     if (s.noConstructedSheets) delete (window as { CSSStyleSheet?: unknown }).CSSStyleSheet;
   }, scene);

@@ -1,0 +1,40 @@
+// The Appearance tab's sections. The theme list and the theme area share the editor request:
+// the list's Edit and Duplicate open it in the area. The editor lives only while the tab is
+// shown, so leaving the tab drops unsaved changes without asking.
+import { useCallback, useState } from "react";
+
+import { ThemeArea, DiscardDialog } from "../../theming/theme-area";
+import { EditorRequestContext, type EditorRequest } from "../../theming/theme-requests";
+import { ThemesSection } from "./themes-section";
+
+/** What waits behind the discard question: another request, or closing the editor. */
+type Pending = { next: EditorRequest | null } | null;
+
+export function AppearanceTab() {
+  const [request, setRequest] = useState<EditorRequest | null>(null);
+  const [dirty, setDirty] = useState(false);
+  const [pending, setPending] = useState<Pending>(null);
+
+  const show = useCallback((next: EditorRequest | null) => {
+    setDirty(false);
+    setRequest(next);
+  }, []);
+  const open = useCallback((next: EditorRequest) => (request && dirty ? setPending({ next }) : show(next)), [request, dirty, show]);
+  const cancel = useCallback(() => (dirty ? setPending({ next: null }) : show(null)), [dirty, show]);
+
+  return (
+    <EditorRequestContext.Provider value={open}>
+      <ThemesSection />
+      <ThemeArea request={request} open={open} cancel={cancel} close={() => show(null)} onDirtyChange={setDirty} />
+      <DiscardDialog
+        open={pending !== null}
+        onKeep={() => setPending(null)}
+        onDiscard={() => {
+          const next = pending?.next ?? null;
+          setPending(null);
+          show(next);
+        }}
+      />
+    </EditorRequestContext.Provider>
+  );
+}

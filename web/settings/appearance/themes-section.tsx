@@ -1,0 +1,14 @@
+// The theme list section: every theme with its menu. Nothing shows until the catalogue and the
+// active theme are known.
+import { ThemeSelector } from "../../theming/theme-selector";
+import { useActiveTheme } from "../../theming/theme-queries";
+import { SettingsSection } from "../settings-section";
+
+export function ThemesSection() {
+  if (!useActiveTheme()) return null;
+  return (
+    <SettingsSection id="themes">
+      <ThemeSelector withMenu />
+    </SettingsSection>
+  );
+}

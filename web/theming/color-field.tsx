@@ -1,0 +1,107 @@
+// One colour of the theme editor: a swatch that opens the system colour picker and a hex text
+// field. The field keeps its own text while it has focus and writes only valid colours; it takes
+// the stored value back when it loses focus. A badge names the worst contrast issue of the field.
+import { TriangleAlert } from "lucide-react";
+import { memo, useId, useState } from "react";
+
+import { useTranslator } from "../i18n/translate";
+import { cn } from "../ui/cn";
+import { isHexColor } from "./color";
+import { ratioText, requiredText, worstIssue, type FieldIssue } from "./contrast-issues";
+import { pickedColor, pickerStart, typedColor } from "./hex-entry";
+
+/** A field's issue with the other token's label resolved. */
+export interface LabelledIssue extends FieldIssue {
+  againstLabel: string;
+}
+
+export interface ColorFieldProps {
+  token: string;
+  label: string;
+  description?: string;
+  value: string;
+  issues: readonly LabelledIssue[];
+  onChange: (token: string, value: string) => void;
+}
+
+const maxLength = 9;
+
+export const ColorField = memo(function ColorField({ token, label, description, value, issues, onChange }: ColorFieldProps) {
+  const t = useTranslator("components.color_field");
+  const base = useId();
+  // The field's own text while it has focus; null while it follows the stored value.
+  const [draft, setDraft] = useState<string | null>(null);
+  const text = draft ?? value;
+  const invalid = !isHexColor(text);
+  const worst = worstIssue(issues);
+  const alertId = `${base}-invalid`;
+  const descriptionId = description === undefined ? undefined : `${base}-description`;
+
+  return (
+    <div data-zuno="color-field" data-token={token} className="flex flex-col gap-1.5">
+      <label htmlFor={`${base}-hex`} className="text-sm font-medium">
+        {label}
+      </label>
+      {description !== undefined && (
+        <p id={descriptionId} className="text-xs text-muted-foreground">
+          {description}
+        </p>
+      )}
+      <div className="flex items-center gap-2">
+        <span
+          className="relative size-9 shrink-0 overflow-hidden rounded-md border border-border"
+          style={isHexColor(value) ? { backgroundColor: value } : undefined}
+        >
+          <input
+            type="color"
+            aria-label={t("open_color_picker", { label })}
+            title={t("open_color_picker_title")}
+            value={pickerStart(value)}
+            onChange={(event) => onChange(token, pickedColor(event.target.value, value))}
+            className="absolute inset-0 size-full cursor-pointer opacity-0"
+          />
+        </span>
+        <input
+          id={`${base}-hex`}
+          type="text"
+          spellCheck={false}
+          autoComplete="off"
+          maxLength={maxLength}
+          aria-label={t("hex_value", { label })}
+          aria-invalid={invalid || undefined}
+          aria-describedby={[descriptionId, invalid ? alertId : undefined].filter(Boolean).join(" ") || undefined}
+          value={text}
+          onFocus={() => setDraft(value)}
+          onBlur={() => setDraft(null)}
+          onChange={(event) => {
+            const typed = typedColor(event.target.value);
+            setDraft(typed.text);
+            if (typed.value !== null && typed.value !== value) onChange(token, typed.value);
+          }}
+          className={cn(
+            "h-9 w-32 rounded-md border border-input bg-background px-3 font-mono text-sm uppercase outline-none focus:ring-2 focus:ring-ring",
+            invalid && "border-destructive",
+          )}
+        />
+      </div>
+      {invalid && (
+        <p id={alertId} role="alert" className="text-xs text-destructive">
+          {t("invalid_hex")}
+        </p>
+      )}
+      {worst && (
+        <p
+          data-zuno-part="contrast-badge"
+          title={issues.map((issue) => t("issue_detail", { against: issue.againstLabel, ratio: ratioText(issue.ratio), required: requiredText(issue.required) })).join("\n")}
+          className="inline-flex items-center gap-1 text-xs text-warning"
+        >
+          <TriangleAlert size={12} aria-hidden="true" />
+          <span>
+            {t("low_contrast", { against: worst.againstLabel, ratio: ratioText(worst.ratio) })}
+            {issues.length > 1 && ` ${t("more_issues", { count: issues.length - 1 })}`}
+          </span>
+        </p>
+      )}
+    </div>
+  );
+});
