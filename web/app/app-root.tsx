@@ -9,6 +9,7 @@ import { useStore } from "zustand";
 
 import { LabelPickerHost } from "../collections/label-picker-host";
 import { PlaylistImportHost } from "../collections/playlist-import-host";
+import { SmartPlaylistEditorHost } from "../collections/smart-playlist-editor-host";
 import { PlaylistPickerHost } from "../collections/playlist-picker-host";
 import { appEvents, subscribeEvent } from "../ipc/app-events";
 import { invalidateAfterScan, subscribeEffects } from "../ipc/event-effects";
@@ -102,9 +103,10 @@ export function AppRoot() {
       <SearchPaletteProviders />
       <LabelPickerHost />
       <PlaylistPickerHost />
+      <SmartPlaylistEditorHost />
       <PlaylistImportHost />
       {nowPlayingOpen && <NowPlayingView />}
-      {/* The smart playlist host and the lyrics dialogs come with their views. */}
+      {/* The lyrics dialogs come with their views. */}
       <MetadataEditDialogHost />
       {karaoke && <KaraokeView />}
     </div>

@@ -3,7 +3,7 @@
 // date arithmetic, the editing steps (change a field or operator, add and remove rules and
 // groups) and the rules document built from the entries and read back from a stored one. Pure:
 // the editor's component draws these and nothing here touches the page.
-import type { Field, Match, Op, Preset, SmartRules, SortBy, SortDirection } from "../ipc/generated/wire-types";
+import type { Field, Match, Op, Preset, RuleValue, SmartRules, SortBy, SortDirection } from "../ipc/generated/wire-types";
 
 export type FieldKind = "text" | "number" | "date" | "bool" | "id";
 
@@ -348,7 +348,7 @@ export function firstProblem(document: EditDocument, context: ValidityContext = 
 
 // ---- The wire document.
 
-const wireValue = (rule: EditRule) => (valueShape(rule.field, rule.op) === "none" ? null : rule.value) as SmartRules["rules"][number]["value"];
+const wireValue = (rule: EditRule) => (valueShape(rule.field, rule.op) === "none" ? null : rule.value) as RuleValue | null;
 
 /** The document the core gets: the entries in order without client ids, groups of plain rules. */
 export function toSmartRules(document: EditDocument): SmartRules {
