@@ -212,7 +212,7 @@ export function SmartPlaylistEditor({ request, rules, onClose }: SmartPlaylistEd
         size="lg"
         title={creating ? t("create_title") : t("edit_title", { name: request.mode === "edit" ? request.name : "" })}
         description={t("description")}
-        initialFocus={creating ? '[data-zuno-part="name"] input' : '[data-zuno-part="match"] [role="combobox"]'}
+        initialFocus={creating ? '[data-zuno-part="name"] input' : '[data-row="match"] [role="combobox"]'}
       >
         <form ref={panel} onSubmit={(event) => void submit(event)} className="flex flex-col gap-4">
           {creating && (
@@ -245,7 +245,7 @@ export function SmartPlaylistEditor({ request, rules, onClose }: SmartPlaylistEd
               ))}
             </div>
           )}
-          <div data-zuno-part="match" className="flex items-center gap-2 text-sm">
+          <div data-row="match" className="flex items-center gap-2 text-sm">
             <span>{t("match_prefix")}</span>
             <Select
               value={document.match}
@@ -269,7 +269,7 @@ export function SmartPlaylistEditor({ request, rules, onClose }: SmartPlaylistEd
               {t("add_group")}
             </Button>
           </div>
-          <div data-zuno-part="limit" onKeyDown={keepEnter} className="flex flex-wrap items-center gap-2 text-sm">
+          <div data-row="limit" onKeyDown={keepEnter} className="flex flex-wrap items-center gap-2 text-sm">
             <Switch checked={document.limitOn} aria-label={t("limit_label")} onCheckedChange={(limitOn) => setDocument((current) => ({ ...current, limitOn }))} />
             <span>{t("limit_prefix")}</span>
             <Input
@@ -314,7 +314,7 @@ export function SmartPlaylistEditor({ request, rules, onClose }: SmartPlaylistEd
               className="w-36"
             />
           </div>
-          <div data-zuno-part="live" className="flex items-start gap-3 text-sm">
+          <div data-row="live" className="flex items-start gap-3 text-sm">
             <Switch checked={document.sort.live} aria-label={t("live_label")} onCheckedChange={(live) => setSort({ live })} />
             <div className="flex flex-col gap-0.5">
               <span>{t("live_label")}</span>
@@ -325,23 +325,27 @@ export function SmartPlaylistEditor({ request, rules, onClose }: SmartPlaylistEd
           <p role="status" className="sr-only">
             {announcement}
           </p>
+          {/* Keyed apart: a button that stayed in place could turn into the submit button under the
+              click that swaps the footers, and that click would then save. */}
           <DialogFooter>
             {prompting ? (
               <>
-                <p className="mr-auto self-center text-sm">{t("discard_prompt")}</p>
-                <Button variant="outline" autoFocus onClick={() => setPrompting(false)}>
+                <p key="prompt" className="mr-auto self-center text-sm">
+                  {t("discard_prompt")}
+                </p>
+                <Button key="keep" variant="outline" autoFocus onClick={() => setPrompting(false)}>
                   {t("keep_editing")}
                 </Button>
-                <Button variant="destructive" onClick={onClose}>
+                <Button key="discard" variant="destructive" onClick={onClose}>
                   {t("discard")}
                 </Button>
               </>
             ) : (
               <>
-                <Button variant="outline" onClick={requestClose}>
+                <Button key="cancel" variant="outline" onClick={requestClose}>
                   {t("cancel")}
                 </Button>
-                <Button type="submit" disabled={problem !== null || saving} isLoading={saving}>
+                <Button key="submit" type="submit" disabled={problem !== null || saving} isLoading={saving}>
                   {creating ? t("create") : t("save")}
                 </Button>
               </>

@@ -57,7 +57,7 @@ export function SmartPreview({ documentText, problem }: SmartPreviewProps) {
   } else {
     body = (
       <>
-        <p data-zuno-part="total" data-busy={!current || undefined} aria-busy={!current} className={current ? "text-sm" : "text-sm opacity-50"}>
+        <p data-preview="total" data-busy={!current || undefined} aria-busy={!current} className={current ? "text-sm" : "text-sm opacity-50"}>
           {t("preview_total", { count: data.total, formatted: formatNumber(data.total), duration: formatLongDuration(data.durationMs) })}
         </p>
         {data.rows.length === 0 ? (
@@ -65,7 +65,7 @@ export function SmartPreview({ documentText, problem }: SmartPreviewProps) {
         ) : (
           <ul aria-label={t("preview_list_label")} className="flex flex-col text-sm">
             {data.rows.map((row) => (
-              <li key={row.id} data-zuno-part="preview-row" className="flex items-center gap-3 py-0.5">
+              <li key={row.id} data-preview="row" className="flex items-center gap-3 py-0.5">
                 <span className="min-w-0 flex-1 truncate">
                   {row.title} · <span className="text-muted-foreground">{row.artist}</span>
                 </span>

@@ -184,7 +184,7 @@ function LabelValue({ rule, label, labels, onValue }: { rule: EditRule; label: s
         className="w-44"
       />
       {none && (
-        <span data-zuno-part="no-labels" className="text-xs text-muted-foreground">
+        <span data-note="no-labels" className="text-xs text-muted-foreground">
           {t("no_labels")}
         </span>
       )}
