@@ -54,6 +54,7 @@ describe("a rule being edited", () => {
   it.each<[string, EditRule["field"], EditRule["op"], EditRule["value"]]>([
     ["another field starts from its first operator and default", "rating", "is", 8],
     ["a number field other than year or rating starts at 1", "play_count", "is", 1],
+    ["a length starts at 1 minute, as it is entered in minutes", "duration", "is", 60],
     ["a bool field starts at yes", "liked", "is", true],
     ["a label starts unchosen", "label", "is", 0],
     ["a date field starts in the last 30 days", "added", "in_last_days", 30],

@@ -142,13 +142,14 @@ export function defaultValue(field: Field, op: Op, now: Date | number = Date.now
     case "days":
       return 30;
     case "range":
-      return field === "year" ? [1980, 1989] : [1, 10];
+      // A length is entered in minutes: its defaults are 1 and 10 minutes, not seconds.
+      return field === "year" ? [1980, 1989] : field === "duration" ? [60, 600] : [1, 10];
     case "date_range":
       return [midnightDaysBefore(now, 30), endOfLocalDay(now)];
     case "text":
       return "";
     case "number":
-      return field === "year" ? 2000 : field === "rating" ? 8 : 1;
+      return field === "year" ? 2000 : field === "rating" ? 8 : field === "duration" ? 60 : 1;
     case "date":
       return localMidnight(now);
     case "bool":
