@@ -3,13 +3,17 @@
 // late: every field keeps every keystroke, and what goes to the core holds exactly what was typed.
 import type { Page } from "@playwright/test";
 
-import { expect, test, typeFastOnSlowCpu } from "../fixtures";
+import type { SmartRules } from "../../../ipc/generated/wire-types";
+import { expect, test, typeFastOnSlowCpu, type FakeCoreControl } from "../fixtures";
 import { playlistScene, sidebarPlaylists } from "./playlist-scene";
 
 test.describe.configure({ timeout: 90_000 });
 
 const shows = { timeout: 20_000 };
 const editor = (page: Page) => page.locator("[data-zuno=smart-playlist-editor]");
+
+/** The rules of the last preview the page asked for. */
+const lastPreview = async (fake: FakeCoreControl) => (await fake.argsOf("playlist_smart_preview")).at(-1)?.rules as SmartRules | undefined;
 
 async function slowCommands(page: Page, commands: string[]): Promise<void> {
   await page.addInitScript((slow: string[]) => {
@@ -35,8 +39,7 @@ test('"Mira Solen" typed fast into a text value stays whole, and the last previe
   const unthrottle = await typeFastOnSlowCpu(page, value, "Mira Solen");
   await expect(value).toHaveValue("Mira Solen");
   await unthrottle();
-  const lastValue = async () => (await fake.argsOf("playlist_smart_preview")).at(-1)?.rules.rules[0]?.value;
-  await expect.poll(lastValue, shows).toBe("Mira Solen");
+  await expect.poll(async () => (await lastPreview(fake))?.rules[0], shows).toMatchObject({ value: "Mira Solen" });
   await expect(editor(page).locator("[data-preview=total]")).toHaveText(/^0 tracks · /, shows);
   await expect(editor(page).locator("[data-preview=total]")).not.toHaveAttribute("data-busy", shows);
   await expect(value).toHaveValue("Mira Solen");
@@ -52,7 +55,7 @@ test('"12.5" typed into Length stays "12.5" and is sent as 750 seconds', async (
   const unthrottle = await typeFastOnSlowCpu(page, minutes, "12.5");
   await expect(minutes).toHaveValue("12.5");
   await unthrottle();
-  await expect.poll(async () => (await fake.argsOf("playlist_smart_preview")).at(-1)?.rules.rules[0], shows).toEqual({
+  await expect.poll(async () => (await lastPreview(fake))?.rules[0], shows).toEqual({
     type: "rule",
     field: "duration",
     op: "is",

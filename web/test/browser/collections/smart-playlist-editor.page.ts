@@ -254,5 +254,5 @@ test("keyboard only: add a group, a rule inside it, remove it, and focus lands w
   await expect(group).toHaveCount(0);
   await expect(topAdd).toBeFocused();
   // The preview follows the document back to no rules at all.
-  await expect.poll(async () => (await fake.argsOf("playlist_smart_preview")).at(-1)?.rules.rules).toEqual([]);
+  await expect.poll(async () => ((await fake.argsOf("playlist_smart_preview")).at(-1)?.rules as SmartRules | undefined)?.rules).toEqual([]);
 });
