@@ -19,6 +19,8 @@ describe(`local days in ${zone}`, () => {
   it("reads YYYY-MM-DD as a local day, never as UTC, and refuses days that do not exist", () => {
     expect(parseLocalDay("2024-03-01")).toBe(local(2024, 2, 1));
     expect(parseLocalDay("2024-02-29")).toBe(local(2024, 1, 29));
+    // A year below 100 is that year, not 19xx.
+    expect(new Date(parseLocalDay("0001-12-03")).getFullYear()).toBe(1);
     for (const text of ["2023-02-29", "2024-13-01", "2024-3-1", "", "yesterday"]) expect(parseLocalDay(text), text).toBeNaN();
     expect(formatLocalDay(local(2024, 2, 31, 23, 59, 59, 999))).toBe("2024-03-31");
     expect(formatLocalDay(Number.NaN)).toBe("");
