@@ -25,5 +25,3 @@ export const smartEditorStore = createStore<SmartEditorState>((set) => ({
   openEdit: (playlist) => set({ request: { mode: "edit", playlist: { id: playlist.id, name: playlist.name } } }),
   close: () => set({ request: null }),
 }));
-
-export type SmartEditorStore = typeof smartEditorStore;

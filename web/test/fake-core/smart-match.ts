@@ -7,7 +7,7 @@
 import { commandError } from "./command-error";
 import type { FakeState } from "./records";
 import { generatedTrackRow } from "./track-library";
-import type { SmartRules } from "../../ipc/generated/wire-types";
+import type { Rule, SmartRules } from "../../ipc/generated/wire-types";
 
 type Kind = "text" | "text_set" | "bool" | "number_set" | "count" | "date" | "date_set" | "id";
 
@@ -48,19 +48,13 @@ const opsOf: Record<Kind, string[]> = {
 const sortKeys = ["artist", "album", "title", "year", "duration", "added", "rating", "play_count", "last_played"];
 const limitMost = 100_000;
 
-interface Rule {
-  field: string;
-  op: string;
-  value?: unknown;
-}
-
 const refuse = (message: string) => commandError("SMART_RULES_INVALID", message, "warning");
 const whole = (value: unknown): value is number => typeof value === "number" && Number.isInteger(value);
 const wholePair = (value: unknown): value is [number, number] => Array.isArray(value) && value.length === 2 && value.every(whole);
 
 function checkRule(rule: unknown): Rule {
   if (typeof rule !== "object" || rule === null) throw refuse("the value does not fit the field and operator");
-  const { field, op, value } = rule as Rule;
+  const { field, op, value } = rule as { field: string; op: string; value?: unknown };
   const kind = kinds[field];
   if (kind === undefined || !opsOf[kind].includes(op)) throw refuse("the operator does not apply to this field");
   const text = kind === "text" || kind === "text_set";
@@ -73,7 +67,7 @@ function checkRule(rule: unknown): Rule {
   else if (kind === "bool") fits = typeof value === "boolean";
   else fits = whole(value) && (date || value >= 0);
   if (!fits) throw refuse("the value does not fit the field and operator");
-  return { field, op, value };
+  return { field, op, value } as Rule;
 }
 
 /** The document as the core accepts it, or SMART_RULES_INVALID. */

@@ -1,10 +1,11 @@
-// Quick typing into the smart playlist editor's values and the label picker's new label on a page
-// whose CPU runs six times slower, against a core that answers the preview and label_create 2 s
-// late: every field keeps every keystroke, and what goes to the core holds exactly what was typed.
+// Quick typing into the smart playlist editor's values, the label picker's new label and the
+// settings' label rename on a page whose CPU runs six times slower, against a core that answers
+// the preview and the label commands 2 s late: every field keeps every keystroke, and what goes
+// to the core holds exactly what was typed.
 import type { Page } from "@playwright/test";
 
 import type { SmartRules } from "../../../ipc/generated/wire-types";
-import { expect, test, typeFastOnSlowCpu, type FakeCoreControl } from "../fixtures";
+import { expect, test, throttleCpu, typeFastOnSlowCpu, type FakeCoreControl } from "../fixtures";
 import { playlistScene, sidebarPlaylists } from "./playlist-scene";
 
 test.describe.configure({ timeout: 90_000 });
@@ -81,4 +82,27 @@ test('the label picker\'s "New label" keeps "Noite fria" while label_create is s
   await unthrottle();
   await expect.poll(async () => (await fake.argsOf("label_create")).map((args) => args.name), shows).toEqual(["Noite fria"]);
   await expect(field).toHaveValue("", shows);
+});
+
+test('the settings\' rename field keeps "Noites de verão" while the labels are read again and label_update is slow', async ({ page, fake, product }) => {
+  await page.addInitScript(() => {
+    const labels = (window as unknown as { __ZUNO_FAKE__: { core: { state: { labels: { list: unknown[]; nextId: number; carriers: { track: Record<number, number[]> } } } } } }).__ZUNO_FAKE__
+      .core.state.labels;
+    labels.list.push({ id: 1, name: "Rock", color: "red" });
+    labels.carriers.track[1] = [];
+    labels.nextId = 2;
+  });
+  await slowCommands(page, ["label_update", "label_list"]);
+  await page.goto(`${product}/settings?section=${encodeURIComponent(JSON.stringify("library"))}`);
+  const field = page.locator("#setting-labels").getByRole("textbox", { name: "Name of the label Rock", exact: true });
+  await expect(field).toBeVisible(shows);
+  await field.fill("");
+  const unthrottle = await throttleCpu(page, 6);
+  await field.pressSequentially("Noites ", { delay: 0 });
+  await fake.emit("collections:changed", { scope: "labels" });
+  await field.pressSequentially("de verão", { delay: 0 });
+  await expect(field).toHaveValue("Noites de verão");
+  await field.press("Enter");
+  await unthrottle();
+  await expect.poll(() => fake.argsOf("label_update"), shows).toEqual([{ id: 1, name: "Noites de verão", color: null }]);
 });
