@@ -66,10 +66,10 @@ test("smart playlist editor: keystrokes with 50 rules, and the preview drawn aft
   const previewMs: number[] = [];
   await page.evaluate(() => (window as unknown as FakeHandle).__ZUNO_FAKE__.core.hold("playlist_smart_preview"));
   const requests = () => page.evaluate(() => (window as unknown as FakeHandle).__ZUNO_FAKE__.core.calls.filter((c) => c.command === "playlist_smart_preview").length);
-  const texts = ["Track 1", "Track", "Track 2", "Track"];
   for (let i = 0; i < 30; i++) {
     const before = await requests();
-    await value.fill(texts[i % texts.length]!);
+    // A new document each time: one seen within 10 s is answered from the cache, with no request.
+    await value.fill(`Track ${i}`);
     await expect.poll(requests, { intervals: [20] }).toBe(before + 1);
     previewMs.push(
       await page.evaluate(
