@@ -18,7 +18,9 @@
 # most 30 ms. Then a backup's restore: from its answer to the drawn report at most 100 ms (p95) while
 # every query is read again, and the time until the Tracks screen's rows are drawn again. Last, a
 # 10,000-line M3U8 file opened for import: from playlist_import_open's answer to the drawn dialog
-# at most 100 ms (p95), with the command's own time beside it.
+# at most 100 ms (p95), with the command's own time beside it. And the smart playlist editor: from
+# the last edit of a rule to the new preview drawn, p95 at most 350 + 200 ms, with
+# playlist_smart_preview's own time beside it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh

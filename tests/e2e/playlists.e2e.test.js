@@ -6,6 +6,8 @@
 // Then playlist files: "Evening" exported as M3U8 with full and with relative paths (and refused
 // inside the library), its file imported again as a new playlist, a Windows-1252 file with a web
 // address and a missing path, and a cancelled import that leaves no import waiting.
+// Then smart playlists: one made from an artist rule, its rules edited, a label put on two tracks
+// with the label picker and previewed by a rule, and a date entered in the date field.
 // The program then ends cleanly; the log is checked after every test.
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join, relative } from "node:path";
@@ -426,6 +428,176 @@ describe("playlists in the program", () => {
         [opened.token + 1],
       );
       expect(outcome).toBe("PLAYLIST_IMPORT_NOTHING_PENDING");
+    });
+  });
+
+  describe("smart playlists", () => {
+    const smartEditor = '[data-zuno="smart-playlist-editor"]';
+    const byName = async (name) => (await invoke(page(), "playlist_list")).find((playlist) => playlist.name === name);
+
+    /** Clicks the button of the editor whose text is `text`. */
+    const pressButton = (client, text) =>
+      waitFor(
+        () =>
+          client.executeScript(
+            `const button = [...document.querySelectorAll(arguments[0] + ' button')].find((b) => b.textContent.trim() === arguments[1] && !b.disabled);
+             if (!button) return false;
+             button.click();
+             return true;`,
+            [smartEditor, text],
+          ),
+        10_000,
+        `the button ${text}`,
+        100,
+      );
+
+    /** Opens the select named `label` and picks the option `option`. */
+    async function choose(client, label, option) {
+      await client.elementClick(await element(client, `${smartEditor} [role="combobox"][aria-label="${label}"]`));
+      await waitFor(
+        () =>
+          client.executeScript(
+            `const item = [...document.querySelectorAll('[role="listbox"] [role="option"]')].find((o) => o.textContent.trim() === arguments[0]);
+             if (!item) return false;
+             item.click();
+             return true;`,
+            [option],
+          ),
+        10_000,
+        `the option ${option}`,
+        100,
+      );
+    }
+
+    /** The preview's total line, once it shows the answer for the rules as they stand. */
+    const settledTotal = (client, start) =>
+      waitFor(
+        () =>
+          client.executeScript(
+            `const total = document.querySelector(arguments[0] + ' [data-preview="total"]');
+             return total && !total.hasAttribute("data-busy") && total.textContent.startsWith(arguments[1]) ? total.textContent : null;`,
+            [smartEditor, start],
+          ),
+        20_000,
+        `the preview total ${start}`,
+        100,
+      );
+
+    const editorGone = (client) => waitFor(async () => (await client.findElements("css selector", smartEditor)).length === 0, 15_000, "the editor to close", 100);
+
+    async function newSmartPlaylist(client) {
+      await client.elementClick(await element(client, `${sidebarPlaylists} button[aria-label="Playlist options"]`));
+      await chooseMenuItem(client, "New smart playlist…");
+      await element(client, `${smartEditor} input#smart-playlist-name`);
+    }
+
+    /** Adds a rule and sets its field and condition. */
+    async function addRule(client, position, field, condition) {
+      await pressButton(client, "Add rule");
+      await choose(client, `Rule ${position}: field`, field);
+      if (condition) await choose(client, `Rule ${position}: condition`, condition);
+    }
+
+    it('"New smart playlist…" with Artist contains "Mira" previews 8 tracks and creates "Mira live" with those 8', async () => {
+      const client = page();
+      await newSmartPlaylist(client);
+      const name = await element(client, `${smartEditor} input#smart-playlist-name`);
+      await client.elementClear(name);
+      await client.elementSendKeys(name, "Mira live");
+      await addRule(client, 1, "Artist", "contains");
+      await client.elementSendKeys(await element(client, `${smartEditor} input[aria-label="Rule 1: value"]`), "Mira");
+      expect(await settledTotal(client, "8 tracks")).toMatch(/^8 tracks · /);
+      await pressButton(client, "Create");
+      await editorGone(client);
+      const mira = await waitFor(() => byName("Mira live"), 15_000, "the playlist Mira live", 200);
+      const ids = await invoke(page(), "playlist_track_ids", { id: mira.id, offset: 0, limit: 100 });
+      expect(ids).toHaveLength(8);
+      const rows = await invoke(page(), "tracks_by_ids", { ids });
+      expect(new Set(rows.map((track) => track.artist))).toEqual(new Set(["Mira Solen"]));
+    });
+
+    it('"Edit rules…" adds Format is "FLAC": both rules are stored and the playlist holds 4 tracks', async () => {
+      const client = page();
+      const mira = await byName("Mira live");
+      await reveal(client, playlistRowOf(mira.id));
+      await client.executeScript("document.querySelector(arguments[0]).focus(); return null;", [playlistRowOf(mira.id)]);
+      await client.performActions([
+        { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: shift }, { type: "keyDown", value: f10 }, { type: "keyUp", value: f10 }, { type: "keyUp", value: shift }] },
+      ]);
+      await client.releaseActions();
+      await chooseMenuItem(client, "Edit rules…");
+      await element(client, `${smartEditor} input[aria-label="Rule 1: value"]`);
+      await addRule(client, 2, "Format");
+      await client.elementSendKeys(await element(client, `${smartEditor} input[aria-label="Rule 2: value"]`), "FLAC");
+      await settledTotal(client, "4 tracks");
+      await pressButton(client, "Save");
+      await editorGone(client);
+      const rules = await invoke(page(), "playlist_smart_rules", { id: mira.id });
+      expect(rules.rules).toEqual([
+        { type: "rule", field: "artist", op: "contains", value: "Mira" },
+        { type: "rule", field: "format", op: "is", value: "FLAC" },
+      ]);
+      await waitFor(async () => (await byName("Mira live"))?.trackCount === 4, 15_000, "Mira live to hold 4 tracks", 200);
+    });
+
+    it("the label picker puts a new label on 2 selected tracks, and a rule on that label previews 2", async () => {
+      const client = page();
+      await client.elementClick(await element(client, '[data-zuno="sidebar"] a[data-zuno-part="item"][href$="/tracks"]'));
+      await element(client, `${table} [data-zuno="track-row"][data-index="3"]`);
+      await selectFirstRows(client, 1);
+      const selected = (await viewIds(client)).slice(0, 2);
+      await client.performActions([
+        { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: shift }, { type: "keyDown", value: f10 }, { type: "keyUp", value: f10 }, { type: "keyUp", value: shift }] },
+      ]);
+      await client.releaseActions();
+      await chooseMenuItem(client, "Labels…");
+      const field = await element(client, '[data-zuno="label-picker"] input[aria-label="New label"]');
+      await client.elementSendKeys(field, `Noite fria${enter}`);
+      const label = await waitFor(async () => (await invoke(page(), "label_list")).find((entry) => entry.name === "Noite fria"), 15_000, "the label Noite fria", 200);
+      await waitFor(
+        async () => (await invoke(page(), "label_usage", { target: "track", ids: selected })).find((usage) => usage.labelId === label.id)?.count === 2,
+        15_000,
+        "the label on both tracks",
+        200,
+      );
+      await client.executeScript(
+        "[...document.querySelectorAll('[data-zuno=\"label-picker\"] button')].find((b) => b.textContent.trim() === 'Done').click(); return null;",
+        [],
+      );
+
+      await newSmartPlaylist(client);
+      await addRule(client, 1, "Label");
+      await choose(client, "Rule 1: value", "Noite fria");
+      expect(await settledTotal(client, "2 tracks")).toMatch(/^2 tracks · /);
+      await pressButton(client, "Cancel");
+      await pressButton(client, "Discard");
+      await editorGone(client);
+    });
+
+    it("a date entered as 2024-03-01 in the date field is sent as that day's local midnight", async () => {
+      const client = page();
+      await newSmartPlaylist(client);
+      const name = await element(client, `${smartEditor} input#smart-playlist-name`);
+      await client.elementClear(name);
+      await client.elementSendKeys(name, "Before March");
+      await addRule(client, 1, "Date added", "is before");
+      const date = await element(client, `${smartEditor} input[type="date"][aria-label="Rule 1: value"]`);
+      // The day as the field's picker enters it: its value set and the input event fired.
+      await client.executeScript(
+        `const field = arguments[0];
+         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, "2024-03-01");
+         field.dispatchEvent(new Event("input", { bubbles: true }));
+         return null;`,
+        [{ [elementKey]: date }],
+      );
+      expect(await client.executeScript("return arguments[0].value", [{ [elementKey]: date }])).toBe("2024-03-01");
+      await settledTotal(client, "");
+      await pressButton(client, "Create");
+      await editorGone(client);
+      const created = await waitFor(() => byName("Before March"), 15_000, "the playlist Before March", 200);
+      const rules = await invoke(page(), "playlist_smart_rules", { id: created.id });
+      // The program runs in the test's own time zone.
+      expect(rules.rules).toEqual([{ type: "rule", field: "added", op: "before", value: new Date(2024, 2, 1).getTime() }]);
     });
   });
 

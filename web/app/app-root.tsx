@@ -9,6 +9,7 @@ import { useStore } from "zustand";
 
 import { LabelPickerHost } from "../collections/label-picker-host";
 import { PlaylistImportHost } from "../collections/playlist-import-host";
+import { SmartPlaylistEditorHost } from "../collections/smart-playlist-editor-host";
 import { PlaylistPickerHost } from "../collections/playlist-picker-host";
 import { CompactPlayer } from "../compact/compact-player";
 import { appEvents, subscribeEvent } from "../ipc/app-events";
@@ -127,9 +128,9 @@ export function AppRoot() {
       <SearchPaletteProviders />
       <LabelPickerHost />
       <PlaylistPickerHost />
+      <SmartPlaylistEditorHost />
       <PlaylistImportHost />
       {nowPlayingOpen && <NowPlayingView />}
-      {/* The smart playlist host comes with its view. */}
       <LyricsEditorDialog />
       <OnlineLyricsDialog />
       <MetadataEditDialogHost />

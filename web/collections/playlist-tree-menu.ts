@@ -15,6 +15,10 @@ export interface TreeMenuHandlers {
   play: () => void;
   setPinned: (pinned: boolean) => void;
   duplicate: () => void;
+  /** Opens the smart playlist editor on the playlist's rules. */
+  editRules: () => void;
+  /** Matches a snapshot smart playlist again. */
+  refreshSnapshot: () => void;
   /** Writes the playlist as an M3U8 file, with paths relative to the file or absolute. */
   exportFile: (relative: boolean) => void;
   remove: () => void;
@@ -57,8 +61,9 @@ export function playlistMenuGroups(context: TreeMenuContext, entry: PlaylistTree
     { id: "play", label: t("play"), run: on.play },
     { id: pinned ? "unpin" : "pin", label: t(pinned ? "unpin" : "pin"), run: () => on.setPinned(!pinned) },
   ];
-  // "Edit rules…" and "Refresh from rules" for smart playlists join with the smart playlist editor.
   const smart: ContextMenuItem[] = [];
+  if (entry.playlist.smart) smart.push({ id: "edit_rules", label: t("edit_rules"), run: on.editRules });
+  if (entry.playlist.smart && entry.playlist.snapshot) smart.push({ id: "refresh_snapshot", label: t("refresh_snapshot"), run: on.refreshSnapshot });
   const edit: ContextMenuItem[] = [
     { id: "rename", label: t("rename"), run: on.rename },
     { id: "duplicate", label: t("duplicate"), run: on.duplicate },

@@ -106,7 +106,7 @@ describe("the rows' menus", () => {
     sort,
     hasFolders,
     t: (key) => key,
-    on: { rename() {}, newSubfolder() {}, moveTo() {}, move() {}, deleteFolder() {}, play() {}, setPinned() {}, duplicate() {}, exportFile() {}, remove() {} },
+    on: { rename() {}, newSubfolder() {}, moveTo() {}, move() {}, deleteFolder() {}, play() {}, setPinned() {}, duplicate() {}, editRules() {}, refreshSnapshot() {}, exportFile() {}, remove() {} },
   });
   const ids = (groups: { id: string; disabled?: boolean }[][]) => groups.filter((group) => group.length > 0).map((group) => group.map((item) => (item.disabled ? `(${item.id})` : item.id)));
 

@@ -27,6 +27,7 @@ import { PlaylistIndexTileView } from "./playlist-index-tile";
 import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
 import { folderPath, playlistScreenEntries, playlistSortChoices, type PlaylistTreeEntry } from "./playlist-tree";
 import { playlistsViewStore } from "./playlists-view-store";
+import { smartEditorStore } from "./smart-editor-store";
 import { usePlaylistTree } from "./use-playlist-tree";
 
 export const playlistFilterDelayMs = 200;
@@ -131,7 +132,9 @@ export function PlaylistsScreen() {
             <Button variant="outline" onClick={() => setNaming({ mode: "create", initialName: tp("default_name") })}>
               {t("new")}
             </Button>
-            {/* "New smart playlist…" joins with the smart playlist editor. */}
+            <Button variant="outline" onClick={() => smartEditorStore.getState().openCreate()}>
+              {t("new_smart")}
+            </Button>
             <Button variant="outline" disabled={pathInvalid} onClick={() => setNaming({ mode: "create_folder", initialName: tp("default_folder_name") })}>
               {t("new_folder")}
             </Button>

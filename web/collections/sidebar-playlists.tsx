@@ -23,6 +23,8 @@ import { endStripMove, folderRowMove, playlistRowMove, type TreeMove } from "./p
 import { sidebarLines, type SidebarLine } from "./sidebar-playlist-lines";
 import { SidebarPlaylistList } from "./sidebar-playlist-list";
 import { SidebarEndStrip, SidebarFolderRow, SidebarPlaylistRow } from "./sidebar-playlist-rows";
+import { smartEditorStore } from "./smart-editor-store";
+import { useSmartPlaylistActions } from "./smart-playlist-actions";
 import { usePlaylistTree } from "./use-playlist-tree";
 
 export interface SidebarPlaylistsProps {
@@ -60,6 +62,7 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
   const t = useTranslator("components.playlists");
   const actions = usePlaylistActions();
   const files = usePlaylistFileActions();
+  const smartActions = useSmartPlaylistActions();
   const data = usePlaylistTree();
   const { tree, sort } = data;
   const lines = useMemo(() => (tree ? sidebarLines(tree) : []), [tree]);
@@ -135,6 +138,8 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
         duplicate: () =>
           entry.kind === "playlist" &&
           setNaming({ mode: "duplicate", initialName: t("copy_name", { name: entry.playlist.name }), submit: (name) => actions.duplicate(entry.playlist.id, name) }),
+        editRules: () => entry.kind === "playlist" && smartEditorStore.getState().openEdit(entry.playlist),
+        refreshSnapshot: () => entry.kind === "playlist" && void smartActions.refresh(entry.playlist),
         exportFile: (relative) => entry.kind === "playlist" && void files.exportPlaylist(entry.playlist, relative),
         remove: () => entry.kind === "playlist" && void actions.remove(entry.playlist),
       },
@@ -246,7 +251,7 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
           </DropdownMenuTrigger>
           <DropdownMenuContent align="end" label={t("options")}>
             <MenuItem onSelect={newPlaylist}>{t("new")}</MenuItem>
-            {/* "New smart playlist…" joins with the smart playlist editor. */}
+            <MenuItem onSelect={() => smartEditorStore.getState().openCreate()}>{t("new_smart")}</MenuItem>
             <MenuItem onSelect={() => newFolder(null)}>{t("new_folder")}</MenuItem>
             <MenuItem disabled={files.importing} onSelect={() => void files.startImport()}>
               {t("import_file")}

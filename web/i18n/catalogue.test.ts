@@ -84,6 +84,8 @@ describe("the catalogue", () => {
     "components.playlists",
     "screens.album_detail",
     "components.playlist_import",
+    "components.smart_playlist",
+    "components.labels",
     "screens.albums",
     "screens.artist_detail",
     "screens.artists",

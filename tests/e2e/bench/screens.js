@@ -24,7 +24,8 @@
 // to the Tracks screen:
 // from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
 // again afterwards. Last, a 10,000-line M3U8 file opened for import: from the command's answer to
-// the drawn dialog, beside the command alone. Percentiles are p50 and p95 in milliseconds.
+// the drawn dialog, beside the command alone; then the smart playlist editor's preview, from the
+// last edit to the drawn preview beside the command alone. Percentiles are p50 and p95 in milliseconds.
 // Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, writeFileSync } from "node:fs";
@@ -32,7 +33,7 @@ import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 
 import { startDriver } from "../support/driver.js";
-import { invoke, waitForPage } from "../support/page.js";
+import { element, invoke, waitForPage } from "../support/page.js";
 import { endProgram, startProgram } from "../support/program.js";
 import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
 import { makeProfile } from "../support/profile.js";
@@ -1030,6 +1031,70 @@ async function timeImportDialog(client) {
   console.log(`${"".padEnd(10)} the answer to the drawn dialog (the page's share) ${figures(share)}, against the goal of p95 <= 100 ms`);
 }
 
+// Arms the smart playlist editor for one edit: the time of the last input in the rule's value,
+// then each animation frame until the preview's total line is drawn for the current rules (no
+// longer marked busy).
+const armSmartPreviewScript = `
+  const marks = { edit: null, drawn: null };
+  window.__zunoSmartMarks = marks;
+  const editor = document.querySelector('[data-zuno="smart-playlist-editor"]');
+  editor.addEventListener("input", (event) => {
+    marks.edit = event.timeStamp;
+    marks.drawn = null;
+    const frame = (time) => {
+      const total = editor.querySelector('[data-preview="total"]');
+      if (total && !total.hasAttribute("data-busy")) marks.drawn = time;
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, { capture: true });
+  return null;`;
+
+/**
+ * The smart playlist editor over the library: a rule on the title, one letter typed into its value
+ * each time: from that edit to the drawn preview (the 350 ms wait included), beside
+ * `playlist_smart_preview` alone through invoke for the same rules.
+ */
+async function timeSmartPreview(client) {
+  const runs = Math.min(navigations, 20);
+  const editor = '[data-zuno="smart-playlist-editor"]';
+  await client.executeScript(pathLinkScript, ["/playlists"]);
+  await click(client, "#zuno-bench-path");
+  await shown(client, '[data-zuno="playlists"]', "the Playlists screen");
+  await clickText(client, '[data-zuno="playlists"]', "New smart playlist…");
+  await shown(client, editor, "the smart playlist editor");
+  await clickText(client, editor, "Add rule");
+  await shown(client, `${editor} input[aria-label="Rule 1: value"]`, "the rule's value");
+  const field = await element(client, `${editor} input[aria-label="Rule 1: value"]`);
+  await client.executeScript(armSmartPreviewScript, []);
+  const toDrawn = [];
+  const alone = [];
+  let text = "";
+  for (let i = 0; i < runs; i++) {
+    const letter = "trackseven"[i % 10];
+    text += letter;
+    await client.elementSendKeys(field, letter);
+    const marks = await waitFor(
+      async () => {
+        const held = await client.executeScript("return window.__zunoSmartMarks", []);
+        return held.drawn !== null ? held : null;
+      },
+      60_000,
+      "the smart preview",
+      20,
+    );
+    toDrawn.push(marks.drawn - marks.edit);
+    const rules = { version: 1, match: "all", rules: [{ type: "rule", field: "title", op: "is", value: text }], sort: { by: "artist", dir: "asc", limit: null, live: true } };
+    const ms = await client.executeAsyncScript(commandScript, ["playlist_smart_preview", { rules, limit: 10 }]);
+    if (typeof ms !== "number") throw new Error(`playlist_smart_preview failed: ${ms.error}`);
+    alone.push(ms);
+  }
+  await clickText(client, editor, "Cancel");
+  await clickText(client, editor, "Discard");
+  console.log(`Smart      last edit to the drawn preview ${figures(toDrawn)}, against the goal of p95 <= 550 ms (350 ms wait + 200 ms)`);
+  console.log(`${"".padEnd(10)} playlist_smart_preview alone through invoke ${figures(alone)}`);
+}
+
 // Arms the page for the next Ctrl+Shift+N: the key's event time, then each animation frame until
 // the now-playing view shows its cover (the picture decoded, or the placeholder of a track
 // without one).
@@ -1485,6 +1550,7 @@ try {
   await lyricsTapRows(client);
   await timeRestoreReport(client);
   await timeImportDialog(client);
+  await timeSmartPreview(client);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);

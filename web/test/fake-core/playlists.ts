@@ -6,7 +6,8 @@ import { commandError } from "./command-error";
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 import { generatedTrackRow } from "./track-library";
-import type { PlaylistImportPreviewDto } from "../../ipc/generated/wire-types";
+import { checkSmartRules, fakeSmartPresets, matchSmartRules } from "./smart-match";
+import type { PlaylistImportPreviewDto, SmartRules } from "../../ipc/generated/wire-types";
 
 export interface FakePlaylistItem {
   itemId: number;
@@ -26,6 +27,8 @@ export interface FakePlaylist {
   createdAt: number;
   updatedAt: number;
   deleted: boolean;
+  /** A smart playlist's rules: a live one is matched again on every read, a snapshot when saved or refreshed. */
+  rules?: SmartRules;
 }
 
 export interface FakePlaylistFolder {
@@ -130,6 +133,7 @@ export interface FakePlaylistSeed {
   folderId?: number | null;
   pinned?: boolean;
   updatedAt?: number;
+  rules?: SmartRules;
 }
 
 /** Adds a playlist as a scene sets one up; gives its id. */
@@ -148,6 +152,7 @@ export function addFakePlaylist(playlists: FakePlaylists, seed: FakePlaylistSeed
     createdAt: at,
     updatedAt: at,
     deleted: false,
+    ...(seed.rules ? { rules: seed.rules } : {}),
   });
   return id;
 }
@@ -159,8 +164,29 @@ export function addFakePlaylistFolder(playlists: FakePlaylists, name: string, pa
   return id;
 }
 
+/** The playlist's items: a live smart playlist's are its rules' current matches. */
+function itemsOf(s: FakeState, playlist: FakePlaylist): FakePlaylistItem[] {
+  if (!playlist.smart || playlist.snapshot || !playlist.rules) return playlist.items;
+  return matchSmartRules(s, playlist.rules).map((trackId) => ({ itemId: trackId, trackId, addedAt: playlist.updatedAt }));
+}
+
+function matchInto(s: FakeState, playlist: FakePlaylist, rules: SmartRules): void {
+  playlist.rules = rules;
+  playlist.snapshot = !rules.sort.live;
+  const addedAt = changeTime(s.playlists);
+  playlist.items = matchSmartRules(s, rules).map((trackId) => ({ itemId: s.playlists.nextItemId++, trackId, addedAt }));
+}
+
+function findSmart(s: FakeState, id: unknown): FakePlaylist {
+  const playlist = findPlaylist(s, id);
+  if (!playlist.smart) throw notFound();
+  return playlist;
+}
+
+const previewMost = 500;
+
 function toDto(s: FakeState, playlist: FakePlaylist) {
-  const rows = playlist.items.map((item) => generatedTrackRow(s.trackLibrary, item.trackId));
+  const rows = itemsOf(s, playlist).map((item) => generatedTrackRow(s.trackLibrary, item.trackId));
   const covers = [...new Set(rows.map((row) => row.coverHash).filter((hash) => hash !== ""))].slice(0, 4);
   return {
     id: playlist.id,
@@ -170,7 +196,7 @@ function toDto(s: FakeState, playlist: FakePlaylist) {
     snapshot: playlist.snapshot,
     folderId: playlist.folderId,
     pinned: playlist.pinned,
-    trackCount: playlist.items.length,
+    trackCount: itemsOf(s, playlist).length,
     unavailableCount: 0,
     durationMs: rows.reduce((sum, row) => sum + row.durationMs, 0),
     coverHashes: covers,
@@ -347,15 +373,50 @@ export const playlistHandlers: CommandHandlers = {
   playlist_items: (s, args) => {
     const playlist = findPlaylist(s, args.id);
     const [offset, limit] = checkWindow(args.offset, args.limit, windowLimit);
-    const rows = playlist.items
+    const items = itemsOf(s, playlist);
+    const rows = items
       .slice(offset, offset + limit)
       .map((item) => ({ itemId: item.itemId, addedAt: item.addedAt, track: generatedTrackRow(s.trackLibrary, item.trackId) }));
-    return { rows, total: playlist.items.length };
+    return { rows, total: items.length };
   },
   playlist_track_ids: (s, args) => {
     const playlist = findPlaylist(s, args.id);
     const [offset, limit] = checkWindow(args.offset, args.limit, addLimit);
-    return playlist.items.slice(offset, offset + limit).map((item) => item.trackId);
+    return itemsOf(s, playlist)
+      .slice(offset, offset + limit)
+      .map((item) => item.trackId);
+  },
+  playlist_smart_presets: () => fakeSmartPresets(),
+  playlist_smart_rules: (s, args) => structuredClone(findSmart(s, args.id).rules ?? fakeEmptyRules()),
+  playlist_smart_preview: (s, args) => {
+    const rules = checkSmartRules(args.rules);
+    if (!Number.isInteger(args.limit) || args.limit < 1 || args.limit > previewMost) throw invalid("invalid limit");
+    const ids = matchSmartRules(s, rules);
+    const rows = ids.slice(0, args.limit).map((id) => generatedTrackRow(s.trackLibrary, id));
+    const durationMs = ids.reduce((sum, id) => sum + generatedTrackRow(s.trackLibrary, id).durationMs, 0);
+    return { rows, total: ids.length, durationMs };
+  },
+  playlist_smart_create: (s, args) => {
+    const rules = checkSmartRules(args.rules);
+    const name = checkName(args.name);
+    if (live(s).length >= fakePlaylistLimit) throw commandError("PLAYLIST_LIMIT_REACHED", "playlist limit reached");
+    const playlist = findPlaylist(s, addFakePlaylist(s.playlists, { name, smart: true }));
+    playlist.description = blankToNull(args.description);
+    matchInto(s, playlist, structuredClone(rules));
+    announce(s);
+    return toDto(s, playlist);
+  },
+  playlist_smart_update: (s, args) => {
+    const playlist = findSmart(s, args.id);
+    matchInto(s, playlist, structuredClone(checkSmartRules(args.rules)));
+    touch(s, playlist);
+    return null;
+  },
+  playlist_smart_refresh: (s, args) => {
+    const playlist = findSmart(s, args.id);
+    matchInto(s, playlist, playlist.rules ?? fakeEmptyRules());
+    touch(s, playlist);
+    return null;
   },
   playlist_folder_list: (s) => s.playlists.folders.map((folder) => ({ ...folder })),
   playlist_folder_create: (s, args) => {
@@ -440,6 +501,11 @@ export const playlistHandlers: CommandHandlers = {
     return s.playlists.files.saveDialog.shift() ?? true;
   },
 };
+
+/** The rules of a smart playlist set up without any: every track, as the core's empty document. */
+export function fakeEmptyRules(): SmartRules {
+  return { version: 1, match: "all", rules: [], sort: { by: "artist", dir: "asc", limit: null, live: true } };
+}
 
 /** The playlist's record as `playlist_list` gives it, for the contract's key-set check. */
 export function fakePlaylistDto(s: FakeState, id: number) {

@@ -3,6 +3,7 @@
 import type { Page } from "@playwright/test";
 
 import type { FakeCore } from "../../fake-core/fake-core";
+import type { SmartRules } from "../../../ipc/generated/wire-types";
 
 export interface SceneFolder {
   name: string;
@@ -15,6 +16,10 @@ export interface ScenePlaylist {
   folderId?: number | null;
   pinned?: boolean;
   smart?: boolean;
+  /** A smart playlist that keeps the matches found when saved. */
+  snapshot?: boolean;
+  /** A smart playlist's stored rules. */
+  rules?: SmartRules;
   trackIds?: number[];
   updatedAt?: number;
 }
@@ -40,13 +45,14 @@ export async function playlistScene(page: Page, scene: PlaylistScene) {
         name: playlist.name,
         description: null,
         smart: playlist.smart ?? false,
-        snapshot: false,
+        snapshot: playlist.snapshot ?? false,
         folderId: playlist.folderId ?? null,
         pinned: playlist.pinned ?? false,
         items: (playlist.trackIds ?? []).map((trackId) => ({ itemId: store.nextItemId++, trackId, addedAt: at })),
         createdAt: at,
         updatedAt: at,
         deleted: false,
+        ...(playlist.rules ? { rules: playlist.rules } : {}),
       });
       store.lastChange = Math.max(store.lastChange, at);
     }
