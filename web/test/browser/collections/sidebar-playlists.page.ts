@@ -3,7 +3,7 @@
 // on playlists, a refused move, the collapsed sidebar, and the context menu from the keyboard.
 import type { Locator, Page } from "@playwright/test";
 
-import { expect, test, type FakeCoreControl } from "../fixtures";
+import { expect, settledBox, test, type FakeCoreControl } from "../fixtures";
 import { settingsWith, startWith } from "../seeded-settings";
 import { folderRow, playlistRow, playlistScene, sidebarPlaylists, type PlaylistScene } from "./playlist-scene";
 
@@ -153,7 +153,8 @@ test.describe("from the keyboard", () => {
     await page.keyboard.press("Shift+F10");
     await expect(menu(page)).toBeVisible();
     const rowBox = await boxOf(row);
-    const menuBox = await boxOf(menu(page));
+    // The menu pops in scaled down: its place is read once the animation has run.
+    const menuBox = await settledBox(menu(page));
     expect(Math.abs(menuBox.x - (rowBox.x + 16))).toBeLessThan(2);
     expect(Math.abs(menuBox.y - (rowBox.y + rowBox.height))).toBeLessThan(8);
     await page.keyboard.press("Escape");
