@@ -168,7 +168,7 @@ export function PlaylistDetailHeader({ playlist }: { playlist: PlaylistDto }) {
             <Shuffle className="size-4" aria-hidden />
             {t("shuffle")}
           </Button>
-          <Button data-zuno-part="add-to-queue" variant="outline" disabled={none || busy} onClick={addToQueue}>
+          <Button data-zuno-part="enqueue" variant="outline" disabled={none || busy} onClick={addToQueue}>
             <ListPlus className="size-4" aria-hidden />
             {t("add_to_queue")}
           </Button>

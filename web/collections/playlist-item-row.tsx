@@ -120,7 +120,7 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
       onPointerDown={source.onPointerDown}
       onKeyDown={source.onKeyDown}
     >
-      {target.isOver && !source.isDragging && <span aria-hidden data-zuno-part="drop-line" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
+      {target.isOver && !source.isDragging && <span aria-hidden data-zuno-part="drop-indicator" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
       <div role="gridcell" className={cn(cell, "justify-end", selected && "border-l-[3px] border-primary")} aria-posinset={index + 1} aria-setsize={count}>
         <span className={cn("tabular-nums text-muted-foreground", !missing && "group-hover/row:hidden", current && "text-primary")}>
           {current && playing ? <EqualizerIcon /> : position}

@@ -462,11 +462,11 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
   }
 
   return (
-    <section data-zuno-part="items" className="flex min-h-0 flex-1 flex-col gap-2">
+    <section data-zuno-part="body" className="flex min-h-0 flex-1 flex-col gap-2">
       <div data-zuno-part="toolbar" className="flex min-h-9 flex-wrap items-center gap-2">
         {selection.size > 0 && (
           <>
-            <span data-zuno-part="selected" className="text-sm text-muted-foreground">
+            <span data-zuno-part="selected-count" className="text-sm text-muted-foreground">
               {t("selected", { count: selection.size })}
             </span>
             {editable && (
@@ -503,7 +503,7 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
           {t("sort_truncated", { count, total: items.total })}
         </p>
       )}
-      <div role="status" aria-live="polite" data-zuno-part="announcement" className="sr-only">
+      <div role="status" aria-live="polite" className="sr-only">
         {status}
       </div>
       <ActionContextMenu point={menuPoint} onClose={() => setMenuPoint(null)} groups={groups} label={t("menu_label")} />

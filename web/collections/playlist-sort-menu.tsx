@@ -20,7 +20,7 @@ export function PlaylistSortMenu({ view, onChange }: { view: PlaylistView; onCha
   return (
     <DropdownMenu>
       <DropdownMenuTrigger>
-        <Button variant={sorted ? "secondary" : "ghost"} size="sm" data-zuno-part="sort-menu" data-active={sorted || undefined}>
+        <Button variant={sorted ? "secondary" : "ghost"} size="sm" data-zuno-part="sort" data-active={sorted || undefined}>
           <ArrowUpDown className="size-4" aria-hidden />
           {`${t("sort_label")}: ${t(`sort_${view.sort}`)}`}
         </Button>

@@ -28,7 +28,7 @@ export function SmartRulesSummary({ playlist }: { playlist: Pick<PlaylistDto, "i
   const rules = useQuery(smartRulesOptions(playlist.id));
   if (!rules.data) return null;
   return (
-    <p data-zuno-part="smart-summary" className="text-sm text-muted-foreground">
+    <p data-zuno-part="rules-summary" className="text-sm text-muted-foreground">
       <span className="sr-only">{`${t("smart_summary_label")}: `}</span>
       {smartSummaryParts(rules.data, playlist.updatedAt, t, tAll).join(" · ")}
     </p>

@@ -6,7 +6,7 @@ import { commandError } from "./command-error";
 import type { CommandHandlers } from "./handlers";
 import type { FakeState } from "./records";
 import { generatedTrackRow } from "./track-library";
-import type { PlaylistImportPreviewDto } from "../../ipc/generated/wire-types";
+import type { PlaylistImportPreviewDto, SmartRules } from "../../ipc/generated/wire-types";
 
 export interface FakePlaylistItem {
   itemId: number;
@@ -23,6 +23,8 @@ export interface FakePlaylist {
   folderId: number | null;
   pinned: boolean;
   items: FakePlaylistItem[];
+  /** A smart playlist's rules; an empty document when a scene gives none. */
+  rules?: SmartRules;
   createdAt: number;
   updatedAt: number;
   deleted: boolean;
@@ -247,6 +249,15 @@ function placeAt<T>(all: T[], entry: T, sameLevel: (other: T) => boolean, index:
   all.splice(at, 0, entry);
 }
 
+/** The document of a smart playlist made without rules. */
+export const emptySmartRules = (): SmartRules => ({ version: 1, match: "all", rules: [], sort: { by: "artist", dir: "asc", limit: null, live: true } });
+
+function findSmart(s: FakeState, id: unknown): FakePlaylist {
+  const playlist = findPlaylist(s, id);
+  if (!playlist.smart) throw invalid("not a smart playlist");
+  return playlist;
+}
+
 const blankToNull = (text: string | null | undefined) => (text === null || text === undefined || text.trim() === "" ? null : text);
 
 function touch(s: FakeState, playlist: FakePlaylist): void {
@@ -356,6 +367,12 @@ export const playlistHandlers: CommandHandlers = {
     const playlist = findPlaylist(s, args.id);
     const [offset, limit] = checkWindow(args.offset, args.limit, addLimit);
     return playlist.items.slice(offset, offset + limit).map((item) => item.trackId);
+  },
+  playlist_smart_rules: (s, args) => structuredClone(findSmart(s, args.id).rules ?? emptySmartRules()),
+  // The fake matches nothing again: a refresh only marks the snapshot as taken now.
+  playlist_smart_refresh: (s, args) => {
+    touch(s, findSmart(s, args.id));
+    return null;
   },
   playlist_folder_list: (s) => s.playlists.folders.map((folder) => ({ ...folder })),
   playlist_folder_create: (s, args) => {

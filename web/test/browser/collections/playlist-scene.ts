@@ -3,6 +3,7 @@
 import type { Page } from "@playwright/test";
 
 import type { FakeCore } from "../../fake-core/fake-core";
+import type { SmartRules } from "../../../ipc/generated/wire-types";
 
 export interface SceneFolder {
   name: string;
@@ -15,6 +16,9 @@ export interface ScenePlaylist {
   folderId?: number | null;
   pinned?: boolean;
   smart?: boolean;
+  snapshot?: boolean;
+  rules?: SmartRules;
+  description?: string;
   trackIds?: number[];
   updatedAt?: number;
 }
@@ -38,9 +42,10 @@ export async function playlistScene(page: Page, scene: PlaylistScene) {
       store.list.push({
         id,
         name: playlist.name,
-        description: null,
+        description: playlist.description ?? null,
         smart: playlist.smart ?? false,
-        snapshot: false,
+        snapshot: playlist.snapshot ?? false,
+        ...(playlist.rules ? { rules: playlist.rules } : {}),
         folderId: playlist.folderId ?? null,
         pinned: playlist.pinned ?? false,
         items: (playlist.trackIds ?? []).map((trackId) => ({ itemId: store.nextItemId++, trackId, addedAt: at })),
