@@ -15,7 +15,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary, fixtureLibraryOf } from "./support/library.js";
 import { messages } from "./support/log-check.js";
-import { element, elementKey, goTo, invoke, waitForRender } from "./support/page.js";
+import { element, elementKey, invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -463,7 +463,9 @@ describe("playlists in the program", () => {
       const made = await invoke(client, "playlist_create", { name: "All", description: null, trackIds: ids });
       all = made.id;
       expect(made.trackCount).toBe(24);
-      await goTo(client, `/playlists/${all}?sort=custom&dir=asc`);
+      await reveal(client, playlistRowOf(all));
+      await client.elementClick(await element(client, playlistRowOf(all)));
+      await waitFor(async () => (await client.getUrl()).includes(`/playlists/${all}`), 10_000, "the playlist's address", 100);
       await element(client, detail);
       await waitForRows(client);
     }, 60_000);

@@ -1,15 +1,17 @@
 // One row of a playlist's table: a loaded item, or the busy stand-in that shows only its
 // position while its page loads. A loaded row is a drag source of its tracks (the selection's
 // when it is selected) and, on a manual playlist, a drop target that means "before this row".
-// What every row shares comes once from the table in `PlaylistRowContext`.
+// What every row shares comes once from the table in `PlaylistRowContext`. The drop target is
+// mounted only while a drag runs, so scrolling never registers or drops one per row.
 import { AlertTriangle, Play, X } from "lucide-react";
-import { memo, useCallback, type MouseEvent } from "react";
+import { memo, useCallback, useEffect, useState, useSyncExternalStore, type MouseEvent } from "react";
 
 import { formatDate, formatDuration } from "../i18n/formatters";
 import { LikeButton } from "../library/like-button";
 import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
 import type { DragPayload } from "../ui/drag-payload";
+import { dragState } from "../ui/drag-state";
 import { EqualizerIcon } from "../ui/equalizer-icon";
 import { useDragSource } from "../ui/use-drag-source";
 import { useDropTarget } from "../ui/use-drop-target";
@@ -80,29 +82,22 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
   const position = rowPosition(index);
   const dragCount = useCallback(() => context.dragCount(index, selected), [context, index, selected]);
   const resolve = useCallback(() => context.dragPayload(index, selected), [context, index, selected]);
-  const source = useDragSource({ id: playlistRowSourceId(item.itemId), kind: "tracks", label: title, count: dragCount, resolve });
-  const onDrop = useCallback((payload: DragPayload) => context.onDrop(index, payload), [context, index]);
-  const target = useDropTarget({ accepts: ["tracks"], label: labels.beforeItem(title), onDrop, disabled: !editable });
-  const setRef = useCallback(
-    (node: HTMLElement | null) => {
-      source.ref(node);
-      target.ref(node);
-    },
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [source.ref, target.ref],
-  );
+  const { ref: dragRef, isDragging: lifted, describedBy, onPointerDown, onKeyDown } = useDragSource({ id: playlistRowSourceId(item.itemId), kind: "tracks", label: title, count: dragCount, resolve });
+  const dragging = useSyncExternalStore(dragState.subscribe, isDragging);
+  const [over, setOver] = useState(false);
+  const dropOver = editable && dragging && over && !lifted;
   const stop = (event: MouseEvent) => event.stopPropagation();
   const missing = track.unavailable;
 
   return (
     <div
-      ref={setRef}
+      ref={dragRef}
       role="row"
       id={id}
       aria-rowindex={index + 2}
       aria-selected={selected}
       aria-label={missing ? labels.rowMissing(position, title) : labels.row(position, title, artist)}
-      aria-describedby={source.describedBy}
+      aria-describedby={describedBy}
       data-zuno="playlist-item-row"
       data-index={index}
       data-item-id={item.itemId}
@@ -110,17 +105,18 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
       data-missing={missing || undefined}
       data-selected={selected || undefined}
       data-active={active || undefined}
-      data-dragging={source.isDragging || undefined}
-      data-drop-over={(target.isOver && !source.isDragging) || undefined}
-      className={cn(rowBase, "group/row hover:bg-accent/50", current && "bg-primary/5", selected && "bg-accent", active && "ring-1 ring-inset ring-ring/40", source.isDragging && "opacity-50")}
+      data-dragging={lifted || undefined}
+      data-drop-over={dropOver || undefined}
+      className={cn(rowBase, "group/row hover:bg-accent/50", current && "bg-primary/5", selected && "bg-accent", active && "ring-1 ring-inset ring-ring/40", lifted && "opacity-50")}
       style={{ height: playlistRowHeight }}
       onClick={(event) => handlers.onClick(index, event)}
       onDoubleClick={(event) => handlers.onDoubleClick(index, event)}
       onContextMenu={(event) => handlers.onContextMenu(index, event)}
-      onPointerDown={source.onPointerDown}
-      onKeyDown={source.onKeyDown}
+      onPointerDown={onPointerDown}
+      onKeyDown={onKeyDown}
     >
-      {target.isOver && !source.isDragging && <span aria-hidden data-zuno-part="drop-indicator" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
+      {editable && dragging && <RowDropZone label={labels.beforeItem(title)} index={index} context={context} onOver={setOver} />}
+      {dropOver && <span aria-hidden data-zuno-part="drop-indicator" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
       <div role="gridcell" className={cn(cell, "justify-end", selected && "border-l-[3px] border-primary")} aria-posinset={index + 1} aria-setsize={count}>
         <span className={cn("tabular-nums text-muted-foreground", !missing && "group-hover/row:hidden", current && "text-primary")}>
           {current && playing ? <EqualizerIcon /> : position}
@@ -191,6 +187,19 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
     </div>
   );
 });
+
+const isDragging = () => dragState.get().active !== null;
+
+/** The row's place as a drop target: "before this row". */
+function RowDropZone({ label, index, context, onOver }: { label: string; index: number; context: PlaylistRowContext; onOver: (over: boolean) => void }) {
+  const onDrop = useCallback((payload: DragPayload) => context.onDrop(index, payload), [context, index]);
+  const { ref, isOver } = useDropTarget({ accepts: ["tracks"], label, onDrop });
+  useEffect(() => {
+    onOver(isOver);
+    return () => onOver(false);
+  }, [isOver, onOver]);
+  return <span ref={ref} aria-hidden className="pointer-events-none absolute inset-0" />;
+}
 
 /** A row whose page has not come yet: busy, its position only. */
 export function PlaylistItemRowPlaceholder({ index }: { index: number }) {

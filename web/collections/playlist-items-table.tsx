@@ -52,6 +52,7 @@ import {
   type PlaylistView,
 } from "./playlist-items";
 import { playlistKeys } from "./playlist-queries";
+import { rowSlotKey } from "../library/track-row";
 import { openSmartRulesEditor } from "./smart-playlist-link";
 import { PlaylistSortMenu } from "./playlist-sort-menu";
 
@@ -538,6 +539,7 @@ interface PlaylistItemRowsProps {
 }
 
 const firstRowsMark = "playlist-first-rows";
+const minimumRing = 64;
 
 /** The drawn rows between their spacers: the part of the table a scroll draws again. */
 function PlaylistItemRows({ box, scrollTo, itemAtRef, playlistId, view, count, context, selection, active, rowId }: PlaylistItemRowsProps) {
@@ -577,17 +579,20 @@ function PlaylistItemRows({ box, scrollTo, itemAtRef, playlistId, view, count, c
 
   const paddingTop = rendered[0]?.start ?? 0;
   const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
+  // Rows keep their elements by slot in a ring larger than the window, as a scroll moves on.
+  const ring = Math.max(minimumRing, 2 ** Math.ceil(Math.log2(rendered.length + 1)));
 
   return (
     <>
       {paddingTop > 0 && <div aria-hidden style={{ height: paddingTop }} />}
       {rendered.map((row) => {
         const item = items.itemAt(row.index);
-        if (!item) return <PlaylistItemRowPlaceholder key={`p${row.index}`} index={row.index} />;
+        const slot = rowSlotKey(row.index, ring);
+        if (!item) return <PlaylistItemRowPlaceholder key={`p${slot}`} index={row.index} />;
         const current = item.track.id === currentTrackId;
         return (
           <PlaylistItemRow
-            key={item.itemId}
+            key={slot}
             item={item}
             index={row.index}
             id={rowId(row.index)}
