@@ -15,7 +15,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary, fixtureLibraryOf } from "./support/library.js";
 import { messages } from "./support/log-check.js";
-import { element, elementKey, invoke, waitForRender } from "./support/page.js";
+import { clickUnobscured, element, elementKey, invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -494,7 +494,8 @@ describe("playlists in the program", () => {
     it("Alt+Down moves the selected row by one; Delete removes two rows and Undo puts both back", async () => {
       const client = page();
       const before = await itemIds(all);
-      await client.elementClick(await element(client, itemRow(0)));
+      await reveal(client, itemRow(0));
+      await clickUnobscured(client, await element(client, itemRow(0)));
       await press(client, alt, down);
       const moved = await orderOnce((ids) => ids[1] === before[0], "row 0 moved to 1");
       expect(moved).toEqual([before[1], before[0], ...before.slice(2)]);
@@ -524,10 +525,10 @@ describe("playlists in the program", () => {
     it("sorting by Title shows the sorted view, and Play still queues the stored order", async () => {
       const client = page();
       const stored = await itemIds(all);
-      await client.elementClick(await element(client, `${items} [role="columnheader"] button`));
+      await clickUnobscured(client, await element(client, `${items} [role="columnheader"]:nth-child(2) button`));
       await waitFor(async () => /[?&]sort=title(&|$)/.test(await client.getUrl()), 10_000, "sort=title in the address", 100);
       await element(client, `${detail} [data-zuno-part="sort-note"]`);
-      await client.elementClick(await element(client, `${detail} button[data-zuno-part="play"]`));
+      await clickUnobscured(client, await element(client, `${detail} [data-zuno-part="actions"] button[data-zuno-part="play"]`));
       const queue = await waitFor(
         async () => {
           const state = await invoke(client, "get_queue_state");
@@ -539,7 +540,7 @@ describe("playlists in the program", () => {
       );
       expect(queue.entries.map((entry) => entry.trackId)).toEqual(stored);
       expect(queue.source).toEqual({ kind: "playlist", id: all, label: "All" });
-      await client.elementClick(await element(client, `${detail} [data-zuno-part="sort-note"] a`));
+      await clickUnobscured(client, await element(client, `${detail} [data-zuno-part="sort-note"] a`));
       await waitFor(async () => /[?&]sort=custom(&|$)/.test(await client.getUrl()), 10_000, "sort=custom in the address", 100);
     });
 

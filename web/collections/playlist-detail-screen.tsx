@@ -66,7 +66,7 @@ export function PlaylistDetailScreen() {
   }
 
   return (
-    <div data-zuno="playlist-detail" className="flex h-full min-h-0 flex-col gap-4 px-6 py-4">
+    <div data-zuno="playlist-detail" className="flex h-full min-h-0 flex-col gap-4 overflow-y-auto px-6 py-4">
       <Link to="/playlists" data-zuno-part="back" className="w-fit text-sm text-muted-foreground hover:underline">
         {t("back")}
       </Link>

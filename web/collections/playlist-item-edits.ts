@@ -10,7 +10,7 @@ import { presentError } from "../ipc/present-error";
 import { withUndoToast } from "../ipc/undo-toast";
 import { playlistApi, type PlaylistApi } from "./playlist-api";
 import { undoToastMs } from "./playlist-actions";
-import type { PlaylistRowRef } from "./playlist-items";
+import { movedStoredPages, type PlaylistRowRef, type StoredPage } from "./playlist-items";
 import { playlistKeys } from "./playlist-queries";
 
 const key = (name: string) => `screens.playlist_detail.${name}`;
@@ -76,6 +76,15 @@ export function dropOutcome(t: number, originPlaylistId: number | undefined, con
   return { kind: "add", at: context.storedOrder && t < context.count ? t : null };
 }
 
+/** Shows a move in the loaded pages at once; the refetch that follows confirms it. */
+function drawMoved(client: QueryClient, playlistId: number, itemIds: readonly number[], target: number): void {
+  const pages = new Map<number, StoredPage>();
+  for (const [queryKey, data] of client.getQueriesData<StoredPage>({ queryKey: playlistKeys.items(playlistId) })) {
+    if (queryKey[3] === "page" && typeof queryKey[4] === "number" && data) pages.set(queryKey[4], data);
+  }
+  for (const [page, data] of movedStoredPages(pages, itemIds, target) ?? []) client.setQueryData(playlistKeys.itemsPage(playlistId, page), data);
+}
+
 export interface PlaylistItemEdits {
   remove: (rows: readonly PlaylistRowRef[]) => Promise<boolean>;
   move: (itemIds: readonly number[], target: number) => Promise<boolean>;
@@ -120,6 +129,7 @@ export function createPlaylistItemEdits(client: QueryClient, playlistId: number,
     move: async (itemIds, target) => {
       try {
         await api.moveItems(playlistId, itemIds, target);
+        drawMoved(client, playlistId, itemIds, target);
         return true;
       } catch (error) {
         presentError(error, { key: key("failed_move") });

@@ -463,7 +463,7 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
   }
 
   return (
-    <section data-zuno-part="body" className="flex min-h-0 flex-1 flex-col gap-2">
+    <section data-zuno-part="body" className="flex min-h-[28rem] flex-1 flex-col gap-2">
       <div data-zuno-part="toolbar" className="flex min-h-9 flex-wrap items-center gap-2">
         {selection.size > 0 && (
           <>

@@ -7,6 +7,7 @@ import {
   itemCollator,
   loadAllItems,
   loadStoredRange,
+  movedStoredPages,
   pagesForRange,
   playRangeFor,
   playStartIndex,
@@ -141,5 +142,39 @@ describe("playing from a row", () => {
 
   it("a start past what loaded falls back to the last loaded row", () => {
     expect(playStartIndex(50, 20)).toBe(19);
+  });
+});
+
+describe("a move drawn in the loaded pages", () => {
+  const pageOf = (page: number, total: number) => {
+    const rows: PlaylistViewItem[] = [];
+    for (let i = page * 200; i < Math.min(total, page * 200 + 200); i++) rows.push(viewItem(i, {}));
+    return { rows, total };
+  };
+  const order = (pages: Map<number, { rows: PlaylistViewItem[] }> | null, page: number, from: number, to: number) =>
+    pages?.get(page)?.rows.slice(from, to).map((row) => row.itemId);
+
+  it("rows 2, 6 and 7 moved to 1 close up, and the rows after the span keep their places", () => {
+    const moved = movedStoredPages(new Map([[0, pageOf(0, 12)]]), [3, 7, 8], 1);
+    expect(order(moved, 0, 0, 12)).toEqual([1, 3, 7, 8, 2, 4, 5, 6, 9, 10, 11, 12]);
+    expect(moved?.get(0)?.rows.map((row) => row.orderIndex)).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]);
+  });
+
+  it("a block moved across a page edge changes both pages only", () => {
+    const pages = new Map([
+      [0, pageOf(0, 600)],
+      [1, pageOf(1, 600)],
+      [2, pageOf(2, 600)],
+    ]);
+    // The item at index 200 (id 201) goes up one, to the last place of page 0.
+    const moved = movedStoredPages(pages, [201], 199);
+    expect([...(moved?.keys() ?? [])].sort()).toEqual([0, 1]);
+    expect(order(moved, 0, 199, 200)).toEqual([201]);
+    expect(order(moved, 1, 0, 2)).toEqual([200, 202]);
+  });
+
+  it("gives nothing when a row of the span is not loaded", () => {
+    expect(movedStoredPages(new Map([[1, pageOf(1, 600)]]), [201], 150)).toBeNull();
+    expect(movedStoredPages(new Map([[0, pageOf(0, 10)]]), [99], 1)).toBeNull();
   });
 });

@@ -150,6 +150,44 @@ export const playlistSource = (playlist: Pick<PlaylistDto, "id" | "name">): Play
 /** The start index of a play whose range loaded `loaded` ids. */
 export const playStartIndex = (before: number, loaded: number) => Math.max(0, Math.min(before, loaded - 1));
 
+export interface StoredPage {
+  rows: PlaylistViewItem[];
+  total: number;
+}
+
+/**
+ * The loaded stored-order pages after `itemIds` moved as one block to `target`, as the core will
+ * store them; null unless every moved item and every row between them and the target is loaded.
+ * Rows outside that span keep their places, so only the pages holding it change.
+ */
+export function movedStoredPages(pages: ReadonlyMap<number, StoredPage>, itemIds: readonly number[], target: number): Map<number, StoredPage> | null {
+  const rows = new Map<number, PlaylistViewItem>();
+  for (const [page, data] of pages) data.rows.forEach((row, i) => rows.set(page * storedPageSize + i, row));
+  const moving = new Set(itemIds);
+  const at = [...rows].filter(([, row]) => moving.has(row.itemId)).map(([index]) => index);
+  if (at.length !== moving.size || at.length === 0) return null;
+  const low = Math.min(Math.min(...at), target);
+  const high = Math.max(Math.max(...at) + 1, target + at.length);
+  const span: PlaylistViewItem[] = [];
+  for (let index = low; index < high; index += 1) {
+    const row = rows.get(index);
+    if (!row) return null;
+    span.push(row);
+  }
+  const block = span.filter((row) => moving.has(row.itemId));
+  const rest = span.filter((row) => !moving.has(row.itemId));
+  rest.splice(target - low, 0, ...block);
+  const changed = new Map<number, StoredPage>();
+  rest.forEach((row, i) => {
+    const index = low + i;
+    const page = Math.floor(index / storedPageSize);
+    const held = changed.get(page) ?? { ...pages.get(page)!, rows: [...pages.get(page)!.rows] };
+    held.rows[index % storedPageSize] = { ...row, orderIndex: index };
+    changed.set(page, held);
+  });
+  return changed;
+}
+
 const pageOptions = (fetchItems: FetchItems, playlistId: number, page: number) =>
   queryOptions({
     queryKey: playlistKeys.itemsPage(playlistId, page),
