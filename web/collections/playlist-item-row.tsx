@@ -7,7 +7,8 @@ import { AlertTriangle, Play, X } from "lucide-react";
 import { memo, useCallback, useEffect, useState, useSyncExternalStore, type MouseEvent } from "react";
 
 import { formatDate, formatDuration } from "../i18n/formatters";
-import { LikeButton } from "../library/like-button";
+import { RowLike } from "../library/track-row-controls";
+import type { TrackMutations } from "../library/track-mutations";
 import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
 import type { DragPayload } from "../ui/drag-payload";
@@ -26,6 +27,7 @@ export interface PlaylistRowLabels {
   row: (position: string, title: string, artist: string) => string;
   rowMissing: (position: string, title: string) => string;
   playRow: (title: string) => string;
+  likeTrack: (title: string) => string;
   removeRow: (title: string) => string;
   beforeItem: (title: string) => string;
   unknownTitle: string;
@@ -38,6 +40,7 @@ export interface PlaylistRowLabels {
 export interface PlaylistRowContext {
   labels: PlaylistRowLabels;
   handlers: ListRowHandlers;
+  mutations: TrackMutations;
   /** A manual playlist: rows take drops and have a remove button. */
   editable: boolean;
   onPlay: (index: number) => void;
@@ -163,7 +166,7 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
         <span className="truncate text-muted-foreground">{item.addedAt > 0 ? formatDate(item.addedAt, "medium") : dash}</span>
       </div>
       <div role="gridcell" className={cell}>
-        {!missing && <LikeButton track={track} tabIndex={-1} className={cn(!track.liked && "opacity-0 group-hover/row:opacity-100 focus-visible:opacity-100")} />}
+        {!missing && <RowLike row={track} labels={labels} mutations={context.mutations} />}
       </div>
       <div role="gridcell" className={cn(cell, "justify-end")}>
         <span className={cn("font-mono tabular-nums text-muted-foreground", editable && "group-hover/row:hidden")}>{formatDuration(track.durationMs)}</span>

@@ -15,6 +15,8 @@ import { playerStore } from "../ipc/player-store";
 import { presentError } from "../ipc/present-error";
 import { ActionContextMenu, type ContextMenuItem } from "../shortcuts/action-context-menu";
 import { useTrackActionSet } from "../library/track-action-set";
+import { useTrackMutations } from "../library/track-mutations";
+import { DelegatedTooltip } from "../ui/delegated-tooltip";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
 import { buildTracksPayload, type DragPayload } from "../ui/drag-payload";
@@ -92,6 +94,7 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
   const items = usePlaylistItems(playlistId, view, initialRange);
   const loadRange = usePlaylistItemRange(playlistId, view);
   const edits = usePlaylistItemEdits(playlistId);
+  const mutations = useTrackMutations();
   const count = items.count;
 
   const box = useRef<HTMLDivElement>(null);
@@ -364,6 +367,7 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
         row: (position, title, artist) => t("row_label", { position, title, artist }),
         rowMissing: (position, title) => t("row_label_missing", { position, title }),
         playRow: (title) => t("play_row", { title }),
+        likeTrack: (title) => tAll("components.track_actions.like_track", { title }),
         removeRow: (title) => t("remove_one", { title }),
         beforeItem: (title) => tAll("components.dnd.before_item", { title }),
         unknownTitle: t("unknown_title"),
@@ -372,6 +376,7 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
         fileMissingHint: t("file_missing_hint"),
       },
       handlers: navigation.rowHandlers,
+      mutations,
       editable,
       onPlay: (index) => void playFromRow(index),
       onRemove: (index) => void removeRows(index),
@@ -379,7 +384,7 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
       dragCount,
       dragPayload,
     }),
-    [t, tAll, navigation.rowHandlers, editable, playFromRow, removeRows, dropAt, dragCount, dragPayload],
+    [t, tAll, navigation.rowHandlers, mutations, editable, playFromRow, removeRows, dropAt, dragCount, dragPayload],
   );
 
   const status = announcement || (selection.size > 1 ? tAll("components.track_actions.selected", { count: selection.size }) : "");
@@ -507,6 +512,7 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
       <div role="status" aria-live="polite" className="sr-only">
         {status}
       </div>
+      <DelegatedTooltip container={box} />
       <ActionContextMenu point={menuPoint} onClose={() => setMenuPoint(null)} groups={groups} label={t("menu_label")} />
     </section>
   );
