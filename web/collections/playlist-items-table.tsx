@@ -5,10 +5,8 @@
 // rows (`PlaylistItemRows`), never the table's actions again.
 import { useQueryClient } from "@tanstack/react-query";
 import { Link } from "@tanstack/react-router";
-import { useVirtualizer } from "@tanstack/react-virtual";
 import { ArrowDown, ArrowUp, ListMusic, Sparkles } from "lucide-react";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type RefObject } from "react";
-import { useStore } from "zustand";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 
 import { translate, useTranslator } from "../i18n/translate";
 import { playerStore } from "../ipc/player-store";
@@ -25,22 +23,12 @@ import { EmptyState } from "../ui/empty-state";
 import { ErrorState } from "../ui/error-state";
 import { ListSelection } from "../ui/list-selection";
 import { toast } from "../ui/toast-store";
-import { useDropTarget } from "../ui/use-drop-target";
 import { useListNavigation } from "../ui/use-list-navigation";
 import type { PlaylistDto } from "../ipc/generated/wire-types";
 import { confirmationToastMs } from "./playlist-actions";
 import { playlistApi } from "./playlist-api";
 import { dropOutcome, isBlockAt, keyboardMoveTarget, usePlaylistItemEdits } from "./playlist-item-edits";
-import {
-  addedCellClass,
-  albumCellClass,
-  PlaylistItemRow,
-  PlaylistItemRowPlaceholder,
-  playlistGridColumns,
-  playlistRowHeight,
-  playlistRowSourceId,
-  type PlaylistRowContext,
-} from "./playlist-item-row";
+import { addedCellClass, albumCellClass, playlistGridColumns, playlistRowSourceId, type PlaylistRowContext } from "./playlist-item-row";
 import {
   collectSelectedRows,
   playlistSource,
@@ -54,14 +42,12 @@ import {
   type PlaylistView,
 } from "./playlist-items";
 import { playlistKeys } from "./playlist-queries";
-import { rowSlotKey } from "../library/track-row";
+import { EndZone, headerHeight, initialRange, PlaylistItemRows } from "./playlist-item-rows";
 import { openSmartRulesEditor } from "./smart-playlist-link";
 import { PlaylistSortMenu } from "./playlist-sort-menu";
 
-const headerHeight = 36;
 const announcementMs = 4000;
 const reorderToastMs = 3000;
-const initialRange = { start: 0, end: 30 };
 const key = (name: string) => `screens.playlist_detail.${name}`;
 
 /** The header cells that sort the view, with their key. */
@@ -515,103 +501,5 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
       <DelegatedTooltip container={box} />
       <ActionContextMenu point={menuPoint} onClose={() => setMenuPoint(null)} groups={groups} label={t("menu_label")} />
     </section>
-  );
-}
-
-function EndZone({ label, target, onDrop }: { label: string; target: string; onDrop: (payload: DragPayload) => void }) {
-  const { ref, isOver } = useDropTarget({ accepts: ["tracks"], label: target, onDrop });
-  return (
-    <div
-      ref={ref}
-      data-zuno-part="drop-end"
-      title={label}
-      data-drop-over={isOver || undefined}
-      className={cn("h-8 shrink-0 rounded-md border border-dashed border-transparent", isOver && "border-primary bg-primary/5")}
-    />
-  );
-}
-
-interface PlaylistItemRowsProps {
-  box: HTMLDivElement | null;
-  scrollTo: RefObject<(index: number) => void>;
-  itemAtRef: RefObject<(index: number) => ReturnType<ReturnType<typeof usePlaylistItems>["itemAt"]>>;
-  playlistId: number;
-  view: PlaylistView;
-  count: number;
-  context: PlaylistRowContext;
-  selection: ListSelection;
-  active: number | null;
-  rowId: (index: number) => string;
-}
-
-const firstRowsMark = "playlist-first-rows";
-const minimumRing = 64;
-
-/** The drawn rows between their spacers: the part of the table a scroll draws again. */
-function PlaylistItemRows({ box, scrollTo, itemAtRef, playlistId, view, count, context, selection, active, rowId }: PlaylistItemRowsProps) {
-  const [range, setRange] = useState(initialRange);
-  const items = usePlaylistItems(playlistId, view, range);
-  useLayoutEffect(() => {
-    itemAtRef.current = items.itemAt;
-  });
-  const currentTrackId = useStore(playerStore, (s) => s.currentTrackId);
-  const playing = useStore(playerStore, (s) => s.status === "playing");
-
-  // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
-  // eslint-disable-next-line react-hooks/incompatible-library
-  const virtualizer = useVirtualizer({
-    count,
-    getScrollElement: () => box,
-    estimateSize: () => playlistRowHeight,
-    overscan: 10,
-    scrollPaddingStart: headerHeight,
-  });
-  useLayoutEffect(() => {
-    scrollTo.current = (index) => virtualizer.scrollToIndex(index);
-  });
-
-  const rendered = virtualizer.getVirtualItems();
-  const first = rendered[0]?.index;
-  const last = rendered.at(-1)?.index;
-  useEffect(() => {
-    if (first === undefined || last === undefined) return;
-    setRange((held) => (held.start === first && held.end === last ? held : { start: first, end: last }));
-  }, [first, last]);
-
-  const anyLoaded = rendered.some((row) => items.itemAt(row.index) !== undefined);
-  useEffect(() => {
-    if (anyLoaded && performance.getEntriesByName(firstRowsMark).length === 0) performance.mark(firstRowsMark);
-  }, [anyLoaded]);
-
-  const paddingTop = rendered[0]?.start ?? 0;
-  const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
-  // Rows keep their elements by slot in a ring larger than the window, as a scroll moves on.
-  const ring = Math.max(minimumRing, 2 ** Math.ceil(Math.log2(rendered.length + 1)));
-
-  return (
-    <>
-      {paddingTop > 0 && <div aria-hidden style={{ height: paddingTop }} />}
-      {rendered.map((row) => {
-        const item = items.itemAt(row.index);
-        const slot = rowSlotKey(row.index, ring);
-        if (!item) return <PlaylistItemRowPlaceholder key={`p${slot}`} index={row.index} />;
-        const current = item.track.id === currentTrackId;
-        return (
-          <PlaylistItemRow
-            key={slot}
-            item={item}
-            index={row.index}
-            id={rowId(row.index)}
-            count={count}
-            selected={selection.contains(row.index)}
-            active={active === row.index}
-            current={current}
-            playing={playing && current}
-            context={context}
-          />
-        );
-      })}
-      {paddingBottom > 0 && <div aria-hidden style={{ height: paddingBottom }} />}
-    </>
   );
 }
