@@ -5,7 +5,8 @@
 # does not exist here, so a real start would hide all its tracks as offline). For each screen,
 # 20 arrivals from another screen: p50 and p95 from the click to the first frame with its header
 # or skeleton and to the first frame with content, beside its core command alone, with the load
-# average. Goals: first paint p95 at most 150 ms; content no later than the command plus 50 ms.
+# average; the Playlist row opens a 10,000-item playlist (made once in the kept profile) from its
+# sidebar row, goal: its first rows drawn at p95 at most 150 ms. Goals: first paint p95 at most 150 ms; content no later than the command plus 50 ms.
 # Then queries typed into the Search screen: the drawn preview no later than its slowest core
 # call plus 50 ms after the box's pause, with no frame gap above 50 ms; the Liked screen's albums
 # are read with 5,000 of them liked (made once in the kept profile). The History screen reads

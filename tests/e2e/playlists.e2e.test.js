@@ -8,6 +8,8 @@
 // address and a missing path, and a cancelled import that leaves no import waiting.
 // Then smart playlists: one made from an artist rule, its rules edited, a label put on two tracks
 // with the label picker and previewed by a rule, and a date entered in the date field.
+// Then a playlist's page: rows dragged to a new place, a row moved by Alt+Down, two rows removed
+// and put back by Undo, a sorted view that still plays in stored order, and a row's play button.
 // The program then ends cleanly; the log is checked after every test.
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join, relative } from "node:path";
@@ -15,7 +17,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary, fixtureLibraryOf } from "./support/library.js";
 import { messages } from "./support/log-check.js";
-import { element, elementKey, invoke, waitForRender } from "./support/page.js";
+import { clickUnobscured, element, elementKey, invoke, waitForRender } from "./support/page.js";
 import { endProgram, startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -598,6 +600,145 @@ describe("playlists in the program", () => {
       const rules = await invoke(page(), "playlist_smart_rules", { id: created.id });
       // The program runs in the test's own time zone.
       expect(rules.rules).toEqual([{ type: "rule", field: "added", op: "before", value: new Date(2024, 2, 1).getTime() }]);
+    });
+  });
+
+  describe("a playlist's page", () => {
+    const detail = '[data-zuno="playlist-detail"]';
+    const items = '[data-zuno="playlist-items"]';
+    const itemRow = (index) => `${items} [data-zuno="playlist-item-row"][data-index="${index}"]`;
+    const alt = "\uE00A";
+    const down = "\uE015";
+    const del = "\uE017";
+    let all = 0;
+    /** The playlist's track ids in stored order, once `check` holds for them. */
+    const orderOnce = (check, what) =>
+      waitFor(
+        async () => {
+          const ids = await itemIds(all);
+          return check(ids) ? ids : null;
+        },
+        15_000,
+        what,
+        200,
+      );
+    const press = async (client, ...keys) => {
+      const actions = [...keys.map((value) => ({ type: "keyDown", value })), ...keys.reverse().map((value) => ({ type: "keyUp", value }))];
+      await client.performActions([{ type: "key", id: "keyboard", actions }]);
+      await client.releaseActions();
+    };
+    const waitForRows = (client) => element(client, itemRow(5));
+
+    beforeAll(async () => {
+      const client = page();
+      const ids = await invoke(client, "tracks_ids", { args: allTracks });
+      const made = await invoke(client, "playlist_create", { name: "All", description: null, trackIds: ids });
+      all = made.id;
+      expect(made.trackCount).toBe(24);
+      await reveal(client, playlistRowOf(all));
+      await client.elementClick(await element(client, playlistRowOf(all)));
+      await waitFor(async () => (await client.getUrl()).includes(`/playlists/${all}`), 10_000, "the playlist's address", 100);
+      await element(client, detail);
+      await waitForRows(client);
+    }, 60_000);
+
+    it("a pointer drag of rows 1 and 2 onto row 5 puts them at 3 and 4", async () => {
+      const client = page();
+      const before = await itemIds(all);
+      await client.elementClick(await element(client, itemRow(1)));
+      const origin = { [elementKey]: await element(client, itemRow(2)) };
+      await client.performActions([
+        { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: shift }, { type: "pause" }, { type: "pause" }, { type: "pause" }, { type: "keyUp", value: shift }] },
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [{ type: "pause" }, { type: "pointerMove", origin, x: 0, y: 0 }, { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }, { type: "pause" }],
+        },
+      ]);
+      await client.releaseActions();
+      await element(client, `${itemRow(2)}[aria-selected="true"]`);
+      await dragOnto(client, itemRow(1), itemRow(5));
+      const expected = [before[0], before[3], before[4], before[1], before[2], ...before.slice(5)];
+      expect(await orderOnce((ids) => ids[3] === before[1], "the two rows at 3 and 4")).toEqual(expected);
+    });
+
+    it("Alt+Down moves the selected row by one; Delete removes two rows and Undo puts both back", async () => {
+      const client = page();
+      const before = await itemIds(all);
+      await reveal(client, itemRow(0));
+      await clickUnobscured(client, await element(client, itemRow(0)));
+      await press(client, alt, down);
+      const moved = await orderOnce((ids) => ids[1] === before[0], "row 0 moved to 1");
+      expect(moved).toEqual([before[1], before[0], ...before.slice(2)]);
+      // The moved row stays selected at its new place; Shift+Down takes the next one too.
+      await element(client, `${itemRow(1)}[aria-selected="true"]`);
+      await press(client, shift, down);
+      await element(client, `${itemRow(2)}[aria-selected="true"]`);
+      await press(client, del);
+      const removed = await orderOnce((ids) => ids.length === 22, "two rows removed");
+      expect(removed).toEqual([moved[0], ...moved.slice(3)]);
+      await waitFor(
+        () =>
+          client.executeScript(
+            `const button = [...document.querySelectorAll('[data-zuno="toast"] button')].find((b) => b.textContent.trim() === "Undo");
+             if (!button) return false;
+             button.click();
+             return true;`,
+            [],
+          ),
+        10_000,
+        "the Undo button",
+        100,
+      );
+      expect(await orderOnce((ids) => ids.length === 24, "both rows back")).toEqual(moved);
+    });
+
+    it("sorting by Title shows the sorted view, and Play still queues the stored order", async () => {
+      const client = page();
+      const stored = await itemIds(all);
+      await clickUnobscured(client, await element(client, `${items} [role="columnheader"]:nth-child(2) button`));
+      await waitFor(async () => /[?&]sort=title(&|$)/.test(await client.getUrl()), 10_000, "sort=title in the address", 100);
+      await element(client, `${detail} [data-zuno-part="sort-note"]`);
+      await clickUnobscured(client, await element(client, `${detail} [data-zuno-part="actions"] button[data-zuno-part="play"]`));
+      const queue = await waitFor(
+        async () => {
+          const state = await invoke(client, "get_queue_state");
+          return state.source?.kind === "playlist" && state.entries.length === stored.length ? state : null;
+        },
+        15_000,
+        "the playlist in the core's queue",
+        200,
+      );
+      expect(queue.entries.map((entry) => entry.trackId)).toEqual(stored);
+      expect(queue.source).toEqual({ kind: "playlist", id: all, label: "All" });
+      await clickUnobscured(client, await element(client, `${detail} [data-zuno-part="sort-note"] a`));
+      await waitFor(async () => /[?&]sort=custom(&|$)/.test(await client.getUrl()), 10_000, "sort=custom in the address", 100);
+    });
+
+    it("the row's play button plays that track from the playlist on the null sink", async () => {
+      const client = page();
+      const stored = await itemIds(all);
+      await reveal(client, itemRow(4));
+      // The button shows while the row is hovered.
+      await client.performActions([
+        { type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions: [{ type: "pointerMove", origin: { [elementKey]: await element(client, itemRow(4)) }, x: 0, y: 0 }] },
+      ]);
+      await client.releaseActions();
+      await client.elementClick(await element(client, `${itemRow(4)} button[data-zuno-part="play"]`));
+      const queue = await waitFor(
+        async () => {
+          const state = await invoke(client, "get_queue_state");
+          return state.source?.kind === "playlist" && state.entries[state.currentIndex]?.trackId === stored[4] ? state : null;
+        },
+        15_000,
+        "the row's track playing from the playlist",
+        200,
+      );
+      expect(queue.currentIndex).toBe(4);
+      expect(queue.entries.map((entry) => entry.trackId)).toEqual(stored);
+      await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing", 15_000, "playback on the null sink", 200);
+      await invoke(client, "pause_track");
     });
   });
 

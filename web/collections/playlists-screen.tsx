@@ -39,6 +39,9 @@ const entryKey = (entry: PlaylistTreeEntry) => (entry.kind === "folder" ? `f${en
 
 const playlistsRoute = getRouteApi("/playlists");
 
+// A playlist's page loads with this screen.
+export { PlaylistDetailScreen } from "./playlist-detail-screen";
+
 interface Naming {
   mode: PlaylistNameMode;
   initialName: string;

@@ -94,6 +94,7 @@ describe("the catalogue", () => {
     "screens.liked",
     "screens.history",
     "screens.playlists",
+    "screens.playlist_detail",
     "screens.search",
     "screens.years",
     "screens.time_machine",

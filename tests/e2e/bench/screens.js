@@ -62,7 +62,7 @@ const albumPageArgs = (scope) => ({ args: { text: null, sort: "artist", dir: "as
  * and the first album of ten songs or more and the artist of nearest 1,000 songs for the album and
  * artist pages.
  */
-function screensOf(genres, years, albumId, artistId, rootId) {
+function screensOf(genres, years, albumId, artistId, rootId, bigPlaylistId) {
   const genre = [...genres].sort((a, b) => b.trackCount - a.trackCount)[0]?.genre ?? "";
   const decade = Math.floor((years[0]?.year ?? 0) / 10) * 10;
   return [
@@ -155,6 +155,15 @@ function screensOf(genres, years, albumId, artistId, rootId) {
         ["playlist_list", {}],
         ["playlist_folder_list", {}],
       ],
+    },
+    {
+      // The kept profile's 10,000-item playlist (ensureBigPlaylist), opened from its sidebar row.
+      name: "Playlist",
+      link: `[data-zuno="sidebar-playlists"] [data-zuno="sidebar-playlist-entry"][data-playlist-id="${bigPlaylistId}"]`,
+      first: '[data-zuno="playlist-detail"] [data-zuno-part="back"]',
+      content: '[data-zuno="playlist-detail"] [data-zuno="playlist-item-row"]',
+      commands: [["playlist_items", { id: bigPlaylistId, offset: 0, limit: 200 }]],
+      goalMs: 150,
     },
     {
       name: "Search",
@@ -385,6 +394,15 @@ async function ensurePlaylists(client) {
     if (p < 50) await invoke(client, "playlist_move", { id: created.id, folderId: folders[p % 10], index: 1_000_000 });
   }
 }
+/** The kept profile's playlist of 10,000 tracks for the Playlist row, made once; gives its id. */
+async function ensureBigPlaylist(client) {
+  const name = "Bench 10,000";
+  const held = (await invoke(client, "playlist_list")).find((playlist) => playlist.name === name);
+  if (held) return held.id;
+  const ids = await invoke(client, "tracks_ids", { args: { ...trackPageArgs({}).args, offset: 0, limit: 10_000 } });
+  return (await invoke(client, "playlist_create", { name, description: null, trackIds: ids })).id;
+}
+
 // An address is reached through the page's history, which the router follows as a link click.
 const pathLinkScript = `
   const link = document.createElement("a");
@@ -1480,6 +1498,7 @@ try {
   const stats = (await invoke(client, "home_sections")).stats;
   console.log(`library: ${stats.trackCount} tracks, ${stats.albumCount} albums, ${stats.artistCount} artists`);
   await ensurePlaylists(client);
+  const bigPlaylistId = await ensureBigPlaylist(client);
   await ensureLikedAlbums(client);
   await ensureManyPlaylists(client);
   await ensureIndexedLyrics(client);
@@ -1491,7 +1510,7 @@ try {
   const artist = [...byTracks].sort((a, b) => Math.abs(a.trackCount - 1000) - Math.abs(b.trackCount - 1000))[0];
   console.log(`album page: ${firstAlbum?.album} (${firstAlbum?.trackCount} songs); artist page: ${artist?.artist} (${artist?.trackCount} songs)`);
   const rootId = (await invoke(client, "roots_list"))[0]?.id ?? 1;
-  const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"), firstAlbum?.albumId ?? 1, artist?.artistId ?? 1, rootId);
+  const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"), firstAlbum?.albumId ?? 1, artist?.artistId ?? 1, rootId, bigPlaylistId);
   console.log(`screens through the driver, ${navigations} arrivals each from another screen (ms)`);
   for (const screen of screens) {
     const firstPaint = [];

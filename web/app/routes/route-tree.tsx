@@ -16,6 +16,7 @@ import {
   validateHealthSearch,
   validateHistorySearch,
   validateLikedSearch,
+  validatePlaylistDetailSearch,
   validatePlaylistsSearch,
   validateSearchSearch,
   validateSettingsSearch,
@@ -113,6 +114,15 @@ const playlistsRoute = createRoute({
   component: lazyScreen(() => import("../../collections/playlists-screen"), "PlaylistsScreen"),
 });
 
+// In the same chunk as the playlists screen. The id is checked by the screen: a bad one shows
+// its gone state, not the router's.
+const playlistDetailRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/playlists/$playlistId",
+  validateSearch: validatePlaylistDetailSearch,
+  component: lazyScreen(() => import("../../collections/playlists-screen"), "PlaylistDetailScreen"),
+});
+
 const timeMachineRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: "/time-machine",
@@ -166,6 +176,7 @@ export const routeTree = rootRoute.addChildren([
   artistsRoute,
   artistDetailRoute,
   playlistsRoute,
+  playlistDetailRoute,
   timeMachineRoute,
   healthRoute,
   searchRoute,

@@ -20,6 +20,7 @@ export interface ScenePlaylist {
   snapshot?: boolean;
   /** A smart playlist's stored rules. */
   rules?: SmartRules;
+  description?: string;
   trackIds?: number[];
   updatedAt?: number;
 }
@@ -43,7 +44,7 @@ export async function playlistScene(page: Page, scene: PlaylistScene) {
       store.list.push({
         id,
         name: playlist.name,
-        description: null,
+        description: playlist.description ?? null,
         smart: playlist.smart ?? false,
         snapshot: playlist.snapshot ?? false,
         folderId: playlist.folderId ?? null,

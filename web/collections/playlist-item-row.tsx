@@ -1,0 +1,220 @@
+// One row of a playlist's table: a loaded item, or the busy stand-in that shows only its
+// position while its page loads. A loaded row is a drag source of its tracks (the selection's
+// when it is selected) and, on a manual playlist, a drop target that means "before this row".
+// What every row shares comes once from the table in `PlaylistRowContext`. The drop target is
+// mounted only while a drag runs, so scrolling never registers or drops one per row.
+import { AlertTriangle, Play, X } from "lucide-react";
+import { memo, useCallback, useEffect, useState, useSyncExternalStore, type MouseEvent } from "react";
+
+import { formatDate, formatDuration } from "../i18n/formatters";
+import { RowLike } from "../library/track-row-controls";
+import type { TrackMutations } from "../library/track-mutations";
+import { cn } from "../ui/cn";
+import { Cover } from "../ui/cover";
+import type { DragPayload } from "../ui/drag-payload";
+import { dragState } from "../ui/drag-state";
+import { EqualizerIcon } from "../ui/equalizer-icon";
+import { useDragSource } from "../ui/use-drag-source";
+import { useDropTarget } from "../ui/use-drop-target";
+import type { ListRowHandlers } from "../ui/use-list-navigation";
+import type { PlaylistViewItem } from "./playlist-items";
+
+export const playlistRowHeight = 52;
+
+const dash = "—";
+
+export interface PlaylistRowLabels {
+  row: (position: string, title: string, artist: string) => string;
+  rowMissing: (position: string, title: string) => string;
+  playRow: (title: string) => string;
+  likeTrack: (title: string) => string;
+  removeRow: (title: string) => string;
+  beforeItem: (title: string) => string;
+  unknownTitle: string;
+  unknownArtist: string;
+  fileMissing: string;
+  fileMissingHint: string;
+}
+
+/** What every row of one table shares; one object while it stays the same. */
+export interface PlaylistRowContext {
+  labels: PlaylistRowLabels;
+  handlers: ListRowHandlers;
+  mutations: TrackMutations;
+  /** A manual playlist: rows take drops and have a remove button. */
+  editable: boolean;
+  onPlay: (index: number) => void;
+  onRemove: (index: number) => void;
+  onDrop: (index: number, payload: DragPayload) => void;
+  /** How many rows a drag from row `index` carries, read when it starts. */
+  dragCount: (index: number, selected: boolean) => number;
+  /** The payload of a drag from row `index`, resolved at the drop. */
+  dragPayload: (index: number, selected: boolean) => Promise<DragPayload>;
+}
+
+/** The drag source id of the row holding `itemId`. */
+export const playlistRowSourceId = (itemId: number) => `playlist-item:${itemId}`;
+
+export const rowPosition = (index: number) => String(index + 1).padStart(2, "0");
+
+/** The table's columns: position, title, album, added, liked, length. */
+export const playlistGridColumns = "grid grid-cols-[3.5rem_minmax(0,1fr)_2.5rem_4.5rem] @2xl:grid-cols-[3.5rem_minmax(0,2fr)_minmax(0,1fr)_2.5rem_4.5rem] @4xl:grid-cols-[3.5rem_minmax(0,2fr)_minmax(0,1fr)_8rem_2.5rem_4.5rem]";
+export const albumCellClass = "hidden @2xl:flex";
+export const addedCellClass = "hidden @4xl:flex";
+
+const cell = "flex h-full min-w-0 items-center px-2";
+const rowBase = cn(playlistGridColumns, "relative select-none items-center text-sm [contain:strict]");
+
+export interface PlaylistItemRowProps {
+  item: PlaylistViewItem;
+  index: number;
+  id: string;
+  count: number;
+  selected: boolean;
+  active: boolean;
+  current: boolean;
+  playing: boolean;
+  context: PlaylistRowContext;
+}
+
+export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, count, selected, active, current, playing, context }: PlaylistItemRowProps) {
+  const { labels, handlers, editable } = context;
+  const { track } = item;
+  const title = track.title || labels.unknownTitle;
+  const artist = track.artist || labels.unknownArtist;
+  const position = rowPosition(index);
+  const dragCount = useCallback(() => context.dragCount(index, selected), [context, index, selected]);
+  const resolve = useCallback(() => context.dragPayload(index, selected), [context, index, selected]);
+  const { ref: dragRef, isDragging: lifted, describedBy, onPointerDown, onKeyDown } = useDragSource({ id: playlistRowSourceId(item.itemId), kind: "tracks", label: title, count: dragCount, resolve });
+  const dragging = useSyncExternalStore(dragState.subscribe, isDragging);
+  const [over, setOver] = useState(false);
+  const dropOver = editable && dragging && over && !lifted;
+  const stop = (event: MouseEvent) => event.stopPropagation();
+  const missing = track.unavailable;
+
+  return (
+    <div
+      ref={dragRef}
+      role="row"
+      id={id}
+      aria-rowindex={index + 2}
+      aria-selected={selected}
+      aria-label={missing ? labels.rowMissing(position, title) : labels.row(position, title, artist)}
+      aria-describedby={describedBy}
+      data-zuno="playlist-item-row"
+      data-index={index}
+      data-item-id={item.itemId}
+      data-current={current || undefined}
+      data-missing={missing || undefined}
+      data-selected={selected || undefined}
+      data-active={active || undefined}
+      data-dragging={lifted || undefined}
+      data-drop-over={dropOver || undefined}
+      className={cn(rowBase, "group/row hover:bg-accent/50", current && "bg-primary/5", selected && "bg-accent", active && "ring-1 ring-inset ring-ring/40", lifted && "opacity-50")}
+      style={{ height: playlistRowHeight }}
+      onClick={(event) => handlers.onClick(index, event)}
+      onDoubleClick={(event) => handlers.onDoubleClick(index, event)}
+      onContextMenu={(event) => handlers.onContextMenu(index, event)}
+      onPointerDown={onPointerDown}
+      onKeyDown={onKeyDown}
+    >
+      {editable && dragging && <RowDropZone label={labels.beforeItem(title)} index={index} context={context} onOver={setOver} />}
+      {dropOver && <span aria-hidden data-zuno-part="drop-indicator" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
+      <div role="gridcell" className={cn(cell, "justify-end", selected && "border-l-[3px] border-primary")} aria-posinset={index + 1} aria-setsize={count}>
+        <span className={cn("tabular-nums text-muted-foreground", !missing && "group-hover/row:hidden", current && "text-primary")}>
+          {current && playing ? <EqualizerIcon /> : position}
+        </span>
+        {!missing && (
+          <button
+            type="button"
+            tabIndex={-1}
+            data-zuno-part="play"
+            aria-label={labels.playRow(title)}
+            className="hidden rounded-sm group-hover/row:inline-flex"
+            onClick={(event) => {
+              stop(event);
+              context.onPlay(index);
+            }}
+            onDoubleClick={stop}
+          >
+            <Play className="size-4" aria-hidden />
+          </button>
+        )}
+      </div>
+      <div role="gridcell" className={cn(cell, "gap-3")}>
+        <Cover hash={track.coverHash || null} name={track.album || title} size="sm" />
+        <div className="min-w-0">
+          <div data-zuno-part="title" className={cn("truncate font-medium", current && "text-primary")}>
+            {title}
+          </div>
+          {missing ? (
+            <div data-zuno-part="missing" title={labels.fileMissingHint} className="flex items-center gap-1 truncate text-xs text-warning">
+              <AlertTriangle className="size-3 shrink-0" aria-hidden />
+              {labels.fileMissing}
+            </div>
+          ) : (
+            <div data-zuno-part="artist" className="truncate text-xs text-muted-foreground">
+              {artist}
+            </div>
+          )}
+        </div>
+      </div>
+      <div role="gridcell" className={cn(cell, albumCellClass)}>
+        <span className="truncate text-muted-foreground">{track.album || dash}</span>
+      </div>
+      <div role="gridcell" className={cn(cell, addedCellClass)}>
+        <span className="truncate text-muted-foreground">{item.addedAt > 0 ? formatDate(item.addedAt, "medium") : dash}</span>
+      </div>
+      <div role="gridcell" className={cell}>
+        {!missing && <RowLike row={track} labels={labels} mutations={context.mutations} />}
+      </div>
+      <div role="gridcell" className={cn(cell, "justify-end")}>
+        <span className={cn("font-mono tabular-nums text-muted-foreground", editable && "group-hover/row:hidden")}>{formatDuration(track.durationMs)}</span>
+        {editable && (
+          <button
+            type="button"
+            tabIndex={-1}
+            data-zuno-part="remove"
+            aria-label={labels.removeRow(title)}
+            className="hidden rounded-sm text-muted-foreground hover:text-destructive group-hover/row:inline-flex"
+            onClick={(event) => {
+              stop(event);
+              context.onRemove(index);
+            }}
+            onDoubleClick={stop}
+          >
+            <X className="size-4" aria-hidden />
+          </button>
+        )}
+      </div>
+    </div>
+  );
+});
+
+const isDragging = () => dragState.get().active !== null;
+
+/** The row's place as a drop target: "before this row". */
+function RowDropZone({ label, index, context, onOver }: { label: string; index: number; context: PlaylistRowContext; onOver: (over: boolean) => void }) {
+  const onDrop = useCallback((payload: DragPayload) => context.onDrop(index, payload), [context, index]);
+  const { ref, isOver } = useDropTarget({ accepts: ["tracks"], label, onDrop });
+  useEffect(() => {
+    onOver(isOver);
+    return () => onOver(false);
+  }, [isOver, onOver]);
+  return <span ref={ref} aria-hidden className="pointer-events-none absolute inset-0" />;
+}
+
+/** A row whose page has not come yet: busy, its position only. */
+export function PlaylistItemRowPlaceholder({ index }: { index: number }) {
+  return (
+    <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={cn(rowBase, "animate-pulse")} style={{ height: playlistRowHeight }} onContextMenu={(event) => event.preventDefault()}>
+      <div role="gridcell" className={cn(cell, "justify-end")}>
+        <span className="tabular-nums text-muted-foreground/50">{rowPosition(index)}</span>
+      </div>
+      <div role="gridcell" className={cn(cell, "gap-3")}>
+        <span aria-hidden className="size-10 shrink-0 rounded-sm bg-muted" />
+        <span aria-hidden className="h-3 w-2/3 rounded-sm bg-muted" />
+      </div>
+    </div>
+  );
+}
