@@ -1,7 +1,7 @@
 // A playlist's page on the product page over the fake core: the sorted view and a drop that may
 // not reorder it, a smart playlist's rows as drag sources only, removing with undo, the header's
 // playing actions, duplicating and deleting, an unknown id, the menu from the keyboard, and the
-// description typed fast on a slow page.
+// description typed fast on a slow page, and a smart playlist's rules opened in the editor and refreshed.
 import type { Locator, Page } from "@playwright/test";
 
 import { expect, test, typeFastOnSlowCpu } from "../fixtures";
@@ -198,4 +198,21 @@ test("a refused description is reported and the dialog keeps the text", async ({
   await expect(toasts(page).filter({ hasText: "Couldn't save the description." })).toHaveCount(1);
   await expect(dialog.getByRole("textbox")).toHaveValue("  Late night  ");
   expect(await fake.argsOf("playlist_set_description")).toEqual([{ id: 1, description: "Late night" }]);
+});
+
+test("a smart playlist's Edit rules… opens the editor on its stored rules, and Refresh from rules matches them again", async ({ page, fake, product }) => {
+  const rules = { version: 1, match: "all" as const, rules: [{ type: "rule" as const, field: "title" as const, op: "contains" as const, value: "Track 1" }], sort: { by: "title" as const, dir: "asc" as const, limit: null, live: false } };
+  await open(page, product, { playlists: [{ name: "Ones", smart: true, snapshot: true, rules, trackIds: [1] }] });
+  await page.locator("[data-zuno=playlist-detail]").getByRole("button", { name: "Edit rules…" }).first().click();
+  const editor = page.locator("[data-zuno=smart-playlist-editor]");
+  await expect(editor).toBeVisible();
+  await expect(editor.locator('input[aria-label="Rule 1: value"]')).toHaveValue("Track 1");
+  expect(await fake.argsOf("playlist_smart_rules")).toEqual([{ id: 1 }]);
+  await editor.getByRole("button", { name: "Cancel" }).click();
+  await expect(editor).toHaveCount(0);
+
+  await page.locator("[data-zuno=playlist-detail]").getByRole("button", { name: "More actions" }).click();
+  await page.getByRole("menuitem", { name: "Refresh from rules" }).click();
+  await expect(toasts(page).filter({ hasText: 'Refreshed "Ones"' })).toHaveCount(1);
+  expect(await fake.argsOf("playlist_smart_refresh")).toEqual([{ id: 1 }]);
 });
