@@ -61,11 +61,25 @@ std::string quote_exec_argument(std::string_view argument) {
     return out;
 }
 
+namespace {
+
+std::string exec_line(const std::filesystem::path& program) {
+    const std::string& path = program.native();
+    if (path.find('%') == std::string::npos) {
+        return quote_exec_argument(path);
+    }
+    // GLib checks that the Exec line's program exists before it turns "%%" back into "%", so a
+    // path with a percent sign is started through the shell, which runs it as its "$0".
+    return "/bin/sh -c " + quote_exec_argument(R"(exec "$0")") + " " + quote_exec_argument(path);
+}
+
+}  // namespace
+
 std::string autostart_entry_text(const std::filesystem::path& program) {
     std::string text = "[Desktop Entry]\n";
     text += "Type=Application\n";
     text += "Name=Zuno\n";
-    text += "Exec=" + escape_string_value(quote_exec_argument(program.native())) + "\n";
+    text += "Exec=" + escape_string_value(exec_line(program)) + "\n";
     text += "Terminal=false\n";
     return text;
 }

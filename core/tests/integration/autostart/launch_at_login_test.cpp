@@ -151,7 +151,8 @@ TEST(AutostartEntryText, ThePathIsQuotedAndEscapedNeverWrittenRaw) {
     const Case cases[] = {
         {"plain characters stay bare", "/usr/bin/zuno", "/usr/bin/zuno"},
         {"a space needs quotes", "/opt/Zu no/zuno", R"("/opt/Zu no/zuno")"},
-        {"a percent is doubled, quoted or not", "/opt/100%/zuno", "/opt/100%%/zuno"},
+        {"a percent is doubled, and the shell starts the path", "/opt/100%/zuno",
+         R"(/bin/sh -c "exec \\"\\$0\\"" /opt/100%%/zuno)"},
         // Inside the quotes a backslash escapes $ and "; the value's own escape then doubles
         // every backslash.
         {"a dollar and quotes", R"(/opt/$HOME "q"/zuno)", R"("/opt/\\$HOME \\"q\\"/zuno")"},

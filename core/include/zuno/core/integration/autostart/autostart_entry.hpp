@@ -27,7 +27,9 @@ std::optional<std::filesystem::path> autostart_entry_path(const VariableLookup& 
 std::string quote_exec_argument(std::string_view argument);
 
 // The entry's whole text for the program at `program`: the Exec line is the quoted path with
-// the string escapes of a desktop entry value applied.
+// the string escapes of a desktop entry value applied. A path with "%" is started as the "$0"
+// of `/bin/sh -c 'exec "$0"'`: GLib looks the Exec line's program up before it reads "%%" as
+// "%", and would refuse the entry.
 std::string autostart_entry_text(const std::filesystem::path& program);
 
 class AutostartEntry {
