@@ -15,11 +15,13 @@ ALLOWED_TARGETS = {
     "zuno_file_manager_tests",
     "zuno_mpris_tests",
     "zuno_tray_tests",
+    "zuno_desktop_tests",
     "zuno-file-manager-standin",
     "bench_shell_ipc",
     "bench_layout_window",
     "bench_media_controls",
     "bench_tray",
+    "bench_desktop_integration",
 }
 TOOLKIT_INCLUDE = re.compile(r"-(?:I|isystem)\s*\S*/(?:gtk-3\.0|webkitgtk-4\.1|glib-2\.0|gio-unix-2\.0)\b")
 TARGET_OF = re.compile(r"CMakeFiles/([^/]+)\.dir/")

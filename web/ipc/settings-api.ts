@@ -5,8 +5,6 @@ import { takeSettingsSeed } from "./bootstrap-seeds";
 import { callCommand } from "./call-command";
 import { commandBindings as core } from "./generated/command-bindings";
 import type { Settings, SettingsGroup, SettingsUpdate } from "./generated/wire-types";
-import { placeholderAnswer } from "./placeholder-answer";
-import type { GlobalShortcutsDto } from "./wire-app";
 
 /** One group replaced whole: the group's name with its full value (for every group, the core's `SettingsUpdate`). */
 export type GroupUpdate<G extends SettingsGroup = SettingsGroup> = { [K in G]: { group: K; value: Settings[K] } }[G];
@@ -16,7 +14,7 @@ export const settingsApi = {
   /** Replaces one group; the reply holds every group as the core validated it. */
   update: (update: GroupUpdate): Promise<Settings> => callCommand(core.updateSettings(update satisfies SettingsUpdate)),
   appInfo: () => callCommand(core.getAppInfo()),
-  globalShortcutsStatus: () => placeholderAnswer<GlobalShortcutsDto>()(callCommand(core.globalShortcutsStatus())),
+  globalShortcutsStatus: () => callCommand(core.globalShortcutsStatus()),
   /** The open-source licence list the page build made, loaded on demand. */
   licenses: () => import("virtual:zuno-license-list").then((module) => module.default),
   takeBootstrap: takeSettingsSeed,

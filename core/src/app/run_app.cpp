@@ -13,6 +13,8 @@
 #include "app/window/page_delivery.hpp"
 #include "app/window/router_transport.hpp"
 #include "integration/mpris/setup_media_controls.hpp"
+#include "integration/notifications/libnotify/libnotify_notifications.hpp"
+#include "integration/shortcuts/keybinder/keybinder_shortcuts.hpp"
 #include "integration/tray/indicator/setup_tray.hpp"
 #include "platform/gtk/application.hpp"
 #include "platform/gtk/file_chooser_dialogs.hpp"
@@ -24,6 +26,7 @@
 #include "zuno/core/app/app_folders.hpp"
 #include "zuno/core/app/automation_dialogs.hpp"
 #include "zuno/core/app/engine_shutdown.hpp"
+#include "zuno/core/app/environment.hpp"
 #include "zuno/core/app/main_window_events.hpp"
 #include "zuno/core/app/open/open_pipeline.hpp"
 #include "zuno/core/app/panic.hpp"
@@ -63,6 +66,7 @@
 #include "zuno/core/commands/queue/radio_commands.hpp"
 #include "zuno/core/commands/queue/shuffle_commands.hpp"
 #include "zuno/core/commands/settings/settings_commands.hpp"
+#include "zuno/core/commands/shortcuts/shortcut_commands.hpp"
 #include "zuno/core/commands/theme/theme_commands.hpp"
 #include "zuno/core/commands/update/update_commands.hpp"
 #include "zuno/core/commands/usercss/user_css_commands.hpp"
@@ -70,6 +74,12 @@
 #include "zuno/core/dialogs/dialog_service.hpp"
 #include "zuno/core/dialogs/reveal_service.hpp"
 #include "zuno/core/enrich/enrich_worker.hpp"
+#include "zuno/core/integration/autostart/autostart_entry.hpp"
+#include "zuno/core/integration/autostart/launch_at_login.hpp"
+#include "zuno/core/integration/notifications/track_notifications.hpp"
+#include "zuno/core/integration/shortcuts/global_shortcuts.hpp"
+#include "zuno/core/integration/shortcuts/main_thread_shortcuts.hpp"
+#include "zuno/core/integration/shortcuts/shortcut_status_list.hpp"
 #include "zuno/core/ipc/app_exit.hpp"
 #include "zuno/core/ipc/app_handle.hpp"
 #include "zuno/core/ipc/bindings_type_collection.hpp"
@@ -266,6 +276,52 @@ void check_command_registry_or_stop(RunContext& run) {
     }
 }
 
+void install_shortcut_services(RunContext& run) {
+    integration::shortcuts::ShortcutServices services;
+    services.env = app::process_environment();
+    if (!theme::is_wayland_session(services.env)) {
+        if (auto keybinder = integration::shortcuts::make_keybinder_shortcuts()) {
+            services.facility =
+                integration::shortcuts::shortcuts_on_main_thread(std::move(keybinder), *run.main);
+        }
+    }
+    // A press's action waits for playback: it runs on the blocking pool.
+    runtime::BlockingPool* pool = &run.runtime->blocking();
+    services.spawn_detached = [pool](std::function<void()> task) { pool->post(std::move(task)); };
+    run.states->manage(
+        std::make_shared<integration::shortcuts::ShortcutServices>(std::move(services)));
+}
+
+void install_track_notifications(RunContext& run) {
+    if (!run.state->engine_events) {
+        return;
+    }
+    integration::notifications::NotificationServices services;
+    services.facility = integration::notifications::make_libnotify_notifications();
+    services.clock = &run.clock;
+    runtime::AsyncRuntime* runtime = run.runtime.get();
+    services.after = [runtime](std::chrono::milliseconds delay, std::function<void()> task) {
+        runtime->after(delay, std::move(task)).detach();
+    };
+    services.spawn_blocking = [runtime](std::function<void()> task) {
+        return runtime->blocking().post(std::move(task));
+    };
+    run.state->engine_events->set_notifications(
+        integration::notifications::make_track_notifications(run.handle, std::move(services)));
+}
+
+// The launch-at-login entry for this program's own path, with no arguments.
+void manage_autostart_entry(RunContext& run) {
+    auto entry = integration::autostart::autostart_entry_path(app::process_environment());
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!entry || error) {
+        return;
+    }
+    run.states->manage(std::make_shared<integration::autostart::AutostartEntry>(
+        std::move(*entry), std::move(program)));
+}
+
 void app_setup(RunContext& run) {
     ipc::events::mount_event_registry(run.handle, run.events);
     run.bindings.reset();  // kept until setup: the program itself never writes the bindings
@@ -292,14 +348,23 @@ void app_setup(RunContext& run) {
     }
     // First: the system media controls, so the display follows the engine from its next report.
     integration::mpris::setup_media_controls(run.handle);
-    // Deferred: global shortcuts come with desktop integration.
+    // The system-wide shortcuts: keybinder only off Wayland, where a session has them.
+    install_shortcut_services(run);
+    run.states->manage(std::make_shared<integration::shortcuts::ShortcutStatusList>());
+    if (run.state->settings) {
+        integration::shortcuts::register_global_shortcuts(run.handle,
+                                                          run.state->settings->snapshot()->general);
+    }
     if (run.state->settings && run.state->folders) {
         windowing::apply_window_frame_theme(run.handle, *run.state->settings->snapshot(),
                                             run.state->folders->themes);
     }
-    // Deferred: launch at login comes with desktop integration.
+    // Switched on only: an entry that exists while the setting is off survives the start.
+    if (run.state->settings && run.state->settings->snapshot()->general.launch_at_login) {
+        integration::autostart::apply_launch_at_login(run.handle, true);
+    }
     integration::tray::setup_tray(run.handle, *run.main);
-    // Deferred: track notifications come with desktop integration.
+    install_track_notifications(run);
     // Last: the files and folders this start's own command line names.
     std::error_code no_folder;
     auto working_folder = std::filesystem::current_path(no_folder);
@@ -491,6 +556,7 @@ int run(int argc, char** argv, RunOptions options) {
     ipc::register_timer_commands(*run.router);
     ipc::register_playback_commands(*run.router);
     ipc::register_settings_commands(*run.router);
+    ipc::register_shortcut_commands(*run.router);
     ipc::register_library_root_commands(*run.router);
     ipc::register_library_folder_command(*run.router);
     ipc::register_ledger_commands(*run.router);
@@ -533,6 +599,7 @@ int run(int argc, char** argv, RunOptions options) {
     if (run.options.extra_commands) {
         run.options.extra_commands(*run.router);
     }
+    manage_autostart_entry(run);
 
     const int status = application.run(run.args);
 

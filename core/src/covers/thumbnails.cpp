@@ -142,6 +142,14 @@ std::optional<std::string> load_cover_thumbnail(const ipc::AppFolders& folders,
     return thumbnail;
 }
 
+std::string_view cover_hash_of_row_cover(std::string_view cover) {
+    constexpr std::string_view kCoverNameEnding = ".jpg";
+    if (cover.ends_with(kCoverNameEnding)) {
+        cover.remove_suffix(kCoverNameEnding.size());
+    }
+    return cover;
+}
+
 std::optional<std::filesystem::path> cover_thumbnail_file(const ipc::AppFolders& folders,
                                                           std::string_view content_hash,
                                                           ThumbnailsInFlight& in_flight,

@@ -140,12 +140,17 @@ TEST(CommandRegistryShapes, ATypeThatRefersToItselfRegistersOnce) {
               wire::describe(*built().types.find("zuno_domain::smart_rules::Node")));
 }
 
+// A type not written yet, as a command would name it.
+using ProbePlaceholder = Placeholder<"ProbeDto", "zuno_lib::probe">;
+
 TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark) {
+    wire::TypeRegistry probe_types;
+    wire::register_type<ProbePlaceholder>(probe_types);
     const std::map<std::string, std::string> some = {
-        {"zuno_lib::integration::shortcuts::GlobalShortcutsDto", "GlobalShortcutsDto"},
+        {"zuno_lib::probe::ProbeDto", "ProbeDto"},
     };
     for (const auto& [id, name] : some) {
-        const auto* spec = built().types.find(id);
+        const auto* spec = probe_types.find(id);
         ASSERT_NE(spec, nullptr) << id;
         EXPECT_EQ(spec->name, name);
         EXPECT_EQ(spec->module_path + "::" + spec->name, id);
@@ -163,7 +168,10 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
           "zuno_lib::ipc::backup::BackupPreviewDto", "zuno_lib::mb_match::MatchStatusDto",
           "zuno_lib::mb_match::MatchReviewDto", "zuno_lib::artist_info::ArtistInfoDto",
           "zuno_lib::cover_online::CoverOptionsDto", "zuno_lib::cover_online::CoverFindDto",
-          "zuno_lib::enrich::EnrichStatusDto"}) {
+          "zuno_lib::enrich::EnrichStatusDto",
+          "zuno_lib::integration::shortcuts::GlobalShortcutsDto",
+          "zuno_lib::integration::shortcuts::GlobalShortcutStatus",
+          "zuno_lib::integration::shortcuts::GlobalShortcutFailure"}) {
         const auto* spec = built().types.find(id);
         ASSERT_NE(spec, nullptr) << id;
         for (const auto& attribute : spec->attributes) {
@@ -171,10 +179,9 @@ TEST(CommandRegistryShapes, PlaceholdersCarryTheirNameAndModulePathAndTheirMark)
         }
     }
     // A placeholder is never read as if it were its type.
-    auto read = wire::read_json<placeholder::GlobalShortcutsDto>(nlohmann::json::object());
+    auto read = wire::read_json<ProbePlaceholder>(nlohmann::json::object());
     ASSERT_FALSE(read.has_value());
-    EXPECT_EQ(read.error(),
-              "invalid type: map, expected GlobalShortcutsDto, which is not read yet");
+    EXPECT_EQ(read.error(), "invalid type: map, expected ProbeDto, which is not read yet");
 }
 
 TEST(CommandRegistryShapes, TheAnalysisPacketIsAListOfBytesAndTheUiLevelTwoNames) {

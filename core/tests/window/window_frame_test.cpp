@@ -179,8 +179,9 @@ TEST_F(WindowFrame, ARefusedFrameThemeIsLoggedAtDebug) {
     EXPECT_EQ(sink->records()[0].fields.at(0).name, "error");
 }
 
-// Every settings change runs the three steps, in this order before the log level; saving an
-// unrelated setting again changes nothing on the window.
+// Every settings change runs the three steps, in this order, then the login entry and the
+// shortcuts before the log level; saving an unrelated setting again changes nothing on the
+// window.
 TEST_F(WindowFrame, TheSettingsStepsRunTheThreeInOrderAndAgainChangeNothing) {
     ipc::AppState state;
     auto folders = std::make_shared<ipc::AppFolders>();
@@ -192,7 +193,8 @@ TEST_F(WindowFrame, TheSettingsStepsRunTheThreeInOrderAndAgainChangeNothing) {
         names.push_back(step.name);
     }
     EXPECT_EQ(names, (std::vector<std::string_view>{"native_title_bar", "compact_always_on_top",
-                                                    "window_frame_theme", "log_level"}));
+                                                    "window_frame_theme", "launch_at_login",
+                                                    "global_shortcuts", "log_level"}));
     EXPECT_TRUE(program_settings_appliers(state).size() == 1) << "without the app: no window steps";
 
     settings.general.native_title_bar = true;

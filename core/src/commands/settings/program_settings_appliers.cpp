@@ -1,6 +1,8 @@
 #include "zuno/core/commands/settings/program_settings_appliers.hpp"
 
 #include "zuno/core/audio/engine_settings.hpp"
+#include "zuno/core/integration/autostart/launch_at_login.hpp"
+#include "zuno/core/integration/shortcuts/global_shortcuts.hpp"
 #include "zuno/core/layout/compact_on_top.hpp"
 #include "zuno/core/librarysync/library_syncer.hpp"
 #include "zuno/core/logger/logger.hpp"
@@ -70,6 +72,21 @@ void add_window_steps(SettingsAppliers& steps, const ipc::AppState& state,
                      }});
 }
 
+// What reaches outside the window: the login entry, then the system-wide shortcuts.
+void add_desktop_steps(SettingsAppliers& steps, const SettingsApplyParts& parts) {
+    if (!parts.app) {
+        return;
+    }
+    const ipc::AppHandle app = *parts.app;
+    steps.push_back({"launch_at_login", [app](const domain::Settings& s) {
+                         integration::autostart::apply_launch_at_login(app,
+                                                                       s.general.launch_at_login);
+                     }});
+    steps.push_back({"global_shortcuts", [app](const domain::Settings& s) {
+                         integration::shortcuts::register_global_shortcuts(app, s.general);
+                     }});
+}
+
 }  // namespace
 
 SettingsAppliers program_settings_appliers(const ipc::AppState& state,
@@ -78,7 +95,7 @@ SettingsAppliers program_settings_appliers(const ipc::AppState& state,
     add_engine_steps(steps, state);
     add_library_sync_steps(steps, state, parts);
     add_window_steps(steps, state, parts);
-    // Deferred, with their subsystems: launch at login and the system-wide shortcuts.
+    add_desktop_steps(steps, parts);
     steps.push_back({"log_level", [](const domain::Settings& s) {
                          logger::apply_log_level(s.advanced.log_level);
                      }});

@@ -4,15 +4,11 @@
 
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/core/covers/covers.hpp"
+#include "zuno/core/covers/thumbnails.hpp"
 #include "zuno/core/playback/engine_reports/engine_report_handler.hpp"
 #include "zuno/core/playback/playback_context.hpp"
 
 namespace zuno::core::integration::media_controls {
-namespace {
-
-constexpr std::string_view kCoverNameEnding = ".jpg";
-
-}  // namespace
 
 MediaControlsServices app_media_controls_services(const ipc::AppState& state) {
     MediaControlsServices services;
@@ -27,14 +23,8 @@ MediaControlsServices app_media_controls_services(const ipc::AppState& state) {
         };
     }
     if (auto covers = state.covers) {
-        // A row names its cover as the stored picture's name, "<hash>.jpg"; the thumbnails
-        // are kept under the bare hash.
         services.cover_file = [covers](const std::string& cover) {
-            std::string_view hash = cover;
-            if (hash.ends_with(kCoverNameEnding)) {
-                hash.remove_suffix(kCoverNameEnding.size());
-            }
-            return covers->cover_thumbnail_file(hash);
+            return covers->cover_thumbnail_file(covers::cover_hash_of_row_cover(cover));
         };
     }
     if (state.playback && state.playback->runtime) {

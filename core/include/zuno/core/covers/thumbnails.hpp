@@ -52,6 +52,10 @@ std::optional<std::string> load_cover_thumbnail(
     const ipc::AppFolders& folders, std::string_view content_hash, std::uint32_t size,
     ThumbnailsInFlight& in_flight, const ImageDecoder& decode = limited_image_decoder());
 
+// A track row names its cover as the stored picture's name, "<hash>.jpg"; the thumbnails are
+// kept under the bare hash, which this gives (a name without the ending is taken as it is).
+std::string_view cover_hash_of_row_cover(std::string_view cover);
+
 // Makes sure the 512-pixel thumbnail exists and gives "covers/<hash>/512.jpg" under the local
 // data folder; nothing when no thumbnail could be made.
 std::optional<std::filesystem::path> cover_thumbnail_file(

@@ -3,7 +3,10 @@
 // and registered only after every start-up stage has succeeded. Never mutated after it is
 // built; each member carries its own synchronisation.
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "zuno/core/ipc/app_folders.hpp"
@@ -103,6 +106,12 @@ struct CrashNotice {
     std::atomic<bool> offered{false};
 };
 
+// When the last track notification was let through its rate limit; none at start.
+struct LastNotificationTime {
+    std::mutex mutex;
+    std::optional<std::chrono::steady_clock::time_point> at;
+};
+
 struct AppState {
     std::shared_ptr<const AppFolders> folders;
     std::shared_ptr<const store::Store> store;       // the two pools of library.db
@@ -162,6 +171,11 @@ struct AppState {
         std::make_shared<SetOnceSlot<integration::tray::TrayState>>();
     // The updater: its client, status and task; absent only in tests that build no services.
     std::shared_ptr<update::UpdateService> updates;
+    // The track id of the latest track start a notification task was started for.
+    std::shared_ptr<std::atomic<std::int64_t>> notified_track_id =
+        std::make_shared<std::atomic<std::int64_t>>(0);
+    std::shared_ptr<LastNotificationTime> last_notification_at =
+        std::make_shared<LastNotificationTime>();
     // Deferred: the other services come with their modules.
     // Set by the first run of the shutdown sequence; never cleared.
     std::shared_ptr<std::atomic<bool>> shutdown_started =

@@ -10,6 +10,7 @@
 #include "zuno/domain/cover_online.hpp"
 #include "zuno/domain/enrich.hpp"
 #include "zuno/domain/folder_tree.hpp"
+#include "zuno/domain/global_shortcuts.hpp"
 #include "zuno/domain/history.hpp"
 #include "zuno/domain/labels.hpp"
 #include "zuno/domain/lyrics_online.hpp"
@@ -37,7 +38,7 @@ using OnlineLyricsOutcome = domain::OnlineLyricsOutcome;
 using OnlineLyricsCandidate = domain::OnlineLyricsCandidate;
 
 // Desktop integration.
-using GlobalShortcutsDto = Placeholder<"GlobalShortcutsDto", "zuno_lib::integration::shortcuts">;
+using GlobalShortcutsDto = domain::GlobalShortcutsDto;
 
 // Collections and history.
 using HistoryPageArgs = domain::HistoryPageArgs;

@@ -28,7 +28,8 @@ inline SettingsApplyParts window_apply_parts(const ipc::AppHandle& app) {
 // playback group to the engine, the next-track feed, the audio group to the engine (these
 // three when an engine runs), the artist separators, the cover cache limit (a trim when it
 // changed) and the ledger snapshots to keep (when the library sync runs), the native title
-// bar, the compact player on top and the window frame theme (with `parts.app`), the log
+// bar, the compact player on top, the window frame theme, the launch-at-login entry and the
+// system-wide shortcuts (these five with `parts.app`), the log
 // level, the wake of the update service (when there is one), and last the wake of the lyrics
 // search index (when it runs).
 SettingsAppliers program_settings_appliers(const ipc::AppState& state,

@@ -14,10 +14,10 @@ namespace zuno::core::ipc::cmd {
 struct global_shortcuts_status : Command<"global_shortcuts_status", Registered::Sync, RunsOn::Sync,
                                          Answers<placeholder::GlobalShortcutsDto>> {
     using Args = ArgList<>;
-    static constexpr std::array<std::string_view, 3> docs{
-        "Whether this session can register system-wide shortcuts at all, and for each",
-        "configured accelerator whether it is live or why not (invalid, taken by another",
-        "program, unsupported).",
+    static constexpr std::array<std::string_view, 2> docs{
+        "Whether this session can register system-wide shortcuts at all, and for each configured",
+        "accelerator whether it is live or why not (invalid, taken by another program, "
+        "unsupported).",
     };
 };
 
