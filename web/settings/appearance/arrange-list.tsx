@@ -73,7 +73,7 @@ export function ArrangeList({ label, entries, order, hidden, disabled, onMove, o
           const isHidden = hiddenIds.has(id);
           return (
             <li key={id} data-zuno-part="entry" data-entry={id} data-hidden={isHidden || undefined} className="flex items-center gap-3 px-3 py-2">
-              <Switch aria-label={t("show_entry", { name })} zuno="arrange-switch" size="sm" disabled={disabled} checked={!isHidden} onCheckedChange={(on) => onHiddenChange(id, !on)} />
+              <Switch aria-label={t("show_entry", { name })} size="sm" disabled={disabled} checked={!isHidden} onCheckedChange={(on) => onHiddenChange(id, !on)} />
               <span className={cn("min-w-0 flex-1 truncate text-sm", isHidden && "text-muted-foreground opacity-60")}>{name}</span>
               {([-1, 1] as const).map((direction) => {
                 const dir = directionName(direction);
@@ -97,7 +97,7 @@ export function ArrangeList({ label, entries, order, hidden, disabled, onMove, o
           );
         })}
       </ul>
-      <span role="status" aria-live="polite" data-zuno-part="announcement" className="sr-only">
+      <span role="status" aria-live="polite" className="sr-only">
         {spoken}
       </span>
     </div>

@@ -45,13 +45,12 @@ export function BackgroundSection() {
     <SettingsSection id="background">
       <ChoiceCards
         label={t("section_title")}
-        zuno="background-type-cards"
         value={background.type}
         cards={types.map((type) => ({ value: type, title: t(`type_${type}`) }))}
         onChoose={background.setType}
       />
       {background.type === "custom" && (
-        <div data-zuno-part="custom-image" className="flex items-center gap-3 py-3">
+        <div className="flex items-center gap-3 py-3">
           {imageId !== null ? (
             <>
               <img data-zuno-part="preview" src={zunoSchemeUrl("background", imageId)} alt={t("preview_alt")} className="h-16 w-28 rounded-md border border-border object-cover" />
@@ -63,7 +62,7 @@ export function BackgroundSection() {
           ) : (
             <span className="flex-1 text-sm text-muted-foreground">{t("choose_image_prompt")}</span>
           )}
-          <Button variant="outline" data-zuno="background-browse-button" onClick={() => void background.selectCustomBackground()}>
+          <Button variant="outline" onClick={() => void background.selectCustomBackground()}>
             {t(imageId !== null ? "change_button" : "browse_button")}
           </Button>
         </div>
@@ -88,7 +87,7 @@ export function BackgroundSection() {
                     {text}
                   </span>
                 </div>
-                <Slider zuno={`background-${key}-slider`} aria-label={t(key)} ariaValueText={text} value={value} min={0} max={max} step={1} onValueChange={setters[key]} />
+                <Slider aria-label={t(key)} ariaValueText={text} value={value} min={0} max={max} step={1} onValueChange={setters[key]} />
               </div>
             );
           })}

@@ -12,17 +12,16 @@ export interface ChoiceCard<V extends string> {
 
 interface ChoiceCardsProps<V extends string> {
   label: string;
-  zuno: string;
   value: V;
   cards: readonly ChoiceCard<V>[];
   onChoose: (value: V) => void;
   columns?: 3 | 4;
 }
 
-export function ChoiceCards<V extends string>({ label, zuno, value, cards, onChoose, columns = 3 }: ChoiceCardsProps<V>) {
+export function ChoiceCards<V extends string>({ label, value, cards, onChoose, columns = 3 }: ChoiceCardsProps<V>) {
   const group = useId();
   return (
-    <div role="radiogroup" aria-label={label} data-zuno={zuno} className={cn("grid gap-3 py-3", columns === 4 ? "grid-cols-2 md:grid-cols-4" : "grid-cols-3")}>
+    <div role="radiogroup" aria-label={label} className={cn("grid gap-3 py-3", columns === 4 ? "grid-cols-2 md:grid-cols-4" : "grid-cols-3")}>
       {cards.map((card) => (
         <label
           key={card.value}

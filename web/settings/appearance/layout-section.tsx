@@ -93,7 +93,6 @@ export function LayoutSection() {
       <SelectSettingRow
         label={t("start_page_label")}
         description={t("start_page_hint")}
-        zuno="start-page-select"
         disabled={disabled}
         value={group.startPage}
         options={startPages.map((page) => ({ value: page, label: t(`start_page_${page}`) }))}
@@ -102,7 +101,6 @@ export function LayoutSection() {
       <SelectSettingRow
         label={t("player_bar_label")}
         description={t("player_bar_hint")}
-        zuno="player-bar-select"
         disabled={disabled}
         value={group.playerBar}
         options={playerBars.map((bar) => ({ value: bar, label: t(`player_bar_${bar}`) }))}
@@ -111,7 +109,6 @@ export function LayoutSection() {
       <SwitchSettingRow
         label={t("right_panel_label")}
         description={t("right_panel_hint")}
-        zuno="right-panel-switch"
         disabled={disabled}
         checked={group.rightPanelOpen}
         onCheckedChange={(rightPanelOpen) => change(() => ({ rightPanelOpen }))}
@@ -119,7 +116,6 @@ export function LayoutSection() {
       <SelectSettingRow
         label={t("right_panel_tab_label")}
         description={t("right_panel_tab_hint")}
-        zuno="right-panel-tab-select"
         disabled={disabled}
         value={group.rightPanelTab}
         options={panelTabs.map((tab) => ({ value: tab, label: t(`right_panel_tab_${tab}`) }))}
@@ -128,7 +124,6 @@ export function LayoutSection() {
       <SelectSettingRow
         label={t("now_playing_label")}
         description={t("now_playing_hint")}
-        zuno="now-playing-layout-select"
         disabled={false}
         value={nowPlayingLayout}
         options={nowPlayingLayouts.map((each) => ({ value: each, label: nowPlaying(`layout_${each}`) }))}
@@ -153,7 +148,7 @@ export function LayoutSection() {
       </div>
       <SettingRow label={t("reset")} description={t("reset_hint")}>
         {({ id, describedBy }) => (
-          <Button id={id} aria-describedby={describedBy} data-zuno="reset-layout-button" variant="outline" disabled={disabled} onClick={() => void reset()}>
+          <Button id={id} aria-describedby={describedBy} variant="outline" disabled={disabled} onClick={() => void reset()}>
             {t("reset")}
           </Button>
         )}

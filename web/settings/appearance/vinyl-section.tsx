@@ -17,7 +17,7 @@ export function VinylSection() {
   return (
     <SettingsSection id="vinyl">
       {layout !== "vinyl" && (
-        <div data-zuno-part="vinyl-note" className="flex items-center justify-between gap-3 rounded-lg border border-border bg-muted/40 px-3 py-2 text-sm">
+        <div className="flex items-center justify-between gap-3 rounded-lg border border-border bg-muted/40 px-3 py-2 text-sm">
           <span>{t("note_vinyl_layout")}</span>
           <Button variant="outline" size="sm" onClick={() => nowPlayingSettingsStore.getState().setLayout("vinyl")}>
             {t("use_vinyl_layout")}
@@ -27,7 +27,6 @@ export function VinylSection() {
       <h3 className="pt-3 text-sm font-medium">{t("style_title")}</h3>
       <ChoiceCards
         label={t("style_title")}
-        zuno="disc-style-cards"
         value={discStyle}
         cards={discStyles.map((style) => ({ value: style, title: t(`style_${style}`), description: t(`style_${style}_desc`) }))}
         onChoose={(style) => nowPlayingSettingsStore.getState().setDiscStyle(style)}

@@ -19,7 +19,6 @@ export function VisualizersSection() {
       <h3 className="pt-3 text-sm font-medium">{t("layout_mode_title")}</h3>
       <ChoiceCards
         label={t("layout_mode_title")}
-        zuno="now-playing-layout-cards"
         columns={4}
         value={settings.layout}
         cards={nowPlayingLayouts.map((layout) => ({ value: layout, title: t(`layout_${layout}`), description: t(`layout_${layout}_desc`) }))}
@@ -28,7 +27,6 @@ export function VisualizersSection() {
       <SwitchSettingRow
         label={t("background_visualizer_title")}
         description={t("background_visualizer_description")}
-        zuno="background-visualizer-switch"
         disabled={false}
         checked={settings.backgroundVisualizerEnabled}
         onCheckedChange={settings.toggleBackgroundVisualizer}
@@ -36,7 +34,6 @@ export function VisualizersSection() {
       <SwitchSettingRow
         label={t("compact_visualizer_title")}
         description={t("compact_visualizer_description")}
-        zuno="compact-visualizer-switch"
         disabled={false}
         checked={settings.infoVisualizerEnabled}
         onCheckedChange={settings.toggleInfoVisualizer}
