@@ -512,7 +512,10 @@ describe("the rest of the Appearance tab in the program", () => {
       `the row ${label}`,
       100,
     );
-    return `[id="${id}"]`;
+    const selector = `[id="${id}"]`;
+    // In the middle of the view, so that neither the control nor its list lies under the player bar.
+    await page().executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' }); return null;", [selector]);
+    return selector;
   };
   const sidebarPaths = () =>
     page().executeScript(`return [...document.querySelectorAll('[data-zuno="sidebar"] [data-zuno-part="item"]')].map((item) => new URL(item.href).pathname)`, []);
@@ -550,8 +553,13 @@ describe("the rest of the Appearance tab in the program", () => {
   });
 
   it("Minimal as the player bar changes the bar's layout", async () => {
+    // The bar shows while a song is loaded.
+    const [first] = /** @type {any} */ (await invoke(page(), "tracks_page", { args: everyTrack })).rows;
+    await invoke(page(), "play_queue", { trackIds: [first.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+    await waitFor(async () => (await attribute(page(), '[data-zuno="player-bar"]', "data-layout")) === "classic", 10_000, "the classic player bar", 100);
     await chooseOption(page(), await controlOf("#setting-layout", "Player bar"), "Minimal");
     await waitFor(async () => (await attribute(page(), '[data-zuno="player-bar"]', "data-layout")) === "minimal", 10_000, "the minimal player bar", 100);
+    await invoke(page(), "pause_track");
   });
 
   it("Reset layout, then Undo, gives back the group as it was", async () => {
