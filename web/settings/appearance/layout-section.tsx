@@ -71,17 +71,23 @@ export function LayoutSection() {
     const previousNowPlaying = nowPlayingSettingsStore.getState().layout;
     // A failed reset is presented by the shared report.
     await withUndoToast(
-        async () => {
-          const write = changeLayout(client, (current) => resetLayout(current));
-          nowPlayingSettingsStore.getState().setLayout("artwork");
+      async () => {
+        const write = changeLayout(client, (current) => resetLayout(current));
+        nowPlayingSettingsStore.getState().setLayout("artwork");
+        try {
           await write;
-        },
-        async () => {
+        } catch (error) {
+          // The group stays as it was; so does the Now Playing layout.
           nowPlayingSettingsStore.getState().setLayout(previousNowPlaying);
-          // The group exactly as it was, widths and all, not cleaned again.
-          if (previous !== undefined) await writeSettingsGroup(client, "layout", previous);
-        },
-        { message: t("reset_done"), undoLabel: t("undo"), revertFailedKey: `${prefix}.undo_failed` },
+          throw error;
+        }
+      },
+      async () => {
+        nowPlayingSettingsStore.getState().setLayout(previousNowPlaying);
+        // The group exactly as it was, widths and all, not cleaned again.
+        if (previous !== undefined) await writeSettingsGroup(client, "layout", previous);
+      },
+      { message: t("reset_done"), undoLabel: t("undo"), revertFailedKey: `${prefix}.undo_failed` },
     ).catch(() => {});
   };
 

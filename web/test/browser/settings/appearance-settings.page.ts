@@ -66,7 +66,7 @@ test("a move keeps the focus on the moved entry's button, announces the position
   await expect(moveButton(page, "tracks", "down")).toBeFocused();
 });
 
-test("Reset layout, then Undo, gives back the group exactly and the Now Playing layout", async ({ page, fake, product }) => {
+test("a refused Reset layout changes nothing; Reset layout, then Undo, gives back the group exactly and the Now Playing layout", async ({ page, fake, product }) => {
   const mine = {
     sidebarWidth: 300,
     rightPanelWidth: 420,
@@ -82,8 +82,18 @@ test("Reset layout, then Undo, gives back the group exactly and the Now Playing 
   const before = settingsWith({ layout: mine }).layout;
   const nowPlayingSelect = page.locator("#setting-layout").getByRole("combobox", { name: "Now Playing layout" });
   await expect(nowPlayingSelect).toHaveText(/Lyrics layout/);
+  const resetButton = page.locator("#setting-layout").getByRole("button", { name: "Reset layout" });
 
-  await page.locator("#setting-layout").getByRole("button", { name: "Reset layout" }).click();
+  // A refused reset offers no Undo and leaves the Now Playing layout as it was.
+  await fake.reject("update_settings", { code: "SETTINGS_WRITE_FAILED", message: "disk full", severity: "high", context: null });
+  await resetButton.click();
+  await expect(toasts(page)).toHaveCount(1);
+  await expect(toasts(page).filter({ hasText: "Layout reset" })).toHaveCount(0);
+  await expect(nowPlayingSelect).toHaveText(/Lyrics layout/);
+  await expect(sidebarList(page).locator("[data-entry=years][data-zuno-part=entry]")).toHaveAttribute("data-hidden", "true");
+  await fake.restore("update_settings");
+
+  await resetButton.click();
   await expect.poll(() => lastUpdate(fake, "layout")).toMatchObject({ sidebarWidth: 240, rightPanelOpen: true, playerBar: "classic", startPage: "home", sidebarOrder: [], sidebarHidden: [], homeHidden: [], trackViews: mine.trackViews });
   await expect(nowPlayingSelect).toHaveText(/Artwork layout/);
   await expect(sidebarList(page).locator("[data-hidden]")).toHaveCount(0);
