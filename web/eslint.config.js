@@ -23,7 +23,8 @@ const typedAnswers = [
 // side (`ipc/`), the shortcut registry (`shortcuts/`), the features (`library/`, `home/`, `genres/`, `years/`, `folders/`, `albums/`, `artists/`, `search/`, `liked/`, `history/`, `queue/`, `player/`, `now-playing/`, `visualizer/`,
 // `palette/`, `collections/`, `theming/`, `settings/`, `lyrics/`, `compact/`) and the application (`app/`). A module imports only from its own
 // layer or those below it; the generated wire types count as the bottom. The compact players'
-// frame shares the title bar's drag rule, the one thing it takes from the application.
+// frame shares the title bar's drag rule, the one thing it takes from the application; the
+// layout settings arrange the sidebar's own table and take the shell's layout fallbacks.
 const features = ["library", "home", "genres", "years", "folders", "albums", "artists", "search", "liked", "history", "queue", "player", "now-playing", "visualizer", "palette", "collections", "theming", "settings", "lyrics", "compact"];
 /**
  * @param {string} folder
@@ -53,7 +54,7 @@ const layers = [
   layerRule("ui", ["ipc", "shortcuts", ...features, "app"], ["generated/wire-types"]),
   layerRule("ipc", ["shortcuts", ...features, "app"]),
   layerRule("shortcuts", [...features, "app"]),
-  ...features.map((feature) => layerRule(feature, ["app"], feature === "compact" ? ["shell/title-bar-drag"] : [])),
+  ...features.map((feature) => layerRule(feature, ["app"], feature === "compact" ? ["shell/title-bar-drag"] : feature === "settings" ? ["shell/nav-entries", "shell/shell-layout"] : [])),
 ];
 
 export default tseslint.config(

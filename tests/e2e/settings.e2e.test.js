@@ -5,9 +5,12 @@
 // tabs store what they change; the active theme and the user stylesheets reach the page; the
 // About tab shows the build and asks about update checks; and a backup saved from the Library
 // tab brings back what was taken away after it; a theme is chosen, made, exported, imported again
-// and brought back after a delete in the Appearance tab. The log is checked after every test.
+// and brought back after a delete in the Appearance tab; a font, the sidebar's order, the player
+// bar, a layout reset with Undo, a background picture and the power saver in the same tab. The
+// log is checked after every test.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
+import { deflateSync } from "node:zlib";
 
 import { beforeAll, describe, expect, it } from "vitest";
 
@@ -482,6 +485,147 @@ describe("themes chosen, made and shared in the Appearance tab in the program", 
     expect(await endProgram(profile, current)).toBe(0);
   });
 });
+
+describe("the rest of the Appearance tab in the program", () => {
+  const suite = programSuite("settings-appearance");
+  const { profile } = suite;
+  const page = () => suite.page();
+  const settings = async () => /** @type {any} */ (await invoke(page(), "get_settings"));
+  /** Clicks the element `selector` names once it is there (from the page: the player bar may
+   * cover an element scrolled to the bottom edge). */
+  const click = async (/** @type {string} */ selector) => {
+    await element(page(), selector);
+    await page().executeScript("document.querySelector(arguments[0]).click(); return null;", [selector]);
+  };
+  const stored = (/** @type {(all: any) => boolean} */ check, /** @type {string} */ what) =>
+    waitFor(async () => check(await settings()), 10_000, what, 100);
+  /** A selector of the control of the row labelled `label` in `scope`. */
+  const controlOf = async (/** @type {string} */ scope, /** @type {string} */ label) => {
+    const id = await waitFor(
+      () =>
+        page().executeScript(
+          `const row = [...document.querySelectorAll(arguments[0] + ' [data-zuno="setting-row"]')].find((each) => each.querySelector('[data-zuno-part="label"]')?.textContent.trim() === arguments[1]);
+           return row?.querySelector('[data-zuno-part="label"]').htmlFor || undefined;`,
+          [scope, label],
+        ),
+      10_000,
+      `the row ${label}`,
+      100,
+    );
+    const selector = `[id="${id}"]`;
+    // In the middle of the view, so that neither the control nor its list lies under the player bar.
+    await page().executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' }); return null;", [selector]);
+    return selector;
+  };
+  const sidebarPaths = () =>
+    page().executeScript(`return [...document.querySelectorAll('[data-zuno="sidebar"] [data-zuno-part="item"]')].map((item) => new URL(item.href).pathname)`, []);
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    await addFixtureLibrary(profile, page());
+    await page().executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("appearance"))); return null;`, []);
+    await waitForPage(page());
+    await element(page(), "#setting-background");
+  }, 120_000);
+
+  it("Inter as the interface font is stored and leads the root's sans family", async () => {
+    await chooseOption(page(), await controlOf("#setting-fonts", "Interface font"), "Inter");
+    await stored((all) => all.appearance.fontUi === "inter", "fontUi stored as inter");
+    await waitFor(
+      async () => /^["']?Inter/.test(await page().executeScript("return getComputedStyle(document.documentElement).getPropertyValue('--font-family-sans').trim()", [])),
+      10_000,
+      "Inter first in --font-family-sans",
+      50,
+    );
+  });
+
+  it("Albums moved up and Years hidden are stored, and the sidebar shows that order without Years", async () => {
+    await click('#setting-layout button[data-entry="albums"][data-dir="up"]');
+    await click('#setting-layout [data-zuno-part="entry"][data-entry="years"] [role="switch"]');
+    const order = ["home", "albums", "tracks", "artists", "genres", "years", "folders", "playlists", "liked", "history", "time-machine", "health"];
+    await stored((all) => JSON.stringify(all.layout.sidebarOrder) === JSON.stringify(order) && JSON.stringify(all.layout.sidebarHidden) === '["years"]', "the order and Years hidden");
+    const paths = order.filter((id) => id !== "years").map((id) => `/${id}`);
+    await waitFor(async () => {
+      const shown = /** @type {string[]} */ (await sidebarPaths()).filter((path) => paths.includes(path));
+      return JSON.stringify(shown) === JSON.stringify(paths);
+    }, 10_000, "the sidebar in the stored order", 100);
+  });
+
+  it("Minimal as the player bar changes the bar's layout", async () => {
+    // The bar shows while a song is loaded.
+    const [first] = /** @type {any} */ (await invoke(page(), "tracks_page", { args: everyTrack })).rows;
+    await invoke(page(), "play_queue", { trackIds: [first.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+    await waitFor(async () => (await attribute(page(), '[data-zuno="player-bar"]', "data-layout")) === "classic", 10_000, "the classic player bar", 100);
+    await chooseOption(page(), await controlOf("#setting-layout", "Player bar"), "Minimal");
+    await waitFor(async () => (await attribute(page(), '[data-zuno="player-bar"]', "data-layout")) === "minimal", 10_000, "the minimal player bar", 100);
+    await invoke(page(), "pause_track");
+  });
+
+  it("Reset layout, then Undo, gives back the group as it was", async () => {
+    const before = (await settings()).layout;
+    await clickButton(page(), "#setting-layout", "Reset layout");
+    await stored((all) => all.layout.playerBar === "classic" && all.layout.sidebarHidden.length === 0, "the layout reset");
+    await clickButton(page(), '[data-zuno="toast"]', "Undo");
+    await stored((all) => JSON.stringify(all.layout) === JSON.stringify(before), "the layout as it was");
+  });
+
+  it("Custom Image answered with a PNG shows its preview through the program's scheme", async () => {
+    const picture = join(profile.home, "wall.png");
+    writeFileSync(picture, tinyPng());
+    await click('#setting-background [data-zuno-part="card"][data-value="custom"] input');
+    profile.answerDialogs([picture]);
+    await clickButton(page(), "#setting-background", "Browse Image");
+    const preview = '#setting-background img[data-zuno-part="preview"]';
+    await waitFor(
+      () => page().executeScript("const img = document.querySelector(arguments[0]); return img !== null && img.complete && img.naturalWidth > 0", [preview]),
+      20_000,
+      "the background preview loaded",
+      100,
+    );
+    expect(await attribute(page(), preview, "src")).toMatch(/^zuno:\/\/localhost\/background\//);
+  });
+
+  it("the power saver switch stores visualizerPowerSaver", async () => {
+    await click('[data-zuno="visualizer-power-saver-switch"]');
+    await stored((all) => all.appearance.visualizerPowerSaver === true, "the power saver on");
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});
+
+/** A 4 by 4 PNG of one colour, written as the format lays it out. */
+function tinyPng() {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (/** @type {Buffer} */ bytes) => {
+    let c = 0xffffffff;
+    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (/** @type {string} */ type, /** @type {Buffer} */ data) => {
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type, "ascii"), data]);
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc(body));
+    return Buffer.concat([length, body, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(4, 0);
+  header.writeUInt32BE(4, 4);
+  header[8] = 8; // bit depth
+  header[9] = 2; // truecolour
+  const rows = Buffer.concat(Array.from({ length: 4 }, () => Buffer.from([0, 200, 40, 90, 200, 40, 90, 200, 40, 90, 200, 40, 90])));
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header), chunk("IDAT", deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
 
 describe("the About tab in the program", () => {
   const suite = programSuite("settings-about");

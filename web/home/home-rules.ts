@@ -1,6 +1,7 @@
 // The plain rules of the Home screen: the greeting for the hour it opens at, the library's hours
 // as the stats line shows them, which sections show in which order, and where a shelf's scroller
 // stands.
+import { shownOrder } from "../settings/appearance/arrange-order";
 
 export const homeSectionIds = ["continue-listening", "recently-added", "favorites", "rediscover", "on-this-day", "stats"] as const;
 export type HomeSectionId = (typeof homeSectionIds)[number];
@@ -21,16 +22,10 @@ export function libraryHours(durationMs: number): number {
   return hours < 10 ? Math.round(hours * 10) / 10 : Math.round(hours);
 }
 
-const known = new Set<string>(homeSectionIds);
-
 /** The known ids of `order` (first occurrence only), then the rest in the default order, less the hidden. */
 export function shownSections(order: readonly string[], hidden: readonly string[]): HomeSectionId[] {
-  const ordered: HomeSectionId[] = [];
-  for (const id of [...order, ...homeSectionIds]) {
-    if (known.has(id) && !ordered.includes(id as HomeSectionId)) ordered.push(id as HomeSectionId);
-  }
   const off = new Set(hidden);
-  return ordered.filter((id) => !off.has(id));
+  return (shownOrder(homeSectionIds, order) as HomeSectionId[]).filter((id) => !off.has(id));
 }
 
 export interface ScrollerBox {

@@ -133,6 +133,13 @@ describe("the catalogue", () => {
     "components.theme_settings",
     "components.color_field",
     "constants.color_groups",
+    "components.font_settings",
+    "components.layout_settings",
+    "components.now_playing_visualizer_settings",
+    "components.visualizer_places_settings",
+    "components.visualizer_power_settings",
+    "components.vinyl_settings",
+    "components.background_settings",
   ])("holds the whole group %s", (group) => {
     const present = new Set(enKeys);
     const wanted = manifest.filter((key) => key.startsWith(`${group}.`));

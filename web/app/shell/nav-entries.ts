@@ -1,5 +1,6 @@
 // The sidebar's navigation table, the user's order and hidden entries applied to it, and which
 // entry the current path belongs to.
+import { shownOrder } from "../../settings/appearance/arrange-order";
 
 export interface NavEntry {
   id: string;
@@ -23,19 +24,15 @@ export const navEntries: readonly NavEntry[] = [
   { id: "health", path: "/health", label: "health" },
 ];
 
+export const navEntryIds: readonly string[] = navEntries.map((entry) => entry.id);
+
 /** The listed ids first in their order (unknown and repeated ones ignored), then the rest in table order, without the hidden. */
 export function orderedNavEntries(order: readonly string[], hidden: readonly string[]): NavEntry[] {
   const byId = new Map(navEntries.map((entry) => [entry.id, entry]));
-  const placed = new Set<string>();
-  const first: NavEntry[] = [];
-  for (const id of order) {
-    const entry = byId.get(id);
-    if (!entry || placed.has(id)) continue;
-    placed.add(id);
-    first.push(entry);
-  }
   const hiddenIds = new Set(hidden);
-  return [...first, ...navEntries.filter((entry) => !placed.has(entry.id))].filter((entry) => !hiddenIds.has(entry.id));
+  return shownOrder(navEntryIds, order)
+    .filter((id) => !hiddenIds.has(id))
+    .flatMap((id) => byId.get(id) ?? []);
 }
 
 /** The path is the entry's own or lies under it (`/albums/12` under `/albums`, not `/albumsx`). */

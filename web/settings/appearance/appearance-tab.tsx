@@ -5,7 +5,14 @@ import { useCallback, useState } from "react";
 
 import { ThemeArea, DiscardDialog } from "../../theming/theme-area";
 import { EditorRequestContext, type EditorRequest } from "../../theming/theme-requests";
+import { BackgroundSection } from "./background-section";
+import { FontsSection } from "./fonts-section";
+import { LayoutSection } from "./layout-section";
 import { ThemesSection } from "./themes-section";
+import { VinylSection } from "./vinyl-section";
+import { VisualizerPlacesSection } from "./visualizer-places-section";
+import { VisualizerPowerSection } from "./visualizer-power-section";
+import { VisualizersSection } from "./visualizers-section";
 
 /** What waits behind the discard question: another request, or closing the editor. */
 type Pending = { next: EditorRequest | null } | null;
@@ -26,6 +33,13 @@ export function AppearanceTab() {
     <EditorRequestContext.Provider value={open}>
       <ThemesSection />
       <ThemeArea request={request} open={open} cancel={cancel} close={() => show(null)} onDirtyChange={setDirty} />
+      <FontsSection />
+      <LayoutSection />
+      <VisualizersSection />
+      <VisualizerPlacesSection />
+      <VisualizerPowerSection />
+      <VinylSection />
+      <BackgroundSection />
       <DiscardDialog
         open={pending !== null}
         onKeep={() => setPending(null)}

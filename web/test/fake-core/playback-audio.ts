@@ -1,5 +1,5 @@
 // The playback side the settings tabs drive: the shuffle mode of the queue, and the core's rules
-// for the `playback` and `audio` settings groups, refused as the core refuses them (the key named
+// for the `playback`, `audio`, `appearance` and `layout` settings groups, refused as the core refuses them (the key named
 // in the message, nothing of the group kept).
 import { commandError } from "./command-error";
 import type { CommandHandlers } from "./handlers";
@@ -19,6 +19,9 @@ const wholeIn =
 const gain: KeyRule = (value) => typeof value === "number" && Number.isFinite(value) && value >= -12 && value <= 12;
 const curves: KeyRule = (value) => Array.isArray(value) && value.length === 3 && value.every((curve) => Array.isArray(curve) && curve.length === 10 && curve.every(gain));
 const device: KeyRule = (value) => value === null || (typeof value === "string" && new TextEncoder().encode(value).length <= 256);
+
+const idList: KeyRule = (value) => Array.isArray(value) && value.length <= 32 && value.every((id) => typeof id === "string" && /^[a-z0-9_-]{1,32}$/.test(id));
+const font = oneOf("theme", "system", "inter", "outfit", "jetbrains_mono");
 
 const rules: Partial<Record<SettingsGroup, Record<string, [KeyRule, string]>>> = {
   playback: {
@@ -44,9 +47,29 @@ const rules: Partial<Record<SettingsGroup, Record<string, [KeyRule, string]>>> =
     bufferMs: [oneOf("auto", "20", "50", "100", "200"), "must be auto, 20, 50, 100 or 200"],
     onDeviceLost: [oneOf("pause", "follow_default"), "must be pause or follow_default"],
   },
+  appearance: {
+    visualizerFps: [oneOf("display", "sixty", "thirty"), "must be display, sixty or thirty"],
+    visualizerPowerSaver: [isBoolean, "must be true or false"],
+    fontUi: [font, "must be a font choice"],
+    fontDisplay: [font, "must be a font choice"],
+    fontMono: [font, "must be a font choice"],
+  },
+  layout: {
+    sidebarWidth: [wholeIn(180, 360), "must be between 180 and 360"],
+    rightPanelWidth: [wholeIn(260, 560), "must be between 260 and 560"],
+    rightPanelOpen: [isBoolean, "must be true or false"],
+    sidebarCollapsed: [isBoolean, "must be true or false"],
+    rightPanelTab: [oneOf("queue", "lyrics", "info"), "must be queue, lyrics or info"],
+    playerBar: [oneOf("classic", "centered", "minimal"), "must be classic, centered or minimal"],
+    startPage: [oneOf("home", "tracks", "albums", "artists", "playlists", "liked"), "must be a start page"],
+    sidebarOrder: [idList, "must be at most 32 ids of a-z, 0-9, - and _ (up to 32 characters)"],
+    sidebarHidden: [idList, "must be at most 32 ids of a-z, 0-9, - and _ (up to 32 characters)"],
+    homeOrder: [idList, "must be at most 32 ids of a-z, 0-9, - and _ (up to 32 characters)"],
+    homeHidden: [idList, "must be at most 32 ids of a-z, 0-9, - and _ (up to 32 characters)"],
+  },
 };
 
-/** Throws the core's refusal when a `playback` or `audio` group breaks a rule; other groups pass. */
+/** Throws the core's refusal when a group with rules breaks one; other groups pass. */
 export function checkSettingsGroup(group: SettingsGroup, value: unknown): void {
   const groupRules = rules[group];
   if (groupRules === undefined) return;
@@ -59,6 +82,8 @@ export function checkSettingsGroup(group: SettingsGroup, value: unknown): void {
 }
 
 export const playbackAudioHandlers: CommandHandlers = {
+  // The picture dialog answers cancelled unless a test scripts an id or a refusal.
+  select_custom_background: () => null,
   set_shuffle_mode: (s, { mode }) => {
     s.queueState = { ...s.queueState, shuffleMode: mode, revision: s.queueState.revision + 1 };
     s.outbox.push({ event: "queue:changed", payload: s.queueState });
