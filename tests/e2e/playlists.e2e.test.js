@@ -94,7 +94,7 @@ async function openPicker(client) {
     "the menu item Add to playlist…",
     100,
   );
-  await waitFor(async () => (await client.findElements("css selector", `${picker} input[type="search"]`)).length === 1, 15_000, "the picker's search", 100);
+  await waitFor(async () => (await countIn(client, `${picker} input[type="search"]`)) === 1, 15_000, "the picker's search", 100);
 }
 
 const sidebarPlaylists = '[data-zuno="sidebar-playlists"]';
@@ -118,33 +118,49 @@ const chooseMenuItem = (client, text) =>
   );
 
 /** Scrolls the element into the middle of its scroll box (the sidebar scrolls on a short window). */
+/** How many elements match, counted in the page: WebDriver's own lookup can fail on a stale
+ * element while the ones it found are being removed. */
+const countIn = (client, selector) => client.executeScript("return document.querySelectorAll(arguments[0]).length", [selector]);
+
 async function reveal(client, selector) {
   await element(client, selector);
   await client.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' }); return null;", [selector]);
 }
 
-/** A pointer drag from the middle of one element to the middle of another, past the 6 px that lift. */
+/** A pointer drag from the middle of one element to the middle of another, past the 6 px that lift.
+ * A pointer resting near a scrolling list's edge scrolls it while the drag runs, and the drop then
+ * lands on another row: the two are brought to the list's middle first. */
 async function dragOnto(client, fromSelector, toSelector) {
   await reveal(client, toSelector);
   await reveal(client, fromSelector);
+  // When both sit in one scrolling list, the middle between them goes to the list's middle.
+  await client.executeScript(
+    `const from = document.querySelector(arguments[0]);
+     const to = document.querySelector(arguments[1]);
+     let list = from.parentElement;
+     while (list && !(list.contains(to) && list.scrollHeight > list.clientHeight && /(auto|scroll)/.test(getComputedStyle(list).overflowY))) list = list.parentElement;
+     if (list) {
+       const a = from.getBoundingClientRect();
+       const b = to.getBoundingClientRect();
+       const box = list.getBoundingClientRect();
+       list.scrollTop += (a.top + b.bottom) / 2 - (box.top + box.height / 2);
+     }
+     return null;`,
+    [fromSelector, toSelector],
+  );
   const from = await element(client, fromSelector);
   const to = await element(client, toSelector);
   const lift = Array.from({ length: 4 }, () => ({ type: "pointerMove", origin: "pointer", x: 0, y: 3, duration: 30 }));
-  await client.performActions([
-    {
-      type: "pointer",
-      id: "mouse",
-      parameters: { pointerType: "mouse" },
-      actions: [
-        { type: "pointerMove", origin: { [elementKey]: from }, x: 0, y: 0 },
-        { type: "pointerDown", button: 0 },
-        ...lift,
-        { type: "pointerMove", origin: { [elementKey]: to }, x: 0, y: 0, duration: 200 },
-        { type: "pointerMove", origin: { [elementKey]: to }, x: 2, y: 0, duration: 50 },
-        { type: "pause", duration: 100 },
-        { type: "pointerUp", button: 0 },
-      ],
-    },
+  const pointer = (actions) => client.performActions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }]);
+  await pointer([{ type: "pointerMove", origin: { [elementKey]: from }, x: 0, y: 0 }, { type: "pointerDown", button: 0 }, ...lift]);
+  // The places that take a drop are drawn once the drag has started: a loaded machine can take
+  // longer than the moves themselves, and the pointer goes on only when the drag shows.
+  await waitFor(() => client.executeScript("return document.querySelector('[data-zuno=\"drag-overlay\"]') !== null", []), 10_000, "the drag to start", 50);
+  await pointer([
+    { type: "pointerMove", origin: { [elementKey]: to }, x: 0, y: 0, duration: 200 },
+    { type: "pointerMove", origin: { [elementKey]: to }, x: 2, y: 0, duration: 50 },
+    { type: "pause", duration: 100 },
+    { type: "pointerUp", button: 0 },
   ]);
   await client.releaseActions();
 }
@@ -221,7 +237,7 @@ describe("playlists in the program", () => {
       await waitFor(async () => (await folders()).some((folder) => folder.name === "Evenings"), 15_000, "the folder Evenings", 200);
       folderId = (await folders()).find((folder) => folder.name === "Evenings").id;
       expect((await folders()).find((folder) => folder.id === folderId)).toMatchObject({ parentId: null });
-      await waitFor(async () => (await client.findElements("css selector", '[data-zuno="playlist-name-dialog"]')).length === 0, 10_000, "the name dialog to close", 100);
+      await waitFor(async () => (await countIn(client, '[data-zuno="playlist-name-dialog"]')) === 0, 10_000, "the name dialog to close", 100);
     });
 
     it("a pointer drag of the playlist onto the collapsed folder moves it there and expands the folder", async () => {
@@ -327,7 +343,7 @@ describe("playlists in the program", () => {
         [importDialog, text],
       );
     const dialogGone = (client) =>
-      waitFor(async () => (await client.findElements("css selector", importDialog)).length === 0, 15_000, "the import dialog to close", 100);
+      waitFor(async () => (await countIn(client, importDialog)) === 0, 15_000, "the import dialog to close", 100);
 
     it('exports "Evening" with full paths: one #EXTINF per item and the files\' absolute paths in order', async () => {
       const client = page();
@@ -485,7 +501,7 @@ describe("playlists in the program", () => {
         100,
       );
 
-    const editorGone = (client) => waitFor(async () => (await client.findElements("css selector", smartEditor)).length === 0, 15_000, "the editor to close", 100);
+    const editorGone = (client) => waitFor(async () => (await countIn(client, smartEditor)) === 0, 15_000, "the editor to close", 100);
 
     async function newSmartPlaylist(client) {
       await client.elementClick(await element(client, `${sidebarPlaylists} button[aria-label="Playlist options"]`));
@@ -612,16 +628,20 @@ describe("playlists in the program", () => {
     const del = "\uE017";
     let all = 0;
     /** The playlist's track ids in stored order, once `check` holds for them. */
-    const orderOnce = (check, what) =>
-      waitFor(
+    const orderOnce = (check, what) => {
+      let seen = [];
+      return waitFor(
         async () => {
-          const ids = await itemIds(all);
-          return check(ids) ? ids : null;
+          seen = await itemIds(all);
+          return check(seen) ? seen : null;
         },
         15_000,
         what,
         200,
-      );
+      ).catch((error) => {
+        throw new Error(`${error.message}: the stored order is ${JSON.stringify(seen)}`);
+      });
+    };
     const press = async (client, ...keys) => {
       const actions = [...keys.map((value) => ({ type: "keyDown", value })), ...keys.reverse().map((value) => ({ type: "keyUp", value }))];
       await client.performActions([{ type: "key", id: "keyboard", actions }]);
