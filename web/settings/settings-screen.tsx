@@ -18,6 +18,8 @@ import { AudioTab } from "./audio/audio-tab";
 import { CustomizationTab } from "./customization/customization-tab";
 import { GeneralTab } from "./general/general-tab";
 import { LibraryTab } from "./library/library-tab";
+import { LyricsTab } from "./lyrics/lyrics-tab";
+import { OnlineTab } from "./online/online-tab";
 import { PlaybackTab } from "./playback/playback-tab";
 import { defaultSettingsTab, settingsSections, settingsTabIds, type SettingsTabId } from "./settings-registry";
 import { SettingsSearchResults } from "./settings-search-results";
@@ -32,6 +34,8 @@ const tabContents: Partial<Record<SettingsTabId, () => ReactNode>> = {
   library: () => <LibraryTab />,
   playback: () => <PlaybackTab />,
   audio: () => <AudioTab />,
+  lyrics: () => <LyricsTab />,
+  online: () => <OnlineTab />,
   appearance: () => <AppearanceTab />,
   customization: () => <CustomizationTab />,
   about: () => <AboutTab />,
