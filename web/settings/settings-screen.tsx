@@ -21,6 +21,7 @@ import { LibraryTab } from "./library/library-tab";
 import { LyricsTab } from "./lyrics/lyrics-tab";
 import { OnlineTab } from "./online/online-tab";
 import { PlaybackTab } from "./playback/playback-tab";
+import { ShortcutsTab } from "./shortcuts/shortcuts-tab";
 import { defaultSettingsTab, settingsSections, settingsTabIds, type SettingsTabId } from "./settings-registry";
 import { SettingsSearchResults } from "./settings-search-results";
 import { buildSearchEntries, searchSettings, type SettingsSearchEntry } from "./settings-search";
@@ -37,6 +38,7 @@ const tabContents: Partial<Record<SettingsTabId, () => ReactNode>> = {
   lyrics: () => <LyricsTab />,
   online: () => <OnlineTab />,
   appearance: () => <AppearanceTab />,
+  shortcuts: () => <ShortcutsTab />,
   customization: () => <CustomizationTab />,
   about: () => <AboutTab />,
 };
