@@ -48,7 +48,7 @@ export function LyricsSection() {
             <span data-zuno="lyrics-offset-value" className="w-20 shrink-0 text-right text-sm tabular-nums text-muted-foreground">
               {text}
             </span>
-            <Button data-zuno="lyrics-offset-reset" variant="outline" size="sm" disabled={!lyrics.loaded || stored === 0} onClick={() => lyrics.save({ globalOffsetMs: 0 })}>
+            <Button variant="outline" size="sm" disabled={!lyrics.loaded || stored === 0} onClick={() => lyrics.save({ globalOffsetMs: 0 })}>
               {t("offset_reset")}
             </Button>
           </div>

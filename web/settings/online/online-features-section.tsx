@@ -43,7 +43,7 @@ export function OnlineFeaturesSection() {
           onCheckedChange={(autoAcceptMatches) => online.save({ autoAcceptMatches })}
         />
       </fieldset>
-      {online.loaded && !enabled && <p data-zuno="online-features-note" className="pt-3 text-sm text-muted-foreground">{t("needs_master")}</p>}
+      {online.loaded && !enabled && <p className="pt-3 text-sm text-muted-foreground">{t("needs_master")}</p>}
       <p className="py-3 text-xs text-muted-foreground">{t("never")}</p>
     </SettingsSection>
   );

@@ -75,8 +75,8 @@ export function GlobalShortcutsSection({ capture }: { capture: CaptureControl })
   );
 
   const content = () => {
-    if (status.isPending) return <p data-zuno="global-shortcuts-loading" className="py-3 text-sm text-muted-foreground">{t("global_loading")}</p>;
-    if (status.data?.supported === false) return <p data-zuno="global-shortcuts-unsupported" className="py-3 text-sm">{t("global_unsupported")}</p>;
+    if (status.isPending) return <p className="py-3 text-sm text-muted-foreground">{t("global_loading")}</p>;
+    if (status.data?.supported === false) return <p className="py-3 text-sm">{t("global_unsupported")}</p>;
     const entries = status.data?.entries ?? [];
     return (
       <ul data-zuno="global-shortcut-list" className="divide-y divide-border">
@@ -89,12 +89,11 @@ export function GlobalShortcutsSection({ capture }: { capture: CaptureControl })
             <li key={actionId} data-zuno-part="global-row" data-action={actionId} data-listening={listening ? "true" : undefined} className="py-2">
               <div className="flex flex-wrap items-center gap-3">
                 <span className="min-w-0 flex-1 text-sm">{label}</span>
-                <span data-zuno-part="keys" className="flex items-center gap-0.5 text-sm text-muted-foreground">
+                <span data-zuno-part="value" className="flex items-center gap-0.5 text-sm text-muted-foreground">
                   {listening ? t("press_keys") : accelerator !== undefined ? accelerator.split("+").map((cap, index) => <Kbd key={index}>{cap}</Kbd>) : t("global_none")}
                 </span>
                 <div className="flex shrink-0 gap-1">
                   <Button
-                    data-zuno-part={listening ? "cancel" : "change"}
                     variant="outline"
                     size="sm"
                     disabled={!general.loaded}
@@ -111,7 +110,6 @@ export function GlobalShortcutsSection({ capture }: { capture: CaptureControl })
                   </Button>
                   {accelerator !== undefined && (
                     <Button
-                      data-zuno-part="turn-off"
                       variant="ghost"
                       size="sm"
                       disabled={!general.loaded}

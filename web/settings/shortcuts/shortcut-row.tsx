@@ -25,12 +25,11 @@ export function ShortcutRow({ actionId, label, bindings, listening, hasOverride,
     <li data-zuno-part="shortcut-row" data-action={actionId} data-listening={listening ? "true" : undefined} className="py-2">
       <div className="flex flex-wrap items-center gap-3">
         <span className="min-w-0 flex-1 text-sm">{label}</span>
-        <span data-zuno-part="keys" className="flex flex-wrap items-center gap-1 text-sm text-muted-foreground">
+        <span data-zuno-part="value" className="flex flex-wrap items-center gap-1 text-sm text-muted-foreground">
           {listening ? t("press_keys") : bindings.length > 0 ? bindings.map((binding) => <ShortcutKeys key={binding} binding={binding} />) : t("unbound")}
         </span>
         <div className="flex shrink-0 gap-1">
           <Button
-            data-zuno-part={listening ? "cancel" : "change"}
             variant="outline"
             size="sm"
             disabled={!loaded}
@@ -40,12 +39,12 @@ export function ShortcutRow({ actionId, label, bindings, listening, hasOverride,
             {t(listening ? "cancel" : "change")}
           </Button>
           {bindings.length > 0 && (
-            <Button data-zuno-part="remove" variant="ghost" size="sm" disabled={!loaded} aria-label={t("clear_label", { action: label })} onClick={onRemove}>
+            <Button variant="ghost" size="sm" disabled={!loaded} aria-label={t("clear_label", { action: label })} onClick={onRemove}>
               {t("clear")}
             </Button>
           )}
           {hasOverride && (
-            <Button data-zuno-part="reset" variant="ghost" size="sm" disabled={!loaded} aria-label={t("reset_label", { action: label })} onClick={onReset}>
+            <Button variant="ghost" size="sm" disabled={!loaded} aria-label={t("reset_label", { action: label })} onClick={onReset}>
               {t("reset")}
             </Button>
           )}

@@ -124,7 +124,7 @@ export function ShortcutsEditorSection({ capture }: { capture: CaptureControl })
       </div>
       <p className="py-3 text-xs text-muted-foreground">{t("screen_note")}</p>
       <div className="flex justify-end py-3">
-        <Button data-zuno="shortcuts-reset-all" variant="outline" disabled={!general.loaded || Object.keys(map).length === 0} onClick={resetAll}>
+        <Button variant="outline" disabled={!general.loaded || Object.keys(map).length === 0} onClick={resetAll}>
           {t("reset_all")}
         </Button>
       </div>

@@ -32,7 +32,7 @@ export function ShortcutsTab() {
   );
   return (
     <>
-      <p data-zuno="shortcut-announcement" role="status" aria-live="polite" className="sr-only">
+      <p role="status" aria-live="polite" className="sr-only">
         {announcement}
       </p>
       <ShortcutsEditorSection capture={capture} />

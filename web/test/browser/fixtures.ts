@@ -144,7 +144,7 @@ export class FakeCoreControl {
     return (await this.calls()).filter((call) => call.command === command).map((call) => call.args);
   }
   /** Runs a scenario step on the fake core before any script of the next page load. */
-  async beforeLoad(action: "reply" | "reject" | "hold" | "installUpdater" | "setOnlineAccess" | "answerOnlineConsent", ...args: unknown[]) {
+  async beforeLoad(action: "reply" | "reject" | "hold" | "installUpdater" | "setOnlineAccess" | "answerOnlineConsent" | "setSettings", ...args: unknown[]) {
     await this.page.addInitScript(
       ([name, values]) => {
         const fake = (window as unknown as { __ZUNO_FAKE__: { core: Record<string, unknown> } }).__ZUNO_FAKE__.core;

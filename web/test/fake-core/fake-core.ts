@@ -204,6 +204,13 @@ export class FakeCore {
     this.emit("audio:devices-changed", devices);
   }
 
+  /** Holds these settings as the core's own from now on: `get_settings` answers them as
+   * commands change them (a reply a scenario set for it is dropped). */
+  setSettings(settings: FakeState["settings"]): void {
+    this.state.settings = settings;
+    this.restore("get_settings");
+  }
+
   /** Scripts the answers of the next online confirmation windows (true: yes), each given
    * `delayMs` after its call, as a user reading the window would. */
   answerOnlineConsent(answers: boolean[], delayMs = 0): void {
