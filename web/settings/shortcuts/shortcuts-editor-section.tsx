@@ -110,6 +110,7 @@ export function ShortcutsEditorSection({ capture }: { capture: CaptureControl })
                   loaded={general.loaded}
                   problem={problems[action.id]}
                   onChange={() => {
+                    if (listeningId !== undefined) setProblem(listeningId, undefined);
                     setProblem(action.id, undefined);
                     capture.start({ scope: "app", actionId: action.id });
                   }}
