@@ -6,8 +6,10 @@
 // About tab shows the build and asks about update checks; and a backup saved from the Library
 // tab brings back what was taken away after it; a theme is chosen, made, exported, imported again
 // and brought back after a delete in the Appearance tab; a font, the sidebar's order, the player
-// bar, a layout reset with Undo, a background picture and the power saver in the same tab. The
-// log is checked after every test.
+// bar, a layout reset with Undo, a background picture and the power saver in the same tab; the
+// Online tab switches internet access on only through the core's confirmation, the Lyrics tab
+// stores the timing and the search index, and the Shortcuts tab stores an in-app key that then
+// runs its action and a system-wide key the system takes. The log is checked after every test.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { deflateSync } from "node:zlib";
@@ -859,6 +861,151 @@ describe("a backup saved and restored from the Library tab in the program", () =
       [],
     );
     expect(outcome).toEqual({ ok: false, code: "BACKUP_NOTHING_PENDING" });
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});
+
+/**
+ * Presses the keys together (modifiers first) and lets them go in reverse order.
+ * @param {import("webdriver").Client} client
+ * @param {string[]} keys
+ */
+const chord = async (client, keys) => {
+  const down = keys.map((value) => ({ type: "keyDown", value }));
+  const up = [...keys].reverse().map((value) => ({ type: "keyUp", value }));
+  await client.performActions([{ type: "key", id: "keyboard", actions: [...down, ...up] }]);
+  await client.releaseActions();
+};
+const control = "\uE009";
+const shift = "\uE008";
+const alt = "\uE00A";
+const arrowRight = "\uE014";
+
+describe("the Online tab answered no in the program", () => {
+  const suite = programSuite("settings-online-no");
+  const { profile } = suite;
+  const page = () => suite.page();
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    await addFixtureLibrary(profile, page());
+    await page().executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("online"))); return null;`, []);
+    await waitForPage(page());
+    await element(page(), "#setting-online_cache");
+  }, 120_000);
+
+  it("the master switch answered no keeps online.enabled false, and the state line says off", async () => {
+    const client = page();
+    profile.answerDialogs(["cancel"]);
+    await clickUnobscured(client, await element(client, '[data-zuno="online-switch"]'));
+    // Asked again meanwhile, the core answers no without a window: the first answer was taken.
+    await waitFor(async () => (await attribute(client, '[data-zuno="online-state"]', "data-state")) !== null, 10_000, "the state line", 100);
+    expect(await invoke(client, "online_enable")).toBe(false);
+    await waitFor(async () => (await attribute(client, '[data-zuno="online-state"]', "data-state")) === "off", 10_000, "the state line back to off", 100);
+    expect(/** @type {any} */ (await invoke(client, "get_settings")).online.enabled).toBe(false);
+    expect(await texts(client, '[data-zuno="online-state"]')).toEqual(["Online services are off. Zuno is not using the network."]);
+    expect(await attribute(client, '[data-zuno="online-switch"]', "aria-checked")).toBe("false");
+  });
+
+  it("ends cleanly", async () => {
+    const current = /** @type {NonNullable<typeof suite.run>} */ (suite.run);
+    suite.run = undefined;
+    expect(await endProgram(profile, current)).toBe(0);
+  });
+});
+
+describe("the Online, Lyrics and Shortcuts tabs in the program", () => {
+  const suite = programSuite("settings-online");
+  const { profile } = suite;
+  const page = () => suite.page();
+  const settings = async () => /** @type {any} */ (await invoke(page(), "get_settings"));
+  /** Waits until the stored settings pass `probe`. */
+  const stored = (probe, what) =>
+    waitFor(
+      async () => {
+        const value = await settings();
+        return probe(value) ? value : undefined;
+      },
+      10_000,
+      what,
+      100,
+    );
+
+  beforeAll(async () => {
+    suite.run = await startProgram(profile, suite.started());
+    await waitForRender(page(), "the first page to render");
+    await addFixtureLibrary(profile, page());
+    await page().executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("online"))); return null;`, []);
+    await waitForPage(page());
+    await element(page(), "#setting-online_cache");
+  }, 120_000);
+
+  it("the master switch answered yes stores online.enabled; Lyrics stores its switch, and off stores false", async () => {
+    const client = page();
+    profile.answerDialogs(["ok"]);
+    await clickUnobscured(client, await element(client, '[data-zuno="online-switch"]'));
+    await stored((value) => value.online.enabled === true, "online.enabled stored");
+    await waitFor(async () => (await attribute(client, '[data-zuno="online-state"]', "data-state")) === "on_none", 10_000, "the state line on, no feature", 100);
+    expect(await texts(client, '[data-zuno="online-state"]')).toEqual(["Online services are on, but no feature is selected yet."]);
+
+    await clickUnobscured(client, await element(client, '[data-zuno="online-feature-switch"][data-feature="lyrics"]'));
+    await stored((value) => value.online.lyrics === true, "online.lyrics stored");
+    await clickUnobscured(client, await element(client, '[data-zuno="online-switch"]'));
+    const value = await stored((v) => v.online.enabled === false, "online.enabled off stored");
+    expect(value.online.lyrics).toBe(true);
+  });
+
+  it("the lyrics timing moved to +0.25 s from the keyboard stores 250 ms, and Search lyrics stores the index switch", async () => {
+    const client = page();
+    await openTab(client, "Lyrics");
+    await element(client, '#setting-lyrics [data-zuno="lyrics-offset-slider"]');
+    await client.executeScript("document.querySelector('#setting-lyrics [role=slider]').focus(); return null;", []);
+    await pressKey(client, arrowRight, 5);
+    await stored((value) => value.lyrics.globalOffsetMs === 250, "lyrics.globalOffsetMs 250");
+    expect(await texts(client, '[data-zuno="lyrics-offset-value"]')).toEqual(["+0.25s"]);
+    await clickUnobscured(client, await element(client, '[data-zuno="lyrics-search-switch"]'));
+    await stored((value) => value.lyrics.indexForSearch === true, "lyrics.indexForSearch stored");
+  });
+
+  it("an in-app key Ctrl+Shift+Y for Go to Home is stored and then runs in the window", async () => {
+    const client = page();
+    await openTab(client, "Shortcuts");
+    const row = '[data-zuno-part="shortcut-row"][data-action="navigation.home"]';
+    await element(client, row);
+    await client.executeScript(`document.querySelector(arguments[0] + ' button').click(); return null;`, [row]);
+    await waitFor(async () => (await attribute(client, row, "data-listening")) === "true", 10_000, "the row listening", 100);
+    await chord(client, [control, shift, "y"]);
+    const value = await stored((v) => v.general.shortcutBindings?.["navigation.home"] !== undefined, "the binding stored");
+    expect(value.general.shortcutBindings["navigation.home"]).toEqual(["Ctrl+Shift+Y"]);
+    await waitFor(async () => (await attribute(client, row, "data-listening")) === null, 10_000, "the listening to end", 100);
+    await chord(client, [control, shift, "y"]);
+    await waitFor(async () => (await client.executeScript("return location.pathname", [])) === "/home", 10_000, "the Home screen", 100);
+  });
+
+  it("a system-wide Ctrl+Alt+P for Play or pause is stored and reported active", async () => {
+    const client = page();
+    await client.executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("shortcuts"))); return null;`, []);
+    await waitForPage(client);
+    const row = '[data-zuno-part="global-row"][data-action="playback.toggle"]';
+    await element(client, row);
+    await client.executeScript(`document.querySelector(arguments[0] + ' button').click(); return null;`, [row]);
+    await waitFor(async () => (await attribute(client, row, "data-listening")) === "true", 10_000, "the row listening", 100);
+    await chord(client, [control, alt, "p"]);
+    const value = await stored((v) => v.general.globalShortcuts?.["playback.toggle"] !== undefined, "the system-wide key stored");
+    expect(value.general.globalShortcuts["playback.toggle"]).toBe("Ctrl+Alt+P");
+    const line = await waitFor(
+      async () => (await texts(client, `${row} [data-zuno-part="global-status"]`))[0],
+      10_000,
+      "the key's status line",
+      100,
+    );
+    expect(line).toBe("Active.");
   });
 
   it("ends cleanly", async () => {

@@ -13,11 +13,19 @@ interface RowText {
   disabled: boolean;
 }
 
-export function SwitchSettingRow({ label, description, zuno, disabled, checked, onCheckedChange }: RowText & { checked: boolean; onCheckedChange: (checked: boolean) => void }) {
+export function SwitchSettingRow({
+  label,
+  description,
+  zuno,
+  feature,
+  disabled,
+  checked,
+  onCheckedChange,
+}: RowText & { feature?: string; checked: boolean; onCheckedChange: (checked: boolean) => void }) {
   return (
     <SettingRow label={label} description={description}>
       {({ id, describedBy }) => (
-        <Switch id={id} aria-describedby={describedBy} zuno={zuno} disabled={disabled} checked={checked} onCheckedChange={onCheckedChange} />
+        <Switch id={id} aria-describedby={describedBy} zuno={zuno} data-feature={feature} disabled={disabled} checked={checked} onCheckedChange={onCheckedChange} />
       )}
     </SettingRow>
   );

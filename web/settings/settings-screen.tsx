@@ -18,7 +18,10 @@ import { AudioTab } from "./audio/audio-tab";
 import { CustomizationTab } from "./customization/customization-tab";
 import { GeneralTab } from "./general/general-tab";
 import { LibraryTab } from "./library/library-tab";
+import { LyricsTab } from "./lyrics/lyrics-tab";
+import { OnlineTab } from "./online/online-tab";
 import { PlaybackTab } from "./playback/playback-tab";
+import { ShortcutsTab } from "./shortcuts/shortcuts-tab";
 import { defaultSettingsTab, settingsSections, settingsTabIds, type SettingsTabId } from "./settings-registry";
 import { SettingsSearchResults } from "./settings-search-results";
 import { buildSearchEntries, searchSettings, type SettingsSearchEntry } from "./settings-search";
@@ -32,7 +35,10 @@ const tabContents: Partial<Record<SettingsTabId, () => ReactNode>> = {
   library: () => <LibraryTab />,
   playback: () => <PlaybackTab />,
   audio: () => <AudioTab />,
+  lyrics: () => <LyricsTab />,
+  online: () => <OnlineTab />,
   appearance: () => <AppearanceTab />,
+  shortcuts: () => <ShortcutsTab />,
   customization: () => <CustomizationTab />,
   about: () => <AboutTab />,
 };

@@ -17,6 +17,8 @@ export interface SwitchProps {
   "aria-labelledby"?: string;
   "aria-describedby"?: string;
   zuno?: string;
+  /** A marker beside `data-zuno` for a switch among several of one kind. */
+  "data-feature"?: string;
   className?: string;
 }
 

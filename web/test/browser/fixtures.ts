@@ -71,6 +71,14 @@ export class FakeCoreControl {
   updaterChange(change: Record<string, unknown>) {
     return this.run<void>("updaterChange", [change]);
   }
+  /** Scripts the answers of the next online confirmation windows, each `delayMs` after its call. */
+  answerOnlineConsent(answers: boolean[], delayMs = 0) {
+    return this.run<void>("answerOnlineConsent", [answers, delayMs]);
+  }
+  /** Sets the offline flag and cache counts of `online_status` and the system-wide shortcuts' support and failures. */
+  setOnlineAccess(change: Record<string, unknown>) {
+    return this.run<void>("setOnlineAccess", [change]);
+  }
   /** Channels the page has open, by id. */
   openChannels() {
     return this.run<number[]>("openChannels", []);
@@ -136,7 +144,7 @@ export class FakeCoreControl {
     return (await this.calls()).filter((call) => call.command === command).map((call) => call.args);
   }
   /** Runs a scenario step on the fake core before any script of the next page load. */
-  async beforeLoad(action: "reply" | "reject" | "hold" | "installUpdater", ...args: unknown[]) {
+  async beforeLoad(action: "reply" | "reject" | "hold" | "installUpdater" | "setOnlineAccess" | "answerOnlineConsent" | "setSettings", ...args: unknown[]) {
     await this.page.addInitScript(
       ([name, values]) => {
         const fake = (window as unknown as { __ZUNO_FAKE__: { core: Record<string, unknown> } }).__ZUNO_FAKE__.core;

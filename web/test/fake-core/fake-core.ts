@@ -204,6 +204,26 @@ export class FakeCore {
     this.emit("audio:devices-changed", devices);
   }
 
+  /** Holds these settings as the core's own from now on: `get_settings` answers them as
+   * commands change them (a reply a scenario set for it is dropped). */
+  setSettings(settings: FakeState["settings"]): void {
+    this.state.settings = settings;
+    this.restore("get_settings");
+  }
+
+  /** Scripts the answers of the next online confirmation windows (true: yes), each given
+   * `delayMs` after its call, as a user reading the window would. */
+  answerOnlineConsent(answers: boolean[], delayMs = 0): void {
+    this.state.onlineAccess.consent.push(...answers);
+    this.slow("online_enable", delayMs);
+    this.slow("online_enable_background", delayMs);
+  }
+
+  /** Sets what `online_status` and `global_shortcuts_status` report beside the settings. */
+  setOnlineAccess(change: Partial<Omit<FakeState["onlineAccess"], "consent">>): void {
+    Object.assign(this.state.onlineAccess, change);
+  }
+
   /** Gives the core an updater with this status (and scenario answers), answering every update command. */
   installUpdater(status: Partial<UpdateStatusDto> = {}, extra: Partial<Omit<FakeUpdater, "status">> = {}): void {
     this.state.updater = fakeUpdater(status, extra);

@@ -17,6 +17,7 @@ import { libraryHealthHandlers } from "./library-health";
 import { queueHandlers } from "./queue";
 import { folderTreeHandlers } from "./folder-tree";
 import { lyricsHandlers } from "./lyrics";
+import { checkOnlineUpdate, onlineAccessHandlers } from "./online-access";
 import { onlineInfoHandlers } from "./online-info";
 import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
 import { themeHandlers } from "./themes";
@@ -81,6 +82,7 @@ export const defaultHandlers: CommandHandlers = {
   update_settings: (s, { update }) => {
     if (s.settings === null) throw commandError("IPC_INTERNAL", "no settings loaded");
     checkSettingsGroup(update.group, update.value);
+    if (update.group === "online") checkOnlineUpdate(s, update.value);
     s.settings = { ...s.settings, [update.group]: update.value };
     return s.settings;
   },
@@ -106,6 +108,7 @@ export const defaultHandlers: CommandHandlers = {
   ...folderTreeHandlers,
   ...lyricsHandlers,
   ...onlineInfoHandlers,
+  ...onlineAccessHandlers,
   ...playbackAudioHandlers,
   ...backupHandlers,
   ...themeHandlers,

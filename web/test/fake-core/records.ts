@@ -26,6 +26,7 @@ import type {
   TimersState,
 } from "../../ipc/generated/wire-types";
 import type { FakeUpdater } from "./updater";
+import { emptyOnlineAccess, type FakeOnlineAccess } from "./online-access";
 
 export interface FakeState {
   appInfo: AppInfoDto;
@@ -71,6 +72,9 @@ export interface FakeState {
   themes: FakeThemes;
   /** The albums' cover choices and the artists' online information (nothing stored by default). */
   onlineInfo: FakeOnlineInfo;
+  /** Online access: the status's offline flag and cache counts, the scripted confirmations, the
+   * system-wide shortcuts' support and failures. */
+  onlineAccess: FakeOnlineAccess;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
   /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
@@ -134,6 +138,7 @@ export function defaultFakeState(): FakeState {
     backups: emptyBackups(),
     themes: emptyThemes(),
     onlineInfo: emptyOnlineInfo(),
+    onlineAccess: emptyOnlineAccess(),
     outbox: [],
     analysis: { nextId: 1, open: [] },
     updater: null,
