@@ -157,9 +157,11 @@ function screensOf(genres, years, albumId, artistId, rootId, bigPlaylistId) {
       ],
     },
     {
-      // The kept profile's 10,000-item playlist (ensureBigPlaylist), opened from its sidebar row.
+      // The kept profile's 10,000-item playlist (ensureBigPlaylist), opened by its address: the
+      // kept profile holds the palette row's 1,000 playlists too, so its sidebar row may not be
+      // drawn.
       name: "Playlist",
-      link: `[data-zuno="sidebar-playlists"] [data-zuno="sidebar-playlist-entry"][data-playlist-id="${bigPlaylistId}"]`,
+      path: `/playlists/${bigPlaylistId}`,
       first: '[data-zuno="playlist-detail"] [data-zuno-part="back"]',
       content: '[data-zuno="playlist-detail"] [data-zuno="playlist-item-row"]',
       commands: [["playlist_items", { id: bigPlaylistId, offset: 0, limit: 200 }]],
