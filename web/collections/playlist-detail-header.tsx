@@ -22,7 +22,8 @@ import { PlaylistDescriptionDialog } from "./playlist-description-dialog";
 import { usePlaylistFileActions } from "./playlist-file-actions";
 import { playlistSource } from "./playlist-items";
 import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
-import { openSmartRulesEditor, useSmartRefresh } from "./smart-playlist-link";
+import { useSmartPlaylistActions } from "./smart-playlist-actions";
+import { openSmartRulesEditor } from "./smart-playlist-link";
 import { SmartRulesSummary } from "./smart-rules-summary";
 
 export const queuedToastMs = 2500;
@@ -51,7 +52,7 @@ export function PlaylistDetailHeader({ playlist }: { playlist: PlaylistDto }) {
   const navigate = useNavigate();
   const actions = usePlaylistActions();
   const files = usePlaylistFileActions();
-  const refresh = useSmartRefresh();
+  const { refresh } = useSmartPlaylistActions();
   const [busy, setBusy] = useState(false);
   const running = useRef(false);
   const [naming, setNaming] = useState<Naming | null>(null);

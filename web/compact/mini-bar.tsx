@@ -6,7 +6,7 @@ import { MiniControls } from "./mini-controls";
 import { MiniCover } from "./mini-cover";
 import { MiniPlayerFrame } from "./mini-player-frame";
 import { MiniProgress } from "./mini-progress";
-import { MiniSpectrum } from "./mini-spectrum";
+import { MiniSpectrum } from "./mini-bars";
 import { MiniTrackInfo } from "./mini-track-info";
 import { MiniWindowButtons } from "./mini-window-buttons";
 import { revealOnHoverOrFocus } from "./reveal";

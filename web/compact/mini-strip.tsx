@@ -7,7 +7,7 @@ import { MiniControls } from "./mini-controls";
 import { MiniCover } from "./mini-cover";
 import { MiniPlayerFrame } from "./mini-player-frame";
 import { MiniProgressLine } from "./mini-progress-line";
-import { MiniSpectrum } from "./mini-spectrum";
+import { MiniSpectrum } from "./mini-bars";
 import { MiniWindowButtons } from "./mini-window-buttons";
 import { useCompactPlayerData } from "./use-compact-player-data";
 
