@@ -145,7 +145,8 @@ struct NotificationRig {
     std::shared_ptr<zuno::core::playback::TrackNotificationSurface> surface;
     std::vector<std::int64_t> tracks;  // 300, spread over the library
     std::mutex mutex;
-    std::function<void()> waiting;  // the task whose wait has not ended
+    std::function<void()> waiting;             // the task whose wait has not ended
+    zuno::testing::ReceivedNotification last;  // what the server had in the last round
 
     // With `with_cover`, every picked track has one stored cover whose thumbnail exists (as
     // after the first play); without, the picked tracks have none.
@@ -221,8 +222,8 @@ struct NotificationRig {
         if (!task || !host.runtime().post(std::move(task)) || !server.wait_for_received(1, 10s)) {
             return std::nullopt;
         }
-        const auto received = server.take();
-        return std::chrono::duration<double, std::milli>(received.front().at - end_of_wait).count();
+        last = server.take().front();
+        return std::chrono::duration<double, std::milli>(last.at - end_of_wait).count();
     }
 };
 
@@ -241,6 +242,10 @@ void BM_NotificationAfterWait(benchmark::State& state) {
     // Untimed: the first call sets up libnotify's proxy and the cover's thumbnail.
     if (!rig->round(rig->tracks.back())) {
         state.SkipWithError("no notification reached the server");
+        return;
+    }
+    if (rig->last.hints.contains("image-path") != (state.range(0) != 0)) {
+        state.SkipWithError("the notification's icon is not what the row measures");
         return;
     }
     zuno::bench::LoadPercentiles times;
