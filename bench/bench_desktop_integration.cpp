@@ -239,6 +239,10 @@ void BM_NotificationAfterWait(benchmark::State& state) {
         state.SkipWithError("no session bus, or another notification server holds the name");
         return;
     }
+    if (rig->tracks.empty()) {
+        state.SkipWithError("the library has no tracks to pick");
+        return;
+    }
     // Untimed: the first call sets up libnotify's proxy and the cover's thumbnail.
     if (!rig->round(rig->tracks.back())) {
         state.SkipWithError("no notification reached the server");
