@@ -536,11 +536,57 @@ def case_theme_safe_mode(program):
             fail("user stylesheet state in safe mode %r" % css)
 
 
+NO_TRAY = "No system tray; close to tray and start hidden are off"
+
+
+def read_text(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def case_launch_at_login(program):
+    """A start leaves an existing launch-at-login entry as it stands while launchAtLogin is off,
+    and with the setting on writes a deleted entry again, for the program's own path."""
+    with tempfile.TemporaryDirectory() as home:
+        env = base_env(home)  # no XDG_CONFIG_HOME: the entry goes under ~/.config
+        env["ZUNO_E2E_PAGE"] = "ready"
+        first_run(program, env, home)
+        entry = os.path.join(home, ".config/autostart/zuno.desktop")
+        os.makedirs(os.path.dirname(entry), exist_ok=True)
+        own = "[Desktop Entry]\nType=Application\nName=Zuno\nExec=zuno --quiet\n"
+        with open(entry, "w", encoding="utf-8") as f:
+            f.write(own)
+
+        earlier = messages(home).count(NO_TRAY)
+        proc = start(program, env)
+        # No panel on this bus: the tray step, which follows the launch-at-login step, warns.
+        wait_for(lambda: messages(home).count(NO_TRAY) > earlier, 30,
+                 "the start's tray step, after its launch-at-login step")
+        if stop(proc) != 0:
+            fail("bad exit code of the run with launchAtLogin off")
+        kept = read_text(entry) if os.path.isfile(entry) else None
+        if kept != own:
+            fail("a start with launchAtLogin off changed the entry: %r" % kept)
+
+        store_settings(home, "general", {"launchAtLogin": True})
+        os.remove(entry)
+        proc = start(program, env)
+        wait_for(lambda: os.path.isfile(entry), 30, "the entry written again at the start")
+        if stop(proc) != 0:
+            fail("bad exit code of the run with launchAtLogin on")
+        # The build tree's path holds no character the entry would quote.
+        expected = ("[Desktop Entry]\nType=Application\nName=Zuno\nExec=%s\nTerminal=false\n"
+                    % os.path.realpath(program))
+        if read_text(entry) != expected:
+            fail("the written entry %r, expected %r" % (read_text(entry), expected))
+
+
 CASES = {"ready": case_ready, "silent": case_silent, "hung_engine": case_hung_engine,
          "corrupt_db": case_corrupt_db, "settings": case_settings,
          "corrupt_db_sigterm": case_corrupt_db_sigterm, "readonly_db": case_readonly_db,
          "theme_first_frame": case_theme_first_frame, "theme_stored": case_theme_stored,
-         "theme_safe_mode": case_theme_safe_mode, "registry_faults": case_registry_faults}
+         "theme_safe_mode": case_theme_safe_mode, "registry_faults": case_registry_faults,
+         "launch_at_login": case_launch_at_login}
 NO_DISPLAY_CASES = ["corrupt_db", "readonly_db", "registry_faults"]
 
 

@@ -359,9 +359,9 @@ void app_setup(RunContext& run) {
         windowing::apply_window_frame_theme(run.handle, *run.state->settings->snapshot(),
                                             run.state->folders->themes);
     }
-    // Switched on only: an entry that exists while the setting is off survives the start.
-    if (run.state->settings && run.state->settings->snapshot()->general.launch_at_login) {
-        integration::autostart::apply_launch_at_login(run.handle, true);
+    if (run.state->settings) {
+        integration::autostart::apply_launch_at_login_at_start(
+            run.handle, run.state->settings->snapshot()->general);
     }
     integration::tray::setup_tray(run.handle, *run.main);
     install_track_notifications(run);

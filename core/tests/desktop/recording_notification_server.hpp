@@ -1,9 +1,11 @@
 #pragma once
 // A notification server for tests, on the session bus of the test run: owns
 // org.freedesktop.Notifications on a thread of its own, answers the capabilities it is given,
-// and records each Notify call (or answers it with an error when told to).
+// and records each Notify call with the time it arrived (or answers it with an error when told
+// to).
 #include <gio/gio.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -17,6 +19,7 @@ namespace zuno::testing {
 struct ReceivedNotification {
     std::string app_name, summary, body;
     std::map<std::string, std::string> hints;  // each hint's value printed as GVariant text
+    std::chrono::steady_clock::time_point at;  // when the call reached the server
 };
 
 class RecordingNotificationServer {
@@ -48,6 +51,11 @@ class RecordingNotificationServer {
     std::vector<ReceivedNotification> take() {
         const std::lock_guard lock(mutex_);
         return std::exchange(received_, {});
+    }
+    // Waits, at most `limit`, until `count` calls are recorded since the last `take`.
+    bool wait_for_received(std::size_t count, std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return received_.size() >= count; });
     }
 
   private:
@@ -132,6 +140,7 @@ class RecordingNotificationServer {
     static void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                         const gchar* method, GVariant* parameters,
                         GDBusMethodInvocation* invocation, gpointer self) {
+        const auto arrived = std::chrono::steady_clock::now();
         auto& server = *static_cast<RecordingNotificationServer*>(self);
         const std::string_view name(method);
         const std::lock_guard lock(server.mutex_);
@@ -158,7 +167,7 @@ class RecordingNotificationServer {
             GVariantIter* hints = nullptr;
             g_variant_get(parameters, "(&su&s&s&sasa{sv}i)", &app, &replaces, &icon, &summary,
                           &body, &actions, &hints, &timeout);
-            ReceivedNotification received{app, summary, body, {}};
+            ReceivedNotification received{app, summary, body, {}, arrived};
             const gchar* key = nullptr;
             GVariant* value = nullptr;
             while (g_variant_iter_next(hints, "{&sv}", &key, &value)) {
@@ -170,6 +179,7 @@ class RecordingNotificationServer {
             g_variant_iter_free(actions);
             g_variant_iter_free(hints);
             server.received_.push_back(std::move(received));
+            server.changed_.notify_all();
             g_dbus_method_invocation_return_value(
                 invocation, g_variant_new("(u)", static_cast<guint32>(server.received_.size())));
         } else {

@@ -22,4 +22,11 @@ void apply_launch_at_login(const ipc::AppHandle& app, bool wanted) {
     }
 }
 
+void apply_launch_at_login_at_start(const ipc::AppHandle& app,
+                                    const domain::GeneralSettings& general) {
+    if (general.launch_at_login) {
+        apply_launch_at_login(app, true);
+    }
+}
+
 }  // namespace zuno::core::integration::autostart

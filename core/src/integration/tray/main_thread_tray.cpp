@@ -1,49 +1,15 @@
 #include "zuno/core/integration/tray/main_thread_tray.hpp"
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "zuno/core/runtime/main_thread_call.hpp"
+
 namespace zuno::core::integration::tray {
 namespace {
 
-constexpr std::string_view kTrayLoopEnded = "the main loop has ended";
-
-// One row call waiting for its answer; a task dropped without running (the loop stopped)
-// answers with the loop's end when its last copy goes.
-class PendingRowCall {
-  public:
-    void answer(TrayResult result) {
-        const std::lock_guard lock(mutex_);
-        if (!result_) {
-            result_.emplace(std::move(result));
-        }
-        answered_.notify_all();
-    }
-    TrayResult wait() {
-        std::unique_lock lock(mutex_);
-        answered_.wait(lock, [&] { return result_.has_value(); });
-        return std::move(*result_);
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable answered_;
-    std::optional<TrayResult> result_;
-};
-
-class DroppedRowAnswer {
-  public:
-    explicit DroppedRowAnswer(std::shared_ptr<PendingRowCall> call) : call_(std::move(call)) {}
-    DroppedRowAnswer(const DroppedRowAnswer&) = delete;
-    DroppedRowAnswer& operator=(const DroppedRowAnswer&) = delete;
-    ~DroppedRowAnswer() { call_->answer(std::unexpected(std::string(kTrayLoopEnded))); }
-
-  private:
-    std::shared_ptr<PendingRowCall> call_;
-};
+const TrayResult kTrayLoopEnded = std::unexpected(std::string("the main loop has ended"));
 
 class MainThreadTray final : public TrayBackend {
   public:
@@ -78,20 +44,9 @@ class MainThreadTray final : public TrayBackend {
   private:
     template <class F>
     TrayResult run(F call) {
-        if (main_.is_main_thread()) {
-            return call(*inner_);
-        }
-        auto pending = std::make_shared<PendingRowCall>();
-        auto dropped = std::make_shared<DroppedRowAnswer>(pending);
-        const bool queued =
-            main_.run_on_main([inner = inner_, pending, dropped, call = std::move(call)]() mutable {
-                pending->answer(call(*inner));
-            });
-        dropped.reset();
-        if (!queued) {
-            return std::unexpected(std::string(kTrayLoopEnded));
-        }
-        return pending->wait();
+        return runtime::call_on_main<TrayResult>(
+            main_, [inner = inner_, call = std::move(call)]() mutable { return call(*inner); },
+            kTrayLoopEnded);
     }
 
     std::shared_ptr<TrayBackend> inner_;

@@ -1,6 +1,9 @@
 // The launch-at-login entry in a temporary configuration folder: switching it on and off, what
-// counts as enabled, the failures that leave a WARN line, and the Exec line's quoting.
+// counts as enabled, what a start changes, the failures that leave a WARN line, and the Exec
+// line's quoting.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/commands/settings/program_settings_appliers.hpp"
@@ -104,6 +107,58 @@ TEST_F(LaunchAtLogin, WithTheSettingOffASettingsSaveRemovesAnEntryLeftInPlace) {
     ipc::AppState state;
     domain::Settings settings;  // launchAtLogin off; some other group changed
     settings.general.notify_on_track_change = true;
+    for (const auto& step : program_settings_appliers(state, window_apply_parts(host_.app()))) {
+        step.apply(settings);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(LaunchAtLogin, AStartWritesTheEntryOnlyWithTheSettingOn) {
+    const std::string ours =
+        "[Desktop Entry]\nType=Application\nName=Zuno\nExec=/opt/zuno/zuno\nTerminal=false\n";
+    const std::string own = "[Desktop Entry]\nType=Application\nExec=/opt/zuno/zuno --quiet\n";
+    const std::string hidden = "[Desktop Entry]\nHidden=true\n";
+    struct Case {
+        const char* why;
+        bool setting;
+        std::optional<std::string> before, after;
+    };
+    const Case cases[] = {
+        {"off: an entry the user made stays as it is", false, own, own},
+        {"off: a switched-off entry stays", false, hidden, hidden},
+        {"off: no entry, none written", false, std::nullopt, std::nullopt},
+        {"on: an entry deleted outside comes back", true, std::nullopt, ours},
+        {"on: an entry in place is left byte for byte", true, own, own},
+        {"on: a switched-off entry is written again", true, hidden, ours},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove_all(file().parent_path());
+        if (c.before) {
+            std::filesystem::create_directories(file().parent_path());
+            write_file(file(), *c.before);
+        }
+        domain::GeneralSettings general;
+        general.launch_at_login = c.setting;
+        zuno::testing::ScopedRecordingSink sink;
+        apply_launch_at_login_at_start(host_.app(), general);
+        EXPECT_TRUE(warnings(*sink).empty());
+        if (c.after) {
+            EXPECT_EQ(read_file(file()), *c.after);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file()));
+        }
+    }
+}
+
+TEST_F(LaunchAtLogin, WithTheSettingOffAStartKeepsTheEntryAndASettingsSaveRemovesIt) {
+    apply_launch_at_login(host_.app(), true);
+    const auto before = read_file(file());
+    domain::Settings settings;  // launchAtLogin off
+    apply_launch_at_login_at_start(host_.app(), settings.general);
+    EXPECT_EQ(read_file(file()), before);
+    ipc::AppState state;
+    settings.general.notify_on_track_change = true;  // a save that changes another setting
     for (const auto& step : program_settings_appliers(state, window_apply_parts(host_.app()))) {
         step.apply(settings);
     }
