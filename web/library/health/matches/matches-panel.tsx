@@ -2,7 +2,7 @@
 // privacy note), the background lookups, the switch between the three kinds of matches and the
 // review list of the chosen kind in pages. The kind is held by the health screen. Every poll
 // belongs to this panel, so leaving the tab stops them.
-import { useInfiniteQuery, useQuery } from "@tanstack/react-query";
+import { useInfiniteQuery, useQuery, type UseQueryResult } from "@tanstack/react-query";
 import { FingerprintPattern } from "lucide-react";
 import { useCallback, useId, useMemo, useRef } from "react";
 
@@ -36,10 +36,9 @@ function RunState({ status }: { status: MatchStatusDto }) {
   );
 }
 
-function RunSection() {
+function RunSection({ status }: { status: UseQueryResult<MatchStatusDto> }) {
   const t = useTranslator(prefix);
   const noteId = useId();
-  const status = useQuery(matchStatusOptions(true));
   const { start, stop } = useMatchRun();
   const data = status.data;
   const unavailable = data !== undefined && !data.available;
@@ -125,17 +124,26 @@ function ReviewList({ kind, running, onAnswered }: { kind: MatchReviewKind; runn
   );
 }
 
+// Drawn inside the tab's panel, which is there only while the tab is shown: so are its polls.
+function MatchesContent({ kind, onKind, onAnswered }: { kind: MatchReviewKind; onKind: (kind: MatchReviewKind) => void; onAnswered: () => void }) {
+  const status = useQuery(matchStatusOptions(true));
+  return (
+    <>
+      <RunSection status={status} />
+      <BackgroundLookupsPanel />
+      <KindSwitch kind={kind} onKind={onKind} status={status.data} />
+      <ReviewList kind={kind} running={status.data?.running === true} onAnswered={onAnswered} />
+    </>
+  );
+}
+
 export function MatchesPanel({ kind, onKind }: { kind: MatchReviewKind; onKind: (kind: MatchReviewKind) => void }) {
   const t = useTranslator(prefix);
   const panel = useRef<HTMLDivElement>(null);
   const focusPanel = useCallback(() => panel.current?.closest<HTMLElement>('[role="tabpanel"]')?.focus(), []);
-  const status = useQuery(matchStatusOptions(true));
   return (
     <HealthPanel tab="matches" description={t("description")} panelRef={panel}>
-      <RunSection />
-      <BackgroundLookupsPanel />
-      <KindSwitch kind={kind} onKind={onKind} status={status.data} />
-      <ReviewList kind={kind} running={status.data?.running === true} onAnswered={focusPanel} />
+      <MatchesContent kind={kind} onKind={onKind} onAnswered={focusPanel} />
     </HealthPanel>
   );
 }
