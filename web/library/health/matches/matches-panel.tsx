@@ -2,13 +2,15 @@
 // privacy note), the background lookups, the switch between the three kinds of matches and the
 // review list of the chosen kind in pages. The kind is held by the health screen. Every poll
 // belongs to this panel, so leaving the tab stops them.
-import { useInfiniteQuery, useQuery, type UseQueryResult } from "@tanstack/react-query";
+import { useInfiniteQuery, useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { FingerprintPattern } from "lucide-react";
-import { useCallback, useId, useMemo, useRef } from "react";
+import { useCallback, useEffect, useId, useMemo, useRef } from "react";
 
 import { formatNumber } from "../../../i18n/formatters";
 import { useTranslator } from "../../../i18n/translate";
 import { QueryBoundary } from "../../../ipc/query-boundary";
+import { queryKeys } from "../../../ipc/query-keys";
+import { useSettings } from "../../../ipc/settings-query";
 import { Button } from "../../../ui/button";
 import { EmptyState } from "../../../ui/empty-state";
 import { Skeleton } from "../../../ui/skeleton";
@@ -124,9 +126,27 @@ function ReviewList({ kind, running, onAnswered }: { kind: MatchReviewKind; runn
   );
 }
 
+/**
+ * Whether matching is available and what the lookups may do follow the `online` settings: when
+ * the group changes (here or in Settings), both states are read again at once rather than at the
+ * next slow poll.
+ */
+function useStatusFollowsOnlineSettings() {
+  const client = useQueryClient();
+  const online = useSettings().data?.online;
+  const seen = useRef(online);
+  useEffect(() => {
+    if (seen.current === online) return;
+    seen.current = online;
+    void client.invalidateQueries({ queryKey: queryKeys.library.matchesStatus() });
+    void client.invalidateQueries({ queryKey: queryKeys.library.enrichStatus() });
+  }, [client, online]);
+}
+
 // Drawn inside the tab's panel, which is there only while the tab is shown: so are its polls.
 function MatchesContent({ kind, onKind, onAnswered }: { kind: MatchReviewKind; onKind: (kind: MatchReviewKind) => void; onAnswered: () => void }) {
   const status = useQuery(matchStatusOptions(true));
+  useStatusFollowsOnlineSettings();
   return (
     <>
       <RunSection status={status} />

@@ -81,6 +81,22 @@ test("matching unavailable: Find matches is disabled and described by the note; 
   await expect(lookups.locator("[data-feature]")).toHaveText(["Tag matchingOff in Settings", "Artist informationOff in Settings", "Album coversOff in Settings", "LyricsOff in Settings"]);
 });
 
+test("a change of the online settings reads the match status again at once: Find matches is enabled", async ({ page, fake, product }) => {
+  await open(page, fake, product, { status: fakeMatchStatus({ available: false, untried: 24 }) }, { online: { tagMatching: false } });
+  const start = page.getByRole("button", { name: "Find matches" });
+  await expect(start).toBeDisabled();
+  const statusAsked = await count(fake, "online_match_status");
+  await page.evaluate(() => {
+    const state = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state;
+    state.settings = { ...state.settings!, online: { ...state.settings!.online, tagMatching: true } };
+    state.matches.status = { ...state.matches.status, available: true };
+  });
+  await fake.emit("settings:changed", { group: "online" });
+  await expect(start).toBeEnabled();
+  await expect(start).not.toHaveAttribute("aria-describedby");
+  expect(await count(fake, "online_match_status")).toBe(statusAsked + 1);
+});
+
 test("a running run: the status every 1,500 ms and the review every 4,000 ms, nothing once the tab is left; Stop stops it", async ({ page, fake, product }) => {
   await page.clock.install();
   await open(page, fake, product, {
