@@ -15,7 +15,7 @@ import { emptyLyrics, fakeTrackLyrics, type FakeLyrics } from "./lyrics";
 import { emptyBackups, emptyRestoreReport, scriptedPreview, type FakeBackups } from "./backups";
 import { emptyThemes, fakeUserCssSnapshot, type FakeThemes } from "./themes";
 import { emptyOnlineInfo, type FakeOnlineInfo } from "./online-info";
-import { emptyMatches, fakeCandidate, fakeEnrichStatus, fakeMatchStatus, fakeReviewRow, type FakeMatches } from "./online-matches";
+import { emptyMatches, type FakeMatches } from "./online-matches";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -192,7 +192,4 @@ export const recordSamples = {
   UserCssSnapshot: (s: FakeState) => fakeUserCssSnapshot(s),
   UserCssFile: () => ({ status: "ok", text: "body {}" }),
   CoverAccentDto: () => ({ light: "#b4532a", dark: "#e08a5c" }),
-  MatchStatusDto: () => fakeMatchStatus({ available: true, untried: 1250 }),
-  MatchReviewDto: () => fakeReviewRow(7, [fakeCandidate("5b11f4ce-a62d-471e-81fc-a69a8278c7da", 0.9)]),
-  EnrichStatusDto: () => fakeEnrichStatus("working"),
 } as const;

@@ -113,7 +113,8 @@ export const MatchRow = memo(function MatchRow({ song, kind, onAnswered }: { son
   const title = song.title.trim() === "" ? t("untitled") : song.title;
   const details = songDetails(song);
   return (
-    <li data-zuno-part="match-row" className="flex flex-col gap-2 rounded-md border border-border bg-card p-3 text-card-foreground">
+    // A list of a thousand songs: those off screen are neither laid out nor painted until scrolled to.
+    <li data-zuno-part="match-row" className="flex flex-col gap-2 rounded-md border border-border bg-card p-3 text-card-foreground [contain-intrinsic-size:auto_24rem] [content-visibility:auto]">
       <div className="flex min-w-0 flex-col gap-0.5">
         <span title={title} className="truncate font-medium">
           {title}
