@@ -7,7 +7,7 @@
 // lyrics views draw a playing song's lines, import a file, and the lyrics editor types, taps along
 // with the song, saves, exports, deletes with Undo and imports; online lyrics stay off. The
 // Matches tab shows the core's untried count with "Find matches" off while online access is off,
-// and on once online access (said yes to in the scripted dialog) and Tag matching are on; no step
+// and on once online access (agreed to in the scripted dialog) and Tag matching are on; no step
 // starts a run, so nothing reaches the network.
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -253,9 +253,10 @@ describe("the Time Machine and the Library health screen in the program", () => 
       expect(await client.executeScript(`return document.querySelector(arguments[0]).disabled`, [`${lookups} [data-zuno-part="enrich-toggle"]`])).toBe(true);
     });
 
-    it('online access said yes to and Tag matching on: "Find matches" is enabled without its note (not pressed); online goes off again', async () => {
+    it('online access agreed to and Tag matching on: "Find matches" is enabled without its note (not pressed); online goes off again', async () => {
       const client = page();
-      profile.answerDialogs(["yes"]);
+      // The confirmation's OK.
+      profile.answerDialogs(["ok"]);
       expect(await invoke(client, "online_enable")).toBe(true);
       const settings = await invoke(client, "get_settings");
       await invoke(client, "update_settings", { update: { group: "online", value: { ...settings.online, enabled: true, tagMatching: true } } });

@@ -1,7 +1,9 @@
 // The Matches tab's commands and queries: the match status, the review list in pages, and the
 // background lookups' status. The polling intervals belong to the observers of the shown tab
 // (`polled`): the screen's badge reads the same status without polling, so leaving the tab stops
-// every poll. Status failures are shown in place, so the shared report stays quiet about them.
+// every poll. Each is read again when it is shown (a run or the lookups may have moved on while
+// another tab or screen was open). Status failures are shown in place, so the shared report
+// stays quiet about them.
 import { infiniteQueryOptions, queryOptions } from "@tanstack/react-query";
 
 import { callCommand } from "../../../ipc/call-command";
@@ -30,6 +32,7 @@ export const matchStatusOptions = (polled = false) =>
   queryOptions({
     queryKey: queryKeys.library.matchesStatus(),
     queryFn: matchApi.status,
+    refetchOnMount: "always",
     retry: false,
     meta: { suppressErrorToast: true },
     refetchInterval: polled ? (query: { state: { data?: MatchStatusDto } }) => (query.state.data?.running ? matchPollMs.statusRunning : matchPollMs.statusIdle) : false,
@@ -41,6 +44,7 @@ export const matchReviewOptions = (kind: MatchReviewKind, running: boolean) =>
     queryFn: ({ pageParam }) => matchApi.review(kind, pageParam),
     initialPageParam: 0,
     getNextPageParam: (last, pages) => (hasNextReviewPage(last) ? nextReviewOffset(pages) : undefined),
+    refetchOnMount: "always",
     meta: { suppressErrorToast: true },
     refetchInterval: running ? matchPollMs.reviewRunning : false,
   });
@@ -49,6 +53,7 @@ export const enrichStatusOptions = () =>
   queryOptions({
     queryKey: queryKeys.library.enrichStatus(),
     queryFn: matchApi.enrichStatus,
+    refetchOnMount: "always",
     retry: false,
     meta: { suppressErrorToast: true },
     refetchInterval: (query: { state: { data?: EnrichStatusDto } }) => (query.state.data?.phase === "working" ? matchPollMs.enrichWorking : matchPollMs.enrichIdle),

@@ -37,7 +37,7 @@ const count = async (fake: FakeCoreControl, command: string) => (await fake.args
 const pendingSongs = (n: number, first = 1) =>
   Array.from({ length: n }, (_, i) => fakeReviewRow(first + i, [fakeCandidate(`mb-${first + i}`, 0.8, { title: `Song ${first + i}` })], { title: `Song ${first + i}` }));
 
-test("the tab counts the pending matches, and the kind chosen stays after a visit to Folders", async ({ page, fake, product }) => {
+test("the tab counts the pending matches; the kind chosen stays after a visit to Folders, and the state is read again", async ({ page, fake, product }) => {
   await open(page, fake, product, {
     status: fakeMatchStatus({ available: true, pending: 3, accepted: 5, auto: 2, untried: 12 }),
     review: { pending: pendingSongs(3), auto: [fakeReviewRow(40, [fakeCandidate("mb-auto", 0.97, { accepted: true })], { title: "Taken on its own" })], confirmed: [] },
@@ -52,7 +52,12 @@ test("the tab counts the pending matches, and the kind chosen stays after a visi
   await kinds.nth(1).click();
   await expect(songs(page)).toHaveText([/Taken on its own/]);
   await tab(page, "Folders").click();
+  // Meanwhile the core moved on: the tab reads its state again when it is shown.
+  await page.evaluate(() => {
+    (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state.matches.status.untried = 13;
+  });
   await tab(page, "Matches").click();
+  await expect(stateLine(page)).toHaveText("13 tracks to look up.");
   await expect(kinds.nth(1)).toHaveAttribute("aria-pressed", "true");
   await expect(songs(page)).toHaveText([/Taken on its own/]);
   expect((await fake.argsOf("online_match_review")).map((args) => args.kind)).not.toContain("confirmed");
