@@ -6,7 +6,9 @@
 # 20 arrivals from another screen: p50 and p95 from the click to the first frame with its header
 # or skeleton and to the first frame with content, beside its core command alone, with the load
 # average; the Playlist row opens a 10,000-item playlist (made once in the kept profile) from its
-# sidebar row, goal: its first rows drawn at p95 at most 150 ms. Goals: first paint p95 at most 150 ms; content no later than the command plus 50 ms.
+# sidebar row, goal: its first rows drawn at p95 at most 150 ms; the Matches row opens the health
+# screen on its Matches tab, goal: first paint p95 at most 150 ms, content at most 50 ms after
+# online_match_status and the first review page have answered. Goals: first paint p95 at most 150 ms; content no later than the command plus 50 ms.
 # Then queries typed into the Search screen: the drawn preview no later than its slowest core
 # call plus 50 ms after the box's pause, with no frame gap above 50 ms; the Liked screen's albums
 # are read with 5,000 of them liked (made once in the kept profile). The History screen reads

@@ -5,14 +5,17 @@
 // of 2, as many as library_health_report counts; the deleted file shows on Missing, Forget hides
 // it and Undo brings it back; "Locate…" answered with another album's folder finds nothing. The
 // lyrics views draw a playing song's lines, import a file, and the lyrics editor types, taps along
-// with the song, saves, exports, deletes with Undo and imports; online lyrics stay off.
+// with the song, saves, exports, deletes with Undo and imports; online lyrics stay off. The
+// Matches tab shows the core's untried count with "Find matches" off while online access is off,
+// and on once online access (agreed to in the scripted dialog) and Tag matching are on; no step
+// starts a run, so nothing reaches the network.
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { makeFixtureLibrary } from "./support/fixtures.js";
-import { clickUnobscured, element, invoke, waitForPage } from "./support/page.js";
+import { clickUnobscured, element, goTo, invoke, waitForPage } from "./support/page.js";
 import { startProgram } from "./support/program.js";
 import { waitFor } from "./support/processes.js";
 import { programSuite } from "./support/suite.js";
@@ -215,6 +218,59 @@ describe("the Time Machine and the Library health screen in the program", () => 
     const after = await invoke(client, "library_health_report");
     expect(after.missing.rows.map((row) => row.path)).toEqual([lost.path]);
   });
+  describe("the Matches tab", () => {
+    const run = `${health} [data-zuno-part="matches-run"]`;
+    const lookups = `${health} [data-zuno-part="enrich"]`;
+    /** The Find matches button's state and the text of what describes it (null: nothing). */
+    const startButton = (client) =>
+      client.executeScript(
+        `const button = document.querySelector(arguments[0]);
+         if (!button) return null;
+         const note = button.getAttribute("aria-describedby");
+         return { disabled: button.disabled, note: note ? document.getElementById(note)?.textContent ?? "" : null };`,
+        [`${run} [data-zuno-part="matches-start"]`],
+      );
+    const idleLine = (untried) =>
+      untried === 0 ? "No tracks to look up." : untried === 1 ? "1 track to look up." : `${untried.toLocaleString("en")} tracks to look up.`;
+
+    it('with online off: "Find matches" disabled with its note, the untried count as the core says, nothing to review, the lookups off', async () => {
+      const client = page();
+      await goTo(client, "/health?tab=matches");
+      const status = await invoke(client, "online_match_status");
+      expect(status).toMatchObject({ available: false, running: false, pending: 0 });
+      expect(status.untried).toBeGreaterThan(0);
+      await waitFor(async () => (await texts(client, `${run} [data-zuno-part="matches-state"]`))[0] === idleLine(status.untried) || null, 15_000, "the untried count", 200);
+      expect(await startButton(client)).toEqual({ disabled: true, note: "Turn on online access and Tag matching in Settings → Online to look tracks up." });
+      await waitFor(async () => (await texts(client, `${health} [data-zuno="empty-state"] [data-zuno-part="title"]`)).includes("Nothing to review") || null, 15_000, "the empty review", 200);
+      const state = await waitFor(
+        () => client.executeScript(`const line = document.querySelector(arguments[0]); return line ? { phase: line.dataset.state, text: line.textContent } : null;`, [`${lookups} [data-zuno-part="enrich-state"]`]),
+        15_000,
+        "the background lookups' state",
+        200,
+      );
+      expect(state.phase).toBe((await invoke(client, "enrich_status")).phase);
+      expect(state.text).toMatch(/^Off: /);
+      expect(await client.executeScript(`return document.querySelector(arguments[0]).disabled`, [`${lookups} [data-zuno-part="enrich-toggle"]`])).toBe(true);
+    });
+
+    it('online access agreed to and Tag matching on: "Find matches" is enabled without its note (not pressed); online goes off again', async () => {
+      const client = page();
+      // The confirmation's OK.
+      profile.answerDialogs(["ok"]);
+      expect(await invoke(client, "online_enable")).toBe(true);
+      const settings = await invoke(client, "get_settings");
+      await invoke(client, "update_settings", { update: { group: "online", value: { ...settings.online, enabled: true, tagMatching: true } } });
+      await waitFor(async () => ((await startButton(client))?.disabled === false ? true : null), 15_000, "Find matches to be enabled", 200);
+      expect(await startButton(client)).toEqual({ disabled: false, note: null });
+      expect((await invoke(client, "online_match_status")).running).toBe(false);
+      // Off again, as every other step of this file expects; no run was started.
+      const now = await invoke(client, "get_settings");
+      await invoke(client, "update_settings", { update: { group: "online", value: { ...now.online, enabled: false, tagMatching: false } } });
+      await waitFor(async () => ((await startButton(client))?.disabled === true ? true : null), 15_000, "Find matches to be disabled again", 200);
+      expect((await invoke(client, "online_match_status")).available).toBe(false);
+    });
+  });
+
   describe("the lyrics views", () => {
     /** @type {{ id: number, title: string, durationMs: number }} */
     let song;

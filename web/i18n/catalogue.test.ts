@@ -4,12 +4,12 @@ import { describe, expect, it } from "vitest";
 
 import { loadContract } from "../test/contract";
 import { buildCatalogue, catalogue, lookupText, textKeys } from "./catalogue";
+import { supportedLanguages } from "./languages";
 
 const manifest = readFileSync(fileURLToPath(new URL("./catalogue-keys.txt", import.meta.url)), "utf8")
   .split("\n")
   .filter((line) => line !== "");
 const enKeys = textKeys(catalogue.en).sort();
-const ptKeys = textKeys(catalogue["pt-BR"]).sort();
 
 const placeholders = (text: string) =>
   [...text.matchAll(/\{\{\s*([^{}\s,]+)\s*(?:,\s*([^{}\s]+)\s*)?\}\}/g)].map((m) => `${m[1]}${m[2] ? `,${m[2]}` : ""}`).sort();
@@ -44,11 +44,13 @@ describe("the key manifest", () => {
 });
 
 describe("the catalogue", () => {
-  it("has the same keys in both languages, every text non-empty", () => {
-    expect(ptKeys).toEqual(enKeys);
-    for (const tree of [catalogue.en, catalogue["pt-BR"]]) {
-      for (const key of enKeys) expect(lookupText(tree, key)?.trim(), key).not.toBe("");
-    }
+  // The whole catalogue: a key missing from one language, or one the list does not know, is named here.
+  it.each(supportedLanguages)("%s holds exactly the manifest's 2,941 keys, every text non-empty", (language) => {
+    const tree = catalogue[language];
+    const held = new Set(textKeys(tree));
+    const listed = new Set(manifest);
+    expect({ missing: manifest.filter((key) => !held.has(key)), unlisted: [...held].filter((key) => !listed.has(key)) }).toEqual({ missing: [], unlisted: [] });
+    expect(manifest.filter((key) => (lookupText(tree, key) ?? "").trim() === "")).toEqual([]);
   });
 
   it("uses the same placeholders in both languages; a _one form may leave its count out", () => {
@@ -73,81 +75,6 @@ describe("the catalogue", () => {
         expect(forms.filter((form) => !present.has(form)), base).toEqual([]);
       }
     }
-  });
-
-  // Groups whose every manifest key the catalogue already holds: a key dropped from one shows here.
-  it.each([
-    "components.album_cover",
-    "components.command_palette",
-    "components.dnd",
-    "components.now_playing",
-    "components.playlists",
-    "screens.album_detail",
-    "components.playlist_import",
-    "components.smart_playlist",
-    "components.labels",
-    "screens.albums",
-    "screens.artist_detail",
-    "screens.artists",
-    "screens.folders",
-    "screens.genres",
-    "screens.liked",
-    "screens.history",
-    "screens.playlists",
-    "screens.playlist_detail",
-    "screens.search",
-    "screens.years",
-    "screens.time_machine",
-    "screens.library_health.missing",
-    "screens.library_health.duplicates",
-    "screens.library_health.unreadable",
-    "screens.library_health.incomplete",
-    "screens.library_health.folders",
-    "screens.library_health.export",
-    "components.library_settings.backup",
-    "components.library_settings",
-    "components.playback_settings",
-    "components.playback_transition_settings",
-    "components.resume_on_start_settings",
-    "components.library_radio_settings",
-    "components.sleep_fade_settings",
-    "components.private_session_settings",
-    "components.output_device_settings",
-    "components.replay_gain_settings",
-    "components.equalizer_settings",
-    "components.user_css_settings",
-    "components.online_settings",
-    "components.lyrics_settings",
-    "components.shortcuts_settings",
-    "components.safe_mode_banner",
-    "components.about_settings",
-    "components.update_banner",
-    "components.lyrics",
-    "components.karaoke",
-    "components.no_lyrics_found",
-    "components.empty_lyrics",
-    "components.lyrics_editor",
-    "components.online_lyrics",
-    "components.visualizer_presets",
-    "components.mini_player_view",
-    "components.theme_selector",
-    "components.theme_builder",
-    "components.theme_import",
-    "components.theme_settings",
-    "components.color_field",
-    "constants.color_groups",
-    "components.font_settings",
-    "components.layout_settings",
-    "components.now_playing_visualizer_settings",
-    "components.visualizer_places_settings",
-    "components.visualizer_power_settings",
-    "components.vinyl_settings",
-    "components.background_settings",
-  ])("holds the whole group %s", (group) => {
-    const present = new Set(enKeys);
-    const wanted = manifest.filter((key) => key.startsWith(`${group}.`));
-    expect(wanted.length).toBeGreaterThan(0);
-    expect(wanted.filter((key) => !present.has(key))).toEqual([]);
   });
 
   it("has a text for exactly the core's error codes", () => {

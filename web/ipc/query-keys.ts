@@ -29,6 +29,7 @@ export const queryKeys = {
     backupInfo: () => ["library", "backup", "info"] as const,
     healthReport: () => ["library", "health", "report"] as const,
     enrichStatus: () => ["library", "enrich", "status"] as const,
+    matches: () => ["library", "matches"] as const,
     matchesStatus: () => ["library", "matches", "status"] as const,
     matchesReview: (filter: unknown) => ["library", "matches", "review", filter] as const,
   },

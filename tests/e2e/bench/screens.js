@@ -209,6 +209,20 @@ function screensOf(genres, years, albumId, artistId, rootId, bigPlaylistId) {
       contentGoal: true,
     },
     {
+      // The health screen opened on its Matches tab: the run's state, the background lookups and
+      // the first page of matches to review (or the empty state of a library with none).
+      name: "Matches",
+      path: `/health?tab=${encodeURIComponent(JSON.stringify("matches"))}`,
+      first: '[data-zuno="library-health"] [data-zuno="screen-header"]',
+      content: '[data-zuno="library-health"] [data-zuno-part="matches-list"], [data-zuno="library-health"] [data-zuno-part="matches"] [data-zuno="empty-state"]',
+      commands: [
+        ["library_health_report", {}],
+        ["online_match_status", {}],
+        ["online_match_review", { kind: "pending", offset: 0, limit: 20 }],
+      ],
+      goalMs: 150,
+    },
+    {
       // Over a queue of the whole library (playQueueOfLibrary, below).
       name: "Queue",
       path: "/queue",

@@ -10,20 +10,20 @@ const report = (missing: number, duplicates: number, issues: number, incomplete:
 });
 
 describe("the health tabs", () => {
-  it.each<[string, ReturnType<typeof report>, (number | null)[]]>([
-    ["nothing wrong: no badge anywhere", report(0, 0, 0, 0), [null, null, null, null, null]],
-    ["each tab counts its own list; Folders never has a badge", report(3, 12, 1, 2_500), [3, 12, 1, 2_500, null]],
-    ["only the tabs above 0 have one", report(0, 4, 0, 0), [null, 4, null, null, null]],
-  ])("%s", (_why, totals, badges) => {
-    expect(drawnHealthTabs.map((tab) => tabBadge(tab, totals))).toEqual(badges);
+  it.each<[string, ReturnType<typeof report>, number | undefined, (number | null)[]]>([
+    ["nothing wrong: no badge anywhere", report(0, 0, 0, 0), 0, [null, null, null, null, null, null]],
+    ["each tab counts its own list; Folders never has a badge", report(3, 12, 1, 2_500), 3, [3, 12, 1, 2_500, 3, null]],
+    ["only the tabs above 0 have one", report(0, 4, 0, 0), 0, [null, 4, null, null, null, null]],
+    ["no match status yet: no Matches badge", report(1, 0, 0, 0), undefined, [1, null, null, null, null, null]],
+  ])("%s", (_why, totals, pending, badges) => {
+    expect(drawnHealthTabs.map((tab) => tabBadge(tab, totals, pending))).toEqual(badges);
   });
 
   it.each<[string, string]>([
     ["missing", "missing"],
     ["duplicates", "duplicates"],
     ["folders", "folders"],
-    // The matches tab is not drawn yet: its address opens Missing, as an unknown tab does.
-    ["matches", "missing"],
+    ["matches", "matches"],
     ["bogus", "missing"],
     ["", "missing"],
   ])("tab=%j opens %s", (tab, opened) => {

@@ -2,11 +2,11 @@
 // count, the title of an unreadable file, a duplicate group's key and how many of its copies are
 // not listed.
 
-/** The tabs drawn today: the online matches tab joins them with its panel. */
-export const drawnHealthTabs = ["missing", "duplicates", "unreadable", "incomplete", "folders"] as const;
+/** The tabs, in their order. */
+export const drawnHealthTabs = ["missing", "duplicates", "unreadable", "incomplete", "matches", "folders"] as const;
 export type DrawnHealthTab = (typeof drawnHealthTabs)[number];
 
-/** The tab a search opens: a tab that is not drawn (or not known) opens Missing. */
+/** The tab a search opens: a tab that is not known opens Missing. */
 export function openedTab(tab: string): DrawnHealthTab {
   return (drawnHealthTabs as readonly string[]).includes(tab) ? (tab as DrawnHealthTab) : "missing";
 }
@@ -18,9 +18,20 @@ interface Totals {
   incomplete: { total: number };
 }
 
-/** The warning badge of a tab: its count when above 0; Folders never has one. */
-export function tabBadge(tab: DrawnHealthTab, report: Totals): number | null {
-  const count = tab === "missing" ? report.missing.total : tab === "duplicates" ? report.duplicates.total : tab === "unreadable" ? report.issues.total : tab === "incomplete" ? report.incomplete.total : 0;
+/**
+ * The warning badge of a tab: its count when above 0 (Matches counts the matches waiting for
+ * review, from the match status, none while it is unknown); Folders never has one.
+ */
+export function tabBadge(tab: DrawnHealthTab, report: Totals, pendingMatches: number | undefined): number | null {
+  const counts: Record<DrawnHealthTab, number> = {
+    missing: report.missing.total,
+    duplicates: report.duplicates.total,
+    unreadable: report.issues.total,
+    incomplete: report.incomplete.total,
+    matches: pendingMatches ?? 0,
+    folders: 0,
+  };
+  const count = counts[tab];
   return count > 0 ? count : null;
 }
 

@@ -1,11 +1,12 @@
 // The Library health screen: the core's health report in tabs (missing files, duplicates,
-// unreadable files, incomplete tags, the music folders), and the export of the ledger's file
-// list. The page never changes a file; every fix is a core command. The tab lives in the
-// address, each change replacing the history entry; the root reads the report again on every
-// library change while it is shown.
+// unreadable files, incomplete tags, the online matches, the music folders), and the export of
+// the ledger's file list. The page never changes a file; every fix is a core command. The tab
+// lives in the address, each change replacing the history entry; the root reads the report again
+// on every library change while it is shown. The kind of matches shown is held here, so it
+// survives a visit to another tab.
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
-import { useCallback } from "react";
+import { useCallback, useState } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -21,9 +22,11 @@ import { healthReportOptions } from "./health-api";
 import { HealthBadge } from "./health-badge";
 import { drawnHealthTabs, openedTab, tabBadge, type DrawnHealthTab } from "./health-rules";
 import { IncompletePanel } from "./incomplete-panel";
+import { matchStatusOptions } from "./matches/match-queries";
+import { MatchesPanel } from "./matches/matches-panel";
 import { MissingPanel } from "./missing-panel";
 import { UnreadablePanel } from "./unreadable-panel";
-import type { HealthReportDto } from "../../ipc/generated/wire-types";
+import type { HealthReportDto, MatchReviewKind } from "../../ipc/generated/wire-types";
 
 const healthRoute = getRouteApi("/health");
 
@@ -38,27 +41,34 @@ function HealthSkeleton({ label }: { label: string }) {
   );
 }
 
-function HealthTabs({ report, tab, onTab }: { report: HealthReportDto; tab: DrawnHealthTab; onTab: (tab: DrawnHealthTab) => void }) {
+interface MatchKindHold {
+  kind: MatchReviewKind;
+  onKind: (kind: MatchReviewKind) => void;
+}
+
+function HealthTabs({ report, tab, onTab, matches }: { report: HealthReportDto; tab: DrawnHealthTab; onTab: (tab: DrawnHealthTab) => void; matches: MatchKindHold }) {
   const t = useTranslator("screens.library_health");
+  // Read once for the badge; the Matches panel polls it while it is shown.
+  const pending = useQuery(matchStatusOptions()).data?.pending;
   return (
     <Tabs value={tab} onValueChange={(value) => onTab(openedTab(value))} variant="underline">
       <div data-zuno-part="tabs">
         <TabsList label={t("tabs_label")}>
           {drawnHealthTabs.map((value) => {
-            const count = tabBadge(value, report);
+            const count = tabBadge(value, report, pending);
             return (
               <TabsTrigger key={value} value={value} badge={count === null ? undefined : <HealthBadge tone="warning">{formatNumber(count)}</HealthBadge>}>
                 {t(`tabs.${value}`)}
               </TabsTrigger>
             );
           })}
-          {/* The online matches tab goes here, before Folders, with its own count. */}
         </TabsList>
       </div>
       <MissingPanel missing={report.missing} />
       <DuplicatesPanel duplicates={report.duplicates} />
       <UnreadablePanel issues={report.issues} />
       <IncompletePanel incomplete={report.incomplete} />
+      <MatchesPanel kind={matches.kind} onKind={matches.onKind} />
       <FoldersPanel roots={report.roots} />
     </Tabs>
   );
@@ -71,6 +81,7 @@ export function LibraryHealthScreen() {
   const report = useQuery(healthReportOptions());
   const writeTab = useCallback((next: DrawnHealthTab) => void navigate({ to: "/health", search: { tab: next }, replace: true }), [navigate]);
   const [tab, chooseTab] = useAddressState(openedTab(search.tab), writeTab);
+  const [kind, setKind] = useState<MatchReviewKind>("pending");
   return (
     <div data-zuno="library-health" className="flex h-full flex-col">
       <ScreenHeader title={t("title")} description={t("description")} actions={<ExportMenu />} />
@@ -83,7 +94,7 @@ export function LibraryHealthScreen() {
           onRetry={() => void report.refetch()}
           isRetrying={report.isFetching}
         >
-          {report.data && <HealthTabs report={report.data} tab={tab} onTab={chooseTab} />}
+          {report.data && <HealthTabs report={report.data} tab={tab} onTab={chooseTab} matches={{ kind, onKind: setKind }} />}
         </QueryBoundary>
       </div>
     </div>

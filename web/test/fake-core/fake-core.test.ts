@@ -4,6 +4,7 @@ import { loadContract } from "../contract";
 import { defaultHandlers } from "./handlers";
 import { defaultFakeState, recordSamples } from "./records";
 import { FakeCore } from "./fake-core";
+import { fakeCandidate, fakeEnrichStatus, fakeMatchStatus, fakeReviewRow } from "./online-matches";
 
 const keysOf = (value: unknown) => Object.keys(value as object).sort();
 
@@ -14,6 +15,23 @@ describe("the fake core against the core's contract", () => {
     const sample = contract.records[name];
     expect(sample, `the contract has no ${name} sample`).toBeDefined();
     expect(keysOf(pick(defaultFakeState()))).toEqual(keysOf(sample));
+  });
+
+  // The core's samples of these are lists of several states: each has the fake's key sets.
+  it.each<[string, unknown]>([
+    ["MatchStatusDto", fakeMatchStatus({ running: true })],
+    ["MatchReviewDto", fakeReviewRow(7, [fakeCandidate("mb", 0.9)])],
+    ["EnrichStatusDto", fakeEnrichStatus("working")],
+  ])("%s, each sample of the core's, has the fake's key sets", (name, fake) => {
+    const samples = contract.records[name] as Record<string, unknown>[];
+    expect(samples.length).toBeGreaterThan(0);
+    const nested = (value: unknown, key: string) => keysOf(((value as Record<string, unknown[]>)[key] ?? [])[0] ?? {});
+    for (const sample of samples) {
+      expect(keysOf(fake)).toEqual(keysOf(sample));
+      if (name === "MatchStatusDto") expect(keysOf((fake as { run: object }).run)).toEqual(keysOf(sample.run));
+      if (name === "MatchReviewDto") expect(nested(fake, "candidates")).toEqual(nested(sample, "candidates"));
+      if (name === "EnrichStatusDto") expect(nested(fake, "features")).toEqual(nested(sample, "features"));
+    }
   });
 
   it("answers load_themes with the core's own catalogue of its eight built-in themes", () => {

@@ -19,6 +19,7 @@ import { folderTreeHandlers } from "./folder-tree";
 import { lyricsHandlers } from "./lyrics";
 import { checkOnlineUpdate, onlineAccessHandlers } from "./online-access";
 import { onlineInfoHandlers } from "./online-info";
+import { onlineMatchHandlers } from "./online-matches";
 import { checkSettingsGroup, playbackAudioHandlers } from "./playback-audio";
 import { themeHandlers } from "./themes";
 
@@ -109,6 +110,7 @@ export const defaultHandlers: CommandHandlers = {
   ...lyricsHandlers,
   ...onlineInfoHandlers,
   ...onlineAccessHandlers,
+  ...onlineMatchHandlers,
   ...playbackAudioHandlers,
   ...backupHandlers,
   ...themeHandlers,

@@ -15,6 +15,7 @@ import { emptyLyrics, fakeTrackLyrics, type FakeLyrics } from "./lyrics";
 import { emptyBackups, emptyRestoreReport, scriptedPreview, type FakeBackups } from "./backups";
 import { emptyThemes, fakeUserCssSnapshot, type FakeThemes } from "./themes";
 import { emptyOnlineInfo, type FakeOnlineInfo } from "./online-info";
+import { emptyMatches, type FakeMatches } from "./online-matches";
 import type {
   AppInfoDto,
   AudioDeviceDto,
@@ -75,6 +76,8 @@ export interface FakeState {
   /** Online access: the status's offline flag and cache counts, the scripted confirmations, the
    * system-wide shortcuts' support and failures. */
   onlineAccess: FakeOnlineAccess;
+  /** The MusicBrainz matches (status, review lists, scripted decisions) and the background lookups' status. */
+  matches: FakeMatches;
   /** Events a command's change sends once its reply has settled, in order. */
   outbox: { event: string; payload: unknown }[];
   /** The analysis subscriptions: the next id to answer and the ids not ended yet. */
@@ -139,6 +142,7 @@ export function defaultFakeState(): FakeState {
     themes: emptyThemes(),
     onlineInfo: emptyOnlineInfo(),
     onlineAccess: emptyOnlineAccess(),
+    matches: emptyMatches(),
     outbox: [],
     analysis: { nextId: 1, open: [] },
     updater: null,

@@ -57,11 +57,11 @@ const screen = (page: Page) => page.locator("[data-zuno=library-health]");
 const tab = (page: Page, name: string) => screen(page).getByRole("tab", { name: new RegExp(`^${name}`) });
 const toast = (page: Page, text: string) => page.locator("[data-zuno=toast]").filter({ hasText: text });
 
-test("each tab but Folders carries its count; an address with another tab opens Missing", async ({ page, fake, product }) => {
+test("each tab but Folders carries its count; the address opens its tab, and an unknown one opens Missing", async ({ page, fake, product }) => {
   void fake;
   await open(page, product, 3, "?tab=matches");
-  await expect(tab(page, "Missing")).toHaveAttribute("aria-selected", "true");
-  await expect(screen(page).getByRole("tab")).toHaveText(["Missing3", "Duplicates2", "Unreadable1", "Incomplete tags", "Folders"]);
+  await expect(tab(page, "Matches")).toHaveAttribute("aria-selected", "true");
+  await expect(screen(page).getByRole("tab")).toHaveText(["Missing3", "Duplicates2", "Unreadable1", "Incomplete tags", "Matches", "Folders"]);
   await expect(screen(page).getByRole("tabpanel")).toHaveAttribute("tabindex", "0");
   // Arrow keys move along the tabs, and the address follows with its entry replaced.
   await tab(page, "Missing").focus();
