@@ -73,7 +73,7 @@ std::optional<ReadPhaseResult> read_scan_files(
     ReadPhaseResult result;
 
     // The saving phase is reported when a batch is handed over; the readers go on while it is
-    // written, and the next batch waits for it.
+    // written, and the next batches queue behind it.
     const auto save_batch = [&] {
         if (!batch.empty()) {
             progress.report_scan_progress(ScanPhase::Saving, processed, total, true);
