@@ -322,7 +322,8 @@ int main(int argc, char** argv) {
         "finishing={:.3f}s wall\n",
         walk_s, read_s, tags_s, keys_s, covers_s, read_s - tags_s - keys_s - covers_s, saving_s,
         finishing_s);
-    fmt::print("rescan wall={:.3f}s speed-up={:.1f}x\n", rescan_s,
+    fmt::print("rescan wall={:.3f}s files/s={:.0f} speed-up={:.1f}x\n", rescan_s,
+               rescan_s > 0 ? static_cast<double>(first.files_seen) / rescan_s : 0.0,
                rescan_s > 0 ? first_s / rescan_s : 0.0);
     fmt::print("files_per_s={:.0f} saved={} skipped={} failed={}\n", files_per_s, first.files_saved,
                by_reason["unreadable"] + by_reason["unsupported"],

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "zuno/core/covers/cover_store.hpp"
 #include "zuno/core/mediascan/read_media_guarded.hpp"
 #include "zuno/domain/app_error_text.hpp"
 #include "zuno/domain/contained.hpp"
@@ -36,16 +37,17 @@ std::optional<std::string> file_key_of(const ScannedFile& item, const FileReader
 struct CoverAnswer {
     std::optional<domain::CoverInfo> cover;
     std::optional<domain::AppError> error;  // to report; the track then has no cover
+    bool embedded_stored = false;           // the embedded picture's store succeeded
 };
 
-CoverAnswer find_cover(const mediascan::ScannedMedia& media, const FileReadRequest& request,
-                       CoverArtStore& covers) {
-    const std::filesystem::path folder = media.path.parent_path();
+CoverAnswer find_cover(const std::optional<std::string>& picture, const std::filesystem::path& file,
+                       const FileReadRequest& request, CoverArtStore& covers) {
+    const std::filesystem::path folder = file.parent_path();
     const bool has_folder = !folder.empty();
-    if (media.cover_image && !media.cover_image->empty()) {
-        auto stored = covers.store_embedded(*request.folders, *media.cover_image);
+    if (picture && !picture->empty()) {
+        auto stored = covers.store_embedded(*request.folders, *picture);
         if (stored) {
-            return {std::move(*stored), std::nullopt};  // no cover also ends the search
+            return {std::move(*stored), std::nullopt, true};  // no cover also ends the search
         }
         if (has_folder) {
             if (auto image = covers.folder_image(*request.folders, folder)) {
@@ -60,26 +62,94 @@ CoverAnswer find_cover(const mediascan::ScannedMedia& media, const FileReadReque
     return {};
 }
 
-std::optional<domain::CoverInfo> cover_step(mediascan::ScannedMedia& media,
-                                            const FileReadRequest& request, CoverArtStore& covers) {
-    auto step = domain::run_contained([&] { return find_cover(media, request, covers); });
+// The cover of `file`, from its embedded picture (if any) or its folder's image.
+CoverAnswer cover_step(const std::optional<std::string>& picture, const std::filesystem::path& file,
+                       const FileReadRequest& request, CoverArtStore& covers) {
+    auto step = domain::run_contained([&] { return find_cover(picture, file, request, covers); });
     CoverAnswer answer;
     if (step) {
         answer = std::move(*step);
     } else {
         log::warn(kLibrarySyncTarget, "A picture panicked the image decoder and was skipped",
                   {{"panic", step.error().message}});
-        answer.error = domain::AppError(
-            "ERROR_DECODE_COVER_IMAGE", domain::Severity::Warning,
-            "The image decoder panicked on a cover of: " + path_display(media.path));
+        answer.error =
+            domain::AppError("ERROR_DECODE_COVER_IMAGE", domain::Severity::Warning,
+                             "The image decoder panicked on a cover of: " + path_display(file));
     }
     if (answer.error) {
-        log::warn(
-            kLibrarySyncTarget, "Failed to process cover art",
-            {{"path", path_display(media.path)}, {"error", domain::app_error_text(*answer.error)}});
+        log::warn(kLibrarySyncTarget, "Failed to process cover art",
+                  {{"path", path_display(file)}, {"error", domain::app_error_text(*answer.error)}});
         answer.cover.reset();
     }
+    return answer;
+}
+
+// Gives the tracks left waiting for a picture the cover it got: the stored cover when the store
+// succeeded, else the cover step each of them takes on its own (the store tried again, then its
+// folder's image), as each would have without the stage. On the storing reader's thread, also
+// when the store ended in a throw.
+class ClaimedPicture {
+  public:
+    ClaimedPicture(CoverStage& stage, std::string content_hash, const std::string& picture,
+                   const FileReadRequest& request, CoverArtStore& covers)
+        : stage_(stage)
+        , hash_(std::move(content_hash))
+        , picture_(picture)
+        , request_(request)
+        , covers_(covers) {}
+    ClaimedPicture(const ClaimedPicture&) = delete;
+    ClaimedPicture& operator=(const ClaimedPicture&) = delete;
+    ~ClaimedPicture() {
+        try {
+            settle(std::nullopt);
+        } catch (...) {
+            // The waiters' promises break; the scan saves those tracks without a cover.
+        }
+    }
+
+    // `answer` is the storing reader's own cover step; none when it did not finish.
+    void settle(const std::optional<CoverAnswer>& answer) {
+        if (settled_) {
+            return;
+        }
+        settled_ = true;
+        for (CoverStage::Waiter& waiter : stage_.release(hash_)) {
+            if (answer && answer->embedded_stored) {
+                waiter.cover.set_value(answer->cover);
+                continue;
+            }
+            const std::optional<std::string> picture(picture_);
+            waiter.cover.set_value(cover_step(picture, waiter.file, request_, covers_).cover);
+        }
+    }
+
+  private:
+    CoverStage& stage_;
+    std::string hash_;
+    const std::string& picture_;
+    const FileReadRequest& request_;
+    CoverArtStore& covers_;
+    bool settled_ = false;
+};
+
+// The cover step of a read file; none and a waiting track when another reader of the scan is
+// storing the same embedded picture.
+std::optional<domain::CoverInfo> settle_cover(mediascan::ScannedMedia& media,
+                                              const FileReadRequest& request,
+                                              CoverArtStore& covers) {
+    std::optional<std::string> picture = std::move(media.cover_image);
     media.cover_image.reset();  // the picture bytes go as soon as the cover is settled
+    if (!request.cover_stage || !picture || picture->empty()) {
+        return cover_step(picture, media.path, request, covers).cover;
+    }
+    std::string content_hash = covers::cover_content_hash(*picture);
+    if (!request.cover_stage->claim(content_hash, request.item.path_text, media.path)) {
+        return std::nullopt;
+    }
+    ClaimedPicture claimed(*request.cover_stage, std::move(content_hash), *picture, request,
+                           covers);
+    CoverAnswer answer = cover_step(picture, media.path, request, covers);
+    claimed.settle(answer);
     return std::move(answer.cover);
 }
 
@@ -184,7 +254,7 @@ ReadOutcome read_library_file(const FileReadRequest& request, const FileReaderPa
         return Skipped{issue_reason_for(media.error())};
     }
 
-    std::optional<domain::CoverInfo> cover = cover_step(*media, request, *parts.covers);
+    std::optional<domain::CoverInfo> cover = settle_cover(*media, request, *parts.covers);
     domain::Track track = mediascan::track_from_media(std::move(*media));
     track.cover_hash = cover ? cover->hash : std::string();
     track.extras->cover = std::move(cover);

@@ -67,20 +67,23 @@ std::optional<ReadPhaseResult> read_scan_files(
     const std::uint64_t total = to_read.size();
     std::vector<store::ScannedTrack> batch;
     batch.reserve(kScanBatchSize);
+    // The tracks of the batch whose covers another reader is still storing.
+    std::vector<BatchWriter::Pending> pending;
+    const auto cover_stage = std::make_shared<CoverStage>();
     ReadPhaseResult result;
 
     // The saving phase is reported when a batch is handed over; the readers go on while it is
-    // written, and the next batch waits for it.
+    // written, and the next batches queue behind it.
     const auto save_batch = [&] {
         if (!batch.empty()) {
             progress.report_scan_progress(ScanPhase::Saving, processed, total, true);
         }
-        result.saved += writer.start(batch);
+        result.saved += writer.start(batch, pending);
     };
     for (;;) {
         while (next < to_read.size() && readers.size() < reader_limit(processors_now(parts))) {
             FileReadRequest request{*to_read[next++], syncer.folders,
-                                    syncer.artist_separators->snapshot(), sidecars};
+                                    syncer.artist_separators->snapshot(), sidecars, cover_stage};
             readers.spawn([task, request = std::move(request)]() mutable {
                 ReadOutcome outcome = (*task)(request);
                 return Reading(std::move(request.item), std::move(outcome));
@@ -111,6 +114,9 @@ std::optional<ReadPhaseResult> read_scan_files(
             auto& track = std::get<domain::Track>(finished->second);
             if (!known_paths.contains(file.path_text) && track.file_key) {
                 detect_track_move(store, config, file.path, file.path_text, *track.file_key);
+            }
+            if (auto cover = cover_stage->take(file.path_text)) {
+                pending.push_back({batch.size(), std::move(*cover)});
             }
             store::TrackLocation location = build_track_location(config, file.path);
             batch.push_back({location.root_id, std::move(location.rel_path), std::move(track)});

@@ -1,12 +1,18 @@
-// The saving step of a scan against a real library database: a batch that saves, and a batch
-// with one bad file that is retried file by file.
+// The saving step of a scan against a real library database: a batch that saves, a batch
+// with one bad file that is retried file by file, and the scan's queue of batch writes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <future>
+#include <utility>
+
 #include "helpers/temp_folder.hpp"
+#include "librarysync/batch_writer.hpp"
+#include "librarysync/scan_rig.hpp"
 #include "zuno/core/librarysync/save_track_batch.hpp"
+#include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/store/library_roots.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/sync_lookups.hpp"
@@ -102,6 +108,76 @@ TEST_F(SaveTrackBatch, OneBadFileCostsOnlyItself) {
     for (int i : {0, 1, 3, 4})
         EXPECT_TRUE(stored("/music/f" + std::to_string(i) + ".flac")) << i;
     EXPECT_FALSE(stored("/music/f2.flac"));
+}
+
+// Batches of `sizes` tracks with paths of their own, under `root`.
+std::vector<std::vector<store::ScannedTrack>> batches_of(std::int64_t root,
+                                                         std::initializer_list<int> sizes) {
+    std::vector<std::vector<store::ScannedTrack>> out;
+    int n = 0;
+    for (const int size : sizes) {
+        auto& batch = out.emplace_back();
+        for (int i = 0; i < size; ++i, ++n) {
+            store::ScannedTrack t;
+            t.root_id = root;
+            t.rel_path = "q" + std::to_string(n) + ".flac";
+            t.track.path = "/music/" + t.rel_path;
+            t.track.title = "Queued " + std::to_string(n);
+            t.track.artist = "Band";
+            t.track.album = "Record";
+            batch.push_back(std::move(t));
+        }
+    }
+    return out;
+}
+
+TEST_F(SaveTrackBatch, BatchesQueueBehindTheWriteUnderWayAndAreWrittenInOrderOneAtATime) {
+    testing::SyncStoreDecorator sync(sync_);
+    std::promise<void> entered;
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    bool first = true;
+    sync.before_batch_save = [&] {
+        if (std::exchange(first, false)) {
+            entered.set_value();
+            opened.wait();
+        }
+    };
+    runtime::BlockingPool pool;
+    auto batches = batches_of(root_, {3, 2, 4});
+    std::uint64_t saved = 0;
+    {
+        BatchWriter writer(pool, sync);
+        std::vector<BatchWriter::Pending> pending;
+        saved += writer.start(batches[0], pending);
+        entered.get_future().wait();
+        // The first write is held: the next two are queued without waiting for it.
+        saved += writer.start(batches[1], pending);
+        saved += writer.start(batches[2], pending);
+        EXPECT_TRUE(batches[1].empty() && batches[2].empty()) << "taken over";
+        gate.set_value();
+        saved += writer.finish();
+        EXPECT_EQ(writer.finish(), 0u) << "each write is counted once";
+    }
+    EXPECT_EQ(saved, 9u);
+    EXPECT_EQ(sync.batch_sizes, (std::vector<std::size_t>{3, 2, 4}));
+    EXPECT_EQ(sync.most_batch_saves_at_once.load(), 1);
+    EXPECT_TRUE(stored("/music/q0.flac"));
+    EXPECT_TRUE(stored("/music/q8.flac"));
+}
+
+TEST_F(SaveTrackBatch, APoolThatTakesNoMoreWorkLeavesTheQueueToTheScan) {
+    runtime::BlockingPool pool;
+    pool.shutdown(std::chrono::seconds(5));
+    auto batches = batches_of(root_, {2, 3});
+    BatchWriter writer(pool, *sync_);
+    std::vector<BatchWriter::Pending> pending;
+    std::uint64_t saved = writer.start(batches[0], pending);
+    saved += writer.start(batches[1], pending);
+    saved += writer.finish();
+    EXPECT_EQ(saved, 5u);
+    EXPECT_TRUE(stored("/music/q0.flac"));
+    EXPECT_TRUE(stored("/music/q4.flac"));
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ class SyncStoreDecorator final : public store::SyncStore {
     // the scan there).
     std::function<void()> before_state_load;
     std::vector<std::size_t> batch_sizes;  // each save_tracks call, in order
+    // Called on the writing thread before each batch is saved (a test may hold the write).
+    std::function<void()> before_batch_save;
+    std::atomic<int> batch_saves_running{0};
+    std::atomic<int> most_batch_saves_at_once{0};
     std::function<bool(std::int64_t)> fail_soft_delete;
     std::function<bool(std::string_view)> fail_single_save;
     std::atomic<int> scan_marks{0};
@@ -163,6 +167,17 @@ class SyncStoreDecorator final : public store::SyncStore {
         return inner_->list_active_paths(root_id);
     }
     store::SyncResult<void> save_tracks(std::span<const store::ScannedTrack> tracks) override {
+        const int running = ++batch_saves_running;
+        struct Done {
+            std::atomic<int>& running;
+            ~Done() { --running; }
+        } done{batch_saves_running};
+        for (int most = most_batch_saves_at_once.load();
+             running > most && !most_batch_saves_at_once.compare_exchange_weak(most, running);) {
+        }
+        if (before_batch_save) {
+            before_batch_save();
+        }
         {
             std::lock_guard lock(mutex_);
             batch_sizes.push_back(tracks.size());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zuno/core/ipc/app_folders.hpp"
+#include "zuno/core/librarysync/cover_stage.hpp"
 #include "zuno/core/librarysync/scanned_file.hpp"
 #include "zuno/core/mediascan/scanned_media.hpp"
 #include "zuno/domain/app_error.hpp"
@@ -34,6 +35,9 @@ struct FileReadRequest {
     // The sidecar lyrics files a scan's walk found in the whole root; none outside a scan or
     // when the walk's index is incomplete: the file's folder is listed instead.
     std::shared_ptr<const mediascan::lyrics::SidecarIndex> sidecars;
+    // The pictures a scan's readers are storing; none outside a scan: the reader then waits
+    // for a picture another reader is storing.
+    std::shared_ptr<CoverStage> cover_stage = nullptr;
 };
 
 struct Skipped {

@@ -1,0 +1,41 @@
+#include "zuno/core/librarysync/cover_stage.hpp"
+
+namespace zuno::core::librarysync {
+
+bool CoverStage::claim(const std::string& content_hash, const std::string& item_key,
+                       const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    const auto storing = storing_.find(content_hash);
+    if (storing == storing_.end()) {
+        storing_.emplace(content_hash, std::vector<Waiter>{});
+        return true;
+    }
+    Waiter waiter{file, {}};
+    waiting_.insert_or_assign(item_key, waiter.cover.get_future().share());
+    storing->second.push_back(std::move(waiter));
+    return false;
+}
+
+std::vector<CoverStage::Waiter> CoverStage::release(const std::string& content_hash) {
+    std::lock_guard lock(mutex_);
+    const auto storing = storing_.find(content_hash);
+    if (storing == storing_.end()) {
+        return {};
+    }
+    std::vector<Waiter> waiters = std::move(storing->second);
+    storing_.erase(storing);
+    return waiters;
+}
+
+std::optional<PendingCover> CoverStage::take(std::string_view item_key) {
+    std::lock_guard lock(mutex_);
+    const auto found = waiting_.find(std::string(item_key));
+    if (found == waiting_.end()) {
+        return std::nullopt;
+    }
+    PendingCover cover = std::move(found->second);
+    waiting_.erase(found);
+    return cover;
+}
+
+}  // namespace zuno::core::librarysync
