@@ -1200,7 +1200,8 @@ const compactArmScript = `
   document.addEventListener("keydown", (event) => {
     marks.key = event.timeStamp;
     const frame = (time) => {
-      if (document.querySelector(wanted)) {
+      // Drawn, not only in the page: the shell stays there, hidden, under a compact player.
+      if (document.querySelector(wanted)?.getClientRects().length > 0) {
         marks.shown = time;
         return;
       }
