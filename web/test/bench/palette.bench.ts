@@ -13,7 +13,7 @@ const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? Number.NaN;
 };
-const figures = (values: number[]) => (process.env.BENCH_ALL ? `[${[...values].sort((a, b) => a - b).map((v) => v.toFixed(0)).join(" ")}] ` : "") + `p50 ${percentile(values, 0.5).toFixed(1)} ms p95 ${percentile(values, 0.95).toFixed(1)} ms (${values.length} samples)`;
+const figures = (values: number[]) => `p50 ${percentile(values, 0.5).toFixed(1)} ms p95 ${percentile(values, 0.95).toFixed(1)} ms (${values.length} samples)`;
 
 const dialog = "[data-zuno=command-palette-dialog]";
 const field = `${dialog} [data-zuno-part=input]`;
