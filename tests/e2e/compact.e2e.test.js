@@ -80,7 +80,10 @@ async function clickShown(client, selector) {
   await client.releaseActions();
 }
 
-const layoutShown = (client) => client.executeScript(`return document.querySelector('${miniPlayer}')?.dataset.layout ?? (document.querySelector('${shell}') ? "full" : null)`, []);
+// The shell stays in the page, hidden, under a compact player: it counts only while drawn.
+const shellShownScript = `const shell = document.querySelector('${shell}'); return shell !== null && shell.getClientRects().length > 0;`;
+const layoutShown = (client) =>
+  client.executeScript(`return document.querySelector('${miniPlayer}')?.dataset.layout ?? ((() => { ${shellShownScript} })() ? "full" : null)`, []);
 
 describe("the compact players in the program", () => {
   const suite = programSuite("compact");
@@ -127,7 +130,7 @@ describe("the compact players in the program", () => {
     fullSize = size();
     await ctrlShiftM(client);
     await waitFor(async () => (await layoutShown(client)) === "miniBar" || null, 10_000, "the bar player", 50);
-    expect(await client.executeScript(`return document.querySelector('${shell}') === null`, [])).toBe(true);
+    expect(await client.executeScript(shellShownScript, [])).toBe(false);
     expect(await invoke(client, "get_layout_state")).toEqual({ mode: "miniBar", lastMini: "miniBar" });
     expect(await sizeBecomes(compactSizes.miniBar, "the window at the bar's size")).toEqual(compactSizes.miniBar);
   });

@@ -1,10 +1,10 @@
 // The root route: keeps the language and the default compact layout in step with the settings,
 // feeds the scan store, hydrates the layout mode, follows the catalogue, collections and
-// settings events, and decides what the page shows: the first-run wizard, a compact player with
-// the keyboard dispatcher alone, or the full window's shell with its always-mounted hosts.
+// settings events, and decides what the page shows: the first-run wizard, or the full window's
+// shell with its always-mounted hosts, kept hidden under a compact player.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Outlet, useRouter } from "@tanstack/react-router";
-import { useEffect, useRef } from "react";
+import { Activity, useEffect, useRef } from "react";
 import { useStore } from "zustand";
 
 import { LabelPickerHost } from "../collections/label-picker-host";
@@ -106,35 +106,41 @@ export function AppRoot() {
       </main>
     );
   }
-  if (compact) {
-    // The compact player takes the shell's place; only the keyboard dispatcher stays.
-    return (
-      <div data-view="compact" className="h-full">
-        <CompactPlayer layout={layout} />
-        <ShortcutsHost />
-      </div>
-    );
-  }
+  // A compact player shows over the full window's shell, which stays mounted but hidden: its
+  // screens keep their state and come back without being built again, while the hidden tree's
+  // effects are stopped (its shortcuts, palette sections, subscriptions and timers), it takes no
+  // focus and its live regions are silent.
   return (
-    <div data-view="shell" className="h-full">
-      <AppShell playerBar={<PlayerBar />}>
-        <RouteTransition>
-          <Outlet />
-        </RouteTransition>
-      </AppShell>
-      <ShortcutsHost />
-      <ShortcutsOverlay />
-      <CommandPalette />
-      <SearchPaletteProviders />
-      <LabelPickerHost />
-      <PlaylistPickerHost />
-      <SmartPlaylistEditorHost />
-      <PlaylistImportHost />
-      {nowPlayingOpen && <NowPlayingView />}
-      <LyricsEditorDialog />
-      <OnlineLyricsDialog />
-      <MetadataEditDialogHost />
-      {karaoke && <KaraokeView />}
-    </div>
+    <>
+      {compact && (
+        // Only the keyboard dispatcher comes with the compact player.
+        <div data-view="compact" className="h-full">
+          <CompactPlayer layout={layout} />
+          <ShortcutsHost />
+        </div>
+      )}
+      <Activity mode={compact ? "hidden" : "visible"}>
+        <div data-view="shell" className="h-full">
+          <AppShell playerBar={<PlayerBar />}>
+            <RouteTransition>
+              <Outlet />
+            </RouteTransition>
+          </AppShell>
+          <ShortcutsHost />
+          <ShortcutsOverlay />
+          <CommandPalette />
+          <SearchPaletteProviders />
+          <LabelPickerHost />
+          <PlaylistPickerHost />
+          <SmartPlaylistEditorHost />
+          <PlaylistImportHost />
+          {nowPlayingOpen && <NowPlayingView />}
+          <LyricsEditorDialog />
+          <OnlineLyricsDialog />
+          <MetadataEditDialogHost />
+          {karaoke && <KaraokeView />}
+        </div>
+      </Activity>
+    </>
   );
 }

@@ -174,10 +174,20 @@ export function SmartPlaylistEditor({ request, rules, onClose }: SmartPlaylistEd
       on={on}
     />
   );
-  const matchOptions = [
-    { value: "all", label: t("match_all") },
-    { value: "any", label: t("match_any") },
-  ];
+  const { matchOptions, sortOptions, dirOptions } = useMemo(
+    () => ({
+      matchOptions: [
+        { value: "all", label: t("match_all") },
+        { value: "any", label: t("match_any") },
+      ],
+      sortOptions: sortKeys.map((by) => ({ value: by, label: t(`sorts.${by}`) })),
+      dirOptions: [
+        { value: "asc", label: t("dir_asc") },
+        { value: "desc", label: t("dir_desc") },
+      ],
+    }),
+    [t],
+  );
   const group = (entry: Extract<EditEntry, { type: "group" }>) => (
     <fieldset key={entry.id} data-zuno-part="group" className="flex flex-col gap-2 rounded-md border border-border p-3">
       <legend className="flex items-center gap-2 px-1 text-sm">
@@ -298,17 +308,14 @@ export function SmartPlaylistEditor({ request, rules, onClose }: SmartPlaylistEd
             <span>{t("sort_label")}</span>
             <Select
               value={document.sort.by}
-              options={sortKeys.map((by) => ({ value: by, label: t(`sorts.${by}`) }))}
+              options={sortOptions}
               aria-label={t("sort_label")}
               onValueChange={(next) => setSort({ by: next as SortBy, dir: sortDirFor(next as SortBy) })}
               className="w-40"
             />
             <Select
               value={document.sort.dir}
-              options={[
-                { value: "asc", label: t("dir_asc") },
-                { value: "desc", label: t("dir_desc") },
-              ]}
+              options={dirOptions}
               aria-label={t("dir_label")}
               onValueChange={(next) => setSort({ dir: next as SortDirection })}
               className="w-36"

@@ -3,6 +3,7 @@
 // dimmed from the edit until the answer for the document now shown in the editor is drawn; an
 // older answer is kept on screen meanwhile, dimmed, never as the current one.
 import { keepPreviousData, queryOptions, useQuery } from "@tanstack/react-query";
+import { memo } from "react";
 
 import { formatDuration, formatLongDuration } from "../i18n/formatters";
 import { formatNumber } from "../i18n/format-number";
@@ -11,7 +12,7 @@ import { errorText } from "../ipc/error-text";
 import { useDebouncedValue } from "../shortcuts/page-hooks";
 import { ErrorState } from "../ui/error-state";
 import { Skeleton } from "../ui/skeleton";
-import type { SmartRules } from "../ipc/generated/wire-types";
+import type { SmartPreviewDto, SmartRules } from "../ipc/generated/wire-types";
 import { playlistApi, type PlaylistApi } from "./playlist-api";
 import { playlistKeys } from "./playlist-queries";
 
@@ -55,28 +56,7 @@ export function SmartPreview({ documentText, problem }: SmartPreviewProps) {
   } else if (data === undefined) {
     body = <Skeleton className="h-5 w-48" />;
   } else {
-    body = (
-      <>
-        <p data-preview="total" data-busy={!current || undefined} aria-busy={!current} className={current ? "text-sm" : "text-sm opacity-50"}>
-          {t("preview_total", { count: data.total, formatted: formatNumber(data.total), duration: formatLongDuration(data.durationMs) })}
-        </p>
-        {data.rows.length === 0 ? (
-          <p className="text-sm text-muted-foreground">{t("preview_empty")}</p>
-        ) : (
-          <ul aria-label={t("preview_list_label")} className="flex flex-col text-sm">
-            {data.rows.map((row) => (
-              <li key={row.id} data-preview="row" className="flex items-center gap-3 py-0.5">
-                <span className="min-w-0 flex-1 truncate">
-                  {row.title} · <span className="text-muted-foreground">{row.artist}</span>
-                </span>
-                <span className="shrink-0 tabular-nums text-muted-foreground">{formatDuration(row.durationMs)}</span>
-              </li>
-            ))}
-          </ul>
-        )}
-        {data.total > data.rows.length && <p className="text-xs text-muted-foreground">{t("preview_more", { shown: formatNumber(data.rows.length) })}</p>}
-      </>
-    );
+    body = <PreviewAnswer data={data} current={current} />;
   }
 
   return (
@@ -86,3 +66,31 @@ export function SmartPreview({ documentText, problem }: SmartPreviewProps) {
     </section>
   );
 }
+
+/** The drawn answer: the same until the answer or whether it is current changes, so the keys of
+ * an edit, which change neither while the answer is dimmed, do not draw it again. */
+const PreviewAnswer = memo(function PreviewAnswer({ data, current }: { data: SmartPreviewDto; current: boolean }) {
+  const t = useTranslator("components.smart_playlist");
+  return (
+    <>
+      <p data-preview="total" data-busy={!current || undefined} aria-busy={!current} className={current ? "text-sm" : "text-sm opacity-50"}>
+        {t("preview_total", { count: data.total, formatted: formatNumber(data.total), duration: formatLongDuration(data.durationMs) })}
+      </p>
+      {data.rows.length === 0 ? (
+        <p className="text-sm text-muted-foreground">{t("preview_empty")}</p>
+      ) : (
+        <ul aria-label={t("preview_list_label")} className="flex flex-col text-sm">
+          {data.rows.map((row) => (
+            <li key={row.id} data-preview="row" className="flex items-center gap-3 py-0.5">
+              <span className="min-w-0 flex-1 truncate">
+                {row.title} · <span className="text-muted-foreground">{row.artist}</span>
+              </span>
+              <span className="shrink-0 tabular-nums text-muted-foreground">{formatDuration(row.durationMs)}</span>
+            </li>
+          ))}
+        </ul>
+      )}
+      {data.total > data.rows.length && <p className="text-xs text-muted-foreground">{t("preview_more", { shown: formatNumber(data.rows.length) })}</p>}
+    </>
+  );
+});

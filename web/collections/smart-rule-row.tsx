@@ -1,7 +1,7 @@
 // One rule of the smart playlist editor: its field, its operator and its value, and a button that
 // removes it. Every control is named by the rule's position ("Rule 2: condition").
 import { X } from "lucide-react";
-import { memo } from "react";
+import { memo, useMemo } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { IconButton } from "../ui/icon-button";
@@ -31,25 +31,31 @@ export const SmartRuleRow = memo(function SmartRuleRow({ rule, position, invalid
   const t = useTranslator("components.smart_playlist");
   const part = (what: string) => t("rule_part", { position, what: t(what) });
   // A stored rule on a field the select does not offer (a library folder) still shows it.
-  const fields = offeredFields.includes(rule.field) ? offeredFields : [...offeredFields, rule.field];
+  // The rows' option lists change only with the language or the field, not with each key of a value.
+  const extraField = offeredFields.includes(rule.field) ? null : rule.field;
+  const fieldOptions = useMemo(
+    () => (extraField === null ? offeredFields : [...offeredFields, extraField]).map((field) => ({ value: field, label: t(`fields.${field}`) })),
+    [t, extraField],
+  );
+  const opOptions = useMemo(() => fieldTable[rule.field].ops.map((op) => ({ value: op, label: t(`ops.${op}`) })), [t, rule.field]);
   return (
     <fieldset
       data-zuno="smart-rule-row"
       data-rule-id={rule.id}
       data-invalid={invalid || undefined}
-      className="flex flex-wrap items-center gap-2 rounded-md border border-transparent py-0.5 data-[invalid]:border-destructive"
+      className="isolate flex flex-wrap items-center gap-2 rounded-md border border-transparent py-0.5 data-[invalid]:border-destructive"
     >
       <legend className="sr-only">{t("rule_label", { position })}</legend>
       <Select
         value={rule.field}
-        options={fields.map((field) => ({ value: field, label: t(`fields.${field}`) }))}
+        options={fieldOptions}
         aria-label={part("part_field")}
         onValueChange={(next) => on.field(rule.id, next as Field)}
         className="w-40"
       />
       <Select
         value={rule.op}
-        options={fieldTable[rule.field].ops.map((op) => ({ value: op, label: t(`ops.${op}`) }))}
+        options={opOptions}
         aria-label={part("part_operator")}
         onValueChange={(next) => on.op(rule.id, next as Op)}
         className="w-44"

@@ -5,6 +5,7 @@ import { translate } from "../i18n/translate";
 import { currentLanguage } from "../i18n/translator";
 import { effectiveBindings, shortcutRegistry, type ShortcutAction, type ShortcutOverrides } from "../shortcuts/shortcut-registry";
 import { fuzzyScore } from "./fuzzy-score";
+import { emptyQueryItemLimit } from "./palette-pass";
 import type { PaletteItem, PaletteProvider } from "./palette-providers";
 
 const collators = new Map<string, Intl.Collator>();
@@ -49,6 +50,15 @@ export function commandItem({ action, label }: RankedCommand, overrides: Shortcu
   return { id: `action:${action.id}`, label, ...(binding === undefined ? {} : { binding }), run: () => action.run() };
 }
 
+// The shown names of the registry's actions, looked up once per set of actions and language
+// rather than on every letter.
+let shownLabels: { actions: object; language: string; labels: Map<string, string> } | undefined;
+
+function labelsFor(actions: object, language: string): Map<string, string> {
+  if (shownLabels?.actions !== actions || shownLabels.language !== language) shownLabels = { actions, language, labels: new Map() };
+  return shownLabels.labels;
+}
+
 export const actionsProvider: PaletteProvider = {
   id: "actions",
   groupLabel: "components.command_palette.group_actions",
@@ -56,6 +66,18 @@ export const actionsProvider: PaletteProvider = {
   getItems: (query) => {
     const { actions, overrides } = shortcutRegistry.getState();
     const language = currentLanguage();
-    return rankCommands(actions.values(), query, (action) => translate(action.label, undefined, language), language).map((ranked) => commandItem(ranked, overrides));
+    const labels = labelsFor(actions, language);
+    const label = (action: ShortcutAction) => {
+      let shown = labels.get(action.label);
+      if (shown === undefined) {
+        shown = translate(action.label, undefined, language);
+        labels.set(action.label, shown);
+      }
+      return shown;
+    };
+    // No section shows more than the empty query's cut: the rest would be made for nothing.
+    return rankCommands(actions.values(), query, label, language)
+      .slice(0, emptyQueryItemLimit)
+      .map((ranked) => commandItem(ranked, overrides));
   },
 };

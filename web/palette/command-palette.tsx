@@ -3,7 +3,7 @@
 // sections do not blink; the keys of the field move the active option and run it, and running
 // closes the palette before the item runs.
 import { Search } from "lucide-react";
-import { useId, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useDeferredValue, useId, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
@@ -78,28 +78,43 @@ function runItem(item: PaletteItem): void {
   }
 }
 
-function usePalettePasses(text: string): PassState {
+/** The palette's passes: `search` aborts the running pass and starts one for the new text, so a
+ * letter's commands are set in the same update as the letter itself; the opening runs the empty
+ * query before the first paint. */
+function usePalettePasses(): { state: PassState; search: (text: string) => void } {
   const [state, setState] = useState<PassState>({ answers: new Map(), busy: false });
   const last = useRef<PaletteAnswers>(new Map());
-  // Before paint, so the commands of each letter are drawn in the frame that shows the letter.
-  useLayoutEffect(() => {
+  const running = useRef<AbortController | null>(null);
+  const search = useCallback((text: string) => {
+    running.current?.abort();
     const controller = new AbortController();
+    running.current = controller;
     const providers = orderedProviders(paletteProviderRegistry.getState().providers);
     runPalettePass(providers, text.trim(), controller.signal, last.current, (next) => {
       last.current = next.answers;
       setState(next);
     });
-    return () => controller.abort();
-  }, [text]);
-  return state;
+  }, []);
+  useLayoutEffect(() => {
+    search("");
+    return () => running.current?.abort();
+  }, [search]);
+  return { state, search };
 }
+
+// The options an opening draws in its first frame, about what the list shows without scrolling;
+// the rest of the empty query's 32 follow in the next render, off the opening's path.
+const firstFrameOptions = 12;
 
 function Palette() {
   const t = useTranslator("components.command_palette");
   const full = useTranslator();
   const [text, setText] = useState("");
   const [active, setActive] = useState(0);
-  const { answers, busy } = usePalettePasses(text);
+  const {
+    state: { answers, busy },
+    search,
+  } = usePalettePasses();
   const sections = paletteSections(orderedProviders(paletteProviderRegistry.getState().providers), answers);
   const options = sections.flatMap((section) => section.items);
   const activeIndex = options.length === 0 ? -1 : Math.min(active, options.length - 1);
@@ -107,9 +122,15 @@ function Palette() {
   const listId = `${baseId}-list`;
   const optionId = (index: number) => `${baseId}-option-${index}`;
   const list = useRef<HTMLDivElement>(null);
+  // The active option is always drawn, even before the deferred rest.
+  const drawnCount = Math.max(useDeferredValue(options.length, Math.min(options.length, firstFrameOptions)), activeIndex + 1);
 
+  // Only a move of the active option scrolls: the opening's and each letter's first option is
+  // already in view, and a scroll there would make the browser lay the page out before the frame.
+  const scrolledFor = useRef(0);
   useLayoutEffect(() => {
-    if (activeIndex < 0) return;
+    if (activeIndex < 0 || scrolledFor.current === activeIndex) return;
+    scrolledFor.current = activeIndex;
     list.current?.querySelector(`[id="${CSS.escape(optionId(activeIndex))}"]`)?.scrollIntoView({ block: "nearest" });
   });
 
@@ -147,6 +168,7 @@ function Palette() {
           onChange={(event) => {
             setText(event.target.value);
             setActive(0);
+            search(event.target.value);
           }}
           onKeyDown={onKeyDown}
           className="h-12 min-w-0 flex-1 bg-transparent text-sm outline-none placeholder:text-muted-foreground"
@@ -155,6 +177,7 @@ function Palette() {
       <div ref={list} id={listId} role="listbox" aria-label={t("results_label")} aria-busy={busy} className="min-h-0 flex-1 overflow-y-auto p-2">
         {options.length === 0 && <p className="px-2 py-6 text-center text-sm text-muted-foreground">{t("empty")}</p>}
         {sections.map((section, sectionAt) => {
+          if ((starts[sectionAt] ?? 0) >= drawnCount) return null;
           const headingId = `${baseId}-group-${section.provider.id}`;
           return (
             <div key={section.provider.id} role="group" aria-labelledby={headingId} data-group={section.provider.id} className="flex flex-col py-1">
@@ -163,6 +186,7 @@ function Palette() {
               </div>
               {section.items.map((item, itemAt) => {
                 const at = (starts[sectionAt] ?? 0) + itemAt;
+                if (at >= drawnCount) return null;
                 const selected = at === activeIndex;
                 return (
                   <div

@@ -2,7 +2,7 @@
 // focus trap and a scroll lock while open, rendered into the portal over a backdrop).
 import { cva } from "class-variance-authority";
 import { X } from "lucide-react";
-import { createContext, useContext, useId, useRef, type ReactNode } from "react";
+import { createContext, useContext, useId, useMemo, useRef, type ReactNode } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { cn } from "./cn";
@@ -34,7 +34,10 @@ export interface DialogProps {
 
 export function Dialog({ open, defaultOpen = false, onOpenChange, children }: DialogProps) {
   const [value, setOpen] = useControllableState({ value: open, defaultValue: defaultOpen, onChange: onOpenChange });
-  return <DialogContext.Provider value={{ open: value, setOpen }}>{children}</DialogContext.Provider>;
+  // The same object while neither changes: a new one would make React look through the whole
+  // dialog for the parts that read it on every render of the dialog's owner.
+  const state = useMemo(() => ({ open: value, setOpen }), [value, setOpen]);
+  return <DialogContext.Provider value={state}>{children}</DialogContext.Provider>;
 }
 
 /** The first control that takes focus, leaving out the corner close button. */

@@ -42,6 +42,9 @@ import { windowSize } from "../support/window.js";
 const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.argv.slice(2);
 process.env.ZUNO_PLAYER = program;
 const navigations = Number(navigationsText);
+// ZUNO_BENCH_ONLY=palette,compact runs only the named rows (the screens' arrivals are "screens").
+const onlyRows = process.env.ZUNO_BENCH_ONLY?.split(",").filter((name) => name !== "");
+const wanted = (name) => !onlyRows || onlyRows.includes(name);
 
 // Each screen: how to reach it (a sidebar link, or an address the page's history is sent to), what
 // shows that it is there, what shows its content, and its core commands, called one after the
@@ -1211,7 +1214,8 @@ const compactArmScript = `
   document.addEventListener("keydown", (event) => {
     marks.key = event.timeStamp;
     const frame = (time) => {
-      if (document.querySelector(wanted)) {
+      // Drawn, not only in the page: the shell stays there, hidden, under a compact player.
+      if (document.querySelector(wanted)?.getClientRects().length > 0) {
         marks.shown = time;
         return;
       }
@@ -1528,7 +1532,7 @@ try {
   const rootId = (await invoke(client, "roots_list"))[0]?.id ?? 1;
   const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"), firstAlbum?.albumId ?? 1, artist?.artistId ?? 1, rootId, bigPlaylistId);
   console.log(`screens through the driver, ${navigations} arrivals each from another screen (ms)`);
-  for (const screen of screens) {
+  for (const screen of wanted("screens") ? screens : []) {
     const firstPaint = [];
     const content = [];
     for (let i = 0; i < navigations; i++) {
@@ -1571,21 +1575,21 @@ try {
     if (screen.contentGoal) console.log(`${"".padEnd(10)} content p95 ${percentile(content, 95)} ms against the goal of ${contentGoalMs} ms`);
     if (screen.goalMs) console.log(`${"".padEnd(10)} first paint p95 ${percentile(firstPaint, 95)} ms, content p95 ${percentile(content, 95)} ms, against the goal of ${screen.goalMs} ms`);
   }
-  await typingRows(client);
-  await paletteRows(client);
-  await palettePlaylistRows(client);
-  await lyricsTabRows(client);
-  await themeRows(client);
-  await historyScrollRows(client);
-  await timeFolderPlay(client, rootId);
-  await coverDialogRows(client, firstAlbum?.albumId ?? 1);
-  if (artist) await artistAboutRows(client, artist);
-  await nowPlayingRows(client, run);
-  await compactRows(client, run);
-  await lyricsTapRows(client);
-  await timeRestoreReport(client);
-  await timeImportDialog(client);
-  await timeSmartPreview(client);
+  if (wanted("typing")) await typingRows(client);
+  if (wanted("palette")) await paletteRows(client);
+  if (wanted("palette-playlists")) await palettePlaylistRows(client);
+  if (wanted("lyrics-tab")) await lyricsTabRows(client);
+  if (wanted("themes")) await themeRows(client);
+  if (wanted("history")) await historyScrollRows(client);
+  if (wanted("folder-play")) await timeFolderPlay(client, rootId);
+  if (wanted("cover")) await coverDialogRows(client, firstAlbum?.albumId ?? 1);
+  if (artist && wanted("artist-about")) await artistAboutRows(client, artist);
+  if (wanted("now-playing")) await nowPlayingRows(client, run);
+  if (wanted("compact")) await compactRows(client, run);
+  if (wanted("lyrics-tap")) await lyricsTapRows(client);
+  if (wanted("restore")) await timeRestoreReport(client);
+  if (wanted("import")) await timeImportDialog(client);
+  if (wanted("smart-preview")) await timeSmartPreview(client);
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);

@@ -52,7 +52,7 @@ test.describe("entering and leaving", () => {
     await openPage(page, fake, product);
     await enterBar(page);
     expect(await layoutCalls(fake)).toEqual(["miniBar"]);
-    await expect(shell(page)).toHaveCount(0);
+    await expect(shell(page)).toBeHidden();
     // The focus waits on the play button.
     await expect(player(page).getByRole("button", { name: "Play", exact: true })).toBeFocused();
     await expect(player(page).locator("[data-zuno=mini-track-info]")).toContainText("Track 1");
@@ -64,6 +64,26 @@ test.describe("entering and leaving", () => {
     await expect(page).toHaveURL(/\/tracks(\?|$)/);
     // The focus is back on the button that opens the players.
     await expect(page.locator("[data-zuno=top-bar]").getByRole("button", { name: "Mini player" })).toBeFocused();
+  });
+
+  test("the shell waits hidden under the bar player: out of reach while there, and back as it was left", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    const filter = page.locator("[data-zuno=track-list-toolbar] [data-zuno-part=filter]");
+    await filter.fill("Track 2");
+    await enterBar(page);
+    await expect(shell(page)).toBeHidden();
+    // Nothing of it is in the page's accessible tree (so its live regions are silent too).
+    await expect(page.getByRole("button", { name: "Mini player" })).toHaveCount(0);
+    await expect(page.getByRole("navigation", { name: "Main navigation" })).toHaveCount(0);
+    await expect(page.getByRole("textbox")).toHaveCount(0);
+    // Tab walks the player alone.
+    for (let i = 0; i < 12; i++) {
+      await page.keyboard.press("Tab");
+      expect(await page.evaluate(() => document.activeElement?.closest("[data-zuno=mini-player]") !== null || document.activeElement === document.body)).toBe(true);
+    }
+    await page.keyboard.press("Control+Shift+M");
+    await expect(shell(page)).toBeVisible();
+    await expect(filter).toHaveValue("Track 2");
   });
 
   test("in a compact player Ctrl+K opens no palette, Ctrl+, goes nowhere and Space still plays", async ({ page, fake, product }) => {

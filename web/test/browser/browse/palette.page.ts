@@ -206,6 +206,25 @@ test.describe("running items", () => {
     expect(written).toContainEqual(["track 2"]);
   });
 
+  test("an opening's empty query draws all of its commands, and ArrowUp at once goes to the last, drawn and in view", async ({ page, fake, product }) => {
+    void fake;
+    await openShell(page, product);
+    await page.keyboard.press("Control+k");
+    // Straight after the key, before the options drawn after the first frame may be there.
+    await page.keyboard.press("ArrowUp");
+    // Every enabled command of the shell, more than a first frame draws.
+    const commands = page.locator(`${section("actions")} [data-zuno-part=option]`);
+    await expect(commands).toHaveCount(21);
+    const last = commands.nth(20);
+    await expect(last).toHaveAttribute("aria-selected", "true");
+    await expect(page.locator(field)).toHaveAttribute("aria-activedescendant", (await last.getAttribute("id")) ?? "");
+    await expect(last).toBeInViewport();
+    // A letter brings the first option back, at the top of the list.
+    await page.keyboard.press("g");
+    await expect(page.locator(options).first()).toHaveAttribute("aria-selected", "true");
+    await expect(page.locator(options).first()).toBeInViewport();
+  });
+
   test("an artist plays everything by its name", async ({ page, fake, product }) => {
     await openShell(page, product);
     await openPalette(page);
