@@ -1,13 +1,15 @@
 // The enrichment reads that run against their plain statements: one generated library, given the
 // same lyrics, matches, covers, hidden artists and attempts, is written into a database with the
 // newest schema and into one that stops before the enrichment indexes. Every find (each limit)
-// and count of ours on the newest must equal, row for row, what the plain body gives on the
-// older database, at several cutoffs and after deletions.
+// and count of ours on the newest, and the count of tracks still to match, must equal, row for
+// row, what the plain statement gives on the older database, at several cutoffs and after
+// deletions.
 #include <gtest/gtest.h>
 
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/enrich.hpp"
+#include "zuno/store/matches.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace zuno::store::enrich_equivalence {
@@ -98,7 +100,18 @@ void add_enrichment_rows(sqlite::Connection& db) {
                      feature + "', value, " + now + " - (value % 41) * " + day +
                      " FROM n WHERE value % 2 = 0 OR value > 2600");
     }
+    exec(db, "INSERT OR REPLACE INTO online_match_tried (track_id, tried_at, outcome) SELECT id, " +
+                 now + " - (id % 41) * " + day + ", 'none' FROM tracks WHERE id % 3 <> 1");
     exec(db, "COMMIT");
+}
+
+// The tracks still to match, as the plain statement asks it track by track.
+std::string plain_tracks_to_match_count() {
+    return "SELECT COUNT(*) FROM tracks t WHERE t.missing_since IS NULL AND t.root_offline = 0 "
+           "AND TRIM(t.title) <> '' AND NOT EXISTS (SELECT 1 FROM online_matches m WHERE "
+           "m.entity = 'track' AND m.local_id = t.id AND m.status IN ('auto', 'confirmed')) AND "
+           "NOT EXISTS (SELECT 1 FROM online_match_tried mt WHERE mt.track_id = t.id AND "
+           "mt.tried_at > ?1)";
 }
 
 class EnrichCandidatesEquivalence : public ::testing::Test {
@@ -158,6 +171,10 @@ class EnrichCandidatesEquivalence : public ::testing::Test {
                     }
                 }
                 const std::vector<SqlBind> binds{cutoff};
+                EXPECT_EQ(
+                    store::testing::typed_rows(ours(), matches::count_tracks_to_match_sql(), binds),
+                    store::testing::typed_rows(plain(), plain_tracks_to_match_count(), binds))
+                    << what << ": tracks to match";
                 EXPECT_EQ(store::testing::typed_rows(ours(), enrich::count_enrich_left_sql(feature),
                                                      binds),
                           store::testing::typed_rows(

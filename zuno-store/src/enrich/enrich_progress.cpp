@@ -65,7 +65,9 @@ constexpr std::string_view kArtistInfoBody =
 // subtract the tracks to leave out from the present titled ones as ordered merges, so no track is
 // probed three times (the attempts come in key order, so their time is kept off the time index);
 // covers and artist information test the recent attempt first, which turns down the items
-// already done before their track probes.
+// already done before their track probes. An artist's matches are read from its first-main
+// tracks (the cross join keeps that order: without statistics the planner would walk every
+// match for each artist).
 constexpr std::string_view kLyricsWanted =
     "SELECT t.id AS id FROM tracks t\n"
     "WHERE t.missing_since IS NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''\n"
@@ -96,7 +98,7 @@ constexpr std::string_view kArtistInfoWanted =
     "WHERE x.feature = 'artist_info' AND x.subject_id = a.id AND x.tried_at > ?1)\n"
     "AND NOT EXISTS (SELECT 1 FROM artist_info_hidden h WHERE h.artist_id = a.id)\n"
     "AND ((a.mb_artist_id IS NOT NULL AND a.mb_artist_id <> '')\n"
-    "OR EXISTS (SELECT 1 FROM track_artists ta JOIN online_matches m\n"
+    "OR EXISTS (SELECT 1 FROM track_artists ta CROSS JOIN online_matches m\n"
     "ON m.entity = 'track' AND m.local_id = ta.track_id\n"
     "WHERE ta.artist_id = a.id AND ta.role = 'main' AND ta.position = 0\n"
     "AND m.status IN ('auto', 'confirmed')\n"
