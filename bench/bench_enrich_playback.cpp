@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -265,6 +266,7 @@ struct IpcMix {
 
     EnrichPlaybackRig& rig;
     bench::Percentiles times;
+    std::array<bench::Percentiles, 3> by_command;  // tracks_page, get_audio_state, tracks_by_ids
     std::size_t calls = 0;
     std::size_t failed = 0;
 
@@ -298,10 +300,13 @@ struct IpcMix {
                 break;
             }
         }
+        const std::size_t kind = calls % 3;
         ++calls;
         const auto start = Clock::now();
         const auto outcome = rig.host.invoke(command, args);
-        times.add_ms(bench::ms_between(start, Clock::now()));
+        const double ms = bench::ms_between(start, Clock::now());
+        times.add_ms(ms);
+        by_command[kind].add_ms(ms);
         if (!outcome.resolved())
             ++failed;
     }
@@ -395,6 +400,11 @@ void BM_EnrichDuringPlayback(benchmark::State& state) {
         state.counters["busy_underruns"] = static_cast<double>(busy.underruns);
         alone_mix.times.report(state, "alone_ipc_");
         busy_mix.times.report(state, "busy_ipc_");
+        static const char* const kCommands[] = {"page_", "audio_", "by_ids_"};
+        for (std::size_t i = 0; i < 3; ++i) {
+            alone_mix.by_command[i].report(state, std::string("alone_") + kCommands[i]);
+            busy_mix.by_command[i].report(state, std::string("busy_") + kCommands[i]);
+        }
         state.counters["ipc_failed"] = static_cast<double>(alone_mix.failed + busy_mix.failed);
         state.counters["busy_s"] = busy.seconds;
         state.counters["enrich_all_s"] = all_done_s.value_or(-1.0);
