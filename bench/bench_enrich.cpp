@@ -5,7 +5,7 @@
 // each feature, `enrich_status` whole (the four counts of the program's host), and
 // `find_enrich_candidates` with limit 1 at the start and with 90 % of each feature's items
 // tried. Goals: each count p95 <= 40 ms, the status p95 <= 150 ms, each find p95 <= 5 ms. The
-// query plan of each body is printed first; the load average is a counter of each figure.
+// query plan of each statement is printed first; the load average is a counter of each figure.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -68,7 +68,7 @@ void add_enrichment_rows(Connection& db) {
          " WHERE id % 3 = 0");
     exec(db, "UPDATE albums SET cover_hash = printf('%032x.jpg', id) WHERE id % 4 = 0");
     exec(db, "COMMIT");
-    exec(db, "ANALYZE");
+    // No ANALYZE: the program never runs it, so the plans here are those it gets.
 }
 
 struct EnrichLibrary {
@@ -185,10 +185,10 @@ void BM_FindFirstCandidateNinetyPercentDone(benchmark::State& state) {
     auto& lib = library();
     const auto feature = feature_of(state);
     const std::string name(store::enrich::enrich_feature_name(feature));
-    const std::string body(store::enrich::enrich_candidate_body(feature));
     const auto cutoff = std::to_string(lib.cutoff(feature));
-    std::string candidates = "SELECT " + body;
+    std::string candidates = store::enrich::find_enrich_candidates_sql(feature);
     candidates.replace(candidates.find("?1"), 2, cutoff);
+    candidates.replace(candidates.find("?2"), 2, "-1");
     exec(*lib.db,
          "CREATE TEMP TABLE wanted AS SELECT id, row_number() OVER (ORDER BY id) AS n "
          "FROM (" +

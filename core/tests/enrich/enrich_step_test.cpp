@@ -1,6 +1,8 @@
 // The program's steps against a real library.db and the loopback service: what a matching step
 // records (and does not), the match run keeping it out, the covers step's picture, the
-// candidate limit, and the failures of choosing an item and of recording an attempt.
+// candidate limit, and the failures of choosing an item and of recording an attempt; and the
+// worker itself, on its own threads over the program's host, enriching a small library to the
+// end.
 #include <gtest/gtest.h>
 
 #include <unordered_set>
@@ -10,7 +12,11 @@
 #include "mb_match/match_rig.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/covers/covers.hpp"
+#include "zuno/core/enrich/enrich_shared.hpp"
+#include "zuno/core/enrich/enrich_status.hpp"
 #include "zuno/core/enrich/enrich_step.hpp"
+#include "zuno/core/enrich/enrich_worker.hpp"
+#include "zuno/core/enrich/program_enrich_host.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/mb_match/match_runner.hpp"
 #include "zuno/core/runtime/async_runtime.hpp"
@@ -233,6 +239,88 @@ TEST_F(EnrichStep, TheCountsOfEachFeature) {
     auto failed = count_feature(parts_, F::Covers);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().code(), "DB_ENRICH_READ_FAILED");
+}
+
+TEST_F(EnrichStep, TheWorkerEnrichesALibraryToTheEndAndStopsAtExit) {
+    switches([](domain::OnlineSettings& s) {
+        s.covers = true;
+        s.lyrics = true;
+        s.artist_info = true;
+        s.background = true;
+        s.background_idle_only = false;
+    });
+    album(1, kRelease);  // track 501 by Ana
+    add_track(2, "Other", "Ana");
+    sql_->exec(
+        "UPDATE artists SET mb_artist_id = 'a74b1b7f-71a5-4011-9441-d0b5e4122711' WHERE "
+        "name = 'Ana'");
+    const auto ana = rows("SELECT id FROM artists WHERE name = 'Ana'");
+    ASSERT_EQ(ana.size(), 1u);
+    // No recording is known, the archive has a front image, and nothing else answers (404: no
+    // lyrics, no artist).
+    service_->route(
+        kMusicBrainz, "/ws/2/recording",
+        json::array({online_testing::loopback_reply(200, mb_match_testing::search_json({}))}));
+    route_listing(R"({"images":[{"id":3,"front":true,"approved":true}]})");
+    covers::testing::PictureMaker maker;
+    service_->route(
+        kArchive, image_path(3),
+        json::array({cover_online::bytes_reply(maker.make("front.jpg", "testsrc2=s=64x64"))}));
+
+    auto host = std::make_shared<ProgramEnrichHost>(
+        settings_, safe_mode_, [] { return false; }, parts_);
+    EnrichTimings timings;
+    timings.start_delay = std::chrono::milliseconds(0);
+    timings.pause_after_lookup = std::chrono::milliseconds(0);
+    auto shared =
+        std::make_shared<EnrichShared>(host, std::make_shared<runtime::SteadyClock>(), timings);
+    spawn_enrich_task(shared);
+    // Waits for the worker's state: every allowed queue empty, no lookup running.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::optional<domain::EnrichStatusDto> status;
+    while (std::chrono::steady_clock::now() < deadline) {
+        auto read = read_enrich_status(*shared);
+        ASSERT_TRUE(read) << read.error().code();
+        status = *read;
+        if (status->phase == domain::EnrichPhase::Done) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stop_enrich_worker(*shared);
+    EXPECT_TRUE(wait_enrich_worker_ended(*shared, std::chrono::seconds(5)))
+        << "both threads end at exit";
+    ASSERT_TRUE(status);
+    ASSERT_EQ(status->phase, domain::EnrichPhase::Done);
+
+    EXPECT_EQ(rows("SELECT track_id, outcome FROM online_match_tried ORDER BY 1"),
+              (std::vector<std::string>{"2|none", "501|none"}));
+    EXPECT_EQ(
+        rows("SELECT feature, subject_id FROM enrich_tried ORDER BY 1, 2"),
+        (std::vector<std::string>{"artist_info|" + ana[0], "covers|1", "lyrics|2", "lyrics|501"}));
+    EXPECT_EQ(rows("SELECT album_id, source FROM album_cover_choice"),
+              std::vector<std::string>{"1|online"});
+    // What each feature looked up, as the status tells it: one lookup per item, none failed.
+    struct Row {
+        F feature;
+        std::uint32_t looked;
+        std::uint32_t found_at_least;
+    };
+    const Row expected[] = {
+        {F::Matching, 2, 0},  // no recording known: nothing
+        {F::ArtistInfo, 1, 0},
+        {F::Covers, 1, 1},  // the front image stored
+        {F::Lyrics, 2, 0},  // no lyrics anywhere: nothing
+    };
+    for (const auto& row : expected) {
+        const auto& entry = status->features[static_cast<std::size_t>(row.feature)];
+        EXPECT_EQ(entry.found + entry.nothing, row.looked) << static_cast<int>(row.feature);
+        EXPECT_GE(entry.found, row.found_at_least) << static_cast<int>(row.feature);
+        EXPECT_EQ(entry.failed, 0u) << static_cast<int>(row.feature);
+        EXPECT_EQ(entry.left, 0u) << static_cast<int>(row.feature);
+    }
+    EXPECT_EQ(service_->hit_count(kMusicBrainz, "/ws/2/recording"), 2u) << "each track asked once";
+    EXPECT_EQ(service_->hit_count(kArchive, image_path(3)), 1u);
 }
 
 }  // namespace

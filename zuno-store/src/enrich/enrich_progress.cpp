@@ -60,6 +60,65 @@ constexpr std::string_view kArtistInfoBody =
     "WHERE x.feature = 'artist_info' AND x.subject_id = a.id\n"
     "AND x.tried_at > ?1)";
 
+// The statements that run: each answers the same ids as its body above, ascending, written so
+// that the walk reads only narrow indexes and turns an item down at its cheapest test. Lyrics
+// subtract the tracks to leave out from the present titled ones as ordered merges, so no track is
+// probed three times (the attempts come in key order, so their time is kept off the time index);
+// covers and artist information test the recent attempt first, which turns down the items
+// already done before their track probes. An artist's matches are read from its first-main
+// tracks (the cross join keeps that order: without statistics the planner would walk every
+// match for each artist).
+constexpr std::string_view kLyricsWanted =
+    "SELECT t.id AS id FROM tracks t\n"
+    "WHERE t.missing_since IS NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''\n"
+    "EXCEPT SELECT s.track_id FROM lyrics_online_skip s\n"
+    "EXCEPT SELECT l.track_id FROM lyrics l\n"
+    "WHERE l.source IN ('user', 'online') OR l.kind <> 'plain'\n"
+    "EXCEPT SELECT x.subject_id FROM enrich_tried x\n"
+    "WHERE x.feature = 'lyrics' AND +x.tried_at > ?1\n"
+    "ORDER BY 1";
+
+constexpr std::string_view kCoversWanted =
+    "SELECT al.id AS id FROM albums al\n"
+    "WHERE (al.cover_hash IS NULL OR al.cover_hash = '')\n"
+    "AND NOT EXISTS (SELECT 1 FROM enrich_tried x\n"
+    "WHERE x.feature = 'covers' AND x.subject_id = al.id AND x.tried_at > ?1)\n"
+    "AND NOT EXISTS (SELECT 1 FROM album_cover_choice c WHERE c.album_id = al.id)\n"
+    "AND EXISTS (SELECT 1 FROM tracks t\n"
+    "WHERE t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"
+    "AND ((t.mb_release_id IS NOT NULL AND t.mb_release_id <> '')\n"
+    "OR EXISTS (SELECT 1 FROM online_matches m\n"
+    "WHERE m.entity = 'track' AND m.local_id = t.id AND m.status IN ('auto', 'confirmed')\n"
+    "AND m.release_mbid IS NOT NULL AND m.release_mbid <> '')))\n"
+    "ORDER BY 1";
+
+constexpr std::string_view kArtistInfoWanted =
+    "SELECT a.id AS id FROM artists a\n"
+    "WHERE NOT EXISTS (SELECT 1 FROM enrich_tried x\n"
+    "WHERE x.feature = 'artist_info' AND x.subject_id = a.id AND x.tried_at > ?1)\n"
+    "AND NOT EXISTS (SELECT 1 FROM artist_info_hidden h WHERE h.artist_id = a.id)\n"
+    "AND ((a.mb_artist_id IS NOT NULL AND a.mb_artist_id <> '')\n"
+    "OR EXISTS (SELECT 1 FROM track_artists ta CROSS JOIN online_matches m\n"
+    "ON m.entity = 'track' AND m.local_id = ta.track_id\n"
+    "WHERE ta.artist_id = a.id AND ta.role = 'main' AND ta.position = 0\n"
+    "AND m.status IN ('auto', 'confirmed')\n"
+    "AND m.artist_mbid IS NOT NULL AND m.artist_mbid <> ''))\n"
+    "AND EXISTS (SELECT 1 FROM track_artists ta JOIN tracks t ON t.id = ta.track_id\n"
+    "WHERE ta.artist_id = a.id AND t.missing_since IS NULL AND t.root_offline = 0)\n"
+    "ORDER BY 1";
+
+std::string_view wanted_sql(EnrichStoreFeature feature) noexcept {
+    switch (feature) {
+        case EnrichStoreFeature::Lyrics:
+            return kLyricsWanted;
+        case EnrichStoreFeature::Covers:
+            return kCoversWanted;
+        case EnrichStoreFeature::ArtistInfo:
+            return kArtistInfoWanted;
+    }
+    return kLyricsWanted;
+}
+
 constexpr std::size_t index_of(EnrichStoreFeature feature) noexcept {
     return static_cast<std::size_t>(feature);
 }
@@ -98,9 +157,7 @@ const std::string& find_enrich_candidates_sql(EnrichStoreFeature feature) {
     static const std::array<std::string, 3> sql = [] {
         std::array<std::string, 3> texts;
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            texts[i] = "SELECT " +
-                       std::string(enrich_candidate_body(static_cast<EnrichStoreFeature>(i))) +
-                       " ORDER BY 1 LIMIT ?2";
+            texts[i] = std::string(wanted_sql(static_cast<EnrichStoreFeature>(i))) + " LIMIT ?2";
         }
         return texts;
     }();
@@ -111,8 +168,8 @@ const std::string& count_enrich_left_sql(EnrichStoreFeature feature) {
     static const std::array<std::string, 3> sql = [] {
         std::array<std::string, 3> texts;
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            texts[i] = "SELECT COUNT(*) FROM (SELECT " +
-                       std::string(enrich_candidate_body(static_cast<EnrichStoreFeature>(i))) + ")";
+            texts[i] = "SELECT COUNT(*) FROM (" +
+                       std::string(wanted_sql(static_cast<EnrichStoreFeature>(i))) + ")";
         }
         return texts;
     }();

@@ -20,11 +20,6 @@ constexpr std::string_view kNotYetLookedUp =
     " AND NOT EXISTS (SELECT 1 FROM online_match_tried mt WHERE mt.track_id = t.id"
     " AND mt.tried_at > ?1)";
 
-// The tracks an accepted match or a lookup after the cutoff (?1) takes out, as one set.
-constexpr std::string_view kLookedUp =
-    "SELECT local_id FROM online_matches WHERE entity = 'track' AND status IN ('auto',"
-    " 'confirmed') UNION SELECT track_id FROM online_match_tried WHERE tried_at > ?1";
-
 const std::string& load_sql() {
     static const std::string sql =
         "SELECT t.id, t.path, t.title, COALESCE(("
@@ -68,12 +63,15 @@ std::expected<std::vector<MatchTrackRow>, StoreError> load_tracks_to_match(const
 }
 
 const std::string& count_tracks_to_match_sql() {
-    // The tracks that could need a lookup, less those of them an accepted match or a recent try
-    // takes out: the second set is read from the match tables, not probed for every track.
+    // The tracks that could need a lookup, less those an accepted match or a recent try takes
+    // out, as ordered merges of the present-track index with the match tables in track order:
+    // no track is probed (the try's time is kept off any index, so the tries come in key order).
     static const std::string sql =
-        "SELECT (SELECT COUNT(*) FROM tracks t WHERE" + std::string(kLookupCandidate) +
-        ") - (SELECT COUNT(*) FROM tracks t WHERE t.id IN (" + std::string(kLookedUp) + ") AND" +
-        std::string(kLookupCandidate) + ")";
+        "SELECT COUNT(*) FROM (SELECT t.id FROM tracks t WHERE" + std::string(kLookupCandidate) +
+        " EXCEPT SELECT m.local_id FROM online_matches m WHERE m.entity = 'track'"
+        " AND m.status IN ('auto', 'confirmed')"
+        " EXCEPT SELECT mt.track_id FROM online_match_tried mt WHERE +mt.tried_at > ?1"
+        " ORDER BY 1)";
     return sql;
 }
 

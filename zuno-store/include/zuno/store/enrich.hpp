@@ -32,10 +32,12 @@ std::int64_t enrich_window_ms(EnrichStoreFeature feature) noexcept;
 // "lyrics", "covers", "artist_info": the value stored in `enrich_tried.feature`.
 std::string_view enrich_feature_name(EnrichStoreFeature feature) noexcept;
 
-// The feature's candidate query after its "SELECT ", one column `id`, ?1 the cutoff.
+// The feature's candidate query after its "SELECT ", one column `id`, ?1 the cutoff: the plain
+// statement of which items want a lookup. The statements below answer the same ids, written for
+// speed over large libraries.
 std::string_view enrich_candidate_body(EnrichStoreFeature feature) noexcept;
 
-// The full statements, for their query plans.
+// The full statements that run, for their query plans.
 const std::string& find_enrich_candidates_sql(EnrichStoreFeature feature);
 const std::string& count_enrich_left_sql(EnrichStoreFeature feature);
 inline constexpr std::string_view kCountEnrichTriedSql =

@@ -1,0 +1,220 @@
+// The enrichment reads that run against their plain statements: one generated library, given the
+// same lyrics, matches, covers, hidden artists and attempts, is written into a database with the
+// newest schema and into one that stops before the enrichment indexes. Every find (each limit)
+// and count of ours on the newest, and the count of tracks still to match, must equal, row for
+// row, what the plain statement gives on the older database, at several cutoffs and after
+// deletions.
+#include <gtest/gtest.h>
+
+#include "statement_diff.hpp"
+#include "store_test_support.hpp"
+#include "zuno/store/enrich.hpp"
+#include "zuno/store/matches.hpp"
+#include "zuno/testing/track_library_builder.hpp"
+
+namespace zuno::store::enrich_equivalence {
+namespace {
+
+using enrich::EnrichStoreFeature;
+using store::testing::SqlBind;
+
+constexpr std::int64_t kSchemaBeforeEnrichIndexes = 27;
+constexpr std::int64_t kNow = 1'700'000'000'000;
+constexpr std::int64_t kDayMs = 86'400'000;
+
+zuno::testing::LibraryShape small_shape() {
+    zuno::testing::LibraryShape shape;
+    shape.tracks = 2'500;
+    shape.artists = 250;
+    shape.albums = 300;
+    shape.words = 1'500;
+    shape.play_events = 2'000;
+    shape.genres = 12;
+    return shape;
+}
+
+// The same rows on both sides, chosen so that each test of the bodies meets both answers.
+void add_enrichment_rows(sqlite::Connection& db) {
+    using store::testing::exec;
+    const std::string now = std::to_string(kNow);
+    const std::string day = std::to_string(kDayMs);
+    exec(db, "BEGIN");
+    // Tracks gone, offline, without a title or with only spaces.
+    exec(db, "UPDATE tracks SET missing_since = 5 WHERE id % 23 = 0");
+    exec(db, "UPDATE tracks SET root_offline = 1 WHERE id % 31 = 0");
+    exec(db, "UPDATE tracks SET title = '' WHERE id % 37 = 0");
+    exec(db, "UPDATE tracks SET title = '   ' WHERE id % 29 = 0");
+    // Release ids of their own: set, empty or none.
+    exec(db,
+         "UPDATE tracks SET mb_release_id = CASE id % 3 WHEN 0 THEN 'release-' || id WHEN 1 "
+         "THEN '' ELSE NULL END WHERE id % 7 = 0");
+    // Online lyrics turned down, and lyrics of every source and kind (some tracks two rows).
+    exec(db,
+         "INSERT INTO lyrics_online_skip (track_id, set_at) SELECT id, 1 FROM tracks"
+         " WHERE id % 17 = 0");
+    exec(db,
+         "INSERT OR REPLACE INTO lyrics (track_id, source, kind, content) SELECT id, CASE id % 4 "
+         "WHEN 0 "
+         "THEN 'user' WHEN 1 THEN 'sidecar' WHEN 2 THEN 'embedded' ELSE 'online' END, CASE id % "
+         "5 WHEN 0 THEN 'synced' WHEN 1 THEN 'word' ELSE 'plain' END, 'la' FROM tracks WHERE "
+         "id % 3 = 0");
+    exec(db,
+         "INSERT OR IGNORE INTO lyrics (track_id, source, kind, content) SELECT id, 'embedded', "
+         "'plain', 'la' FROM tracks WHERE id % 6 = 0");
+    // Matches of every status, with release and artist ids set, empty or none.
+    exec(db,
+         "INSERT INTO online_matches (entity, local_id, mbid, confidence, status, artist_mbid, "
+         "release_mbid, updated_at) SELECT 'track', id, 'mbid-' || id, 0.9, CASE id % 4 WHEN 0 "
+         "THEN 'pending' WHEN 1 THEN 'auto' WHEN 2 THEN 'confirmed' ELSE 'rejected' END, CASE "
+         "id % 3 WHEN 0 THEN 'artist-' || (id % 50) WHEN 1 THEN '' ELSE NULL END, CASE id / 5 "
+         "% 3 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'release-' || (id % 90) END, 1 FROM tracks "
+         "WHERE id % 5 IN (0, 2)");
+    exec(db,
+         "INSERT INTO online_matches (entity, local_id, mbid, confidence, status, artist_mbid, "
+         "release_mbid, updated_at) SELECT 'album', id, 'album-' || id, 0.9, 'auto', 'a', 'r', "
+         "1 FROM albums WHERE id % 3 = 0");
+    // A second main artist of some tracks, which is not the first.
+    exec(db,
+         "UPDATE track_artists SET position = 1 WHERE role = 'main' AND position = 0 AND "
+         "track_id % 10 = 0");
+    // Covers shown (a hash, an empty one, none) and chosen.
+    exec(db,
+         "UPDATE albums SET cover_hash = CASE id % 4 WHEN 0 THEN printf('%032x.jpg', id) WHEN "
+         "1 THEN '' ELSE NULL END");
+    exec(db,
+         "INSERT INTO album_cover_choice (album_id, cover_hash, source, set_at) SELECT id, "
+         "'chosen', 'user', 1 FROM albums WHERE id % 9 = 0");
+    // Artists with their own id (set or empty), and hidden ones.
+    exec(db,
+         "UPDATE artists SET mb_artist_id = CASE id % 2 WHEN 0 THEN 'own-' || id ELSE '' END "
+         "WHERE id % 13 IN (0, 1)");
+    exec(db,
+         "INSERT INTO artist_info_hidden (artist_id, hidden_at) SELECT id, 1 FROM artists"
+         " WHERE id % 19 = 0");
+    // Attempts from now back to 40 days ago, some exactly at a window's edge, and some of ids
+    // no item has.
+    for (const char* feature : {"lyrics", "covers", "artist_info"}) {
+        exec(db, std::string("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 "
+                             "FROM n WHERE value < 3000) INSERT INTO enrich_tried (feature, "
+                             "subject_id, tried_at) SELECT '") +
+                     feature + "', value, " + now + " - (value % 41) * " + day +
+                     " FROM n WHERE value % 2 = 0 OR value > 2600");
+    }
+    exec(db, "INSERT OR REPLACE INTO online_match_tried (track_id, tried_at, outcome) SELECT id, " +
+                 now + " - (id % 41) * " + day + ", 'none' FROM tracks WHERE id % 3 <> 1");
+    exec(db, "COMMIT");
+}
+
+// The tracks still to match, as the plain statement asks it track by track.
+std::string plain_tracks_to_match_count() {
+    return "SELECT COUNT(*) FROM tracks t WHERE t.missing_since IS NULL AND t.root_offline = 0 "
+           "AND TRIM(t.title) <> '' AND NOT EXISTS (SELECT 1 FROM online_matches m WHERE "
+           "m.entity = 'track' AND m.local_id = t.id AND m.status IN ('auto', 'confirmed')) AND "
+           "NOT EXISTS (SELECT 1 FROM online_match_tried mt WHERE mt.track_id = t.id AND "
+           "mt.tried_at > ?1)";
+}
+
+class EnrichCandidatesEquivalence : public ::testing::Test {
+  protected:
+    // Built in each test's set-up, so that a failing build fails the test instead of skipping it.
+    void SetUp() override { ASSERT_NO_THROW(shared_ = std::make_unique<Shared>()); }
+    void TearDown() override { shared_.reset(); }
+
+    struct Shared {
+        store::testing::TempFolder folder{"zuno-enrich-equivalence"};
+        std::optional<sqlite::Connection> ours;
+        std::optional<sqlite::Connection> plain;
+
+        Shared() {
+            const auto ours_path = folder.path() / "ours.db";
+            const auto plain_path = folder.path() / "plain.db";
+            std::filesystem::copy_file(
+                zuno::testing::track_library_path(std::nullopt, small_shape()), ours_path);
+            std::filesystem::copy_file(
+                zuno::testing::track_library_path(kSchemaBeforeEnrichIndexes, small_shape()),
+                plain_path);
+            ours.emplace(store::testing::connect(ours_path));
+            plain.emplace(store::testing::connect(plain_path));
+            add_enrichment_rows(*ours);
+            add_enrichment_rows(*plain);
+        }
+    };
+    static std::unique_ptr<Shared> shared_;
+
+    static sqlite::Connection& ours() { return *shared_->ours; }
+    static sqlite::Connection& plain() { return *shared_->plain; }
+
+    static void each(const std::string& sql) {
+        store::testing::exec(ours(), sql);
+        store::testing::exec(plain(), sql);
+    }
+
+    // Every feature at cutoffs around its window, plus one before all attempts and one after.
+    static void expect_same_answers(const std::string& step) {
+        for (const auto feature : {EnrichStoreFeature::Lyrics, EnrichStoreFeature::Covers,
+                                   EnrichStoreFeature::ArtistInfo}) {
+            const std::string name(enrich::enrich_feature_name(feature));
+            const std::string body(enrich::enrich_candidate_body(feature));
+            const std::int64_t edge = kNow - enrich::enrich_window_ms(feature);
+            for (const std::int64_t cutoff :
+                 {edge, edge - 1, edge + kDayMs / 2, std::int64_t{0}, kNow + 1}) {
+                const std::string what = step + ", " + name + ", cutoff " + std::to_string(cutoff);
+                for (const std::int64_t limit : {1, 2, 25, 200, 1'000'000}) {
+                    const std::vector<SqlBind> binds{cutoff, limit};
+                    const auto want = store::testing::typed_rows(
+                        plain(), "SELECT " + body + " ORDER BY 1 LIMIT ?2", binds);
+                    const auto got = store::testing::typed_rows(
+                        ours(), enrich::find_enrich_candidates_sql(feature), binds);
+                    EXPECT_EQ(got, want) << what << ", limit " << limit;
+                    if (limit == 25) {
+                        EXPECT_FALSE(want.empty()) << what << ": the case has candidates";
+                    }
+                }
+                const std::vector<SqlBind> binds{cutoff};
+                EXPECT_EQ(
+                    store::testing::typed_rows(ours(), matches::count_tracks_to_match_sql(), binds),
+                    store::testing::typed_rows(plain(), plain_tracks_to_match_count(), binds))
+                    << what << ": tracks to match";
+                EXPECT_EQ(store::testing::typed_rows(ours(), enrich::count_enrich_left_sql(feature),
+                                                     binds),
+                          store::testing::typed_rows(
+                              plain(), "SELECT COUNT(*) FROM (SELECT " + body + ")", binds))
+                    << what;
+            }
+        }
+    }
+};
+
+std::unique_ptr<EnrichCandidatesEquivalence::Shared> EnrichCandidatesEquivalence::shared_;
+
+TEST_F(EnrichCandidatesEquivalence, FindsAndCountsAnswerAsThePlainBodies) {
+    // Only the newest side has the enrichment indexes, and ours read through them.
+    EXPECT_EQ(store::testing::one(ours(),
+                                  "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                  "'idx_tracks_present_by_id'"),
+              "1");
+    EXPECT_EQ(store::testing::one(plain(),
+                                  "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                  "'idx_tracks_present_by_id'"),
+              "0");
+    expect_same_answers("as written");
+
+    // Deleted tracks, albums and artists take their attempts along; titles come back; a track
+    // turns missing and its root comes back online.
+    each("DELETE FROM tracks WHERE id % 41 = 0");
+    each("DELETE FROM album_cover_choice WHERE album_id % 27 = 0");
+    each("DELETE FROM albums WHERE id % 43 = 0");
+    each(
+        "DELETE FROM artists WHERE id % 47 = 0 AND id NOT IN (SELECT artist_id FROM "
+        "track_artists) AND id NOT IN (SELECT album_artist_id FROM albums WHERE "
+        "album_artist_id IS NOT NULL)");
+    each("UPDATE tracks SET title = 'Back ' || id WHERE id % 37 = 0 AND id % 74 = 0");
+    each("UPDATE tracks SET missing_since = 9 WHERE id % 53 = 0");
+    each("UPDATE tracks SET root_offline = 0 WHERE id % 62 = 0");
+    each("DELETE FROM lyrics WHERE track_id % 12 = 0");
+    each("DELETE FROM artist_info_hidden WHERE artist_id % 38 = 0");
+    expect_same_answers("after edits");
+}
+
+}  // namespace
+}  // namespace zuno::store::enrich_equivalence
