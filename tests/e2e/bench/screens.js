@@ -42,6 +42,10 @@ import { windowSize } from "../support/window.js";
 const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.argv.slice(2);
 process.env.ZUNO_PLAYER = program;
 const navigations = Number(navigationsText);
+// ZUNO_BENCH_ROWS, a comma-separated list of row names ("Screens", "Restore", "Import" …), runs
+// only those rows; by default all of them.
+const onlyRows = (process.env.ZUNO_BENCH_ROWS ?? "").split(",").map((name) => name.trim().toLowerCase()).filter((name) => name !== "");
+const wanted = (name) => onlyRows.length === 0 || onlyRows.includes(name.toLowerCase());
 
 // Each screen: how to reach it (a sidebar link, or an address the page's history is sent to), what
 // shows that it is there, what shows its content, and its core commands, called one after the
@@ -675,8 +679,8 @@ const palettePlaylistArmScript = `
   const onKey = (event) => { marks.lastKey = event.timeStamp; };
   document.addEventListener("keydown", onKey, { capture: true });
   const frame = (time) => {
-    const options = [...document.querySelectorAll('[data-zuno="command-palette-dialog"] [data-group="search-playlists"] [data-zuno-part="option"]')];
-    if (marks.lastKey !== null && options.some((option) => option.textContent.startsWith(name))) {
+    const labels = [...document.querySelectorAll('[data-zuno="command-palette-dialog"] [data-group="search-playlists"] [data-zuno-part="option"] span.truncate:first-child')];
+    if (marks.lastKey !== null && labels.some((label) => label.textContent === name)) {
       marks.shown = time;
       document.removeEventListener("keydown", onKey, { capture: true });
       return;
@@ -687,8 +691,12 @@ const palettePlaylistArmScript = `
   return null;`;
 
 /** The palette over 1,000 playlists: from the last key to the drawn Playlists section, against the
- * music sections' 200 ms wait. */
+ * music sections' 200 ms wait. Each query is the whole name of one of the palette's own playlists,
+ * as the profile holds them (their numbers follow the playlists made before them), and the row
+ * waits for that name itself, not for a longer one that begins with it. */
 async function palettePlaylistRows(client) {
+  const names = (await invoke(client, "playlist_list")).map((playlist) => playlist.name).filter((name) => name.startsWith("Palette playlist "));
+  if (names.length === 0) throw new Error("the profile holds none of the palette's playlists");
   await client.executeScript(pathLinkScript, ["/home"]);
   await click(client, "#zuno-bench-path");
   const fieldSelector = '[data-zuno="command-palette-dialog"] [data-zuno-part="input"]';
@@ -701,7 +709,7 @@ async function palettePlaylistRows(client) {
       const found = await client.findElements("css selector", fieldSelector);
       return found.length === 1 ? found[0]["element-6066-11e4-a52e-4f735466cecf"] : undefined;
     }, 15_000, "the palette's field", 20);
-    const name = `Palette playlist ${1 + ((i * 97) % palettePlaylistCount)}`;
+    const name = names[(i * 97) % names.length];
     await client.executeScript(palettePlaylistArmScript, [name]);
     await client.elementSendKeys(field, name.toLowerCase());
     const marks = await waitFor(async () => {
@@ -1469,6 +1477,24 @@ async function lyricsTapRows(client) {
   await invoke(client, "pause_track");
 }
 
+/** After a failed row: the keys let go, any open dialog closed and the full window's Home screen
+ * shown, as far as the page still answers; the next row starts from there. */
+async function leaveFailedRow(client) {
+  try {
+    await client.releaseActions();
+    for (let i = 0; i < 3; i++) {
+      const open = await client.executeScript('return document.querySelector(\'[role="dialog"], [role="alertdialog"]\') !== null', []);
+      if (!open) break;
+      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+      await client.releaseActions();
+    }
+    await client.executeScript(pathLinkScript, ["/home"]);
+    await click(client, "#zuno-bench-path");
+  } catch (error) {
+    console.log(`           the page after the failed row: ${error instanceof Error ? error.message : String(error)}`);
+  }
+}
+
 const profile = makeProfile("bench-screens", { home: profileFolder });
 const scanned = join(profileFolder, "scanned");
 const driver = await startDriver(profile.env);
@@ -1514,7 +1540,7 @@ try {
   const rootId = (await invoke(client, "roots_list"))[0]?.id ?? 1;
   const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"), firstAlbum?.albumId ?? 1, artist?.artistId ?? 1, rootId, bigPlaylistId);
   console.log(`screens through the driver, ${navigations} arrivals each from another screen (ms)`);
-  for (const screen of screens) {
+  for (const screen of wanted("Screens") ? screens : []) {
     const firstPaint = [];
     const content = [];
     for (let i = 0; i < navigations; i++) {
@@ -1557,25 +1583,39 @@ try {
     if (screen.contentGoal) console.log(`${"".padEnd(10)} content p95 ${percentile(content, 95)} ms against the goal of ${contentGoalMs} ms`);
     if (screen.goalMs) console.log(`${"".padEnd(10)} first paint p95 ${percentile(firstPaint, 95)} ms, content p95 ${percentile(content, 95)} ms, against the goal of ${screen.goalMs} ms`);
   }
-  await typingRows(client);
-  await paletteRows(client);
-  await palettePlaylistRows(client);
-  await lyricsTabRows(client);
-  await themeRows(client);
-  await historyScrollRows(client);
-  await timeFolderPlay(client, rootId);
-  await coverDialogRows(client, firstAlbum?.albumId ?? 1);
-  if (artist) await artistAboutRows(client, artist);
-  await nowPlayingRows(client, run);
-  await compactRows(client, run);
-  await lyricsTapRows(client);
-  await timeRestoreReport(client);
-  await timeImportDialog(client);
-  await timeSmartPreview(client);
+  // A row that fails is reported and the run goes on with the next one, so one broken row hides
+  // none of the others; the run still ends in failure.
+  const failed = [];
+  const row = async (name, body) => {
+    if (!wanted(name)) return;
+    try {
+      await body();
+    } catch (error) {
+      failed.push(name);
+      console.log(`${name} FAILED: ${error instanceof Error ? error.message : String(error)}`);
+      await leaveFailedRow(client);
+    }
+  };
+  await row("Search typing", () => typingRows(client));
+  await row("Palette", () => paletteRows(client));
+  await row("Palette playlists", () => palettePlaylistRows(client));
+  await row("Lyrics tab", () => lyricsTabRows(client));
+  await row("Themes", () => themeRows(client));
+  await row("History scroll", () => historyScrollRows(client));
+  await row("Folder play", () => timeFolderPlay(client, rootId));
+  await row("Cover dialog", () => coverDialogRows(client, firstAlbum?.albumId ?? 1));
+  if (artist) await row("Artist about", () => artistAboutRows(client, artist));
+  await row("Now playing", () => nowPlayingRows(client, run));
+  await row("Compact players", () => compactRows(client, run));
+  await row("Lyrics tap", () => lyricsTapRows(client));
+  await row("Restore", () => timeRestoreReport(client));
+  await row("Import", () => timeImportDialog(client));
+  await row("Smart preview", () => timeSmartPreview(client));
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);
   if (status !== 0) throw new Error(`the program ended with status ${status}`);
+  if (failed.length > 0) throw new Error(`rows that failed: ${failed.join(", ")}`);
 } finally {
   await driver.stop();
 }
