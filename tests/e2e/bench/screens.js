@@ -1156,7 +1156,7 @@ const ctrlShiftN = [
 /**
  * The now-playing view: `navigations` openings by Ctrl+Shift+N, from the key to the first frame
  * with its cover, each closed again with Escape; then the web process's CPU while the view sits
- * idle over a spinning record for `idleSeconds`.
+ * idle over a spinning record for `idleSeconds`, closed at the end.
  */
 async function nowPlayingRows(client, run, idleSeconds = 20) {
   const shown = [];
@@ -1194,6 +1194,18 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
   await sleep(idleSeconds * 1000);
   const share = ((cpuSeconds(web) - before) / ((Date.now() - started) / 1000)) * 100;
   console.log(`Now playing idle over a spinning record, web process CPU ${share.toFixed(1)} % of a core over ${idleSeconds} s (goal: <= 5 %); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  // The next rows start from the full window's shell: Escape until the view has closed (an idle
+  // view may take the first key to wake).
+  await waitFor(
+    async () => {
+      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+      await client.releaseActions();
+      return !(await viewOpen()) || null;
+    },
+    15_000,
+    "the view to close",
+    200,
+  );
 }
 
 // Arms the page for the next Ctrl+Shift+M: the key's event time, then each animation frame until
@@ -1445,7 +1457,11 @@ async function lyricsTapRows(client) {
     "the lyrics panel's editor button",
     100,
   );
-  const field = await waitFor(() => client.executeScript(`return document.querySelector('${editor} textarea')`, []), 15_000, "the editor's text", 50);
+  // The script answers with an element reference; the keys go to its id.
+  const field = await waitFor(async () => {
+    const found = await client.executeScript(`return document.querySelector('${editor} textarea')`, []);
+    return found?.["element-6066-11e4-a52e-4f735466cecf"];
+  }, 15_000, "the editor's text", 50);
   const lines = Array.from({ length: navigations }, (_, i) => `Tapped line ${i + 1}`).join("\uE007");
   await client.elementSendKeys(field, `\uE009a\uE000\uE017${lines}`);
   await clickText(client, editor, "Sync");
