@@ -910,6 +910,10 @@ const clickText = (client, scope, text) =>
     20,
   );
 
+// True once nothing of the elements the selector finds is animating any more.
+const dialogSettledScript = `
+  return [...document.querySelectorAll(arguments[0])].every((node) => node.getAnimations({ subtree: true }).every((animation) => animation.playState !== "running")) || null;`;
+
 /** Waits until the selector finds something. */
 const shown = (client, selector, what, timeout = 30_000) =>
   waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [selector]), timeout, what, 20);
@@ -941,6 +945,9 @@ async function timeRestoreReport(client) {
     profile.answerDialogs([file]);
     await clickText(client, "#setting-backup", "Restore from a backup…");
     await shown(client, `${dialog} [data-zuno-part="row"]`, "the restore dialog");
+    // Restore is pressed once the dialog has finished opening: its animations, redrawn frame by
+    // frame in a window without a GPU, are no part of the restore.
+    await waitFor(() => client.executeScript(dialogSettledScript, [`${dialog}, [data-zuno="backup-restore-dialog-overlay"]`]), 15_000, "the restore dialog's opening", 20);
     const choice = await client.executeScript(
       `return Object.fromEntries([...document.querySelectorAll(arguments[0] + ' [data-zuno-part="row"]')].map((row) => [row.dataset.section, row.querySelector("input").checked]));`,
       [dialog],
