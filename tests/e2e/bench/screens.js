@@ -1443,6 +1443,18 @@ const parseLyricTime = (text) => {
 };
 
 async function lyricsTapRows(client) {
+  // The fixture's songs last a second and a half: repeating the current one keeps the song the
+  // editor opened on playing while the lines are typed and tapped. The kept profile keeps its mode.
+  const repeatBefore = (await invoke(client, "get_queue_state")).repeatMode;
+  for (let i = 0; i < 3 && (await invoke(client, "toggle_repeat")) !== "one"; i++);
+  try {
+    await tapWhilePlaying(client);
+  } finally {
+    for (let i = 0; i < 3 && (await invoke(client, "toggle_repeat")) !== repeatBefore; i++);
+  }
+}
+
+async function tapWhilePlaying(client) {
   const editor = '[data-zuno="lyrics-editor"]';
   const space = [{ type: "keyDown", value: "\uE00D" }, { type: "keyUp", value: "\uE00D" }];
   await invoke(client, "resume_track").catch(() => invoke(client, "toggle_play"));
