@@ -23,9 +23,8 @@
 # 10,000-line M3U8 file opened for import: from playlist_import_open's answer to the drawn dialog
 # at most 100 ms (p95), with the command's own time beside it. And the smart playlist editor: from
 # the last edit of a rule to the new preview drawn, p95 at most 350 + 200 ms, with
-# playlist_smart_preview's own time beside it.
-# ZUNO_BENCH_ONLY=palette,compact (a comma-separated list of rows, "screens" for the arrivals)
-# runs only those rows.
+# playlist_smart_preview's own time beside it. A row that fails is reported and the run goes on;
+# ZUNO_BENCH_ROWS="Restore,Import" (the names the rows print) runs only the rows it names.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh

@@ -55,8 +55,13 @@ export function createPlaylistFileActions({ api = playlistApi, store = importPre
 
 const pageActions = createPlaylistFileActions();
 
-/** The page's file actions, with "importing": true while an import's file is being opened. */
-export function usePlaylistFileActions(): PlaylistFileActions & { importing: boolean } {
-  const importing = useStore(importPreviewStore, (state) => state.opening);
-  return { ...pageActions, importing };
+/** The page's file actions: the same object on every render, following no state. */
+export function usePlaylistFileActions(): PlaylistFileActions {
+  return pageActions;
+}
+
+/** True while an import's file is being opened. Only the import entries follow it, so the screens
+ * that hold them are not drawn again when it changes. */
+export function useImportOpening(): boolean {
+  return useStore(importPreviewStore, (state) => state.opening);
 }

@@ -22,7 +22,7 @@ import { SearchInput } from "../ui/search-input";
 import { Select } from "../ui/select";
 import { VirtualGrid } from "../ui/virtual-grid";
 import { usePlaylistActions } from "./playlist-actions";
-import { usePlaylistFileActions } from "./playlist-file-actions";
+import { useImportOpening, usePlaylistFileActions } from "./playlist-file-actions";
 import { PlaylistIndexTileView } from "./playlist-index-tile";
 import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
 import { folderPath, playlistScreenEntries, playlistSortChoices, type PlaylistTreeEntry } from "./playlist-tree";
@@ -47,6 +47,17 @@ interface Naming {
   initialName: string;
 }
 
+/** "Import playlist file…", off while a file is being opened. */
+function ImportFileButton({ label }: { label: string }) {
+  const files = usePlaylistFileActions();
+  const opening = useImportOpening();
+  return (
+    <Button variant="outline" disabled={opening} onClick={() => void files.startImport()}>
+      {label}
+    </Button>
+  );
+}
+
 export function PlaylistsScreen() {
   const t = useTranslator("screens.playlists");
   const tp = useTranslator("components.playlists");
@@ -55,7 +66,6 @@ export function PlaylistsScreen() {
   const q = search.q ?? "";
   const navigate = useNavigate();
   const actions = usePlaylistActions();
-  const files = usePlaylistFileActions();
   const layout = useStore(playlistsViewStore, (state) => state.layout);
   const setLayout = useStore(playlistsViewStore, (state) => state.setLayout);
   const data = usePlaylistTree();
@@ -141,9 +151,7 @@ export function PlaylistsScreen() {
             <Button variant="outline" disabled={pathInvalid} onClick={() => setNaming({ mode: "create_folder", initialName: tp("default_folder_name") })}>
               {t("new_folder")}
             </Button>
-            <Button variant="outline" disabled={files.importing} onClick={() => void files.startImport()}>
-              {t("import")}
-            </Button>
+            <ImportFileButton label={t("import")} />
           </>
         }
       />

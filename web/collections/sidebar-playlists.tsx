@@ -15,7 +15,7 @@ import { MenuCheckboxItem, MenuItem, MenuLabel, MenuSeparator } from "../ui/menu
 import { Skeleton } from "../ui/skeleton";
 import { MoveToFolderDialog } from "./move-to-folder-dialog";
 import { usePlaylistActions, type PlaylistActions } from "./playlist-actions";
-import { usePlaylistFileActions } from "./playlist-file-actions";
+import { useImportOpening, usePlaylistFileActions } from "./playlist-file-actions";
 import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
 import { endIndex, flattenPlaylistTree, moveExclusions, playlistSortChoices, type PlaylistTreeEntry, type PlaylistTreeFolder, type PlaylistTreePlaylist } from "./playlist-tree";
 import { folderMenuGroups, playlistMenuGroups, type TreeMenuContext } from "./playlist-tree-menu";
@@ -56,6 +56,17 @@ interface MenuRequest {
 export async function runTreeMove(actions: PlaylistActions, move: TreeMove): Promise<void> {
   const ok = move.kind === "playlist" ? await actions.move(move.id, move.folderId, move.index) : await actions.moveFolder(move.id, move.parentId, move.index);
   if (ok && move.expand !== null) await actions.setFolderCollapsed({ id: move.expand }, false);
+}
+
+/** The options menu's "Import playlist file…", off while a file is being opened. */
+function ImportFileMenuItem({ label }: { label: string }) {
+  const files = usePlaylistFileActions();
+  const opening = useImportOpening();
+  return (
+    <MenuItem disabled={opening} onSelect={() => void files.startImport()}>
+      {label}
+    </MenuItem>
+  );
 }
 
 export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
@@ -253,9 +264,7 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
             <MenuItem onSelect={newPlaylist}>{t("new")}</MenuItem>
             <MenuItem onSelect={() => smartEditorStore.getState().openCreate()}>{t("new_smart")}</MenuItem>
             <MenuItem onSelect={() => newFolder(null)}>{t("new_folder")}</MenuItem>
-            <MenuItem disabled={files.importing} onSelect={() => void files.startImport()}>
-              {t("import_file")}
-            </MenuItem>
+            <ImportFileMenuItem label={t("import_file")} />
             <MenuSeparator />
             <MenuLabel>{t("sort_label")}</MenuLabel>
             {playlistSortChoices.map((choice) => (

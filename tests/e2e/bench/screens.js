@@ -42,9 +42,10 @@ import { windowSize } from "../support/window.js";
 const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.argv.slice(2);
 process.env.ZUNO_PLAYER = program;
 const navigations = Number(navigationsText);
-// ZUNO_BENCH_ONLY=palette,compact runs only the named rows (the screens' arrivals are "screens").
-const onlyRows = process.env.ZUNO_BENCH_ONLY?.split(",").filter((name) => name !== "");
-const wanted = (name) => !onlyRows || onlyRows.includes(name);
+// ZUNO_BENCH_ROWS, a comma-separated list of row names ("Screens", "Restore", "Import" …), runs
+// only those rows; by default all of them.
+const onlyRows = (process.env.ZUNO_BENCH_ROWS ?? "").split(",").map((name) => name.trim().toLowerCase()).filter((name) => name !== "");
+const wanted = (name) => onlyRows.length === 0 || onlyRows.includes(name.toLowerCase());
 
 // Each screen: how to reach it (a sidebar link, or an address the page's history is sent to), what
 // shows that it is there, what shows its content, and its core commands, called one after the
@@ -692,8 +693,8 @@ const palettePlaylistArmScript = `
   const onKey = (event) => { marks.lastKey = event.timeStamp; };
   document.addEventListener("keydown", onKey, { capture: true });
   const frame = (time) => {
-    const options = [...document.querySelectorAll('[data-zuno="command-palette-dialog"] [data-group="search-playlists"] [data-zuno-part="option"]')];
-    if (marks.lastKey !== null && options.some((option) => option.textContent.startsWith(name))) {
+    const labels = [...document.querySelectorAll('[data-zuno="command-palette-dialog"] [data-group="search-playlists"] [data-zuno-part="option"] span.truncate:first-child')];
+    if (marks.lastKey !== null && labels.some((label) => label.textContent === name)) {
       marks.shown = time;
       document.removeEventListener("keydown", onKey, { capture: true });
       return;
@@ -704,8 +705,12 @@ const palettePlaylistArmScript = `
   return null;`;
 
 /** The palette over 1,000 playlists: from the last key to the drawn Playlists section, against the
- * music sections' 200 ms wait. */
+ * music sections' 200 ms wait. Each query is the whole name of one of the palette's own playlists,
+ * as the profile holds them (their numbers follow the playlists made before them), and the row
+ * waits for that name itself, not for a longer one that begins with it. */
 async function palettePlaylistRows(client) {
+  const names = (await invoke(client, "playlist_list")).map((playlist) => playlist.name).filter((name) => name.startsWith("Palette playlist "));
+  if (names.length === 0) throw new Error("the profile holds none of the palette's playlists");
   await client.executeScript(pathLinkScript, ["/home"]);
   await click(client, "#zuno-bench-path");
   const fieldSelector = '[data-zuno="command-palette-dialog"] [data-zuno-part="input"]';
@@ -718,7 +723,7 @@ async function palettePlaylistRows(client) {
       const found = await client.findElements("css selector", fieldSelector);
       return found.length === 1 ? found[0]["element-6066-11e4-a52e-4f735466cecf"] : undefined;
     }, 15_000, "the palette's field", 20);
-    const name = `Palette playlist ${1 + ((i * 97) % palettePlaylistCount)}`;
+    const name = names[(i * 97) % names.length];
     await client.executeScript(palettePlaylistArmScript, [name]);
     await client.elementSendKeys(field, name.toLowerCase());
     const marks = await waitFor(async () => {
@@ -919,6 +924,10 @@ const clickText = (client, scope, text) =>
     20,
   );
 
+// True once nothing of the elements the selector finds is animating any more.
+const dialogSettledScript = `
+  return [...document.querySelectorAll(arguments[0])].every((node) => node.getAnimations({ subtree: true }).every((animation) => animation.playState !== "running")) || null;`;
+
 /** Waits until the selector finds something. */
 const shown = (client, selector, what, timeout = 30_000) =>
   waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [selector]), timeout, what, 20);
@@ -950,6 +959,9 @@ async function timeRestoreReport(client) {
     profile.answerDialogs([file]);
     await clickText(client, "#setting-backup", "Restore from a backup…");
     await shown(client, `${dialog} [data-zuno-part="row"]`, "the restore dialog");
+    // Restore is pressed once the dialog has finished opening: its animations, redrawn frame by
+    // frame in a window without a GPU, are no part of the restore.
+    await waitFor(() => client.executeScript(dialogSettledScript, [`${dialog}, [data-zuno="backup-restore-dialog-overlay"]`]), 15_000, "the restore dialog's opening", 20);
     const choice = await client.executeScript(
       `return Object.fromEntries([...document.querySelectorAll(arguments[0] + ' [data-zuno-part="row"]')].map((row) => [row.dataset.section, row.querySelector("input").checked]));`,
       [dialog],
@@ -1165,7 +1177,7 @@ const ctrlShiftN = [
 /**
  * The now-playing view: `navigations` openings by Ctrl+Shift+N, from the key to the first frame
  * with its cover, each closed again with Escape; then the web process's CPU while the view sits
- * idle over a spinning record for `idleSeconds`.
+ * idle over a spinning record for `idleSeconds`, closed at the end.
  */
 async function nowPlayingRows(client, run, idleSeconds = 20) {
   const shown = [];
@@ -1203,6 +1215,18 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
   await sleep(idleSeconds * 1000);
   const share = ((cpuSeconds(web) - before) / ((Date.now() - started) / 1000)) * 100;
   console.log(`Now playing idle over a spinning record, web process CPU ${share.toFixed(1)} % of a core over ${idleSeconds} s (goal: <= 5 %); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  // The next rows start from the full window's shell: Escape until the view has closed (an idle
+  // view may take the first key to wake).
+  await waitFor(
+    async () => {
+      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+      await client.releaseActions();
+      return !(await viewOpen()) || null;
+    },
+    15_000,
+    "the view to close",
+    200,
+  );
 }
 
 // Arms the page for the next Ctrl+Shift+M: the key's event time, then each animation frame until
@@ -1434,6 +1458,18 @@ const parseLyricTime = (text) => {
 };
 
 async function lyricsTapRows(client) {
+  // The fixture's songs last a second and a half: repeating the current one keeps the song the
+  // editor opened on playing while the lines are typed and tapped. The kept profile keeps its mode.
+  const repeatBefore = (await invoke(client, "get_queue_state")).repeatMode;
+  for (let i = 0; i < 3 && (await invoke(client, "toggle_repeat")) !== "one"; i++);
+  try {
+    await tapWhilePlaying(client);
+  } finally {
+    for (let i = 0; i < 3 && (await invoke(client, "toggle_repeat")) !== repeatBefore; i++);
+  }
+}
+
+async function tapWhilePlaying(client) {
   const editor = '[data-zuno="lyrics-editor"]';
   const space = [{ type: "keyDown", value: "\uE00D" }, { type: "keyUp", value: "\uE00D" }];
   await invoke(client, "resume_track").catch(() => invoke(client, "toggle_play"));
@@ -1455,7 +1491,11 @@ async function lyricsTapRows(client) {
     "the lyrics panel's editor button",
     100,
   );
-  const field = await waitFor(() => client.executeScript(`return document.querySelector('${editor} textarea')`, []), 15_000, "the editor's text", 50);
+  // The script answers with an element reference; the keys go to its id.
+  const field = await waitFor(async () => {
+    const found = await client.executeScript(`return document.querySelector('${editor} textarea')`, []);
+    return found?.["element-6066-11e4-a52e-4f735466cecf"];
+  }, 15_000, "the editor's text", 50);
   const lines = Array.from({ length: navigations }, (_, i) => `Tapped line ${i + 1}`).join("\uE007");
   await client.elementSendKeys(field, `\uE009a\uE000\uE017${lines}`);
   await clickText(client, editor, "Sync");
@@ -1485,6 +1525,24 @@ async function lyricsTapRows(client) {
   await client.releaseActions();
   await clickText(client, '[data-zuno="lyrics-discard"]', "Discard");
   await invoke(client, "pause_track");
+}
+
+/** After a failed row: the keys let go, any open dialog closed and the full window's Home screen
+ * shown, as far as the page still answers; the next row starts from there. */
+async function leaveFailedRow(client) {
+  try {
+    await client.releaseActions();
+    for (let i = 0; i < 3; i++) {
+      const open = await client.executeScript('return document.querySelector(\'[role="dialog"], [role="alertdialog"]\') !== null', []);
+      if (!open) break;
+      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+      await client.releaseActions();
+    }
+    await client.executeScript(pathLinkScript, ["/home"]);
+    await click(client, "#zuno-bench-path");
+  } catch (error) {
+    console.log(`           the page after the failed row: ${error instanceof Error ? error.message : String(error)}`);
+  }
 }
 
 const profile = makeProfile("bench-screens", { home: profileFolder });
@@ -1532,7 +1590,7 @@ try {
   const rootId = (await invoke(client, "roots_list"))[0]?.id ?? 1;
   const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"), firstAlbum?.albumId ?? 1, artist?.artistId ?? 1, rootId, bigPlaylistId);
   console.log(`screens through the driver, ${navigations} arrivals each from another screen (ms)`);
-  for (const screen of wanted("screens") ? screens : []) {
+  for (const screen of wanted("Screens") ? screens : []) {
     const firstPaint = [];
     const content = [];
     for (let i = 0; i < navigations; i++) {
@@ -1575,25 +1633,39 @@ try {
     if (screen.contentGoal) console.log(`${"".padEnd(10)} content p95 ${percentile(content, 95)} ms against the goal of ${contentGoalMs} ms`);
     if (screen.goalMs) console.log(`${"".padEnd(10)} first paint p95 ${percentile(firstPaint, 95)} ms, content p95 ${percentile(content, 95)} ms, against the goal of ${screen.goalMs} ms`);
   }
-  if (wanted("typing")) await typingRows(client);
-  if (wanted("palette")) await paletteRows(client);
-  if (wanted("palette-playlists")) await palettePlaylistRows(client);
-  if (wanted("lyrics-tab")) await lyricsTabRows(client);
-  if (wanted("themes")) await themeRows(client);
-  if (wanted("history")) await historyScrollRows(client);
-  if (wanted("folder-play")) await timeFolderPlay(client, rootId);
-  if (wanted("cover")) await coverDialogRows(client, firstAlbum?.albumId ?? 1);
-  if (artist && wanted("artist-about")) await artistAboutRows(client, artist);
-  if (wanted("now-playing")) await nowPlayingRows(client, run);
-  if (wanted("compact")) await compactRows(client, run);
-  if (wanted("lyrics-tap")) await lyricsTapRows(client);
-  if (wanted("restore")) await timeRestoreReport(client);
-  if (wanted("import")) await timeImportDialog(client);
-  if (wanted("smart-preview")) await timeSmartPreview(client);
+  // A row that fails is reported and the run goes on with the next one, so one broken row hides
+  // none of the others; the run still ends in failure.
+  const failed = [];
+  const row = async (name, body) => {
+    if (!wanted(name)) return;
+    try {
+      await body();
+    } catch (error) {
+      failed.push(name);
+      console.log(`${name} FAILED: ${error instanceof Error ? error.message : String(error)}`);
+      await leaveFailedRow(client);
+    }
+  };
+  await row("Search typing", () => typingRows(client));
+  await row("Palette", () => paletteRows(client));
+  await row("Palette playlists", () => palettePlaylistRows(client));
+  await row("Lyrics tab", () => lyricsTabRows(client));
+  await row("Themes", () => themeRows(client));
+  await row("History scroll", () => historyScrollRows(client));
+  await row("Folder play", () => timeFolderPlay(client, rootId));
+  await row("Cover dialog", () => coverDialogRows(client, firstAlbum?.albumId ?? 1));
+  if (artist) await row("Artist about", () => artistAboutRows(client, artist));
+  await row("Now playing", () => nowPlayingRows(client, run));
+  await row("Compact players", () => compactRows(client, run));
+  await row("Lyrics tap", () => lyricsTapRows(client));
+  await row("Restore", () => timeRestoreReport(client));
+  await row("Import", () => timeImportDialog(client));
+  await row("Smart preview", () => timeSmartPreview(client));
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);
   if (status !== 0) throw new Error(`the program ended with status ${status}`);
+  if (failed.length > 0) throw new Error(`rows that failed: ${failed.join(", ")}`);
 } finally {
   await driver.stop();
 }

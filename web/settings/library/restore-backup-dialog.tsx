@@ -1,7 +1,7 @@
 // The restore dialog: what the waiting backup holds and how much of it fits this library, one
 // checkbox row per section, and Restore; then, in the same dialog, the report of what came back.
 // Nothing changes before Restore. While a restore runs the dialog cannot be closed. Once the
-// report is drawn every query of the page is read again, without waiting for the answers.
+// report is painted every query of the page is read again, without waiting for the answers.
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
@@ -11,6 +11,7 @@ import { formatDate } from "../../i18n/formatters";
 import { fallbackLanguage, isSupportedLanguage, type Language } from "../../i18n/languages";
 import { useTranslator } from "../../i18n/translate";
 import { errorText } from "../../ipc/error-text";
+import { afterPaint } from "../../ui/after-paint";
 import { Button } from "../../ui/button";
 import { Checkbox } from "../../ui/checkbox";
 import { cn } from "../../ui/cn";
@@ -124,8 +125,9 @@ function Report({ report }: { report: RestoreReportDto }) {
   const lines = reportLines(report, language);
   useEffect(() => {
     close.current?.focus();
-    // Everything may have changed. The report is drawn already; the answers come when they come.
-    if (takeRefresh()) void client.invalidateQueries();
+    // Everything may have changed. Every query is read again once the report is on screen, so
+    // its frame never waits for that work; the answers come when they come.
+    if (takeRefresh()) afterPaint(() => void client.invalidateQueries());
   }, [client]);
   return (
     <div data-zuno-part="report" className="flex flex-col gap-3">

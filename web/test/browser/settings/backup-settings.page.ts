@@ -282,6 +282,30 @@ test.describe("the restore dialog", () => {
     await expect(button(page, "Restore from a backup…")).toBeFocused();
   });
 
+  test("the report is painted before every query is read again", async ({ page, fake, product }) => {
+    await openLibraryTab(page, product);
+    await openDialog(page, fake, richFile);
+    const before = (await fake.argsOf("get_backup_info")).length;
+    // In the page: the reads of the backup's info at the report's commit and in the first frame
+    // that draws it. The read again comes only after that frame.
+    await page.evaluate((selector) => {
+      const calls = (window as unknown as { __ZUNO_FAKE__: { core: { calls: { command: string }[] } } }).__ZUNO_FAKE__.core.calls;
+      const reads = () => calls.filter((call) => call.command === "get_backup_info").length;
+      const seen = new MutationObserver(() => {
+        if (!document.querySelector(`${selector} [data-zuno-part=report]`)) return;
+        seen.disconnect();
+        const atCommit = reads();
+        requestAnimationFrame(() => {
+          (window as unknown as { reportFrame: unknown }).reportFrame = { atCommit, inFrame: reads() };
+        });
+      });
+      seen.observe(document.body, { childList: true, subtree: true });
+    }, dialogSelector);
+    await restoreButton(page).click();
+    await expect.poll(() => page.evaluate(() => (window as unknown as { reportFrame?: unknown }).reportFrame ?? null)).toEqual({ atCommit: before, inFrame: before });
+    await expect.poll(async () => (await fake.argsOf("get_backup_info")).length).toBeGreaterThan(before);
+  });
+
   test("the report outlives restored settings that switch the language", async ({ page, fake, product }) => {
     await openLibraryTab(page, product);
     await openDialog(page, fake, richFile);
