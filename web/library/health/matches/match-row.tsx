@@ -1,18 +1,52 @@
 // One song of the review with its candidates: each candidate's percentage, its buttons for the
 // kind shown, and the comparison of the file's values with the recording's, every difference
 // marked. Candidate texts come from the online service: they are drawn as text, never markup.
-import { memo } from "react";
+// A page of the review adds sixty candidates at once, so the row's fixed texts are looked up once
+// for the whole list (`useRowTexts`) and handed down, rather than by each candidate and table.
+import { memo, useMemo } from "react";
 
 import { formatDuration } from "../../../i18n/formatters";
-import { useTranslator } from "../../../i18n/translate";
+import { useTranslator, type Translate } from "../../../i18n/translate";
 import { HealthBadge } from "../health-badge";
 import { RowButton } from "../row-button";
 import { useCandidateDecision, type Decision } from "./match-actions";
-import { comparedRows, describedCandidate, matchPercent, percentTone, songDetails, type ComparedRow } from "./match-rules";
+import { comparedRows, describedCandidate, matchPercent, percentTone, songDetails, type ComparedField, type ComparedRow } from "./match-rules";
 import type { MatchCandidateDto, MatchReviewDto, MatchReviewKind } from "../../../ipc/generated/wire-types";
 
 const prefix = "screens.library_health.matches";
 const empty = "—";
+
+/** The texts of a review row in the current language: the fixed ones looked up once, `t` for the rest. */
+export interface RowTexts {
+  t: Translate;
+  untitled: string;
+  candidates: string;
+  field: string;
+  yourFile: string;
+  musicbrainz: string;
+  differs: string;
+  fields: Record<ComparedField, string>;
+  decision: Record<Decision, string>;
+}
+
+/** The row texts for a whole list; a new set only when the language changes. */
+export function useRowTexts(): RowTexts {
+  const t = useTranslator(prefix);
+  return useMemo(
+    () => ({
+      t,
+      untitled: t("untitled"),
+      candidates: t("candidates_label"),
+      field: t("field"),
+      yourFile: t("your_file"),
+      musicbrainz: t("musicbrainz"),
+      differs: t("differs"),
+      fields: { title: t("fields.title"), artist: t("fields.artist"), album: t("fields.album"), year: t("fields.year"), length: t("fields.length") },
+      decision: { accept: t("accept"), reject: t("reject"), undo: t("undo") },
+    }),
+    [t],
+  );
+}
 
 function shown(row: ComparedRow, value: string | number | null): string {
   if (value === null) return empty;
@@ -21,56 +55,65 @@ function shown(row: ComparedRow, value: string | number | null): string {
   return text.trim() === "" ? empty : text;
 }
 
-function Comparison({ song, candidate }: { song: MatchReviewDto; candidate: MatchCandidateDto }) {
-  const t = useTranslator(prefix);
+function Comparison({ song, candidate, texts }: { song: MatchReviewDto; candidate: MatchCandidateDto; texts: RowTexts }) {
   return (
     <table className="w-full max-w-[48rem] table-fixed text-left text-xs">
-      <caption className="sr-only">{t("compare_caption", { title: candidate.title })}</caption>
+      <caption className="sr-only">{texts.t("compare_caption", { title: candidate.title })}</caption>
       <thead className="text-muted-foreground">
         <tr>
           <th scope="col" className="w-24 font-normal">
-            <span className="sr-only">{t("field")}</span>
+            <span className="sr-only">{texts.field}</span>
           </th>
           <th scope="col" className="font-medium">
-            {t("your_file")}
+            {texts.yourFile}
           </th>
           <th scope="col" className="font-medium">
-            {t("musicbrainz")}
+            {texts.musicbrainz}
           </th>
         </tr>
       </thead>
       <tbody>
-        {comparedRows(song, candidate).map((row) => (
-          <tr key={row.field} data-differs={row.differs || undefined} className={row.differs ? "text-warning" : undefined}>
-            <th scope="row" className="py-0.5 font-normal text-muted-foreground">
-              {t(`fields.${row.field}`)}
-            </th>
-            <td className="truncate py-0.5" title={shown(row, row.file)}>
-              {shown(row, row.file)}
-            </td>
-            <td className="truncate py-0.5" title={shown(row, row.candidate)}>
-              {shown(row, row.candidate)}
-              {row.differs && (
-                <>
-                  <span aria-hidden="true"> ≠</span>
-                  <span className="sr-only"> {t("differs")}</span>
-                </>
-              )}
-            </td>
-          </tr>
-        ))}
+        {comparedRows(song, candidate).map((row) => {
+          const file = shown(row, row.file);
+          const found = shown(row, row.candidate);
+          return (
+            <tr key={row.field} data-differs={row.differs || undefined} className={row.differs ? "text-warning" : undefined}>
+              <th scope="row" className="py-0.5 font-normal text-muted-foreground">
+                {texts.fields[row.field]}
+              </th>
+              <td className="truncate py-0.5" title={file}>
+                {file}
+              </td>
+              <td className="truncate py-0.5" title={found}>
+                {found}
+                {row.differs && (
+                  <>
+                    <span aria-hidden="true"> ≠</span>
+                    <span className="sr-only"> {texts.differs}</span>
+                  </>
+                )}
+              </td>
+            </tr>
+          );
+        })}
       </tbody>
     </table>
   );
 }
 
-function CandidateButtons({ kind, trackId, candidate, onAnswered }: { kind: MatchReviewKind; trackId: number; candidate: MatchCandidateDto; onAnswered: () => void }) {
-  const t = useTranslator(prefix);
+interface CandidateProps {
+  song: MatchReviewDto;
+  candidate: MatchCandidateDto;
+  kind: MatchReviewKind;
+  onAnswered: () => void;
+  texts: RowTexts;
+}
+
+function CandidateButtons({ kind, trackId, candidate, described, onAnswered, texts }: Omit<CandidateProps, "song"> & { trackId: number; described: string }) {
   const { busy, decide } = useCandidateDecision(trackId, candidate.mbid, onAnswered);
-  const described = describedCandidate(candidate);
   const button = (decision: Decision, look: "outline" | "ghost") => (
-    <RowButton look={look} data-zuno-part={`match-${decision}`} aria-label={t(`${decision}_label`, { described })} disabled={busy} onClick={() => decide(decision)}>
-      {t(decision)}
+    <RowButton look={look} data-zuno-part={`match-${decision}`} aria-label={texts.t(`${decision}_label`, { described })} disabled={busy} onClick={() => decide(decision)}>
+      {texts.decision[decision]}
     </RowButton>
   );
   return (
@@ -87,30 +130,29 @@ function CandidateButtons({ kind, trackId, candidate, onAnswered }: { kind: Matc
   );
 }
 
-function Candidate({ song, candidate, kind, onAnswered }: { song: MatchReviewDto; candidate: MatchCandidateDto; kind: MatchReviewKind; onAnswered: () => void }) {
-  const t = useTranslator(prefix);
+function Candidate({ song, candidate, kind, onAnswered, texts }: CandidateProps) {
   const percent = matchPercent(candidate.confidence);
+  const described = describedCandidate(candidate);
   return (
     <li data-zuno-part="match-candidate" data-confidence={percent ?? undefined} className="flex flex-col gap-2 rounded-md border border-border px-3 py-2">
       <div className="flex flex-wrap items-center gap-2">
         {percent !== null && (
           <span data-zuno-part="match-confidence">
-            <HealthBadge tone={percentTone(percent)}>{t("confidence", { percent })}</HealthBadge>
+            <HealthBadge tone={percentTone(percent)}>{texts.t("confidence", { percent })}</HealthBadge>
           </span>
         )}
-        <span className="min-w-0 flex-1 truncate text-sm" title={describedCandidate(candidate)}>
-          {describedCandidate(candidate)}
+        <span className="min-w-0 flex-1 truncate text-sm" title={described}>
+          {described}
         </span>
-        <CandidateButtons kind={kind} trackId={song.trackId} candidate={candidate} onAnswered={onAnswered} />
+        <CandidateButtons kind={kind} trackId={song.trackId} candidate={candidate} described={described} onAnswered={onAnswered} texts={texts} />
       </div>
-      <Comparison song={song} candidate={candidate} />
+      <Comparison song={song} candidate={candidate} texts={texts} />
     </li>
   );
 }
 
-export const MatchRow = memo(function MatchRow({ song, kind, onAnswered }: { song: MatchReviewDto; kind: MatchReviewKind; onAnswered: () => void }) {
-  const t = useTranslator(prefix);
-  const title = song.title.trim() === "" ? t("untitled") : song.title;
+export const MatchRow = memo(function MatchRow({ song, kind, onAnswered, texts }: Omit<CandidateProps, "candidate">) {
+  const title = song.title.trim() === "" ? texts.untitled : song.title;
   const details = songDetails(song);
   return (
     // A list of a thousand songs: those off screen are neither laid out nor painted until scrolled to.
@@ -125,9 +167,9 @@ export const MatchRow = memo(function MatchRow({ song, kind, onAnswered }: { son
           </span>
         )}
       </div>
-      <ul aria-label={t("candidates_label")} className="flex flex-col gap-2">
+      <ul aria-label={texts.candidates} className="flex flex-col gap-2">
         {song.candidates.map((candidate) => (
-          <Candidate key={candidate.mbid} song={song} candidate={candidate} kind={kind} onAnswered={onAnswered} />
+          <Candidate key={candidate.mbid} song={song} candidate={candidate} kind={kind} onAnswered={onAnswered} texts={texts} />
         ))}
       </ul>
     </li>

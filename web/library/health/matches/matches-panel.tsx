@@ -18,7 +18,7 @@ import { HealthPanel } from "../health-row";
 import { BackgroundLookupsPanel } from "./background-lookups-panel";
 import { useMatchRun } from "./match-actions";
 import { matchReviewOptions, matchStatusOptions } from "./match-queries";
-import { MatchRow } from "./match-row";
+import { MatchRow, useRowTexts } from "./match-row";
 import { confirmedCount, reviewRows, runLine } from "./match-rules";
 import type { MatchReviewKind, MatchStatusDto } from "../../../ipc/generated/wire-types";
 
@@ -100,6 +100,7 @@ function ReviewList({ kind, running, onAnswered }: { kind: MatchReviewKind; runn
   const t = useTranslator(prefix);
   const review = useInfiniteQuery(matchReviewOptions(kind, running));
   const rows = useMemo(() => reviewRows(review.data?.pages ?? []), [review.data]);
+  const texts = useRowTexts();
   return (
     <QueryBoundary
       isLoading={review.isPending}
@@ -112,7 +113,7 @@ function ReviewList({ kind, running, onAnswered }: { kind: MatchReviewKind; runn
     >
       <ul data-zuno-part="matches-list" aria-label={t("list_label")} className="flex flex-col gap-3">
         {rows.map((song) => (
-          <MatchRow key={song.trackId} song={song} kind={kind} onAnswered={onAnswered} />
+          <MatchRow key={song.trackId} song={song} kind={kind} onAnswered={onAnswered} texts={texts} />
         ))}
       </ul>
       {review.hasNextPage && (
