@@ -45,7 +45,6 @@ export interface TrackTableProps {
 const headerHeight = 36;
 const titled = (fill: (values: { title: string }) => string) => (title: string) => fill({ title });
 
-
 export function TrackTable({ query, onSort, onSelectionCountChange, columnContext = "tracks" }: TrackTableProps) {
   const t = useTranslator("components.tracks_table");
   const tActions = useTranslator("components.track_actions");
