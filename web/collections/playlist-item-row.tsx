@@ -1,5 +1,5 @@
 // One row of a playlist's table: a loaded item, or the busy stand-in that shows only its
-// position while its page loads. A loaded row is a drag source of its tracks (the selection's
+// position while its page loads, one element under the row's slot key. A loaded row is a drag source of its tracks (the selection's
 // when it is selected) and, on a manual playlist, a drop target that means "before this row".
 // What every row shares comes once from the table in `PlaylistRowContext`. The drop target is
 // mounted only while a drag runs, so scrolling never registers or drops one per row.
@@ -63,10 +63,12 @@ export const albumCellClass = "hidden @2xl:flex";
 export const addedCellClass = "hidden @4xl:flex";
 
 const cell = "flex h-full min-w-0 items-center px-2";
-const rowBase = cn(playlistGridColumns, "relative select-none items-center text-sm [contain:strict]");
+// Strict containment, and rows in the overscan (off screen) skip their contents' style and layout.
+const rowBase = cn(playlistGridColumns, "relative select-none items-center text-sm [contain:strict] [content-visibility:auto] [contain-intrinsic-size:auto_52px]");
 
 export interface PlaylistItemRowProps {
-  item: PlaylistViewItem;
+  /** The item, or undefined while its page loads. */
+  item: PlaylistViewItem | undefined;
   index: number;
   id: string;
   count: number;
@@ -77,19 +79,46 @@ export interface PlaylistItemRowProps {
   context: PlaylistRowContext;
 }
 
+/** The drag source id of a row whose item has not come yet (never dragged). */
+const pendingSourceId = (index: number) => `playlist-row:${index}`;
+
+/**
+ * A row of the table: a loaded item, or the busy stand-in that shows only its position while its
+ * page loads. Both are this one component under the row's slot key, so a row scrolled in or
+ * loaded keeps its element and its drag source, and only its contents change.
+ */
 export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, count, selected, active, current, playing, context }: PlaylistItemRowProps) {
   const { labels, handlers, editable } = context;
-  const { track } = item;
-  const title = track.title || labels.unknownTitle;
-  const artist = track.artist || labels.unknownArtist;
-  const position = rowPosition(index);
+  const track = item?.track;
+  const title = track?.title || labels.unknownTitle;
   const dragCount = useCallback(() => context.dragCount(index, selected), [context, index, selected]);
   const resolve = useCallback(() => context.dragPayload(index, selected), [context, index, selected]);
-  const { ref: dragRef, isDragging: lifted, describedBy, onPointerDown, onKeyDown } = useDragSource({ id: playlistRowSourceId(item.itemId), kind: "tracks", label: title, count: dragCount, resolve });
+  const { ref: dragRef, isDragging: lifted, describedBy, onPointerDown, onKeyDown } = useDragSource({
+    id: item ? playlistRowSourceId(item.itemId) : pendingSourceId(index),
+    kind: "tracks",
+    label: title,
+    count: dragCount,
+    resolve,
+    disabled: !item,
+  });
   const dragging = useSyncExternalStore(dragState.subscribe, isDragging);
   const [over, setOver] = useState(false);
+  if (!item || !track) {
+    return (
+      <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={cn(rowBase, "animate-pulse")} style={{ height: playlistRowHeight }} onContextMenu={(event) => event.preventDefault()}>
+        <div role="gridcell" className={cn(cell, "justify-end")}>
+          <span className="tabular-nums text-muted-foreground/50">{rowPosition(index)}</span>
+        </div>
+        <div role="gridcell" className={cn(cell, "gap-3")}>
+          <span aria-hidden className="size-10 shrink-0 rounded-sm bg-muted" />
+          <span aria-hidden className="h-3 w-2/3 rounded-sm bg-muted" />
+        </div>
+      </div>
+    );
+  }
+  const artist = track.artist || labels.unknownArtist;
+  const position = rowPosition(index);
   const dropOver = editable && dragging && over && !lifted;
-  const stop = (event: MouseEvent) => event.stopPropagation();
   const missing = track.unavailable;
 
   return (
@@ -120,6 +149,33 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
     >
       {editable && dragging && <RowDropZone label={labels.beforeItem(title)} index={index} context={context} onOver={setOver} />}
       {dropOver && <span aria-hidden data-zuno-part="drop-indicator" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
+      <PlaylistItemRowCells item={item} index={index} count={count} selected={selected} current={current} playing={playing} context={context} />
+    </div>
+  );
+});
+
+interface PlaylistItemRowCellsProps {
+  item: PlaylistViewItem;
+  index: number;
+  count: number;
+  selected: boolean;
+  current: boolean;
+  playing: boolean;
+  context: PlaylistRowContext;
+}
+
+/** A loaded row's cells, drawn again only when what they show changes (not when a drag starts,
+ * passes over the row or ends, which the row element itself follows). */
+const PlaylistItemRowCells = memo(function PlaylistItemRowCells({ item, index, count, selected, current, playing, context }: PlaylistItemRowCellsProps) {
+  const { labels, editable } = context;
+  const { track } = item;
+  const title = track.title || labels.unknownTitle;
+  const artist = track.artist || labels.unknownArtist;
+  const position = rowPosition(index);
+  const stop = (event: MouseEvent) => event.stopPropagation();
+  const missing = track.unavailable;
+  return (
+    <>
       <div role="gridcell" className={cn(cell, "justify-end", selected && "border-l-[3px] border-primary")} aria-posinset={index + 1} aria-setsize={count}>
         <span className={cn("tabular-nums text-muted-foreground", !missing && "group-hover/row:hidden", current && "text-primary")}>
           {current && playing ? <EqualizerIcon /> : position}
@@ -187,7 +243,7 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
           </button>
         )}
       </div>
-    </div>
+    </>
   );
 });
 
@@ -202,19 +258,4 @@ function RowDropZone({ label, index, context, onOver }: { label: string; index: 
     return () => onOver(false);
   }, [isOver, onOver]);
   return <span ref={ref} aria-hidden className="pointer-events-none absolute inset-0" />;
-}
-
-/** A row whose page has not come yet: busy, its position only. */
-export function PlaylistItemRowPlaceholder({ index }: { index: number }) {
-  return (
-    <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={cn(rowBase, "animate-pulse")} style={{ height: playlistRowHeight }} onContextMenu={(event) => event.preventDefault()}>
-      <div role="gridcell" className={cn(cell, "justify-end")}>
-        <span className="tabular-nums text-muted-foreground/50">{rowPosition(index)}</span>
-      </div>
-      <div role="gridcell" className={cn(cell, "gap-3")}>
-        <span aria-hidden className="size-10 shrink-0 rounded-sm bg-muted" />
-        <span aria-hidden className="h-3 w-2/3 rounded-sm bg-muted" />
-      </div>
-    </div>
-  );
 }

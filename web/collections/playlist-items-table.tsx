@@ -8,6 +8,7 @@ import { Link } from "@tanstack/react-router";
 import { ArrowDown, ArrowUp, ListMusic, Sparkles } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 
+import { textTemplate } from "../i18n/text-template";
 import { translate, useTranslator } from "../i18n/translate";
 import { playerStore } from "../ipc/player-store";
 import { presentError } from "../ipc/present-error";
@@ -24,11 +25,12 @@ import { ErrorState } from "../ui/error-state";
 import { ListSelection } from "../ui/list-selection";
 import { toast } from "../ui/toast-store";
 import { useListNavigation } from "../ui/use-list-navigation";
+import { initialRowRange, rowMenuPoint, useResetOnScope } from "../ui/virtual-rows";
 import type { PlaylistDto } from "../ipc/generated/wire-types";
 import { confirmationToastMs } from "./playlist-actions";
 import { playlistApi } from "./playlist-api";
 import { dropOutcome, isBlockAt, keyboardMoveTarget, usePlaylistItemEdits } from "./playlist-item-edits";
-import { addedCellClass, albumCellClass, playlistGridColumns, playlistRowSourceId, type PlaylistRowContext } from "./playlist-item-row";
+import { addedCellClass, albumCellClass, playlistGridColumns, playlistRowSourceId, type PlaylistRowContext, type PlaylistRowLabels } from "./playlist-item-row";
 import {
   collectSelectedRows,
   playlistSource,
@@ -42,7 +44,7 @@ import {
   type PlaylistView,
 } from "./playlist-items";
 import { playlistKeys } from "./playlist-queries";
-import { EndZone, headerHeight, initialRange, PlaylistItemRows } from "./playlist-item-rows";
+import { EndZone, headerHeight, PlaylistItemRows } from "./playlist-item-rows";
 import { openSmartRulesEditor } from "./smart-playlist-link";
 import { PlaylistSortMenu } from "./playlist-sort-menu";
 
@@ -59,6 +61,30 @@ const columns: { id: string; sort: PlaylistItemSort | null; className?: string }
   { id: "liked", sort: null },
   { id: "duration", sort: "duration", className: "justify-end" },
 ];
+
+type Translate = ReturnType<typeof useTranslator>;
+
+/** The rows' texts, looked up once per table with marks for their values and filled in per row. */
+function rowLabels(t: Translate, tAll: Translate): PlaylistRowLabels {
+  const row = textTemplate(["position", "title", "artist"], (marks) => t("row_label", marks));
+  const rowMissing = textTemplate(["position", "title"], (marks) => t("row_label_missing", marks));
+  const titled = (key: string, translate: Translate) => {
+    const fill = textTemplate(["title"], (marks) => translate(key, marks));
+    return (title: string) => fill({ title });
+  };
+  return {
+    row: (position, title, artist) => row({ position, title, artist }),
+    rowMissing: (position, title) => rowMissing({ position, title }),
+    playRow: titled("play_row", t),
+    likeTrack: titled("components.track_actions.like_track", tAll),
+    removeRow: titled("remove_one", t),
+    beforeItem: titled("components.dnd.before_item", tAll),
+    unknownTitle: t("unknown_title"),
+    unknownArtist: t("unknown_artist"),
+    fileMissing: t("file_missing"),
+    fileMissingHint: t("file_missing_hint"),
+  };
+}
 
 /** The header's sort: the same key ascending turns descending, anything else sorts ascending. */
 export const headerSort = (view: PlaylistView, sort: PlaylistItemSort): PlaylistView => ({ sort, dir: view.sort === sort && view.dir === "asc" ? "desc" : "asc" });
@@ -77,7 +103,7 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
   const editable = !playlist.smart;
   const storedOrder = view.sort === "custom";
   const reorderable = editable && storedOrder;
-  const items = usePlaylistItems(playlistId, view, initialRange);
+  const items = usePlaylistItems(playlistId, view, initialRowRange);
   const loadRange = usePlaylistItemRange(playlistId, view);
   const edits = usePlaylistItemEdits(playlistId);
   const mutations = useTrackMutations();
@@ -141,14 +167,8 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
   );
 
   const menuAtRow = useCallback((index: number) => {
-    const element = document.getElementById(navigationRef.current?.rowId(index) ?? "");
-    const table = box.current?.getBoundingClientRect();
-    if (element) {
-      const rect = element.getBoundingClientRect();
-      setMenuPoint({ x: rect.left + 16, y: rect.bottom });
-    } else if (table) {
-      setMenuPoint({ x: table.left + 16, y: table.top + headerHeight });
-    }
+    const point = rowMenuPoint(navigationRef.current?.rowId(index) ?? "", box.current, headerHeight);
+    if (point) setMenuPoint(point);
   }, []);
 
   const sourceIdAt = useCallback((index: number) => {
@@ -171,14 +191,13 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
   const { selection, reset, setSelection } = navigation;
 
   // Another playlist or another sort: the selection and the active row go.
-  const scope = `${playlistId} ${view.sort} ${view.dir}`;
-  const shownScope = useRef(scope);
-  useEffect(() => {
-    if (shownScope.current === scope) return;
-    shownScope.current = scope;
-    reset();
-    setMenuPoint(null);
-  }, [scope, reset]);
+  useResetOnScope(
+    `${playlistId} ${view.sort} ${view.dir}`,
+    useCallback(() => {
+      reset();
+      setMenuPoint(null);
+    }, [reset]),
+  );
 
   const focusTable = () => box.current?.focus({ preventScroll: true });
 
@@ -349,18 +368,7 @@ export function PlaylistItemsTable({ playlist, view, onViewChange }: PlaylistIte
 
   const rowContext = useMemo<PlaylistRowContext>(
     () => ({
-      labels: {
-        row: (position, title, artist) => t("row_label", { position, title, artist }),
-        rowMissing: (position, title) => t("row_label_missing", { position, title }),
-        playRow: (title) => t("play_row", { title }),
-        likeTrack: (title) => tAll("components.track_actions.like_track", { title }),
-        removeRow: (title) => t("remove_one", { title }),
-        beforeItem: (title) => tAll("components.dnd.before_item", { title }),
-        unknownTitle: t("unknown_title"),
-        unknownArtist: t("unknown_artist"),
-        fileMissing: t("file_missing"),
-        fileMissingHint: t("file_missing_hint"),
-      },
+      labels: rowLabels(t, tAll),
       handlers: navigation.rowHandlers,
       mutations,
       editable,

@@ -183,9 +183,3 @@ const TrackRowCells = memo(function TrackRowCells({ row, index, selected, curren
     </>
   );
 });
-
-/** The key of the row drawn at `index`: its slot in a ring larger than any rendered window, so
- * a row scrolled out hands its element to the row scrolled in. */
-export function rowSlotKey(index: number, ringSize: number): number {
-  return index % ringSize;
-}

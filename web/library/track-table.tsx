@@ -3,12 +3,12 @@
 // focus target; its rows follow the selection rules of `useListNavigation`. Scrolling renders only
 // the body (`TrackTableRows`): the table's selection, shortcuts and actions are not run again for
 // a scroll, and rows keep their elements from one frame to the next.
-import { useVirtualizer } from "@tanstack/react-virtual";
 import { ArrowDown, ArrowUp } from "lucide-react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useStore } from "zustand";
 
+import { textTemplate } from "../i18n/text-template";
 import { useTranslator } from "../i18n/translate";
 import { playerStore } from "../ipc/player-store";
 import { presentError } from "../ipc/present-error";
@@ -20,6 +20,7 @@ import { buildTracksPayload, dragIdLimit } from "../ui/drag-payload";
 import { ListSelection } from "../ui/list-selection";
 import { QueryBoundary } from "../ipc/query-boundary";
 import { useListNavigation } from "../ui/use-list-navigation";
+import { rowMenuPoint, useFirstRowsMark, useResetOnScope, useVirtualRows, VirtualRowSpacers } from "../ui/virtual-rows";
 import { collectSelectedTrackIds } from "./collect-selected-track-ids";
 import { trackListSource, usePlayFromList } from "./play-from-list";
 import type { TrackColumnContext } from "./track-columns";
@@ -28,9 +29,9 @@ import { trackListScope, type TrackListQuery } from "./track-list-query";
 import { trackListViewStore } from "./track-list-view-store";
 import { useListShortcuts } from "./track-list-shortcuts";
 import { useTrackMutations } from "./track-mutations";
-import { rowSlotKey, TrackRow, trackRowHeight, trackRowSourceId, type TrackRowContext } from "./track-row";
+import { TrackRow, trackRowHeight, trackRowSourceId, type TrackRowContext } from "./track-row";
 import { trackTableColumns } from "./track-table-layout";
-import { cachedTrackRow, usePagedTrackRows, useTrackListTotal, type RowWindow } from "./use-paged-track-rows";
+import { cachedTrackRow, usePagedTrackRows, useTrackListTotal } from "./use-paged-track-rows";
 import { useTrackColumns } from "./use-track-columns";
 import type { TrackSortDto } from "../ipc/generated/wire-types";
 
@@ -42,12 +43,7 @@ export interface TrackTableProps {
 }
 
 const headerHeight = 36;
-
-// A row's texts are looked up once per table with a mark where the title goes, and filled in
-// per row by plain text replacement.
-const titleMark = "\u0000";
-const textWithTitle = (text: string) => (title: string) => text.split(titleMark).join(title);
-const initialWindow: RowWindow = { start: 0, end: 30 };
+const titled = (fill: (values: { title: string }) => string) => (title: string) => fill({ title });
 
 export function TrackTable({ query, onSort, onSelectionCountChange, columnContext = "tracks" }: TrackTableProps) {
   const t = useTranslator("components.tracks_table");
@@ -93,14 +89,8 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
     [play, query],
   );
   const menuAtRow = useCallback((index: number) => {
-    const element = document.getElementById(navigationRef.current?.rowId(index) ?? "");
-    const table = box.current?.getBoundingClientRect();
-    if (element) {
-      const rect = element.getBoundingClientRect();
-      setMenuPoint({ x: rect.left + 16, y: rect.bottom });
-    } else if (table) {
-      setMenuPoint({ x: table.left + 16, y: table.top + 36 });
-    }
+    const point = rowMenuPoint(navigationRef.current?.rowId(index) ?? "", box.current, headerHeight);
+    if (point) setMenuPoint(point);
   }, []);
   const navigation = useListNavigation({
     count: rows.total,
@@ -117,14 +107,13 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
   const { selection, reset } = navigation;
 
   // Another list: the selection and the active row go.
-  const scope = trackListScope(query);
-  const shownScope = useRef(scope);
-  useEffect(() => {
-    if (shownScope.current === scope) return;
-    shownScope.current = scope;
-    reset();
-    setMenuPoint(null);
-  }, [scope, reset]);
+  useResetOnScope(
+    trackListScope(query),
+    useCallback(() => {
+      reset();
+      setMenuPoint(null);
+    }, [reset]),
+  );
 
   const countChange = useRef(onSelectionCountChange);
   useLayoutEffect(() => {
@@ -165,8 +154,9 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
     () => ({
       columns,
       labels: {
-        playRow: textWithTitle(t("play_row", { title: titleMark })),
-        likeTrack: textWithTitle(tAll("components.track_actions.like_track", { title: titleMark })),
+        // Looked up once per table, filled in per row.
+        playRow: titled(textTemplate(["title"], (marks) => t("play_row", marks))),
+        likeTrack: titled(textTemplate(["title"], (marks) => tAll("components.track_actions.like_track", marks))),
         unknownTitle: tAll("components.track_info_panel.unknown_title"),
       },
       handlers: navigation.rowHandlers,
@@ -262,68 +252,33 @@ interface TrackTableRowsProps {
   playing: boolean;
 }
 
-/** Rows are keyed by their slot in a ring of at least this many. */
-const minimumRing = 64;
-const firstRowsMark = "tracks-first-rows";
-
 /** The rendered rows between their spacers: the part of the table a scroll draws again. */
 function TrackTableRows({ box, scrollTo, query, total, context, selection, active, rowId, currentTrackId, playing }: TrackTableRowsProps) {
-  const [window, setWindow] = useState<RowWindow>(initialWindow);
-  const rows = usePagedTrackRows(query, window);
-
-  // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
-  // eslint-disable-next-line react-hooks/incompatible-library
-  const virtualizer = useVirtualizer({
-    count: total,
-    getScrollElement: () => box,
-    estimateSize: () => trackRowHeight,
-    overscan: 10,
-    scrollPaddingStart: headerHeight,
-  });
-  useLayoutEffect(() => {
-    scrollTo.current = (index) => virtualizer.scrollToIndex(index);
-  });
-
-  // The window the pages follow: the first to the last rendered row.
-  const rendered = virtualizer.getVirtualItems();
-  const first = rendered[0]?.index;
-  const last = rendered.at(-1)?.index;
-  useEffect(() => {
-    if (first === undefined || last === undefined) return;
-    setWindow((held) => (held.start === first && held.end === last ? held : { start: first, end: last }));
-  }, [first, last]);
-
-  // The page's first loaded rows are marked once in the page's timeline (for measuring start-up).
-  const anyLoaded = rendered.some((item) => rows.rowAt(item.index) !== undefined);
-  useEffect(() => {
-    if (anyLoaded && performance.getEntriesByName(firstRowsMark).length === 0) performance.mark(firstRowsMark);
-  }, [anyLoaded]);
-
-  const paddingTop = rendered[0]?.start ?? 0;
-  const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
-  // A ring larger than the window, a power of two so it changes rarely as the window grows.
-  const ring = Math.max(minimumRing, 2 ** Math.ceil(Math.log2(rendered.length + 1)));
+  const virtual = useVirtualRows({ box, count: total, rowHeight: trackRowHeight, headerHeight, scrollTo });
+  const rows = usePagedTrackRows(query, virtual.range);
+  useFirstRowsMark(
+    "tracks-first-rows",
+    virtual.indexes.some((index) => rows.rowAt(index) !== undefined),
+  );
 
   return (
-    <>
-      {paddingTop > 0 && <div aria-hidden style={{ height: paddingTop }} />}
-      {rendered.map((item) => {
-        const row = rows.rowAt(item.index);
+    <VirtualRowSpacers rows={virtual}>
+      {virtual.indexes.map((index) => {
+        const row = rows.rowAt(index);
         return (
           <TrackRow
-            key={rowSlotKey(item.index, ring)}
+            key={virtual.slotKey(index)}
             row={row}
-            index={item.index}
-            id={rowId(item.index)}
-            selected={selection.contains(item.index)}
-            active={active === item.index}
+            index={index}
+            id={rowId(index)}
+            selected={selection.contains(index)}
+            active={active === index}
             current={row !== undefined && row.id === currentTrackId}
             playing={playing && row !== undefined && row.id === currentTrackId}
             context={context}
           />
         );
       })}
-      {paddingBottom > 0 && <div aria-hidden style={{ height: paddingBottom }} />}
-    </>
+    </VirtualRowSpacers>
   );
 }

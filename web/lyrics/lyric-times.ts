@@ -53,15 +53,19 @@ export const lineEndMs = (lines: readonly Pick<LyricsLine, "endMs">[], times: re
   lines[index]?.endMs ?? times[index + 1];
 
 /**
- * The sung share (0 to 1) of each word of a line at `positionMs`: a word ends where the next
+ * Where each word of a line fills: from its start over its span. A word ends where the next
  * starts, the last one at the line's end, or `lastWordFillMs` after its start when neither is known.
  */
-export function wordProgress(words: readonly { startMs: number }[], lineEnd: number | undefined, positionMs: number): number[] {
+export function wordSpans(words: readonly { startMs: number }[], lineEnd: number | undefined): { startMs: number; spanMs: number }[] {
   return words.map((word, index) => {
     const end = words[index + 1]?.startMs ?? lineEnd ?? word.startMs + lastWordFillMs;
-    const span = Math.max(1, end - word.startMs);
-    return Math.min(1, Math.max(0, (positionMs - word.startMs) / span));
+    return { startMs: word.startMs, spanMs: Math.max(1, end - word.startMs) };
   });
+}
+
+/** The sung share (0 to 1) of each word of a line at `positionMs`, by `wordSpans`. */
+export function wordProgress(words: readonly { startMs: number }[], lineEnd: number | undefined, positionMs: number): number[] {
+  return wordSpans(words, lineEnd).map(({ startMs, spanMs }) => Math.min(1, Math.max(0, (positionMs - startMs) / spanMs)));
 }
 
 /** A progress as the `--p` value writes it: a percentage with one decimal. */

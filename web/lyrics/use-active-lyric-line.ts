@@ -14,8 +14,11 @@ import { usePageVisible } from "../shortcuts/page-hooks";
 import { activeLineIndex } from "./lyric-times";
 import { wordLookupGapMs } from "./word-lookup";
 
-/** Called on every lookup with the lookup position (player position plus offset) and the index. */
-export type LyricsFrameCallback = (positionMs: number, index: number) => void;
+/**
+ * Called on every lookup with the lookup position (player position plus offset), the index, and
+ * whether the position is moving on its own (playing and visible, looked up every frame).
+ */
+export type LyricsFrameCallback = (positionMs: number, index: number, running: boolean) => void;
 
 export function useActiveLyricLine(times: readonly number[], offsetMs: number, onFrame?: LyricsFrameCallback, store: PlayerStore = playerStore): number {
   const sample = useStore(
@@ -32,14 +35,15 @@ export function useActiveLyricLine(times: readonly number[], offsetMs: number, o
 
   useEffect(() => {
     const current = { status, positionMs, durationMs, lastUpdatedTime };
+    const running = status === "playing" && visible;
     const lookup = () => {
       const position = extrapolatedPosition(current, performance.now()) + offsetMs;
       const found = activeLineIndex(times, position);
       setIndex(found);
-      callback.current?.(position, found);
+      callback.current?.(position, found, running);
     };
     lookup();
-    if (status !== "playing" || !visible) {
+    if (!running) {
       // Once more when the rows drawn meanwhile can be found: the word painter looks for missing
       // words at most every 250 ms.
       const again = setTimeout(lookup, wordLookupGapMs + 10);

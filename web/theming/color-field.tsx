@@ -26,6 +26,19 @@ export interface ColorFieldProps {
 
 const maxLength = 9;
 
+/** The same issues, in the same order: a field whose issues a colour change left alone. */
+const sameIssues = (a: readonly LabelledIssue[], b: readonly LabelledIssue[]) =>
+  a === b ||
+  (a.length === b.length &&
+    a.every((issue, i) => {
+      const other = b[i]!;
+      return issue.against === other.against && issue.ratio === other.ratio && issue.required === other.required && issue.againstLabel === other.againstLabel;
+    }));
+
+/** Drawn again only when its own colour, texts or issues change, not for a change of another field. */
+const sameField = (a: ColorFieldProps, b: ColorFieldProps) =>
+  a.token === b.token && a.label === b.label && a.description === b.description && a.value === b.value && a.onChange === b.onChange && sameIssues(a.issues, b.issues);
+
 export const ColorField = memo(function ColorField({ token, label, description, value, issues, onChange }: ColorFieldProps) {
   const t = useTranslator("components.color_field");
   const base = useId();
@@ -104,4 +117,4 @@ export const ColorField = memo(function ColorField({ token, label, description, 
       )}
     </div>
   );
-});
+}, sameField);

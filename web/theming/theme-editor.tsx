@@ -64,12 +64,18 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
     [change],
   );
 
+  // The fields' labels, looked up once rather than on every colour change.
+  const labels = useMemo(() => new Map(colorGroups.flatMap((group) => group.tokens).map((token) => [token, colorLabel(tAll, token)])), [tAll]);
   const issues = useMemo(() => contrastIssues(working.colors as unknown as Record<string, unknown>), [working.colors]);
   const fieldIssues = useMemo(() => {
     const labelled = new Map<string, LabelledIssue[]>();
-    for (const [token, list] of issuesByField(issues)) labelled.set(token, list.map((issue) => ({ ...issue, againstLabel: colorLabel(tAll, issue.against) })));
+    for (const [token, list] of issuesByField(issues))
+      labelled.set(
+        token,
+        list.map((issue) => ({ ...issue, againstLabel: labels.get(issue.against) ?? colorLabel(tAll, issue.against) })),
+      );
     return labelled;
-  }, [issues, tAll]);
+  }, [issues, labels, tAll]);
 
   const blank = name.trim() === "";
   const save = async () => {
@@ -145,7 +151,7 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
                   <ColorField
                     key={token}
                     token={token}
-                    label={colorLabel(tAll, token)}
+                    label={labels.get(token) ?? token}
                     value={colors[token] ?? ""}
                     issues={fieldIssues.get(token) ?? noIssues}
                     onChange={setColor}

@@ -3,6 +3,7 @@
 // theme comes back with Undo, active again when it was active.
 import { useQueryClient } from "@tanstack/react-query";
 import { MoreHorizontal } from "lucide-react";
+import { useState } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import type { Theme } from "../ipc/generated/wire-types";
@@ -56,6 +57,7 @@ function ThemeMenu({ theme, bundled, activeId }: { theme: Theme; bundled: boolea
   const tSettings = useTranslator("components.theme_settings");
   const client = useQueryClient();
   const openEditor = useOpenEditor();
+  const [open, setOpen] = useState(false);
 
   const exportTheme = async () => {
     try {
@@ -87,26 +89,32 @@ function ThemeMenu({ theme, bundled, activeId }: { theme: Theme; bundled: boolea
     }
   };
 
+  const label = t("menu.actions", { name: theme.name });
   return (
     <div className="absolute top-3 right-3">
-      <DropdownMenu>
+      <DropdownMenu open={open} onOpenChange={setOpen}>
         <DropdownMenuTrigger>
-          <IconButton label={t("menu.actions", { name: theme.name })} size="sm" variant="secondary">
+          <IconButton label={label} size="sm" variant="secondary">
             <MoreHorizontal size={16} aria-hidden="true" />
           </IconButton>
         </DropdownMenuTrigger>
-        <DropdownMenuContent align="end" label={t("menu.actions", { name: theme.name })}>
-          {!bundled && openEditor && <MenuItem onSelect={() => openEditor(editorRequest(theme, "edit"))}>{t("menu.edit")}</MenuItem>}
-          {openEditor && (
-            <MenuItem onSelect={() => openEditor(editorRequest(theme, "create", tSettings("copy_name", { name: theme.name })))}>{t("menu.duplicate")}</MenuItem>
-          )}
-          <MenuItem onSelect={() => void exportTheme()}>{t("menu.export")}</MenuItem>
-          {!bundled && (
+        <DropdownMenuContent align="end" label={label}>
+          {/* The entries are made only while the menu is open: a list of themes draws one trigger each. */}
+          {open && (
             <>
-              <MenuSeparator />
-              <MenuItem destructive onSelect={() => void deleteTheme()}>
-                {t("menu.delete")}
-              </MenuItem>
+              {!bundled && openEditor && <MenuItem onSelect={() => openEditor(editorRequest(theme, "edit"))}>{t("menu.edit")}</MenuItem>}
+              {openEditor && (
+                <MenuItem onSelect={() => openEditor(editorRequest(theme, "create", tSettings("copy_name", { name: theme.name })))}>{t("menu.duplicate")}</MenuItem>
+              )}
+              <MenuItem onSelect={() => void exportTheme()}>{t("menu.export")}</MenuItem>
+              {!bundled && (
+                <>
+                  <MenuSeparator />
+                  <MenuItem destructive onSelect={() => void deleteTheme()}>
+                    {t("menu.delete")}
+                  </MenuItem>
+                </>
+              )}
             </>
           )}
         </DropdownMenuContent>

@@ -123,10 +123,16 @@ test.describe("the synced list", () => {
     await expect.poll(fill).toBeGreaterThan(0);
     const earlier = await fill();
     await expect.poll(fill).toBeGreaterThan(earlier);
-    // Paused further on, the first word is full and the second part-filled.
+    // While playing, the drawn fill is each word's running clip animation, at the word's share.
+    const running = () =>
+      word.evaluate((element) => element.querySelector(".lyric-word-fill")?.getAnimations().filter((animation) => animation.playState === "running").length ?? 0);
+    await expect.poll(running).toBe(1);
+    // Paused further on, the first word is full and the second part-filled, drawn from `--p`.
     await moveTo(fake, 31_000);
     const words = page.locator(`${line}[data-state=active] [data-zuno-part=word]`);
     await expect.poll(() => words.evaluateAll((all) => all.map((element) => (element as HTMLElement).style.getPropertyValue("--p")))).toEqual(["100.0%", "50.0%", "0.0%"]);
+    await expect.poll(() => words.evaluateAll((all) => all.map((element) => element.querySelector(".lyric-word-fill")?.getAnimations().length))).toEqual([0, 0, 0]);
+    await expect(words.nth(1).locator(".lyric-word-fill")).toHaveCSS("clip-path", "inset(0px 50% 0px 0px)");
   });
 });
 

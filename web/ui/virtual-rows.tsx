@@ -1,0 +1,122 @@
+// The virtual body of a table of fixed-height rows in a scroll box, shared by the track and
+// playlist tables: which rows are drawn (those on screen and an overscan), the window of them the
+// data pages follow, the spacers above and below, and each row's key by its slot in a ring larger
+// than the window, so a row scrolled out hands its element to the row scrolled in. Also what the
+// tables' keys share: the context menu's place for the active row, and the reset of the selection
+// when the list shown changes.
+import { useVirtualizer } from "@tanstack/react-virtual";
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from "react";
+
+/** Rows drawn from `start` to `end`, both included. */
+export interface RowRange {
+  start: number;
+  end: number;
+}
+
+/** The range a table asks for before its box is measured. */
+export const initialRowRange: RowRange = { start: 0, end: 30 };
+
+/** Rows are keyed by their slot in a ring of at least this many. */
+const minimumRing = 64;
+
+/** The key of the row drawn at `index`: its slot in a ring larger than any drawn window. */
+export function rowSlotKey(index: number, ringSize: number): number {
+  return index % ringSize;
+}
+
+export interface VirtualRowsOptions {
+  box: HTMLElement | null;
+  count: number;
+  rowHeight: number;
+  /** The sticky header's height, kept clear when a row is scrolled to. */
+  headerHeight: number;
+  /** Set to the scroll to a row, for the table's keys. */
+  scrollTo: RefObject<(index: number) => void>;
+}
+
+export interface VirtualRows {
+  /** The drawn rows' indexes, in order. */
+  indexes: number[];
+  /** The window the data pages follow: the first to the last drawn row. */
+  range: RowRange;
+  paddingTop: number;
+  paddingBottom: number;
+  slotKey: (index: number) => number;
+}
+
+export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }: VirtualRowsOptions): VirtualRows {
+  const [range, setRange] = useState(initialRowRange);
+  // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer({
+    count,
+    getScrollElement: () => box,
+    estimateSize: () => rowHeight,
+    overscan: 10,
+    scrollPaddingStart: headerHeight,
+  });
+  useLayoutEffect(() => {
+    scrollTo.current = (index) => virtualizer.scrollToIndex(index);
+  });
+
+  const rendered = virtualizer.getVirtualItems();
+  const first = rendered[0]?.index;
+  const last = rendered.at(-1)?.index;
+  useEffect(() => {
+    if (first === undefined || last === undefined) return;
+    setRange((held) => (held.start === first && held.end === last ? held : { start: first, end: last }));
+  }, [first, last]);
+
+  const paddingTop = rendered[0]?.start ?? 0;
+  const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
+  // A power of two, so the ring changes rarely as the window grows.
+  const ring = Math.max(minimumRing, 2 ** Math.ceil(Math.log2(rendered.length + 1)));
+  return {
+    indexes: rendered.map((row) => row.index),
+    range,
+    paddingTop,
+    paddingBottom,
+    slotKey: (index) => rowSlotKey(index, ring),
+  };
+}
+
+/** Marks `name` once in the page's timeline when the first loaded rows are drawn (for measuring
+ * start-up). */
+export function useFirstRowsMark(name: string, anyLoaded: boolean): void {
+  useEffect(() => {
+    if (anyLoaded && performance.getEntriesByName(name).length === 0) performance.mark(name);
+  }, [anyLoaded, name]);
+}
+
+/** The drawn rows between the spacers that stand for the rows not drawn. */
+export function VirtualRowSpacers({ rows, children }: { rows: VirtualRows; children: ReactNode }) {
+  return (
+    <>
+      {rows.paddingTop > 0 && <div aria-hidden style={{ height: rows.paddingTop }} />}
+      {children}
+      {rows.paddingBottom > 0 && <div aria-hidden style={{ height: rows.paddingBottom }} />}
+    </>
+  );
+}
+
+/** Where the context menu key opens the menu: under the row's start, or below the header when the
+ * row is scrolled away. */
+export function rowMenuPoint(rowElementId: string, box: HTMLElement | null, headerHeight: number): { x: number; y: number } | null {
+  const element = rowElementId ? document.getElementById(rowElementId) : null;
+  if (element) {
+    const rect = element.getBoundingClientRect();
+    return { x: rect.left + 16, y: rect.bottom };
+  }
+  const table = box?.getBoundingClientRect();
+  return table ? { x: table.left + 16, y: table.top + headerHeight } : null;
+}
+
+/** Runs `reset` whenever `scope` (what the list shows) changes after the first render. */
+export function useResetOnScope(scope: string, reset: () => void): void {
+  const shown = useRef(scope);
+  useEffect(() => {
+    if (shown.current === scope) return;
+    shown.current = scope;
+    reset();
+  }, [scope, reset]);
+}
