@@ -295,6 +295,34 @@ TEST_F(SaveTracks, CueTracksAndCovers) {
               "embedded|640|480|#111|#222");
 }
 
+// Tracks of one batch sharing a cover: the row ends with the values the batch's last track
+// brought, also when a track between them brought others, and keeps its first source and time.
+TEST_F(SaveTracks, ACoverSharedInOneBatchHoldsTheLastValues) {
+    exec(db(),
+         "INSERT INTO covers (hash, source, width, height, accent, created_at) VALUES "
+         "('c.jpg', 'folder', 10, 10, '#000', 7)");
+    struct Case {
+        std::uint32_t width;
+        const char* accent;
+    };
+    const std::vector<Case> cases = {{500, "#111"}, {500, "#111"}, {300, "#222"}, {500, "#111"}};
+    std::vector<ScannedTrack> batch;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto s = scanned(static_cast<int>(i));
+        s.track.cover_hash = "c.jpg";
+        s.track.extras->cover = domain::CoverInfo{"c.jpg",         domain::CoverSource::Embedded,
+                                                  cases[i].width,  cases[i].width,
+                                                  cases[i].accent, std::nullopt};
+        batch.push_back(std::move(s));
+    }
+    ASSERT_TRUE(save_tracks(store_, batch));
+    EXPECT_EQ(one(db(),
+                  "SELECT source || '|' || width || '|' || height || '|' || accent || '|' || "
+                  "created_at FROM covers"),
+              "folder|500|500|#111|7");
+    EXPECT_EQ(one(db(), "SELECT cover_hash || '|' || accent_color FROM albums"), "c.jpg|#111");
+}
+
 // Every column of the track row beyond the basic tags, each set to a value no other column of
 // the same type holds, so that two values bound to each other's column cannot pass. The rescan
 // gives every column a new value, which checks the update list as the first save checks the

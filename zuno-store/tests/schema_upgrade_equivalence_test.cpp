@@ -82,6 +82,7 @@ class UpgradeEquivalence : public ::testing::Test {
                 context.links_before_new_rows = &db == &*ours_;
                 context.narrow_touch_updates = &db == &*ours_;
                 context.search_rows_at_end = &db == &*ours_;
+                context.covers_once = &db == &*ours_;
                 for (const auto& t : tracks) {
                     auto saved = tracks::upsert_scanned_track(
                         context, tracks::to_track_upsert(t.root_id, t.rel_path, t.track));

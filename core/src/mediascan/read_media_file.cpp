@@ -59,7 +59,10 @@ MediaProperties resolve_properties(ContainerKind kind,
     if (kind != ContainerKind::Mp4 && kind != ContainerKind::Aac) {
         return out;
     }
-    const auto probe = audio::probe_audio_stream(path, budget);
+    // An MP4 file whose sample entry TagLib read needs only the codec of the probe.
+    const bool codec_only = kind == ContainerKind::Mp4 && out.sample_rate_hz != 0;
+    const auto probe = audio::probe_audio_stream(
+        path, budget, codec_only ? audio::ProbeNeeds::Codec : audio::ProbeNeeds::Everything);
     if (!probe) {
         return out;
     }
@@ -143,7 +146,8 @@ MediaResult read_media_file(const std::filesystem::path& path,
 }
 
 std::optional<std::string> mp4_codec_name(const std::filesystem::path& path) {
-    const auto probe = audio::probe_audio_stream(path, ::zuno::fs::kTagReadBudgetBytes);
+    const auto probe =
+        audio::probe_audio_stream(path, ::zuno::fs::kTagReadBudgetBytes, audio::ProbeNeeds::Codec);
     return probe ? mp4_codec_of(*probe) : std::nullopt;
 }
 

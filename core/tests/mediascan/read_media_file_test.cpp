@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "zuno/audio/stream_probe.hpp"
 #include "zuno/core/mediascan/read_media_file.hpp"
 #include "zuno/testing/recording_sink.hpp"
 #include "zuno/testing/shared_audio_files.hpp"
@@ -268,6 +269,45 @@ TEST_F(ReadMediaFileTest, ContentDecidesOverTheExtension) {
     EXPECT_EQ(media.title, "Really MP3");
     EXPECT_EQ(media.extras.codec, "mp3");
     EXPECT_EQ(media.extras.container, "mpeg");
+}
+
+// The MP4 probe that asks for the codec alone reads it from the header without decoding; it
+// must name the codec the full probe names, also where the audio data cannot be decoded.
+TEST_F(ReadMediaFileTest, TheMp4CodecProbeAgreesWithTheFullProbe) {
+    zuno::testing::TempFolder damaged("zuno-media-mp4");
+    // A copy of the AAC file whose audio data is overwritten: by zero bytes, or by noise.
+    const auto overwritten = [&](const std::string& name, bool zeros) {
+        std::ifstream in(file("rows/aac.m4a"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto mdat = bytes.find("mdat");
+        EXPECT_NE(mdat, std::string::npos);
+        const auto box_size =
+            static_cast<std::size_t>((static_cast<unsigned char>(bytes[mdat - 4]) << 24) |
+                                     (static_cast<unsigned char>(bytes[mdat - 3]) << 16) |
+                                     (static_cast<unsigned char>(bytes[mdat - 2]) << 8) |
+                                     static_cast<unsigned char>(bytes[mdat - 1]));
+        std::mt19937 random(11);
+        for (std::size_t i = mdat + 4; i < mdat - 4 + box_size && i < bytes.size(); ++i) {
+            bytes[i] = zeros ? '\0' : static_cast<char>(random());
+        }
+        std::ofstream(damaged / name, std::ios::binary) << bytes;
+        return damaged / name;
+    };
+    const std::vector<stdfs::path> files = {
+        file("rows/aac.m4a"),  file("rows/alac.m4a"),          file("rows/mp3.mp4"),
+        file("rows/flac.mp4"), overwritten("zeros.m4a", true), overwritten("noise.m4a", false),
+    };
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const auto full =
+            ::zuno::audio::probe_audio_stream(path, 1 << 30, ::zuno::audio::ProbeNeeds::Everything);
+        const auto codec =
+            ::zuno::audio::probe_audio_stream(path, 1 << 30, ::zuno::audio::ProbeNeeds::Codec);
+        ASSERT_EQ(full.has_value(), codec.has_value());
+        if (full) {
+            EXPECT_EQ(codec->codec, full->codec);
+        }
+    }
 }
 
 TEST_F(ReadMediaFileTest, FilesThatCannotBeReadFailWithTheirStep) {

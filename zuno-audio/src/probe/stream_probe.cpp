@@ -22,7 +22,7 @@ std::uint32_t positive_u32(std::int64_t value) {
 }  // namespace
 
 std::optional<StreamProbe> probe_audio_stream(const std::filesystem::path& path,
-                                              std::uint64_t read_budget) {
+                                              std::uint64_t read_budget, ProbeNeeds needs) {
     ffmpeg::install_log_bridge();
     auto opened = fs::open_regular_no_follow(path);
     if (!opened) {
@@ -37,7 +37,10 @@ std::optional<StreamProbe> probe_audio_stream(const std::filesystem::path& path,
     if (!input || *input == nullptr) {
         return std::nullopt;
     }
-    auto format = ffmpeg::InputFormat::open(*io, url, **input);
+    auto format = ffmpeg::InputFormat::open(*io, url, **input,
+                                            needs == ProbeNeeds::Codec
+                                                ? ffmpeg::StreamInfo::HeaderWhenComplete
+                                                : ffmpeg::StreamInfo::Full);
     if (!format) {
         return std::nullopt;
     }

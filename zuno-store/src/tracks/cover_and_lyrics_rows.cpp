@@ -27,6 +27,12 @@ Result<void> write_cover_row(SaveContext& context, const TrackUpsert& u, std::in
     if (!u.extras.cover)
         return {};
     const auto& c = *u.extras.cover;
+    if (context.covers_once) {
+        // The row already holds these values since this save wrote them.
+        const auto written = context.covers_written.find(c.hash);
+        if (written != context.covers_written.end() && written->second == c)
+            return {};
+    }
     using sqlite::named;
     // A cover row that already holds these values is left unwritten (narrow saves only).
     const std::string_view sql =
@@ -41,10 +47,13 @@ Result<void> write_cover_row(SaveContext& context, const TrackUpsert& u, std::in
               "VALUES (:hash, :source, :width, :height, :accent, :accent_dark, :created_at) ON "
               "CONFLICT(hash) DO UPDATE SET width = excluded.width, height = excluded.height, "
               "accent = excluded.accent, accent_dark = excluded.accent_dark";
-    return context.statements.run_named(
+    auto done = context.statements.run_named(
         sql, named("hash", c.hash), named("source", domain::cover_source_name(c.source)),
         named("width", std::int64_t{c.width}), named("height", std::int64_t{c.height}),
         named("accent", c.accent), named("accent_dark", c.accent_dark), named("created_at", now));
+    if (done && context.covers_once)
+        context.covers_written.insert_or_assign(c.hash, c);
+    return done;
 }
 
 // The album shows the cover most of its tracks have, unless the user chose one.

@@ -4,6 +4,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/names.hpp"
@@ -69,6 +70,12 @@ struct SaveContext {
     bool search_rows_at_end = false;
     // Whether a track of this save waits for its search rows.
     bool search_rows_pending = false;
+    // A cover row written once per distinct cover of the save: a track whose cover this save
+    // already wrote with the same values skips the statement, which would change nothing. False
+    // writes it for every track, which leaves the same row.
+    bool covers_once = true;
+    // The values this save last wrote for each cover hash.
+    std::unordered_map<std::string, domain::CoverInfo> covers_written;
 };
 
 // Writes one track on the open transaction; gives its id. Failures carry

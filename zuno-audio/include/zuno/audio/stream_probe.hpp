@@ -18,10 +18,20 @@ struct StreamProbe {
     std::uint64_t bit_rate_bps = 0;  // the stream's, else the container's; 0 when unknown
 };
 
+// What the caller needs of a probe.
+enum class ProbeNeeds {
+    Everything,  // every field, from FFmpeg's analysis of the first frames
+    // The codec only: taken from the container header without decoding when the header tells
+    // every audio stream's codec, channels and sample rate; the other fields are then the
+    // header's, which may be less complete.
+    Codec,
+};
+
 // Opens `path` without following a link or blocking (a regular file only), reads at most
 // `read_budget` bytes through an 8 KiB buffer and answers the first audio stream; nothing when
 // the file cannot be opened, recognised or read, or has no audio stream.
 std::optional<StreamProbe> probe_audio_stream(const std::filesystem::path& path,
-                                              std::uint64_t read_budget);
+                                              std::uint64_t read_budget,
+                                              ProbeNeeds needs = ProbeNeeds::Everything);
 
 }  // namespace zuno::audio

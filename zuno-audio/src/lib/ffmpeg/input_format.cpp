@@ -3,6 +3,23 @@
 #include <limits>
 
 namespace zuno::audio::ffmpeg {
+namespace {
+
+// Whether every audio stream's header tells its codec and channel count, the parameters a
+// stream is chosen by.
+bool audio_header_complete(const AVFormatContext& context) {
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        const AVCodecParameters& par = *context.streams[i]->codecpar;
+        if (par.codec_type == AVMEDIA_TYPE_AUDIO &&
+            (par.codec_id == AV_CODEC_ID_NONE || par.ch_layout.nb_channels <= 0 ||
+             par.sample_rate <= 0)) {
+            return false;
+        }
+    }
+    return context.nb_streams > 0;
+}
+
+}  // namespace
 
 std::expected<const AVInputFormat*, int> probe_input_format(IoContext& io, const std::string& url,
                                                             int probe_bytes) {
@@ -16,7 +33,7 @@ std::expected<const AVInputFormat*, int> probe_input_format(IoContext& io, const
 }
 
 std::expected<InputFormat, int> InputFormat::open(IoContext& io, const std::string& url,
-                                                  const AVInputFormat& format) {
+                                                  const AVInputFormat& format, StreamInfo info) {
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) {
         return std::unexpected(AVERROR(ENOMEM));
@@ -27,8 +44,11 @@ std::expected<InputFormat, int> InputFormat::open(IoContext& io, const std::stri
         return std::unexpected(opened);  // FFmpeg has freed the context
     }
     InputFormat input{FormatContext(raw)};
-    if (const int info = avformat_find_stream_info(raw, nullptr); info < 0) {
-        return std::unexpected(info);
+    if (info == StreamInfo::HeaderWhenComplete && audio_header_complete(*raw)) {
+        return input;
+    }
+    if (const int found = avformat_find_stream_info(raw, nullptr); found < 0) {
+        return std::unexpected(found);
     }
     return input;
 }

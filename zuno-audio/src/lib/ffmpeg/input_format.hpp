@@ -18,12 +18,21 @@ namespace zuno::audio::ffmpeg {
 std::expected<const AVInputFormat*, int> probe_input_format(IoContext& io, const std::string& url,
                                                             int probe_bytes);
 
+// How much of the stream information an open reads.
+enum class StreamInfo {
+    Full,  // FFmpeg's whole analysis, decoding the first frames of every stream
+    // The container header's own codec parameters, with the whole analysis only when an audio
+    // stream's header leaves its codec or channel count unknown.
+    HeaderWhenComplete,
+};
+
 class InputFormat {
   public:
     // Opens the container over `io` (which must outlive it) as `format` and reads the stream
-    // information.
+    // information as `info` says.
     static std::expected<InputFormat, int> open(IoContext& io, const std::string& url,
-                                                const AVInputFormat& format);
+                                                const AVInputFormat& format,
+                                                StreamInfo info = StreamInfo::Full);
 
     const AVFormatContext& context() const { return *context_; }
     std::span<AVStream* const> streams() const;
