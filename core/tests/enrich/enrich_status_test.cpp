@@ -155,6 +155,25 @@ TEST_F(EnrichStatus, TheTalliesSinceStartAndTheStoredCountsGoOutAsTheyAre) {
               R"({"phase":"working","enabled":true,"idleOnly":true,"current":"covers","fe)");
 }
 
+TEST_F(EnrichStatus, TheCountsRunSideBySideAndAnswerInTheFeaturesOrder) {
+    // Matching's count holds until lyrics' is asked: counted one after the other, it would wait
+    // out its 20 s and see nothing.
+    host->hold_count_until(F::Matching, F::Lyrics);
+    host->set_counts(F::Matching, FeatureCounts{.left = 1, .tried = 2});
+    host->set_counts(F::ArtistInfo, FeatureCounts{.left = 3, .tried = 4});
+    host->set_counts(F::Covers, FeatureCounts{.left = 5, .tried = 6});
+    host->set_counts(F::Lyrics, FeatureCounts{.left = 7, .tried = 8});
+    const auto answered = status();
+    EXPECT_TRUE(host->awaited_count_seen());
+    EXPECT_EQ(host->counts_asked(), (std::array<int, 4>{1, 1, 1, 1}));
+    ASSERT_EQ(answered.features.size(), 4u);
+    for (std::size_t i = 0; i < answered.features.size(); ++i) {
+        EXPECT_EQ(answered.features[i].feature, domain::kEnrichFeatures[i]);
+        EXPECT_EQ(answered.features[i].left, 2 * i + 1);
+        EXPECT_EQ(answered.features[i].tried, 2 * i + 2);
+    }
+}
+
 TEST_F(EnrichStatus, TheFirstFailingCountIsTheAnswer) {
     host->set_counts(F::Covers, std::unexpected(domain::AppError(
                                     "DB_ENRICH_READ_FAILED", domain::Severity::High,

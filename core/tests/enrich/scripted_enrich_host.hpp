@@ -10,6 +10,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "helpers/manual_clock.hpp"
@@ -69,7 +71,15 @@ class ScriptedEnrichHost final : public EnrichHost {
     }
 
     std::expected<FeatureCounts, domain::AppError> feature_counts(EnrichFeature feature) override {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        ++counts_asked_[static_cast<std::size_t>(feature)];
+        changed_.notify_all();
+        if (held_count_ && held_count_->first == feature) {
+            const auto awaited = static_cast<std::size_t>(held_count_->second);
+            // A state wait: ends as soon as the other count is asked, fails after 20 s.
+            awaited_seen_ = changed_.wait_for(lock, std::chrono::seconds(20),
+                                              [&] { return counts_asked_[awaited] > 0; });
+        }
         const auto& counted = counts_[static_cast<std::size_t>(feature)];
         if (!counted) {
             return std::unexpected(counted.error());
@@ -93,6 +103,20 @@ class ScriptedEnrichHost final : public EnrichHost {
     void set_counts(EnrichFeature feature, std::expected<FeatureCounts, domain::AppError> counts) {
         const std::lock_guard lock(mutex_);
         counts_[static_cast<std::size_t>(feature)] = std::move(counts);
+    }
+    // The count of `held` answers only once the count of `awaited` has been asked.
+    void hold_count_until(EnrichFeature held, EnrichFeature awaited) {
+        const std::lock_guard lock(mutex_);
+        held_count_ = std::pair{held, awaited};
+    }
+    // Whether the held count saw the awaited one asked while it waited.
+    bool awaited_count_seen() const {
+        const std::lock_guard lock(mutex_);
+        return awaited_seen_;
+    }
+    std::array<int, 4> counts_asked() const {
+        const std::lock_guard lock(mutex_);
+        return counts_asked_;
     }
     // Waits until a step blocks.
     bool wait_blocked() {
@@ -140,6 +164,9 @@ class ScriptedEnrichHost final : public EnrichHost {
     std::array<std::deque<Scripted>, 4> scripts_;
     std::array<std::expected<FeatureCounts, domain::AppError>, 4> counts_{
         FeatureCounts{}, FeatureCounts{}, FeatureCounts{}, FeatureCounts{}};
+    std::array<int, 4> counts_asked_{};
+    std::optional<std::pair<EnrichFeature, EnrichFeature>> held_count_;
+    bool awaited_seen_ = false;
     std::vector<StepCall> calls_;
     mutable std::vector<std::chrono::milliseconds> gate_checks_;
     int blocked_ = 0;

@@ -64,18 +64,22 @@ constexpr std::string_view kArtistInfoBody =
 // that the walk reads only narrow indexes and turns an item down at its cheapest test. Lyrics
 // subtract the tracks to leave out from the present titled ones as ordered merges, so no track is
 // probed three times (the attempts come in key order, so their time is kept off the time index);
+// the attempts go first, as the longest list once a library is well along, so the later merges
+// see only the tracks not tried yet;
 // covers and artist information test the recent attempt first, which turns down the items
 // already done before their track probes. An artist's matches are read from its first-main
 // tracks (the cross join keeps that order: without statistics the planner would walk every
-// match for each artist).
+// match for each artist). A title that starts above a space is not blank, so only the rare
+// title that starts with a space or below it is trimmed (titles compare by their bytes).
 constexpr std::string_view kLyricsWanted =
     "SELECT t.id AS id FROM tracks t\n"
-    "WHERE t.missing_since IS NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''\n"
-    "EXCEPT SELECT s.track_id FROM lyrics_online_skip s\n"
-    "EXCEPT SELECT l.track_id FROM lyrics l\n"
-    "WHERE l.source IN ('user', 'online') OR l.kind <> 'plain'\n"
+    "WHERE t.missing_since IS NULL AND t.root_offline = 0\n"
+    "AND (t.title >= '!' OR TRIM(t.title) <> '')\n"
     "EXCEPT SELECT x.subject_id FROM enrich_tried x\n"
     "WHERE x.feature = 'lyrics' AND +x.tried_at > ?1\n"
+    "EXCEPT SELECT l.track_id FROM lyrics l\n"
+    "WHERE l.source IN ('user', 'online') OR l.kind <> 'plain'\n"
+    "EXCEPT SELECT s.track_id FROM lyrics_online_skip s\n"
     "ORDER BY 1";
 
 constexpr std::string_view kCoversWanted =

@@ -9,9 +9,11 @@
 namespace zuno::store::matches {
 namespace {
 
-// Present, with a title that is not blank.
+// Present, with a title that is not blank. A title that starts above a space is not blank, so
+// only the rare one that starts with a space or below it is trimmed (titles compare by bytes).
 constexpr std::string_view kLookupCandidate =
-    " t.missing_since IS NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''";
+    " t.missing_since IS NULL AND t.root_offline = 0"
+    " AND (t.title >= '!' OR TRIM(t.title) <> '')";
 
 // Of a candidate: no accepted match and no lookup after the cutoff (?1), asked track by track.
 constexpr std::string_view kNotYetLookedUp =
