@@ -32,8 +32,11 @@ export interface LivePosition {
 
 export type FrameListener = (positionMs: number) => number | void;
 
-/** How long before a due position the loop starts asking for frames again. */
-const frameLeadMs = 20;
+/**
+ * A wait this short goes on frame by frame; a longer one sleeps in a timer and asks for the first
+ * frame after it, which draws as soon as a frame-by-frame loop would have.
+ */
+const frameWaitMs = 16;
 
 export interface PlaybackPosition {
   positionMs: number;
@@ -116,8 +119,8 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
       let due = Number.POSITIVE_INFINITY;
       for (const listener of listeners.current) due = Math.min(due, listener(positionMs) ?? positionMs);
       const waitMs = due - positionMs;
-      if (waitMs <= frameLeadMs) askFrame();
-      else if (Number.isFinite(waitMs)) timer = setTimeout(askFrame, waitMs - frameLeadMs);
+      if (waitMs <= frameWaitMs) askFrame();
+      else if (Number.isFinite(waitMs)) timer = setTimeout(askFrame, waitMs);
     }
     wake.current = askFrame;
     askFrame();
