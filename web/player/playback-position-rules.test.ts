@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { progressPercent, stillPosition } from "./playback-position-rules";
+import { nextSecondMs, positionAtPercent, progressPercent, stillPosition } from "./playback-position-rules";
 import { seekKeyStep } from "./seek-bar";
 
 describe("the position while not playing", () => {
@@ -23,5 +23,26 @@ describe("progress and key steps", () => {
   ])("%s", (_why, position, duration, percent, keyStep) => {
     expect(progressPercent(position, duration)).toBe(percent);
     expect(seekKeyStep(duration)).toBe(keyStep);
+  });
+});
+
+describe("when the shown position next changes", () => {
+  it.each([
+    ["mid-second, the next whole second", 12_345, 200_000, 13_000],
+    ["on a whole second, the one after", 13_000, 200_000, 14_000],
+    ["the last second runs to the duration", 199_500, 200_000, 200_000],
+    ["held at the duration, never", 200_000, 200_000, Number.POSITIVE_INFINITY],
+    ["without a duration, never", 5_000, 0, Number.POSITIVE_INFINITY],
+    ["a negative position shows 0:00 until 1 s", -300, 200_000, 1_000],
+  ])("%s", (_why, shown, duration, next) => {
+    expect(nextSecondMs(shown, duration)).toBe(next);
+  });
+
+  it.each([
+    ["a quarter of the duration", 25, 200_000, 50_000],
+    ["without a duration, never", 25, 0, Number.POSITIVE_INFINITY],
+    ["an unreachable percent, never", Number.POSITIVE_INFINITY, 200_000, Number.POSITIVE_INFINITY],
+  ])("the position at a percent: %s", (_why, percent, duration, position) => {
+    expect(positionAtPercent(percent, duration)).toBe(position);
   });
 });

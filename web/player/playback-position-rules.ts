@@ -13,3 +13,17 @@ export function stillPosition(status: PlaybackStatus, positionMs: number, durati
 export function progressPercent(positionMs: number, durationMs: number): number {
   return durationMs > 0 ? Math.min(100, (positionMs / durationMs) * 100) : 0;
 }
+
+/**
+ * The position at which a time shown in whole seconds (rounded down) next changes: the next
+ * whole second, or Infinity once the position is held at the duration.
+ */
+export function nextSecondMs(shownMs: number, durationMs: number): number {
+  if (shownMs >= durationMs) return Number.POSITIVE_INFINITY;
+  return Math.max(1, Math.floor(shownMs / 1000) + 1) * 1000;
+}
+
+/** The position at which the progress reaches `percent`: Infinity without a duration or for an unreachable percent. */
+export function positionAtPercent(percent: number, durationMs: number): number {
+  return durationMs > 0 && Number.isFinite(percent) ? (percent / 100) * durationMs : Number.POSITIVE_INFINITY;
+}

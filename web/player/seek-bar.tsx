@@ -1,7 +1,8 @@
 // The seek bar: elapsed time, a slider in percent and the total duration. A drag moves only the
 // time shown and seeks once on release; keys seek 5 s (Page Up/Down 50 s) at once. What a screen
 // reader hears is held back until it is 10 s off, and refreshed on focus and after a seek.
-// Fed a live position, it draws each frame's time and fill straight into its elements.
+// Fed a live position, it draws the running time and fill straight into its elements, on the
+// frames where either moves.
 import { useEffect, useRef, useState } from "react";
 
 import { formatDuration } from "../i18n/formatters";
@@ -10,7 +11,7 @@ import { playerStore, type PlayerStore } from "../ipc/player-store";
 import { seekStepMs } from "../shortcuts/core-shortcuts";
 import { cn } from "../ui/cn";
 import { Slider, type SliderHandle } from "../ui/slider";
-import { progressPercent as percentOf } from "./playback-position-rules";
+import { nextSecondMs, positionAtPercent, progressPercent as percentOf } from "./playback-position-rules";
 import { usePlaybackPosition, type LivePosition } from "./use-playback-position";
 
 export const announceDriftMs = 10_000;
@@ -50,17 +51,25 @@ export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, live,
     announced.current = announcedMs;
   });
 
-  // Each frame: the fill and the time text written in place (the text only when it changes);
-  // a render only when what a screen reader hears has to move.
+  // On the frames where something shown moves: the fill and the time text written in place (the
+  // text only when it changes); a render only when what a screen reader hears has to move. The
+  // answer is the position of the next such change: the fill's next pixel, the next second, or
+  // the announced position falling 10 s behind.
   useEffect(() => {
     if (!live || dragging) return;
     return live.onFrame((frameMs) => {
       const shown = Math.min(frameMs, durationMs);
-      slider.current?.show(percentOf(frameMs, durationMs));
+      const nextPercent = slider.current?.show(percentOf(frameMs, durationMs)) ?? Number.POSITIVE_INFINITY;
       const text = formatSeekTime(shown);
       const node = time.current?.firstChild;
       if (node && node.nodeValue !== text) node.nodeValue = text;
-      if (Math.abs(shown - announced.current) >= announceDriftMs) setAnnouncedMs(shown);
+      if (Math.abs(shown - announced.current) >= announceDriftMs) {
+        announced.current = shown;
+        setAnnouncedMs(shown);
+      }
+      // Held at the end (or without a duration), nothing shown moves until the engine reports.
+      if (frameMs >= durationMs) return Number.POSITIVE_INFINITY;
+      return Math.min(positionAtPercent(nextPercent, durationMs), nextSecondMs(shown, durationMs), announced.current + announceDriftMs);
     });
   }, [live, dragging, durationMs]);
 

@@ -3,8 +3,10 @@
 // and corrected as soon as the page shows again; paused or stopped, no timer runs.
 //
 // Renders follow only the engine's own changes (play, pause, seek, a new track, a resync). The
-// per-frame position goes to the listeners of `live`, which write it into the DOM themselves,
-// so a playing track costs one small DOM write per frame and no React render.
+// running position goes to the listeners of `live`, which write it into the DOM themselves and
+// say from which position their drawing next changes; between those moments the loop asks for
+// no frames at all (a time in whole seconds and a fill a pixel at a time change a few times a
+// second, and every frame asked for costs the web view a full render pass).
 import { useEffect, useMemo, useRef } from "react";
 import { useStore } from "zustand";
 import { useShallow } from "zustand/react/shallow";
@@ -19,9 +21,22 @@ import { positionResyncMs, progressPercent, stillPosition } from "./playback-pos
 export interface LivePosition {
   /** The position at this moment. */
   read: () => number;
-  /** Called with the position on every animation frame while playing and visible. */
-  onFrame: (listener: (positionMs: number) => void) => () => void;
+  /**
+   * Called with the position on an animation frame while playing and visible. The listener
+   * answers the position from which its drawing next changes, and is called again on the first
+   * frame from there (or sooner, after a report from the engine); answering nothing asks for
+   * the next frame.
+   */
+  onFrame: (listener: FrameListener) => () => void;
 }
+
+export type FrameListener = (positionMs: number) => number | void;
+
+/**
+ * A wait this short goes on frame by frame; a longer one sleeps in a timer and asks for the first
+ * frame after it, which draws as soon as a frame-by-frame loop would have.
+ */
+const frameWaitMs = 16;
 
 export interface PlaybackPosition {
   positionMs: number;
@@ -52,16 +67,21 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
   const playing = sample.status === "playing";
   const resyncNeeded = useRef(false);
   const sampleRef = useRef(sample);
-  const listeners = useRef(new Set<(positionMs: number) => void>());
+  const listeners = useRef(new Set<FrameListener>());
+  // Set while the loop runs: draws on the next frame instead of waiting.
+  const wake = useRef<(() => void) | null>(null);
   useEffect(() => {
     sampleRef.current = sample;
   });
+  // A report from the engine (a seek, a resync, a new track) may move what is shown at once.
+  useEffect(() => wake.current?.(), [sample]);
 
   const live = useMemo<LivePosition>(
     () => ({
       read: () => positionAt(sampleRef.current, now()),
       onFrame: (listener) => {
         listeners.current.add(listener);
+        wake.current?.();
         return () => listeners.current.delete(listener);
       },
     }),
@@ -86,13 +106,28 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
       resync();
     }
     const interval = setInterval(resync, positionResyncMs);
-    let frame = requestAnimationFrame(function tick() {
+    let frame = 0;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const askFrame = () => {
+      clearTimeout(timer);
+      timer = undefined;
+      if (frame === 0) frame = requestAnimationFrame(tick);
+    };
+    function tick() {
+      frame = 0;
       const positionMs = positionAt(sampleRef.current, now());
-      for (const listener of listeners.current) listener(positionMs);
-      frame = requestAnimationFrame(tick);
-    });
+      let due = Number.POSITIVE_INFINITY;
+      for (const listener of listeners.current) due = Math.min(due, listener(positionMs) ?? positionMs);
+      const waitMs = due - positionMs;
+      if (waitMs <= frameWaitMs) askFrame();
+      else if (Number.isFinite(waitMs)) timer = setTimeout(askFrame, waitMs);
+    }
+    wake.current = askFrame;
+    askFrame();
     return () => {
+      wake.current = null;
       clearInterval(interval);
+      clearTimeout(timer);
       cancelAnimationFrame(frame);
     };
   }, [playing, visible, store, getAudioState, now]);

@@ -11,3 +11,15 @@ export function snapSliderValue(value: number, min: number, max: number, step: S
 export function defaultKeyStep(min: number, max: number, step: SliderStep): number {
   return step === "any" ? (max - min) / 100 : step;
 }
+
+/**
+ * The smallest value above `value` whose fill lands on another device pixel of a track `pixels`
+ * wide (the fill's end is rounded to the nearest pixel); Infinity when no larger value moves it.
+ */
+export function nextPixelValue(value: number, min: number, max: number, pixels: number): number {
+  const range = max - min;
+  if (!(pixels > 0) || !(range > 0)) return Number.POSITIVE_INFINITY;
+  const pixel = Math.round(((Math.min(max, Math.max(min, value)) - min) / range) * pixels);
+  const next = min + ((pixel + 0.5) / pixels) * range;
+  return next > max ? Number.POSITIVE_INFINITY : next;
+}

@@ -5,14 +5,18 @@
 import { useEffect, useImperativeHandle, useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode, type Ref } from "react";
 
 import { cn } from "./cn";
-import { defaultKeyStep, snapSliderValue, type SliderStep } from "./slider-value";
+import { defaultKeyStep, nextPixelValue, snapSliderValue, type SliderStep } from "./slider-value";
 
 export const sliderReleaseHoldMs = 50;
 
 /** Moves the drawn value without a render, for values that change every frame. */
 export interface SliderHandle {
-  /** Draws `value` unless a drag or its release hold is showing its own. */
-  show: (value: number) => void;
+  /**
+   * Draws `value` unless a drag or its release hold is showing its own. Answers the next larger
+   * value that would draw differently, so a caller can wait until then: `value` itself while a
+   * drag or hold shows its own, Infinity when nothing larger moves the fill.
+   */
+  show: (value: number) => number;
 }
 
 export interface SliderProps {
@@ -91,13 +95,15 @@ export function Slider({
     handle,
     () => ({
       show: (next: number) => {
-        if (holding || dragging.current) return;
+        if (holding || dragging.current) return next;
         const percent = percentOf(next);
-        const width = root.current?.clientWidth ?? 0;
-        const pixel = Math.round((percent / 100) * width * (globalThis.devicePixelRatio || 1));
-        if (width > 0 && pixel === drawnPixel.current) return;
+        const pixels = (root.current?.clientWidth ?? 0) * (globalThis.devicePixelRatio || 1);
+        const pixel = Math.round((percent / 100) * pixels);
+        const moves = nextPixelValue(next, min, max, pixels);
+        if (pixels > 0 && pixel === drawnPixel.current) return moves;
         drawnPixel.current = pixel;
         drawPercent(fill.current, thumbTrack.current, percent);
+        return moves;
       },
     }),
     // percentOf follows min and max only.

@@ -221,6 +221,38 @@ test.describe("the position", () => {
     await expect(seek).toHaveAttribute("aria-valuetext", "0:23 of 3:20");
   });
 
+  test("playing, frames are asked for only when the time or the fill moves, and a seek shows at once", async ({ page, fake, product }) => {
+    await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
+    await countFrames(page);
+    await openPlaying(page, fake, product);
+    // Resyncs that say "paused" are not taken, so the time runs on from the report alone.
+    await fake.reply("get_audio_state", engine({ status: "paused" }));
+    const clockNow = await page.evaluate(() => Date.now());
+    await page.clock.pauseAt(clockNow + 500);
+    await fake.emit("audio:state-changed", engine({ positionMs: 10_000 }));
+    const time = page.locator(`${bar} [data-zuno-part=time]`);
+    const fill = page.locator(`${bar} [data-zuno=progress-bar] [data-zuno-part=fill]`);
+    await expect(time).toHaveText("0:10");
+    // Checked a little after each whole second, as the frame that draws comes just after it.
+    await page.clock.runFor(50);
+    const fillBefore = await fill.evaluate((element) => (element as HTMLElement).style.transform);
+    const frames = await framesAsked(page);
+    // Each second shows on time, with a frame loop that sleeps between the changes.
+    for (const shown of ["0:11", "0:12", "0:13", "0:14", "0:15"]) {
+      await page.clock.runFor(1_000);
+      await expect(time).toHaveText(shown);
+    }
+    expect(await fill.evaluate((element) => (element as HTMLElement).style.transform)).not.toBe(fillBefore);
+    // A loop drawing every 16 ms frame would have asked for over 300.
+    expect(await framesAsked(page)).toBeLessThan(frames + 100);
+
+    // A seek while the loop sleeps shows at once and runs on from there.
+    await fake.emit("audio:state-changed", engine({ positionMs: 100_000 }));
+    await expect(time).toHaveText("1:40");
+    await page.clock.runFor(1_050);
+    await expect(time).toHaveText("1:41");
+  });
+
   test("a hidden page runs no animation frames and resyncs at once when shown again", async ({ page, fake, product }) => {
     await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
     await countFrames(page);
