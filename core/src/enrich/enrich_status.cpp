@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "zuno/core/enrich/enrich_gate.hpp"
+#include "zuno/domain/thread_name.hpp"
 
 namespace zuno::core::enrich {
 namespace {
@@ -38,7 +39,10 @@ std::array<std::optional<Counted>, domain::kEnrichFeatures.size()> count_every_f
         std::array<std::jthread, kCountLanes - 1> helpers;
         try {
             for (auto& helper : helpers) {
-                helper = std::jthread(lane);
+                helper = std::jthread([&lane] {
+                    domain::set_current_thread_name("enrich-count");
+                    lane();
+                });
             }
         } catch (const std::system_error&) {
             // No thread to spare: this thread's own lane counts what is left.
