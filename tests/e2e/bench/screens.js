@@ -1497,7 +1497,11 @@ async function tapWhilePlaying(client) {
     return found?.["element-6066-11e4-a52e-4f735466cecf"];
   }, 15_000, "the editor's text", 50);
   const lines = Array.from({ length: navigations }, (_, i) => `Tapped line ${i + 1}`).join("\uE007");
-  await client.elementSendKeys(field, `\uE009a\uE000\uE017${lines}`);
+  // Ctrl+A as its own presses and releases: the driver keeps a modifier of a typed text held past
+  // the NULL key, and the lines would then arrive as Ctrl chords that type nothing.
+  await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE009" }, { type: "keyDown", value: "a" }, { type: "keyUp", value: "a" }, { type: "keyUp", value: "\uE009" }] }]);
+  await client.releaseActions();
+  await client.elementSendKeys(field, `\uE017${lines}`);
   await clickText(client, editor, "Sync");
   const tap = `${editor} [data-zuno-part="tap"]`;
   const differences = [];
