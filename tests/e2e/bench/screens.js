@@ -1514,11 +1514,16 @@ async function tapWhilePlaying(client) {
   const differences = [];
   for (let i = 0; i < navigations; i++) {
     // Each tap a little into a freshly started song, so the short fixture tracks never end meanwhile.
+    // The seek lands after its answer: until the position has gone back, the state still holds the
+    // old one, and a tap then would meet the jump between the tap and the read.
+    const before = (await invoke(client, "get_audio_state")).positionMs;
     await invoke(client, "seek_to", { positionMs: 0 });
     const wanted = 150 + (i % 5) * 150;
+    let restarted = before === 0;
     await waitFor(async () => {
       const state = await invoke(client, "get_audio_state");
-      return state.status === "playing" && state.currentTrackId === current && state.positionMs >= wanted ? true : null;
+      if (state.positionMs < before) restarted = true;
+      return restarted && state.status === "playing" && state.currentTrackId === current && state.positionMs >= wanted ? true : null;
     }, 15_000, "the song to play on", 10);
     await client.executeScript(`document.querySelector('${tap}')?.focus(); return null`, []);
     await client.executeScript(tapArmScript, []);
