@@ -684,13 +684,15 @@ async function lyricsTabRows(client) {
   console.log(`${"".padEnd(10)} hits less the two calls ${figures(over)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 }
 
-// Arms the palette for one typed query: the last key's time and the first frame whose Playlists
-// section lists the playlist the query names.
+// Arms the palette for one typed query: the last key's time, the time the page got that key, and
+// the first frame whose Playlists section lists the playlist the query names. The driver types the
+// whole name at once and the browser hands the page one key after the other, so the last key can
+// wait in the browser well before the page sees it.
 const palettePlaylistArmScript = `
   const [name] = arguments;
-  const marks = { lastKey: null, shown: null };
+  const marks = { lastKey: null, lastKeyHandled: null, shown: null };
   window.__zunoPalettePlaylists = marks;
-  const onKey = (event) => { marks.lastKey = event.timeStamp; };
+  const onKey = (event) => { marks.lastKey = event.timeStamp; marks.lastKeyHandled = performance.now(); };
   document.addEventListener("keydown", onKey, { capture: true });
   const frame = (time) => {
     const labels = [...document.querySelectorAll('[data-zuno="command-palette-dialog"] [data-group="search-playlists"] [data-zuno-part="option"] span.truncate:first-child')];
@@ -715,6 +717,8 @@ async function palettePlaylistRows(client) {
   await click(client, "#zuno-bench-path");
   const fieldSelector = '[data-zuno="command-palette-dialog"] [data-zuno-part="input"]';
   const shown = [];
+  const keyWait = [];
+  const afterHandled = [];
   for (let i = 0; i < navigations; i++) {
     await client.executeScript("document.activeElement?.blur(); return null", []);
     await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
@@ -731,11 +735,14 @@ async function palettePlaylistRows(client) {
       return held.shown !== null ? held : null;
     }, 15_000, `"${name}" under Playlists`, 20);
     shown.push(marks.shown - marks.lastKey - 200);
+    keyWait.push(marks.lastKeyHandled - marks.lastKey);
+    afterHandled.push(marks.shown - marks.lastKeyHandled);
     await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
     await client.releaseActions();
     await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"]\') === null || null', []), 15_000, "the palette to close", 20);
   }
   console.log(`Palette with ${palettePlaylistCount} playlists, last key to the drawn Playlists section less 200 ${figures(shown)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  console.log(`${"".padEnd(10)} the last key waiting in the browser for the page ${figures(keyWait)} | the page's receipt of it to the drawn section ${figures(afterHandled)}`);
 }
 
 /** Typed queries of 1, 3 and 8 characters on the Search screen, each another query. */
@@ -1497,17 +1504,26 @@ async function tapWhilePlaying(client) {
     return found?.["element-6066-11e4-a52e-4f735466cecf"];
   }, 15_000, "the editor's text", 50);
   const lines = Array.from({ length: navigations }, (_, i) => `Tapped line ${i + 1}`).join("\uE007");
-  await client.elementSendKeys(field, `\uE009a\uE000\uE017${lines}`);
+  // Ctrl+A as its own presses and releases: the driver keeps a modifier of a typed text held past
+  // the NULL key, and the lines would then arrive as Ctrl chords that type nothing.
+  await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE009" }, { type: "keyDown", value: "a" }, { type: "keyUp", value: "a" }, { type: "keyUp", value: "\uE009" }] }]);
+  await client.releaseActions();
+  await client.elementSendKeys(field, `\uE017${lines}`);
   await clickText(client, editor, "Sync");
   const tap = `${editor} [data-zuno-part="tap"]`;
   const differences = [];
   for (let i = 0; i < navigations; i++) {
     // Each tap a little into a freshly started song, so the short fixture tracks never end meanwhile.
+    // The seek lands after its answer: until the position has gone back, the state still holds the
+    // old one, and a tap then would meet the jump between the tap and the read.
+    const before = (await invoke(client, "get_audio_state")).positionMs;
     await invoke(client, "seek_to", { positionMs: 0 });
     const wanted = 150 + (i % 5) * 150;
+    let restarted = before === 0;
     await waitFor(async () => {
       const state = await invoke(client, "get_audio_state");
-      return state.status === "playing" && state.currentTrackId === current && state.positionMs >= wanted ? true : null;
+      if (state.positionMs < before) restarted = true;
+      return restarted && state.status === "playing" && state.currentTrackId === current && state.positionMs >= wanted ? true : null;
     }, 15_000, "the song to play on", 10);
     await client.executeScript(`document.querySelector('${tap}')?.focus(); return null`, []);
     await client.executeScript(tapArmScript, []);
