@@ -24,7 +24,8 @@
 # at most 100 ms (p95), with the command's own time beside it. And the smart playlist editor: from
 # the last edit of a rule to the new preview drawn, p95 at most 350 + 200 ms, with
 # playlist_smart_preview's own time beside it. A row that fails is reported and the run goes on;
-# ZUNO_BENCH_ROWS="Restore,Import" (the names the rows print) runs only the rows it names.
+# ZUNO_BENCH_ROWS="Restore,Import" (the names the rows print) runs only the rows it names; a
+# screen's name ("Matches") runs that screen alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh

@@ -43,7 +43,7 @@ const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.
 process.env.ZUNO_PLAYER = program;
 const navigations = Number(navigationsText);
 // ZUNO_BENCH_ROWS, a comma-separated list of row names ("Screens", "Restore", "Import" …), runs
-// only those rows; by default all of them.
+// only those rows; by default all of them. A screen's own name ("Matches") runs that screen alone.
 const onlyRows = (process.env.ZUNO_BENCH_ROWS ?? "").split(",").map((name) => name.trim().toLowerCase()).filter((name) => name !== "");
 const wanted = (name) => onlyRows.length === 0 || onlyRows.includes(name.toLowerCase());
 
@@ -1606,7 +1606,7 @@ try {
   const rootId = (await invoke(client, "roots_list"))[0]?.id ?? 1;
   const screens = screensOf(await invoke(client, "genres_list"), await invoke(client, "years_list"), firstAlbum?.albumId ?? 1, artist?.artistId ?? 1, rootId, bigPlaylistId);
   console.log(`screens through the driver, ${navigations} arrivals each from another screen (ms)`);
-  for (const screen of wanted("Screens") ? screens : []) {
+  for (const screen of screens.filter((one) => wanted("Screens") || (onlyRows.length > 0 && onlyRows.includes(one.name.toLowerCase())))) {
     const firstPaint = [];
     const content = [];
     for (let i = 0; i < navigations; i++) {
