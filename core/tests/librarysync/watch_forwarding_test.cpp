@@ -102,8 +102,11 @@ TEST_F(WatchForwarding, CreateWriteTouchAndDeleteAreReportedInOrder) {
     ASSERT_GE(taken.size(), 5u);
     EXPECT_EQ(std::vector<stdfs::path>(taken.begin(), taken.begin() + 4), expected)
         << "create, close after write, attributes, delete";
+    // Taking stops at the end marker's create; its close after write may or may not have come.
     std::lock_guard lock(kinds_mutex_);
-    EXPECT_EQ(kinds_, (std::vector<int>{0, 1, 1, 2, 0, 1}));
+    const std::vector<int> once{0, 1, 1, 2, 0};
+    const std::vector<int> twice{0, 1, 1, 2, 0, 1};
+    EXPECT_TRUE(kinds_ == once || kinds_ == twice) << ::testing::PrintToString(kinds_);
 }
 
 TEST_F(WatchForwarding, AFolderRenamedAwayLosesItsWatchesUntilWatchedUnderItsNewName) {
