@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "enrich_bench_settings.hpp"
 #include "lib/sqlite/connection.hpp"
 #include "library_copy.hpp"
 #include "percentiles.hpp"
@@ -82,14 +83,8 @@ struct EnrichLibrary {
         db.emplace(zuno::bench::copy_track_library(library));
         add_enrichment_rows(*db);
         store = std::make_shared<const store::Store>(zuno::bench::open_bench_store(library));
-        zuno::domain::Settings initial;
-        initial.online.enabled = true;
-        initial.online.tag_matching = true;
-        initial.online.lyrics = true;
-        initial.online.covers = true;
-        initial.online.artist_info = true;
-        initial.online.background = true;
-        auto settings = std::make_shared<core::SettingsService>(*store, initial);
+        auto settings =
+            std::make_shared<core::SettingsService>(*store, zuno::bench::every_enrichment_on());
         auto safe_mode = std::make_shared<std::atomic<bool>>(false);
         auto online = core::online::build_online_context(*store, settings, safe_mode);
         core::enrich::EnrichStepParts parts;
@@ -144,10 +139,11 @@ BENCHMARK(BM_CountEnrichLeft)->DenseRange(0, 2)->Iterations(40)->Unit(benchmark:
 
 void BM_EnrichStatus(benchmark::State& state) {
     auto& lib = library();
+    core::runtime::BlockingPool pool;  // as the command counts, on the blocking pool
     zuno::bench::LoadPercentiles p;
     for (auto _ : state) {
         p.time([&] {
-            auto status = core::enrich::read_enrich_status(*lib.shared);
+            auto status = core::enrich::read_enrich_status(*lib.shared, &pool);
             if (!status)
                 state.SkipWithError("status failed");
             benchmark::DoNotOptimize(status);

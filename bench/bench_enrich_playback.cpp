@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine_bench_rig.hpp"
+#include "enrich_bench_settings.hpp"
 #include "lib/sqlite/connection.hpp"
 #include "output_shared.hpp"
 #include "percentiles.hpp"
@@ -181,13 +182,7 @@ struct EnrichPlaybackRig {
 
     bool build_worker(const std::shared_ptr<core::catalog::CatalogStore>& catalog) {
         const bool paced = env_flag("ZUNO_ENRICH_BENCH_PACED");
-        domain::Settings initial;
-        initial.online.enabled = true;
-        initial.online.tag_matching = true;
-        initial.online.lyrics = true;
-        initial.online.covers = true;
-        initial.online.artist_info = true;
-        initial.online.background = true;
+        auto initial = zuno::bench::every_enrichment_on();
         initial.online.background_idle_only = false;
         auto settings = std::make_shared<core::SettingsService>(*db, initial);
         auto safe_mode = std::make_shared<std::atomic<bool>>(false);
@@ -383,7 +378,8 @@ void BM_EnrichDuringPlayback(benchmark::State& state) {
                 if (now < next_check)
                     return false;
                 next_check = now + std::chrono::seconds(5);
-                auto status = enrich::read_enrich_status(*rig.shared);
+                auto status =
+                    enrich::read_enrich_status(*rig.shared, &rig.host.runtime().blocking());
                 if (status && left_in_all(*status) == 0) {
                     all_done_s = std::chrono::duration<double>(now - started).count();
                     return true;
@@ -409,7 +405,7 @@ void BM_EnrichDuringPlayback(benchmark::State& state) {
         state.counters["busy_s"] = busy.seconds;
         state.counters["enrich_all_s"] = all_done_s.value_or(-1.0);
         state.counters["load"] = bench::load_average();
-        if (auto status = enrich::read_enrich_status(*rig.shared)) {
+        if (auto status = enrich::read_enrich_status(*rig.shared, &rig.host.runtime().blocking())) {
             static const char* const kNames[] = {"matching", "artist_info", "covers", "lyrics"};
             for (std::size_t i = 0; i < status->features.size() && i < 4; ++i) {
                 const auto& feature = status->features[i];

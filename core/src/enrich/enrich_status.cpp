@@ -1,14 +1,14 @@
 #include "zuno/core/enrich/enrich_status.hpp"
 
 #include <array>
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "zuno/core/enrich/enrich_gate.hpp"
-#include "zuno/domain/thread_name.hpp"
+#include "zuno/core/runtime/blocking_pool.hpp"
 
 namespace zuno::core::enrich {
 namespace {
@@ -25,37 +25,63 @@ constexpr std::size_t kCountLanes = 3;
 constexpr std::array kCountOrder{EnrichFeature::Matching, EnrichFeature::Lyrics,
                                  EnrichFeature::ArtistInfo, EnrichFeature::Covers};
 
-std::array<std::optional<Counted>, domain::kEnrichFeatures.size()> count_every_feature(
-    EnrichHost& host) {
-    std::array<std::optional<Counted>, domain::kEnrichFeatures.size()> counted;
-    std::atomic<std::size_t> next{0};
-    const auto lane = [&] {
-        for (auto i = next.fetch_add(1); i < kCountOrder.size(); i = next.fetch_add(1)) {
-            const auto feature = kCountOrder[i];
-            counted[static_cast<std::size_t>(feature)] = host.feature_counts(feature);
-        }
-    };
-    {
-        std::array<std::jthread, kCountLanes - 1> helpers;
-        try {
-            for (auto& helper : helpers) {
-                helper = std::jthread([&lane] {
-                    domain::set_current_thread_name("enrich-count");
-                    lane();
-                });
+// One status read's counts. The calling thread runs a lane itself and then waits only for the
+// features other lanes have taken, so a pool task that starts late (or never) finds nothing left
+// and the read does not wait for it.
+struct CountRun {
+    explicit CountRun(std::shared_ptr<EnrichHost> counting_host) : host(std::move(counting_host)) {}
+
+    void lane() {
+        for (;;) {
+            std::size_t taken = 0;
+            {
+                const std::lock_guard guard(lock);
+                if (next == kCountOrder.size())
+                    return;
+                taken = next++;
+                ++in_flight;
             }
-        } catch (const std::system_error&) {
-            // No thread to spare: this thread's own lane counts what is left.
+            const auto feature = kCountOrder[taken];
+            auto result = host->feature_counts(feature);
+            {
+                const std::lock_guard guard(lock);
+                counted[static_cast<std::size_t>(feature)] = std::move(result);
+                --in_flight;
+            }
+            finished.notify_all();
         }
-        lane();
-    }  // the helpers have joined here
-    return counted;
+    }
+
+    void wait_for_other_lanes() {
+        std::unique_lock guard(lock);
+        finished.wait(guard, [this] { return in_flight == 0; });
+    }
+
+    const std::shared_ptr<EnrichHost> host;
+    std::mutex lock;
+    std::condition_variable finished;
+    std::size_t next = 0;
+    std::size_t in_flight = 0;
+    std::array<std::optional<Counted>, domain::kEnrichFeatures.size()> counted;
+};
+
+std::array<std::optional<Counted>, domain::kEnrichFeatures.size()> count_every_feature(
+    const std::shared_ptr<EnrichHost>& host, runtime::BlockingPool* pool) {
+    auto run = std::make_shared<CountRun>(host);
+    if (pool != nullptr) {
+        for (std::size_t lane = 1; lane < kCountLanes; ++lane) {
+            pool->post([run] { run->lane(); });  // a pool shutting down leaves its share here
+        }
+    }
+    run->lane();
+    run->wait_for_other_lanes();
+    return std::move(run->counted);
 }
 
 }  // namespace
 
 std::expected<domain::EnrichStatusDto, domain::AppError> read_enrich_status(
-    const EnrichShared& shared) {
+    const EnrichShared& shared, runtime::BlockingPool* pool) {
     auto& host = *shared.host;
     const auto settings = host.online_settings();
     const auto gate = enrich_gate(settings, host.is_playing());
@@ -64,7 +90,7 @@ std::expected<domain::EnrichStatusDto, domain::AppError> read_enrich_status(
     status.enabled = settings.background;
     status.idle_only = settings.background_idle_only;
     std::uint64_t allowed_left = 0;
-    auto counted = count_every_feature(host);
+    auto counted = count_every_feature(shared.host, pool);
     for (const auto feature : domain::kEnrichFeatures) {
         auto& counts = *counted[static_cast<std::size_t>(feature)];
         if (!counts) {

@@ -8,6 +8,7 @@
 #include "enrich/scripted_enrich_host.hpp"
 #include "helpers/manual_clock.hpp"
 #include "zuno/core/enrich/enrich_status.hpp"
+#include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/domain/wire/io.hpp"
 
 namespace zuno::core::enrich::testing {
@@ -25,7 +26,7 @@ class EnrichStatus : public ::testing::Test {
         }
     }
     domain::EnrichStatusDto status() {
-        auto answered = read_enrich_status(*shared);
+        auto answered = read_enrich_status(*shared, &pool);
         EXPECT_TRUE(answered) << answered.error().message();
         return answered.value_or(domain::EnrichStatusDto{});
     }
@@ -34,6 +35,7 @@ class EnrichStatus : public ::testing::Test {
         std::make_shared<zuno::testing::ManualClock>();
     std::shared_ptr<ScriptedEnrichHost> host = std::make_shared<ScriptedEnrichHost>(*clock);
     std::shared_ptr<EnrichShared> shared = std::make_shared<EnrichShared>(host, clock);
+    runtime::BlockingPool pool;
 };
 
 TEST_F(EnrichStatus, ThePhaseFollowsTheGateTheRestAndTheAllowedQueues) {
@@ -180,7 +182,7 @@ TEST_F(EnrichStatus, TheFirstFailingCountIsTheAnswer) {
                                     "database operation failed (DB_ENRICH_READ_FAILED)")));
     host->set_counts(F::Lyrics, std::unexpected(domain::AppError("DB_MATCHES_READ_FAILED",
                                                                  domain::Severity::High, "other")));
-    auto answered = read_enrich_status(*shared);
+    auto answered = read_enrich_status(*shared, &pool);
     ASSERT_FALSE(answered);
     EXPECT_EQ(answered.error().code(), "DB_ENRICH_READ_FAILED");
     EXPECT_EQ(answered.error().severity(), domain::Severity::High);

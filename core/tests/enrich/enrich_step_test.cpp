@@ -279,7 +279,7 @@ TEST_F(EnrichStep, TheWorkerEnrichesALibraryToTheEndAndStopsAtExit) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::optional<domain::EnrichStatusDto> status;
     while (std::chrono::steady_clock::now() < deadline) {
-        auto read = read_enrich_status(*shared);
+        auto read = read_enrich_status(*shared, nullptr);
         ASSERT_TRUE(read) << read.error().code();
         status = *read;
         if (status->phase == domain::EnrichPhase::Done) {

@@ -5,6 +5,8 @@
 #include "zuno/core/enrich/enrich_status.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/declarations/matching.hpp"
+#include "zuno/core/librarysync/library_syncer.hpp"
+#include "zuno/core/runtime/async_runtime.hpp"
 
 namespace zuno::core::ipc {
 namespace {
@@ -17,7 +19,11 @@ CommandResult enrich_status(CommandCall& call) {
     if (!(*state)->enrich) {
         return std::unexpected(PlainRejection{missing_state_text("enrich", call.command())});
     }
-    auto status = enrich::read_enrich_status(*(*state)->enrich);
+    // The counts run side by side on the blocking pool this body already runs on.
+    runtime::BlockingPool* pool = nullptr;
+    if (const auto& sync = (*state)->library_sync; sync && sync->runtime)
+        pool = &sync->runtime->blocking();
+    auto status = enrich::read_enrich_status(*(*state)->enrich, pool);
     if (!status) {
         return std::unexpected(std::move(status.error()));
     }

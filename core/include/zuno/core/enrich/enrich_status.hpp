@@ -4,13 +4,15 @@
 #include <expected>
 
 #include "zuno/core/enrich/enrich_shared.hpp"
+#include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/domain/app_error.hpp"
 #include "zuno/domain/enrich.hpp"
 
 namespace zuno::core::enrich {
 
-// The first failing count is the answer; nothing is answered for the other features.
+// The first failing count is the answer; nothing is answered for the other features. With a
+// pool, the features are counted side by side on its threads; without one, one after another.
 std::expected<domain::EnrichStatusDto, domain::AppError> read_enrich_status(
-    const EnrichShared& shared);
+    const EnrichShared& shared, runtime::BlockingPool* pool);
 
 }  // namespace zuno::core::enrich
