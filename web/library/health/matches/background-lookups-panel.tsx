@@ -14,6 +14,7 @@ import { Skeleton } from "../../../ui/skeleton";
 import { useBackgroundToggle } from "./match-actions";
 import { enrichStatusOptions } from "./match-queries";
 import { enrichLine, featureKey } from "./match-rules";
+import { StatusFailed } from "./status-failed";
 import type { EnrichStatusDto } from "../../../ipc/generated/wire-types";
 
 const prefix = "screens.library_health.matches.enrich";
@@ -63,12 +64,7 @@ export function BackgroundLookupsPanel() {
         {t("title")}
       </h3>
       {status.isError ? (
-        <div className="flex flex-wrap items-center gap-2 text-sm">
-          <span role="alert">{t("status_failed")}</span>
-          <Button variant="outline" size="sm" onClick={() => void status.refetch()} disabled={status.isFetching}>
-            {t("retry")}
-          </Button>
-        </div>
+        <StatusFailed message={t("status_failed")} retryLabel={t("retry")} onRetry={() => void status.refetch()} busy={status.isFetching} />
       ) : status.data === undefined ? (
         <div className="flex flex-col gap-1.5">
           {Array.from({ length: 4 }, (_, i) => (

@@ -20,6 +20,7 @@ import { useMatchRun } from "./match-actions";
 import { matchReviewOptions, matchStatusOptions } from "./match-queries";
 import { MatchRow, useRowTexts } from "./match-row";
 import { confirmedCount, reviewRows, runLine } from "./match-rules";
+import { StatusFailed } from "./status-failed";
 import type { MatchReviewKind, MatchStatusDto } from "../../../ipc/generated/wire-types";
 
 const prefix = "screens.library_health.matches";
@@ -47,12 +48,7 @@ function RunSection({ status }: { status: UseQueryResult<MatchStatusDto> }) {
   return (
     <section data-zuno-part="matches-run" aria-label={t("run_label")} className="flex max-w-[48rem] flex-col gap-2">
       {status.isError ? (
-        <div className="flex flex-wrap items-center gap-2 text-sm">
-          <span role="alert">{t("status_failed")}</span>
-          <Button variant="outline" size="sm" onClick={() => void status.refetch()} disabled={status.isFetching}>
-            {t("retry")}
-          </Button>
-        </div>
+        <StatusFailed message={t("status_failed")} retryLabel={t("retry")} onRetry={() => void status.refetch()} busy={status.isFetching} />
       ) : data === undefined ? (
         <Skeleton height={16} width={320} />
       ) : (
