@@ -1,5 +1,7 @@
 #include "zuno/core/ipc/headless_host.hpp"
 
+#include <utility>
+
 #include "zuno/core/ipc/events/event_registry.hpp"
 
 namespace zuno::core::ipc {
@@ -52,6 +54,11 @@ std::vector<RecordedEvent> RecordingDelivery::events() const {
     return events_;
 }
 
+std::vector<RecordedEvent> RecordingDelivery::take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(events_, {});
+}
+
 void RecordingDelivery::clear() {
     std::lock_guard lock(mutex_);
     events_.clear();
@@ -102,6 +109,11 @@ std::vector<RecordedEvent> HeadlessHost::events() {
 void HeadlessHost::clear_events() {
     main_thread_.run_pending();
     delivery_->clear();
+}
+
+std::vector<RecordedEvent> HeadlessHost::take_events() {
+    main_thread_.run_pending();
+    return delivery_->take();
 }
 
 }  // namespace zuno::core::ipc

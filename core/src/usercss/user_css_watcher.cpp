@@ -11,12 +11,15 @@
 #include "lib/inotify/folder_watcher.hpp"
 #include "zuno/core/ipc/events/emitters.hpp"
 #include "zuno/core/runtime/notification_channel.hpp"
+#include "zuno/domain/log.hpp"
 #include "zuno/domain/thread_name.hpp"
 
 namespace zuno::core::usercss {
 namespace {
 
 namespace stdfs = std::filesystem;
+
+constexpr std::string_view kWatchLogTarget = "zuno_core::usercss";
 
 bool is_at_or_below(const stdfs::path& path, const stdfs::path& folder) {
     return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
@@ -64,7 +67,11 @@ class CssFolderTracker {
                 continue;
             about_css = true;
             if (report->kind != inotify::WatchKind::Remove && is_plain_folder(path)) {
-                [[maybe_unused]] auto walked = watch_tree(path);
+                if (auto walked = watch_tree(path); !walked)
+                    domain::log::warn(kWatchLogTarget,
+                                      "A stylesheet folder could not be watched; changes in it "
+                                      "are not seen until the next start",
+                                      {{"error", walked.error()}});
             }
         }
         return about_css;

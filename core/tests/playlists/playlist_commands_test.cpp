@@ -44,13 +44,12 @@ class PlaylistCommands : public catalog::CatalogLibrary {
     // The `collections:changed` events since the last call; each must say playlists.
     std::size_t changes() {
         std::size_t count = 0;
-        for (const auto& event : host().events()) {
+        for (const auto& event : host().take_events()) {
             if (event.name == "collections:changed") {
                 EXPECT_EQ(json::parse(event.json), (json{{"scope", "playlists"}}));
                 ++count;
             }
         }
-        host().clear_events();
         return count;
     }
     std::int64_t playlist(const std::string& name) {

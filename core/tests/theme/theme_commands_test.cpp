@@ -97,9 +97,8 @@ class ThemeCommands : public ::testing::Test {
     }
     std::vector<std::string> event_names() {
         std::vector<std::string> out;
-        for (const auto& event : host_.events())
+        for (const auto& event : host_.take_events())
             out.push_back(event.name);
-        host_.clear_events();
         return out;
     }
     domain::AppearanceSettings appearance() { return state_->settings->snapshot()->appearance; }

@@ -65,9 +65,8 @@ class UserCssCommands : public ::testing::Test {
     }
     std::size_t appearance_events() {
         std::size_t count = 0;
-        for (const auto& event : host_.events())
+        for (const auto& event : host_.take_events())
             count += event.name == "appearance:changed" ? 1 : 0;
-        host_.clear_events();
         return count;
     }
     static json error_of(const ipc::InvokeOutcome& outcome) {

@@ -59,10 +59,9 @@ class UserCssWatcherTest : public ::testing::Test {
     // When each appearance:changed was handed over, since the last call.
     std::vector<WatchClock::time_point> taken() {
         std::vector<WatchClock::time_point> out;
-        for (const auto& event : host_.events())
+        for (const auto& event : host_.take_events())
             if (event.name == "appearance:changed")
                 out.push_back(event.sent_at);
-        host_.clear_events();
         return out;
     }
     // Waits for the event of a change made at `since`, and gives every event so far.
@@ -170,8 +169,9 @@ TEST_F(UserCssWatcherTest, OnlyWritesBelowCssCount) {
          },
          false},
     };
+    const auto started = WatchClock::now();
     save_in_place(config_ / "css/custom.css", "start{}");
-    after(WatchClock::now());
+    after(started);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         std::this_thread::sleep_for(kBurstsApart);
@@ -188,8 +188,11 @@ TEST_F(UserCssWatcherTest, OnlyWritesBelowCssCount) {
 
 TEST_F(UserCssWatcherTest, ACssFolderRemovedAndMadeAgainIsWatchedAgain) {
     start();
+    // Each wait is for an event sent after the clock was read before the change: the event can
+    // be sent before a clock read after it on a loaded machine.
+    const auto removed = WatchClock::now();
     stdfs::remove_all(config_ / "css");
-    after(WatchClock::now());
+    after(removed);
     std::this_thread::sleep_for(kBurstsApart);
     // As `mkdir -p css/themes` and an editor's save right after it.
     auto since = WatchClock::now();
@@ -208,8 +211,9 @@ TEST_F(UserCssWatcherTest, ACssFolderRemovedAndMadeAgainIsWatchedAgain) {
 
 TEST_F(UserCssWatcherTest, ACssFolderMovedAwayAndBackIsWatchedUnderItsName) {
     start();
+    const auto moved = WatchClock::now();
     stdfs::rename(config_ / "css", config_ / "css.old");
-    after(WatchClock::now());
+    after(moved);
     // Under its other name it is not the stylesheet folder.
     save_in_place(config_ / "css.old/custom.css", "away{}");
     std::this_thread::sleep_for(kBurstsApart);

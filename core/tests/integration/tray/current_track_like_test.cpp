@@ -46,12 +46,11 @@ class CurrentTrackLike : public playback::testing::QueuePlaybackFixture {
 
     std::vector<std::string> collection_events() {
         std::vector<std::string> out;
-        for (const auto& event : host_.events()) {
+        for (const auto& event : host_.take_events()) {
             if (event.name == "collections:changed") {
                 out.push_back(event.json);
             }
         }
-        host_.clear_events();
         return out;
     }
 

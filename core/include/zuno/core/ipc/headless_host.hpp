@@ -41,6 +41,8 @@ class RecordingDelivery final : public ipc::EventDelivery {
     std::expected<void, std::string> deliver(std::string_view event, std::string json) override;
     bool send_frame(std::uint64_t channel_id, std::vector<std::uint8_t> frame) override;
     std::vector<RecordedEvent> events() const;
+    // The events so far, which are then no longer kept; one delivered meanwhile is not lost.
+    std::vector<RecordedEvent> take();
     std::vector<RecordedFrame> frames() const;
     void clear();
     void detach_page();
@@ -80,6 +82,9 @@ class HeadlessHost {
     // The events delivered so far (pumping the main loop first).
     std::vector<RecordedEvent> events();
     void clear_events();
+    // The events delivered so far, taken out at once (pumping the main loop first): an event
+    // delivered between reading and clearing cannot be dropped.
+    std::vector<RecordedEvent> take_events();
     // The channel frames delivered so far, in arrival order.
     std::vector<RecordedFrame> frames() const { return delivery_->frames(); }
     // The page goes away: channel frames are refused from now on.
