@@ -192,12 +192,15 @@ struct SearchLibrary {
         return *side_;
     }
 
-    // A commit through that connection which changes nothing the search or the count reads, so
-    // that the next pending count is counted again, as it was on every call before the reader
-    // connections remembered it: the figure it had, in the same run, and its figure while the
-    // index task or a scan is writing.
+    // A commit through that connection which changes one track's row and nothing the search or
+    // the count reads, so that the next pending count is counted again, as it was on every call
+    // before the reader connections remembered it: the figure it had, in the same run, and its
+    // figure while the index task or a scan is writing. (A write that leaves every page as it
+    // was commits nothing and moves no data version.)
     void commit_elsewhere() {
-        side().exec("UPDATE tracks SET updated_at = updated_at WHERE id = 1");
+        side().exec(
+            "UPDATE tracks SET updated_at = updated_at + 1 WHERE id = (SELECT MIN(id) FROM "
+            "tracks)");
     }
 
   private:
