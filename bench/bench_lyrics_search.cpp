@@ -1,12 +1,13 @@
 // The lyrics search over 100,000 tracks that all have lyrics of 200 to 400 words from the
 // track library's Zipf vocabulary (a quarter word-timed, a quarter line-synced), all indexed:
 // `lyrics_search` through the headless host for a rare word, two common words and a two-letter
-// prefix at limits 50 and 200 (goal p95 <= 20 ms); `count_pending_lyrics` fully indexed and
-// with 50,000 tracks pending (goal p95 <= 5 ms); and the index task draining the whole library
-// from an empty index: tracks per second of work (goal >= 2,000), each track's write (the
-// writer hold) at p95 (goal <= 5 ms), and the whole drain time with the 100 ms pauses. The
-// library is built on first use beside the track library and kept; every figure has the load
-// average beside it.
+// prefix at limits 50 and 200 (goal p95 <= 20 ms), beside the bare match of the last two;
+// `count_pending_lyrics` fully indexed and with 50,000 tracks pending (goal p95 <= 5 ms), each
+// also after a commit elsewhere, which makes the count read the lyrics again; and the index task
+// draining the whole library from an empty index: tracks per second of work (goal >= 2,000), each
+// track's write (the writer hold) at p95 (goal <= 5 ms), and the whole drain time with the 100 ms
+// pauses. The library is built on first use beside the track library and kept; every figure has the
+// load average beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/lyrics_index/lyrics_index.hpp"
 #include "zuno/core/lyrics_index/lyrics_index_text.hpp"
+#include "zuno/core/lyrics_index/lyrics_search.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/store/lyrics_search.hpp"
 #include "zuno/store/store.hpp"
@@ -181,6 +183,28 @@ struct SearchLibrary {
         zuno::core::catalog::register_catalog_commands(host.router());
     }
     ~SearchLibrary() { zuno::store::close_store_pools(store); }
+
+    // A connection of its own to the library's file, beside the store's pools.
+    testing::SqlFile& side() {
+        if (!side_) {
+            side_ = std::make_unique<testing::SqlFile>(folder.path() / "library.db");
+        }
+        return *side_;
+    }
+
+    // A commit through that connection which changes one track's row and nothing the search or
+    // the count reads, so that the next pending count is counted again, as it was on every call
+    // before the reader connections remembered it: the figure it had, in the same run, and its
+    // figure while the index task or a scan is writing. (A write that leaves every page as it
+    // was commits nothing and moves no data version.)
+    void commit_elsewhere() {
+        side().exec(
+            "UPDATE tracks SET updated_at = updated_at + 1 WHERE id = (SELECT MIN(id) FROM "
+            "tracks)");
+    }
+
+  private:
+    std::unique_ptr<testing::SqlFile> side_;
 };
 
 SearchLibrary& indexed_library() {
@@ -188,12 +212,18 @@ SearchLibrary& indexed_library() {
     return library;
 }
 
-void lyrics_search(benchmark::State& state, const std::string& query, int limit) {
+void lyrics_search(benchmark::State& state, const std::string& query, int limit,
+                   bool counted_again) {
     auto& library = indexed_library();
     const nlohmann::json args{{"query", query}, {"limit", limit}};
     zuno::bench::LoadPercentiles times;
     std::size_t hits = 0;
     for (auto _ : state) {
+        if (counted_again) {
+            state.PauseTiming();
+            library.commit_elsewhere();
+            state.ResumeTiming();
+        }
         times.time([&] {
             auto outcome = library.host.invoke("lyrics_search", args);
             if (!outcome.resolved()) {
@@ -212,40 +242,49 @@ const testing::Vocabulary& words() {
     return vocabulary;
 }
 
+// The second argument 1: a commit came before each search, so its pending count is counted
+// again (the figure before the count was remembered, and during writes).
 void BM_LyricsSearchRareWord(benchmark::State& state) {
-    lyrics_search(state, words().words[20'000], static_cast<int>(state.range(0)));
+    lyrics_search(state, words().words[20'000], static_cast<int>(state.range(0)),
+                  state.range(1) != 0);
 }
 BENCHMARK(BM_LyricsSearchRareWord)
-    ->Arg(50)
-    ->Arg(200)
+    ->ArgsProduct({{50, 200}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100);
 
 void BM_LyricsSearchTwoCommonWords(benchmark::State& state) {
     lyrics_search(state, words().words[0] + " " + words().words[1],
-                  static_cast<int>(state.range(0)));
+                  static_cast<int>(state.range(0)), state.range(1) != 0);
 }
 BENCHMARK(BM_LyricsSearchTwoCommonWords)
-    ->Arg(50)
-    ->Arg(200)
+    ->ArgsProduct({{50, 200}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
 void BM_LyricsSearchTwoLetterPrefix(benchmark::State& state) {
-    lyrics_search(state, words().words[0].substr(0, 2), static_cast<int>(state.range(0)));
+    lyrics_search(state, words().words[0].substr(0, 2), static_cast<int>(state.range(0)),
+                  state.range(1) != 0);
 }
 BENCHMARK(BM_LyricsSearchTwoLetterPrefix)
-    ->Arg(50)
-    ->Arg(200)
+    ->ArgsProduct({{50, 200}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-void count_pending(benchmark::State& state, const zuno::store::Store& store) {
+// The second argument 1: a commit came before each count, so it is counted again (the figure the
+// count had before it was remembered, and its figure during writes).
+void count_pending(benchmark::State& state, SearchLibrary& library) {
+    const bool counted_again = state.range(0) != 0;
     zuno::bench::LoadPercentiles times;
     std::int64_t pending = 0;
     for (auto _ : state) {
+        if (counted_again) {
+            state.PauseTiming();
+            library.commit_elsewhere();
+            state.ResumeTiming();
+        }
         times.time([&] {
-            auto count = zuno::store::count_pending_lyrics(store);
+            auto count = zuno::store::count_pending_lyrics(library.store);
             if (!count) {
                 state.SkipWithError(count.error().debug().c_str());
                 return;
@@ -258,16 +297,46 @@ void count_pending(benchmark::State& state, const zuno::store::Store& store) {
 }
 
 void BM_CountPendingFullyIndexed(benchmark::State& state) {
-    count_pending(state, indexed_library().store);
+    count_pending(state, indexed_library());
 }
-BENCHMARK(BM_CountPendingFullyIndexed)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_CountPendingFullyIndexed)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
-void BM_CountPending50000(benchmark::State& state) {
+SearchLibrary& half_pending_library() {
     static SearchLibrary library(
         [](testing::SqlFile& sql) { sql.exec("DELETE FROM lyrics_fts WHERE rowid % 2 = 0"); });
-    count_pending(state, library.store);
+    return library;
 }
-BENCHMARK(BM_CountPending50000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_CountPending50000(benchmark::State& state) {
+    count_pending(state, half_pending_library());
+}
+BENCHMARK(BM_CountPending50000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Where the ranked search's time goes: the bare match (the matching rows counted, no ranking,
+// no snippet) of the two common words and of the two-letter prefix, the least any exact answer
+// reads.
+void BM_LyricsBareMatch(benchmark::State& state) {
+    auto& library = indexed_library();
+    auto& sql = library.side();
+    const auto match = zuno::core::lyrics_index::lyrics_match_text(
+        state.range(0) == 0 ? words().words[0] + " " + words().words[1]
+                            : words().words[0].substr(0, 2));
+    zuno::bench::LoadPercentiles times;
+    std::string count;
+    for (auto _ : state) {
+        times.time([&] {
+            count = sql.one("SELECT COUNT(*) FROM lyrics_fts WHERE lyrics_fts MATCH " +
+                            testing::sql_quote(match));
+        });
+    }
+    times.report(state);
+    state.counters["rows"] = std::stod(count);
+}
+BENCHMARK(BM_LyricsBareMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The whole drain from an empty index, batch after batch as the task runs them (the pauses
 // between them are not slept, only added to the drain time). Then the writer hold: 5,000

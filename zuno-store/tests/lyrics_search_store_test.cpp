@@ -4,6 +4,7 @@
 // `lyrics` drop, and the white space the lyrics search splits its query at.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <random>
 #include <string>
@@ -240,6 +241,81 @@ TEST_F(LyricsSearchStore, AnEmptyTextIsARowAndClearingEmptiesAll) {
     ASSERT_TRUE(clear_lyrics_index(store_));
     EXPECT_EQ(one(db(), "SELECT COUNT(*) FROM lyrics_fts"), "0");
     EXPECT_EQ(pending(), (std::vector<std::int64_t>{1, 2}));
+}
+
+// The count each reader connection remembers: counted again only once something was committed,
+// by the store's writer or by any other connection to the file, and never a stale figure.
+TEST(LyricsPendingCount, IsCountedAgainOnlyAfterACommit) {
+    testing::TempFolder folder;
+    std::atomic<int> counts = 0;
+    OpenOptions options;
+    options.hooks.statement_observer = [&](std::string_view sql) {
+        if (sql.find("COUNT(DISTINCT l.track_id)") != std::string_view::npos) {
+            ++counts;
+        }
+    };
+    auto opened = open_store(folder.path() / "library.db", options);
+    ASSERT_TRUE(opened) << opened.error().debug();
+    const Store store = opened->store;
+    auto other = testing::connect(folder.path() / "library.db");
+    exec(other, "INSERT INTO library_roots (id, path, added_at) VALUES (1, '/m', 1)");
+    for (int id = 1; id <= 3; ++id) {
+        exec(other, "INSERT INTO tracks (id, root_id, path, title, added_at, updated_at) VALUES (" +
+                        std::to_string(id) + ", 1, '/m/" + std::to_string(id) + "', 't', 1, 1)");
+    }
+    auto pending_now = [&] {
+        auto count = count_pending_lyrics(store);
+        EXPECT_TRUE(count) << count.error().debug();
+        return count ? *count : -1;
+    };
+    auto counts_during = [&](const std::function<void()>& calls) {
+        const int before = counts.load();
+        calls();
+        return counts.load() - before;
+    };
+    constexpr int kReaders = 4;  // the store's reader connections
+
+    const struct {
+        std::function<void()> change;
+        std::int64_t pending;
+        const char* reason;
+    } steps[] = {
+        {[] {}, 0, "an empty library"},
+        {[&] {
+             exec(other,
+                  "INSERT INTO lyrics (track_id, source, kind, content) VALUES (1, 'user', "
+                  "'plain', 'a')");
+         },
+         1, "a row written by another connection"},
+        {[&] {
+             ASSERT_TRUE(upsert_lyrics(
+                 store, 2,
+                 {domain::LyricsSource::Sidecar, StoredLyricsKind::Plain, "b", std::nullopt}));
+         },
+         2, "a row written by the store's writer"},
+        {[&] {
+             auto rows = list_stored_lyrics(store, 1);
+             ASSERT_TRUE(rows);
+             ASSERT_TRUE(write_lyrics_index_row(store, 1, "a", *rows));
+         },
+         1, "an index row written"},
+        {[&] { exec(other, "DELETE FROM lyrics_fts"); }, 2,
+         "the index emptied by another connection"},
+        {[&] { exec(other, "UPDATE tracks SET title = 'u' WHERE id = 3"); }, 2,
+         "a commit that changes nothing the count reads"},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(pending_now(), step.pending) << step.reason;
+        const int again = counts_during([&] {
+            for (int i = 0; i < 4 * kReaders; ++i) {
+                EXPECT_EQ(pending_now(), step.pending) << step.reason;
+            }
+        });
+        EXPECT_LE(again, kReaders - 1)
+            << step.reason << ": with nothing committed, each connection counts at most once";
+    }
+    close_store_pools(store);
 }
 
 // The characters the lyrics search splits a query at, and two that look blank but are not

@@ -4,12 +4,17 @@
 // Pending tracks are found against `lyrics_fts_docsize`, the index's table of one small row per
 // indexed track, rather than by listing the index's own row ids: that list walks the stored
 // texts themselves, which on a large library reads the whole text store on every call.
+//
+// The pending count reads every lyrics row, which takes tens of milliseconds on a large library,
+// and the search asks for it with every answer. Each reader connection therefore remembers its
+// last count with the file's data version, and counts again only once anything was committed.
 #include "zuno/store/lyrics_search.hpp"
 
 #include <algorithm>
 #include <tuple>
 
 #include "lib/sqlite/rows.hpp"
+#include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
 
 namespace zuno::store {
@@ -20,6 +25,8 @@ constexpr std::string_view kPendingCode = "DB_FIND_TRACK_BY_ID_FAILED";
 constexpr std::string_view kIndexWriteCode = "DB_SAVE_TRACK_FAILED";
 constexpr std::string_view kSearchCode = "DB_SEARCH_FAILED";
 constexpr std::int64_t kMaxHits = 200;
+// Under this key each reader connection remembers its last pending count.
+constexpr std::string_view kPendingMemo = "lyrics pending count";
 
 // (source, kind, content) of each row, in one order whatever order they came in.
 using RowText = std::tuple<std::string, std::string, std::string>;
@@ -133,13 +140,40 @@ std::expected<std::vector<LyricsIndexHit>, StoreError> search_lyrics_index(const
 }
 
 std::expected<std::int64_t, StoreError> count_pending_lyrics(const Store& store) {
-    return ops::read(store, kPendingCode, [](sqlite::Connection& connection) {
-        return sqlite::one_value<std::int64_t>(
-            connection,
-            "SELECT COUNT(DISTINCT l.track_id) FROM lyrics l\n"
-            "WHERE l.track_id NOT IN (SELECT id FROM lyrics_fts_docsize)",
-            "the pending count");
-    });
+    return ops::read(
+        store, kPendingCode,
+        [](sqlite::Connection& connection) -> std::expected<std::int64_t, sqlite::Error> {
+            // The data version and the count are read in one transaction, so they belong to the
+            // same state of the file.
+            auto transaction = sqlite::Transaction::begin(connection);
+            if (!transaction) {
+                return std::unexpected(std::move(transaction.error()));
+            }
+            auto version =
+                sqlite::one_value<std::int64_t>(connection, "PRAGMA data_version", "data version");
+            if (!version) {
+                return std::unexpected(std::move(version.error()));
+            }
+            const bool may_remember = connection.is_read_only();
+            if (auto known = connection.remembered(kPendingMemo, *version); known && may_remember) {
+                return *known;
+            }
+            auto count = sqlite::one_value<std::int64_t>(
+                connection,
+                "SELECT COUNT(DISTINCT l.track_id) FROM lyrics l\n"
+                "WHERE l.track_id NOT IN (SELECT id FROM lyrics_fts_docsize)",
+                "the pending count");
+            if (!count) {
+                return std::unexpected(std::move(count.error()));
+            }
+            if (auto ended = transaction->commit(); !ended) {
+                return std::unexpected(std::move(ended.error()));
+            }
+            if (may_remember) {
+                connection.remember(kPendingMemo, *version, *count);
+            }
+            return *count;
+        });
 }
 
 }  // namespace zuno::store

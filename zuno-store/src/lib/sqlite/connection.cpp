@@ -46,6 +46,7 @@ void Connection::close() {
 Connection::Connection(Connection&& other) noexcept
     : db_(std::exchange(other.db_, nullptr))
     , kept_(std::move(other.kept_))
+    , remembered_(std::move(other.remembered_))
     , tracing_(std::move(other.tracing_))
     , commits_(std::move(other.commits_)) {}
 
@@ -54,6 +55,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
         close();
         db_ = std::exchange(other.db_, nullptr);
         kept_ = std::move(other.kept_);
+        remembered_ = std::move(other.remembered_);
         tracing_ = std::move(other.tracing_);
         commits_ = std::move(other.commits_);
     }
@@ -70,6 +72,22 @@ std::expected<Statement*, Error> Connection::kept_statement(std::string_view sql
         return std::unexpected(prepared.error());
     auto [it, inserted] = kept_.emplace(std::string(sql), std::move(*prepared));
     return &it->second;
+}
+
+std::optional<std::int64_t> Connection::remembered(std::string_view key,
+                                                   std::int64_t data_version) const {
+    if (auto found = remembered_.find(key);
+        found != remembered_.end() && found->second.data_version == data_version)
+        return found->second.value;
+    return std::nullopt;
+}
+
+void Connection::remember(std::string_view key, std::int64_t data_version, std::int64_t value) {
+    if (auto found = remembered_.find(key); found != remembered_.end()) {
+        found->second = {data_version, value};
+        return;
+    }
+    remembered_.emplace(std::string(key), Remembered{data_version, value});
 }
 
 void Connection::stop_tracing() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,13 @@ class Connection {
     // thousands of times, such as the track about to play); reset and ready for binding.
     std::expected<Statement*, Error> kept_statement(std::string_view sql);
 
+    // A number this connection remembers under `key` with the data version it was read at
+    // (`PRAGMA data_version`, which moves whenever another connection commits): `remembered`
+    // gives it back only while the version is still `data_version`. Meant for a read-only
+    // connection, whose own writes cannot leave the version where it was.
+    std::optional<std::int64_t> remembered(std::string_view key, std::int64_t data_version) const;
+    void remember(std::string_view key, std::int64_t data_version, std::int64_t value);
+
     // Calls `observer` with the text of every statement this connection starts (sqlite3_trace_v2);
     // the connection keeps it alive. When `fault` answers true for a statement's text, that
     // statement fails for real: it is interrupted (SQLITE_INTERRUPT), or, for a COMMIT, the
@@ -105,6 +113,11 @@ class Connection {
     void stop_tracing();
 
     std::map<std::string, Statement, std::less<>> kept_;
+    struct Remembered {
+        std::int64_t data_version = 0;
+        std::int64_t value = 0;
+    };
+    std::map<std::string, Remembered, std::less<>> remembered_;
     // The callbacks' context; its address stays the same when the connection moves.
     std::unique_ptr<Tracing> tracing_;
     std::shared_ptr<std::atomic<std::uint64_t>> commits_;
