@@ -2,7 +2,9 @@
 // (store reads, conversion to the wire rows, the JSON reply): a page with its total for each sort
 // at the start and at two deep offsets and with a search, beside the older two-step page (the ids,
 // then the rows of those ids); 10,000 ids; the rows of 500 ids; one track's details; one cover's
-// accents. Each benchmark reports p50 and p95 in milliseconds.
+// accents. Each benchmark reports p50 and p95 in milliseconds. The page with its total and the
+// 10,000 ids also run through the catalogue index, current on the same file (last argument 1),
+// beside the statements (0), with the load average.
 #include <benchmark/benchmark.h>
 
 #include "percentiles.hpp"
@@ -15,6 +17,7 @@
 #include "zuno/core/catalog/track_details.hpp"
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/domain/track_page.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/store/cover_accent.hpp"
 #include "zuno/store/track_details.hpp"
 #include "zuno/store/track_query.hpp"
@@ -38,7 +41,22 @@ std::shared_ptr<catalog::CatalogStore>& browse_library() {
     return lib;
 }
 
+// The same file opened again with its catalogue index started and read.
+std::shared_ptr<catalog::CatalogStore>& indexed_browse_library() {
+    static std::shared_ptr<catalog::CatalogStore> lib = [] {
+        auto opened = store::open_store(zuno::testing::track_library_path());
+        if (!opened)
+            throw std::runtime_error(opened.error().debug());
+        store::start_catalog_index(opened->store);
+        if (!opened->store.index->wait_until_current(std::chrono::seconds(120)))
+            throw std::runtime_error("the catalogue index was not read");
+        return catalog::make_catalog_store(std::move(opened->store));
+    }();
+    return lib;
+}
+
 using BrowsePercentiles = zuno::bench::Percentiles;
+using IndexPercentiles = zuno::bench::LoadPercentiles;
 
 TrackPageArgs browse_request(TrackSortDto sort, std::int64_t offset, std::int64_t limit,
                              std::optional<std::string> text = std::nullopt) {
@@ -67,15 +85,18 @@ TrackPageArgs page_case(benchmark::State& state) {
     }
 }
 
-// The page and its total in one call, as tracks_page answers.
+// The page and its total in one call, as tracks_page answers: range(2) 0 through the statements,
+// 1 through the catalogue index.
 void BM_TracksPage(benchmark::State& state) {
     const auto args = page_case(state);
-    auto& lib = *browse_library();
-    BrowsePercentiles p;
+    const bool through_index = state.range(2) != 0;
+    auto& lib = through_index ? *indexed_browse_library() : *browse_library();
+    IndexPercentiles p;
     std::int64_t total = 0;
     for (auto _ : state) {
         p.time([&] {
-            auto page = store::query_track_page(*lib.store.reader, args);
+            auto page = through_index ? store::query_track_page(lib.store, args)
+                                      : store::query_track_page(*lib.store.reader, args);
             if (!page) {
                 state.SkipWithError(page.error().debug().c_str());
                 return;
@@ -114,18 +135,24 @@ void BM_IdsThenRows(benchmark::State& state) {
 
 const std::vector<std::vector<std::int64_t>> kPageCases = {benchmark::CreateDenseRange(0, 7, 1),
                                                            {0, 1, 2, 3}};
-BENCHMARK(BM_TracksPage)->ArgsProduct(kPageCases)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TracksPage)
+    ->ArgsProduct({kPageCases[0], kPageCases[1], {0, 1}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdsThenRows)->ArgsProduct(kPageCases)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// range(0): 0 through the statements, 1 through the catalogue index.
 void BM_TracksIds10k(benchmark::State& state) {
-    auto& lib = *browse_library();
+    const bool through_index = state.range(0) != 0;
+    auto& lib = through_index ? *indexed_browse_library() : *browse_library();
     std::mt19937_64 random(5);
-    BrowsePercentiles p;
+    IndexPercentiles p;
     for (auto _ : state) {
         const auto offset = static_cast<std::int64_t>(random() % 90'000);
         p.time([&] {
-            auto ids = store::query_track_ids(*lib.store.reader,
-                                              browse_request(TrackSortDto::Artist, offset, 10'000));
+            const auto args = browse_request(TrackSortDto::Artist, offset, 10'000);
+            auto ids = through_index ? store::query_track_ids(lib.store, args)
+                                     : store::query_track_ids(*lib.store.reader, args);
             if (!ids) {
                 state.SkipWithError(ids.error().debug().c_str());
                 return;
@@ -135,7 +162,7 @@ void BM_TracksIds10k(benchmark::State& state) {
     }
     p.report(state);
 }
-BENCHMARK(BM_TracksIds10k)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TracksIds10k)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_TracksByIds500(benchmark::State& state) {
     auto& lib = *browse_library();

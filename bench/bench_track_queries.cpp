@@ -3,7 +3,9 @@
 // a radio pick and each smart-shuffle mode. Each benchmark reports p50 and p95 in milliseconds
 // and the one-minute load average. Each runs twice, as the store answers it ("ours") and as the
 // plain statement answers it on the same library written with the schema before the list-index
-// migration and read without the store's connection settings ("plain").
+// migration and read without the store's connection settings ("plain"). The pages and the deep
+// list also run a third time through the store's catalogue index, current on the same file
+// ("index"): the ids are a slice of its order, the rows of a page are read by id.
 #include <benchmark/benchmark.h>
 
 #include "percentiles.hpp"
@@ -17,6 +19,7 @@
 
 #include "search/trigram_ranking.hpp"
 #include "tracks/track_row_decode.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/store/radio.hpp"
 #include "zuno/store/smart_shuffle.hpp"
 #include "zuno/store/track_query.hpp"
@@ -57,9 +60,27 @@ Library& library() {
     return lib;
 }
 
-// 0: the store's own queries; 1: the plain statements on the older schema.
+// The same file opened again with its catalogue index started and read.
+store::Store& indexed_store() {
+    static store::Store indexed = [] {
+        auto opened = store::open_store(zuno::testing::track_library_path());
+        if (!opened)
+            throw std::runtime_error(opened.error().debug());
+        store::start_catalog_index(opened->store);
+        if (!opened->store.index->wait_until_current(std::chrono::seconds(120)))
+            throw std::runtime_error("the catalogue index was not read");
+        return opened->store;
+    }();
+    return indexed;
+}
+
+// 0: the store's own queries; 1: the plain statements on the older schema; 2: the store through
+// its catalogue index.
 bool plain_side(const benchmark::State& state, int arg) {
-    return state.range(arg) != 0;
+    return state.range(arg) == 1;
+}
+bool index_side(const benchmark::State& state, int arg) {
+    return state.range(arg) == 2;
 }
 
 using Percentiles = zuno::bench::LoadPercentiles;
@@ -76,7 +97,15 @@ TrackPageArgs request(TrackSortDto sort, std::int64_t offset, std::int64_t limit
 }
 
 std::vector<std::int64_t> ids_or_fail(benchmark::State& state, const TrackPageArgs& args,
-                                      bool plain = false) {
+                                      bool plain = false, bool through_index = false) {
+    if (through_index) {
+        auto ids = store::query_track_ids(indexed_store(), args);
+        if (!ids) {
+            state.SkipWithError(ids.error().debug().c_str());
+            return {};
+        }
+        return std::move(*ids);
+    }
     if (plain) {
         auto ids = store::literal::track_ids(library().plain, args);
         if (!ids) {
@@ -104,8 +133,9 @@ std::size_t read_rows(const std::vector<std::int64_t>& ids, benchmark::State& st
 
 // The store's answer must be the plain statement's, row for row: checked once per plain run on
 // the full library, outside the timing, so that the whole comparison runs with the benchmarks.
-void check_same_ids(benchmark::State& state, const TrackPageArgs& args) {
-    const auto ours = ids_or_fail(state, args, false);
+void check_same_ids(benchmark::State& state, const TrackPageArgs& args,
+                    bool through_index = false) {
+    const auto ours = ids_or_fail(state, args, false, through_index);
     const auto plain = ids_or_fail(state, args, true);
     if (ours != plain)
         state.SkipWithError("the store's ids differ from the plain statement's");
@@ -116,40 +146,42 @@ void BM_PageIds(benchmark::State& state) {
     const auto sort = static_cast<TrackSortDto>(state.range(0));
     const bool anywhere = state.range(1) != 0;
     const bool plain = plain_side(state, 2);
+    const bool through_index = index_side(state, 2);
     library();
-    if (plain)
+    if (plain || through_index)
         for (const std::int64_t offset : {0, 50'000, 99'700})
-            check_same_ids(state, request(sort, offset, 500));
+            check_same_ids(state, request(sort, offset, 500), through_index);
     std::mt19937_64 random(1);
     Percentiles p;
     for (auto _ : state) {
         const auto offset = anywhere ? static_cast<std::int64_t>(random() % 99'500) : 0;
         p.time([&] {
-            const auto ids = ids_or_fail(state, request(sort, offset, 500), plain);
+            const auto ids = ids_or_fail(state, request(sort, offset, 500), plain, through_index);
             benchmark::DoNotOptimize(read_rows(ids, state));
         });
     }
     p.report(state);
 }
 BENCHMARK(BM_PageIds)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}, {0, 1, 2}})
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DeepIds(benchmark::State& state) {
     const bool plain = plain_side(state, 0);
+    const bool through_index = index_side(state, 0);
     library();
-    if (plain)
-        check_same_ids(state, request(TrackSortDto::Artist, 85'000, 10'000));
+    if (plain || through_index)
+        check_same_ids(state, request(TrackSortDto::Artist, 85'000, 10'000), through_index);
     Percentiles p;
     for (auto _ : state)
         p.time([&] {
-            benchmark::DoNotOptimize(
-                ids_or_fail(state, request(TrackSortDto::Artist, 85'000, 10'000), plain));
+            benchmark::DoNotOptimize(ids_or_fail(
+                state, request(TrackSortDto::Artist, 85'000, 10'000), plain, through_index));
         });
     p.report(state);
 }
-BENCHMARK(BM_DeepIds)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepIds)->Arg(0)->Arg(1)->Arg(2)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // Prefixes of 3 to 6 characters of words across the vocabulary's ranks.
 std::vector<std::string> search_texts() {

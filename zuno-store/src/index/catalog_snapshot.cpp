@@ -54,7 +54,7 @@ std::size_t CatalogSnapshot::bytes() const {
         for (const auto& [day, plays] : *plays_by_day)
             total += text_bytes(day) + vector_bytes(plays);
     }
-    return total + map_bytes(album_at) + map_bytes(artist_at);
+    return total + map_bytes(album_at) + map_bytes(artist_at) + tracks.bytes();
 }
 
 }  // namespace zuno::store::index

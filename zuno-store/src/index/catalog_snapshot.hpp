@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "index/track_orders.hpp"
 #include "zuno/domain/favorites.hpp"
 #include "zuno/store/album_rows.hpp"
 #include "zuno/store/artist_store.hpp"
@@ -66,6 +67,8 @@ struct CatalogSnapshot {
     std::optional<std::unordered_map<std::string, std::vector<DatedPlay>>> plays_by_day;
     std::unordered_map<std::int64_t, std::uint32_t> album_at;              // album id to its row
     std::unordered_map<std::int64_t, std::uint32_t> artist_at;             // artist id to its row
+    // The present tracks in every order of the track list.
+    TrackOrders tracks;
 
     // The memory held, counted from the containers' sizes.
     std::size_t bytes() const;

@@ -45,7 +45,7 @@ ipc::CommandResult tracks_page(ipc::CommandCall& call) {
         return std::unexpected(std::move(request.error()));
     }
     auto& [state, args] = *request;
-    auto page = store::query_track_page(*state->catalog->store.reader, args);
+    auto page = store::query_track_page(state->catalog->store, args);
     if (!page) {
         return std::unexpected(store::store_error_to_app_error(std::move(page.error())));
     }
@@ -64,7 +64,7 @@ ipc::CommandResult tracks_ids(ipc::CommandCall& call) {
         return std::unexpected(std::move(request.error()));
     }
     auto& [state, args] = *request;
-    auto ids = store::query_track_ids(*state->catalog->store.reader, args);
+    auto ids = store::query_track_ids(state->catalog->store, args);
     if (!ids) {
         return std::unexpected(store::store_error_to_app_error(std::move(ids.error())));
     }

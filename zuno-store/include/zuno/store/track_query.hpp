@@ -17,6 +17,8 @@
 
 namespace zuno::store {
 
+struct Store;
+
 // The filter's own fields merged with what the search text asked for.
 struct MergedTrackFilter {
     std::vector<std::string> label_names;
@@ -67,5 +69,15 @@ std::expected<TrackPage, StoreError> query_track_page(ConnectionPool& pool,
 // search) or "DB_FIND_TRACKS_FAILED".
 std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
     ConnectionPool& pool, const domain::TrackPageArgs& args);
+
+// The same two answers for the store's reader pool, read from the catalogue index while it is
+// current and holds the list (no text, present tracks only, no other filter): the ids are a
+// slice of one of its orders, the rows of a page are read by id and the total is the order's
+// length. Otherwise, and when a commit lands while a page's rows are read, the functions above
+// answer.
+std::expected<TrackPage, StoreError> query_track_page(const Store& store,
+                                                      const domain::TrackPageArgs& args);
+std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
+    const Store& store, const domain::TrackPageArgs& args);
 
 }  // namespace zuno::store
