@@ -13,10 +13,10 @@ interface TraceEvent {
   args?: { name?: string };
 }
 
-export type TimeKind = "script" | "style" | "layout" | "paint" | "other";
+type TimeKind = "script" | "style" | "layout" | "paint" | "other";
 
 /** The kind of main-thread work a trace event names. */
-export function kindOf(name: string): TimeKind {
+function kindOf(name: string): TimeKind {
   if (/^(FunctionCall|EvaluateScript|TimerFire|FireAnimationFrame|EventDispatch|v8\.|V8\.|RunMicrotasks|FireIdleCallback|XHRReadyStateChange|ParseHTML|MajorGC|MinorGC|BlinkGC)/.test(name)) return "script";
   if (/^(UpdateLayoutTree|RecalculateStyles|ParseAuthorStyleSheet|ScheduleStyleRecalculation|StyleInvalidatorInvalidationTracking)/.test(name)) return "style";
   if (/^(Layout|LayoutShift|UpdateLayout|IntersectionObserverController)/.test(name)) return "layout";
@@ -24,8 +24,10 @@ export function kindOf(name: string): TimeKind {
   return "other";
 }
 
-export interface Breakdown {
+interface Breakdown {
   frames: number;
+  /** The main thread's busy time in each frame (the tasks begun between two frame starts), ms. */
+  frameWork: number[];
   /** Main-thread time by kind, in ms over the whole trace. */
   totals: Record<TimeKind, number>;
   /** The events with the most own time, by name, in ms. */
@@ -58,16 +60,32 @@ export function traceBreakdown(path: string): Breakdown {
     totals[kindOf(event.name)] += us / 1000;
     byName.set(event.name, (byName.get(event.name) ?? 0) + us / 1000);
   }
-  const frames = events.filter((e) => e.pid === main.pid && e.name === "BeginMainThreadFrame").length;
+  const starts = events
+    .filter((e) => e.pid === main.pid && e.tid === main.tid && e.name === "BeginMainThreadFrame")
+    .map((e) => e.ts)
+    .sort((a, b) => a - b);
+  // Tasks on the thread's top level (no event around them), counted in the frame they begin in.
+  const frameWork = starts.slice(1).map(() => 0);
+  let end = -Infinity;
+  for (const event of onMain) {
+    if (event.ts < end) continue;
+    end = event.ts + event.dur!;
+    let frame = starts.findLastIndex((start) => start <= event.ts);
+    if (frame >= frameWork.length) frame = -1;
+    if (frame >= 0) frameWork[frame]! += event.dur! / 1000;
+  }
   const top = [...byName].sort((a, b) => b[1] - a[1]).slice(0, 12);
-  return { frames, totals, top };
+  return { frames: starts.length, frameWork, totals, top };
 }
 
 /** The breakdown as lines: each kind's ms per frame. */
 export function breakdownLines(what: string, b: Breakdown): string[] {
   const perFrame = (ms: number) => (b.frames > 0 ? ms / b.frames : Number.NaN).toFixed(2);
   const kinds = (Object.keys(b.totals) as TimeKind[]).map((kind) => `${kind} ${perFrame(b.totals[kind])}`).join(", ");
+  const sorted = [...b.frameWork].sort((x, y) => x - y);
+  const at = (q: number) => (sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? Number.NaN).toFixed(1);
   return [
+    `${what}: main-thread work per frame p50 ${at(0.5)} ms p95 ${at(0.95)} ms (${sorted.length} frames)`,
     `${what}: main-thread ms per frame over ${b.frames} frames: ${kinds}`,
     `${what}: most own time: ${b.top.map(([name, ms]) => `${name} ${perFrame(ms)}`).join(", ")}`,
   ];
