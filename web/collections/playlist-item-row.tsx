@@ -17,6 +17,7 @@ import { EqualizerIcon } from "../ui/equalizer-icon";
 import { useDragSource } from "../ui/use-drag-source";
 import { useDropTarget } from "../ui/use-drop-target";
 import type { ListRowHandlers } from "../ui/use-list-navigation";
+import { loadingRowClass } from "../ui/virtual-rows";
 import type { PlaylistViewItem } from "./playlist-items";
 
 export const playlistRowHeight = 52;
@@ -105,7 +106,7 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
   const [over, setOver] = useState(false);
   if (!item || !track) {
     return (
-      <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={cn(rowBase, "animate-pulse")} style={{ height: playlistRowHeight }} onContextMenu={(event) => event.preventDefault()}>
+      <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={cn(rowBase, loadingRowClass)} style={{ height: playlistRowHeight }} onContextMenu={(event) => event.preventDefault()}>
         <div role="gridcell" className={cn(cell, "justify-end")}>
           <span className="tabular-nums text-muted-foreground/50">{rowPosition(index)}</span>
         </div>

@@ -11,6 +11,10 @@ import { RatingStars } from "../ui/rating-stars";
 import { rateOneTrack, type TrackMutations } from "./track-mutations";
 import type { TrackRowDto } from "../ipc/generated/wire-types";
 
+// Made once, so a row drawn again hands React the same icon and nothing below it is compared.
+const heartPlain = <Heart aria-hidden />;
+const heartLiked = <Heart className="fill-primary text-primary" aria-hidden />;
+
 /** The texts a row shows, looked up once per table. */
 export interface TrackRowLabels {
   playRow: (title: string) => string;
@@ -52,7 +56,7 @@ export function RowLike({ row, labels, mutations }: { row: TrackRowDto; labels: 
       }}
       onDoubleClick={(event) => event.stopPropagation()}
     >
-      <Heart className={cn(row.liked && "fill-primary text-primary")} aria-hidden />
+      {row.liked ? heartLiked : heartPlain}
     </button>
   );
 }

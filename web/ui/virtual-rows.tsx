@@ -1,11 +1,13 @@
 // The virtual body of a table of fixed-height rows in a scroll box, shared by the track and
 // playlist tables: which rows are drawn (those on screen and an overscan), the window of them the
-// data pages follow, the spacers above and below, and each row's key by its slot in a ring larger
-// than the window, so a row scrolled out hands its element to the row scrolled in. Also what the
-// tables' keys share: the context menu's place for the active row, and the reset of the selection
-// when the list shown changes.
+// data pages follow, the spacers above and below, and each row's key by its slot (`RowSlots`),
+// so a row scrolled out hands its element to a row scrolled in, however far the scroll jumps.
+// Also what the tables' keys share: the context menu's place for the active row, and the reset
+// of the selection when the list shown changes.
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from "react";
+
+import { RowSlots } from "./row-slots";
 
 /** Rows drawn from `start` to `end`, both included. */
 export interface RowRange {
@@ -13,16 +15,19 @@ export interface RowRange {
   end: number;
 }
 
+/** Rows drawn beyond each end of the box at rest, and while the box scrolls: a scroll moves the
+ * rows in the same frame it draws them, and a quick one leaves the extra rows unseen, so a
+ * scroll draws few of them. */
+const restingOverscan = 10;
+const scrollingOverscan = 3;
+
+/** The class of a stand-in row whose page loads: it pulses, except while the box scrolls, when
+ * the box carries `data-scrolling` and no row starts an animation of its own (rows flash by
+ * faster than a pulse, and each animation would cost a style pass every frame). */
+export const loadingRowClass = "animate-pulse [[data-scrolling]_&]:animate-none";
+
 /** The range a table asks for before its box is measured. */
 export const initialRowRange: RowRange = { start: 0, end: 30 };
-
-/** Rows are keyed by their slot in a ring of at least this many. */
-const minimumRing = 64;
-
-/** The key of the row drawn at `index`: its slot in a ring larger than any drawn window. */
-export function rowSlotKey(index: number, ringSize: number): number {
-  return index % ringSize;
-}
 
 export interface VirtualRowsOptions {
   box: HTMLElement | null;
@@ -46,18 +51,24 @@ export interface VirtualRows {
 
 export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }: VirtualRowsOptions): VirtualRows {
   const [range, setRange] = useState(initialRowRange);
+  const [slots] = useState(() => new RowSlots());
+  const [scrolling, setScrolling] = useState(false);
   // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count,
     getScrollElement: () => box,
     estimateSize: () => rowHeight,
-    overscan: 10,
+    overscan: scrolling ? scrollingOverscan : restingOverscan,
     scrollPaddingStart: headerHeight,
+    onChange: (instance) => setScrolling(instance.isScrolling),
   });
   useLayoutEffect(() => {
     scrollTo.current = (index) => virtualizer.scrollToIndex(index);
   });
+  useLayoutEffect(() => {
+    box?.toggleAttribute("data-scrolling", scrolling);
+  }, [box, scrolling]);
 
   const rendered = virtualizer.getVirtualItems();
   const first = rendered[0]?.index;
@@ -69,14 +80,14 @@ export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }
 
   const paddingTop = rendered[0]?.start ?? 0;
   const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
-  // A power of two, so the ring changes rarely as the window grows.
-  const ring = Math.max(minimumRing, 2 ** Math.ceil(Math.log2(rendered.length + 1)));
+  const indexes = rendered.map((row) => row.index);
+  const assigned = slots.assign(indexes);
   return {
-    indexes: rendered.map((row) => row.index),
+    indexes,
     range,
     paddingTop,
     paddingBottom,
-    slotKey: (index) => rowSlotKey(index, ring),
+    slotKey: (index) => assigned.get(index) ?? -1 - index,
   };
 }
 

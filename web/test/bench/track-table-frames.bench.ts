@@ -2,7 +2,13 @@
 // (the gaps between animation frames) while the table scrolls from top to bottom at a steady
 // 100 rows per 16.7 ms, and for a second after End and after Home; the pages asked for
 // and the JS heap afterwards; and the time from a filter change to the first new row drawn.
+// With ZUNO_BENCH_TRACE naming a file, the scroll is recorded in a Chromium performance trace
+// there, and where its main-thread time went is printed by kind.
 import { expect, test } from "../browser/fixtures";
+import { breakdownLines, traceBreakdown } from "./trace-breakdown";
+
+const tracePath = process.env.ZUNO_BENCH_TRACE;
+const traceCategories = ["devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame", "blink.user_timing", "v8.execute"];
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -18,6 +24,8 @@ test("track table: frame times, pages, heap and filter latency over 100,000 rows
 
   // A steady speed of 100 rows per 16.7 ms, set from the clock at each frame (a late frame
   // jumps further), recording the gap before each frame.
+  const browser = page.context().browser();
+  if (tracePath && browser) await browser.startTracing(page, { path: tracePath, categories: traceCategories });
   const scrolling = await table.evaluate(
     (box) =>
       new Promise<number[]>((resolve) => {
@@ -35,6 +43,10 @@ test("track table: frame times, pages, heap and filter latency over 100,000 rows
         requestAnimationFrame(step);
       }),
   );
+  if (tracePath && browser) {
+    await browser.stopTracing();
+    for (const line of breakdownLines("track table scrolling (traced)", traceBreakdown(tracePath))) console.log(line);
+  }
 
   const framesFor = (ms: number) =>
     page.evaluate(

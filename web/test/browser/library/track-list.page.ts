@@ -290,3 +290,57 @@ test("column visibility follows the list's own width (36, 42 and 48 rem), not th
   expect(await shown(44)).toEqual(["#", "Title", "Artist", "Album", "Year", "Liked", "Duration"]);
   expect(await shown(50)).toEqual(["#", "Title", "Artist", "Album", "Year", "Genre", "Added", "Liked", "Duration"]);
 });
+
+test.describe("rows while their pages load", () => {
+  const busyRows = '[data-zuno="track-table"] [role="row"][aria-busy="true"]';
+
+  test("a loading row holds still while the table scrolls, pulses once it rests, and becomes its track in the same element", async ({ page, fake, gallery }) => {
+    await open(page, gallery);
+    await expect(row(page, 0)).toBeVisible();
+    await fake.hold("tracks_page");
+
+    // A scroll of a few rows a frame into pages nobody has asked for yet: at every frame the box
+    // says it scrolls, no loading row runs an animation.
+    const frames = await table(page).evaluate(
+      (box, selector) =>
+        new Promise<{ scrolling: boolean; busy: number; running: number }[]>((resolve) => {
+          const seen: { scrolling: boolean; busy: number; running: number }[] = [];
+          const start = 10_000 * 52;
+          const step = () => {
+            const busy = [...box.querySelectorAll(selector)];
+            seen.push({ scrolling: box.hasAttribute("data-scrolling"), busy: busy.length, running: busy.flatMap((r) => r.getAnimations()).length });
+            if (seen.length === 12) return resolve(seen.slice(2));
+            box.scrollTop = start + seen.length * 3 * 52;
+            requestAnimationFrame(step);
+          };
+          box.scrollTop = start;
+          requestAnimationFrame(step);
+        }),
+      busyRows,
+    );
+    const whileScrolling = frames.filter((frame) => frame.scrolling && frame.busy > 0);
+    expect(whileScrolling.length).toBeGreaterThan(0);
+    expect(whileScrolling.map((frame) => frame.running)).toEqual(whileScrolling.map(() => 0));
+
+    // At rest the stand-ins pulse.
+    await expect(table(page)).not.toHaveAttribute("data-scrolling");
+    const standIn = page.locator(busyRows).first();
+    await expect.poll(() => standIn.evaluate((element) => element.getAnimations().length)).toBeGreaterThan(0);
+
+    // Its page comes: the same element now is the loaded row.
+    const index = Number(await standIn.getAttribute("data-index"));
+    // The row and its cells are kept: the loaded row only has its texts and attributes written.
+    await standIn.evaluate((element) => {
+      (element as HTMLElement).dataset.probe = "kept";
+      for (const cell of element.querySelectorAll<HTMLElement>('[role="gridcell"]')) cell.dataset.probe = "kept";
+    });
+    await fake.release("tracks_page");
+    await expect(row(page, index)).toBeVisible();
+    await expect(row(page, index)).toHaveAttribute("data-probe", "kept");
+    const cells = row(page, index).locator('[role="gridcell"]');
+    await expect(cells).not.toHaveCount(0);
+    expect(await cells.evaluateAll((all) => all.every((cell) => (cell as HTMLElement).dataset.probe === "kept"))).toBe(true);
+    await expect(row(page, index)).not.toHaveAttribute("aria-busy");
+    await expect(row(page, index).locator('[data-zuno-part="play"]')).toHaveCount(1);
+  });
+});
