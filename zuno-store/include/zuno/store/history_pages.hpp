@@ -31,9 +31,10 @@ struct HistoryWindow {
 std::expected<std::vector<domain::HistoryEventDto>, StoreError> read_history_window(
     const Store& store, const HistoryWindow& window);
 
-// Deletes the plays of `event_ids` in one transaction on the writer, one reused statement per id,
-// and gives how many rows those statements deleted (the triggers' own changes not counted).
-// A failure leaves every play in place. "DB_HISTORY_WRITE_FAILED".
+// Deletes the plays of `event_ids` (repeats and ids naming no play count nothing) in one
+// transaction on the writer, by one statement in id order, and gives how many rows it deleted
+// (the triggers' own changes not counted). The statistics end as the delete trigger leaves them
+// play by play. A failure leaves every play in place. "DB_HISTORY_WRITE_FAILED".
 std::expected<std::uint64_t, StoreError> remove_play_events(
     const Store& store, std::span<const std::int64_t> event_ids);
 
