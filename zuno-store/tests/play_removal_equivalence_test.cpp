@@ -153,27 +153,33 @@ TEST_F(PlayRemovalEquivalence, EveryTableIsWhatTheRowByRowRemovalLeaves) {
     const std::string busy = std::to_string(busy_);
     const auto busy_plays = ids_of(seed(), "SELECT id FROM play_events WHERE track_id = " + busy);
     const auto seeded = content_of(seed());
+    std::vector<std::int64_t> twice;
+    for (std::size_t n = 0; n < kStatsOncePerTrackFrom; ++n) {
+        twice.push_back(static_cast<std::int64_t>(n) * 11 + 1);
+        twice.push_back(static_cast<std::int64_t>(n) * 11 + 1);
+    }
     struct Case {
         const char* reason;
         std::vector<std::int64_t> ids;
-        std::uint64_t removed;
+        std::size_t removed;
     };
     const Case cases[] = {
-        {"plays spread over every track, each keeping other plays",
-         ids_of(seed(), "SELECT id FROM play_events WHERE id % 37 = 5 ORDER BY id DESC"),
-         82},
+        {"a few plays spread over every track, each keeping other plays",
+         ids_of(seed(), "SELECT id FROM play_events WHERE id % 37 = 5 ORDER BY id DESC"), 82},
+        {"many plays spread over every track: the statistics follow once per track",
+         ids_of(seed(), "SELECT id FROM play_events WHERE id % 7 = 5 ORDER BY id DESC"), 429},
         {"a busy track's newest counted plays: its last play moves back",
          ids_of(seed(), "SELECT id FROM play_events WHERE track_id = " + busy +
                             " AND counted = 1 ORDER BY started_at DESC LIMIT 3"),
          3},
         {"every play of one track, counted, skipped and partial", busy_plays, busy_plays.size()},
         {"the only counted play of a track: zeros and no last play",
-         ids_of(seed(), "SELECT id FROM play_events WHERE track_id = " + std::to_string(solo_)),
-         1},
+         ids_of(seed(), "SELECT id FROM play_events WHERE track_id = " + std::to_string(solo_)), 1},
         {"a skipped play: the skips only",
          ids_of(seed(), "SELECT id FROM play_events WHERE track_id = " + std::to_string(skips_)),
          1},
         {"the same ids twice, out of order", {500, 20, 500, 7, 20, 7}, 3},
+        {"many ids, each twice", twice, kStatsOncePerTrackFrom},
         {"ids naming no play beside plays", {kPlays + 100, 42, std::int64_t{1} << 40, 43}, 2},
         {"ids naming no play only", {kPlays + 100, kPlays + 101}, 0},
         {"every play", every_play, kPlays + 2},
@@ -193,9 +199,16 @@ TEST_F(PlayRemovalEquivalence, EveryTableIsWhatTheRowByRowRemovalLeaves) {
 }
 
 TEST_F(PlayRemovalEquivalence, AFailureAtAnyStepLeavesTheDatabaseAsItWas) {
-    const auto ids = ids_of(seed(), "SELECT id FROM play_events WHERE id % 3 = 1");
-    const auto reference = remove_one_by_one(ids);
-    ASSERT_TRUE(reference.removed.has_value()) << reference.removed.error();
+    // A long list (the statistics follow once per track) and a short one (the trigger per play),
+    // both with play 1501.
+    const auto many = ids_of(seed(), "SELECT id FROM play_events WHERE id % 3 = 1");
+    const auto few = ids_of(seed(),
+                            "SELECT id FROM play_events WHERE id % 3 = 1 AND id BETWEEN "
+                            "1450 AND 1550");
+    ASSERT_GE(many.size(), kStatsOncePerTrackFrom);
+    ASSERT_LT(few.size(), kStatsOncePerTrackFrom);
+    const auto track_of_1501 =
+        zuno::testing::SqlFile(seed()).one("SELECT track_id FROM play_events WHERE id = 1501");
     // A trigger that raises when its condition holds (dropped before the second call).
     const auto raise_on = [](std::string event, std::string when) {
         return [event, when](zuno::testing::SqlFile& sql) {
@@ -214,30 +227,46 @@ TEST_F(PlayRemovalEquivalence, AFailureAtAnyStepLeavesTheDatabaseAsItWas) {
     };
     struct Case {
         const char* reason;
+        const std::vector<std::int64_t>& ids;
         OpenOptions options;
         std::function<void(zuno::testing::SqlFile&)> prepare;
     };
     const Case cases[] = {
         {"a play's delete raises halfway",
+         many,
+         {},
+         raise_on("DELETE ON play_events", "OLD.id = 1501")},
+        {"a play's delete raises halfway, few ids",
+         few,
          {},
          raise_on("DELETE ON play_events", "OLD.id = 1501")},
         {"the statistics of a track fail to follow",
+         many,
          {},
-         raise_on("UPDATE ON track_play_stats", "OLD.track_id = " + std::to_string(busy_))},
-        {"the delete is interrupted", fail_statement_once("DELETE FROM play_events"), {}},
-        {"the statistics trigger cannot be made again", fail_statement_once("CREATE TRIGGER"),
+         raise_on("UPDATE ON track_play_stats", "OLD.track_id = " + track_of_1501)},
+        {"the statistics of a track fail to follow, few ids",
+         few,
+         {},
+         raise_on("UPDATE ON track_play_stats", "OLD.track_id = " + track_of_1501)},
+        {"the delete is interrupted", many, fail_statement_once("DELETE FROM play_events"), {}},
+        {"the statistics trigger cannot be made again",
+         many,
+         fail_statement_once("CREATE TRIGGER"),
          {}},
-        {"the commit is refused", fail_statement_once("COMMIT"), {}},
+        {"the commit is refused", many, fail_statement_once("COMMIT"), {}},
+        {"the commit is refused, few ids", few, fail_statement_once("COMMIT"), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
+        const auto reference = remove_one_by_one(c.ids);
+        ASSERT_TRUE(reference.removed.has_value()) << reference.removed.error();
         const auto path = copy("before");
         if (c.prepare) {
             zuno::testing::SqlFile sql(path);
             c.prepare(sql);
         }
         const auto before = content_of(path);
-        const auto outcome = remove_through_store(ids, c.options, c.prepare, true);
+        const auto outcome = remove_through_store(c.ids, c.options, c.prepare, true);
         ASSERT_FALSE(outcome.removed.has_value());
         EXPECT_NE(outcome.removed.error().find("DB_HISTORY_WRITE_FAILED"), std::string::npos)
             << outcome.removed.error();

@@ -111,7 +111,7 @@ TEST_F(HistoryCrash, AKilledRemovalOfFiveThousandPlaysIsAllOrNothing) {
     // Killed as the delete starts, while the statistics of the 20 tracks follow (the first, the
     // tenth, the last), as the statistics trigger is made again, and as the commit starts.
     const std::pair<std::string_view, int> kill_points[] = {
-        {kRemoveStatement, 1}, {kStatsStatement, 1}, {kStatsStatement, 10},
+        {kRemoveStatement, 1}, {kStatsStatement, 1},   {kStatsStatement, 10},
         {kStatsStatement, 20}, {kTriggerMadeAgain, 1}, {"COMMIT", 1},
     };
     for (const auto& [statement, nth] : kill_points) {

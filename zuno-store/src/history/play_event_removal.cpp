@@ -23,7 +23,8 @@ constexpr std::string_view kRemovePlays =
 // the flags' sums come off and the newest counted play left is the last one.
 constexpr std::string_view kStatsAfterRemoval =
     "UPDATE track_play_stats SET play_count = play_count - ?2, skip_count = skip_count - ?3, "
-    "last_played_at = (SELECT MAX(started_at) FROM play_events WHERE track_id = ?1 AND counted = 1) "
+    "last_played_at = (SELECT MAX(started_at) FROM play_events "
+    "WHERE track_id = ?1 AND counted = 1) "
     "WHERE track_id = ?1";
 constexpr std::string_view kClearPlays = "DELETE FROM play_events";
 constexpr std::string_view kStatsTrigger = "trg_play_events_stats_delete";
@@ -93,17 +94,21 @@ std::expected<void, sqlite::Error> make_stats_trigger(sqlite::Connection& connec
 
 }  // namespace
 
-// The plays of `event_ids` are deleted by one statement with the statistics delete trigger
-// dropped, and each track's statistics then follow once for all its removed plays, as the trigger
-// would have left them play after play; the trigger is made again from its own stored text. Row
-// by row, with the trigger's update and look-up per play, 5,000 plays spread over a million took
-// most of a second. Nothing of it stays unless all of it commits.
+// The plays of `event_ids` are deleted by one statement in id order. For a long list the
+// statistics delete trigger is dropped first, each track's statistics then follow once for all
+// its removed plays, as the trigger would have left them play after play, and the trigger is made
+// again from its own stored text; this takes about a third off the statements' time for 5,000
+// plays spread over a million (the commit, writing their ~19,000 pages, takes most of the rest).
+// Nothing of it stays unless all of it commits.
 std::expected<std::uint64_t, StoreError> remove_play_events(
     const Store& store, std::span<const std::int64_t> event_ids) {
     return ops::write_transaction(
         store, kHistoryWriteFailed,
         [&](sqlite::Connection& connection) -> std::expected<std::uint64_t, sqlite::Error> {
-            auto trigger = drop_stats_trigger(connection);
+            // Empty: the trigger stays and keeps the statistics itself.
+            std::expected<std::string, sqlite::Error> trigger;
+            if (event_ids.size() >= kStatsOncePerTrackFrom)
+                trigger = drop_stats_trigger(connection);
             if (!trigger)
                 return std::unexpected(trigger.error());
             auto remove = connection.prepare(kRemovePlays);
