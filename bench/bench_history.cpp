@@ -3,18 +3,22 @@
 // sources as the track library's builder sets them). Goals (reported, not gated): a page of 100
 // (the first, one 900,000 plays deep, one month) p95 <= 10 ms; a page of 500 p95 <= 30 ms; a
 // text matching about 1 % of the plays p95 <= 50 ms; a text matching nothing walks every play
-// (its time and plan are reported); removing 5,000 plays <= 200 ms; clearing 1,000,000 plays
-// <= 3 s, with its writer hold beside the writer's 5 s acquire time-out. The load average is
-// printed before the figures.
+// (its time and plan are reported); removing 5,000 plays <= 200 ms (beside it, in the same run,
+// the removal as first written: a statement and the statistics trigger per play); clearing
+// 1,000,000 plays <= 3 s, with its writer hold beside the writer's 5 s acquire time-out. The load
+// average is printed before the figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,7 +33,9 @@
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/store/folder_paths.hpp"
 #include "zuno/store/history_pages.hpp"
+#include "zuno/store/track_rows.hpp"
 #include "zuno/testing/made_once.hpp"
+#include "zuno/testing/play_removal_reference.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace {
@@ -46,7 +52,7 @@ struct HistoryLibrary {
     stdfs::path copy_folder;
     std::shared_ptr<zuno::core::catalog::CatalogStore> catalog;
 
-    explicit HistoryLibrary(bool writable) {
+    explicit HistoryLibrary(bool writable, const store::OpenOptions& options = {}) {
         auto path = history_library_path();
         if (writable) {
             copy_folder = stdfs::temp_directory_path() / "zuno-bench-history";
@@ -55,7 +61,7 @@ struct HistoryLibrary {
             stdfs::copy_file(path, copy_folder / "library.db");
             path = copy_folder / "library.db";
         }
-        auto opened = store::open_store(path);
+        auto opened = store::open_store(path, options);
         if (!opened)
             throw std::runtime_error(opened.error().debug());
         catalog = zuno::core::catalog::make_catalog_store(opened->store);
@@ -197,8 +203,22 @@ void BM_history_text_matching_nothing(benchmark::State& state) {
     time_pages(state, args);
 }
 
-void BM_history_remove_5000(benchmark::State& state) {
-    HistoryLibrary library(true);
+using RemovePlays = std::function<std::expected<std::uint64_t, std::string>(
+    const store::Store&, std::span<const std::int64_t>)>;
+
+// Removes 5,000 plays spread over the newest million (each on pages of its own in the play table
+// and every index) and puts them back untimed. Beside the time: the part from the commit's start
+// to the answer (the write-ahead log written and the checkpoint the commit runs once the log is
+// long), and the pages the removal wrote to the log.
+void time_removal(benchmark::State& state, const RemovePlays& remove) {
+    print_load();
+    auto commit_started = std::make_shared<std::atomic<std::int64_t>>(0);
+    store::OpenOptions options;
+    options.hooks.statement_observer = [commit_started](std::string_view sql) {
+        if (sql.starts_with("COMMIT"))
+            commit_started->store(std::chrono::steady_clock::now().time_since_epoch().count());
+    };
+    HistoryLibrary library(true, options);
     const auto top = library.value("SELECT MAX(id) FROM play_events");
     std::vector<std::int64_t> ids;
     for (std::int64_t i = 0; i < 5'000; ++i)
@@ -214,28 +234,71 @@ void BM_history_remove_5000(benchmark::State& state) {
               "save plays");
     }
     zuno::bench::Percentiles times;
+    zuno::bench::Percentiles commits;
+    std::int64_t pages = 0;
     for (auto _ : state) {
-        state.ResumeTiming();
         std::uint64_t removed = 0;
+        commit_started->store(0);
         times.time([&] {
-            auto gone = store::remove_play_events(library.store(), ids);
+            auto gone = remove(library.store(), ids);
             if (!gone)
-                state.SkipWithError(gone.error().debug().c_str());
+                state.SkipWithError(gone.error().c_str());
             else
                 removed = *gone;
         });
         state.PauseTiming();
+        const auto finished = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (commit_started->load() != 0)
+            commits.add_ms(static_cast<double>(finished - commit_started->load()) / 1e6);
         if (removed != ids.size())
             state.SkipWithError("not every play was removed");
         {
             auto again = library.store().writer->acquire();
             require(again.has_value(), "writer");
+            // The log still holds the removal's frames: nothing has written since.
+            auto log =
+                sqlite::with_statement(**again, "PRAGMA wal_checkpoint", [](sqlite::Statement& s) {
+                    return sqlite::collect_rows(s, sqlite::column<std::int64_t>(1));
+                });
+            if (log && !log->empty())
+                pages = log->front();
             check((*again)->exec("INSERT INTO play_events SELECT * FROM temp.saved_plays"),
                   "restore");
         }
         state.ResumeTiming();
     }
     times.report(state);
+    commits.report(state, "commit_");
+    state.counters["pages_written"] = static_cast<double>(pages);
+}
+
+void BM_history_remove_5000(benchmark::State& state) {
+    time_removal(
+        state,
+        [](const store::Store& store,
+           std::span<const std::int64_t> ids) -> std::expected<std::uint64_t, std::string> {
+            auto gone = store::remove_play_events(store, ids);
+            if (!gone)
+                return std::unexpected(gone.error().debug());
+            return *gone;
+        });
+}
+
+// The removal as it was first written (a statement and the statistics trigger per play), in the
+// same run as the reference figure.
+void BM_history_remove_5000_one_by_one(benchmark::State& state) {
+    time_removal(
+        state,
+        [](const store::Store& store,
+           std::span<const std::int64_t> ids) -> std::expected<std::uint64_t, std::string> {
+            auto lease = store.writer->acquire();
+            if (!lease)
+                return std::unexpected(lease.error().message);
+            auto gone = zuno::testing::remove_plays_one_by_one(**lease, ids);
+            if (!gone)
+                return std::unexpected(gone.error().text());
+            return *gone;
+        });
 }
 
 void BM_history_clear_1000000(benchmark::State& state) {
@@ -259,12 +322,41 @@ void BM_history_clear_1000000(benchmark::State& state) {
     state.counters["acquire_timeout_ms"] = 5'000;
 }
 
+// Where the time of the row-by-row removal goes: the plays deleted by one statement in id order,
+// the statistics trigger still run for every play.
+void BM_history_remove_5000_trigger_per_play(benchmark::State& state) {
+    time_removal(
+        state,
+        [](const store::Store& store,
+           std::span<const std::int64_t> ids) -> std::expected<std::uint64_t, std::string> {
+            auto lease = store.writer->acquire();
+            if (!lease)
+                return std::unexpected(lease.error().message);
+            auto& connection = **lease;
+            auto transaction =
+                sqlite::Transaction::begin(connection, sqlite::Transaction::Kind::Immediate);
+            if (!transaction)
+                return std::unexpected(transaction.error().text());
+            if (auto ran = connection.run(
+                    "DELETE FROM play_events WHERE id IN (SELECT value FROM json_each(?1))",
+                    store::ids_json_array(ids));
+                !ran)
+                return std::unexpected(ran.error().text());
+            const auto removed = static_cast<std::uint64_t>(connection.changes());
+            if (auto committed = transaction->commit(); !committed)
+                return std::unexpected(committed.error().text());
+            return removed;
+        });
+}
+
 BENCHMARK(BM_history_first_page_100)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_history_page_100_900000_deep)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_history_page_100_one_month)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_history_first_page_500)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_history_text_one_percent)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_history_text_matching_nothing)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_history_remove_5000_one_by_one)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_history_remove_5000_trigger_per_play)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_history_remove_5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_history_clear_1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

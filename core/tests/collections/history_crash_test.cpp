@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "helpers/child_process.hpp"
@@ -20,7 +21,9 @@
 namespace zuno::core {
 namespace {
 
-constexpr std::string_view kRemoveStatement = "DELETE FROM play_events WHERE id = ?1";
+constexpr std::string_view kRemoveStatement = "DELETE FROM play_events WHERE id IN";
+constexpr std::string_view kStatsStatement = "UPDATE track_play_stats";
+constexpr std::string_view kTriggerMadeAgain = "CREATE TRIGGER trg_play_events_stats_delete";
 constexpr std::string_view kRecordStatement = "INSERT INTO play_events";
 
 class HistoryCrash : public ::testing::Test {
@@ -47,14 +50,21 @@ class HistoryCrash : public ::testing::Test {
     std::filesystem::path path() const { return folder / "library.db"; }
 
     // Runs `work` on a store whose observer kills the process at the `nth` start of a statement
-    // that begins with `statement`.
+    // that begins with `statement`, counted from the first statement that begins with
+    // `armed_by` on (from the start when empty), so that opening the store counts nothing.
     zuno::testing::ChildEnd run_killed_at(std::string_view statement, int nth,
-                                          const std::function<void(const store::Store&)>& work) {
+                                          const std::function<void(const store::Store&)>& work,
+                                          std::string_view armed_by = {}) {
         return zuno::testing::run_in_child([&] {
             auto seen = std::make_shared<int>(0);
+            auto armed = std::make_shared<bool>(armed_by.empty());
             store::OpenOptions options;
-            options.hooks.statement_observer = [seen, statement, nth](std::string_view sql) {
-                if (sql.starts_with(statement) && ++*seen == nth) {
+            options.hooks.statement_observer = [seen, armed, armed_by, statement,
+                                                nth](std::string_view sql) {
+                if (!armed_by.empty() && sql.starts_with(armed_by)) {
+                    *armed = true;
+                }
+                if (*armed && sql.starts_with(statement) && ++*seen == nth) {
                     std::raise(SIGKILL);
                 }
             };
@@ -67,10 +77,14 @@ class HistoryCrash : public ::testing::Test {
         });
     }
 
-    // What a crash must leave: the statistics as a recount gives them, and a sound file.
+    // What a crash must leave: the statistics as a recount gives them, their delete trigger in
+    // place, and a sound file.
     void expect_consistent() {
         zuno::testing::SqlFile sql(path());
         EXPECT_EQ(sql.one("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(sql.one("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND name = "
+                          "'trg_play_events_stats_delete'"),
+                  "1");
         const auto stored = sql.rows(
             "SELECT track_id, play_count, skip_count, COALESCE(last_played_at, -1) FROM "
             "track_play_stats WHERE play_count > 0 OR skip_count > 0 ORDER BY track_id");
@@ -94,11 +108,18 @@ TEST_F(HistoryCrash, AKilledRemovalOfFiveThousandPlaysIsAllOrNothing) {
     for (std::int64_t id = 1; id <= 5'000; ++id) {
         ids.push_back(id);
     }
-    for (const int kill_at : {1, 2'500, 5'000}) {
-        SCOPED_TRACE(kill_at);
-        const auto end = run_killed_at(kRemoveStatement, kill_at, [&](const store::Store& store) {
-            (void)store::remove_play_events(store, ids);
-        });
+    // Killed as the delete starts, while the statistics of the 20 tracks follow (the first, the
+    // tenth, the last), as the statistics trigger is made again, and as the commit starts.
+    const std::pair<std::string_view, int> kill_points[] = {
+        {kRemoveStatement, 1}, {kStatsStatement, 1},   {kStatsStatement, 10},
+        {kStatsStatement, 20}, {kTriggerMadeAgain, 1}, {"COMMIT", 1},
+    };
+    for (const auto& [statement, nth] : kill_points) {
+        SCOPED_TRACE(std::string(statement) + " #" + std::to_string(nth));
+        const auto end = run_killed_at(
+            statement, nth,
+            [&](const store::Store& store) { (void)store::remove_play_events(store, ids); },
+            kRemoveStatement);
         ASSERT_TRUE(end.signaled) << "exit code " << end.exit_code;
         EXPECT_EQ(end.signal, SIGKILL);
         EXPECT_EQ(count_plays(), "6000") << "the uncommitted removal left every play";

@@ -2,6 +2,7 @@
 // The listening history read newest first a page at a time, and forgotten play by play or all
 // at once. Blocking calls. The statistics in `track_play_stats` follow every removal through the
 // schema's triggers; nothing here writes them.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -31,9 +32,16 @@ struct HistoryWindow {
 std::expected<std::vector<domain::HistoryEventDto>, StoreError> read_history_window(
     const Store& store, const HistoryWindow& window);
 
-// Deletes the plays of `event_ids` in one transaction on the writer, one reused statement per id,
-// and gives how many rows those statements deleted (the triggers' own changes not counted).
-// A failure leaves every play in place. "DB_HISTORY_WRITE_FAILED".
+// From this many ids on, the removal drops the statistics delete trigger for its transaction and
+// lets each track's statistics follow once; below it, the trigger runs for each play, which costs
+// less than changing the schema (every connection reads it again afterwards).
+inline constexpr std::size_t kStatsOncePerTrackFrom = 256;
+
+// Deletes the plays of `event_ids` (repeats and ids naming no play count nothing) in one
+// transaction on the writer, by one statement in id order, and gives how many rows it deleted
+// (the triggers' own changes not counted). The statistics end as the delete trigger leaves them
+// play by play (see `kStatsOncePerTrackFrom`). A failure leaves every play in place.
+// "DB_HISTORY_WRITE_FAILED".
 std::expected<std::uint64_t, StoreError> remove_play_events(
     const Store& store, std::span<const std::int64_t> event_ids);
 
