@@ -25,6 +25,7 @@
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
+#include "zuno/store/playlists.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/stored_rules.hpp"
 #include "zuno/testing/smart_preview_documents.hpp"
@@ -86,6 +87,7 @@ class PlaylistLibrary {
     void side_by_side(bool shared) {
         playlists_->summaries = shared ? &host_.runtime().blocking() : nullptr;
     }
+    const store::Store& store() const { return store_; }
     std::int64_t first_manual() const { return first_manual_; }
     std::int64_t first_smart() const { return first_smart_; }
 
@@ -201,6 +203,48 @@ BENCHMARK(BM_playlist_list_1000_with_50_smart)
     ->Arg(1)
     ->Arg(0)
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Where the list's time goes: its rows with their item counts, the totals of its live smart
+// playlists read together, and every summary one after another.
+void BM_list_pieces_200_manual_10_smart(benchmark::State& state) {
+    auto& lib = sidebar();
+    const store::SmartClock clock = &core::playlists::system_now_ms;
+    auto rows = store::list_playlist_rows(lib.store());
+    if (!rows) {
+        state.SkipWithError(rows.error().debug().c_str());
+        return;
+    }
+    Percentiles p;
+    for (auto _ : state) {
+        p.time([&] {
+            switch (state.range(0)) {
+                case 0:
+                    benchmark::DoNotOptimize(store::list_playlist_rows(lib.store()));
+                    break;
+                case 1:
+                    benchmark::DoNotOptimize(
+                        store::unlimited_live_totals(lib.store(), *rows, clock));
+                    break;
+                default: {
+                    const auto known = store::unlimited_live_totals(lib.store(), *rows, clock);
+                    for (const auto& row : *rows) {
+                        std::optional<store::SmartTotals> totals;
+                        if (known && known->contains(row.id))
+                            totals = known->at(row.id);
+                        benchmark::DoNotOptimize(
+                            store::playlist_summary(lib.store(), row, clock, totals));
+                    }
+                }
+            }
+        });
+    }
+    p.report(state);
+}
+BENCHMARK(BM_list_pieces_200_manual_10_smart)
+    ->ArgName("rows_totals_summaries")
+    ->DenseRange(0, 2, 1)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 void BM_playlist_get_manual(benchmark::State& state) {

@@ -1,4 +1,6 @@
-// The sidebar's list: one query for every live row, then one summary per row. With a pool the
+// The sidebar's list: one query for every live row, then one summary per row. The totals of the
+// live smart rows without a limit are read first, together in one pass over the library; should
+// that fail, each summary reads its own, so the answer is the same either way. With a pool the
 // summaries run side by side, at most one per reader connection, each on its own row; the
 // answer is then read in list order, so it is the same as one after another, the first failure
 // in list order included.
@@ -7,6 +9,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "zuno/core/playlists/playlists.hpp"
@@ -16,6 +20,22 @@ namespace zuno::core::playlists {
 namespace {
 
 using SummaryOrError = std::expected<store::PlaylistSummary, store::StoreError>;
+using KnownTotals = std::unordered_map<std::int64_t, store::SmartTotals>;
+
+std::optional<store::SmartTotals> known_totals(const KnownTotals& known, std::int64_t id) {
+    const auto found = known.find(id);
+    if (found == known.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+KnownTotals read_known_totals(const store::Store& store,
+                              const std::vector<store::PlaylistRow>& rows,
+                              const store::SmartClock& clock) {
+    auto known = store::unlimited_live_totals(store, rows, clock);
+    return known ? std::move(*known) : KnownTotals{};
+}
 
 // The reader pool's connections: more lanes would only wait for one.
 constexpr std::size_t kSummaryLanes = 4;
@@ -27,6 +47,7 @@ struct SummaryJob {
     store::Store store;
     std::vector<store::PlaylistRow> rows;
     store::SmartClock clock;
+    KnownTotals known;
     std::vector<std::optional<SummaryOrError>> done;
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
@@ -35,7 +56,8 @@ struct SummaryJob {
 
     void run_lane() {
         for (std::size_t i = next++; i < rows.size(); i = next++) {
-            auto summary = store::playlist_summary(store, rows[i], clock);
+            auto summary =
+                store::playlist_summary(store, rows[i], clock, known_totals(known, rows[i].id));
             const std::lock_guard lock(mutex);
             done[i] = std::move(summary);
             if (++completed == rows.size()) {
@@ -47,11 +69,12 @@ struct SummaryJob {
 
 std::vector<std::optional<SummaryOrError>> summaries_side_by_side(
     const store::Store& store, std::vector<store::PlaylistRow> rows, const store::SmartClock& clock,
-    runtime::BlockingPool& pool) {
+    KnownTotals known, runtime::BlockingPool& pool) {
     auto job = std::make_shared<SummaryJob>();
     job->store = store;
     job->rows = std::move(rows);
     job->clock = clock;
+    job->known = std::move(known);
     job->done.resize(job->rows.size());
     const std::size_t helpers = std::min(kSummaryLanes, job->rows.size()) - 1;
     for (std::size_t h = 0; h < helpers; ++h) {
@@ -72,10 +95,12 @@ std::expected<std::vector<domain::PlaylistDto>, domain::AppError> list_playlists
     if (!rows) {
         return std::unexpected(store::store_error_to_app_error(std::move(rows.error())));
     }
+    auto known = read_known_totals(store, *rows, clock);
     std::vector<store::PlaylistSummary> completed;
     completed.reserve(rows->size());
     if (pool != nullptr && rows->size() > 1) {
-        for (auto& summary : summaries_side_by_side(store, std::move(*rows), clock, *pool)) {
+        for (auto& summary :
+             summaries_side_by_side(store, std::move(*rows), clock, std::move(known), *pool)) {
             if (!*summary) {
                 return std::unexpected(
                     store::store_error_to_app_error(std::move(summary->error())));
@@ -85,7 +110,7 @@ std::expected<std::vector<domain::PlaylistDto>, domain::AppError> list_playlists
         return playlist_rows_to_dtos(std::move(completed));
     }
     for (const auto& row : *rows) {
-        auto summary = store::playlist_summary(store, row, clock);
+        auto summary = store::playlist_summary(store, row, clock, known_totals(known, row.id));
         if (!summary) {
             return std::unexpected(store::store_error_to_app_error(std::move(summary.error())));
         }

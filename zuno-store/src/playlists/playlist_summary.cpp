@@ -94,10 +94,17 @@ PlaylistSummary summary_of(const PlaylistRow& row) {
 std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,
                                                             const PlaylistRow& row,
                                                             const SmartClock& clock) {
+    return playlist_summary(store, row, clock, std::nullopt);
+}
+
+std::expected<PlaylistSummary, StoreError> playlist_summary(
+    const Store& store, const PlaylistRow& row, const SmartClock& clock,
+    const std::optional<SmartTotals>& known) {
     PlaylistSummary summary = summary_of(row);
     const auto rules = readable_rules(row);
     if (rules && rules->sort.live) {
-        auto totals = smart_playlist_totals(*store.reader, *rules, clock);
+        auto totals = known ? std::expected<SmartTotals, StoreError>(*known)
+                            : smart_playlist_totals(*store.reader, *rules, clock);
         if (!totals)
             return std::unexpected(std::move(totals.error()));
         auto texts = match_cover_texts(store, *rules, clock ? clock() : ops::now_unix_ms());
@@ -115,6 +122,31 @@ std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,
         return std::unexpected(std::move(texts.error()));
     summary.cover_hashes = mosaic_covers(std::move(*texts));
     return summary;
+}
+
+std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> unlimited_live_totals(
+    const Store& store, std::span<const PlaylistRow> rows, const SmartClock& clock) {
+    std::vector<std::int64_t> ids;
+    std::vector<domain::SmartRules> documents;
+    for (const auto& row : rows) {
+        auto rules = readable_rules(row);
+        if (!rules || !rules->sort.live || rules->sort.limit || !domain::validate_rules(*rules))
+            continue;
+        ids.push_back(row.id);
+        documents.push_back(std::move(*rules));
+    }
+    std::unordered_map<std::int64_t, SmartTotals> by_id;
+    if (documents.empty())
+        return by_id;
+    std::vector<const domain::SmartRules*> pointers;
+    for (const auto& rules : documents)
+        pointers.push_back(&rules);
+    auto totals = smart_playlists_totals(*store.reader, pointers, clock);
+    if (!totals)
+        return std::unexpected(std::move(totals.error()));
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        by_id.emplace(ids[i], (*totals)[i]);
+    return by_id;
 }
 
 }  // namespace zuno::store

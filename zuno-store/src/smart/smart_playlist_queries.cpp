@@ -133,4 +133,67 @@ std::expected<SmartTotals, StoreError> smart_playlist_totals(ConnectionPool& poo
         });
 }
 
+std::expected<std::vector<SmartTotals>, StoreError> smart_playlists_totals(
+    ConnectionPool& pool, std::span<const domain::SmartRules* const> documents,
+    const SmartClock& clock) {
+    for (const auto* rules : documents) {
+        if (auto refused = refusal(*rules))
+            return std::unexpected(std::move(*refused));
+    }
+    const std::int64_t now_ms = read_clock(clock);
+    const SmartClock pinned = [now_ms] { return now_ms; };
+    std::vector<const domain::SmartRules*> shared;
+    for (const auto* rules : documents) {
+        if (!rules->sort.limit)
+            shared.push_back(rules);
+    }
+    std::vector<SmartTotals> shared_totals;
+    if (!shared.empty()) {
+        SqlBuilder sql;
+        smart::build_shared_totals_query(sql, shared, now_ms);
+        auto read =
+            ops::on_pool(pool, kPlaylistsReadFailed,
+                         [&](sqlite::Connection& connection)
+                             -> std::expected<std::vector<SmartTotals>, sqlite::Error> {
+                             auto statement = query::prepare_built(connection, sql);
+                             if (!statement)
+                                 return std::unexpected(statement.error());
+                             auto row = statement->step();
+                             if (!row)
+                                 return std::unexpected(row.error());
+                             if (!*row)
+                                 return std::unexpected(sqlite::mismatch_error("the totals row"));
+                             std::vector<SmartTotals> totals;
+                             for (std::size_t i = 0; i < shared.size(); ++i) {
+                                 const int column = static_cast<int>(2 * i);
+                                 auto tracks = statement->int64_at(column);
+                                 if (!tracks)
+                                     return std::unexpected(tracks.error());
+                                 auto duration = statement->int64_at(column + 1);
+                                 if (!duration)
+                                     return std::unexpected(duration.error());
+                                 totals.push_back({*tracks, *duration});
+                             }
+                             return totals;
+                         });
+        if (!read)
+            return std::unexpected(std::move(read.error()));
+        shared_totals = std::move(*read);
+    }
+    std::vector<SmartTotals> out;
+    out.reserve(documents.size());
+    std::size_t next_shared = 0;
+    for (const auto* rules : documents) {
+        if (!rules->sort.limit) {
+            out.push_back(shared_totals[next_shared++]);
+            continue;
+        }
+        auto own = smart_playlist_totals(pool, *rules, pinned);
+        if (!own)
+            return std::unexpected(std::move(own.error()));
+        out.push_back(*own);
+    }
+    return out;
+}
+
 }  // namespace zuno::store

@@ -85,6 +85,17 @@ domain::TrackSortDto smart_track_sort(SortBy by) {
     }
 }
 
+void push_smart_joins(SqlBuilder& sql, const SmartJoins& joins) {
+    if (joins.ratings)
+        sql.push(" LEFT JOIN ratings r ON r.track_id = t.id");
+    if (joins.album_artist)
+        sql.push(
+            " LEFT JOIN albums al ON al.id = t.album_id"
+            " LEFT JOIN artists aa ON aa.id = al.album_artist_id");
+    if (joins.play_stats)
+        sql.push(" LEFT JOIN track_play_stats pc ON pc.track_id = t.id");
+}
+
 }  // namespace
 
 bool has_smart_conditions(const domain::SmartRules& rules) {
@@ -97,28 +108,12 @@ void build_smart_query(SqlBuilder& sql, std::string_view select_list,
     build_smart_query(sql, select_list, rules, now_ms, row_columns, SmartTrackScan::Planner);
 }
 
-void build_smart_query(SqlBuilder& sql, std::string_view select_list,
-                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
-                       SmartTrackScan scan) {
-    const SmartJoins joins = joins_needed(rules, row_columns);
-    sql.push("SELECT ").push(select_list).push(" FROM tracks t");
-    if (scan == SmartTrackScan::Table)
-        sql.push(" NOT INDEXED");
-    if (joins.ratings)
-        sql.push(" LEFT JOIN ratings r ON r.track_id = t.id");
-    if (joins.album_artist)
-        sql.push(
-            " LEFT JOIN albums al ON al.id = t.album_id"
-            " LEFT JOIN artists aa ON aa.id = al.album_artist_id");
-    if (joins.play_stats)
-        sql.push(" LEFT JOIN track_play_stats pc ON pc.track_id = t.id");
-    sql.push(kSmartPresenceFilter);
-
+void push_smart_condition(SqlBuilder& sql, const domain::SmartRules& rules, std::int64_t now_ms) {
     bool first = true;
     for (const Node& node : rules.rules) {
         if (is_empty_group(node))
             continue;
-        sql.push(first ? " AND (" : smart_separator(rules.match));
+        sql.push(first ? "(" : smart_separator(rules.match));
         first = false;
         if (const auto* rule = std::get_if<Rule>(&node)) {
             compile_rule_condition(sql, *rule, now_ms);
@@ -135,6 +130,50 @@ void build_smart_query(SqlBuilder& sql, std::string_view select_list,
     }
     if (!first)
         sql.push(")");
+}
+
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
+                       SmartTrackScan scan) {
+    sql.push("SELECT ").push(select_list).push(" FROM tracks t");
+    if (scan == SmartTrackScan::Table)
+        sql.push(" NOT INDEXED");
+    push_smart_joins(sql, joins_needed(rules, row_columns));
+    sql.push(kSmartPresenceFilter);
+    if (has_smart_conditions(rules)) {
+        sql.push(" AND ");
+        push_smart_condition(sql, rules, now_ms);
+    }
+}
+
+void build_shared_totals_query(SqlBuilder& sql,
+                               std::span<const domain::SmartRules* const> documents,
+                               std::int64_t now_ms) {
+    SmartJoins joins;
+    for (const auto* rules : documents) {
+        const SmartJoins needed = joins_needed(*rules, false);
+        joins.ratings = joins.ratings || needed.ratings;
+        joins.album_artist = joins.album_artist || needed.album_artist;
+        joins.play_stats = joins.play_stats || needed.play_stats;
+    }
+    sql.push("SELECT ");
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        if (i > 0)
+            sql.push(", ");
+        const auto& rules = *documents[i];
+        if (!has_smart_conditions(rules)) {
+            sql.push("COUNT(*), COALESCE(SUM(t.duration_ms), 0)");
+            continue;
+        }
+        sql.push("COUNT(*) FILTER (WHERE ");
+        push_smart_condition(sql, rules, now_ms);
+        sql.push("), COALESCE(SUM(t.duration_ms) FILTER (WHERE ");
+        push_smart_condition(sql, rules, now_ms);
+        sql.push("), 0)");
+    }
+    sql.push(" FROM tracks t NOT INDEXED");
+    push_smart_joins(sql, joins);
+    sql.push(kSmartPresenceFilter);
 }
 
 std::string smart_playlist_order(SortBy by, domain::SortDirection dir) {

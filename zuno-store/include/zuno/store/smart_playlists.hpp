@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "zuno/domain/smart_rules.hpp"
@@ -49,5 +50,12 @@ std::expected<std::int64_t, StoreError> smart_playlist_count(ConnectionPool& poo
 std::expected<SmartTotals, StoreError> smart_playlist_totals(ConnectionPool& pool,
                                                              const domain::SmartRules& rules,
                                                              const SmartClock& clock = {});
+
+// `smart_playlist_totals` of several documents, in their order, on one clock reading: those
+// without a limit are counted together in one pass over the present tracks, each of the others
+// by its own statement. The first document that fails its check fails the call.
+std::expected<std::vector<SmartTotals>, StoreError> smart_playlists_totals(
+    ConnectionPool& pool, std::span<const domain::SmartRules* const> documents,
+    const SmartClock& clock = {});
 
 }  // namespace zuno::store
