@@ -224,10 +224,10 @@ void BM_list_pieces_200_manual_10_smart(benchmark::State& state) {
                     break;
                 case 1:
                     benchmark::DoNotOptimize(
-                        store::unlimited_live_totals(lib.store(), *rows, clock));
+                        store::live_totals_read_together(lib.store(), *rows, clock));
                     break;
                 default: {
-                    const auto known = store::unlimited_live_totals(lib.store(), *rows, clock);
+                    const auto known = store::live_totals_read_together(lib.store(), *rows, clock);
                     for (const auto& row : *rows) {
                         std::optional<store::SmartTotals> totals;
                         if (known && known->contains(row.id))

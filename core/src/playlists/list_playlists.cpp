@@ -33,7 +33,7 @@ std::optional<store::SmartTotals> known_totals(const KnownTotals& known, std::in
 KnownTotals read_known_totals(const store::Store& store,
                               const std::vector<store::PlaylistRow>& rows,
                               const store::SmartClock& clock) {
-    auto known = store::unlimited_live_totals(store, rows, clock);
+    auto known = store::live_totals_read_together(store, rows, clock);
     return known ? std::move(*known) : KnownTotals{};
 }
 

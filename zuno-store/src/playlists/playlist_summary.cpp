@@ -124,7 +124,7 @@ std::expected<PlaylistSummary, StoreError> playlist_summary(
     return summary;
 }
 
-std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> unlimited_live_totals(
+std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> live_totals_read_together(
     const Store& store, std::span<const PlaylistRow> rows, const SmartClock& clock) {
     std::vector<std::int64_t> ids;
     std::vector<domain::SmartRules> documents;
@@ -141,11 +141,13 @@ std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> unlimit
     std::vector<const domain::SmartRules*> pointers;
     for (const auto& rules : documents)
         pointers.push_back(&rules);
-    auto totals = smart_playlists_totals(*store.reader, pointers, clock);
+    auto totals = smart_totals_read_together(*store.reader, pointers, clock);
     if (!totals)
         return std::unexpected(std::move(totals.error()));
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        by_id.emplace(ids[i], (*totals)[i]);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if ((*totals)[i])
+            by_id.emplace(ids[i], *(*totals)[i]);
+    }
     return by_id;
 }
 

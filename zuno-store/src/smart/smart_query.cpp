@@ -3,6 +3,7 @@
 #include "smart/smart_query.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "zuno/store/track_query.hpp"
 
@@ -156,24 +157,34 @@ void build_shared_totals_query(SqlBuilder& sql,
         joins.album_artist = joins.album_artist || needed.album_artist;
         joins.play_stats = joins.play_stats || needed.play_stats;
     }
+    // Each document's condition is evaluated once per track, in a subquery the LIMIT keeps from
+    // being merged into the sums.
     sql.push("SELECT ");
     for (std::size_t i = 0; i < documents.size(); ++i) {
-        if (i > 0)
-            sql.push(", ");
+        const std::string m = "m" + std::to_string(i);
+        sql.push(i > 0 ? ", " : "")
+            .push("COALESCE(SUM(")
+            .push(m)
+            .push("), 0), COALESCE(SUM(")
+            .push(m)
+            .push(" * d), 0)");
+    }
+    sql.push(" FROM (SELECT t.duration_ms AS d");
+    for (std::size_t i = 0; i < documents.size(); ++i) {
         const auto& rules = *documents[i];
-        if (!has_smart_conditions(rules)) {
-            sql.push("COUNT(*), COALESCE(SUM(t.duration_ms), 0)");
-            continue;
+        sql.push(", ");
+        if (has_smart_conditions(rules)) {
+            sql.push("CASE WHEN ");
+            push_smart_condition(sql, rules, now_ms);
+            sql.push(" THEN 1 ELSE 0 END");
+        } else {
+            sql.push("1");
         }
-        sql.push("COUNT(*) FILTER (WHERE ");
-        push_smart_condition(sql, rules, now_ms);
-        sql.push("), COALESCE(SUM(t.duration_ms) FILTER (WHERE ");
-        push_smart_condition(sql, rules, now_ms);
-        sql.push("), 0)");
+        sql.push(" AS m").push(std::to_string(i));
     }
     sql.push(" FROM tracks t NOT INDEXED");
     push_smart_joins(sql, joins);
-    sql.push(kSmartPresenceFilter);
+    sql.push(kSmartPresenceFilter).push(" LIMIT -1)");
 }
 
 std::string smart_playlist_order(SortBy by, domain::SortDirection dir) {

@@ -187,6 +187,7 @@ TEST_F(ListEquivalence, TotalsReadTogetherEqualEachOnesOwn) {
         documents.push_back(generated.next());
     // Batches of growing size, each a mix of limited and unlimited documents.
     std::size_t from = 0;
+    std::size_t counted_together = 0;
     for (std::size_t size = 1; from < documents.size(); ++size) {
         const std::size_t to = std::min(documents.size(), from + size);
         std::vector<const SmartRules*> batch;
@@ -197,11 +198,22 @@ TEST_F(ListEquivalence, TotalsReadTogetherEqualEachOnesOwn) {
             ASSERT_TRUE(totals) << totals.error().debug();
             own.push_back(*totals);
         }
-        auto together = smart_playlists_totals(library_->pool(), batch, kListClock);
+        auto all = smart_playlists_totals(library_->pool(), batch, kListClock);
+        ASSERT_TRUE(all) << all.error().debug();
+        ASSERT_EQ(*all, own) << "documents " << from << " to " << to;
+        auto together = smart_totals_read_together(library_->pool(), batch, kListClock);
         ASSERT_TRUE(together) << together.error().debug();
-        ASSERT_EQ(*together, own) << "documents " << from << " to " << to;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if ((*together)[i]) {
+                ++counted_together;
+                ASSERT_EQ(*(*together)[i], own[i]) << domain::wire::write_json(*batch[i]);
+            }
+        }
         from = to;
     }
+    // Most documents read every track on their own; those that look a few up by id do not.
+    EXPECT_GT(counted_together, documents.size() / 2);
+    EXPECT_LT(counted_together, documents.size());
 }
 
 TEST_F(ListEquivalence, CompletedRowsAreTheSameWithTheTotalsReadTogether) {
@@ -232,7 +244,7 @@ TEST_F(ListEquivalence, CompletedRowsAreTheSameWithTheTotalsReadTogether) {
         "updated_at) VALUES (2, 'Unread', 'smart', NULL, NULL, 99, 1, 1)");
     const auto rows = list_playlist_rows(library_->store());
     ASSERT_TRUE(rows) << rows.error().debug();
-    const auto known = unlimited_live_totals(library_->store(), *rows, kListClock);
+    const auto known = live_totals_read_together(library_->store(), *rows, kListClock);
     ASSERT_TRUE(known) << known.error().debug();
     std::size_t shared = 0;
     for (const auto& row : *rows) {

@@ -109,16 +109,16 @@ std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,
                                                             const PlaylistRow& row,
                                                             const SmartClock& clock = {});
 
-// The same, with the totals of a live smart row already read (`unlimited_live_totals`, on the
+// The same, with the totals of a live smart row already read (`live_totals_read_together`, on the
 // same clock); `totals` is used for such a row only.
 std::expected<PlaylistSummary, StoreError> playlist_summary(
     const Store& store, const PlaylistRow& row, const SmartClock& clock,
     const std::optional<SmartTotals>& totals);
 
-// The totals of the live smart rows among `rows` whose rules read, pass their check and have no
-// limit, counted in one pass (`smart_playlists_totals`), by playlist id; every other row is left
-// out.
-std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> unlimited_live_totals(
+// The totals of the live smart rows among `rows` whose rules read and pass their check that
+// `smart_totals_read_together` counts in one pass, by playlist id; every other row is left out
+// (its summary reads its own).
+std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> live_totals_read_together(
     const Store& store, std::span<const PlaylistRow> rows, const SmartClock& clock = {});
 
 // The completed row of one live playlist, or none.
