@@ -89,6 +89,28 @@ PlaylistSummary summary_of(const PlaylistRow& row) {
                            .updated_at = row.updated_at};
 }
 
+PlaylistSummary live_summary(PlaylistSummary summary, const SmartTotals& totals,
+                             std::vector<std::string> texts) {
+    summary.track_count = totals.tracks;
+    summary.duration_ms = totals.duration_ms;
+    summary.unavailable_count = 0;
+    summary.cover_hashes = mosaic_covers(std::move(texts));
+    return summary;
+}
+
+// A manual playlist, a snapshot or a smart row whose rules do not read: its stored items.
+std::expected<PlaylistSummary, StoreError> stored_summary(const Store& store,
+                                                          const PlaylistRow& row,
+                                                          PlaylistSummary summary,
+                                                          bool readable_rules) {
+    summary.snapshot = readable_rules;
+    auto texts = item_cover_texts(store, row.id);
+    if (!texts)
+        return std::unexpected(std::move(texts.error()));
+    summary.cover_hashes = mosaic_covers(std::move(*texts));
+    return summary;
+}
+
 }  // namespace
 
 std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,
@@ -110,18 +132,29 @@ std::expected<PlaylistSummary, StoreError> playlist_summary(
         auto texts = match_cover_texts(store, *rules, clock ? clock() : ops::now_unix_ms());
         if (!texts)
             return std::unexpected(std::move(texts.error()));
-        summary.track_count = totals->tracks;
-        summary.duration_ms = totals->duration_ms;
-        summary.unavailable_count = 0;
-        summary.cover_hashes = mosaic_covers(std::move(*texts));
-        return summary;
+        return live_summary(std::move(summary), *totals, std::move(*texts));
     }
-    summary.snapshot = rules.has_value();
-    auto texts = item_cover_texts(store, row.id);
-    if (!texts)
-        return std::unexpected(std::move(texts.error()));
-    summary.cover_hashes = mosaic_covers(std::move(*texts));
-    return summary;
+    return stored_summary(store, row, std::move(summary), rules.has_value());
+}
+
+std::expected<PlaylistSummary, StoreError> playlist_summary_covers_first(
+    const Store& store, const PlaylistRow& row, const SmartClock& clock,
+    const std::function<std::optional<SmartTotals>()>& totals_read_elsewhere) {
+    PlaylistSummary summary = summary_of(row);
+    const auto rules = readable_rules(row);
+    if (rules && rules->sort.live) {
+        auto texts = match_cover_texts(store, *rules, clock ? clock() : ops::now_unix_ms());
+        const auto known = totals_read_elsewhere();
+        auto totals = known ? std::expected<SmartTotals, StoreError>(*known)
+                            : smart_playlist_totals(*store.reader, *rules, clock);
+        // The totals' failure first, as when they are read before the covers.
+        if (!totals)
+            return std::unexpected(std::move(totals.error()));
+        if (!texts)
+            return std::unexpected(std::move(texts.error()));
+        return live_summary(std::move(summary), *totals, std::move(*texts));
+    }
+    return stored_summary(store, row, std::move(summary), rules.has_value());
 }
 
 std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> live_totals_read_together(

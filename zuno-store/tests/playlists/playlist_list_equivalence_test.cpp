@@ -254,9 +254,13 @@ TEST_F(ListEquivalence, CompletedRowsAreTheSameWithTheTotalsReadTogether) {
         shared += totals ? 1 : 0;
         const auto alone = playlist_summary(library_->store(), row, kListClock);
         const auto together = playlist_summary(library_->store(), row, kListClock, totals);
+        const auto covers_first = playlist_summary_covers_first(library_->store(), row, kListClock,
+                                                                [&] { return totals; });
         ASSERT_EQ(alone.has_value(), together.has_value()) << row.id;
+        ASSERT_EQ(alone.has_value(), covers_first.has_value()) << row.id;
         if (alone) {
             EXPECT_EQ(*together, *alone) << row.id;
+            EXPECT_EQ(*covers_first, *alone) << row.id;
         }
     }
     EXPECT_GT(shared, 10u);

@@ -115,6 +115,12 @@ std::expected<PlaylistSummary, StoreError> playlist_summary(
     const Store& store, const PlaylistRow& row, const SmartClock& clock,
     const std::optional<SmartTotals>& totals);
 
+// The same, for a live smart row reading its covers first and only then its totals: those
+// `totals_read_elsewhere` answers, or else its own. The answer, failure included, is the same.
+std::expected<PlaylistSummary, StoreError> playlist_summary_covers_first(
+    const Store& store, const PlaylistRow& row, const SmartClock& clock,
+    const std::function<std::optional<SmartTotals>()>& totals_read_elsewhere);
+
 // The totals of the live smart rows among `rows` whose rules read and pass their check that
 // `smart_totals_read_together` counts in one pass, by playlist id; every other row is left out
 // (its summary reads its own).
