@@ -2,8 +2,8 @@
 // live smart rows that would each read the whole library are read together in one pass; should
 // that fail, each summary reads its own, so the answer is the same either way. With a pool the
 // summaries run side by side, at most one per reader connection, each on its own row (the smart
-// rows last, their covers read while that pass runs); the answer is then read in list order, so
-// it is the same as one after another, the first failure in list order included.
+// rows in groups, each group's pass on a lane of its own); the answer is then read in list order,
+// so it is the same as one after another, the first failure in list order included.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -40,45 +40,56 @@ KnownTotals read_known_totals(const store::Store& store,
 // The reader pool's connections: more lanes would only wait for one.
 constexpr std::size_t kSummaryLanes = 4;
 
-// The rows to sum up and their answers, shared with the lanes. The caller waits for every row,
-// not for every lane: a lane the pool starts late finds nothing left and ends, so a busy pool
-// only makes the list run on fewer lanes.
+// The rows to sum up and their answers, shared with the lanes. The lanes take the tasks in
+// order: first the shared totals of each group of smart rows (one group per lane, so the passes
+// run side by side), then the other rows, then the smart rows, which read their covers and then
+// wait for their group's totals. A lane only waits for a group whose task a running lane has
+// already taken. The caller waits for every row, not for every lane: a lane the pool starts late
+// finds nothing left and ends, so a busy pool only makes the list run on fewer lanes.
 struct SummaryJob {
     store::Store store;
     std::vector<store::PlaylistRow> rows;
     store::SmartClock clock;
-    // The rows in the order the lanes take them: the smart ones last.
-    std::vector<std::size_t> order;
-    KnownTotals known;  // set once, before `known_ready`
-    bool known_ready = false;
-    std::condition_variable known_read;
+    std::vector<std::vector<store::PlaylistRow>> groups;  // the smart rows, dealt out
+    std::vector<std::size_t> group_of;                    // by row index
+    std::vector<std::size_t> order;                       // the rows, the smart ones last
+    KnownTotals known;
+    std::vector<bool> group_read;
+    std::condition_variable totals_read;
     std::vector<std::optional<SummaryOrError>> done;
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable finished;
     std::size_t completed = 0;
 
-    void read_totals() {
-        auto read = read_known_totals(store, rows, clock);
+    void read_group(std::size_t g) {
+        auto read = read_known_totals(store, groups[g], clock);
         const std::lock_guard lock(mutex);
-        known = std::move(read);
-        known_ready = true;
-        known_read.notify_all();
+        known.merge(read);
+        group_read[g] = true;
+        totals_read.notify_all();
+    }
+
+    void sum_up(std::size_t i) {
+        auto summary = store::playlist_summary_covers_first(store, rows[i], clock, [&] {
+            std::unique_lock lock(mutex);
+            totals_read.wait(lock, [&] { return bool(group_read[group_of[i]]); });
+            return known_totals(known, rows[i].id);
+        });
+        const std::lock_guard lock(mutex);
+        done[i] = std::move(summary);
+        if (++completed == rows.size()) {
+            finished.notify_all();
+        }
     }
 
     void run_lane() {
-        for (std::size_t k = next++; k < order.size(); k = next++) {
-            const std::size_t i = order[k];
-            // A live smart row reads its covers while the shared totals are still being read.
-            auto summary = store::playlist_summary_covers_first(store, rows[i], clock, [&] {
-                std::unique_lock lock(mutex);
-                known_read.wait(lock, [&] { return known_ready; });
-                return known_totals(known, rows[i].id);
-            });
-            const std::lock_guard lock(mutex);
-            done[i] = std::move(summary);
-            if (++completed == rows.size()) {
-                finished.notify_all();
+        const std::size_t tasks = groups.size() + order.size();
+        for (std::size_t k = next++; k < tasks; k = next++) {
+            if (k < groups.size()) {
+                read_group(k);
+            } else {
+                sum_up(order[k - groups.size()]);
             }
         }
     }
@@ -91,21 +102,33 @@ std::vector<std::optional<SummaryOrError>> summaries_side_by_side(
     job->store = store;
     job->rows = std::move(rows);
     job->clock = clock;
+    std::size_t smart_rows = 0;
+    for (const auto& row : job->rows) {
+        smart_rows += row.smart ? 1 : 0;
+    }
+    job->groups.resize(std::min(kSummaryLanes, smart_rows));
+    job->group_read.assign(job->groups.size(), false);
+    job->group_of.assign(job->rows.size(), 0);
+    std::size_t dealt = 0;
     for (const bool smart : {false, true}) {
         for (std::size_t i = 0; i < job->rows.size(); ++i) {
-            if (job->rows[i].smart == smart) {
-                job->order.push_back(i);
+            if (job->rows[i].smart != smart) {
+                continue;
+            }
+            job->order.push_back(i);
+            if (smart) {
+                job->group_of[i] = dealt % job->groups.size();
+                job->groups[job->group_of[i]].push_back(job->rows[i]);
+                ++dealt;
             }
         }
     }
     job->done.resize(job->rows.size());
     const std::size_t helpers = std::min(kSummaryLanes, job->rows.size()) - 1;
     for (std::size_t h = 0; h < helpers; ++h) {
-        // A pool that no longer takes work leaves the rows to the other lanes.
+        // A pool that no longer takes work leaves the tasks to the other lanes.
         (void)pool.post([job] { job->run_lane(); });
     }
-    // This lane reads the shared totals first, so no lane waits for one that has not started.
-    job->read_totals();
     job->run_lane();
     std::unique_lock lock(job->mutex);
     job->finished.wait(lock, [&] { return job->completed == job->rows.size(); });
