@@ -3,8 +3,9 @@
 // beside 10 live smart ones, the same at the limit (1,000 playlists, 50 of them live smart), one
 // playlist's header (manual and live smart), a creation with 10,000 tracks, and the sidebar's
 // tree at the limit: the folder list with 200 folders three levels deep, and a playlist moved
-// among the 1,000 of the top level. Each reports p50 and p95 in milliseconds with the one-minute
-// load average.
+// among the 1,000 of the top level; and the list's pieces one by one (its rows, the shared totals
+// of its live smart playlists, every summary in turn). Each reports p50 and p95 in milliseconds
+// with the one-minute load average.
 // Goals (reported, not gated): the list p95 at most 150 ms in the first case and 1 s at the
 // limit; the header p95 at most 5 ms (manual) and 50 ms (live smart); the creation p95 at most
 // 150 ms; the folder list p95 at most 5 ms and the playlist move p95 at most 20 ms.

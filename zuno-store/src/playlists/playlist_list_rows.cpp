@@ -33,8 +33,8 @@ constexpr std::string_view kLivePlaylistRows =
 // Present tracks: the test is that of the present-rows indexes, so the planner reads the
 // duration one alone (it holds both columns).
 constexpr std::string_view kPresentTrackDurations =
-    "SELECT t.id, t.duration_ms FROM tracks t WHERE +t.missing_since IS NULL AND +t.root_offline = "
-    "0";
+    "SELECT t.id, t.duration_ms FROM tracks t "
+    "WHERE +t.missing_since IS NULL AND +t.root_offline = 0";
 
 // Any other track, by id.
 constexpr std::string_view kOtherTrackDuration =
