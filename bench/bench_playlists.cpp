@@ -3,8 +3,9 @@
 // beside 10 live smart ones, the same at the limit (1,000 playlists, 50 of them live smart), one
 // playlist's header (manual and live smart), a creation with 10,000 tracks, and the sidebar's
 // tree at the limit: the folder list with 200 folders three levels deep, and a playlist moved
-// among the 1,000 of the top level. Each reports p50 and p95 in milliseconds with the one-minute
-// load average.
+// among the 1,000 of the top level; and the list's pieces one by one (its rows, the shared totals
+// of its live smart playlists, every summary in turn). Each reports p50 and p95 in milliseconds
+// with the one-minute load average.
 // Goals (reported, not gated): the list p95 at most 150 ms in the first case and 1 s at the
 // limit; the header p95 at most 5 ms (manual) and 50 ms (live smart); the creation p95 at most
 // 150 ms; the folder list p95 at most 5 ms and the playlist move p95 at most 20 ms.
@@ -25,6 +26,7 @@
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
+#include "zuno/store/playlists.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/stored_rules.hpp"
 #include "zuno/testing/smart_preview_documents.hpp"
@@ -86,6 +88,7 @@ class PlaylistLibrary {
     void side_by_side(bool shared) {
         playlists_->summaries = shared ? &host_.runtime().blocking() : nullptr;
     }
+    const store::Store& store() const { return store_; }
     std::int64_t first_manual() const { return first_manual_; }
     std::int64_t first_smart() const { return first_smart_; }
 
@@ -201,6 +204,48 @@ BENCHMARK(BM_playlist_list_1000_with_50_smart)
     ->Arg(1)
     ->Arg(0)
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Where the list's time goes: its rows with their item counts, the totals of its live smart
+// playlists read together, and every summary one after another.
+void BM_list_pieces_200_manual_10_smart(benchmark::State& state) {
+    auto& lib = sidebar();
+    const store::SmartClock clock = &core::playlists::system_now_ms;
+    auto rows = store::list_playlist_rows(lib.store());
+    if (!rows) {
+        state.SkipWithError(rows.error().debug().c_str());
+        return;
+    }
+    Percentiles p;
+    for (auto _ : state) {
+        p.time([&] {
+            switch (state.range(0)) {
+                case 0:
+                    benchmark::DoNotOptimize(store::list_playlist_rows(lib.store()));
+                    break;
+                case 1:
+                    benchmark::DoNotOptimize(
+                        store::live_totals_read_together(lib.store(), *rows, clock));
+                    break;
+                default: {
+                    const auto known = store::live_totals_read_together(lib.store(), *rows, clock);
+                    for (const auto& row : *rows) {
+                        std::optional<store::SmartTotals> totals;
+                        if (known && known->contains(row.id))
+                            totals = known->at(row.id);
+                        benchmark::DoNotOptimize(
+                            store::playlist_summary(lib.store(), row, clock, totals));
+                    }
+                }
+            }
+        });
+    }
+    p.report(state);
+}
+BENCHMARK(BM_list_pieces_200_manual_10_smart)
+    ->ArgName("rows_totals_summaries")
+    ->DenseRange(0, 2, 1)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 void BM_playlist_get_manual(benchmark::State& state) {

@@ -63,6 +63,7 @@ class SmartLibrary {
     ~SmartLibrary() { close_store_pools(store_); }
 
     ReaderPool& pool() { return *store_.reader; }
+    const Store& store() const { return store_; }
     ::zuno::testing::SqlFile& sql() { return *sql_; }
     std::int64_t id(const std::string& name) const { return ids_.at(name); }
     // The names of the ids, in the ids' order.

@@ -6,6 +6,7 @@
 #include "catalog/catalog_library.hpp"
 #include "zuno/core/commands/playlists/playlist_commands.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
+#include "zuno/store/stored_rules.hpp"
 #include "zuno/testing/sql_failures.hpp"
 
 namespace zuno::core::playlists {
@@ -327,6 +328,66 @@ TEST_F(PlaylistCommands, SummariesSideBySideAnswerTheSame) {
     state->summaries = nullptr;
     EXPECT_EQ(refusal("playlist_list", json::object()), side_by_side);
     EXPECT_EQ(side_by_side.first, "DB_PLAYLISTS_READ_FAILED");
+}
+
+// The list reads the totals of live smart playlists that look at every track together; each
+// entry must still be what that playlist's own header answers, alone or side by side.
+TEST_F(PlaylistCommands, LiveSmartTotalsReadTogetherAnswerAsEachAlone) {
+    for (int i = 0; i < 12; ++i) {
+        TrackSpec spec("song " + std::to_string(i), "", "", "", 1990 + i, "",
+                       i % 3 == 0 ? "flac" : "mp3", i == 4, i == 5);
+        const auto id = library().add(spec);
+        library().cover(id, "c" + std::to_string(i % 5), "#000000");
+    }
+    const auto manual = playlist("Manual");
+    sql().exec("INSERT INTO playlist_items (playlist_id, track_id, position, added_at) VALUES (" +
+               std::to_string(manual) + ", 1, 1, 1), (" + std::to_string(manual) + ", 5, 2, 1)");
+    using domain::Field;
+    using domain::Op;
+    using domain::Rule;
+    using domain::RuleValue;
+    const auto doc = [](domain::Match match, std::vector<domain::Node> rules, domain::SortBy by,
+                        std::optional<std::uint32_t> limit = std::nullopt) {
+        domain::SmartRules d;
+        d.match = match;
+        d.rules = std::move(rules);
+        d.sort = {by, domain::SortDirection::Desc, limit, true};
+        return d;
+    };
+    const std::vector<domain::SmartRules> documents = {
+        doc(domain::Match::All, {Rule{Field::Year, Op::Gte, RuleValue{std::int64_t{1994}}}},
+            domain::SortBy::Year),
+        doc(domain::Match::Any,
+            {Rule{Field::Title, Op::Contains, RuleValue{std::string("1")}},
+             Rule{Field::Lossless, Op::Is, RuleValue{true}}},
+            domain::SortBy::Title),
+        doc(domain::Match::All, {}, domain::SortBy::Duration),
+        doc(domain::Match::All, {Rule{Field::Year, Op::Lt, RuleValue{std::int64_t{1996}}}},
+            domain::SortBy::Artist, 2),
+    };
+    std::vector<std::int64_t> smart;
+    for (const auto& rules : documents) {
+        const auto texts = store::serialize_stored_rules(rules);
+        ASSERT_TRUE(texts);
+        const auto id = smart.emplace_back(playlist("Smart"));
+        sql().exec("UPDATE playlists SET kind = 'smart', rules_json = " +
+                   zuno::testing::sql_quote(texts->rules_json) +
+                   ", sort_json = " + zuno::testing::sql_quote(texts->sort_json) +
+                   " WHERE id = " + std::to_string(id));
+    }
+    auto state = host().app().states().find<ipc::AppState>()->playlists;
+    for (auto* pool :
+         {static_cast<runtime::BlockingPool*>(nullptr), &host().runtime().blocking()}) {
+        state->summaries = pool;
+        const auto listed = answer("playlist_list");
+        ASSERT_EQ(listed.size(), documents.size() + 1);
+        for (const auto& entry : listed) {
+            EXPECT_EQ(entry, answer("playlist_get", {{"id", entry["id"]}})) << entry.dump();
+            if (entry["id"] == smart.front()) {
+                EXPECT_EQ(entry["trackCount"], 6) << "years 1994 to 2001, two tracks gone";
+            }
+        }
+    }
 }
 
 }  // namespace

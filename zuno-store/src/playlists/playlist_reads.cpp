@@ -1,4 +1,4 @@
-// The reading half of the playlist store: the rows, one playlist's completed row, a playlist's
+// The reading half of the playlist store: one playlist's completed row, a playlist's
 // kind and stored rules, and its track ids in playlist order.
 #include <algorithm>
 #include <tuple>
@@ -23,18 +23,6 @@ constexpr std::string_view kStoredTrackIds =
     "LIMIT ?2 OFFSET ?3";
 
 }  // namespace
-
-std::expected<std::vector<PlaylistRow>, StoreError> list_playlist_rows(const Store& store) {
-    const std::string sql = playlists::playlist_rows_sql(playlists::PlaylistRowsScope::All);
-    return ops::read(store, kPlaylistRowsReadFailed,
-                     [&](sqlite::Connection& connection)
-                         -> std::expected<std::vector<PlaylistRow>, sqlite::Error> {
-                         auto statement = connection.prepare(sql);
-                         if (!statement)
-                             return std::unexpected(statement.error());
-                         return playlists::collect_playlist_rows(*statement);
-                     });
-}
 
 std::expected<std::optional<PlaylistSummary>, StoreError> fetch_playlist_row(
     const Store& store, std::int64_t playlist_id, const SmartClock& clock) {

@@ -3,7 +3,9 @@
 // sidebar order. One text with three insertion points, each filled only from a fixed text of this
 // file: the index the items are walked by, the items condition inside the aggregate (so that one
 // playlist's lookup counts that playlist's items alone) and the playlist condition after the live
-// filter.
+// filter. One playlist's row is read with it; the sidebar's list sums the same counts from narrow
+// reads (`list_playlist_rows`), and the form over every playlist is what that list is checked
+// against.
 #include <string>
 #include <string_view>
 

@@ -89,32 +89,99 @@ PlaylistSummary summary_of(const PlaylistRow& row) {
                            .updated_at = row.updated_at};
 }
 
-}  // namespace
+PlaylistSummary live_summary(PlaylistSummary summary, const SmartTotals& totals,
+                             std::vector<std::string> texts) {
+    summary.track_count = totals.tracks;
+    summary.duration_ms = totals.duration_ms;
+    summary.unavailable_count = 0;
+    summary.cover_hashes = mosaic_covers(std::move(texts));
+    return summary;
+}
 
-std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,
-                                                            const PlaylistRow& row,
-                                                            const SmartClock& clock) {
-    PlaylistSummary summary = summary_of(row);
-    const auto rules = readable_rules(row);
-    if (rules && rules->sort.live) {
-        auto totals = smart_playlist_totals(*store.reader, *rules, clock);
-        if (!totals)
-            return std::unexpected(std::move(totals.error()));
-        auto texts = match_cover_texts(store, *rules, clock ? clock() : ops::now_unix_ms());
-        if (!texts)
-            return std::unexpected(std::move(texts.error()));
-        summary.track_count = totals->tracks;
-        summary.duration_ms = totals->duration_ms;
-        summary.unavailable_count = 0;
-        summary.cover_hashes = mosaic_covers(std::move(*texts));
-        return summary;
-    }
-    summary.snapshot = rules.has_value();
+// A manual playlist, a snapshot or a smart row whose rules do not read: its stored items.
+std::expected<PlaylistSummary, StoreError> stored_summary(const Store& store,
+                                                          const PlaylistRow& row,
+                                                          PlaylistSummary summary,
+                                                          bool readable_rules) {
+    summary.snapshot = readable_rules;
     auto texts = item_cover_texts(store, row.id);
     if (!texts)
         return std::unexpected(std::move(texts.error()));
     summary.cover_hashes = mosaic_covers(std::move(*texts));
     return summary;
+}
+
+}  // namespace
+
+std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,
+                                                            const PlaylistRow& row,
+                                                            const SmartClock& clock) {
+    return playlist_summary(store, row, clock, std::nullopt);
+}
+
+std::expected<PlaylistSummary, StoreError> playlist_summary(
+    const Store& store, const PlaylistRow& row, const SmartClock& clock,
+    const std::optional<SmartTotals>& known) {
+    PlaylistSummary summary = summary_of(row);
+    const auto rules = readable_rules(row);
+    if (rules && rules->sort.live) {
+        auto totals = known ? std::expected<SmartTotals, StoreError>(*known)
+                            : smart_playlist_totals(*store.reader, *rules, clock);
+        if (!totals)
+            return std::unexpected(std::move(totals.error()));
+        auto texts = match_cover_texts(store, *rules, clock ? clock() : ops::now_unix_ms());
+        if (!texts)
+            return std::unexpected(std::move(texts.error()));
+        return live_summary(std::move(summary), *totals, std::move(*texts));
+    }
+    return stored_summary(store, row, std::move(summary), rules.has_value());
+}
+
+std::expected<PlaylistSummary, StoreError> playlist_summary_covers_first(
+    const Store& store, const PlaylistRow& row, const SmartClock& clock,
+    const std::function<std::optional<SmartTotals>()>& totals_read_elsewhere) {
+    PlaylistSummary summary = summary_of(row);
+    const auto rules = readable_rules(row);
+    if (rules && rules->sort.live) {
+        auto texts = match_cover_texts(store, *rules, clock ? clock() : ops::now_unix_ms());
+        const auto known = totals_read_elsewhere();
+        auto totals = known ? std::expected<SmartTotals, StoreError>(*known)
+                            : smart_playlist_totals(*store.reader, *rules, clock);
+        // The totals' failure first, as when they are read before the covers.
+        if (!totals)
+            return std::unexpected(std::move(totals.error()));
+        if (!texts)
+            return std::unexpected(std::move(texts.error()));
+        return live_summary(std::move(summary), *totals, std::move(*texts));
+    }
+    return stored_summary(store, row, std::move(summary), rules.has_value());
+}
+
+std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> live_totals_read_together(
+    const Store& store, std::span<const PlaylistRow> rows, const SmartClock& clock) {
+    std::vector<std::int64_t> ids;
+    std::vector<domain::SmartRules> documents;
+    for (const auto& row : rows) {
+        auto rules = readable_rules(row);
+        if (!rules || !rules->sort.live || rules->sort.limit || !domain::validate_rules(*rules))
+            continue;
+        ids.push_back(row.id);
+        documents.push_back(std::move(*rules));
+    }
+    std::unordered_map<std::int64_t, SmartTotals> by_id;
+    if (documents.empty())
+        return by_id;
+    std::vector<const domain::SmartRules*> pointers;
+    for (const auto& rules : documents)
+        pointers.push_back(&rules);
+    auto totals = smart_totals_read_together(*store.reader, pointers, clock);
+    if (!totals)
+        return std::unexpected(std::move(totals.error()));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if ((*totals)[i])
+            by_id.emplace(ids[i], *(*totals)[i]);
+    }
+    return by_id;
 }
 
 }  // namespace zuno::store

@@ -3,6 +3,7 @@
 #include "smart/smart_query.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "zuno/store/track_query.hpp"
 
@@ -85,6 +86,17 @@ domain::TrackSortDto smart_track_sort(SortBy by) {
     }
 }
 
+void push_smart_joins(SqlBuilder& sql, const SmartJoins& joins) {
+    if (joins.ratings)
+        sql.push(" LEFT JOIN ratings r ON r.track_id = t.id");
+    if (joins.album_artist)
+        sql.push(
+            " LEFT JOIN albums al ON al.id = t.album_id"
+            " LEFT JOIN artists aa ON aa.id = al.album_artist_id");
+    if (joins.play_stats)
+        sql.push(" LEFT JOIN track_play_stats pc ON pc.track_id = t.id");
+}
+
 }  // namespace
 
 bool has_smart_conditions(const domain::SmartRules& rules) {
@@ -97,28 +109,12 @@ void build_smart_query(SqlBuilder& sql, std::string_view select_list,
     build_smart_query(sql, select_list, rules, now_ms, row_columns, SmartTrackScan::Planner);
 }
 
-void build_smart_query(SqlBuilder& sql, std::string_view select_list,
-                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
-                       SmartTrackScan scan) {
-    const SmartJoins joins = joins_needed(rules, row_columns);
-    sql.push("SELECT ").push(select_list).push(" FROM tracks t");
-    if (scan == SmartTrackScan::Table)
-        sql.push(" NOT INDEXED");
-    if (joins.ratings)
-        sql.push(" LEFT JOIN ratings r ON r.track_id = t.id");
-    if (joins.album_artist)
-        sql.push(
-            " LEFT JOIN albums al ON al.id = t.album_id"
-            " LEFT JOIN artists aa ON aa.id = al.album_artist_id");
-    if (joins.play_stats)
-        sql.push(" LEFT JOIN track_play_stats pc ON pc.track_id = t.id");
-    sql.push(kSmartPresenceFilter);
-
+void push_smart_condition(SqlBuilder& sql, const domain::SmartRules& rules, std::int64_t now_ms) {
     bool first = true;
     for (const Node& node : rules.rules) {
         if (is_empty_group(node))
             continue;
-        sql.push(first ? " AND (" : smart_separator(rules.match));
+        sql.push(first ? "(" : smart_separator(rules.match));
         first = false;
         if (const auto* rule = std::get_if<Rule>(&node)) {
             compile_rule_condition(sql, *rule, now_ms);
@@ -135,6 +131,60 @@ void build_smart_query(SqlBuilder& sql, std::string_view select_list,
     }
     if (!first)
         sql.push(")");
+}
+
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
+                       SmartTrackScan scan) {
+    sql.push("SELECT ").push(select_list).push(" FROM tracks t");
+    if (scan == SmartTrackScan::Table)
+        sql.push(" NOT INDEXED");
+    push_smart_joins(sql, joins_needed(rules, row_columns));
+    sql.push(kSmartPresenceFilter);
+    if (has_smart_conditions(rules)) {
+        sql.push(" AND ");
+        push_smart_condition(sql, rules, now_ms);
+    }
+}
+
+void build_shared_totals_query(SqlBuilder& sql,
+                               std::span<const domain::SmartRules* const> documents,
+                               std::int64_t now_ms) {
+    SmartJoins joins;
+    for (const auto* rules : documents) {
+        const SmartJoins needed = joins_needed(*rules, false);
+        joins.ratings = joins.ratings || needed.ratings;
+        joins.album_artist = joins.album_artist || needed.album_artist;
+        joins.play_stats = joins.play_stats || needed.play_stats;
+    }
+    // Each document's condition is evaluated once per track, in a subquery the LIMIT keeps from
+    // being merged into the sums.
+    sql.push("SELECT ");
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        const std::string m = "m" + std::to_string(i);
+        sql.push(i > 0 ? ", " : "")
+            .push("COALESCE(SUM(")
+            .push(m)
+            .push("), 0), COALESCE(SUM(")
+            .push(m)
+            .push(" * d), 0)");
+    }
+    sql.push(" FROM (SELECT t.duration_ms AS d");
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        const auto& rules = *documents[i];
+        sql.push(", ");
+        if (has_smart_conditions(rules)) {
+            sql.push("CASE WHEN ");
+            push_smart_condition(sql, rules, now_ms);
+            sql.push(" THEN 1 ELSE 0 END");
+        } else {
+            sql.push("1");
+        }
+        sql.push(" AS m").push(std::to_string(i));
+    }
+    sql.push(" FROM tracks t NOT INDEXED");
+    push_smart_joins(sql, joins);
+    sql.push(kSmartPresenceFilter).push(" LIMIT -1)");
 }
 
 std::string smart_playlist_order(SortBy by, domain::SortDirection dir) {

@@ -5,6 +5,7 @@
 // fields, operators, value kinds, sort); every value is a bound parameter (texts as text,
 // numbers and dates as 64-bit integers), and every fragment is a fixed text of this module.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,18 @@ inline SmartTrackScan scan_for_order(domain::SortBy by) {
 
 // Whether the document has a condition at all (empty groups count as none).
 bool has_smart_conditions(const domain::SmartRules& rules);
+
+// The document's conditions as one parenthesised expression, as `build_smart_query` writes them
+// after the presence filter; nothing for a document without a condition.
+void push_smart_condition(SqlBuilder& sql, const domain::SmartRules& rules, std::int64_t now_ms);
+
+// One pass over the present tracks giving, for each document in turn, two columns: the count of
+// its matches and the sum of their durations (0 without a match), as the totals query of that
+// document alone would, for documents without a limit. The joins are those every document needs
+// together; each is one row per track at most, so no track is counted twice.
+void build_shared_totals_query(SqlBuilder& sql,
+                               std::span<const domain::SmartRules* const> documents,
+                               std::int64_t now_ms);
 
 // The condition of one rule, dispatched on its field.
 void compile_rule_condition(SqlBuilder& sql, const domain::Rule& rule, std::int64_t now_ms);

@@ -286,6 +286,26 @@ TEST(PlaylistRows, AFailingSummaryIsAReadFailure) {
     }
 }
 
+// The list reads a live playlist's covers before its totals: whichever read fails, the answer is
+// the plain summary's (the totals' failure first when both fail).
+TEST(PlaylistRows, CoversReadFirstFailAsThePlainSummary) {
+    for (const std::string column : {"duration_ms", "cover_hash", "added_at"}) {
+        testing::PlaylistLibrary lib;
+        lib.track(1, "A");
+        const auto live = lib.playlist("live", 1, "smart");
+        store_rules(lib, live, by_added(true));
+        const auto rows = list_playlist_rows(lib.store());
+        ASSERT_TRUE(rows && rows->size() == 1u);
+        ::zuno::testing::fail_reads(lib.sql(), "tracks", column);
+        const auto plain = playlist_summary(lib.store(), rows->front(), kRowsClock);
+        const auto covers_first = playlist_summary_covers_first(
+            lib.store(), rows->front(), kRowsClock, [] { return std::optional<SmartTotals>(); });
+        ASSERT_FALSE(plain) << column;
+        ASSERT_FALSE(covers_first) << column;
+        EXPECT_EQ(covers_first.error().debug(), plain.error().debug()) << column;
+    }
+}
+
 TEST(PlaylistRows, AFailingRowQuery) {
     testing::PlaylistLibrary lib;
     lib.playlist("one");

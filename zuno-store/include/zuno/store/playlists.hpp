@@ -6,7 +6,8 @@
 // a duplicate policy, the fractional positions of the entries, and the stamp of a change.
 //
 // A soft-deleted playlist (`deleted_at` set) does not exist for any reader here; only the counts
-// behind the limits include it. Reads run on the reader pool without a transaction and fail with
+// behind the limits include it. Reads run on the reader pool without a transaction (the list's rows
+// in one read transaction) and fail with
 // "DB_PLAYLISTS_READ_FAILED"; the operations that take a connection run on the caller's open
 // transaction on the writer, begin and commit nothing, and fail with "DB_PLAYLISTS_WRITE_FAILED".
 // Nothing here emits an event or checks a playlist's kind before writing to it.
@@ -17,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -106,6 +108,24 @@ std::expected<std::vector<PlaylistRow>, StoreError> list_playlist_rows(const Sto
 std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,
                                                             const PlaylistRow& row,
                                                             const SmartClock& clock = {});
+
+// The same, with the totals of a live smart row already read (`live_totals_read_together`, on the
+// same clock); `totals` is used for such a row only.
+std::expected<PlaylistSummary, StoreError> playlist_summary(
+    const Store& store, const PlaylistRow& row, const SmartClock& clock,
+    const std::optional<SmartTotals>& totals);
+
+// The same, for a live smart row reading its covers first and only then its totals: those
+// `totals_read_elsewhere` answers, or else its own. The answer, failure included, is the same.
+std::expected<PlaylistSummary, StoreError> playlist_summary_covers_first(
+    const Store& store, const PlaylistRow& row, const SmartClock& clock,
+    const std::function<std::optional<SmartTotals>()>& totals_read_elsewhere);
+
+// The totals of the live smart rows among `rows` whose rules read and pass their check that
+// `smart_totals_read_together` counts in one pass, by playlist id; every other row is left out
+// (its summary reads its own).
+std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> live_totals_read_together(
+    const Store& store, std::span<const PlaylistRow> rows, const SmartClock& clock = {});
 
 // The completed row of one live playlist, or none.
 std::expected<std::optional<PlaylistSummary>, StoreError> fetch_playlist_row(

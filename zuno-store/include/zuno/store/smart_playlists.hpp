@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "zuno/domain/smart_rules.hpp"
@@ -49,5 +51,19 @@ std::expected<std::int64_t, StoreError> smart_playlist_count(ConnectionPool& poo
 std::expected<SmartTotals, StoreError> smart_playlist_totals(ConnectionPool& pool,
                                                              const domain::SmartRules& rules,
                                                              const SmartClock& clock = {});
+
+// `smart_playlist_totals` of those documents, in their order, whose own statement would read
+// every track (as its plan says) and that have no limit, counted together in one pass over the
+// present tracks on one clock reading, with the documents without a condition when such a pass
+// runs; none for every other document. The first document that fails its check fails the call.
+std::expected<std::vector<std::optional<SmartTotals>>, StoreError> smart_totals_read_together(
+    ConnectionPool& pool, std::span<const domain::SmartRules* const> documents,
+    const SmartClock& clock = {});
+
+// `smart_playlist_totals` of several documents, in their order, on one clock reading: those of
+// `smart_totals_read_together` together, each of the others by its own statement.
+std::expected<std::vector<SmartTotals>, StoreError> smart_playlists_totals(
+    ConnectionPool& pool, std::span<const domain::SmartRules* const> documents,
+    const SmartClock& clock = {});
 
 }  // namespace zuno::store
