@@ -117,25 +117,33 @@ std::optional<double> trigram_row_score(const std::vector<std::string>& query_wo
     return score;
 }
 
-std::string trigram_match_expression(const std::vector<std::string>& long_words) {
+std::vector<std::string> trigram_match_terms(const std::vector<std::string>& long_words) {
     std::unordered_set<std::string> seen;
-    std::string expression;
+    std::vector<std::string> terms;
     for (const auto& word : long_words) {
         const auto offsets = char_offsets(word);
         for (std::size_t i = 0; i + 3 < offsets.size() && seen.size() < kMaxTrigrams; ++i) {
             std::string trigram = word.substr(offsets[i], offsets[i + 3] - offsets[i]);
             if (trigram.find('\0') != std::string::npos || !seen.insert(trigram).second)
                 continue;
-            if (!expression.empty())
-                expression += " OR ";
-            expression += '"';
-            for (char c : trigram) {
-                expression += c;
-                if (c == '"')
-                    expression += '"';
-            }
-            expression += '"';
+            terms.push_back(std::move(trigram));
         }
+    }
+    return terms;
+}
+
+std::string trigram_match_expression(const std::vector<std::string>& long_words) {
+    std::string expression;
+    for (const auto& trigram : trigram_match_terms(long_words)) {
+        if (!expression.empty())
+            expression += " OR ";
+        expression += '"';
+        for (char c : trigram) {
+            expression += c;
+            if (c == '"')
+                expression += '"';
+        }
+        expression += '"';
     }
     return expression;
 }

@@ -17,6 +17,8 @@
 
 namespace zuno::store {
 
+struct Store;
+
 // The filter's own fields merged with what the search text asked for.
 struct MergedTrackFilter {
     std::vector<std::string> label_names;
@@ -67,5 +69,10 @@ std::expected<TrackPage, StoreError> query_track_page(ConnectionPool& pool,
 // search) or "DB_FIND_TRACKS_FAILED".
 std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
     ConnectionPool& pool, const domain::TrackPageArgs& args);
+
+// The same ids, from the catalogue index when it is current and holds what the answer needs
+// (the search box's relevance list of plain words), else from the store's readers as above.
+std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
+    const Store& store, const domain::TrackPageArgs& args);
 
 }  // namespace zuno::store
