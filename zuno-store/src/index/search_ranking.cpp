@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -33,19 +34,30 @@ class Bm25 {
         : table_(table)
         , rows_(static_cast<std::int64_t>(table.ids.size()))
         , avgdl_(static_cast<double>(table.total_tokens) / static_cast<double>(rows_))
-        , score_(table.ids.size(), 0.0)
-        , matched_(table.ids.size(), 0)
-        , frequency_(table.ids.size(), 0.0) {}
+        , owned_(borrow(table.ids.size()))
+        , scratch_(*owned_) {}
+
+    ~Bm25() {
+        // Only the rows this query touched are set back, instead of the whole table.
+        for (const auto row : matched_rows_) {
+            scratch_.score[row] = 0.0;
+            scratch_.matched[row] = 0;
+        }
+        give_back(std::move(owned_));
+    }
+    Bm25(const Bm25&) = delete;
+    Bm25& operator=(const Bm25&) = delete;
 
     // Adds the phrase of terms [first, last).
     void add_phrase(std::size_t first, std::size_t last) {
+        auto& frequency = scratch_.frequency;
         touched_.clear();
         for (std::size_t term = first; term < last; ++term) {
             for (auto at = table_.starts[term]; at < table_.starts[term + 1]; ++at) {
                 const auto row = table_.rows[at];
-                if (frequency_[row] == 0.0)
+                if (frequency[row] == 0.0)
                     touched_.push_back(row);
-                frequency_[row] += static_cast<double>(table_.counts[at]);
+                frequency[row] += static_cast<double>(table_.counts[at]);
             }
         }
         const auto hits = static_cast<std::int64_t>(touched_.size());
@@ -55,33 +67,64 @@ class Bm25 {
         constexpr double k1 = 1.2;
         constexpr double b = 0.75;
         for (const auto row : touched_) {
-            const double f = frequency_[row];
+            const double f = frequency[row];
             const double d = static_cast<double>(table_.sizes[row]);
-            score_[row] += idf * ((f * (k1 + 1.0)) / (f + k1 * (1 - b + b * d / avgdl_)));
-            frequency_[row] = 0.0;
-            ++matched_[row];
+            scratch_.score[row] += idf * ((f * (k1 + 1.0)) / (f + k1 * (1 - b + b * d / avgdl_)));
+            frequency[row] = 0.0;
+            if (scratch_.matched[row]++ == 0)
+                matched_rows_.push_back(row);
         }
         ++phrases_;
     }
 
-    // The rows every phrase matched (all of them) or any phrase matched (any), with their rank.
+    // The rows every phrase matched (all) or any phrase matched (any), with their rank.
     std::vector<RankedRow> ranked(bool all) const {
         std::vector<RankedRow> out;
-        for (std::uint32_t row = 0; row < matched_.size(); ++row) {
-            if (all ? matched_[row] == phrases_ : matched_[row] > 0)
-                out.push_back({-1.0 * score_[row], row});
+        out.reserve(matched_rows_.size());
+        for (const auto row : matched_rows_) {
+            if (!all || scratch_.matched[row] == phrases_)
+                out.push_back({-1.0 * scratch_.score[row], row});
         }
         return out;
     }
 
   private:
+    // Per-row working values, all zero while not lent out; kept per thread for the next query.
+    struct Scratch {
+        std::vector<double> score;
+        std::vector<std::uint32_t> matched;
+        std::vector<double> frequency;
+    };
+    static std::vector<std::unique_ptr<Scratch>>& spare() {
+        thread_local std::vector<std::unique_ptr<Scratch>> held;
+        return held;
+    }
+    static std::unique_ptr<Scratch> borrow(std::size_t rows) {
+        auto& held = spare();
+        for (auto it = held.begin(); it != held.end(); ++it) {
+            if ((*it)->score.size() == rows) {
+                auto scratch = std::move(*it);
+                held.erase(it);
+                return scratch;
+            }
+        }
+        return std::make_unique<Scratch>(Scratch{std::vector<double>(rows, 0.0),
+                                                 std::vector<std::uint32_t>(rows, 0),
+                                                 std::vector<double>(rows, 0.0)});
+    }
+    static void give_back(std::unique_ptr<Scratch> scratch) {
+        auto& held = spare();
+        if (held.size() < 4)
+            held.push_back(std::move(scratch));
+    }
+
     const TokenTable& table_;
     std::int64_t rows_;
     double avgdl_;
-    std::vector<double> score_;
-    std::vector<std::uint32_t> matched_;
-    std::vector<double> frequency_;
+    std::unique_ptr<Scratch> owned_;
+    Scratch& scratch_;
     std::vector<std::uint32_t> touched_;
+    std::vector<std::uint32_t> matched_rows_;
     std::uint32_t phrases_ = 0;
 };
 
@@ -224,13 +267,10 @@ std::optional<std::vector<std::int64_t>> ranked_search_ids(const SearchTokens& t
         return ids;
     }
 
-    // Fewer than five matches: they come first, by rank alone (the statement leaves equal ranks
-    // in SQLite's order, so those go to the statement), then the trigram rows that score.
-    std::sort(matches.begin(), matches.end(),
-              [](const RankedRow& a, const RankedRow& b) { return a.rank < b.rank; });
-    for (std::size_t i = 1; i < matches.size(); ++i)
-        if (matches[i].rank == matches[i - 1].rank)
-            return std::nullopt;
+    // Fewer than five matches: they come first, by rank ("ORDER BY <rank> LIMIT 5", whose sorter
+    // keeps equal ranks in the order the match scan gave them, which is by rowid), then the
+    // trigram rows that score.
+    sort_by_rank(matches, table, matches.size());
     auto rows = ranked_trigram_rows(tokens, words.long_words);
     if (!rows)
         return std::nullopt;

@@ -13,8 +13,7 @@ namespace zuno::store::index {
 
 // The ids `query_track_ids` answers for `args`, or nothing when these tokens cannot promise the
 // same answer: a filter beyond the text and the missing tracks hidden, another order than
-// relevance ascending, search syntax beyond plain words, a word the tokenizer splits or drops,
-// or equal ranks where the statement leaves the order to SQLite.
+// relevance ascending, search syntax beyond plain words, or a word the tokenizer splits or drops.
 std::optional<std::vector<std::int64_t>> ranked_search_ids(const SearchTokens& tokens,
                                                            const domain::TrackPageArgs& args);
 

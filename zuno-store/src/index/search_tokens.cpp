@@ -4,7 +4,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 
 #include "lib/sqlite/rows.hpp"
 
@@ -19,79 +18,129 @@ constexpr std::array<std::uint32_t, 6> kWordColumnWeights{10, 6, 4, 3, 1, 1};
 // The full-text module keeps at most this many bytes of a token.
 constexpr std::size_t kLongestIndexedToken = 32'768;
 
-struct TokenHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
+// Term ids by their text: open addressing over one flat slot array, so that the millions of
+// lookups of a read stay in cache.
+class TermIds {
+  public:
+    TermIds() : slots_(1 << 12, 0) {}
+
+    std::uint32_t id_of(std::string_view token) {
+        const std::uint64_t hash = std::hash<std::string_view>{}(token);
+        std::size_t at = hash & (slots_.size() - 1);
+        while (const auto slot = slots_[at]) {
+            if (hashes_[slot - 1] == hash && terms_[slot - 1] == token)
+                return slot - 1;
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        const auto id = static_cast<std::uint32_t>(terms_.size());
+        terms_.emplace_back(token);
+        hashes_.push_back(hash);
+        slots_[at] = id + 1;
+        if (terms_.size() * 2 > slots_.size())
+            grow();
+        return id;
     }
+
+    std::vector<std::string>& terms() { return terms_; }
+
+  private:
+    void grow() {
+        std::vector<std::uint32_t> wider(slots_.size() * 2, 0);
+        for (std::uint32_t id = 0; id < terms_.size(); ++id) {
+            std::size_t at = hashes_[id] & (wider.size() - 1);
+            while (wider[at] != 0)
+                at = (at + 1) & (wider.size() - 1);
+            wider[at] = id + 1;
+        }
+        slots_ = std::move(wider);
+    }
+
+    std::vector<std::string> terms_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint32_t> slots_;  // a term id + 1; 0 is free
 };
 
-// Gathers the postings term by term while the rows are read in rowid order, then lays them out
-// by term.
+// Gathers each row's terms with their weighted counts while the rows are read in rowid order,
+// then lays the postings out by term (rows stay ascending within a term).
 class TableBuilder {
   public:
     explicit TableBuilder(TokenTable& table) : table_(table) {}
 
-    void add(std::string_view token, std::uint32_t weight) {
+    void add(std::string_view token, std::uint32_t weight) { add_term(term_id(token), weight); }
+
+    std::uint32_t term_id(std::string_view token) {
+        return ids_.id_of(token.substr(0, kLongestIndexedToken));
+    }
+
+    void add_term(std::uint32_t id, std::uint32_t weight) {
         ++row_tokens_;
-        token = token.substr(0, kLongestIndexedToken);
-        auto it = term_ids_.find(token);
-        if (it == term_ids_.end()) {
-            it = term_ids_.emplace(std::string(token), static_cast<std::uint32_t>(postings_.size()))
-                     .first;
-            postings_.emplace_back();
+        if (id == last_row_.size()) {
+            last_row_.push_back(kNoRow);
+            at_in_row_.push_back(0);
+            term_rows_.push_back(0);
         }
-        row_terms_.emplace_back(it->second, weight);
+        const auto row = static_cast<std::uint32_t>(table_.ids.size());
+        if (last_row_[id] == row) {
+            row_counts_[at_in_row_[id]] += weight;
+            return;
+        }
+        last_row_[id] = row;
+        at_in_row_[id] = static_cast<std::uint32_t>(row_terms_.size());
+        ++term_rows_[id];
+        row_terms_.push_back(id);
+        row_counts_.push_back(weight);
     }
 
     void end_row(std::int64_t id) {
-        const auto row = static_cast<std::uint32_t>(table_.ids.size());
         table_.ids.push_back(id);
         table_.sizes.push_back(row_tokens_);
         table_.total_tokens += row_tokens_;
-        std::sort(row_terms_.begin(), row_terms_.end());
-        for (std::size_t i = 0; i < row_terms_.size();) {
-            const auto term = row_terms_[i].first;
-            std::uint32_t count = 0;
-            for (; i < row_terms_.size() && row_terms_[i].first == term; ++i)
-                count += row_terms_[i].second;
-            postings_[term].emplace_back(row, count);
-        }
-        row_terms_.clear();
+        row_ends_.push_back(static_cast<std::uint32_t>(row_terms_.size()));
         row_tokens_ = 0;
     }
 
     void finish() {
-        std::vector<std::pair<std::string_view, std::uint32_t>> order;
-        order.reserve(term_ids_.size());
-        std::size_t total = 0;
-        for (const auto& [term, id] : term_ids_) {
-            order.emplace_back(term, id);
-            total += postings_[id].size();
+        auto& terms = ids_.terms();
+        std::vector<std::uint32_t> order(terms.size());
+        for (std::uint32_t id = 0; id < order.size(); ++id)
+            order[id] = id;
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return terms[a] < terms[b]; });
+        std::vector<std::uint32_t> cursor(terms.size());
+        table_.terms.reserve(terms.size());
+        table_.starts.reserve(terms.size() + 1);
+        std::uint32_t start = 0;
+        for (const auto id : order) {
+            table_.terms.push_back(std::move(terms[id]));
+            table_.starts.push_back(start);
+            cursor[id] = start;
+            start += term_rows_[id];
         }
-        std::sort(order.begin(), order.end());
-        table_.terms.reserve(order.size());
-        table_.starts.reserve(order.size() + 1);
-        table_.rows.reserve(total);
-        table_.counts.reserve(total);
-        for (const auto& [term, id] : order) {
-            table_.terms.emplace_back(term);
-            table_.starts.push_back(static_cast<std::uint32_t>(table_.rows.size()));
-            for (const auto& [row, count] : postings_[id]) {
-                table_.rows.push_back(row);
-                table_.counts.push_back(count);
-            }
-            std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(postings_[id]);
+        table_.starts.push_back(start);
+        table_.rows.resize(row_terms_.size());
+        table_.counts.resize(row_terms_.size());
+        std::uint32_t row = 0;
+        for (std::size_t at = 0; at < row_terms_.size(); ++at) {
+            while (at >= row_ends_[row])
+                ++row;
+            const auto to = cursor[row_terms_[at]]++;
+            table_.rows[to] = row;
+            table_.counts[to] = row_counts_[at];
         }
-        table_.starts.push_back(static_cast<std::uint32_t>(table_.rows.size()));
         table_.present.assign(table_.ids.size(), 0);
     }
 
   private:
+    static constexpr std::uint32_t kNoRow = 0xFFFF'FFFF;
+
     TokenTable& table_;
-    std::unordered_map<std::string, std::uint32_t, TokenHash, std::equal_to<>> term_ids_;
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> postings_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> row_terms_;
+    TermIds ids_;
+    std::vector<std::uint32_t> last_row_;   // per term: the last row it was seen in
+    std::vector<std::uint32_t> at_in_row_;  // per term: its place in that row's list
+    std::vector<std::uint32_t> term_rows_;  // per term: the rows it is in
+    std::vector<std::uint32_t> row_terms_;  // every row's terms, row after row
+    std::vector<std::uint32_t> row_counts_;
+    std::vector<std::uint32_t> row_ends_;  // per row: the end of its terms in row_terms_
     std::uint32_t row_tokens_ = 0;
 };
 
@@ -133,6 +182,42 @@ std::expected<void, sqlite::Error> read_words(sqlite::Connection& connection,
     return {};
 }
 
+// Whether every byte is ASCII and none is NUL (which the trigram tokenizer skips).
+bool plain_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte != 0 && byte < 0x80;
+    });
+}
+
+// The trigrams of ASCII text without the tokenizer: for ASCII the trigram tokenizer folds only
+// A-Z to a-z, so its tokens are the windows of three bytes of the lower-cased text. The term of
+// each window is remembered by its three bytes, which saves the lookup by text.
+class AsciiTrigrams {
+  public:
+    AsciiTrigrams() : ids_(std::size_t{1} << 21, kUnknown) {}
+
+    void add(std::string_view text, TableBuilder& builder) {
+        lowered_.assign(text);
+        for (auto& c : lowered_)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        for (std::size_t i = 0; i + 3 <= lowered_.size(); ++i) {
+            const auto key = (static_cast<std::size_t>(lowered_[i]) << 14) |
+                             (static_cast<std::size_t>(lowered_[i + 1]) << 7) |
+                             static_cast<std::size_t>(lowered_[i + 2]);
+            if (ids_[key] == kUnknown)
+                ids_[key] = builder.term_id(std::string_view(lowered_).substr(i, 3));
+            builder.add_term(ids_[key], 1);
+        }
+    }
+
+  private:
+    static constexpr std::uint32_t kUnknown = 0xFFFF'FFFF;
+    std::vector<std::uint32_t> ids_;
+    std::string lowered_;
+};
+
 std::expected<void, sqlite::Error> read_trigrams(sqlite::Connection& connection,
                                                  const FtsTokenizers& tokenizers, TokenTable& table,
                                                  std::vector<std::string>& texts) {
@@ -143,6 +228,7 @@ std::expected<void, sqlite::Error> read_trigrams(sqlite::Connection& connection,
     const std::function<void(std::string_view)> take = [&](std::string_view token) {
         builder.add(token, 1);
     };
+    AsciiTrigrams ascii;
     auto visited = sqlite::visit_rows(
         *statement, [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
             auto id = row.int64_at(0);
@@ -151,7 +237,9 @@ std::expected<void, sqlite::Error> read_trigrams(sqlite::Connection& connection,
             auto text = row.optional_text_at(1);
             if (!text)
                 return std::unexpected(text.error());
-            if (*text && !tokenizers.tokenize(TokenizerKind::Trigrams, **text, take))
+            if (*text && plain_ascii(**text))
+                ascii.add(**text, builder);
+            else if (*text && !tokenizers.tokenize(TokenizerKind::Trigrams, **text, take))
                 return std::unexpected(indexed_text_not_tokenized());
             texts.push_back(text->value_or(std::string()));
             builder.end_row(*id);
