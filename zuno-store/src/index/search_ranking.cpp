@@ -50,6 +50,10 @@ class Bm25 {
 
     // Adds the phrase of terms [first, last).
     void add_phrase(std::size_t first, std::size_t last) {
+        if (last == first + 1) {
+            add_term(first);
+            return;
+        }
         auto& frequency = scratch_.frequency;
         touched_.clear();
         for (std::size_t term = first; term < last; ++term) {
@@ -61,16 +65,28 @@ class Bm25 {
             }
         }
         const auto hits = static_cast<std::int64_t>(touched_.size());
-        double idf = log((rows_ - hits + 0.5) / (hits + 0.5));
-        if (idf <= 0.0)
-            idf = 1e-6;
-        constexpr double k1 = 1.2;
-        constexpr double b = 0.75;
+        const double idf = idf_of(hits);
         for (const auto row : touched_) {
             const double f = frequency[row];
-            const double d = static_cast<double>(table_.sizes[row]);
-            scratch_.score[row] += idf * ((f * (k1 + 1.0)) / (f + k1 * (1 - b + b * d / avgdl_)));
+            scratch_.score[row] += contribution(idf, f, static_cast<double>(table_.sizes[row]));
             frequency[row] = 0.0;
+            if (scratch_.matched[row]++ == 0)
+                matched_rows_.push_back(row);
+        }
+        ++phrases_;
+    }
+
+    // A phrase of one term: its frequency in a row is the term's count there, read straight
+    // from the postings.
+    void add_term(std::size_t term) {
+        const auto from = table_.starts[term];
+        const auto to = table_.starts[term + 1];
+        const auto hits = static_cast<std::int64_t>(to - from);
+        const double idf = idf_of(hits);
+        for (auto at = from; at < to; ++at) {
+            const auto row = table_.rows[at];
+            const double f = static_cast<double>(table_.counts[at]);
+            scratch_.score[row] += contribution(idf, f, static_cast<double>(table_.sizes[row]));
             if (scratch_.matched[row]++ == 0)
                 matched_rows_.push_back(row);
         }
@@ -89,6 +105,21 @@ class Bm25 {
     }
 
   private:
+    static constexpr double k1 = 1.2;
+    static constexpr double b = 0.75;
+
+    double idf_of(std::int64_t hits) const {
+        double idf = log((rows_ - hits + 0.5) / (hits + 0.5));
+        if (idf <= 0.0)
+            idf = 1e-6;
+        return idf;
+    }
+
+    // One phrase's share of a row's score: `f` its frequency there, `d` the row's tokens.
+    double contribution(double idf, double f, double d) const {
+        return idf * ((f * (k1 + 1.0)) / (f + k1 * (1 - b + b * d / avgdl_)));
+    }
+
     // Per-row working values, all zero while not lent out; kept per thread for the next query.
     struct Scratch {
         std::vector<double> score;
