@@ -51,7 +51,8 @@ int take_fts_token(void* context, int flags, const char* text, int size, int, in
 
 }  // namespace
 
-FtsTokenizers::FtsTokenizers(sqlite::Connection connection) : connection_(std::move(connection)) {}
+FtsTokenizers::FtsTokenizers(Made, sqlite::Connection connection)
+    : connection_(std::move(connection)) {}
 
 FtsTokenizers::~FtsTokenizers() {
     // The tokenizers go before the connection that lent them.
@@ -63,7 +64,7 @@ std::expected<std::unique_ptr<FtsTokenizers>, sqlite::Error> FtsTokenizers::open
     auto connection = sqlite::Connection::open(":memory:", sqlite::OpenMode::ReadWriteCreate);
     if (!connection)
         return std::unexpected(connection.error());
-    std::unique_ptr<FtsTokenizers> held(new FtsTokenizers(std::move(*connection)));
+    auto held = std::make_unique<FtsTokenizers>(Made{}, std::move(*connection));
     auto api = fts5_api_of(held->connection_);
     if (!api)
         return std::unexpected(api.error());

@@ -29,8 +29,13 @@ class FtsTokenizers {
                   const std::function<void(std::string_view)>& token) const;
 
   private:
+    struct Made {};  // only `open` makes one
+
+  public:
+    FtsTokenizers(Made, sqlite::Connection connection);
+
+  private:
     struct Tokenizer;
-    explicit FtsTokenizers(sqlite::Connection connection);
 
     sqlite::Connection connection_;
     std::unique_ptr<Tokenizer> words_;
