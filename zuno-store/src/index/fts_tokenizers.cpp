@@ -97,7 +97,7 @@ bool FtsTokenizers::tokenize(TokenizerKind kind, std::string_view text,
                              const std::function<void(std::string_view)>& token) const {
     const Tokenizer& tokenizer = kind == TokenizerKind::Words ? *words_ : *trigrams_;
     FtsTokenSink sink{&token};
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(kind == TokenizerKind::Words ? words_mutex_ : trigrams_mutex_);
     return tokenizer.methods.xTokenize(tokenizer.instance, &sink, FTS5_TOKENIZE_DOCUMENT,
                                        text.data(), static_cast<int>(text.size()),
                                        &take_fts_token) == SQLITE_OK;

@@ -24,7 +24,7 @@ class FtsTokenizers {
     FtsTokenizers& operator=(const FtsTokenizers&) = delete;
 
     // Hands each token of `text`, in order, to `token`; false when the tokenizer failed. A
-    // tokenizer keeps working buffers, so calls are serialised.
+    // tokenizer keeps working buffers, so the calls of each kind are serialised.
     bool tokenize(TokenizerKind kind, std::string_view text,
                   const std::function<void(std::string_view)>& token) const;
 
@@ -40,7 +40,8 @@ class FtsTokenizers {
     sqlite::Connection connection_;
     std::unique_ptr<Tokenizer> words_;
     std::unique_ptr<Tokenizer> trigrams_;
-    mutable std::mutex mutex_;
+    mutable std::mutex words_mutex_;
+    mutable std::mutex trigrams_mutex_;
 };
 
 }  // namespace zuno::store::index

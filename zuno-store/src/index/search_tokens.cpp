@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <future>
 #include <optional>
 
 #include "lib/sqlite/rows.hpp"
@@ -218,17 +219,13 @@ class AsciiTrigrams {
     std::string lowered_;
 };
 
-std::expected<void, sqlite::Error> read_trigrams(sqlite::Connection& connection,
-                                                 const FtsTokenizers& tokenizers, TokenTable& table,
-                                                 std::vector<std::string>& texts) {
-    TableBuilder builder(table);
+// The rows of the trigram table: their ids and indexed texts, in rowid order.
+std::expected<void, sqlite::Error> read_trigram_rows(sqlite::Connection& connection,
+                                                     std::vector<std::int64_t>& ids,
+                                                     std::vector<std::string>& texts) {
     auto statement = connection.prepare("SELECT rowid, text FROM tracks_trigram ORDER BY rowid");
     if (!statement)
         return std::unexpected(statement.error());
-    const std::function<void(std::string_view)> take = [&](std::string_view token) {
-        builder.add(token, 1);
-    };
-    AsciiTrigrams ascii;
     auto visited = sqlite::visit_rows(
         *statement, [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
             auto id = row.int64_at(0);
@@ -237,18 +234,32 @@ std::expected<void, sqlite::Error> read_trigrams(sqlite::Connection& connection,
             auto text = row.optional_text_at(1);
             if (!text)
                 return std::unexpected(text.error());
-            if (*text && plain_ascii(**text))
-                ascii.add(**text, builder);
-            else if (*text && !tokenizers.tokenize(TokenizerKind::Trigrams, **text, take))
-                return std::unexpected(indexed_text_not_tokenized());
-            texts.push_back(text->value_or(std::string()));
-            builder.end_row(*id);
+            ids.push_back(*id);
+            texts.push_back(std::move(*text).value_or(std::string()));
             return {};
         });
     if (!visited)
         return std::unexpected(visited.error());
-    builder.finish();
     return {};
+}
+
+// The trigram postings of rows already read; an empty text has no trigrams, as NULL has none.
+bool build_trigrams(const FtsTokenizers& tokenizers, const std::vector<std::int64_t>& ids,
+                    const std::vector<std::string>& texts, TokenTable& table) {
+    TableBuilder builder(table);
+    const std::function<void(std::string_view)> take = [&](std::string_view token) {
+        builder.add(token, 1);
+    };
+    AsciiTrigrams ascii;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (plain_ascii(texts[i]))
+            ascii.add(texts[i], builder);
+        else if (!tokenizers.tokenize(TokenizerKind::Trigrams, texts[i], take))
+            return false;
+        builder.end_row(ids[i]);
+    }
+    builder.finish();
+    return true;
 }
 
 // Marks the rows whose track is present (the file there and its root online) and lists those
@@ -338,12 +349,21 @@ std::expected<std::shared_ptr<const SearchTokens>, sqlite::Error> read_search_to
         return std::unexpected(tokenizers.error());
     auto tokens = std::make_shared<SearchTokens>();
     tokens->tokenizers = std::move(*tokenizers);
-    if (auto read = read_words(connection, *tokens->tokenizers, tokens->words); !read)
+    // The trigram rows are read first and their postings built beside the word table's read,
+    // which is the part that needs the connection; both are done before the presence is read.
+    std::vector<std::int64_t> trigram_ids;
+    if (auto read = read_trigram_rows(connection, trigram_ids, tokens->trigram_texts); !read)
         return std::unexpected(read.error());
-    if (auto read =
-            read_trigrams(connection, *tokens->tokenizers, tokens->trigrams, tokens->trigram_texts);
-        !read)
-        return std::unexpected(read.error());
+    auto trigrams = std::async(std::launch::async, [&] {
+        return build_trigrams(*tokens->tokenizers, trigram_ids, tokens->trigram_texts,
+                              tokens->trigrams);
+    });
+    auto words = read_words(connection, *tokens->tokenizers, tokens->words);
+    const bool trigrams_built = trigrams.get();
+    if (!words)
+        return std::unexpected(words.error());
+    if (!trigrams_built)
+        return std::unexpected(indexed_text_not_tokenized());
     if (auto marked =
             mark_present(connection, tokens->words, tokens->trigrams, tokens->present_ids);
         !marked)
