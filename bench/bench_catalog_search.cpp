@@ -2,8 +2,10 @@
 // command answers (the checks, the id query, the rows, the grouping and the JSON text) for
 // queries of 3 or more characters, of one letter and with a misspelling; beside each, the
 // track query alone with the same arguments, so that the store's share and the command's own
-// share can be told apart. Goal: search of 3+ characters p95 <= 20 ms. The Years and Genres
-// lists aggregate every present track and have no goal.
+// share can be told apart. Each runs twice: through the statements (the catalogue index not
+// started: the old figure) and through the catalogue index. Goals (p95): a word of 3 or more
+// letters <= 5 ms, one letter <= 10 ms, a misspelling <= 20 ms. The Years and Genres lists
+// aggregate every present track and have no goal.
 // Each benchmark reports p50 and p95 in milliseconds and the one-minute load average when it
 // ended (Google Benchmark's header shows the load when the run began).
 #include <benchmark/benchmark.h>
@@ -13,16 +15,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <random>
 
-#include "lib/sqlite/connection.hpp"
-#include "lib/sqlite/rows.hpp"
 #include "zuno/core/catalog/catalog_lists.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/catalog/search.hpp"
-#include "zuno/domain/text/unicode.hpp"
 #include "zuno/domain/wire/io.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/store/track_query.hpp"
+#include "zuno/testing/search_queries.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace {
@@ -30,6 +30,7 @@ namespace {
 namespace catalog = zuno::core::catalog;
 namespace store = zuno::store;
 
+// The library as the statements answer it: its catalogue index never starts.
 catalog::CatalogStore& library() {
     static std::shared_ptr<catalog::CatalogStore> lib = [] {
         auto opened = store::open_store(zuno::testing::track_library_path());
@@ -38,6 +39,31 @@ catalog::CatalogStore& library() {
         return catalog::make_catalog_store(std::move(opened->store));
     }();
     return *lib;
+}
+
+// The same file with its catalogue index read and current.
+catalog::CatalogStore& indexed_library() {
+    static std::shared_ptr<catalog::CatalogStore> lib = [] {
+        auto opened = store::open_store(zuno::testing::track_library_path());
+        if (!opened)
+            throw std::runtime_error(opened.error().debug());
+        store::start_catalog_index(opened->store);
+        if (!opened->store.index->wait_until_current(std::chrono::minutes(3)))
+            throw std::runtime_error("the catalogue index was not read");
+        return catalog::make_catalog_store(std::move(opened->store));
+    }();
+    return *lib;
+}
+
+// Which path answers: the statements (the old figure) or the catalogue index.
+catalog::CatalogStore& answering(benchmark::State& state) {
+    if (state.range(1) == 0)
+        return library();
+    auto& lib = indexed_library();
+    const auto figures = lib.store.index->figures();
+    state.counters["index_read_ms"] = static_cast<double>(figures.last_build.count());
+    state.counters["index_mb"] = static_cast<double>(figures.bytes) / (1024.0 * 1024.0);
+    return lib;
 }
 
 // The percentiles with the one-minute load average beside them.
@@ -54,50 +80,35 @@ class SearchPercentiles : public zuno::bench::Percentiles {
 
 enum class QueryKind { Word, Letter, Misspelt };
 
-// Queries drawn from the library's own titles: their first word of 3 or more letters, a
-// single letter, or such a word of 5 or more letters with one inner letter changed.
+// The benchmark's word lists (see search_queries.hpp).
 const std::vector<std::string>& queries(QueryKind kind) {
-    static const auto all = [] {
-        std::array<std::vector<std::string>, 3> out;
-        auto db = store::sqlite::Connection::open(zuno::testing::track_library_path().string(),
-                                                  store::sqlite::OpenMode::ReadOnly);
-        if (!db)
-            throw std::runtime_error(db.error().text());
-        auto titles = store::sqlite::collect_rows(
-            *db, "SELECT title FROM tracks WHERE id % 499 = 0 ORDER BY id",
-            store::sqlite::column<std::string>(0));
-        if (!titles)
-            throw std::runtime_error(titles.error().text());
-        std::mt19937_64 random(21);
-        for (const auto& title : *titles) {
-            const auto word = title.substr(0, title.find(' '));
-            const auto letters = zuno::domain::text::count_code_points(word);
-            if (letters >= 3)
-                out[0].push_back(word);
-            if (letters >= 5 && word.size() == letters) {
-                auto misspelt = word;
-                const auto at = 1 + random() % (misspelt.size() - 2);
-                misspelt[at] = misspelt[at] == 'q' ? 'x' : 'q';
-                out[2].push_back(misspelt);
-            }
-        }
-        for (char c = 'a'; c <= 'z'; ++c)
-            out[1].emplace_back(1, c);
-        return out;
-    }();
-    return all[static_cast<std::size_t>(kind)];
+    static const auto all =
+        zuno::testing::search_query_lists(zuno::testing::track_library_path().string());
+    switch (kind) {
+        case QueryKind::Word:
+            return all.words;
+        case QueryKind::Letter:
+            return all.letters;
+        case QueryKind::Misspelt:
+            return all.misspelt;
+    }
+    return all.words;
 }
 
 void BM_Search(benchmark::State& state) {
     const auto& texts = queries(static_cast<QueryKind>(state.range(0)));
-    library();
+    auto& lib = answering(state);
     SearchPercentiles p;
     std::size_t i = 0;
     std::size_t tracks = 0;
     for (auto _ : state) {
         const auto& query = texts[i++ % texts.size()];
+        if (state.range(1) == 1 && lib.store.index->current() == nullptr) {
+            state.SkipWithError("the catalogue index fell behind");
+            return;
+        }
         p.time([&] {
-            auto results = catalog::search_catalog(library(), query);
+            auto results = catalog::search_catalog(lib, query);
             if (!results) {
                 state.SkipWithError(results.error().message().c_str());
                 return;
@@ -116,7 +127,7 @@ void BM_Search(benchmark::State& state) {
 // The id query of `search` alone, with the same arguments.
 void BM_SearchTrackIds(benchmark::State& state) {
     const auto& texts = queries(static_cast<QueryKind>(state.range(0)));
-    library();
+    auto& lib = answering(state);
     SearchPercentiles p;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -126,7 +137,7 @@ void BM_SearchTrackIds(benchmark::State& state) {
         args.dir = zuno::domain::SortDirDto::Asc;
         args.limit = catalog::kSearchIdLimit;
         p.time([&] {
-            auto ids = store::query_track_ids(*library().store.reader, args);
+            auto ids = store::query_track_ids(lib.store, args);
             if (!ids)
                 state.SkipWithError(ids.error().debug().c_str());
             benchmark::DoNotOptimize(ids);
@@ -135,9 +146,16 @@ void BM_SearchTrackIds(benchmark::State& state) {
     p.report(state);
 }
 
-// range(0): 0 a word of 3+ letters, 1 one letter, 2 a misspelling.
-BENCHMARK(BM_Search)->DenseRange(0, 2)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchTrackIds)->DenseRange(0, 2)->Iterations(300)->Unit(benchmark::kMillisecond);
+// range(0): 0 a word of 3+ letters, 1 one letter, 2 a misspelling; range(1): 0 the statements
+// (the old figure), 1 the catalogue index. Each index run sits right after its statement run.
+BENCHMARK(BM_Search)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTrackIds)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_YearsList(benchmark::State& state) {
     library();

@@ -36,7 +36,7 @@ std::expected<domain::SearchResults, domain::AppError> search_catalog(const Cata
     if (store::parse_search_syntax(text) == store::SearchQuery{}) {
         return build_search_results(std::move(query), text, {});
     }
-    auto ids = store::query_track_ids(*catalog.store.reader, search_track_query(text));
+    auto ids = store::query_track_ids(catalog.store, search_track_query(text));
     if (!ids) {
         return std::unexpected(store::store_error_to_app_error(std::move(ids.error())));
     }

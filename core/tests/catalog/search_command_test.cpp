@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "catalog_library.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/testing/repeated_text.hpp"
 #include "zuno/testing/sql_failures.hpp"
 
@@ -260,6 +262,46 @@ TEST_F(SearchCommand, AFailingRowStatementIsDbSearchFailed) {
     EXPECT_EQ(outcome.value(), (json{{"code", "DB_SEARCH_FAILED"},
                                      {"message", "database operation failed (DB_SEARCH_FAILED)"},
                                      {"severity", "high"}}));
+}
+
+}  // namespace
+}  // namespace zuno::core::catalog
+
+namespace zuno::core::catalog {
+namespace {
+
+// The same answers once the catalogue index is read: its ids come in place of the full-text
+// statements, which then no longer run.
+TEST_F(SearchCommand, AnswersTheSameFromTheCatalogueIndex) {
+    library().add(TrackSpec("Yesterday", "The Beatles", "Help"));
+    library().add(TrackSpec("Yesterday Once More", "Carpenters", "Now & Then"));
+    library().add(TrackSpec("Song", "Yesterday", "Other"));
+    library().add(TrackSpec("Déjà Vu", "Beyoncé", "B'Day"));
+    library().add(TrackSpec("Halo", "Beyoncé", "I Am"));
+    library().add(TrackSpec("Blue in Green", "Miles", "Kind of Blue"));
+    library().add(TrackSpec("So What", "Miles", "Kind of Blue"));
+    library().add(TrackSpec("Wonderwall", "Oasis", "Morning Glory"));
+    const std::vector<std::string> queries = {
+        "yesterday",  "YESTER",  "y",    "beyonce", "BEYONCÉ",  "deja",       "Beyonse",
+        "Wondrewall", "kind of", "blue", "zzzz",    "  halo  ", "genre:rock", "artist:miles"};
+    std::vector<json> by_statements;
+    for (const auto& query : queries)
+        by_statements.push_back(search(query));
+
+    store::start_catalog_index(catalog().store,
+                               {std::chrono::milliseconds(2), std::chrono::milliseconds(5),
+                                std::chrono::milliseconds(200), std::chrono::milliseconds(50)});
+    ASSERT_TRUE(catalog().store.index->wait_until_current(std::chrono::seconds(30)));
+    statements();
+    for (std::size_t i = 0; i + 2 < queries.size(); ++i) {
+        EXPECT_EQ(search(queries[i]), by_statements[i]) << queries[i];
+        for (const auto& sql : statements())
+            EXPECT_EQ(sql.find("MATCH"), std::string::npos)
+                << queries[i] << ": the index answers without the full-text statements";
+    }
+    // Search syntax goes to the statements, with the same answer.
+    for (std::size_t i = queries.size() - 2; i < queries.size(); ++i)
+        EXPECT_EQ(search(queries[i]), by_statements[i]) << queries[i];
 }
 
 }  // namespace

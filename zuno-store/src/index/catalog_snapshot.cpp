@@ -1,5 +1,7 @@
 #include "index/catalog_snapshot.hpp"
 
+#include "index/search_tokens.hpp"
+
 namespace zuno::store::index {
 namespace {
 
@@ -54,6 +56,8 @@ std::size_t CatalogSnapshot::bytes() const {
         for (const auto& [day, plays] : *plays_by_day)
             total += text_bytes(day) + vector_bytes(plays);
     }
+    if (search)
+        total += search->bytes();
     return total + map_bytes(album_at) + map_bytes(artist_at) + tracks.bytes();
 }
 

@@ -3,6 +3,7 @@
 // and artist cards with their positions in every order the screens sort by, all as one
 // committed state of the database read in one transaction.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,8 @@
 #include "zuno/store/years_list.hpp"
 
 namespace zuno::store::index {
+
+struct SearchTokens;
 
 // Cards in one order: indexes into the card list, the order's ascending form.
 using CardOrder = std::vector<std::uint32_t>;
@@ -65,10 +68,11 @@ struct CatalogSnapshot {
     std::vector<RediscoverCard> rediscover;
     // By "%m-%d"; nothing when some play's local day is left to the statement.
     std::optional<std::unordered_map<std::string, std::vector<DatedPlay>>> plays_by_day;
-    std::unordered_map<std::int64_t, std::uint32_t> album_at;              // album id to its row
-    std::unordered_map<std::int64_t, std::uint32_t> artist_at;             // artist id to its row
+    std::unordered_map<std::int64_t, std::uint32_t> album_at;   // album id to its row
+    std::unordered_map<std::int64_t, std::uint32_t> artist_at;  // artist id to its row
     // The present tracks in every order of the track list.
     TrackOrders tracks;
+    std::shared_ptr<const SearchTokens> search;  // the full-text tables' tokens
 
     // The memory held, counted from the containers' sizes.
     std::size_t bytes() const;

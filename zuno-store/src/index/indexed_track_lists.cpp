@@ -1,8 +1,10 @@
-// The track list's windows and totals from the catalogue index, with the statements behind it.
+// The track list's windows and totals, and the search box's ranked ids, from the catalogue index,
+// with the statements behind it.
 #include <algorithm>
 #include <limits>
 
 #include "index/current_snapshot.hpp"
+#include "index/search_ranking.hpp"
 #include "index/track_windows.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/track_query.hpp"
@@ -52,9 +54,13 @@ std::expected<TrackPage, StoreError> query_track_page(const Store& store,
 
 std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
     const Store& store, const domain::TrackPageArgs& args) {
-    if (const auto snapshot = index::current_snapshot(store))
+    if (const auto snapshot = index::current_snapshot(store)) {
         if (const auto* order = index::held_track_order(*snapshot, args))
             return index::track_window(*order, args);
+        if (snapshot->search)
+            if (auto ids = index::ranked_search_ids(*snapshot->search, args))
+                return std::move(*ids);
+    }
     return query_track_ids(*store.reader, args);
 }
 

@@ -10,6 +10,7 @@
 #include "catalog/album_row_sql.hpp"
 #include "catalog/whole_list_reads.hpp"
 #include "index/nocase_order.hpp"
+#include "index/search_tokens.hpp"
 #include "index/track_orders.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
@@ -360,6 +361,7 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(sqlite::Conn
     part("rediscover", &read_rediscover_cards, [&](auto v) { snapshot.rediscover = std::move(v); });
     part("plays_by_day", &read_plays_by_day, [&](auto v) { snapshot.plays_by_day = std::move(v); });
     part("track_orders", &read_track_orders, [&](auto v) { snapshot.tracks = std::move(v); });
+    part("search", &read_search_tokens, [&](auto v) { snapshot.search = std::move(v); });
     if (failure)
         return std::unexpected(std::move(*failure));
     for (std::uint32_t i = 0; i < snapshot.albums.rows.size(); ++i)

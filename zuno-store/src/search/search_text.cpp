@@ -42,9 +42,53 @@ std::vector<std::string> alphanumeric_words(std::string_view s) {
     return words;
 }
 
+// The distinct trigrams of a word as views into it, sorted: the set `word_trigrams` gives,
+// without a node and a text copy per trigram.
+std::vector<std::string_view> sorted_trigrams(std::string_view word) {
+    std::vector<std::string_view> out;
+    const auto offsets = char_offsets(word);
+    for (std::size_t i = 0; i + 3 < offsets.size(); ++i)
+        out.push_back(word.substr(offsets[i], offsets[i + 3] - offsets[i]));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// `dice_coefficient` over two sorted distinct lists.
+double sorted_dice(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+    const std::size_t total = a.size() + b.size();
+    if (total == 0)
+        return 0.0;
+    std::size_t common = 0;
+    for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        if (a[i] < b[j]) {
+            ++i;
+        } else if (b[j] < a[i]) {
+            ++j;
+        } else {
+            ++common;
+            ++i;
+            ++j;
+        }
+    }
+    return 2.0 * static_cast<double>(common) / static_cast<double>(total);
+}
+
 }  // namespace
 
 std::string fold_search_text(std::string_view input) {
+    // ASCII without NUL is valid, has no decomposition and no combining mark, and lower-cases
+    // A-Z alone: the general path would give the same bytes.
+    if (std::all_of(input.begin(), input.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte != 0 && byte < 0x80;
+        })) {
+        std::string out(input);
+        for (auto& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     const std::string valid = text::utf8_lossy(input);
     const std::string decomposed = lib::utf8proc::canonical_decomposition(valid);
     std::string stripped;
@@ -84,10 +128,8 @@ std::optional<double> trigram_row_score(const std::vector<std::string>& query_wo
     if (query_words.empty())
         return std::nullopt;
     const auto text_words = alphanumeric_words(fold_search_text(row_text));
-    std::vector<std::unordered_set<std::string>> text_sets;
-    text_sets.reserve(text_words.size());
-    for (const auto& w : text_words)
-        text_sets.push_back(word_trigrams(w));
+    // A text word's trigrams are made the first time a query word needs them.
+    std::vector<std::optional<std::vector<std::string_view>>> text_sets(text_words.size());
 
     double sum = 0.0;
     for (const auto& query : query_words) {
@@ -99,12 +141,15 @@ std::optional<double> trigram_row_score(const std::vector<std::string>& query_wo
             sum += 1.0;
             continue;
         }
-        const auto query_set = word_trigrams(query);
+        const auto query_set = sorted_trigrams(query);
         double best = 0.0;
         for (std::size_t i = 0; i < text_words.size() && best < 1.0; ++i) {
-            const double score = text_words[i].find(query) != std::string::npos
-                                     ? 1.0
-                                     : dice_coefficient(query_set, text_sets[i]);
+            double score = 1.0;
+            if (text_words[i].find(query) == std::string::npos) {
+                if (!text_sets[i])
+                    text_sets[i] = sorted_trigrams(text_words[i]);
+                score = sorted_dice(query_set, *text_sets[i]);
+            }
             best = std::max(best, score);
         }
         if (best < kScoreThreshold)
@@ -117,25 +162,33 @@ std::optional<double> trigram_row_score(const std::vector<std::string>& query_wo
     return score;
 }
 
-std::string trigram_match_expression(const std::vector<std::string>& long_words) {
+std::vector<std::string> trigram_match_terms(const std::vector<std::string>& long_words) {
     std::unordered_set<std::string> seen;
-    std::string expression;
+    std::vector<std::string> terms;
     for (const auto& word : long_words) {
         const auto offsets = char_offsets(word);
         for (std::size_t i = 0; i + 3 < offsets.size() && seen.size() < kMaxTrigrams; ++i) {
             std::string trigram = word.substr(offsets[i], offsets[i + 3] - offsets[i]);
             if (trigram.find('\0') != std::string::npos || !seen.insert(trigram).second)
                 continue;
-            if (!expression.empty())
-                expression += " OR ";
-            expression += '"';
-            for (char c : trigram) {
-                expression += c;
-                if (c == '"')
-                    expression += '"';
-            }
-            expression += '"';
+            terms.push_back(std::move(trigram));
         }
+    }
+    return terms;
+}
+
+std::string trigram_match_expression(const std::vector<std::string>& long_words) {
+    std::string expression;
+    for (const auto& trigram : trigram_match_terms(long_words)) {
+        if (!expression.empty())
+            expression += " OR ";
+        expression += '"';
+        for (char c : trigram) {
+            expression += c;
+            if (c == '"')
+                expression += '"';
+        }
+        expression += '"';
     }
     return expression;
 }

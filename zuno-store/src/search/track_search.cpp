@@ -1,13 +1,12 @@
 #include "zuno/store/track_search.hpp"
 
-#include <algorithm>
 #include <unordered_set>
 
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
+#include "search/trigram_fallback.hpp"
 #include "search/trigram_ranking.hpp"
-#include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/search_text.hpp"
 
 namespace zuno::store {
@@ -15,9 +14,7 @@ namespace zuno::store {
 namespace {
 
 constexpr std::string_view kSearchFailed = "DB_SEARCH_FAILED";
-constexpr std::int64_t kProbeSize = 5;
-constexpr std::int64_t kTrigramQuerySize = 300;
-constexpr std::size_t kMaxTrigramHits = 200;
+using search::kProbeSize;
 
 // The tokens of a value split at white space, joined by blanks.
 std::string joined_tokens(std::string_view value) {
@@ -42,12 +39,6 @@ void add_field_clauses(std::vector<std::string>& clauses, std::string_view colum
     }
 }
 
-struct TrigramHit {
-    std::int64_t id;
-    std::size_t position;
-    double score;
-};
-
 // The best-ranked matches, at most five. Whether five exist is learnt first without ranking, so
 // that a word with many matches does not rank them all; only fewer than five are ranked.
 std::expected<std::vector<std::int64_t>, sqlite::Error> probe(sqlite::Connection& connection,
@@ -63,24 +54,13 @@ std::expected<std::vector<std::int64_t>, sqlite::Error> probe(sqlite::Connection
                                 sqlite::column<std::int64_t>(0), expression, kProbeSize);
 }
 
-std::expected<std::vector<TrigramHit>, sqlite::Error> trigram_hits(
+std::expected<std::vector<std::int64_t>, sqlite::Error> trigram_hits(
     sqlite::Connection& connection, const std::string& expression,
     const std::vector<std::string>& query_words) {
-    auto rows = search::ranked_trigram_rows(connection, expression, kTrigramQuerySize);
+    auto rows = search::ranked_trigram_rows(connection, expression, search::kTrigramQuerySize);
     if (!rows)
         return std::unexpected(rows.error());
-    std::vector<TrigramHit> hits;
-    for (std::size_t position = 0; position < rows->size(); ++position) {
-        const auto& [id, text] = (*rows)[position];
-        if (auto score = trigram_row_score(query_words, text))
-            hits.push_back({id, position, *score});
-    }
-    std::stable_sort(hits.begin(), hits.end(), [](const TrigramHit& a, const TrigramHit& b) {
-        return a.score != b.score ? a.score > b.score : a.position < b.position;
-    });
-    if (hits.size() > kMaxTrigramHits)
-        hits.resize(kMaxTrigramHits);
-    return hits;
+    return search::scored_trigram_hits(*rows, query_words);
 }
 
 }  // namespace
@@ -122,17 +102,9 @@ std::expected<SearchPlan, StoreError> search_tracks(ConnectionPool& pool,
     if (!terms.artists.empty() || !terms.albums.empty() || !terms.genres.empty())
         return plan;
 
-    std::vector<std::string> long_words;
-    std::vector<std::string> query_words;
-    for (const auto& word : terms.terms) {
-        auto folded = fold_search_text(word);
-        if (folded.empty())
-            continue;
-        if (domain::text::count_code_points(folded) >= 3)
-            long_words.push_back(folded);
-        query_words.push_back(std::move(folded));
-    }
-    const std::string trigrams = trigram_match_expression(long_words);
+    const auto words = search::fallback_words(terms);
+    const auto& query_words = words.query_words;
+    const std::string trigrams = trigram_match_expression(words.long_words);
     if (trigrams.empty())
         return plan;
 
@@ -154,9 +126,9 @@ std::expected<SearchPlan, StoreError> search_tracks(ConnectionPool& pool,
                              return std::unexpected(hits.error());
                          std::vector<std::int64_t> ids = std::move(*probed);
                          std::unordered_set<std::int64_t> listed(ids.begin(), ids.end());
-                         for (const auto& hit : *hits)
-                             if (listed.insert(hit.id).second)
-                                 ids.push_back(hit.id);
+                         for (const auto id : *hits)
+                             if (listed.insert(id).second)
+                                 ids.push_back(id);
                          if (auto committed = transaction->commit(); !committed)
                              return std::unexpected(committed.error());
                          return ids;

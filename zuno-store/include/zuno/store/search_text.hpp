@@ -25,6 +25,9 @@ double dice_coefficient(const std::unordered_set<std::string>& a,
 std::optional<double> trigram_row_score(const std::vector<std::string>& query_words,
                                         std::string_view row_text);
 
+// The distinct trigrams of the folded long words, in order, at most 48, none holding NUL.
+std::vector<std::string> trigram_match_terms(const std::vector<std::string>& long_words);
+
 // The trigram expression of the folded long words: at most 48 distinct trigrams, each quoted,
 // joined by " OR "; empty when there is none.
 std::string trigram_match_expression(const std::vector<std::string>& long_words);

@@ -73,8 +73,9 @@ std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
 // The same two answers for the store's reader pool, read from the catalogue index while it is
 // current and holds the list (no text, present tracks only, no other filter): the ids are a
 // slice of one of its orders, the rows of a page are read by id and the total is the order's
-// length. Otherwise, and when a commit lands while a page's rows are read, the functions above
-// answer.
+// length. The ids of the search box's relevance list of plain words come from the index's
+// search tokens. Otherwise, and when a commit lands while a page's rows are read, the functions
+// above answer.
 std::expected<TrackPage, StoreError> query_track_page(const Store& store,
                                                       const domain::TrackPageArgs& args);
 std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(

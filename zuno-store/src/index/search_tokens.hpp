@@ -1,0 +1,50 @@
+#pragma once
+// The tokens of the two full-text tables in memory, as the tables' own tokenizers make them:
+// for every term its rows with the term's weighted count there, every row's token count and
+// whether its track is present. With these the ranking the full-text queries of the search box
+// order by (bm25) is worked out without ranking every match inside SQLite.
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "index/fts_tokenizers.hpp"
+#include "lib/sqlite/connection.hpp"
+
+namespace zuno::store::index {
+
+// One full-text table: its rows by rowid, and each term's postings.
+struct TokenTable {
+    std::vector<std::int64_t> ids;      // the rowids (track ids), ascending
+    std::vector<std::uint32_t> sizes;   // the tokens of each row
+    std::vector<std::uint8_t> present;  // 1 when the row's track is there and its root online
+    std::int64_t total_tokens = 0;
+    std::vector<std::string> terms;     // bytewise ascending
+    std::vector<std::uint32_t> starts;  // postings of term i: [starts[i], starts[i + 1])
+    std::vector<std::uint32_t> rows;    // row positions, ascending within a term
+    std::vector<std::uint32_t> counts;  // the term's weighted count in that row
+
+    // The terms beginning with `prefix`, as a half-open range of term positions.
+    std::pair<std::size_t, std::size_t> prefix_range(std::string_view prefix) const;
+    // The position of `term`, or terms.size() when absent.
+    std::size_t find(std::string_view term) const;
+    std::size_t bytes() const;
+};
+
+struct SearchTokens {
+    TokenTable words;                        // tracks_fts, columns weighted as the search ranks
+    TokenTable trigrams;                     // tracks_trigram
+    std::vector<std::string> trigram_texts;  // the indexed text of each trigrams row
+    std::vector<std::int64_t> present_ids;   // the present tracks (file there, root online)
+    std::unique_ptr<FtsTokenizers> tokenizers;
+
+    std::size_t bytes() const;
+};
+
+// Reads both tables inside the caller's read transaction.
+std::expected<std::shared_ptr<const SearchTokens>, sqlite::Error> read_search_tokens(
+    sqlite::Connection& connection);
+
+}  // namespace zuno::store::index
