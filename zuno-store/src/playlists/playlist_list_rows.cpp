@@ -19,8 +19,6 @@
 namespace zuno::store {
 namespace {
 
-constexpr std::string_view kPlaylistRowsReadFailed = "DB_PLAYLISTS_READ_FAILED";
-
 // The live rows in sidebar order, their counts still 0.
 constexpr std::string_view kLivePlaylistRows =
     "SELECT p.id AS id, p.name AS name, p.description AS description, "
@@ -157,7 +155,7 @@ std::expected<std::vector<PlaylistRow>, sqlite::Error> rows_with_totals(
 }  // namespace
 
 std::expected<std::vector<PlaylistRow>, StoreError> list_playlist_rows(const Store& store) {
-    return ops::read(store, kPlaylistRowsReadFailed,
+    return ops::read(store, playlists::kPlaylistRowsReadFailed,
                      [&](sqlite::Connection& connection)
                          -> std::expected<std::vector<PlaylistRow>, sqlite::Error> {
                          // One snapshot for the rows, the tracks and the items.

@@ -13,8 +13,6 @@
 namespace zuno::store {
 namespace {
 
-constexpr std::string_view kPlaylistRowsReadFailed = "DB_PLAYLISTS_READ_FAILED";
-
 constexpr std::string_view kSourceOfPlaylist =
     "SELECT kind, rules_json, sort_json FROM playlists WHERE id = ?1 AND deleted_at IS NULL";
 
@@ -27,9 +25,11 @@ constexpr std::string_view kStoredTrackIds =
 std::expected<std::optional<PlaylistSummary>, StoreError> fetch_playlist_row(
     const Store& store, std::int64_t playlist_id, const SmartClock& clock) {
     const std::string sql = playlists::playlist_rows_sql(playlists::PlaylistRowsScope::One);
-    auto row = ops::read(store, kPlaylistRowsReadFailed, [&](sqlite::Connection& connection) {
-        return sqlite::optional_row(connection, sql, &playlists::playlist_row_from_db, playlist_id);
-    });
+    auto row =
+        ops::read(store, playlists::kPlaylistRowsReadFailed, [&](sqlite::Connection& connection) {
+            return sqlite::optional_row(connection, sql, &playlists::playlist_row_from_db,
+                                        playlist_id);
+        });
     if (!row)
         return std::unexpected(std::move(row.error()));
     if (!*row)
@@ -42,12 +42,13 @@ std::expected<std::optional<PlaylistSummary>, StoreError> fetch_playlist_row(
 
 std::expected<PlaylistItemsSource, StoreError> load_playlist_source(const Store& store,
                                                                     std::int64_t playlist_id) {
-    auto row = ops::read(store, kPlaylistRowsReadFailed, [&](sqlite::Connection& connection) {
-        return sqlite::optional_row(
-            connection, kSourceOfPlaylist,
-            sqlite::columns<std::string, std::optional<std::string>, std::optional<std::string>>(),
-            playlist_id);
-    });
+    auto row =
+        ops::read(store, playlists::kPlaylistRowsReadFailed, [&](sqlite::Connection& connection) {
+            return sqlite::optional_row(connection, kSourceOfPlaylist,
+                                        sqlite::columns<std::string, std::optional<std::string>,
+                                                        std::optional<std::string>>(),
+                                        playlist_id);
+        });
     if (!row)
         return std::unexpected(std::move(row.error()));
     if (!*row)
@@ -84,10 +85,11 @@ std::expected<std::optional<std::vector<std::int64_t>>, StoreError> load_playlis
     }
     const std::int64_t window = std::clamp<std::int64_t>(limit, 1, kMaxTrackIdsPage);
     const std::int64_t from = std::max<std::int64_t>(offset, 0);
-    auto ids = ops::read(store, kPlaylistRowsReadFailed, [&](sqlite::Connection& connection) {
-        return sqlite::collect_rows(connection, kStoredTrackIds, sqlite::column<std::int64_t>(0),
-                                    playlist_id, window, from);
-    });
+    auto ids =
+        ops::read(store, playlists::kPlaylistRowsReadFailed, [&](sqlite::Connection& connection) {
+            return sqlite::collect_rows(connection, kStoredTrackIds,
+                                        sqlite::column<std::int64_t>(0), playlist_id, window, from);
+        });
     if (!ids)
         return std::unexpected(std::move(ids.error()));
     return Ids(std::move(*ids));
