@@ -94,6 +94,12 @@ class ExportLibrary {
     }
     std::uintmax_t written() const { return stdfs::file_size(out_ / "everything.m3u8"); }
     const store::Store& store() const { return store_; }
+    // The blocking pool, as the import command posts its index builds to it.
+    store::PostTask post() {
+        return [this](std::function<void()> task) {
+            return host_.runtime().blocking().post(std::move(task));
+        };
+    }
 
   private:
     zuno::testing::TempFolder folder_{"zuno-bench-playlist-files"};
@@ -126,10 +132,10 @@ void BM_Export(benchmark::State& state, bool relative) {
 BENCHMARK_CAPTURE(BM_Export, absolute, false)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, relative, true)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
-// The rows and their index as the import makes them (read straight into the index), beside the
-// plain form (the rows read whole, then the node-based tables built from them) and the rows' read
-// alone.
-enum class IndexForm { Shared, Plain, RowsOnly };
+// The rows and their index as the import makes them (read straight into the index, the tables
+// built side by side on the blocking pool), on one thread, beside the plain form (the rows read
+// whole, then the node-based tables built from them) and the rows' read alone.
+enum class IndexForm { SideBySide, OneThread, Plain, RowsOnly };
 
 void BM_MatchRowsAndIndex(benchmark::State& state, IndexForm form) {
     auto& library = export_library();
@@ -137,8 +143,10 @@ void BM_MatchRowsAndIndex(benchmark::State& state, IndexForm form) {
     std::size_t paths = 0;
     for (auto _ : state) {
         times.time([&] {
-            if (form == IndexForm::Shared) {
-                auto index = store::load_track_match_index(library.store());
+            if (form == IndexForm::SideBySide || form == IndexForm::OneThread) {
+                auto index = store::load_track_match_index(
+                    library.store(),
+                    form == IndexForm::SideBySide ? library.post() : store::PostTask{});
                 if (!index)
                     throw std::runtime_error("index");
                 paths = index->by_path.size();
@@ -154,7 +162,10 @@ void BM_MatchRowsAndIndex(benchmark::State& state, IndexForm form) {
     times.report(state);
     state.counters["tracks"] = static_cast<double>(paths);
 }
-BENCHMARK_CAPTURE(BM_MatchRowsAndIndex, shared, IndexForm::Shared)
+BENCHMARK_CAPTURE(BM_MatchRowsAndIndex, side_by_side, IndexForm::SideBySide)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchRowsAndIndex, one_thread, IndexForm::OneThread)
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MatchRowsAndIndex, plain, IndexForm::Plain)

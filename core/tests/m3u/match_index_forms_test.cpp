@@ -15,6 +15,7 @@
 #include "librarysync/scan_rig.hpp"
 #include "zuno/core/librarysync/scan_library_root.hpp"
 #include "zuno/core/m3u/match_playlist_entries.hpp"
+#include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/domain/m3u/m3u_playlist.hpp"
 #include "zuno/fs/file_key.hpp"
 #include "zuno/testing/plain_track_match.hpp"
@@ -286,6 +287,17 @@ TEST_F(MatchIndexForms, TheIndexHoldsThePlainTables) {
     ASSERT_TRUE(read) << read.error().debug();
     EXPECT_TRUE(dump(*read) == want) << "read straight from the database";
 
+    // The builds side by side on a pool, and with a pool that takes nothing (all run here).
+    runtime::BlockingPool pool;
+    auto side_by_side = store::load_track_match_index(
+        rig_->store(), [&pool](std::function<void()> task) { return pool.post(std::move(task)); });
+    ASSERT_TRUE(side_by_side) << side_by_side.error().debug();
+    EXPECT_TRUE(dump(*side_by_side) == want) << "built side by side";
+    auto refused =
+        store::load_track_match_index(rig_->store(), [](std::function<void()>) { return false; });
+    ASSERT_TRUE(refused) << refused.error().debug();
+    EXPECT_TRUE(dump(*refused) == want) << "built here when no task can be posted";
+
     // Rows in another order are taken in ascending id.
     auto shuffled = *rows;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
@@ -299,7 +311,9 @@ TEST_F(MatchIndexForms, EveryEntryGetsThePlainMatchersOutcome) {
     const auto& entries = parsed->entries;
     auto rows = store::load_match_track_rows(rig_->store());
     ASSERT_TRUE(rows) << rows.error().debug();
-    auto index = store::load_track_match_index(rig_->store());
+    runtime::BlockingPool pool;
+    auto index = store::load_track_match_index(
+        rig_->store(), [&pool](std::function<void()> task) { return pool.post(std::move(task)); });
     ASSERT_TRUE(index) << index.error().debug();
 
     // Each form keeps the files it read, so that both are seen to open the same ones.

@@ -76,23 +76,30 @@ std::expected<std::vector<MatchTrackRow>, StoreError> load_match_track_rows(cons
     });
 }
 
-std::expected<TrackMatchIndex, StoreError> load_track_match_index(const Store& store) {
-    return ops::read(
+std::expected<TrackMatchIndex, StoreError> load_track_match_index(const Store& store,
+                                                                  const PostTask& post) {
+    auto read = ops::read(
         store, "DB_PLAYLISTS_READ_FAILED",
-        [&](sqlite::Connection& connection) -> std::expected<TrackMatchIndex, sqlite::Error> {
+        [&](sqlite::Connection& connection)
+            -> std::expected<TrackMatchIndexBuilder, sqlite::Error> {
             // The count only sizes the tables: a write between the two reads costs a rehash.
             auto count = sqlite::one_value<std::int64_t>(connection, kTrackCountSql, "no count");
             if (!count)
                 return std::unexpected(count.error());
             TrackMatchIndexBuilder builder(
                 static_cast<std::size_t>(std::max<std::int64_t>(*count, 0)));
-            auto read = sqlite::visit_rows(
+            auto rows = sqlite::visit_rows(
                 connection, kMatchRowsSql,
                 [&builder](const sqlite::Statement& row) { return add_index_row(builder, row); });
-            if (!read)
-                return std::unexpected(read.error());
-            return std::move(builder).finish();
+            if (!rows)
+                return std::unexpected(rows.error());
+            return builder;
         });
+    if (!read) {
+        return std::unexpected(std::move(read.error()));
+    }
+    // The tables are built once the connection is back in the pool.
+    return std::move(*read).finish(post);
 }
 
 }  // namespace zuno::store

@@ -1,5 +1,11 @@
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "m3u/track_match_index_builder.hpp"
 #include "zuno/domain/collapse_whitespace.hpp"
@@ -49,44 +55,146 @@ std::string_view tail_key_in(std::string_view key, std::string& scratch) {
     return scratch;
 }
 
+namespace {
+
+std::string_view keep_in(std::pmr::memory_resource& arena, std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    auto* bytes = static_cast<char*>(arena.allocate(text.size(), 1));
+    std::memcpy(bytes, text.data(), text.size());
+    return {bytes, text.size()};
+}
+
+// Some tasks run side by side: the calling thread takes them too and then waits only for those
+// another thread took, so a posted runner that starts late (or never) finds nothing left.
+class SideBySide {
+  public:
+    explicit SideBySide(std::vector<std::function<void()>> tasks) : tasks_(std::move(tasks)) {}
+
+    static void run(std::vector<std::function<void()>> tasks, const PostTask& post) {
+        auto run = std::make_shared<SideBySide>(std::move(tasks));
+        if (post) {
+            for (std::size_t other = 1; other < run->tasks_.size(); ++other) {
+                if (!post([run] { run->take_all(); })) {
+                    break;  // the rest is taken here
+                }
+            }
+        }
+        run->take_all();
+        run->wait_for_others();
+        if (run->failure_) {
+            std::rethrow_exception(run->failure_);  // a build that failed fails the call
+        }
+    }
+
+  private:
+    void take_all() {
+        for (;;) {
+            std::size_t taken = 0;
+            {
+                const std::lock_guard guard(lock_);
+                if (next_ == tasks_.size()) {
+                    return;
+                }
+                taken = next_++;
+                ++in_flight_;
+            }
+            std::exception_ptr failure;
+            try {
+                tasks_[taken]();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            {
+                const std::lock_guard guard(lock_);
+                if (failure && !failure_) {
+                    failure_ = failure;
+                }
+                --in_flight_;
+            }
+            finished_.notify_all();
+        }
+    }
+
+    void wait_for_others() {
+        std::unique_lock guard(lock_);
+        finished_.wait(guard, [this] { return in_flight_ == 0; });
+    }
+
+    std::vector<std::function<void()>> tasks_;
+    std::mutex lock_;
+    std::condition_variable finished_;
+    std::size_t next_ = 0;
+    std::size_t in_flight_ = 0;
+    std::exception_ptr failure_;
+};
+
+}  // namespace
+
 TrackMatchIndexBuilder::TrackMatchIndexBuilder(std::size_t rows) {
+    rows_.reserve(rows);
     index_.by_path.reserve(rows);
     index_.by_key.reserve(rows);
     index_.by_tail.reserve(rows);
     index_.by_title.reserve(rows);
 }
 
-std::string_view TrackMatchIndexBuilder::keep(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    auto* bytes = static_cast<char*>(index_.arena->allocate(text.size(), 1));
-    std::memcpy(bytes, text.data(), text.size());
-    return {bytes, text.size()};
-}
-
 void TrackMatchIndexBuilder::add(std::int64_t id, std::string_view file_key, std::string_view path,
                                  std::string_view title, std::string_view artist,
                                  std::int64_t duration_ms) {
-    std::pmr::memory_resource* const arena = index_.arena.get();
-    if (!file_key.empty()) {
-        index_.by_key.try_emplace(keep(file_key), arena).first->second.push_back(id);
-    }
-    const std::string_view key_path = keep(domain::m3u::path_match_key(path));
-    std::string scratch;
-    if (const std::string_view tail = tail_key_in(key_path, scratch); !tail.empty()) {
-        const std::string_view kept_tail = tail.data() == scratch.data() ? keep(tail) : tail;
-        index_.by_tail.try_emplace(kept_tail, arena).first->second.push_back({id, key_path});
-    }
-    if (const std::string collapsed = domain::collapse_whitespace(title); !collapsed.empty()) {
-        const std::string_view kept_artist = keep(domain::collapse_whitespace(artist));
-        index_.by_title.try_emplace(keep(collapsed), arena)
-            .first->second.push_back({kept_artist, id, duration_ms});
-    }
-    index_.by_path.insert_or_assign(keep(path), id);
+    auto& arena = *index_.arena;
+    rows_.push_back({id, keep_in(arena, file_key), keep_in(arena, path), keep_in(arena, title),
+                     keep_in(arena, artist), duration_ms});
 }
 
-TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows) {
+void TrackMatchIndexBuilder::build_paths_and_keys() {
+    std::pmr::memory_resource* const arena = index_.arena.get();
+    for (const Row& row : rows_) {
+        if (!row.file_key.empty()) {
+            index_.by_key.try_emplace(row.file_key, arena).first->second.push_back(row.id);
+        }
+        index_.by_path.insert_or_assign(row.path, row.id);
+    }
+}
+
+void TrackMatchIndexBuilder::build_tails() {
+    auto& arena = *index_.tail_arena;
+    std::string scratch;
+    for (const Row& row : rows_) {
+        const std::string_view key_path = keep_in(arena, domain::m3u::path_match_key(row.path));
+        const std::string_view tail = tail_key_in(key_path, scratch);
+        if (tail.empty()) {
+            continue;
+        }
+        const std::string_view kept = tail.data() == scratch.data() ? keep_in(arena, tail) : tail;
+        index_.by_tail.try_emplace(kept, &arena).first->second.push_back({row.id, key_path});
+    }
+}
+
+void TrackMatchIndexBuilder::build_titles() {
+    auto& arena = *index_.title_arena;
+    for (const Row& row : rows_) {
+        const std::string title = domain::collapse_whitespace(row.title);
+        if (title.empty()) {
+            continue;
+        }
+        const std::string_view artist = keep_in(arena, domain::collapse_whitespace(row.artist));
+        index_.by_title.try_emplace(keep_in(arena, title), &arena)
+            .first->second.push_back({artist, row.id, row.duration_ms});
+    }
+}
+
+TrackMatchIndex TrackMatchIndexBuilder::finish(const PostTask& post) && {
+    // Each build writes its own tables and arena only; the rows are only read.
+    SideBySide::run(
+        {[this] { build_tails(); }, [this] { build_titles(); }, [this] { build_paths_and_keys(); }},
+        post);
+    rows_ = {};
+    return std::move(index_);
+}
+
+TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows, const PostTask& post) {
     // The query gives ascending ids; the lists and the path table's last-wins rule rely on it.
     const auto by_id = [](const MatchTrackRow& a, const MatchTrackRow& b) { return a.id < b.id; };
     if (!std::is_sorted(rows.begin(), rows.end(), by_id)) {
@@ -97,7 +205,7 @@ TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows) {
         builder.add(row.id, row.file_key ? std::string_view(*row.file_key) : std::string_view(),
                     row.path, row.title, row.artist_text, row.duration_ms);
     }
-    return std::move(builder).finish();
+    return std::move(builder).finish(post);
 }
 
 }  // namespace zuno::store

@@ -305,7 +305,10 @@ CommandResult open_chosen_playlist(const AppState& state, playlists::PlaylistFil
     if (!parsed) {
         return std::unexpected(std::move(parsed.error()));
     }
-    auto index = store::load_track_match_index(*state.store);
+    // The tables are built side by side on the pool this body already runs on.
+    auto index = store::load_track_match_index(
+        *state.store,
+        [&command](std::function<void()> task) { return command.blocking.post(std::move(task)); });
     if (!index) {
         return std::unexpected(store::store_error_to_app_error(std::move(index.error())));
     }

@@ -4,6 +4,7 @@
 // Reads run on the reader pool and fail with "DB_PLAYLISTS_READ_FAILED".
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -66,13 +67,17 @@ struct TitleCandidate {
 // - by_tail: the last two pieces of the path's match key, joined by "/", to the tracks whose
 //   match key has at least two pieces;
 // - by_title: the collapsed title, when not empty, to the collapsed artists, ids and durations.
-// Every text and list of the four lives in one arena the index owns and frees at once, each text
+// Every text and list of the four lives in arenas the index owns and frees at once, each text
 // once: made and dropped once per import over every track of the library, the index would
-// otherwise be mostly the allocator's work. The tables' keys and candidates are views into it.
-// Moved, it keeps its arena; it is never assigned.
+// otherwise be mostly the allocator's work. The tables' keys and candidates are views into them.
+// Moved, it keeps its arenas; it is never assigned.
 struct TrackMatchIndex {
-    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena =
-        std::make_unique<std::pmr::monotonic_buffer_resource>();
+    using Arena = std::pmr::monotonic_buffer_resource;
+    // The stored texts, then what the tail and the title builds make (one arena each, so that
+    // the builds can run side by side).
+    std::unique_ptr<Arena> arena = std::make_unique<Arena>();
+    std::unique_ptr<Arena> tail_arena = std::make_unique<Arena>();
+    std::unique_ptr<Arena> title_arena = std::make_unique<Arena>();
     MatchTable<std::int64_t> by_path;
     MatchTable<std::pmr::vector<std::int64_t>> by_key;
     MatchTable<std::pmr::vector<TailCandidate>> by_tail;
@@ -83,12 +88,17 @@ struct TrackMatchIndex {
     TrackMatchIndex& operator=(TrackMatchIndex&&) = delete;
 };
 
-// Consumes the rows (taken in ascending id); pure and infallible.
-TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows);
+// Runs a task on another thread, or answers false when it cannot (the task is then dropped).
+using PostTask = std::function<bool(std::function<void()>)>;
+
+// Consumes the rows (taken in ascending id); pure and infallible. With `post`, the tables are
+// built side by side on the threads it reaches; the index is the same either way.
+TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows, const PostTask& post = {});
 
 // The index over every row of `tracks`, read in one pass straight into it: the same index as
-// build_track_match_index(load_match_track_rows(store)) without holding the rows.
-std::expected<TrackMatchIndex, StoreError> load_track_match_index(const Store& store);
+// build_track_match_index(load_match_track_rows(store)) without holding the rows as strings.
+std::expected<TrackMatchIndex, StoreError> load_track_match_index(const Store& store,
+                                                                  const PostTask& post = {});
 
 // The tail table's key of a match key's pieces: the last two joined by "/"; none for fewer.
 std::optional<std::string> tail_key_of(std::span<const std::string_view> pieces);
