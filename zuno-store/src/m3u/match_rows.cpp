@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "lib/sqlite/rows.hpp"
+#include "lib/sqlite/transaction.hpp"
 #include "m3u/track_match_index_builder.hpp"
 #include "ops/operation.hpp"
 #include "tracks/row_columns.hpp"
@@ -78,28 +79,32 @@ std::expected<std::vector<MatchTrackRow>, StoreError> load_match_track_rows(cons
 
 std::expected<TrackMatchIndex, StoreError> load_track_match_index(const Store& store,
                                                                   const PostTask& post) {
+    // The builds follow the rows from the first one; should the read fail, the builder stops
+    // them and waits for them as it goes.
+    std::optional<TrackMatchIndexBuilder> builder;
     auto read = ops::read(
         store, "DB_PLAYLISTS_READ_FAILED",
-        [&](sqlite::Connection& connection)
-            -> std::expected<TrackMatchIndexBuilder, sqlite::Error> {
-            // The count only sizes the tables: a write between the two reads costs a rehash.
+        [&](sqlite::Connection& connection) -> std::expected<void, sqlite::Error> {
+            // One snapshot, so that the count sizing the rows and the tables is the rows' own.
+            auto transaction = sqlite::Transaction::begin(connection);
+            if (!transaction)
+                return std::unexpected(transaction.error());
             auto count = sqlite::one_value<std::int64_t>(connection, kTrackCountSql, "no count");
             if (!count)
                 return std::unexpected(count.error());
-            TrackMatchIndexBuilder builder(
-                static_cast<std::size_t>(std::max<std::int64_t>(*count, 0)));
+            builder.emplace(static_cast<std::size_t>(std::max<std::int64_t>(*count, 0)));
+            builder->start(post);
             auto rows = sqlite::visit_rows(
                 connection, kMatchRowsSql,
-                [&builder](const sqlite::Statement& row) { return add_index_row(builder, row); });
+                [&builder](const sqlite::Statement& row) { return add_index_row(*builder, row); });
             if (!rows)
                 return std::unexpected(rows.error());
-            return builder;
+            return transaction->commit();
         });
     if (!read) {
         return std::unexpected(std::move(read.error()));
     }
-    // The tables are built once the connection is back in the pool.
-    return std::move(*read).finish(post);
+    return builder->finish();
 }
 
 }  // namespace zuno::store

@@ -66,25 +66,37 @@ std::string_view keep_in(std::pmr::memory_resource& arena, std::string_view text
     return {bytes, text.size()};
 }
 
-// Some tasks run side by side: the calling thread takes them too and then waits only for those
-// another thread took, so a posted runner that starts late (or never) finds nothing left.
+// Rows published to the builds at a time.
+constexpr std::size_t kPublishEvery = 1'024;
+
+}  // namespace
+
+// Some tasks run side by side: the calling thread takes those still left when it joins and then
+// waits only for those another thread took, so a posted runner that starts late (or never) finds
+// nothing left.
 class SideBySide {
   public:
     explicit SideBySide(std::vector<std::function<void()>> tasks) : tasks_(std::move(tasks)) {}
 
-    static void run(std::vector<std::function<void()>> tasks, const PostTask& post) {
+    static std::shared_ptr<SideBySide> start(std::vector<std::function<void()>> tasks,
+                                             const PostTask& post) {
         auto run = std::make_shared<SideBySide>(std::move(tasks));
         if (post) {
-            for (std::size_t other = 1; other < run->tasks_.size(); ++other) {
+            for (std::size_t task = 0; task < run->tasks_.size(); ++task) {
                 if (!post([run] { run->take_all(); })) {
-                    break;  // the rest is taken here
+                    break;  // the rest is taken when joining
                 }
             }
         }
-        run->take_all();
-        run->wait_for_others();
-        if (run->failure_) {
-            std::rethrow_exception(run->failure_);  // a build that failed fails the call
+        return run;
+    }
+
+    void join() {
+        take_all();
+        std::unique_lock guard(lock_);
+        finished_.wait(guard, [this] { return in_flight_ == 0; });
+        if (failure_) {
+            std::rethrow_exception(failure_);  // a build that failed fails the call
         }
     }
 
@@ -117,11 +129,6 @@ class SideBySide {
         }
     }
 
-    void wait_for_others() {
-        std::unique_lock guard(lock_);
-        finished_.wait(guard, [this] { return in_flight_ == 0; });
-    }
-
     std::vector<std::function<void()>> tasks_;
     std::mutex lock_;
     std::condition_variable finished_;
@@ -129,8 +136,6 @@ class SideBySide {
     std::size_t in_flight_ = 0;
     std::exception_ptr failure_;
 };
-
-}  // namespace
 
 TrackMatchIndexBuilder::TrackMatchIndexBuilder(std::size_t rows) {
     rows_.reserve(rows);
@@ -140,57 +145,131 @@ TrackMatchIndexBuilder::TrackMatchIndexBuilder(std::size_t rows) {
     index_.by_title.reserve(rows);
 }
 
+TrackMatchIndexBuilder::~TrackMatchIndexBuilder() {
+    if (!builds_) {
+        return;
+    }
+    {
+        const std::lock_guard guard(feed_lock_);
+        abandoned_ = true;
+        done_ = true;
+    }
+    more_rows_.notify_all();
+    try {
+        builds_->join();
+    } catch (...) {
+        // the index is dropped unfinished: a failed build changes nothing
+    }
+}
+
+void TrackMatchIndexBuilder::start(const PostTask& post) {
+    builds_ = SideBySide::start(
+        {[this] { build_tails(); }, [this] { build_titles(); }, [this] { build_paths_and_keys(); }},
+        post);
+}
+
 void TrackMatchIndexBuilder::add(std::int64_t id, std::string_view file_key, std::string_view path,
                                  std::string_view title, std::string_view artist,
                                  std::int64_t duration_ms) {
     auto& arena = *index_.arena;
-    rows_.push_back({id, keep_in(arena, file_key), keep_in(arena, path), keep_in(arena, title),
-                     keep_in(arena, artist), duration_ms});
+    const Row row{id,
+                  keep_in(arena, file_key),
+                  keep_in(arena, path),
+                  keep_in(arena, title),
+                  keep_in(arena, artist),
+                  duration_ms};
+    if (rows_.size() == rows_.capacity()) {
+        late_.push_back(row);
+        return;
+    }
+    rows_.push_back(row);
+    if (rows_.size() % kPublishEvery == 0) {
+        publish(false);
+    }
+}
+
+void TrackMatchIndexBuilder::publish(bool last) {
+    {
+        const std::lock_guard guard(feed_lock_);
+        published_ = rows_.size();
+        done_ = done_ || last;
+    }
+    more_rows_.notify_all();
+}
+
+template <class Build>
+void TrackMatchIndexBuilder::follow_rows(Build&& build) {
+    std::size_t next = 0;
+    for (;;) {
+        std::size_t end = 0;
+        bool done = false;
+        {
+            std::unique_lock guard(feed_lock_);
+            more_rows_.wait(guard, [&] { return published_ > next || done_; });
+            if (abandoned_) {
+                return;
+            }
+            end = published_;
+            done = done_;
+        }
+        for (; next < end; ++next) {
+            build(rows_[next]);
+        }
+        if (done) {
+            break;
+        }
+    }
+    for (const Row& row : late_) {
+        build(row);
+    }
 }
 
 void TrackMatchIndexBuilder::build_paths_and_keys() {
-    std::pmr::memory_resource* const arena = index_.arena.get();
-    for (const Row& row : rows_) {
+    std::pmr::memory_resource* const arena = index_.key_arena.get();
+    follow_rows([&](const Row& row) {
         if (!row.file_key.empty()) {
             index_.by_key.try_emplace(row.file_key, arena).first->second.push_back(row.id);
         }
         index_.by_path.insert_or_assign(row.path, row.id);
-    }
+    });
 }
 
 void TrackMatchIndexBuilder::build_tails() {
     auto& arena = *index_.tail_arena;
     std::string scratch;
-    for (const Row& row : rows_) {
+    follow_rows([&](const Row& row) {
         const std::string_view key_path = keep_in(arena, domain::m3u::path_match_key(row.path));
         const std::string_view tail = tail_key_in(key_path, scratch);
         if (tail.empty()) {
-            continue;
+            return;
         }
         const std::string_view kept = tail.data() == scratch.data() ? keep_in(arena, tail) : tail;
         index_.by_tail.try_emplace(kept, &arena).first->second.push_back({row.id, key_path});
-    }
+    });
 }
 
 void TrackMatchIndexBuilder::build_titles() {
     auto& arena = *index_.title_arena;
-    for (const Row& row : rows_) {
+    follow_rows([&](const Row& row) {
         const std::string title = domain::collapse_whitespace(row.title);
         if (title.empty()) {
-            continue;
+            return;
         }
         const std::string_view artist = keep_in(arena, domain::collapse_whitespace(row.artist));
         index_.by_title.try_emplace(keep_in(arena, title), &arena)
             .first->second.push_back({artist, row.id, row.duration_ms});
-    }
+    });
 }
 
-TrackMatchIndex TrackMatchIndexBuilder::finish(const PostTask& post) && {
-    // Each build writes its own tables and arena only; the rows are only read.
-    SideBySide::run(
-        {[this] { build_tails(); }, [this] { build_titles(); }, [this] { build_paths_and_keys(); }},
-        post);
+TrackMatchIndex TrackMatchIndexBuilder::finish() {
+    if (!builds_) {
+        start({});
+    }
+    publish(true);
+    auto builds = std::move(builds_);
+    builds->join();  // each build wrote its own tables and arena only
     rows_ = {};
+    late_ = {};
     return std::move(index_);
 }
 
@@ -201,11 +280,12 @@ TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows, const P
         std::stable_sort(rows.begin(), rows.end(), by_id);
     }
     TrackMatchIndexBuilder builder(rows.size());
+    builder.start(post);
     for (const auto& row : rows) {
         builder.add(row.id, row.file_key ? std::string_view(*row.file_key) : std::string_view(),
                     row.path, row.title, row.artist_text, row.duration_ms);
     }
-    return std::move(builder).finish(post);
+    return builder.finish();
 }
 
 }  // namespace zuno::store

@@ -73,9 +73,10 @@ struct TitleCandidate {
 // Moved, it keeps its arenas; it is never assigned.
 struct TrackMatchIndex {
     using Arena = std::pmr::monotonic_buffer_resource;
-    // The stored texts, then what the tail and the title builds make (one arena each, so that
-    // the builds can run side by side).
+    // The stored texts, then what the key, the tail and the title builds make (one arena each,
+    // so that the builds can run side by side).
     std::unique_ptr<Arena> arena = std::make_unique<Arena>();
+    std::unique_ptr<Arena> key_arena = std::make_unique<Arena>();
     std::unique_ptr<Arena> tail_arena = std::make_unique<Arena>();
     std::unique_ptr<Arena> title_arena = std::make_unique<Arena>();
     MatchTable<std::int64_t> by_path;
