@@ -1,9 +1,10 @@
 // Playlist files on the 100,000-track library:
 // - playlist_export of one 100,000-track playlist through the headless host with a scripted
 //   save dialog into a temporary folder, absolute and relative (goals: p95 within 1 s and 1.5 s);
-// - load_match_track_rows with build_track_match_index (goal: p95 within 300 ms);
+// - load_track_match_index, the rows read straight into the index (goal: p95 within 300 ms),
+//   beside the plain form of the index built from load_match_track_rows, and the rows alone;
 // - matching 10,000 entries by path, by tail and by tags, with no entry reaching the key test
-//   (goal: p95 within 100 ms);
+//   (goal: p95 within 100 ms), beside the plain matcher over the plain tables;
 // - the key test alone on real files inside a library folder, reported per key (disk-bound).
 // p50/p95 are counters in milliseconds; the load average is in the header Google Benchmark
 // prints.
@@ -31,6 +32,7 @@
 #include "zuno/fs/file_key.hpp"
 #include "zuno/store/m3u.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/plain_track_match.hpp"
 #include "zuno/testing/temp_folder.hpp"
 
 namespace {
@@ -41,6 +43,7 @@ namespace stdfs = std::filesystem;
 using nlohmann::json;
 using zuno::domain::m3u::M3uEntry;
 using zuno::domain::m3u::M3uTarget;
+namespace plain = zuno::testing::plain_match;
 
 constexpr int kRuns = 10;
 constexpr std::size_t kEntries = 10'000;
@@ -91,6 +94,12 @@ class ExportLibrary {
     }
     std::uintmax_t written() const { return stdfs::file_size(out_ / "everything.m3u8"); }
     const store::Store& store() const { return store_; }
+    // The blocking pool, as the import command posts its index builds to it.
+    store::PostTask post() {
+        return [this](std::function<void()> task) {
+            return host_.runtime().blocking().post(std::move(task));
+        };
+    }
 
   private:
     zuno::testing::TempFolder folder_{"zuno-bench-playlist-files"};
@@ -123,22 +132,48 @@ void BM_Export(benchmark::State& state, bool relative) {
 BENCHMARK_CAPTURE(BM_Export, absolute, false)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, relative, true)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
-void BM_MatchRowsAndIndex(benchmark::State& state) {
+// The rows and their index as the import makes them (read straight into the index, the tables
+// built side by side on the blocking pool), on one thread, beside the plain form (the rows read
+// whole, then the node-based tables built from them) and the rows' read alone.
+enum class IndexForm { SideBySide, OneThread, Plain, RowsOnly };
+
+void BM_MatchRowsAndIndex(benchmark::State& state, IndexForm form) {
     auto& library = export_library();
     zuno::bench::Percentiles times;
     std::size_t paths = 0;
     for (auto _ : state) {
         times.time([&] {
+            if (form == IndexForm::SideBySide || form == IndexForm::OneThread) {
+                auto index = store::load_track_match_index(
+                    library.store(),
+                    form == IndexForm::SideBySide ? library.post() : store::PostTask{});
+                if (!index)
+                    throw std::runtime_error("index");
+                paths = index->by_path.size();
+                return;
+            }
             auto rows = store::load_match_track_rows(library.store());
             if (!rows)
                 throw std::runtime_error("rows");
-            paths = store::build_track_match_index(std::move(*rows)).by_path.size();
+            paths = form == IndexForm::Plain ? plain::build_index(std::move(*rows)).by_path.size()
+                                             : rows->size();
         });
     }
     times.report(state);
     state.counters["tracks"] = static_cast<double>(paths);
 }
-BENCHMARK(BM_MatchRowsAndIndex)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchRowsAndIndex, side_by_side, IndexForm::SideBySide)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchRowsAndIndex, one_thread, IndexForm::OneThread)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchRowsAndIndex, plain, IndexForm::Plain)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchRowsAndIndex, rows_only, IndexForm::RowsOnly)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
 
 enum class EntryForm { Path, Tail, Tags };
 
@@ -173,7 +208,8 @@ std::vector<M3uEntry> entries_for(const std::vector<store::MatchTrackRow>& rows,
     return entries;
 }
 
-void BM_Match10000(benchmark::State& state, EntryForm form) {
+// The matcher over its own index, or (`plain`) the plain matcher over the plain tables.
+void BM_Match10000(benchmark::State& state, EntryForm form, bool plain_form) {
     auto rows = store::load_match_track_rows(export_library().store());
     if (!rows) {
         state.SkipWithError("rows");
@@ -183,29 +219,46 @@ void BM_Match10000(benchmark::State& state, EntryForm form) {
     zuno::bench::Percentiles times;
     std::size_t found = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto copy = store::build_track_match_index(*rows);  // the matcher owns its index
-        auto given = entries;
-        state.ResumeTiming();
-        times.time([&] {
-            const auto matches =
-                core::m3u::match_playlist_entries(std::move(given), std::move(copy), {}, {});
-            found = static_cast<std::size_t>(
-                std::count_if(matches.begin(), matches.end(), [](const auto& match) {
-                    return std::holds_alternative<core::m3u::MatchedTrack>(match);
-                }));
-        });
+        std::vector<core::m3u::EntryMatch> matches;
+        if (plain_form) {
+            state.PauseTiming();
+            auto copy = plain::build_index(*rows);
+            state.ResumeTiming();
+            times.time([&] { matches = plain::match_entries(entries, std::move(copy), {}, {}); });
+        } else {
+            state.PauseTiming();
+            auto copy = store::build_track_match_index(*rows);  // the matcher owns its index
+            auto given = entries;
+            state.ResumeTiming();
+            times.time([&] {
+                matches =
+                    core::m3u::match_playlist_entries(std::move(given), std::move(copy), {}, {});
+            });
+        }
+        found = static_cast<std::size_t>(
+            std::count_if(matches.begin(), matches.end(), [](const auto& match) {
+                return std::holds_alternative<core::m3u::MatchedTrack>(match);
+            }));
     }
     times.report(state);
     state.counters["matched"] = static_cast<double>(found);
 }
-BENCHMARK_CAPTURE(BM_Match10000, by_path, EntryForm::Path)
+BENCHMARK_CAPTURE(BM_Match10000, by_path, EntryForm::Path, false)
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Match10000, by_tail, EntryForm::Tail)
+BENCHMARK_CAPTURE(BM_Match10000, by_path_plain, EntryForm::Path, true)
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Match10000, by_tags, EntryForm::Tags)
+BENCHMARK_CAPTURE(BM_Match10000, by_tail, EntryForm::Tail, false)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Match10000, by_tail_plain, EntryForm::Tail, true)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Match10000, by_tags, EntryForm::Tags, false)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Match10000, by_tags_plain, EntryForm::Tags, true)
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 

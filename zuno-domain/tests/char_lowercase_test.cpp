@@ -69,6 +69,29 @@ TEST(CollapseWhitespace, AsciiTextGivesWhatTheUnicodeStepsGive) {
     }
 }
 
+TEST(CollapseWhitespace, MixedTextGivesWhatTheUnicodeStepsGive) {
+    // Seeded random texts of ASCII, Unicode white space, letters with special mappings and
+    // ill-formed bytes (a lone continuation, a truncated sequence, a byte that never appears).
+    const std::vector<std::string> pieces{"a",        "Z",
+                                          " ",        "\t",
+                                          "\xC2\xA0", "\xE3\x80\x80",
+                                          "\xC2\x85", "\xC3\x89",
+                                          "\xCE\xA3", "\xC4\xB0",
+                                          "\xC3\x9F", "\xE1\xBA\x9E",
+                                          "\x80",     "\xE2\x82",
+                                          "\xFF",     "\xF0\x9F\x8E\xB5"};
+    std::mt19937 random(11);
+    for (int n = 0; n < 5'000; ++n) {
+        std::string input;
+        for (auto k = random() % 12; k > 0; --k) {
+            input += pieces[random() % pieces.size()];
+        }
+        ASSERT_EQ(collapse_whitespace(input),
+                  text::lowercase_each_char(text::join_white_space_runs(input)))
+            << "text " << n;
+    }
+}
+
 TEST(JoinWhiteSpaceRuns, KeepsCase) {
     EXPECT_EQ(text::join_white_space_runs("\xC2\xA0 Live \t at\xE3\x80\x80Home "), "Live at Home");
 }

@@ -1,7 +1,12 @@
 // The playlist-file statements over a real library.db, and the matcher's index built from rows.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <thread>
+
 #include "library_fixture.hpp"
+#include "m3u/track_match_index_builder.hpp"
 #include "zuno/store/m3u.hpp"
 
 namespace zuno::store {
@@ -63,6 +68,82 @@ TEST(TrackMatchIndex, EachTableTakesTheRowsItsRuleLetsIn) {
     EXPECT_EQ(blue[1].artist, "new order");
     EXPECT_EQ(blue[1].duration_ms, 215'000);
     EXPECT_EQ(index.by_title.at("ça").front().id, 7);
+}
+
+// The tables as sorted texts.
+std::map<std::string, std::string> dump(const TrackMatchIndex& index) {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, id] : index.by_path) {
+        out["path " + std::string(key)] = std::to_string(id);
+    }
+    for (const auto& [key, ids] : index.by_key) {
+        for (const auto id : ids) {
+            out["key " + std::string(key)] += std::to_string(id) + ",";
+        }
+    }
+    for (const auto& [key, list] : index.by_tail) {
+        for (const auto& c : list) {
+            out["tail " + std::string(key)] +=
+                std::to_string(c.id) + " " + std::string(c.key_path) + ",";
+        }
+    }
+    for (const auto& [key, list] : index.by_title) {
+        for (const auto& c : list) {
+            out["title " + std::string(key)] += std::string(c.artist) + " " + std::to_string(c.id) +
+                                                " " + std::to_string(c.duration_ms) + ",";
+        }
+    }
+    return out;
+}
+
+std::vector<MatchTrackRow> many_rows() {
+    std::vector<MatchTrackRow> rows;
+    for (std::int64_t id = 1; id <= 5'000; ++id) {
+        rows.push_back(
+            {id,
+             id % 3 == 0 ? std::optional<std::string>("k" + std::to_string(id % 7)) : std::nullopt,
+             "/m/Artist " + std::to_string(id % 40) + "/Album/" + std::to_string(id % 300) + ".mp3",
+             "Title " + std::to_string(id % 500), "Band " + std::to_string(id % 9), id});
+    }
+    return rows;
+}
+
+TEST(TrackMatchIndex, BuildsFollowingTheRowsOnOtherThreadsGiveTheSameTables) {
+    const auto rows = many_rows();
+    const auto want = dump(build_track_match_index(rows));
+    for (const std::size_t expected : {rows.size(), std::size_t{1'000}, std::size_t{0}}) {
+        SCOPED_TRACE("rows expected: " + std::to_string(expected));
+        std::vector<std::jthread> threads;  // joined after the builder has gone
+        TrackMatchIndexBuilder builder(expected);
+        builder.start([&threads](std::function<void()> task) {
+            threads.emplace_back(std::move(task));
+            return true;
+        });
+        for (const auto& row : rows) {
+            builder.add(row.id, row.file_key.value_or(""), row.path, row.title, row.artist_text,
+                        row.duration_ms);
+        }
+        EXPECT_EQ(dump(builder.finish()), want);
+    }
+}
+
+TEST(TrackMatchIndex, ABuilderDroppedBeforeItsLastRowStopsItsBuilds) {
+    const auto rows = many_rows();
+    std::vector<std::jthread> threads;
+    {
+        TrackMatchIndexBuilder builder(rows.size());
+        builder.start([&threads](std::function<void()> task) {
+            threads.emplace_back(std::move(task));
+            return true;
+        });
+        for (std::size_t i = 0; i < 3'000; ++i) {
+            builder.add(rows[i].id, "", rows[i].path, rows[i].title, rows[i].artist_text, 0);
+        }
+    }  // a read failing here: the builds end without the rest
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(threads.size(), 3u);
 }
 
 }  // namespace

@@ -1,15 +1,29 @@
-#include "zuno/core/m3u/playlist_writer.hpp"
-
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "zuno/core/m3u/playlist_writer.hpp"
 
 namespace zuno::core::m3u {
 
+// On the text itself, as the component walk would do it without a path object per component:
+// here only a leading "/" is a root, names lie between runs of "/", and a trailing "/" gives the
+// empty name that is dropped. A text of slashes alone is one component, kept whole.
 std::filesystem::path normalize_path_lexically(const std::filesystem::path& path) {
-    std::vector<std::filesystem::path> kept;
+    const std::string_view text = path.native();
+    if (text.find_first_not_of('/') == std::string_view::npos) {
+        return path;  // "", or a root alone, whose one component is all of its slashes
+    }
+    const bool absolute = text.starts_with('/');
+    std::vector<std::string_view> kept;
     std::size_t names = 0;  // trailing ordinary names in `kept` that a ".." may remove
-    for (const auto& part : path) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t slash = text.find('/', at);
+        const std::size_t end = slash == std::string_view::npos ? text.size() : slash;
+        const std::string_view part = text.substr(at, end - at);
+        at = end + 1;
         if (part.empty() || part == ".") {
-            continue;  // "." and the empty name after a trailing separator
+            continue;
         }
         if (part == "..") {
             if (names > 0) {
@@ -20,13 +34,19 @@ std::filesystem::path normalize_path_lexically(const std::filesystem::path& path
             kept.push_back(part);
             continue;
         }
-        const bool is_name = part != path.root_name() && part != path.root_directory();
         kept.push_back(part);
-        names = is_name ? names + 1 : 0;
+        ++names;
     }
-    std::filesystem::path out;
-    for (const auto& part : kept) {
-        out /= part;
+    std::string out;
+    out.reserve(text.size());
+    if (absolute) {
+        out += '/';
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) {
+            out += '/';
+        }
+        out += kept[i];
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,48 @@ TEST(PlaylistWriter, NormalizePathLexically) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(normalize_path_lexically(c.in), fs::path(c.out)) << c.in;
+    }
+}
+
+// The component walk over std::filesystem::path that the text form replaces.
+fs::path normalize_by_components(const fs::path& path) {
+    std::vector<fs::path> kept;
+    std::size_t names = 0;
+    for (const auto& part : path) {
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (names > 0) {
+                kept.pop_back();
+                --names;
+                continue;
+            }
+            kept.push_back(part);
+            continue;
+        }
+        const bool is_name = part != path.root_name() && part != path.root_directory();
+        kept.push_back(part);
+        names = is_name ? names + 1 : 0;
+    }
+    fs::path out;
+    for (const auto& part : kept) {
+        out /= part;
+    }
+    return out;
+}
+
+TEST(PlaylistWriter, LexicalNormalisationIsTheComponentWalksByteForByte) {
+    const std::vector<std::string> pieces{"/",   "//", "a",  "B c",      ".",    "..",
+                                          "...", "\\", "C:", "\xC3\xA9", "\xFF", "x.flac"};
+    std::mt19937 random(17);
+    for (int n = 0; n < 20'000; ++n) {
+        std::string text;
+        for (auto k = random() % 9; k > 0; --k) {
+            text += pieces[random() % pieces.size()];
+        }
+        ASSERT_EQ(normalize_path_lexically(text).native(), normalize_by_components(text).native())
+            << "'" << text << "'";
     }
 }
 

@@ -7,6 +7,9 @@
 namespace zuno::domain::m3u {
 
 std::string path_match_key(std::string_view path) {
+    if (path.find('\\') == std::string_view::npos) {
+        return text::lowercase_full(path);
+    }
     std::string slashed(path);
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
     return text::lowercase_full(slashed);

@@ -7,6 +7,7 @@
 #include "lib/icu/icu_case.hpp"
 #include "lib/icu/icu_utf8.hpp"
 #include "zuno/domain/text/ascii_case.hpp"
+#include "zuno/domain/text/char_lowercase.hpp"
 
 namespace zuno::domain::text {
 
@@ -128,11 +129,21 @@ std::string_view trim_white_space(std::string_view text) noexcept {
     return trim_white_space_end(trim_white_space_start(text));
 }
 
+namespace {
+constexpr std::string_view kCapitalSigmaUtf8 = "\u03A3";
+}  // namespace
+
 std::string lowercase_full(std::string_view text) {
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         // The full mapping of ASCII is the ASCII mapping.
         return ascii_lowercase(text);
+    }
+    // In the root locale the one mapping that depends on the neighbouring letters is the final
+    // sigma's; every other character maps alone (U+0130 to two code points, the rest to their
+    // simple mapping), which one pass does without converting the text to UTF-16 and back.
+    if (text.find(kCapitalSigmaUtf8) == std::string_view::npos && is_valid_utf8(text)) {
+        return lowercase_each_char(text);
     }
     return lib::icu::to_lower_root(utf8_lossy(text));
 }

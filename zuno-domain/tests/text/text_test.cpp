@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "lib/icu/icu_case.hpp"
 #include "zuno/domain/text/invisible_chars.hpp"
 #include "zuno/domain/text/legacy_text.hpp"
 #include "zuno/domain/text/unicode.hpp"
@@ -136,6 +139,40 @@ TEST(Unicode, FullLowercaseMapping) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lowercase_full(c.in), c.out) << c.reason;
+    }
+}
+
+// The one-pass mapping gives ICU's full root mapping of the whole text: every code point alone,
+// after a cased letter (where a sigma is final) and between two (where it is not).
+TEST(Unicode, FullLowercaseMatchesIcuForEveryCodePoint) {
+    int mismatches = 0;
+    for (char32_t c = 0x80; c <= 0x10FFFF && mismatches < 5; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        std::string one;
+        append_utf8(one, c);
+        for (const std::string& text : {one, "A" + one, "A" + one + "b", one + "\xFF"}) {
+            if (lowercase_full(text) != lib::icu::to_lower_root(utf8_lossy(text))) {
+                ++mismatches;
+                ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " in '" << text
+                              << "'";
+            }
+        }
+    }
+}
+
+TEST(Unicode, FullLowercaseMatchesIcuForMixedTexts) {
+    const std::vector<std::string> pieces{
+        "A",      "b",      "/",      " ",      "\u00C9", "\u03A3",   "\u0391", "\u0130",
+        "\u1E9E", "\u2C65", "\u023A", "\u97F3", "\xFF",   "\xE2\x82", "'",      "\U0001F3B5"};
+    std::mt19937 random(13);
+    for (int n = 0; n < 5'000; ++n) {
+        std::string text;
+        for (auto k = random() % 10; k > 0; --k) {
+            text += pieces[random() % pieces.size()];
+        }
+        ASSERT_EQ(lowercase_full(text), lib::icu::to_lower_root(utf8_lossy(text))) << "text " << n;
     }
 }
 

@@ -305,15 +305,17 @@ CommandResult open_chosen_playlist(const AppState& state, playlists::PlaylistFil
     if (!parsed) {
         return std::unexpected(std::move(parsed.error()));
     }
-    auto rows = store::load_match_track_rows(*state.store);
-    if (!rows) {
-        return std::unexpected(store::store_error_to_app_error(std::move(rows.error())));
+    // The tables are built side by side on the pool this body already runs on.
+    auto index = store::load_track_match_index(
+        *state.store,
+        [&command](std::function<void()> task) { return command.blocking.post(std::move(task)); });
+    if (!index) {
+        return std::unexpected(store::store_error_to_app_error(std::move(index.error())));
     }
-    auto index = store::build_track_match_index(std::move(*rows));
     stdfs::path base_folder = path->parent_path();
     const std::string fallback_name = fallback_playlist_name(*path);
     // The summary walks the entries beside their outcomes: the matcher gets its own copy.
-    auto outcomes = match_chosen_entries(parsed->entries, std::move(index), std::move(base_folder),
+    auto outcomes = match_chosen_entries(parsed->entries, std::move(*index), std::move(base_folder),
                                          std::move(*folders), command.options);
     if (!outcomes) {
         return std::unexpected(std::move(outcomes.error()));

@@ -4,14 +4,16 @@
 // Reads run on the reader pool and fail with "DB_PLAYLISTS_READ_FAILED".
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include <boost/unordered/unordered_flat_map.hpp>
 
 #include "zuno/domain/m3u/track_export_row.hpp"
 #include "zuno/store/store.hpp"
@@ -38,28 +40,23 @@ struct MatchTrackRow {
 // Every row of `tracks`, missing ones included, in ascending id.
 std::expected<std::vector<MatchTrackRow>, StoreError> load_match_track_rows(const Store& store);
 
-// Hashing by the key text, looked up with a view.
+// Hashing by the key text.
 struct MatchKeyHash {
-    using is_transparent = void;
     std::size_t operator()(std::string_view key) const noexcept {
         return std::hash<std::string_view>{}(key);
     }
 };
-// Equal key texts, whatever string type holds them.
-struct MatchKeyEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
-};
+// An open-addressing table keyed by views of texts in the index's arena.
 template <class Value>
-using MatchTable = std::pmr::unordered_map<std::pmr::string, Value, MatchKeyHash, MatchKeyEqual>;
+using MatchTable = boost::unordered_flat_map<std::string_view, Value, MatchKeyHash>;
 
 struct TailCandidate {
     std::int64_t id = 0;
-    std::pmr::string key_path;  // `path_match_key` of the stored path
+    std::string_view key_path;  // `path_match_key` of the stored path
 };
 
 struct TitleCandidate {
-    std::pmr::string artist;  // collapsed
+    std::string_view artist;  // collapsed
     std::int64_t id = 0;
     std::int64_t duration_ms = 0;
 };
@@ -70,24 +67,39 @@ struct TitleCandidate {
 // - by_tail: the last two pieces of the path's match key, joined by "/", to the tracks whose
 //   match key has at least two pieces;
 // - by_title: the collapsed title, when not empty, to the collapsed artists, ids and durations.
-// Every text, list and table node of the four lives in one arena the index owns and frees at
+// Every text and list of the four lives in arenas the index owns and frees at once, each text
 // once: made and dropped once per import over every track of the library, the index would
-// otherwise be mostly the allocator's work. Moved, it keeps its arena; it is never assigned.
+// otherwise be mostly the allocator's work. The tables' keys and candidates are views into them.
+// Moved, it keeps its arenas; it is never assigned.
 struct TrackMatchIndex {
-    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena =
-        std::make_unique<std::pmr::monotonic_buffer_resource>();
-    MatchTable<std::int64_t> by_path{arena.get()};
-    MatchTable<std::pmr::vector<std::int64_t>> by_key{arena.get()};
-    MatchTable<std::pmr::vector<TailCandidate>> by_tail{arena.get()};
-    MatchTable<std::pmr::vector<TitleCandidate>> by_title{arena.get()};
+    using Arena = std::pmr::monotonic_buffer_resource;
+    // The stored texts, then what the key, the tail and the title builds make (one arena each,
+    // so that the builds can run side by side).
+    std::unique_ptr<Arena> arena = std::make_unique<Arena>();
+    std::unique_ptr<Arena> key_arena = std::make_unique<Arena>();
+    std::unique_ptr<Arena> tail_arena = std::make_unique<Arena>();
+    std::unique_ptr<Arena> title_arena = std::make_unique<Arena>();
+    MatchTable<std::int64_t> by_path;
+    MatchTable<std::pmr::vector<std::int64_t>> by_key;
+    MatchTable<std::pmr::vector<TailCandidate>> by_tail;
+    MatchTable<std::pmr::vector<TitleCandidate>> by_title;
 
     TrackMatchIndex() = default;
     TrackMatchIndex(TrackMatchIndex&&) noexcept = default;
     TrackMatchIndex& operator=(TrackMatchIndex&&) = delete;
 };
 
-// Consumes the rows (taken in ascending id); pure and infallible.
-TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows);
+// Runs a task on another thread, or answers false when it cannot (the task is then dropped).
+using PostTask = std::function<bool(std::function<void()>)>;
+
+// Consumes the rows (taken in ascending id); pure and infallible. With `post`, the tables are
+// built side by side on the threads it reaches; the index is the same either way.
+TrackMatchIndex build_track_match_index(std::vector<MatchTrackRow> rows, const PostTask& post = {});
+
+// The index over every row of `tracks`, read in one pass straight into it: the same index as
+// build_track_match_index(load_match_track_rows(store)) without holding the rows as strings.
+std::expected<TrackMatchIndex, StoreError> load_track_match_index(const Store& store,
+                                                                  const PostTask& post = {});
 
 // The tail table's key of a match key's pieces: the last two joined by "/"; none for fewer.
 std::optional<std::string> tail_key_of(std::span<const std::string_view> pieces);

@@ -10,6 +10,8 @@ namespace zuno::domain::text {
 // The simple lowercase mapping of each code point, and U+0130 as "i" followed by U+0307. Ill-formed
 // bytes are kept as they are.
 std::string lowercase_each_char(std::string_view text);
+// The same, appended to `out`.
+void append_lowercase_each_char(std::string& out, std::string_view text);
 
 // The text split at runs of White_Space, the empty pieces dropped and the rest joined with single
 // spaces (U+0020); letter case is kept.
