@@ -1,6 +1,7 @@
 // The position the page shows: run on from the last engine report every animation frame while
-// playing and visible, corrected by a `get_audio_state` every 5 s; while hidden it is taken once
-// and corrected as soon as the page shows again; paused or stopped, no timer runs.
+// playing and visible, corrected by a `get_audio_state` as it starts running and every 5 s (each
+// answer also tells the player store how the core's clock maps onto the page's); while hidden it
+// is taken once and corrected as soon as the page shows again; paused or stopped, no timer runs.
 //
 // Renders follow only the engine's own changes (play, pause, seek, a new track, a resync). The
 // running position goes to the listeners of `live`, which write it into the DOM themselves and
@@ -65,7 +66,6 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
   );
   const visible = usePageVisible();
   const playing = sample.status === "playing";
-  const resyncNeeded = useRef(false);
   const sampleRef = useRef(sample);
   const listeners = useRef(new Set<FrameListener>());
   // Set while the loop runs: draws on the next frame instead of waiting.
@@ -89,11 +89,7 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
   );
 
   useEffect(() => {
-    if (!playing) return;
-    if (!visible) {
-      resyncNeeded.current = true;
-      return;
-    }
+    if (!playing || !visible) return;
     const resync = () => {
       const requestedAt = now();
       getAudioState().then(
@@ -101,10 +97,7 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
         () => {},
       );
     };
-    if (resyncNeeded.current) {
-      resyncNeeded.current = false;
-      resync();
-    }
+    resync();
     const interval = setInterval(resync, positionResyncMs);
     let frame = 0;
     let timer: ReturnType<typeof setTimeout> | undefined;

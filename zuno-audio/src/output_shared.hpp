@@ -68,6 +68,16 @@ std::uint64_t audible_frames(const OutputShared& output);
 // Position in the current track, in milliseconds, rounded to the nearest.
 std::uint64_t audible_position_ms(const OutputShared& output);
 
+// The audible position and, while playing, how long it still stands still before it runs on:
+// after a seek or a track's start the position waits at the seek floor until the device has
+// played out what it held before, and so does a paused position that plays again (`playing`
+// while the output is still paused: the decode side has yet to take the resume).
+struct AudibleReading {
+    std::uint64_t position_ms = 0;
+    std::uint64_t runs_in_ms = 0;
+};
+AudibleReading audible_reading(const OutputShared& output, bool playing);
+
 // Position in the current track of the last frame handed to the device, latency not deducted:
 // where a track that has been handed over to its end stops once the device has played it.
 std::uint64_t handed_position_ms(const OutputShared& output);
