@@ -29,6 +29,8 @@ export interface PlayerFields {
   outputLost: boolean;
   /** The monotonic time (`performance.now()`) at which `positionMs` was true. */
   lastUpdatedTime: number;
+  /** How many engine reports were taken (`syncState`); a resync of the position is none. */
+  engineReports: number;
   entries: QueueEntryDto[];
   currentIndex: number;
   source: PlaySource | null;
@@ -86,6 +88,7 @@ export function initialPlayerFields(now: number): PlayerFields {
     outputDevice: null,
     outputLost: false,
     lastUpdatedTime: now,
+    engineReports: 0,
     entries: [],
     currentIndex: -1,
     source: null,
@@ -134,6 +137,7 @@ export function createPlayerStore({ now = () => performance.now(), api = playerA
         outputDevice: state.outputDevice ?? null,
         outputLost: state.outputLost ?? false,
         lastUpdatedTime: placed(state, arrived),
+        engineReports: get().engineReports + 1,
       });
     },
 

@@ -97,15 +97,24 @@ AudibleReading audible_reading(const OutputShared& output, bool playing) {
     const std::uint64_t c = output.frames_played.load(std::memory_order_relaxed);
     const std::uint64_t rate = output.sample_rate.load(std::memory_order_relaxed);
     const std::uint64_t latency = output.latency_frames.load(std::memory_order_relaxed);
+    const std::uint64_t device = output.device_latency_frames.load(std::memory_order_relaxed);
+    const auto waiting = [&](std::uint64_t frames) {
+        return playing ? frames_to_ms(frames, rate) : 0;
+    };
     if (output.paused.load(std::memory_order_relaxed) != 0) {
-        return {position_ms_at(output, c), playing ? frames_to_ms(latency, rate) : 0};
+        return {position_ms_at(output, c), waiting(std::max(latency, device))};
     }
     const std::uint64_t floor = std::min(c, output.position_floor.load(std::memory_order_relaxed));
+    // Nothing handed since the floor (the ring was emptied for it): its first frame is heard the
+    // device's delay after it is handed.
+    if (c == floor) {
+        return {position_ms_at(output, floor), waiting(std::max(latency, device))};
+    }
     // The frame at the floor is heard once `latency` frames have been handed after it.
     if (c - floor >= latency) {
         return {position_ms_at(output, c - latency), 0};
     }
-    return {position_ms_at(output, floor), playing ? frames_to_ms(floor + latency - c, rate) : 0};
+    return {position_ms_at(output, floor), waiting(floor + latency - c)};
 }
 
 std::uint64_t handed_position_ms(const OutputShared& output) {

@@ -43,6 +43,9 @@ struct OutputShared {
     std::atomic<std::uint64_t> prev_track_start{0};
     std::atomic<std::int64_t> track_start{-1};  // -1 = no joined next track
     std::atomic<std::uint64_t> latency_frames{0};
+    // The device's own delay as last measured: how long a frame handed now takes to be heard.
+    // Unlike `latency_frames` (the handed frames not yet heard) a gap of silence leaves it be.
+    std::atomic<std::uint64_t> device_latency_frames{0};
     std::atomic<std::uint64_t> position_floor{0};
     GainRamp fade;
     GainRamp sleep_fade;

@@ -296,6 +296,24 @@ test.describe("the position", () => {
     await expect(time).toHaveText("0:30");
     await page.clock.runFor(300);
     await expect(time).toHaveText("0:31");
+
+    // A seek whose sound the decode side was slow to start: read again once it should have run,
+    // the engine says it runs 400 ms later than its report said, and the page follows.
+    const landed = await coreNow();
+    await page.evaluate(
+      ({ state }) => {
+        const fakeCore = (window as unknown as { __ZUNO_FAKE__: { core: { reply(c: string, v: unknown): void } } }).__ZUNO_FAKE__.core;
+        fakeCore.reply("get_audio_state", () => state);
+      },
+      { state: engine({ positionMs: 150_000, atMonotonicMs: landed + 500 }) },
+    );
+    const before = (await callsOf(fake, "get_audio_state")).length;
+    await fake.emit("audio:state-changed", engine({ positionMs: 150_000, atMonotonicMs: landed + 100 }));
+    await page.clock.runFor(1_100);
+    await expect.poll(async () => (await callsOf(fake, "get_audio_state")).length).toBeGreaterThan(before);
+    await expect(time).toHaveText("2:30");
+    await page.clock.runFor(450);
+    await expect(time).toHaveText("2:31");
   });
 
   test("a hidden page runs no animation frames and resyncs at once when shown again", async ({ page, fake, product }) => {
