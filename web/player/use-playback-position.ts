@@ -1,8 +1,8 @@
 // The position the page shows: run on from the last engine report every animation frame while
-// playing and visible, corrected by a `get_audio_state` as it starts running, every 5 s, and just
-// after a report that moved it or waits for the output should have started it (each answer also
-// tells the player store how the core's clock maps onto the page's); while hidden it is taken
-// once and corrected as soon as the page shows again; paused or stopped, no timer runs.
+// playing and visible, corrected by a `get_audio_state` as it starts running, every 5 s, and once
+// more just after a report that moved it or that waits for the output should be running (each
+// answer also tells the player store how the core's clock maps onto the page's); while hidden it
+// is taken once and corrected as soon as the page shows again; paused or stopped, no timer runs.
 //
 // Renders follow only the engine's own changes (play, pause, seek, a new track, a resync). The
 // running position goes to the listeners of `live`, which write it into the DOM themselves and
