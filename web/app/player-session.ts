@@ -20,8 +20,9 @@ export function startPlayerSession(scope: object = globalThis, store: PlayerStor
   playerApi.onQueueChanged((queue) => store.getState().syncQueue(queue));
   playerApi.onAudioError(showAudioErrorNotice);
 
+  const requestedAt = performance.now();
   playerApi.getAudioState().then((state) => {
-    if (state && typeof state === "object" && "status" in state) store.getState().syncState(state);
+    if (state && typeof state === "object" && "status" in state) store.getState().syncState(state, requestedAt);
   }, presentGeneric);
   playerApi.getQueueState().then((queue) => {
     if (queue) store.getState().syncQueue(queue);

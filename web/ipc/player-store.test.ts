@@ -113,6 +113,49 @@ describe("the position", () => {
     expect([positionMs, lastUpdatedTime]).toEqual(taken ? [4000, (requestedAt + 11_000) / 2] : [1000, 10_000]);
   });
 
+  // The page's clock is at 10,000 as the first reading is asked for; the core's runs 4,000 ms
+  // behind it, and that reading answers 2 ms later.
+  it.each<[string, Partial<EngineStateDTO>, number, [number, number][]]>([
+    // the report, the page's time at its arrival, [the page's time, the position shown] after
+    ["an event 30 ms on its way is not behind", { positionMs: 60_000, atMonotonicMs: 16_000 }, 20_030, [[20_030, 60_030], [20_100, 60_100]]],
+    [
+      "a seek landing while the output still plays 80 ms of the old sound stands still until then",
+      { positionMs: 60_000, atMonotonicMs: 16_080 },
+      20_000,
+      [[20_000, 60_000], [20_080, 60_000], [20_180, 60_100]],
+    ],
+    ["a report with no stamp runs on from its arrival", { positionMs: 60_000, atMonotonicMs: 0 }, 20_030, [[20_100, 60_070]]],
+  ])("a report placed on the page's clock: %s", (_why, report, arrival, shown) => {
+    clock = 10_002;
+    store.getState().syncState(engine({ positionMs: 1000, atMonotonicMs: 6_000 }), 10_000);
+    expect(store.getState().lastUpdatedTime).toBe(10_000);
+    clock = arrival;
+    store.getState().syncState(engine(report));
+    expect(shown.map(([at]) => [at, extrapolatedPosition(store.getState(), at)])).toEqual(shown);
+  });
+
+  it("before any reading a report runs on from its arrival, and a stamped resync is placed at its stamp", () => {
+    clock = 10_000;
+    store.getState().syncState(engine({ positionMs: 1000, atMonotonicMs: 6_000 }));
+    expect(store.getState().lastUpdatedTime).toBe(10_000);
+    clock = 15_020;
+    store.getState().resyncPosition(engine({ positionMs: 5_000, atMonotonicMs: 11_000 }), 15_000);
+    expect(store.getState()).toMatchObject({ positionMs: 5_000, lastUpdatedTime: 15_000 });
+  });
+
+  it("a resume reported as running only once the output has played what it held holds the paused position until then", async () => {
+    clock = 10_002;
+    store.getState().syncState(engine({ status: "paused", positionMs: 30_000, atMonotonicMs: 6_000 }), 10_000);
+    clock = 20_000;
+    const toggled = store.getState().togglePlay();
+    expect(extrapolatedPosition(store.getState(), 20_000)).toBe(30_000);
+    clock = 20_010;
+    store.getState().syncState(engine({ positionMs: 30_000, atMonotonicMs: 16_060 }));
+    await settle();
+    await toggled;
+    expect([20_050, 20_060, 20_160].map((at) => extrapolatedPosition(store.getState(), at))).toEqual([30_000, 30_000, 30_100]);
+  });
+
   it("an engine snapshot without volume, device or loss flag takes the defaults", () => {
     const partial = { status: "paused", currentTrackId: 3, positionMs: 5, durationMs: 9 } as EngineStateDTO;
     store.getState().syncState(partial);

@@ -2,11 +2,17 @@
 // arrival order), the queue (taken by revision), and the actions that drive them. Transport,
 // volume, seek and shuffle mode change at once and are rolled back on failure only while no
 // newer update of the same fields has come in since; every failure is presented, none rejects.
+// An engine report's position is placed at its own stamp on the page's clock, as far as the
+// answers to `get_audio_state` have told how the core's clock maps onto it: so a report is not
+// behind by its way to the page, and a position that starts running only once the output has
+// played what it held stands still until then. Until then, or for a report with no stamp, it is
+// placed at its arrival.
 import { createStore, type StoreApi } from "zustand/vanilla";
 
 import { translate } from "../i18n/translate";
 import { warning } from "../ui/toast-store";
 import { errorText } from "./error-text";
+import { createCoreClock, type CoreClock } from "./core-clock";
 import { extrapolatedPosition } from "./playback-position";
 import { playerApi } from "./player-api";
 import { genericErrorKey, presentError } from "./present-error";
@@ -23,6 +29,8 @@ export interface PlayerFields {
   outputLost: boolean;
   /** The monotonic time (`performance.now()`) at which `positionMs` was true. */
   lastUpdatedTime: number;
+  /** How many engine reports were taken (`syncState`); a resync of the position is none. */
+  engineReports: number;
   entries: QueueEntryDto[];
   currentIndex: number;
   source: PlaySource | null;
@@ -33,7 +41,8 @@ export interface PlayerFields {
 }
 
 export interface PlayerActions {
-  syncState: (state: EngineStateDTO) => void;
+  /** Takes an engine report; `requestedAt` (monotonic ms) when it answers a request sent then. */
+  syncState: (state: EngineStateDTO, requestedAt?: number) => void;
   syncQueue: (queue: QueueState) => void;
   /** Corrects the position from a snapshot asked for at `requestedAt` (monotonic ms). */
   resyncPosition: (state: EngineStateDTO, requestedAt: number) => void;
@@ -63,6 +72,8 @@ export interface PlayerStoreDeps {
   /** The monotonic clock. */
   now?: () => number;
   api?: typeof playerApi;
+  /** The core's clock on `now`'s. */
+  coreClock?: CoreClock;
 }
 
 export const smartShuffleTitleKey = (mode: ShuffleMode) => `components.playback_settings.modes.${mode}.title`;
@@ -77,6 +88,7 @@ export function initialPlayerFields(now: number): PlayerFields {
     outputDevice: null,
     outputLost: false,
     lastUpdatedTime: now,
+    engineReports: 0,
     entries: [],
     currentIndex: -1,
     source: null,
@@ -87,10 +99,18 @@ export function initialPlayerFields(now: number): PlayerFields {
   };
 }
 
-export function createPlayerStore({ now = () => performance.now(), api = playerApi }: PlayerStoreDeps = {}): PlayerStore {
+export function createPlayerStore({ now = () => performance.now(), api = playerApi, coreClock = createCoreClock() }: PlayerStoreDeps = {}): PlayerStore {
   // Counters of the writes to each group of fields: an optimistic step rolls back only while its
   // own write is still the last one (a clock stamp cannot tell two writes in one tick apart).
   const writes = { transport: 0, volume: 0, shuffle: 0 };
+  // When the position was last written: a resync asked for before then is older.
+  let positionWrittenAt = Number.NEGATIVE_INFINITY;
+  const positionWritten = () => {
+    positionWrittenAt = now();
+    return positionWrittenAt;
+  };
+  // The page's time at which a report's position was true, or will start running from.
+  const placed = (state: EngineStateDTO, fallback: number) => coreClock.pageTime(state.atMonotonicMs) ?? fallback;
 
   const presented = async (call: () => Promise<unknown>): Promise<void> => {
     try {
@@ -103,9 +123,11 @@ export function createPlayerStore({ now = () => performance.now(), api = playerA
   return createStore<PlayerState>((set, get) => ({
     ...initialPlayerFields(now()),
 
-    syncState: (state) => {
+    syncState: (state, requestedAt) => {
+      if (requestedAt !== undefined) coreClock.noteReading(requestedAt, state.atMonotonicMs);
       writes.transport += 1;
       writes.volume += 1;
+      const arrived = positionWritten();
       set({
         status: state.status,
         currentTrackId: state.currentTrackId,
@@ -114,7 +136,8 @@ export function createPlayerStore({ now = () => performance.now(), api = playerA
         volume: state.volume ?? 1,
         outputDevice: state.outputDevice ?? null,
         outputLost: state.outputLost ?? false,
-        lastUpdatedTime: now(),
+        lastUpdatedTime: placed(state, arrived),
+        engineReports: get().engineReports + 1,
       });
     },
 
@@ -133,12 +156,13 @@ export function createPlayerStore({ now = () => performance.now(), api = playerA
     },
 
     resyncPosition: (state, requestedAt) => {
+      coreClock.noteReading(requestedAt, state.atMonotonicMs);
       const held = get();
-      if (held.lastUpdatedTime >= requestedAt) return;
+      if (positionWrittenAt >= requestedAt) return;
       if (held.status !== "playing" || state.status !== "playing") return;
       if (state.currentTrackId !== held.currentTrackId) return;
       writes.transport += 1;
-      set({ positionMs: state.positionMs, lastUpdatedTime: (requestedAt + now()) / 2 });
+      set({ positionMs: state.positionMs, lastUpdatedTime: placed(state, (requestedAt + now()) / 2) });
     },
 
     playTrack: (trackId) => presented(() => api.playTrack(trackId)),
@@ -159,7 +183,7 @@ export function createPlayerStore({ now = () => performance.now(), api = playerA
         held.status === "playing" ? "paused" : held.status === "paused" ? "playing" : undefined;
       let rollback: (() => void) | undefined;
       if (expected) {
-        const t = now();
+        const t = positionWritten();
         const previous = { status: held.status, positionMs: held.positionMs, lastUpdatedTime: held.lastUpdatedTime };
         set({ status: expected, positionMs: extrapolatedPosition(held, t), lastUpdatedTime: t });
         const mine = ++writes.transport;
@@ -190,7 +214,7 @@ export function createPlayerStore({ now = () => performance.now(), api = playerA
     seek: async (positionMs) => {
       const held = get();
       const previous = { positionMs: held.positionMs, lastUpdatedTime: held.lastUpdatedTime };
-      set({ positionMs, lastUpdatedTime: now() });
+      set({ positionMs, lastUpdatedTime: positionWritten() });
       const mine = ++writes.transport;
       try {
         await api.seekTo(positionMs);

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 
-import { nextSecondMs, positionAtPercent, progressPercent, stillPosition } from "./playback-position-rules";
+import type { PositionSample } from "../ipc/playback-position";
+import { nextSecondMs, positionAtPercent, positionCheckDelay, progressPercent, stillPosition } from "./playback-position-rules";
 import { seekKeyStep } from "./seek-bar";
 
 describe("the position while not playing", () => {
@@ -44,5 +45,20 @@ describe("when the shown position next changes", () => {
     ["an unreachable percent, never", Number.POSITIVE_INFINITY, 200_000, Number.POSITIVE_INFINITY],
   ])("the position at a percent: %s", (_why, percent, duration, position) => {
     expect(positionAtPercent(percent, duration)).toBe(position);
+  });
+});
+
+describe("when an engine report is read again", () => {
+  // The page's clock at 10,000; the position shown so far, 60 s at 10,000.
+  const shown: PositionSample = { status: "playing", positionMs: 60_000, durationMs: 200_000, lastUpdatedTime: 10_000 };
+  it.each<[string, Partial<PositionSample>, number | null]>([
+    ["a resync within 20 ms of the shown position: never", { positionMs: 60_015 }, null],
+    ["a seek: 30 ms on", { positionMs: 0 }, 30],
+    ["a seek that runs once the output has played 80 ms more: 30 ms after that", { positionMs: 0, lastUpdatedTime: 10_080 }, 110],
+    ["a resume at the paused position that waits 60 ms for the output", { lastUpdatedTime: 10_060 }, 90],
+    ["a report stamped 5 ms ahead at the same position: never", { lastUpdatedTime: 10_005 }, null],
+    ["a report that arrived late, 40 ms on from the shown position", { positionMs: 60_040 }, 30],
+  ])("%s", (_why, next, delay) => {
+    expect(positionCheckDelay(shown, { ...shown, ...next }, 10_000)).toBe(delay);
   });
 });

@@ -1,21 +1,22 @@
 // The position the page shows: run on from the last engine report every animation frame while
-// playing and visible, corrected by a `get_audio_state` every 5 s; while hidden it is taken once
-// and corrected as soon as the page shows again; paused or stopped, no timer runs.
+// playing and visible, corrected by a `get_audio_state` as it starts running, every 5 s, and once
+// more just after a report that moved it or that waits for the output should be running (each
+// answer also tells the player store how the core's clock maps onto the page's); while hidden it
+// is taken once and corrected as soon as the page shows again; paused or stopped, no timer runs.
 //
 // Renders follow only the engine's own changes (play, pause, seek, a new track, a resync). The
 // running position goes to the listeners of `live`, which write it into the DOM themselves and
 // say from which position their drawing next changes; between those moments the loop asks for
 // no frames at all (a time in whole seconds and a fill a pixel at a time change a few times a
 // second, and every frame asked for costs the web view a full render pass).
-import { useEffect, useMemo, useRef } from "react";
+import { useCallback, useEffect, useMemo, useRef } from "react";
 import { useStore } from "zustand";
 import { useShallow } from "zustand/react/shallow";
 
-import { extrapolatedPosition, type PositionSample } from "../ipc/playback-position";
 import { playerApi } from "../ipc/player-api";
 import { playerStore, type PlayerStore } from "../ipc/player-store";
 import { usePageVisible } from "../shortcuts/page-hooks";
-import { positionResyncMs, progressPercent, stillPosition } from "./playback-position-rules";
+import { positionAt, positionCheckDelay, positionResyncMs, progressPercent } from "./playback-position-rules";
 
 /** The position as it runs on between renders. */
 export interface LivePosition {
@@ -53,11 +54,6 @@ export interface PlaybackPositionDeps {
 
 const monotonicNow = () => performance.now();
 
-/** The position of a sample at `now`: run on while playing, held otherwise. */
-function positionAt(sample: PositionSample, now: number): number {
-  return sample.status === "playing" ? extrapolatedPosition(sample, now) : stillPosition(sample.status, sample.positionMs, sample.durationMs);
-}
-
 export function usePlaybackPosition({ store = playerStore, getAudioState = playerApi.getAudioState, now = monotonicNow }: PlaybackPositionDeps = {}): PlaybackPosition {
   const sample = useStore(
     store,
@@ -65,7 +61,6 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
   );
   const visible = usePageVisible();
   const playing = sample.status === "playing";
-  const resyncNeeded = useRef(false);
   const sampleRef = useRef(sample);
   const listeners = useRef(new Set<FrameListener>());
   // Set while the loop runs: draws on the next frame instead of waiting.
@@ -75,6 +70,32 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
   });
   // A report from the engine (a seek, a resync, a new track) may move what is shown at once.
   useEffect(() => wake.current?.(), [sample]);
+
+  const resync = useCallback(() => {
+    const requestedAt = now();
+    getAudioState().then(
+      (reply) => store.getState().resyncPosition(reply, requestedAt),
+      () => {},
+    );
+  }, [store, getAudioState, now]);
+
+  // An engine report that moved the position or waits for the output is read again once it
+  // should run (once: a resync's own answer is no report).
+  useEffect(() => {
+    if (!playing || !visible) return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const unsubscribe = store.subscribe((state, before) => {
+      if (state.engineReports === before.engineReports) return;
+      const delay = positionCheckDelay(before, state, now());
+      if (delay === null) return;
+      clearTimeout(timer);
+      timer = setTimeout(resync, delay);
+    });
+    return () => {
+      unsubscribe();
+      clearTimeout(timer);
+    };
+  }, [playing, visible, store, resync, now]);
 
   const live = useMemo<LivePosition>(
     () => ({
@@ -89,22 +110,8 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
   );
 
   useEffect(() => {
-    if (!playing) return;
-    if (!visible) {
-      resyncNeeded.current = true;
-      return;
-    }
-    const resync = () => {
-      const requestedAt = now();
-      getAudioState().then(
-        (reply) => store.getState().resyncPosition(reply, requestedAt),
-        () => {},
-      );
-    };
-    if (resyncNeeded.current) {
-      resyncNeeded.current = false;
-      resync();
-    }
+    if (!playing || !visible) return;
+    resync();
     const interval = setInterval(resync, positionResyncMs);
     let frame = 0;
     let timer: ReturnType<typeof setTimeout> | undefined;
@@ -130,7 +137,7 @@ export function usePlaybackPosition({ store = playerStore, getAudioState = playe
       clearTimeout(timer);
       cancelAnimationFrame(frame);
     };
-  }, [playing, visible, store, getAudioState, now]);
+  }, [playing, visible, resync, now]);
 
   // At render: hidden, the position is taken once; visible, it is where the run-on has got to.
   const positionMs = positionAt(sample, now());

@@ -53,10 +53,13 @@ EngineState engine_state_snapshot(const EngineHandle& handle) {
         return EngineState{};
     }
     EngineState state = *handle.shared->state.load();
-    if (!handle.shared->position_held.load()) {
-        state.position_ms = audible_position_ms(*handle.shared->output);
-    }
     state.at_monotonic_ms = monotonic_ms();
+    if (!handle.shared->position_held.load()) {
+        const auto reading = audible_reading(*handle.shared->output,
+                                             state.status == domain::PlaybackStatus::Playing);
+        state.position_ms = reading.position_ms;
+        state.at_monotonic_ms += reading.runs_in_ms;  // at most the output's latency
+    }
     return state;
 }
 

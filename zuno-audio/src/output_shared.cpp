@@ -64,18 +64,11 @@ std::uint64_t audible_frames(const OutputShared& output) {
 
 namespace {
 
-// Milliseconds from the current track's first frame to frame `c`.
-std::uint64_t position_ms_at(const OutputShared& output, std::uint64_t c) {
-    const std::uint64_t rate = output.sample_rate.load(std::memory_order_relaxed);
+// Milliseconds of `frames` at `rate`, rounded to the nearest (0 without a rate).
+std::uint64_t frames_to_ms(std::uint64_t frames, std::uint64_t rate) {
     if (rate == 0) {
         return 0;
     }
-    // Unsigned comparison: a track_start of -1 never counts as reached.
-    const auto joined =
-        static_cast<std::uint64_t>(output.track_start.load(std::memory_order_relaxed));
-    const std::uint64_t first =
-        c >= joined ? joined : output.prev_track_start.load(std::memory_order_relaxed);
-    const std::uint64_t frames = c > first ? c - first : 0;
     const unsigned __int128 ms = (static_cast<unsigned __int128>(frames) * 1000 + rate / 2) / rate;
     if (ms > std::numeric_limits<std::uint64_t>::max()) {
         return std::numeric_limits<std::uint64_t>::max();
@@ -83,10 +76,45 @@ std::uint64_t position_ms_at(const OutputShared& output, std::uint64_t c) {
     return static_cast<std::uint64_t>(ms);
 }
 
+// Milliseconds from the current track's first frame to frame `c`.
+std::uint64_t position_ms_at(const OutputShared& output, std::uint64_t c) {
+    // Unsigned comparison: a track_start of -1 never counts as reached.
+    const auto joined =
+        static_cast<std::uint64_t>(output.track_start.load(std::memory_order_relaxed));
+    const std::uint64_t first =
+        c >= joined ? joined : output.prev_track_start.load(std::memory_order_relaxed);
+    const std::uint64_t frames = c > first ? c - first : 0;
+    return frames_to_ms(frames, output.sample_rate.load(std::memory_order_relaxed));
+}
+
 }  // namespace
 
 std::uint64_t audible_position_ms(const OutputShared& output) {
     return position_ms_at(output, audible_frames(output));
+}
+
+AudibleReading audible_reading(const OutputShared& output, bool playing) {
+    const std::uint64_t c = output.frames_played.load(std::memory_order_relaxed);
+    const std::uint64_t rate = output.sample_rate.load(std::memory_order_relaxed);
+    const std::uint64_t latency = output.latency_frames.load(std::memory_order_relaxed);
+    const std::uint64_t device = output.device_latency_frames.load(std::memory_order_relaxed);
+    const auto waiting = [&](std::uint64_t frames) {
+        return playing ? frames_to_ms(frames, rate) : 0;
+    };
+    if (output.paused.load(std::memory_order_relaxed) != 0) {
+        return {position_ms_at(output, c), waiting(std::max(latency, device))};
+    }
+    const std::uint64_t floor = std::min(c, output.position_floor.load(std::memory_order_relaxed));
+    // Nothing handed since the floor (the ring was emptied for it): its first frame is heard the
+    // device's delay after it is handed.
+    if (c == floor) {
+        return {position_ms_at(output, floor), waiting(std::max(latency, device))};
+    }
+    // The frame at the floor is heard once `latency` frames have been handed after it.
+    if (c - floor >= latency) {
+        return {position_ms_at(output, c - latency), 0};
+    }
+    return {position_ms_at(output, floor), waiting(floor + latency - c)};
 }
 
 std::uint64_t handed_position_ms(const OutputShared& output) {

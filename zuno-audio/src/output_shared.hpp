@@ -43,6 +43,9 @@ struct OutputShared {
     std::atomic<std::uint64_t> prev_track_start{0};
     std::atomic<std::int64_t> track_start{-1};  // -1 = no joined next track
     std::atomic<std::uint64_t> latency_frames{0};
+    // The device's own delay as last measured: how long a frame handed now takes to be heard.
+    // Unlike `latency_frames` (the handed frames not yet heard) a gap of silence leaves it be.
+    std::atomic<std::uint64_t> device_latency_frames{0};
     std::atomic<std::uint64_t> position_floor{0};
     GainRamp fade;
     GainRamp sleep_fade;
@@ -67,6 +70,16 @@ std::uint64_t audible_frames(const OutputShared& output);
 
 // Position in the current track, in milliseconds, rounded to the nearest.
 std::uint64_t audible_position_ms(const OutputShared& output);
+
+// The audible position and, while playing, how long it still stands still before it runs on:
+// after a seek or a track's start the position waits at the seek floor until the device has
+// played out what it held before, and so does a paused position that plays again (`playing`
+// while the output is still paused: the decode side has yet to take the resume).
+struct AudibleReading {
+    std::uint64_t position_ms = 0;
+    std::uint64_t runs_in_ms = 0;
+};
+AudibleReading audible_reading(const OutputShared& output, bool playing);
 
 // Position in the current track of the last frame handed to the device, latency not deducted:
 // where a track that has been handed over to its end stops once the device has played it.

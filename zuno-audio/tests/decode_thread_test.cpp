@@ -524,5 +524,38 @@ TEST_F(Transitions, PauseWithoutFadeLengthPausesAtOnce) {
     EXPECT_EQ(rig.expect_event<ev::Ended>().load_id, 1u);
 }
 
+// Polls `done` until it holds, for at most five seconds.
+template <class Done>
+bool wait_until(Done done) {
+    const auto until = std::chrono::steady_clock::now() + 5000ms;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(200us);
+    }
+    return true;
+}
+
+// Playing again after a pause, the device first plays out what it holds: the position waits at
+// the paused one for that long instead of stepping back by the latency.
+TEST_F(Transitions, AResumeHoldsThePositionWhereItWasPaused) {
+    DecodeRig rig(kRate16);
+    rig.hold_at(4000);
+    rig.send(cmd::Load{spec("one.flac"), 1});
+    EXPECT_EQ(rig.expect_event<ev::Opened>().load_id, 1u);
+    ASSERT_TRUE(rig.wait_heard(4000));
+    rig.send(cmd::SetFade{0});
+    rig.send(cmd::Pause{true});
+    ASSERT_TRUE(wait_until([&] { return rig.shared().paused.load() == 1; }));
+    rig.shared().latency_frames = 800;  // 50 ms the device still held
+    EXPECT_EQ(audible_position_ms(rig.shared()), 250u) << "paused: where the sound stopped";
+    rig.send(cmd::Resume{});
+    ASSERT_TRUE(wait_until([&] { return rig.shared().paused.load() == 0; }));
+    const auto reading = audible_reading(rig.shared(), true);
+    EXPECT_EQ(reading.position_ms, 250u);
+    EXPECT_EQ(reading.runs_in_ms, 50u);
+}
+
 }  // namespace
 }  // namespace zuno::audio::testing

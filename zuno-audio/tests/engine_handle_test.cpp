@@ -140,5 +140,44 @@ TEST(EngineHandle, SnapshotsAdvanceWithoutAPublish) {
     EXPECT_EQ(second.track_id, 7);
 }
 
+TEST(EngineSnapshot, APositionThatWaitsForTheOutputIsStampedWithTheMomentItRunsOn) {
+    auto [tx, rx] = make_channel<EngineCommand>();
+    EngineHandle handle;
+    handle.commands = tx;
+    handle.shared = std::make_shared<EngineShared>();
+    EngineState published;
+    published.track_id = 7;
+    published.status = domain::PlaybackStatus::Playing;
+    handle.shared->state.store(published);
+    auto& out = *handle.shared->output;
+    out.sample_rate = 1000;
+    out.frames_played = 60020;  // 20 ms handed since a seek to 60 s
+    out.position_floor = 60000;
+    out.latency_frames = 300;
+
+    const auto before = monotonic_ms();
+    const EngineState held = engine_state_snapshot(handle);
+    const auto after = monotonic_ms();
+    EXPECT_EQ(held.position_ms, 60000u);
+    EXPECT_GE(held.at_monotonic_ms, before + 280);
+    EXPECT_LE(held.at_monotonic_ms, after + 280);
+
+    out.frames_played = 60500;
+    const auto running_before = monotonic_ms();
+    const EngineState running = engine_state_snapshot(handle);
+    EXPECT_EQ(running.position_ms, 60200u);
+    EXPECT_GE(running.at_monotonic_ms, running_before);
+    EXPECT_LE(running.at_monotonic_ms, monotonic_ms());
+
+    published.status = domain::PlaybackStatus::Paused;
+    handle.shared->state.store(published);
+    out.frames_played = 60020;
+    const auto paused_before = monotonic_ms();
+    const EngineState paused = engine_state_snapshot(handle);
+    EXPECT_EQ(paused.position_ms, 60000u);
+    EXPECT_GE(paused.at_monotonic_ms, paused_before);
+    EXPECT_LE(paused.at_monotonic_ms, monotonic_ms()) << "paused: stamped when read";
+}
+
 }  // namespace
 }  // namespace zuno::audio

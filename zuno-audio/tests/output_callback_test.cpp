@@ -104,9 +104,14 @@ TEST(OutputCallback, LatencyFromTheLibrarysTiming) {
     rig.push_ramp(256);
     rig.call(256, CallbackTiming{1'000'000'000, 1'010'000'000});
     EXPECT_EQ(rig.shared->latency_frames.load(), 480u + 256u);
+    EXPECT_EQ(rig.shared->device_latency_frames.load(), 480u + 256u);
     rig.push_ramp(256);
     rig.call(256, CallbackTiming{0, 10'000'000'000ull});
     EXPECT_EQ(rig.shared->latency_frames.load(), 2u * kRate) << "capped at two seconds";
+    rig.call(256);
+    EXPECT_EQ(rig.shared->latency_frames.load(), 0u) << "nothing read: nothing on its way";
+    EXPECT_EQ(rig.shared->device_latency_frames.load(), 2u * kRate)
+        << "a gap of silence leaves the device's delay";
 }
 
 TEST(OutputCallback, PauseFadeStopsExactlyAtZeroAndKeepsTheRest) {

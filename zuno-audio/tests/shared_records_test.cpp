@@ -50,6 +50,54 @@ TEST(AudiblePosition, Table) {
     }
 }
 
+TEST(AudibleReading, TheWaitBeforeThePositionRunsOn) {
+    struct Case {
+        std::uint64_t played, latency, device, floor;
+        bool paused, playing;
+        std::uint64_t position_ms, runs_in_ms;
+        const char* reason;
+    };
+    // 48 frames a millisecond; the device delays what it is handed by 100 ms.
+    const Case cases[] = {
+        {96000, 4800, 4800, 48000, false, true, 1900, 0,
+         "running: the latency behind what was handed"},
+        {48960, 4800, 4800, 48000, false, true, 1000, 80,
+         "20 ms handed after a seek: 80 ms still to wait"},
+        {52800, 4800, 4800, 48000, false, true, 1000, 0, "the seek's first frame heard just now"},
+        {48000, 0, 4800, 48000, false, true, 1000, 100,
+         "a seek with nothing handed yet, after a gap of silence: the device's delay"},
+        {48960, 4800, 4800, 48000, false, false, 1000, 0, "paused by the engine: nothing runs on"},
+        {960, 4800, 4800, 0, false, true, 0, 80, "a track's start waits the same way"},
+        {48000, 0, 0, 48000, false, true, 1000, 0, "no latency: it runs at once"},
+        {48000, 4800, 4800, 0, true, true, 1000, 100, "a resume the output has yet to take"},
+        {48000, 4800, 4800, 0, true, false, 1000, 0, "paused: where the sound stopped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        OutputShared out;
+        out.sample_rate = 48000;
+        out.frames_played = c.played;
+        out.latency_frames = c.latency;
+        out.device_latency_frames = c.device;
+        out.position_floor = c.floor;
+        out.paused = c.paused ? 1 : 0;
+        const auto reading = audible_reading(out, c.playing);
+        EXPECT_EQ(reading.position_ms, c.position_ms);
+        EXPECT_EQ(reading.runs_in_ms, c.runs_in_ms);
+        EXPECT_EQ(reading.position_ms, audible_position_ms(out)) << "the same position";
+        if (c.playing && !c.paused && c.played != c.floor) {
+            // The reader's rule (the position plus the time since it runs on, never less) meets
+            // the reading taken once the device has been handed 200 ms more.
+            out.frames_played = c.played + 9600;
+            const auto later = audible_reading(out, true);
+            EXPECT_EQ(later.position_ms, c.position_ms + (200 - c.runs_in_ms));
+            EXPECT_EQ(later.runs_in_ms, 0u);
+        }
+    }
+    OutputShared none;
+    EXPECT_EQ(audible_reading(none, true).runs_in_ms, 0u) << "no output: nothing to wait for";
+}
+
 TEST(GainRamp, PublishWritesFieldsThenBumpsTheGeneration) {
     GainRamp ramp;
     publish_gain_ramp(ramp, std::numeric_limits<float>::quiet_NaN(), 0.0f, 4410, true);

@@ -78,6 +78,18 @@ void handle_pause(DecoderState& state, const decoder_commands::Pause& pause) {
     state.shared->paused.exchange(1);
 }
 
+// Playing again after a pause: what comes next is heard once the device has played what it
+// holds, so the position waits at the paused one meanwhile instead of stepping back by the
+// latency. A resume during a pausing fade keeps the floor: the sound never stopped.
+void handle_resume(DecoderState& state) {
+    OutputShared& shared = *state.shared;
+    if (is_paused(state)) {
+        shared.position_floor.exchange(shared.frames_played.load(std::memory_order_relaxed));
+    }
+    shared.paused.exchange(0);
+    request_fade(state, kFromCurrentLevel, 1.0f, state.fade_frames, false);
+}
+
 // The seek itself, after the crossfade cancel and the fade-out; false when refused or failed.
 bool seek_current(DecoderState& state, double seconds) {
     TrackDecoder& track = *state.current;
@@ -199,8 +211,7 @@ Flow handle_command(DecoderState& state, DecoderCommand& command) {
             if constexpr (std::is_same_v<T, decoder_commands::Load>) {
                 handle_load(state, c);
             } else if constexpr (std::is_same_v<T, decoder_commands::Resume>) {
-                state.shared->paused.exchange(0);
-                request_fade(state, kFromCurrentLevel, 1.0f, state.fade_frames, false);
+                handle_resume(state);
             } else if constexpr (std::is_same_v<T, decoder_commands::Pause>) {
                 handle_pause(state, c);
             } else if constexpr (std::is_same_v<T, decoder_commands::Seek>) {

@@ -170,8 +170,15 @@ void EngineCore::publish() {
     }
     state.output_device = current_device();
     const auto held = held_position_ms();
-    state.position_ms = held.value_or(audible_ms());
     state.at_monotonic_ms = monotonic_ms();
+    if (held) {
+        state.position_ms = *held;
+    } else {
+        const auto reading =
+            audible_reading(*shared_->output, status_ == domain::PlaybackStatus::Playing);
+        state.position_ms = reading.position_ms;
+        state.at_monotonic_ms += reading.runs_in_ms;  // at most the output's latency
+    }
     state.duration_ms = duration_ms_;
     state.volume = volume_;
     state.crossfade_ms = crossfade_ms_;

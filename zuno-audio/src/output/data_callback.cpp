@@ -65,6 +65,7 @@ void output_data_callback(CallbackState& state, std::span<float> buffer,
             latency = std::min<std::uint64_t>(latency, 2 * state.rate);
         }
         shared.latency_frames.store(latency, std::memory_order_relaxed);
+        shared.device_latency_frames.store(latency, std::memory_order_relaxed);
     }
 
     // Taking the flag before reading the mark: a request posted meanwhile is taken on the

@@ -22,6 +22,7 @@ void reset_for_stream(OutputShared& output, std::uint32_t rate) {
     output.prev_track_start.store(0, std::memory_order_relaxed);
     output.track_start.store(-1, std::memory_order_relaxed);
     output.latency_frames.store(0, std::memory_order_relaxed);
+    output.device_latency_frames.store(0, std::memory_order_relaxed);
     output.position_floor.store(0, std::memory_order_relaxed);
     output.sample_rate.store(rate, std::memory_order_release);
 }

@@ -253,6 +253,69 @@ test.describe("the position", () => {
     await expect(time).toHaveText("1:41");
   });
 
+  test("a report runs on from its stamp on the core's clock: a seek or a resume still on its way to the speakers waits, a late report is not behind", async ({ page, fake, product }) => {
+    await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
+    await openPlaying(page, fake, product);
+    await fake.reply("toggle_play", null);
+    // The core's clock runs 50 s ahead of the page's; its answers are stamped as they are asked
+    // for. They say "paused", so a resync teaches the clock and moves nothing.
+    const coreAhead = 50_000;
+    await page.evaluate(
+      ({ state, ahead }) => {
+        const fakeCore = (window as unknown as { __ZUNO_FAKE__: { core: { reply(c: string, v: unknown): void } } }).__ZUNO_FAKE__.core;
+        fakeCore.reply("get_audio_state", () => ({ ...state, atMonotonicMs: performance.now() + ahead }));
+      },
+      { state: engine({ status: "paused" }), ahead: coreAhead },
+    );
+    const resyncs = (await callsOf(fake, "get_audio_state")).length;
+    await page.clock.runFor(5_000);
+    await expect.poll(async () => (await callsOf(fake, "get_audio_state")).length).toBe(resyncs + 1);
+    const clockNow = await page.evaluate(() => Date.now());
+    await page.clock.pauseAt(clockNow + 500);
+    const coreNow = async () => (await page.evaluate(() => performance.now())) + coreAhead;
+    const time = page.locator(`${bar} [data-zuno-part=time]`);
+
+    // A seek that lands while the output still plays 400 ms of what it held.
+    await fake.emit("audio:state-changed", engine({ positionMs: 100_000, atMonotonicMs: (await coreNow()) + 400 }));
+    await expect(time).toHaveText("1:40");
+    await page.clock.runFor(1_100);
+    await expect(time).toHaveText("1:40");
+    await page.clock.runFor(400);
+    await expect(time).toHaveText("1:41");
+
+    // A report that took 600 ms to arrive.
+    await fake.emit("audio:state-changed", engine({ positionMs: 120_000, atMonotonicMs: (await coreNow()) - 600 }));
+    await page.clock.runFor(450);
+    await expect(time).toHaveText("2:01");
+
+    // Paused, then played again: the engine's report says the sound comes back in 300 ms.
+    await fake.emit("audio:state-changed", engine({ status: "paused", positionMs: 30_000, atMonotonicMs: await coreNow() }));
+    await page.locator(bar).getByRole("button", { name: "Play", exact: true }).click();
+    await fake.emit("audio:state-changed", engine({ positionMs: 30_000, atMonotonicMs: (await coreNow()) + 300 }));
+    await page.clock.runFor(1_100);
+    await expect(time).toHaveText("0:30");
+    await page.clock.runFor(300);
+    await expect(time).toHaveText("0:31");
+
+    // A seek whose sound the decode side was slow to start: read again once it should have run,
+    // the engine says it runs 400 ms later than its report said, and the page follows.
+    const landed = await coreNow();
+    await page.evaluate(
+      ({ state }) => {
+        const fakeCore = (window as unknown as { __ZUNO_FAKE__: { core: { reply(c: string, v: unknown): void } } }).__ZUNO_FAKE__.core;
+        fakeCore.reply("get_audio_state", () => state);
+      },
+      { state: engine({ positionMs: 150_000, atMonotonicMs: landed + 500 }) },
+    );
+    const before = (await callsOf(fake, "get_audio_state")).length;
+    await fake.emit("audio:state-changed", engine({ positionMs: 150_000, atMonotonicMs: landed + 100 }));
+    await page.clock.runFor(1_100);
+    await expect.poll(async () => (await callsOf(fake, "get_audio_state")).length).toBeGreaterThan(before);
+    await expect(time).toHaveText("2:30");
+    await page.clock.runFor(450);
+    await expect(time).toHaveText("2:31");
+  });
+
   test("a hidden page runs no animation frames and resyncs at once when shown again", async ({ page, fake, product }) => {
     await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
     await countFrames(page);

@@ -17,6 +17,9 @@ struct EngineState {
     std::optional<std::int64_t> track_id;
     std::optional<std::string> output_device;
     std::uint64_t position_ms = 0;
+    // The monotonic time at which `position_ms` holds. While playing the position runs on from
+    // there; it is later than the time of the reading while the output still plays out what it
+    // held before a seek, a start or a resume, as the position only runs on from that moment.
     std::uint64_t at_monotonic_ms = 0;
     std::uint64_t duration_ms = 0;
     double volume = 1.0;
