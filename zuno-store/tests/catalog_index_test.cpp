@@ -11,7 +11,7 @@
 #include "catalog_index_answers.hpp"
 #include "index/catalog_snapshot.hpp"
 #include "index/nocase_order.hpp"
-#include "library_fixture.hpp"
+#include "scripted_library.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/album_store.hpp"
 #include "zuno/store/artist_store.hpp"
@@ -145,9 +145,9 @@ TEST(CatalogIndex, AnswersAsTheStatementsOnAGeneratedLibrary) {
 
 // A library made by saving scanned tracks, then changed step by step through the store's own
 // functions and the writer, in an order drawn from a fixed seed.
-class CatalogIndexSteps : public testing::LibraryDatabase {
+class CatalogIndexSteps : public testing::ScriptedLibrary {
   protected:
-    static ScannedTrack scanned(int n, int root, const std::string& suffix = "") {
+    ScannedTrack scanned(int n, int root, const std::string& suffix) const override {
         ScannedTrack s;
         s.root_id = root;
         s.rel_path = "album" + std::to_string(n / 8) + "/" + std::to_string(n) + ".flac";
@@ -164,31 +164,6 @@ class CatalogIndexSteps : public testing::LibraryDatabase {
         s.track.file_key = "key-" + std::to_string(n) + "-" + std::to_string(root);
         s.track.extras->codec = "flac";
         return s;
-    }
-
-    void save_range(int from, int to, const std::string& suffix = "") {
-        std::vector<ScannedTrack> batch;
-        for (int n = from; n < to; ++n)
-            batch.push_back(scanned(n, n % 6 == 0 ? 2 : 1, suffix));
-        auto saved = save_tracks(store_, batch);
-        ASSERT_TRUE(saved) << saved.error().message();
-    }
-
-    // Runs `sql` on the writer, as every write of the program does.
-    void write(const std::string& sql) {
-        auto lease = store_.writer->acquire();
-        ASSERT_TRUE(lease);
-        auto done = (*lease)->exec(sql);
-        ASSERT_TRUE(done) << done.error().text();
-    }
-
-    std::vector<std::int64_t> some_ids(const std::string& table, std::mt19937_64& random,
-                                       std::size_t count) {
-        auto all = testing::rows(db(), "SELECT id FROM " + table + " ORDER BY id");
-        std::vector<std::int64_t> ids;
-        for (std::size_t i = 0; i < count && !all.empty(); ++i)
-            ids.push_back(std::stoll(all[random() % all.size()]));
-        return ids;
     }
 };
 

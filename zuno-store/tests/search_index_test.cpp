@@ -11,7 +11,7 @@
 
 #include "index/catalog_snapshot.hpp"
 #include "index/search_ranking.hpp"
-#include "library_fixture.hpp"
+#include "scripted_library.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/catalog_index.hpp"
 #include "zuno/store/forget_missing.hpp"
@@ -232,13 +232,13 @@ TEST(SearchIndex, DeclinesWhatItCannotPromise) {
 
 // A library made by saving scanned tracks, then changed step by step through the store's own
 // functions and the writer, in an order drawn from a fixed seed.
-class SearchIndexSteps : public testing::LibraryDatabase {
+class SearchIndexSteps : public testing::ScriptedLibrary {
   protected:
     static constexpr std::array<std::string_view, 12> kWords = {
         "Yesterday", "yellow", "Émile", "émigré", "Café",   "cafe",
         "Quokka",    "quartz", "Zebra", "zénith", "Mañana", "manana"};
 
-    static ScannedTrack scanned(int n, int root, const std::string& suffix = "") {
+    ScannedTrack scanned(int n, int root, const std::string& suffix) const override {
         ScannedTrack s;
         s.root_id = root;
         s.rel_path = "album" + std::to_string(n / 8) + "/" + std::to_string(n) + ".flac";
@@ -257,29 +257,6 @@ class SearchIndexSteps : public testing::LibraryDatabase {
         s.track.file_key = "key-" + std::to_string(n) + "-" + std::to_string(root);
         s.track.extras->codec = "flac";
         return s;
-    }
-
-    void save_range(int from, int to, const std::string& suffix = "") {
-        std::vector<ScannedTrack> batch;
-        for (int n = from; n < to; ++n)
-            batch.push_back(scanned(n, n % 6 == 0 ? 2 : 1, suffix));
-        auto saved = save_tracks(store_, batch);
-        ASSERT_TRUE(saved) << saved.error().message();
-    }
-
-    void write(const std::string& sql) {
-        auto lease = store_.writer->acquire();
-        ASSERT_TRUE(lease);
-        auto done = (*lease)->exec(sql);
-        ASSERT_TRUE(done) << done.error().text();
-    }
-
-    std::vector<std::int64_t> some_ids(std::mt19937_64& random, std::size_t count) {
-        auto all = testing::rows(db(), "SELECT id FROM tracks ORDER BY id");
-        std::vector<std::int64_t> ids;
-        for (std::size_t i = 0; i < count && !all.empty(); ++i)
-            ids.push_back(std::stoll(all[random() % all.size()]));
-        return ids;
     }
 };
 
@@ -317,7 +294,7 @@ TEST_F(SearchIndexSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
                 check("a rescan with changed titles");
                 break;
             case 2: {
-                const auto ids = some_ids(random, 4);
+                const auto ids = some_ids("tracks", random, 4);
                 const std::vector<std::pair<OverrideField, OverrideValue>> edits = {
                     {OverrideField::Title, OverrideText{"Edited Quokka " + std::to_string(step)}},
                     {OverrideField::Album,
@@ -327,7 +304,7 @@ TEST_F(SearchIndexSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
                 break;
             }
             case 3: {
-                const auto ids = some_ids(random, 5);
+                const auto ids = some_ids("tracks", random, 5);
                 std::string list;
                 for (const auto id : ids)
                     list += (list.empty() ? "" : ",") + std::to_string(id);
@@ -338,7 +315,7 @@ TEST_F(SearchIndexSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
                 break;
             }
             case 4:
-                for (const auto id : some_ids(random, 3))
+                for (const auto id : some_ids("tracks", random, 3))
                     write("DELETE FROM tracks WHERE id = " + std::to_string(id));
                 check("deleted songs");
                 break;

@@ -12,7 +12,7 @@
 #include "catalog_index_answers.hpp"
 #include "index/current_snapshot.hpp"
 #include "index/track_windows.hpp"
-#include "library_fixture.hpp"
+#include "scripted_library.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/catalog_index.hpp"
 #include "zuno/store/favorites.hpp"
@@ -211,9 +211,9 @@ TEST(TrackOrdersIndex, AnEmptyLibraryGivesEmptyWindows) {
 
 // A library made by saving scanned tracks, then changed step by step through the store's own
 // functions and the writer, in an order drawn from a fixed seed.
-class TrackOrdersSteps : public testing::LibraryDatabase {
+class TrackOrdersSteps : public testing::ScriptedLibrary {
   protected:
-    static ScannedTrack scanned(int n, int root, const std::string& suffix = "") {
+    ScannedTrack scanned(int n, int root, const std::string& suffix) const override {
         ScannedTrack s;
         s.root_id = root;
         s.rel_path = "album" + std::to_string(n / 8) + "/" + std::to_string(n) + ".flac";
@@ -231,29 +231,6 @@ class TrackOrdersSteps : public testing::LibraryDatabase {
         s.track.file_key = "key-" + std::to_string(n) + "-" + std::to_string(root);
         s.track.extras->codec = n % 2 == 0 ? "flac" : "mp3";
         return s;
-    }
-
-    void save_range(int from, int to, const std::string& suffix = "") {
-        std::vector<ScannedTrack> batch;
-        for (int n = from; n < to; ++n)
-            batch.push_back(scanned(n, n % 6 == 0 ? 2 : 1, suffix));
-        auto saved = save_tracks(store_, batch);
-        ASSERT_TRUE(saved) << saved.error().message();
-    }
-
-    void write(const std::string& sql) {
-        auto lease = store_.writer->acquire();
-        ASSERT_TRUE(lease);
-        auto done = (*lease)->exec(sql);
-        ASSERT_TRUE(done) << done.error().text();
-    }
-
-    std::vector<std::int64_t> some_track_ids(std::mt19937_64& random, std::size_t count) {
-        auto all = testing::rows(db(), "SELECT id FROM tracks ORDER BY id");
-        std::vector<std::int64_t> ids;
-        for (std::size_t i = 0; i < count && !all.empty(); ++i)
-            ids.push_back(std::stoll(all[random() % all.size()]));
-        return ids;
     }
 };
 
@@ -286,20 +263,20 @@ TEST_F(TrackOrdersSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
                 check("a rescan with changed titles");
                 break;
             case 2: {
-                const auto ids = some_track_ids(random, 8);
+                const auto ids = some_ids("tracks", random, 8);
                 ASSERT_TRUE(
                     set_favorites(store_, domain::FavoriteKindDto::Track, ids, random() % 3 != 0));
                 check("liked and unliked songs");
                 break;
             }
             case 3: {
-                const auto ids = some_track_ids(random, 10);
+                const auto ids = some_ids("tracks", random, 10);
                 ASSERT_TRUE(set_ratings(store_, ids, static_cast<std::uint8_t>(random() % 11)));
                 check("rated songs");
                 break;
             }
             case 4: {
-                const auto ids = some_track_ids(random, 6);
+                const auto ids = some_ids("tracks", random, 6);
                 const std::vector<std::pair<OverrideField, OverrideValue>> edits = {
                     {OverrideField::Year, OverrideNumber{2001 + step}},
                     {OverrideField::Album, OverrideText{"Edited " + std::to_string(step % 3)}},
@@ -309,7 +286,7 @@ TEST_F(TrackOrdersSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
                 break;
             }
             case 5: {
-                const auto ids = some_track_ids(random, 5);
+                const auto ids = some_ids("tracks", random, 5);
                 std::string list;
                 for (const auto id : ids)
                     list += (list.empty() ? "" : ",") + std::to_string(id);
@@ -320,7 +297,7 @@ TEST_F(TrackOrdersSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
                 break;
             }
             case 6: {
-                for (const auto id : some_track_ids(random, 4))
+                for (const auto id : some_ids("tracks", random, 4))
                     write("DELETE FROM tracks WHERE id = " + std::to_string(id));
                 check("deleted songs");
                 break;
