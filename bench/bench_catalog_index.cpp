@@ -57,16 +57,9 @@ const std::filesystem::path& liked_library() {
 }
 
 std::shared_ptr<catalog::CatalogStore> open_library(bool with_index) {
-    auto opened = store::open_store(liked_library());
-    if (!opened)
-        throw std::runtime_error(opened.error().debug());
-    auto lib = catalog::make_catalog_store(std::move(opened->store));
-    if (with_index) {
-        store::start_catalog_index(lib->store);
-        if (!lib->store.index->wait_until_current(std::chrono::seconds(120)))
-            throw std::runtime_error("the catalogue index was not read");
-    }
-    return lib;
+    return catalog::make_catalog_store(with_index
+                                           ? zuno::bench::open_indexed_bench_store(liked_library())
+                                           : zuno::bench::open_bench_store(liked_library()));
 }
 
 // 0: the statements (the index never started); 1: the index.

@@ -10,6 +10,7 @@
 // ended (Google Benchmark's header shows the load when the run began).
 #include <benchmark/benchmark.h>
 
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 
 #include <algorithm>
@@ -43,15 +44,8 @@ catalog::CatalogStore& library() {
 
 // The same file with its catalogue index read and current.
 catalog::CatalogStore& indexed_library() {
-    static std::shared_ptr<catalog::CatalogStore> lib = [] {
-        auto opened = store::open_store(zuno::testing::track_library_path());
-        if (!opened)
-            throw std::runtime_error(opened.error().debug());
-        store::start_catalog_index(opened->store);
-        if (!opened->store.index->wait_until_current(std::chrono::minutes(3)))
-            throw std::runtime_error("the catalogue index was not read");
-        return catalog::make_catalog_store(std::move(opened->store));
-    }();
+    static std::shared_ptr<catalog::CatalogStore> lib = catalog::make_catalog_store(
+        zuno::bench::open_indexed_bench_store(zuno::testing::track_library_path()));
     return *lib;
 }
 

@@ -7,6 +7,7 @@
 // beside the statements (0), with the load average.
 #include <benchmark/benchmark.h>
 
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 
 #include <algorithm>
@@ -43,15 +44,8 @@ std::shared_ptr<catalog::CatalogStore>& browse_library() {
 
 // The same file opened again with its catalogue index started and read.
 std::shared_ptr<catalog::CatalogStore>& indexed_browse_library() {
-    static std::shared_ptr<catalog::CatalogStore> lib = [] {
-        auto opened = store::open_store(zuno::testing::track_library_path());
-        if (!opened)
-            throw std::runtime_error(opened.error().debug());
-        store::start_catalog_index(opened->store);
-        if (!opened->store.index->wait_until_current(std::chrono::seconds(120)))
-            throw std::runtime_error("the catalogue index was not read");
-        return catalog::make_catalog_store(std::move(opened->store));
-    }();
+    static std::shared_ptr<catalog::CatalogStore> lib = catalog::make_catalog_store(
+        zuno::bench::open_indexed_bench_store(zuno::testing::track_library_path()));
     return lib;
 }
 

@@ -8,6 +8,7 @@
 // ("index"): the ids are a slice of its order, the rows of a page are read by id.
 #include <benchmark/benchmark.h>
 
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 
 #include <sys/resource.h>
@@ -62,15 +63,8 @@ Library& library() {
 
 // The same file opened again with its catalogue index started and read.
 store::Store& indexed_store() {
-    static store::Store indexed = [] {
-        auto opened = store::open_store(zuno::testing::track_library_path());
-        if (!opened)
-            throw std::runtime_error(opened.error().debug());
-        store::start_catalog_index(opened->store);
-        if (!opened->store.index->wait_until_current(std::chrono::seconds(120)))
-            throw std::runtime_error("the catalogue index was not read");
-        return opened->store;
-    }();
+    static store::Store indexed =
+        zuno::bench::open_indexed_bench_store(zuno::testing::track_library_path());
     return indexed;
 }
 
