@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -229,20 +231,42 @@ TEST_F(SideBySideIndexRead, TheFirstConnectionReadsWhatTheOthersCannot) {
     }
 
     // Others that open the state and then fail in a part (interrupted after some steps): each
-    // gives its part back to the first connection.
-    std::atomic<int> steps{0};
+    // gives its part back to the first connection, which holds on in its first part until one
+    // of the others has failed.
+    struct Failures {
+        std::atomic<int> steps{0};
+        std::mutex mutex;
+        std::condition_variable failed;
+        bool any = false;
+    } failures;
     const auto interrupt_later = [](void* context) -> int {
-        return static_cast<std::atomic<int>*>(context)->fetch_add(1) >= 40 ? 1 : 0;
+        auto& f = *static_cast<Failures*>(context);
+        if (f.steps.fetch_add(1) < 40)
+            return 0;
+        {
+            std::lock_guard lock(f.mutex);
+            f.any = true;
+        }
+        f.failed.notify_all();
+        return 1;
+    };
+    const auto wait_for_a_failure = [](void* context) -> int {
+        auto& f = *static_cast<Failures*>(context);
+        std::unique_lock lock(f.mutex);
+        f.failed.wait_for(lock, std::chrono::seconds(30), [&] { return f.any; });
+        return 0;
     };
     for (auto& other : others_)
-        sqlite3_progress_handler(other.handle(), 1000, interrupt_later, &steps);
+        sqlite3_progress_handler(other.handle(), 1000, interrupt_later, &failures);
+    sqlite3_progress_handler(first_->handle(), 1000, wait_for_a_failure, &failures);
     CatalogReadReport report;
     const auto read = side_by_side_read(others_, report);
     EXPECT_EQ(report.side_connections, kOthers);
-    EXPECT_GT(steps.load(), 40) << "the others failed";
+    EXPECT_TRUE(failures.any) << "the others failed";
     expect_same_snapshot(read, reference, "parts failed on the others");
     for (auto& other : others_)
         sqlite3_progress_handler(other.handle(), 0, nullptr, nullptr);
+    sqlite3_progress_handler(first_->handle(), 0, nullptr, nullptr);
 }
 
 // The index thread reads on its side connections too.

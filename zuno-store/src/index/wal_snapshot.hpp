@@ -16,8 +16,8 @@ namespace zuno::store::index {
 class WalSnapshot {
   public:
     // The state of the read transaction of `connection`, which must be inside a transaction
-    // (BEGIN) that does not write; its read begins here when it has not yet. An error leaves
-    // the read to begin with the connection's next statement.
+    // (BEGIN) that does not write; its read begins here when it has not yet. After an error the
+    // read may not have begun: the connection's next statement then begins it.
     static std::expected<WalSnapshot, sqlite::Error> take(sqlite::Connection& connection);
 
     // Begins the read of `connection`, which must be inside a transaction (BEGIN) that has not
