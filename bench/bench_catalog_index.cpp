@@ -8,11 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "library_copy.hpp"
 #include "percentiles.hpp"
@@ -199,47 +202,74 @@ double heap_mib() {
     return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
-// One whole read of the index from the database on a connection of its own, as the index
-// thread does it, with the time of each part, and its memory: counted from its containers, and
-// the heap's growth while one is held.
+// The process's processor time so far, in milliseconds.
+double cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// One whole read of the index from the database on connections of its own, as the index thread
+// does it: on one connection alone (connections 1, the read as it was) or with its parts side by
+// side on several over one state (connections 4, as the thread reads now); with the time of each
+// part, the processor time of the read, and its memory: counted from its containers, and the
+// heap's growth while one is held. Goal: the whole read within 2 s.
 void BM_IndexRead(benchmark::State& state) {
-    auto connection = store::index::open_index_connection(liked_library());
-    if (!connection) {
-        state.SkipWithError(connection.error().text().c_str());
-        return;
+    std::vector<sqlite::Connection> connections;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        auto connection = store::index::open_index_connection(liked_library());
+        if (!connection) {
+            state.SkipWithError(connection.error().text().c_str());
+            return;
+        }
+        connections.push_back(std::move(*connection));
     }
     LoadPercentiles times;
+    zuno::bench::Percentiles processor;
     std::map<std::string, zuno::bench::Percentiles> parts;
     std::size_t bytes = 0;
+    std::size_t side = 0;
     double heap_growth = 0;
     for (auto _ : state) {
         const double before = heap_mib();
+        const double cpu_before = cpu_ms();
         std::optional<store::index::CatalogSnapshot> held;
-        store::index::CatalogReadParts part_times;
+        store::index::CatalogReadReport report;
         times.time([&] {
-            auto read = store::index::read_catalog_snapshot(*connection, 0, &part_times);
+            auto read = store::index::read_catalog_snapshot(
+                connections.front(), std::span(connections).subspan(1), 0, &report);
             if (!read) {
                 state.SkipWithError(read.error().text().c_str());
                 return;
             }
             held.emplace(std::move(*read));
         });
-        for (const auto& [name, took] : part_times)
+        processor.add_ms(cpu_ms() - cpu_before);
+        for (const auto& [name, took] : report.parts)
             parts[std::string(name)].add_ms(
                 std::chrono::duration<double, std::milli>(took).count());
+        side = std::max(side, report.side_connections);
         if (held) {
             bytes = held->bytes();
             heap_growth = std::max(heap_growth, heap_mib() - before);
         }
     }
     times.report(state);
+    processor.report(state, "cpu_");
     for (auto& [name, part] : parts)
         part.report(state, name + "_");
+    state.counters["side_connections"] = static_cast<double>(side);
     state.counters["index_counted_mib"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     state.counters["heap_growth_mib"] = heap_growth;
     const auto figures = library(1).store.index->figures();
     state.counters["thread_read_ms"] = static_cast<double>(figures.last_build.count());
+    state.counters["thread_side_connections"] = static_cast<double>(figures.side_connections);
 }
-BENCHMARK(BM_IndexRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IndexRead)
+    ->ArgName("connections")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 #include "index/catalog_snapshot.hpp"
 #include "index/index_connection.hpp"
 #include "index/read_catalog_snapshot.hpp"
@@ -14,6 +16,10 @@ namespace zuno::store {
 namespace {
 
 constexpr std::string_view kIndexLogTarget = "zuno_store::index";
+
+// The connections that read parts of the index beside the thread's own, over its state: with
+// the longest part (the search tokens) on one of them the read takes about that part's time.
+constexpr std::size_t kSideConnections = 3;
 
 }  // namespace
 
@@ -73,6 +79,7 @@ CatalogIndexFigures CatalogIndex::figures() const {
 void CatalogIndex::run() {
     domain::set_current_thread_name("zuno-catalog-index");
     std::optional<sqlite::Connection> connection;
+    std::vector<sqlite::Connection> beside;
     // An unfinished read ends at its next step once the index stops.
     const auto abandon = [](void* context) -> int {
         return static_cast<std::atomic<bool>*>(context)->load() ? 1 : 0;
@@ -116,9 +123,22 @@ void CatalogIndex::run() {
             } else {
                 read = std::unexpected(opened.error());
             }
+            // Without them the thread's own connection reads every part.
+            while (connection && beside.size() < kSideConnections) {
+                auto other = index::open_index_connection(database_);
+                if (!other) {
+                    domain::log::debug(kIndexLogTarget,
+                                       "Catalogue index reads on fewer connections",
+                                       {{"error", other.error().text()}});
+                    break;
+                }
+                sqlite3_progress_handler(other->handle(), 1000, abandon, &stopping_);
+                beside.push_back(std::move(*other));
+            }
         }
+        index::CatalogReadReport report;
         if (connection)
-            read = index::read_catalog_snapshot(*connection, at);
+            read = index::read_catalog_snapshot(*connection, beside, at, &report);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         lock.lock();
@@ -136,10 +156,12 @@ void CatalogIndex::run() {
         figures_.builds += 1;
         figures_.last_build = took;
         figures_.bytes = made->bytes();
+        figures_.side_connections = report.side_connections;
         const std::vector<domain::log::Field> fields = {
             {"ms", static_cast<std::int64_t>(took.count())},
             {"bytes", static_cast<std::uint64_t>(figures_.bytes)},
-            {"commits", static_cast<std::uint64_t>(at)}};
+            {"commits", static_cast<std::uint64_t>(at)},
+            {"side_connections", static_cast<std::uint64_t>(report.side_connections)}};
         if (figures_.builds == 1)
             domain::log::info(kIndexLogTarget, "Catalogue index ready", fields);
         else
@@ -148,6 +170,7 @@ void CatalogIndex::run() {
         changed_.notify_all();
     }
     lock.unlock();
+    beside.clear();
     connection.reset();
 }
 

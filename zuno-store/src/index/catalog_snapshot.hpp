@@ -32,6 +32,8 @@ struct AlbumCards {
     CardOrder by_artist, by_title, by_year, by_added, by_plays;
     CardOrder by_plays_desc;  // plays descending, title ascending, id descending
     CardOrder by_liked_at;    // the liked albums only
+
+    bool operator==(const AlbumCards&) const = default;
 };
 
 struct ArtistCards {
@@ -39,6 +41,8 @@ struct ArtistCards {
     std::vector<std::optional<std::int64_t>> liked_at;
     CardOrder by_name, by_tracks;
     CardOrder by_liked_at;  // the liked artists only
+
+    bool operator==(const ArtistCards&) const = default;
 };
 
 // Home's rediscover shelf before its cut-off: every album with played present tracks, its card
@@ -47,6 +51,8 @@ struct RediscoverCard {
     AlbumRow row;
     std::optional<std::int64_t> plays;        // summed counted plays of those tracks
     std::optional<std::int64_t> last_played;  // the newest of their last plays
+
+    bool operator==(const RediscoverCard&) const = default;
 };
 
 // A counted play of a song with an album, with its local date as SQLite gives it.
@@ -54,6 +60,8 @@ struct DatedPlay {
     std::int64_t album_id = 0;
     std::int64_t started_at = 0;
     std::string year;  // "%Y"
+
+    bool operator==(const DatedPlay&) const = default;
 };
 
 struct CatalogSnapshot {

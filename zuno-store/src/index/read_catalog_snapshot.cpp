@@ -1,10 +1,15 @@
 #include "index/read_catalog_snapshot.hpp"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <numeric>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "artists/artist_row_decode.hpp"
 #include "catalog/album_row_sql.hpp"
@@ -12,8 +17,10 @@
 #include "index/nocase_order.hpp"
 #include "index/search_tokens.hpp"
 #include "index/track_orders.hpp"
+#include "index/wal_snapshot.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
+#include "zuno/domain/thread_name.hpp"
 
 namespace zuno::store::index {
 namespace {
@@ -326,50 +333,178 @@ read_plays_by_day(sqlite::Connection& connection) {
     return days;
 }
 
+// One part of the read: it reads on the connection it is given and keeps what it read in its
+// own members of the snapshot, so parts on different connections never touch the same member.
+struct Part {
+    std::string_view name;
+    std::expected<void, sqlite::Error> (*read)(sqlite::Connection&, CatalogSnapshot&);
+};
+
+template <auto Read, auto Member>
+std::expected<void, sqlite::Error> read_into(sqlite::Connection& connection,
+                                             CatalogSnapshot& snapshot) {
+    auto value = Read(connection);
+    if (!value)
+        return std::unexpected(value.error());
+    snapshot.*Member = std::move(*value);
+    return {};
+}
+
+// Longest first (as measured on a 100,000-track library), so that the parts handed out last
+// are short and the connections finish close together.
+constexpr Part kParts[] = {
+    {"search", &read_into<&read_search_tokens, &CatalogSnapshot::search>},
+    {"artists", &read_into<&read_artist_cards, &CatalogSnapshot::artists>},
+    {"albums", &read_into<&read_album_cards, &CatalogSnapshot::albums>},
+    {"genres", &read_into<&catalog::read_genres, &CatalogSnapshot::genres>},
+    {"plays_by_day", &read_into<&read_plays_by_day, &CatalogSnapshot::plays_by_day>},
+    {"rediscover", &read_into<&read_rediscover_cards, &CatalogSnapshot::rediscover>},
+    {"years", &read_into<&catalog::read_years, &CatalogSnapshot::years>},
+    {"track_orders", &read_into<&read_track_orders, &CatalogSnapshot::tracks>},
+    {"totals", &read_into<&catalog::read_library_totals, &CatalogSnapshot::totals>},
+    {"roots", &read_into<&catalog::read_library_roots, &CatalogSnapshot::roots>},
+    {"likes", &read_into<&catalog::read_favorite_counts, &CatalogSnapshot::favorite_counts>},
+};
+constexpr std::size_t kPartCount = std::size(kParts);
+
+// The parts not yet handed out, and what became of each.
+class PartQueue {
+  public:
+    // The next part to read, or nothing once every part is handed out or the read failed.
+    std::optional<std::size_t> next() {
+        std::lock_guard lock(mutex_);
+        if (failure_ || next_ == kPartCount)
+            return std::nullopt;
+        return next_++;
+    }
+    void done(std::size_t part, std::chrono::nanoseconds took) {
+        std::lock_guard lock(mutex_);
+        took_[part] = took;
+    }
+    // A part another connection could not read: `first` reads it once the others are done.
+    void give_back(std::size_t part) {
+        std::lock_guard lock(mutex_);
+        given_back_.push_back(part);
+    }
+    void fail(sqlite::Error error) {
+        std::lock_guard lock(mutex_);
+        if (!failure_)
+            failure_ = std::move(error);
+    }
+    // Only once the other connections' threads have ended.
+    std::vector<std::size_t> given_back() const { return given_back_; }
+    const std::optional<sqlite::Error>& failure() const { return failure_; }
+    const std::array<std::chrono::nanoseconds, kPartCount>& times() const { return took_; }
+
+  private:
+    std::mutex mutex_;
+    std::size_t next_ = 0;
+    std::array<std::chrono::nanoseconds, kPartCount> took_{};
+    std::vector<std::size_t> given_back_;
+    std::optional<sqlite::Error> failure_;
+};
+
+std::optional<sqlite::Error> read_part(std::size_t part, sqlite::Connection& connection,
+                                       CatalogSnapshot& snapshot, PartQueue& queue) {
+    const auto started = std::chrono::steady_clock::now();
+    auto read = kParts[part].read(connection, snapshot);
+    if (!read)
+        return read.error();
+    queue.done(part, std::chrono::steady_clock::now() - started);
+    return std::nullopt;
+}
+
+// Reads parts on `first` until none is left; its failure ends the whole read.
+void read_parts_on_first(sqlite::Connection& first, CatalogSnapshot& snapshot, PartQueue& queue) {
+    while (const auto part = queue.next())
+        if (auto failed = read_part(*part, first, snapshot, queue)) {
+            queue.fail(std::move(*failed));
+            return;
+        }
+}
+
+// Opens the first connection's state on `other` and reads parts there until none is left. A
+// connection that cannot open the state reads nothing; a part that fails here is given back
+// and this connection stops.
+void read_parts_beside(sqlite::Connection& other, const WalSnapshot& state,
+                       CatalogSnapshot& snapshot, PartQueue& queue,
+                       std::atomic<std::size_t>& opened) {
+    domain::set_current_thread_name("zuno-index-read");
+    auto transaction = sqlite::Transaction::begin(other, sqlite::Transaction::Kind::Deferred);
+    if (!transaction)
+        return;
+    if (!state.open_on(other))
+        return;
+    opened.fetch_add(1);
+    while (const auto part = queue.next())
+        if (read_part(*part, other, snapshot, queue)) {
+            queue.give_back(*part);
+            return;
+        }
+    (void)transaction->commit();
+}
+
 }  // namespace
 
 std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(sqlite::Connection& connection,
                                                                     std::uint64_t commits,
                                                                     CatalogReadParts* parts) {
-    auto transaction = sqlite::Transaction::begin(connection, sqlite::Transaction::Kind::Deferred);
+    CatalogReadReport report;
+    auto read = read_catalog_snapshot(connection, {}, commits, parts ? &report : nullptr);
+    if (parts != nullptr)
+        *parts = std::move(report.parts);
+    return read;
+}
+
+std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
+    sqlite::Connection& first, std::span<sqlite::Connection> others, std::uint64_t commits,
+    CatalogReadReport* report, const std::function<void()>& before_others_open) {
+    auto transaction = sqlite::Transaction::begin(first, sqlite::Transaction::Kind::Deferred);
     if (!transaction)
         return std::unexpected(transaction.error());
     CatalogSnapshot snapshot;
     snapshot.commits = commits;
-    // Runs one part and keeps what it read; the first failure ends the read.
-    std::optional<sqlite::Error> failure;
-    const auto part = [&](std::string_view name, auto read, auto keep) {
-        if (failure)
-            return;
-        const auto started = std::chrono::steady_clock::now();
-        auto value = read(connection);
-        if (!value) {
-            failure = value.error();
-            return;
-        }
-        keep(std::move(*value));
-        if (parts != nullptr)
-            parts->emplace_back(name, std::chrono::steady_clock::now() - started);
-    };
-    part("genres", &catalog::read_genres, [&](auto v) { snapshot.genres = std::move(v); });
-    part("years", &catalog::read_years, [&](auto v) { snapshot.years = std::move(v); });
-    part("totals", &catalog::read_library_totals, [&](auto v) { snapshot.totals = v; });
-    part("likes", &catalog::read_favorite_counts, [&](auto v) { snapshot.favorite_counts = v; });
-    part("roots", &catalog::read_library_roots, [&](auto v) { snapshot.roots = std::move(v); });
-    part("albums", &read_album_cards, [&](auto v) { snapshot.albums = std::move(v); });
-    part("artists", &read_artist_cards, [&](auto v) { snapshot.artists = std::move(v); });
-    part("rediscover", &read_rediscover_cards, [&](auto v) { snapshot.rediscover = std::move(v); });
-    part("plays_by_day", &read_plays_by_day, [&](auto v) { snapshot.plays_by_day = std::move(v); });
-    part("track_orders", &read_track_orders, [&](auto v) { snapshot.tracks = std::move(v); });
-    part("search", &read_search_tokens, [&](auto v) { snapshot.search = std::move(v); });
-    if (failure)
-        return std::unexpected(std::move(*failure));
+    PartQueue queue;
+    std::atomic<std::size_t> opened{0};
+    // When the state cannot be taken the first connection reads every part alone, in the read
+    // the attempt began (or, had it not begun, in the one its first statement begins).
+    std::optional<WalSnapshot> state;
+    if (!others.empty())
+        if (auto taken = WalSnapshot::take(first))
+            state.emplace(std::move(*taken));
+    if (state) {
+        if (before_others_open)
+            before_others_open();
+        std::vector<std::jthread> beside;
+        beside.reserve(others.size());
+        for (auto& other : others)
+            beside.emplace_back([&, connection = &other] {
+                read_parts_beside(*connection, *state, snapshot, queue, opened);
+            });
+        read_parts_on_first(first, snapshot, queue);
+    }
+    // Every other thread has ended here; what they gave back, and anything left, is read on
+    // the first connection.
+    if (!queue.failure())
+        for (const auto part : queue.given_back())
+            if (auto failed = read_part(part, first, snapshot, queue)) {
+                queue.fail(std::move(*failed));
+                break;
+            }
+    read_parts_on_first(first, snapshot, queue);
+    if (queue.failure())
+        return std::unexpected(*queue.failure());
     for (std::uint32_t i = 0; i < snapshot.albums.rows.size(); ++i)
         snapshot.album_at.emplace(snapshot.albums.rows[i].album_id, i);
     for (std::uint32_t i = 0; i < snapshot.artists.rows.size(); ++i)
         snapshot.artist_at.emplace(snapshot.artists.rows[i].artist_id, i);
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ended.error());
+    if (report != nullptr) {
+        for (std::size_t part = 0; part < kPartCount; ++part)
+            report->parts.emplace_back(kParts[part].name, queue.times()[part]);
+        report->side_connections = opened.load();
+    }
     return snapshot;
 }
 

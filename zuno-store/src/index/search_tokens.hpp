@@ -31,6 +31,7 @@ struct TokenTable {
     // The position of `term`, or terms.size() when absent.
     std::size_t find(std::string_view term) const;
     std::size_t bytes() const;
+    bool operator==(const TokenTable&) const = default;
 };
 
 struct SearchTokens {

@@ -21,6 +21,7 @@ struct TrackOrders {
 
     const std::vector<std::int64_t>& order(domain::TrackSortDto sort) const;
     std::size_t bytes() const;
+    bool operator==(const TrackOrders&) const = default;
 };
 
 // Reads the orders in the transaction open on `connection`.

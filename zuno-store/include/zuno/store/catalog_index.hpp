@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue index: the answers of the browse screens' lists (albums and artists in every
 // order, genres, years, the library's totals, the liked counts, single album and artist cards)
-// read from library.db into memory on a thread of its own, "zuno-catalog-index". It is tagged
+// read from library.db into memory on a thread of its own, "zuno-catalog-index" (its parts side by
+// side on a few more connections, "zuno-index-read", over one committed state). It is tagged
 // with the writer's commit count taken before its read transaction began, and a store function
 // answers from it only while that count is still the current one: a reader sees the state of a
 // whole committed write or of none, never a state the database has not committed. After every
@@ -38,6 +39,8 @@ struct CatalogIndexFigures {
     std::uint64_t builds = 0;  // reads finished since the start
     std::chrono::milliseconds last_build{0};
     std::size_t bytes = 0;  // the memory the index holds now
+    // The connections that read parts of the last read beside the thread's own, over its state.
+    std::size_t side_connections = 0;
 };
 
 class CatalogIndex {
