@@ -27,6 +27,8 @@ const dash = "—";
 /** What every row of one table shares; one object for the table's life. */
 export interface TrackRowContext {
   columns: readonly TrackTableColumn[];
+  /** The cells' classes of `columns`. */
+  cellClasses: TrackCellClasses;
   labels: TrackRowLabels;
   handlers: ListRowHandlers;
   onPlay: (index: number) => void;
@@ -53,11 +55,19 @@ export interface TrackRowProps {
 const cellBase = "flex h-full items-center px-2";
 // Strict containment, and rows in the overscan (off screen) skip their contents' style and layout.
 const rowBase = "flex select-none items-center text-sm [contain:strict] [content-visibility:auto] [contain-intrinsic-size:auto_52px]";
+const loadedRowClass = cn(rowBase, "group/row hover:bg-accent/50");
+const loadingRowClassName = cn(rowBase, loadingRowClass);
+const rowStyle = { height: trackRowHeight };
 // The pulsing stand-in for a cell's content while the row's page loads.
 const barClass = "h-3 w-3/4 rounded-sm bg-muted";
-const bar = <span aria-hidden className={barClass} />;
 // Made once: an element the row hands back unchanged is not compared or drawn again.
 const playIcon = <Play className="size-4" aria-hidden />;
+
+const positionClass = "tabular-nums text-muted-foreground group-hover/row:hidden";
+const positionCurrentClass = cn(positionClass, "text-primary");
+const positionLoadingClass = "tabular-nums text-muted-foreground/50";
+const titleClass = "truncate font-medium";
+const titleCurrentClass = cn(titleClass, "text-primary");
 
 const position = (index: number) => String(index + 1).padStart(2, "0");
 
@@ -83,13 +93,29 @@ const middleClass: Partial<Record<TrackTableColumn["id"], string>> = {
 function MiddleCell({ column, row }: { column: TrackTableColumn; row: TrackRowDto | undefined }) {
   const text = middleText[column.id];
   if (!text) return null;
-  return row ? <span className={middleClass[column.id]}>{text(row)}</span> : bar;
+  return <span className={row ? middleClass[column.id] : barClass}>{row ? text(row) : ""}</span>;
+}
+
+/** The cells' classes of a set of columns, worked out once per table: each column's plain, and
+ * the index cell's when its row is selected. */
+export interface TrackCellClasses {
+  plain: readonly string[];
+  selectedIndex: string;
+}
+
+export function trackCellClasses(columns: readonly TrackTableColumn[]): TrackCellClasses {
+  const index = columns.find((column) => column.id === "index");
+  return {
+    plain: columns.map((column) => cn(cellBase, column.cellClass)),
+    selectedIndex: cn(cellBase, index?.cellClass, "border-l-[3px] border-primary"),
+  };
 }
 
 /**
  * A row is one element whether its track has come or not: the stand-in of a row whose page
- * loads has the same row and cell elements, with bars in place of the contents, so a row that
- * arrives, or a slot that takes another index, only has its attributes and texts written.
+ * loads has the same row and cell elements, down to the cover, the buttons and the texts, with
+ * bars in place of the texts, so a row that arrives, or a slot that takes another index, only
+ * has its attributes and texts written, and nothing in it is built or torn down.
  */
 export const TrackRow = memo(function TrackRow({ row, index, id, selected, active, current, playing, context }: TrackRowProps) {
   const { handlers, selectionDrag } = context;
@@ -105,7 +131,7 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
   const loaded = row !== undefined;
   return (
     <div
-      ref={loaded ? dragRef : undefined}
+      ref={dragRef}
       role="row"
       id={loaded ? id : undefined}
       aria-rowindex={index + 2}
@@ -119,11 +145,11 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
       data-dragging={(loaded && isDragging) || undefined}
       aria-describedby={loaded ? describedBy : undefined}
       // The bars of a loading row pulse together: one animation for the row, not one per cell.
-      className={loaded ? cn(rowBase, "group/row hover:bg-accent/50", current && "bg-primary/5", selected && "bg-accent") : cn(rowBase, loadingRowClass)}
-      style={{ height: trackRowHeight }}
+      className={loaded ? (current || selected ? cn(loadedRowClass, current && "bg-primary/5", selected && "bg-accent") : loadedRowClass) : loadingRowClassName}
+      style={rowStyle}
       onClick={loaded ? (event) => handlers.onClick(index, event) : undefined}
       onDoubleClick={loaded ? (event) => handlers.onDoubleClick(index, event) : undefined}
-      onContextMenu={loaded ? (event) => handlers.onContextMenu(index, event) : (event) => event.preventDefault()}
+      onContextMenu={loaded ? (event) => handlers.onContextMenu(index, event) : preventDefault}
       onPointerDown={loaded ? onPointerDown : undefined}
       onKeyDown={loaded ? onKeyDown : undefined}
     >
@@ -131,6 +157,9 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
     </div>
   );
 });
+
+const preventDefault = (event: MouseEvent) => event.preventDefault();
+const stopPropagation = (event: MouseEvent) => event.stopPropagation();
 
 interface TrackRowCellsProps {
   row: TrackRowDto | undefined;
@@ -144,48 +173,48 @@ interface TrackRowCellsProps {
 /** A row's cells, drawn again only when what they show changes (not when a drag starts or
  * ends, which the row element itself follows). */
 const TrackRowCells = memo(function TrackRowCells({ row, index, selected, current, playing, context }: TrackRowCellsProps) {
-  const { columns, labels, onPlay, mutations } = context;
-  const stop = (event: MouseEvent) => event.stopPropagation();
+  const { columns, cellClasses: classes, labels, onPlay, mutations } = context;
   return (
     <>
-      {columns.map((column) => (
-        <div key={column.id} role="gridcell" className={cn(cellBase, column.cellClass, column.id === "index" && selected && "border-l-[3px] border-primary")}>
+      {columns.map((column, at) => (
+        <div key={column.id} role="gridcell" className={column.id === "index" && selected ? classes.selectedIndex : classes.plain[at]}>
           {column.id === "index" && (
             <>
-              <span className={row ? cn("tabular-nums text-muted-foreground group-hover/row:hidden", current && "text-primary") : "tabular-nums text-muted-foreground/50"}>
+              <span className={row ? (current ? positionCurrentClass : positionClass) : positionLoadingClass}>
                 {current && playing ? <EqualizerIcon /> : position(index)}
               </span>
-              {row && (
-                <button
-                  type="button"
-                  data-zuno-part="play"
-                  aria-label={labels.playRow(row.title)}
-                  className="hidden rounded-sm group-hover/row:inline-flex"
-                  onClick={(event) => {
-                    stop(event);
-                    onPlay(index);
-                  }}
-                  onDoubleClick={stop}
-                >
-                  {playIcon}
-                </button>
-              )}
+              <button
+                type="button"
+                data-zuno-part={row ? "play" : undefined}
+                aria-label={row ? labels.playRow(row.title) : undefined}
+                disabled={!row}
+                className={row ? "hidden rounded-sm group-hover/row:inline-flex" : "hidden"}
+                onClick={(event) => {
+                  event.stopPropagation();
+                  if (row) onPlay(index);
+                }}
+                onDoubleClick={stopPropagation}
+              >
+                {playIcon}
+              </button>
             </>
           )}
-          {column.id === "title" &&
-            (row ? (
-              <div className="flex min-w-0 items-center gap-3">
-                <RowCover row={row} />
-                <div className="min-w-0">
-                  <div className={cn("truncate font-medium", current && "text-primary")}>{row.title}</div>
-                  <div className="truncate text-xs text-muted-foreground">{row.artist}</div>
-                </div>
+          {column.id === "title" && (
+            <div className="flex min-w-0 items-center gap-3">
+              <RowCover row={row} />
+              <div className={row ? "min-w-0" : "min-w-0 flex-1"}>
+                <div className={row ? (current ? titleCurrentClass : titleClass) : barClass}>{row ? row.title : ""}</div>
+                <div className={row ? "truncate text-xs text-muted-foreground" : "hidden"}>{row ? row.artist : ""}</div>
               </div>
-            ) : (
-              bar
-            ))}
-          {column.id === "liked" && (row ? <RowLike row={row} labels={labels} mutations={mutations} /> : bar)}
-          {column.id === "rating" && (row ? <RowRating row={row} mutations={mutations} /> : bar)}
+            </div>
+          )}
+          {column.id === "liked" && (
+            <>
+              <RowLike row={row} labels={labels} mutations={mutations} />
+              <span aria-hidden className={row ? "hidden" : barClass} />
+            </>
+          )}
+          {column.id === "rating" && (row ? <RowRating row={row} mutations={mutations} /> : <span aria-hidden className={barClass} />)}
           <MiddleCell column={column} row={row} />
         </div>
       ))}

@@ -29,7 +29,7 @@ import { trackListScope, type TrackListQuery } from "./track-list-query";
 import { trackListViewStore } from "./track-list-view-store";
 import { useListShortcuts } from "./track-list-shortcuts";
 import { useTrackMutations } from "./track-mutations";
-import { TrackRow, trackRowHeight, trackRowSourceId, type TrackRowContext } from "./track-row";
+import { TrackRow, trackCellClasses, trackRowHeight, trackRowSourceId, type TrackRowContext } from "./track-row";
 import { trackTableColumns } from "./track-table-layout";
 import { cachedTrackRow, usePagedTrackRows, useTrackListTotal } from "./use-paged-track-rows";
 import { useTrackColumns } from "./use-track-columns";
@@ -153,6 +153,7 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
   const rowContext = useMemo<TrackRowContext>(
     () => ({
       columns,
+      cellClasses: trackCellClasses(columns),
       labels: {
         // Looked up once per table, filled in per row.
         playRow: titled(textTemplate(["title"], (marks) => t("play_row", marks))),
