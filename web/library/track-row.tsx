@@ -43,6 +43,9 @@ export const trackRowSourceId = (index: number) => `track:${index}`;
 export interface TrackRowProps {
   /** The track, or undefined while its page loads. */
   row: TrackRowDto | undefined;
+  /** While the row loads, the track its element showed last (if any): its cells keep showing
+   * it, hidden under their bars, so they are written only once the row's own track comes. */
+  held?: TrackRowDto | undefined;
   index: number;
   id: string;
   selected: boolean;
@@ -56,10 +59,10 @@ const cellBase = "flex h-full items-center px-2";
 // Strict containment, and rows in the overscan (off screen) skip their contents' style and layout.
 const rowBase = "flex select-none items-center text-sm [contain:strict] [content-visibility:auto] [contain-intrinsic-size:auto_52px]";
 const loadedRowClass = cn(rowBase, "group/row hover:bg-accent/50");
+// The loading row's cells marked `data-bar` hide their contents under a bar (the stylesheet's
+// `[aria-busy] > [data-bar]`); the bars pulse together: one animation for the row.
 const loadingRowClassName = cn(rowBase, loadingRowClass);
 const rowStyle = { height: trackRowHeight };
-// The pulsing stand-in for a cell's content while the row's page loads.
-const barClass = "h-3 w-3/4 rounded-sm bg-muted";
 // Made once: an element the row hands back unchanged is not compared or drawn again.
 const playIcon = <Play className="size-4" aria-hidden />;
 
@@ -88,14 +91,6 @@ const middleClass: Partial<Record<TrackTableColumn["id"], string>> = {
   duration: "font-mono tabular-nums text-muted-foreground",
 };
 
-/** A middle column's text, or its bar while the row loads: the same element either way, so a
- * row that arrives only has its text and class written. */
-function MiddleCell({ column, row }: { column: TrackTableColumn; row: TrackRowDto | undefined }) {
-  const text = middleText[column.id];
-  if (!text) return null;
-  return <span className={row ? middleClass[column.id] : barClass}>{row ? text(row) : ""}</span>;
-}
-
 /** The cells' classes of a set of columns, worked out once per table: each column's plain, and
  * the index cell's when its row is selected. */
 export interface TrackCellClasses {
@@ -106,19 +101,25 @@ export interface TrackCellClasses {
 export function trackCellClasses(columns: readonly TrackTableColumn[]): TrackCellClasses {
   const index = columns.find((column) => column.id === "index");
   return {
-    plain: columns.map((column) => cn(cellBase, column.cellClass)),
+    // Every cell but the index holds its bar while the row loads, over its hidden contents.
+    plain: columns.map((column) => cn(cellBase, column.cellClass, column.id !== "index" && "relative")),
     selectedIndex: cn(cellBase, index?.cellClass, "border-l-[3px] border-primary"),
   };
 }
 
+const preventDefault = (event: MouseEvent) => event.preventDefault();
+const stopPropagation = (event: MouseEvent) => event.stopPropagation();
+
 /**
  * A row is one element whether its track has come or not: the stand-in of a row whose page
  * loads has the same row and cell elements, down to the cover, the buttons and the texts, with
- * bars in place of the texts, so a row that arrives, or a slot that takes another index, only
- * has its attributes and texts written, and nothing in it is built or torn down.
+ * bars over them, so a row that arrives, or a slot that takes another index, only has its
+ * attributes and texts written, and nothing in it is built or torn down. The index cell follows
+ * the row's index; every other cell is drawn again only when its track or state changes, so a
+ * row scrolled to an index whose page loads writes no more than its own attributes and number.
  */
-export const TrackRow = memo(function TrackRow({ row, index, id, selected, active, current, playing, context }: TrackRowProps) {
-  const { handlers, selectionDrag } = context;
+export const TrackRow = memo(function TrackRow({ row, held, index, id, selected, active, current, playing, context }: TrackRowProps) {
+  const { handlers, selectionDrag, columns, cellClasses } = context;
   const trackId = row?.id;
   const resolveOwn = useCallback(async () => buildTracksPayload(trackId === undefined ? [] : [trackId]), [trackId]);
   const { ref: dragRef, isDragging, describedBy, onPointerDown, onKeyDown } = useDragSource({
@@ -129,6 +130,7 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
     disabled: !row,
   });
   const loaded = row !== undefined;
+  const shown = row ?? held;
   return (
     <div
       ref={dragRef}
@@ -144,7 +146,6 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
       data-active={(loaded && active) || undefined}
       data-dragging={(loaded && isDragging) || undefined}
       aria-describedby={loaded ? describedBy : undefined}
-      // The bars of a loading row pulse together: one animation for the row, not one per cell.
       className={loaded ? (current || selected ? cn(loadedRowClass, current && "bg-primary/5", selected && "bg-accent") : loadedRowClass) : loadingRowClassName}
       style={rowStyle}
       onClick={loaded ? (event) => handlers.onClick(index, event) : undefined}
@@ -153,71 +154,87 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
       onPointerDown={loaded ? onPointerDown : undefined}
       onKeyDown={loaded ? onKeyDown : undefined}
     >
-      <TrackRowCells row={row} index={index} selected={loaded && selected} current={loaded && current} playing={loaded && playing} context={context} />
+      {columns.map((column, at) =>
+        column.id === "index" ? (
+          <IndexCell
+            key={column.id}
+            className={loaded && selected ? cellClasses.selectedIndex : cellClasses.plain[at]!}
+            row={row}
+            index={index}
+            current={loaded && current}
+            playing={loaded && playing}
+            context={context}
+          />
+        ) : (
+          <TrackCell key={column.id} column={column} className={cellClasses.plain[at]!} row={shown} current={loaded && current} context={context} />
+        ),
+      )}
     </div>
   );
 });
 
-const preventDefault = (event: MouseEvent) => event.preventDefault();
-const stopPropagation = (event: MouseEvent) => event.stopPropagation();
-
-interface TrackRowCellsProps {
+interface IndexCellProps {
+  className: string;
   row: TrackRowDto | undefined;
   index: number;
-  selected: boolean;
   current: boolean;
   playing: boolean;
   context: TrackRowContext;
 }
 
-/** A row's cells, drawn again only when what they show changes (not when a drag starts or
- * ends, which the row element itself follows). */
-const TrackRowCells = memo(function TrackRowCells({ row, index, selected, current, playing, context }: TrackRowCellsProps) {
-  const { columns, cellClasses: classes, labels, onPlay, mutations } = context;
+/** The row's number (the playing indicator on the playing row) and, on hover, its play button. */
+const IndexCell = memo(function IndexCell({ className, row, index, current, playing, context }: IndexCellProps) {
+  const { labels, onPlay } = context;
   return (
-    <>
-      {columns.map((column, at) => (
-        <div key={column.id} role="gridcell" className={column.id === "index" && selected ? classes.selectedIndex : classes.plain[at]}>
-          {column.id === "index" && (
-            <>
-              <span className={row ? (current ? positionCurrentClass : positionClass) : positionLoadingClass}>
-                {current && playing ? <EqualizerIcon /> : position(index)}
-              </span>
-              <button
-                type="button"
-                data-zuno-part={row ? "play" : undefined}
-                aria-label={row ? labels.playRow(row.title) : undefined}
-                disabled={!row}
-                className={row ? "hidden rounded-sm group-hover/row:inline-flex" : "hidden"}
-                onClick={(event) => {
-                  event.stopPropagation();
-                  if (row) onPlay(index);
-                }}
-                onDoubleClick={stopPropagation}
-              >
-                {playIcon}
-              </button>
-            </>
-          )}
-          {column.id === "title" && (
-            <div className="flex min-w-0 items-center gap-3">
-              <RowCover row={row} />
-              <div className={row ? "min-w-0" : "min-w-0 flex-1"}>
-                <div className={row ? (current ? titleCurrentClass : titleClass) : barClass}>{row ? row.title : ""}</div>
-                <div className={row ? "truncate text-xs text-muted-foreground" : "hidden"}>{row ? row.artist : ""}</div>
-              </div>
-            </div>
-          )}
-          {column.id === "liked" && (
-            <>
-              <RowLike row={row} labels={labels} mutations={mutations} />
-              <span aria-hidden className={row ? "hidden" : barClass} />
-            </>
-          )}
-          {column.id === "rating" && (row ? <RowRating row={row} mutations={mutations} /> : <span aria-hidden className={barClass} />)}
-          <MiddleCell column={column} row={row} />
+    <div role="gridcell" className={className}>
+      <span className={row ? (current ? positionCurrentClass : positionClass) : positionLoadingClass}>{current && playing ? <EqualizerIcon /> : position(index)}</span>
+      <button
+        type="button"
+        data-zuno-part={row ? "play" : undefined}
+        aria-label={row ? labels.playRow(row.title) : undefined}
+        disabled={!row}
+        className={row ? "hidden rounded-sm group-hover/row:inline-flex" : "hidden"}
+        onClick={(event) => {
+          event.stopPropagation();
+          if (row) onPlay(index);
+        }}
+        onDoubleClick={stopPropagation}
+      >
+        {playIcon}
+      </button>
+    </div>
+  );
+});
+
+interface TrackCellProps {
+  column: TrackTableColumn;
+  className: string;
+  /** The track shown: the row's, or while it loads the one held under the bar. */
+  row: TrackRowDto | undefined;
+  current: boolean;
+  context: TrackRowContext;
+}
+
+/** One cell besides the index: drawn again only when what it shows changes (not when the row
+ * takes another index whose page loads, nor when a drag starts or ends, which the row element
+ * itself follows). */
+const TrackCell = memo(function TrackCell({ column, className, row, current, context }: TrackCellProps) {
+  const { labels, mutations } = context;
+  const text = middleText[column.id];
+  return (
+    <div role="gridcell" data-bar className={className}>
+      {column.id === "title" && (
+        <div className="flex min-w-0 items-center gap-3">
+          <RowCover row={row} />
+          <div className="min-w-0">
+            <div className={current ? titleCurrentClass : titleClass}>{row ? row.title : ""}</div>
+            <div className="truncate text-xs text-muted-foreground">{row ? row.artist : ""}</div>
+          </div>
         </div>
-      ))}
-    </>
+      )}
+      {column.id === "liked" && <RowLike row={row} labels={labels} mutations={mutations} />}
+      {column.id === "rating" && row && <RowRating row={row} mutations={mutations} />}
+      {text && <span className={middleClass[column.id]}>{row ? text(row) : ""}</span>}
+    </div>
   );
 });

@@ -33,7 +33,7 @@ import { TrackRow, trackCellClasses, trackRowHeight, trackRowSourceId, type Trac
 import { trackTableColumns } from "./track-table-layout";
 import { cachedTrackRow, usePagedTrackRows, useTrackListTotal } from "./use-paged-track-rows";
 import { useTrackColumns } from "./use-track-columns";
-import type { TrackSortDto } from "../ipc/generated/wire-types";
+import type { TrackRowDto, TrackSortDto } from "../ipc/generated/wire-types";
 
 export interface TrackTableProps {
   query: TrackListQuery;
@@ -257,6 +257,8 @@ interface TrackTableRowsProps {
 function TrackTableRows({ box, scrollTo, query, total, context, selection, active, rowId, currentTrackId, playing }: TrackTableRowsProps) {
   const virtual = useVirtualRows({ box, count: total, rowHeight: trackRowHeight, headerHeight, scrollTo });
   const rows = usePagedTrackRows(query, virtual.range);
+  // The track each slot showed last, for its row to hold while the slot's new row loads.
+  const [held] = useState(() => new Map<number, TrackRowDto>());
   useFirstRowsMark(
     "tracks-first-rows",
     virtual.indexes.some((index) => rows.rowAt(index) !== undefined),
@@ -266,10 +268,13 @@ function TrackTableRows({ box, scrollTo, query, total, context, selection, activ
     <VirtualRowSpacers rows={virtual}>
       {virtual.indexes.map((index) => {
         const row = rows.rowAt(index);
+        const slot = virtual.slotKey(index);
+        if (row) held.set(slot, row);
         return (
           <TrackRow
-            key={virtual.slotKey(index)}
+            key={slot}
             row={row}
+            held={row ? undefined : held.get(slot)}
             index={index}
             id={rowId(index)}
             selected={selection.contains(index)}
