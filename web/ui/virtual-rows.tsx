@@ -55,7 +55,14 @@ export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }
   // The virtualiser's callbacks stay the same functions from one frame to the next.
   const getScrollElement = useCallback(() => box, [box]);
   const estimateSize = useCallback(() => rowHeight, [rowHeight]);
-  const onChange = useCallback((instance: { isScrolling: boolean }) => setScrolling(instance.isScrolling), []);
+  // Told on every scroll event: the state is set only when scrolling starts or stops, as even a
+  // state set to the value it holds can draw the rows once more.
+  const scrollingNow = useRef(false);
+  const onChange = useCallback((instance: { isScrolling: boolean }) => {
+    if (instance.isScrolling === scrollingNow.current) return;
+    scrollingNow.current = instance.isScrolling;
+    setScrolling(instance.isScrolling);
+  }, []);
   // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
