@@ -22,9 +22,9 @@ export interface TrackRowLabels {
   unknownTitle: string;
 }
 
-/** The 40 px cover beside the title. */
-export function RowCover({ row }: { row: TrackRowDto }) {
-  return <Cover hash={row.coverHash} name={row.album || row.title} size="sm" />;
+/** The 40 px cover beside the title; a blank box of the same elements while the row loads. */
+export function RowCover({ row }: { row: TrackRowDto | undefined }) {
+  return <Cover hash={row?.coverHash} name={row ? row.album || row.title : ""} size="sm" pending={!row} />;
 }
 
 /** The square cover of a grid card, asked for at 240 px. */
@@ -32,31 +32,36 @@ export function CardCover({ row }: { row: TrackRowDto }) {
   return <Cover hash={row.coverHash} name={row.album || row.title} size="fill" pixels={240} className="rounded-none" />;
 }
 
+const likeBase = buttonVariants({ variant: "ghost", size: "icon-sm" });
+const likeLiked = cn(likeBase);
+const likeUnliked = cn(likeBase, "opacity-0 group-hover/row:opacity-100 focus-visible:opacity-100");
+const preventDefault = (event: { preventDefault: () => void }) => event.preventDefault();
+const stopPropagation = (event: { stopPropagation: () => void }) => event.stopPropagation();
+
 /**
  * The row's like button, the same control as `LikeButton`: invisible unless the track is liked
- * or the row is hovered or has focus inside.
+ * or the row is hovered or has focus inside. While the row loads (no `row`) the same button is
+ * there, not displayed, with nothing to name or press, so the row that arrives keeps it.
  */
-export function RowLike({ row, labels, mutations }: { row: TrackRowDto; labels: TrackRowLabels; mutations: TrackMutations }) {
+export function RowLike({ row, labels, mutations }: { row: TrackRowDto | undefined; labels: TrackRowLabels; mutations: TrackMutations }) {
   return (
     <button
       type="button"
-      data-zuno="like-button"
-      data-liked={row.liked || undefined}
-      data-tooltip
-      aria-label={labels.likeTrack(row.title || labels.unknownTitle)}
-      aria-pressed={row.liked}
-      className={cn(
-        buttonVariants({ variant: "ghost", size: "icon-sm" }),
-        !row.liked && "opacity-0 group-hover/row:opacity-100 focus-visible:opacity-100",
-      )}
-      onMouseDown={(event) => event.preventDefault()}
+      data-zuno={row ? "like-button" : undefined}
+      data-liked={row?.liked || undefined}
+      data-tooltip={row ? true : undefined}
+      aria-label={row ? labels.likeTrack(row.title || labels.unknownTitle) : undefined}
+      aria-pressed={row?.liked}
+      disabled={!row}
+      className={!row ? "hidden" : row.liked ? likeLiked : likeUnliked}
+      onMouseDown={preventDefault}
       onClick={(event) => {
         event.stopPropagation();
-        void mutations.toggle(row);
+        if (row) void mutations.toggle(row);
       }}
-      onDoubleClick={(event) => event.stopPropagation()}
+      onDoubleClick={stopPropagation}
     >
-      {row.liked ? heartLiked : heartPlain}
+      {row?.liked ? heartLiked : heartPlain}
     </button>
   );
 }

@@ -27,6 +27,8 @@ const dash = "—";
 /** What every row of one table shares; one object for the table's life. */
 export interface TrackRowContext {
   columns: readonly TrackTableColumn[];
+  /** The cells' classes of `columns`. */
+  cellClasses: TrackCellClasses;
   labels: TrackRowLabels;
   handlers: ListRowHandlers;
   onPlay: (index: number) => void;
@@ -41,6 +43,9 @@ export const trackRowSourceId = (index: number) => `track:${index}`;
 export interface TrackRowProps {
   /** The track, or undefined while its page loads. */
   row: TrackRowDto | undefined;
+  /** While the row loads, the track its element showed last (if any): its cells keep showing
+   * it, hidden under their bars, so they are written only once the row's own track comes. */
+  held?: TrackRowDto | undefined;
   index: number;
   id: string;
   selected: boolean;
@@ -53,11 +58,19 @@ export interface TrackRowProps {
 const cellBase = "flex h-full items-center px-2";
 // Strict containment, and rows in the overscan (off screen) skip their contents' style and layout.
 const rowBase = "flex select-none items-center text-sm [contain:strict] [content-visibility:auto] [contain-intrinsic-size:auto_52px]";
-// The pulsing stand-in for a cell's content while the row's page loads.
-const barClass = "h-3 w-3/4 rounded-sm bg-muted";
-const bar = <span aria-hidden className={barClass} />;
+const loadedRowClass = cn(rowBase, "group/row hover:bg-accent/50");
+// The loading row's cells marked `data-bar` hide their contents under a bar (the stylesheet's
+// `[aria-busy] > [data-bar]`); the bars pulse together: one animation for the row.
+const loadingRowClassName = cn(rowBase, loadingRowClass);
+const rowStyle = { height: trackRowHeight };
 // Made once: an element the row hands back unchanged is not compared or drawn again.
 const playIcon = <Play className="size-4" aria-hidden />;
+
+const positionClass = "tabular-nums text-muted-foreground group-hover/row:hidden";
+const positionCurrentClass = cn(positionClass, "text-primary");
+const positionLoadingClass = "tabular-nums text-muted-foreground/50";
+const titleClass = "truncate font-medium";
+const titleCurrentClass = cn(titleClass, "text-primary");
 
 const position = (index: number) => String(index + 1).padStart(2, "0");
 
@@ -78,21 +91,35 @@ const middleClass: Partial<Record<TrackTableColumn["id"], string>> = {
   duration: "font-mono tabular-nums text-muted-foreground",
 };
 
-/** A middle column's text, or its bar while the row loads: the same element either way, so a
- * row that arrives only has its text and class written. */
-function MiddleCell({ column, row }: { column: TrackTableColumn; row: TrackRowDto | undefined }) {
-  const text = middleText[column.id];
-  if (!text) return null;
-  return row ? <span className={middleClass[column.id]}>{text(row)}</span> : bar;
+/** The cells' classes of a set of columns, worked out once per table: each column's plain, and
+ * the index cell's when its row is selected. */
+export interface TrackCellClasses {
+  plain: readonly string[];
+  selectedIndex: string;
 }
+
+export function trackCellClasses(columns: readonly TrackTableColumn[]): TrackCellClasses {
+  const index = columns.find((column) => column.id === "index");
+  return {
+    // Every cell but the index holds its bar while the row loads, over its hidden contents.
+    plain: columns.map((column) => cn(cellBase, column.cellClass, column.id !== "index" && "relative")),
+    selectedIndex: cn(cellBase, index?.cellClass, "border-l-[3px] border-primary"),
+  };
+}
+
+const preventDefault = (event: MouseEvent) => event.preventDefault();
+const stopPropagation = (event: MouseEvent) => event.stopPropagation();
 
 /**
  * A row is one element whether its track has come or not: the stand-in of a row whose page
- * loads has the same row and cell elements, with bars in place of the contents, so a row that
- * arrives, or a slot that takes another index, only has its attributes and texts written.
+ * loads has the same row and cell elements, down to the cover, the buttons and the texts, with
+ * bars over them, so a row that arrives, or a slot that takes another index, only has its
+ * attributes and texts written, and nothing in it is built or torn down. The index cell follows
+ * the row's index; every other cell is drawn again only when its track or state changes, so a
+ * row scrolled to an index whose page loads writes no more than its own attributes and number.
  */
-export const TrackRow = memo(function TrackRow({ row, index, id, selected, active, current, playing, context }: TrackRowProps) {
-  const { handlers, selectionDrag } = context;
+export const TrackRow = memo(function TrackRow({ row, held, index, id, selected, active, current, playing, context }: TrackRowProps) {
+  const { handlers, selectionDrag, columns, cellClasses } = context;
   const trackId = row?.id;
   const resolveOwn = useCallback(async () => buildTracksPayload(trackId === undefined ? [] : [trackId]), [trackId]);
   const { ref: dragRef, isDragging, describedBy, onPointerDown, onKeyDown } = useDragSource({
@@ -103,9 +130,10 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
     disabled: !row,
   });
   const loaded = row !== undefined;
+  const shown = row ?? held;
   return (
     <div
-      ref={loaded ? dragRef : undefined}
+      ref={dragRef}
       role="row"
       id={loaded ? id : undefined}
       aria-rowindex={index + 2}
@@ -118,77 +146,95 @@ export const TrackRow = memo(function TrackRow({ row, index, id, selected, activ
       data-active={(loaded && active) || undefined}
       data-dragging={(loaded && isDragging) || undefined}
       aria-describedby={loaded ? describedBy : undefined}
-      // The bars of a loading row pulse together: one animation for the row, not one per cell.
-      className={loaded ? cn(rowBase, "group/row hover:bg-accent/50", current && "bg-primary/5", selected && "bg-accent") : cn(rowBase, loadingRowClass)}
-      style={{ height: trackRowHeight }}
+      className={loaded ? (current || selected ? cn(loadedRowClass, current && "bg-primary/5", selected && "bg-accent") : loadedRowClass) : loadingRowClassName}
+      style={rowStyle}
       onClick={loaded ? (event) => handlers.onClick(index, event) : undefined}
       onDoubleClick={loaded ? (event) => handlers.onDoubleClick(index, event) : undefined}
-      onContextMenu={loaded ? (event) => handlers.onContextMenu(index, event) : (event) => event.preventDefault()}
+      onContextMenu={loaded ? (event) => handlers.onContextMenu(index, event) : preventDefault}
       onPointerDown={loaded ? onPointerDown : undefined}
       onKeyDown={loaded ? onKeyDown : undefined}
     >
-      <TrackRowCells row={row} index={index} selected={loaded && selected} current={loaded && current} playing={loaded && playing} context={context} />
+      {columns.map((column, at) =>
+        column.id === "index" ? (
+          <IndexCell
+            key={column.id}
+            className={loaded && selected ? cellClasses.selectedIndex : cellClasses.plain[at]!}
+            row={row}
+            index={index}
+            current={loaded && current}
+            playing={loaded && playing}
+            context={context}
+          />
+        ) : (
+          <TrackCell key={column.id} column={column} className={cellClasses.plain[at]!} row={shown} current={loaded && current} context={context} />
+        ),
+      )}
     </div>
   );
 });
 
-interface TrackRowCellsProps {
+interface IndexCellProps {
+  className: string;
   row: TrackRowDto | undefined;
   index: number;
-  selected: boolean;
   current: boolean;
   playing: boolean;
   context: TrackRowContext;
 }
 
-/** A row's cells, drawn again only when what they show changes (not when a drag starts or
- * ends, which the row element itself follows). */
-const TrackRowCells = memo(function TrackRowCells({ row, index, selected, current, playing, context }: TrackRowCellsProps) {
-  const { columns, labels, onPlay, mutations } = context;
-  const stop = (event: MouseEvent) => event.stopPropagation();
+/** The row's number (the playing indicator on the playing row) and, on hover, its play button. */
+const IndexCell = memo(function IndexCell({ className, row, index, current, playing, context }: IndexCellProps) {
+  const { labels, onPlay } = context;
   return (
-    <>
-      {columns.map((column) => (
-        <div key={column.id} role="gridcell" className={cn(cellBase, column.cellClass, column.id === "index" && selected && "border-l-[3px] border-primary")}>
-          {column.id === "index" && (
-            <>
-              <span className={row ? cn("tabular-nums text-muted-foreground group-hover/row:hidden", current && "text-primary") : "tabular-nums text-muted-foreground/50"}>
-                {current && playing ? <EqualizerIcon /> : position(index)}
-              </span>
-              {row && (
-                <button
-                  type="button"
-                  data-zuno-part="play"
-                  aria-label={labels.playRow(row.title)}
-                  className="hidden rounded-sm group-hover/row:inline-flex"
-                  onClick={(event) => {
-                    stop(event);
-                    onPlay(index);
-                  }}
-                  onDoubleClick={stop}
-                >
-                  {playIcon}
-                </button>
-              )}
-            </>
-          )}
-          {column.id === "title" &&
-            (row ? (
-              <div className="flex min-w-0 items-center gap-3">
-                <RowCover row={row} />
-                <div className="min-w-0">
-                  <div className={cn("truncate font-medium", current && "text-primary")}>{row.title}</div>
-                  <div className="truncate text-xs text-muted-foreground">{row.artist}</div>
-                </div>
-              </div>
-            ) : (
-              bar
-            ))}
-          {column.id === "liked" && (row ? <RowLike row={row} labels={labels} mutations={mutations} /> : bar)}
-          {column.id === "rating" && (row ? <RowRating row={row} mutations={mutations} /> : bar)}
-          <MiddleCell column={column} row={row} />
+    <div role="gridcell" className={className}>
+      <span className={row ? (current ? positionCurrentClass : positionClass) : positionLoadingClass}>{current && playing ? <EqualizerIcon /> : position(index)}</span>
+      <button
+        type="button"
+        data-zuno-part={row ? "play" : undefined}
+        aria-label={row ? labels.playRow(row.title) : undefined}
+        disabled={!row}
+        className={row ? "hidden rounded-sm group-hover/row:inline-flex" : "hidden"}
+        onClick={(event) => {
+          event.stopPropagation();
+          if (row) onPlay(index);
+        }}
+        onDoubleClick={stopPropagation}
+      >
+        {playIcon}
+      </button>
+    </div>
+  );
+});
+
+interface TrackCellProps {
+  column: TrackTableColumn;
+  className: string;
+  /** The track shown: the row's, or while it loads the one held under the bar. */
+  row: TrackRowDto | undefined;
+  current: boolean;
+  context: TrackRowContext;
+}
+
+/** One cell besides the index: drawn again only when what it shows changes (not when the row
+ * takes another index whose page loads, nor when a drag starts or ends, which the row element
+ * itself follows). */
+const TrackCell = memo(function TrackCell({ column, className, row, current, context }: TrackCellProps) {
+  const { labels, mutations } = context;
+  const text = middleText[column.id];
+  return (
+    <div role="gridcell" data-bar className={className}>
+      {column.id === "title" && (
+        <div className="flex min-w-0 items-center gap-3">
+          <RowCover row={row} />
+          <div className="min-w-0">
+            <div className={current ? titleCurrentClass : titleClass}>{row ? row.title : ""}</div>
+            <div className="truncate text-xs text-muted-foreground">{row ? row.artist : ""}</div>
+          </div>
         </div>
-      ))}
-    </>
+      )}
+      {column.id === "liked" && <RowLike row={row} labels={labels} mutations={mutations} />}
+      {column.id === "rating" && row && <RowRating row={row} mutations={mutations} />}
+      {text && <span className={middleClass[column.id]}>{row ? text(row) : ""}</span>}
+    </div>
   );
 });

@@ -29,11 +29,11 @@ import { trackListScope, type TrackListQuery } from "./track-list-query";
 import { trackListViewStore } from "./track-list-view-store";
 import { useListShortcuts } from "./track-list-shortcuts";
 import { useTrackMutations } from "./track-mutations";
-import { TrackRow, trackRowHeight, trackRowSourceId, type TrackRowContext } from "./track-row";
+import { TrackRow, trackCellClasses, trackRowHeight, trackRowSourceId, type TrackRowContext } from "./track-row";
 import { trackTableColumns } from "./track-table-layout";
 import { cachedTrackRow, usePagedTrackRows, useTrackListTotal } from "./use-paged-track-rows";
 import { useTrackColumns } from "./use-track-columns";
-import type { TrackSortDto } from "../ipc/generated/wire-types";
+import type { TrackRowDto, TrackSortDto } from "../ipc/generated/wire-types";
 
 export interface TrackTableProps {
   query: TrackListQuery;
@@ -153,6 +153,7 @@ export function TrackTable({ query, onSort, onSelectionCountChange, columnContex
   const rowContext = useMemo<TrackRowContext>(
     () => ({
       columns,
+      cellClasses: trackCellClasses(columns),
       labels: {
         // Looked up once per table, filled in per row.
         playRow: titled(textTemplate(["title"], (marks) => t("play_row", marks))),
@@ -256,6 +257,8 @@ interface TrackTableRowsProps {
 function TrackTableRows({ box, scrollTo, query, total, context, selection, active, rowId, currentTrackId, playing }: TrackTableRowsProps) {
   const virtual = useVirtualRows({ box, count: total, rowHeight: trackRowHeight, headerHeight, scrollTo });
   const rows = usePagedTrackRows(query, virtual.range);
+  // The track each slot showed last, for its row to hold while the slot's new row loads.
+  const [held] = useState(() => new Map<number, TrackRowDto>());
   useFirstRowsMark(
     "tracks-first-rows",
     virtual.indexes.some((index) => rows.rowAt(index) !== undefined),
@@ -265,10 +268,13 @@ function TrackTableRows({ box, scrollTo, query, total, context, selection, activ
     <VirtualRowSpacers rows={virtual}>
       {virtual.indexes.map((index) => {
         const row = rows.rowAt(index);
+        const slot = virtual.slotKey(index);
+        if (row) held.set(slot, row);
         return (
           <TrackRow
-            key={virtual.slotKey(index)}
+            key={slot}
             row={row}
+            held={row ? undefined : held.get(slot)}
             index={index}
             id={rowId(index)}
             selected={selection.contains(index)}

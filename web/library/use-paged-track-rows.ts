@@ -23,11 +23,22 @@ export function usePagedTrackRows(query: TrackListQuery, window: RowWindow) {
   const first = useQuery({ ...trackPageOptions(query, 0), placeholderData: keepPreviousData });
   const total = first.data?.total ?? 0;
   const later = pagesForWindow(window.start, window.end, total);
-  const pages = useQueries({ queries: later.map((page) => trackPageOptions(query, page)) });
+  // The rows of the pages that have come, by page: asking for a page, or a page's fetch
+  // starting, leaves this the same value, so neither draws the rows again; a page arriving does.
+  const pages = useQueries({
+    queries: later.map((page) => trackPageOptions(query, page)),
+    combine: (results) => {
+      const byPage: Record<number, TrackRowDto[]> = {};
+      results.forEach((result, at) => {
+        if (result.data) byPage[later[at]!] = result.data.rows;
+      });
+      return byPage;
+    },
+  });
   const rowAt = (index: number): TrackRowDto | undefined => {
     const page = Math.floor(index / trackPageSize);
-    const data = page === 0 ? first.data : pages[later.indexOf(page)]?.data;
-    return data?.rows[index % trackPageSize];
+    const rows = page === 0 ? first.data?.rows : pages[page];
+    return rows?.[index % trackPageSize];
   };
   return {
     total,

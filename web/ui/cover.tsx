@@ -1,7 +1,7 @@
 // A cover picture from the core's `zuno` scheme, or a tinted placeholder with the name's first
 // letter (a note when there is no name) when there is no cover or its picture failed to load.
 import { Music } from "lucide-react";
-import { useState } from "react";
+import { useMemo, useState } from "react";
 
 import { cn } from "./cn";
 import { coverTint, placeholderLetter, type CoverTint } from "./cover-tint";
@@ -31,12 +31,24 @@ export interface CoverProps {
   /** The width a filling box is drawn at, when the caller knows it: its letter is then sized
    * from it instead of by measuring the box. */
   fillWidth?: number;
+  /** A stand-in while what the cover belongs to loads: the placeholder's box with no letter or
+   * note, the same elements a placeholder with a letter has. */
+  pending?: boolean;
 }
 
-export function Cover({ hash, name = "", size = "md", shape = "square", pixels, alt = "", className, fillWidth }: CoverProps) {
+const containerStyle = { containerType: "inline-size" } as const;
+export function Cover({ hash, name = "", size = "md", shape = "square", pixels, alt = "", className, fillWidth, pending = false }: CoverProps) {
   // The hash whose picture failed: a different hash tries again.
   const [failed, setFailed] = useState<string | null>(null);
-  const url = hash && hash !== failed ? coverUrlForPixels(hash, pixels ?? pixelsOf[size]) : "";
+  // A box of fixed size (its side in rem is its pixels at 16 px a rem) sizes its letter in rem;
+  // only a box that fills its parent at a width nobody gave measures itself as a size container,
+  // which costs a style pass of its own whenever it is laid out.
+  const fixed = size !== "fill" ? pixelsOf[size] / 16 : fillWidth !== undefined && fillWidth > 0 ? fillWidth / 16 : null;
+  const letterSize = fixed === null ? "40cqw" : `${fixed * 0.4}rem`;
+  // The same style object while the size stays, so a cover drawn again for another name has
+  // only its letter written.
+  const letterStyle = useMemo(() => ({ fontSize: letterSize, lineHeight: 1 }), [letterSize]);
+  const url = !pending && hash && hash !== failed ? coverUrlForPixels(hash, pixels ?? pixelsOf[size]) : "";
   const box = cn("relative aspect-square shrink-0 overflow-hidden", boxOf[size], shape === "round" ? "rounded-full" : "rounded-md", className);
 
   if (url) {
@@ -55,23 +67,24 @@ export function Cover({ hash, name = "", size = "md", shape = "square", pixels, 
       </div>
     );
   }
-  const letter = placeholderLetter(name);
-  // A box of fixed size (its side in rem is its pixels at 16 px a rem) sizes its letter in rem;
-  // only a box that fills its parent at a width nobody gave measures itself as a size container,
-  // which costs a style pass of its own whenever it is laid out.
-  const fixed = size !== "fill" ? pixelsOf[size] / 16 : fillWidth !== undefined && fillWidth > 0 ? fillWidth / 16 : null;
-  const letterSize = fixed === null ? "40cqw" : `${fixed * 0.4}rem`;
+  const letter = pending ? "" : placeholderLetter(name);
   const iconSize = fixed === null ? "33cqw" : `${fixed * 0.33}rem`;
   return (
-    <div data-zuno="cover" data-state="placeholder" data-tint={coverTint(name)} className={box} style={fixed === null ? { containerType: "inline-size" } : undefined}>
+    <div
+      data-zuno="cover"
+      data-state={pending ? "pending" : "placeholder"}
+      data-tint={pending ? undefined : coverTint(name)}
+      className={box}
+      style={fixed === null ? containerStyle : undefined}
+    >
       <div
         data-zuno-part="placeholder"
         role={alt ? "img" : undefined}
         aria-label={alt || undefined}
         aria-hidden={alt ? undefined : true}
-        className={cn("flex size-full items-center justify-center font-semibold text-foreground/80", tintOf[coverTint(name)])}
+        className={cn("flex size-full items-center justify-center font-semibold text-foreground/80", pending ? "bg-muted" : tintOf[coverTint(name)])}
       >
-        {letter ? <span style={{ fontSize: letterSize, lineHeight: 1 }}>{letter}</span> : <Music style={{ width: iconSize, height: iconSize }} aria-hidden />}
+        {letter || pending ? <span style={letterStyle}>{letter}</span> : <Music style={{ width: iconSize, height: iconSize }} aria-hidden />}
       </div>
     </div>
   );

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { RowSlots } from "./row-slots";
 
 const range = (start: number, end: number) => Array.from({ length: end - start + 1 }, (_, i) => start + i);
-const slotsOf = (assigned: Map<number, number>) => [...assigned.values()].sort((a, b) => a - b);
+const slotsOf = (assigned: ReadonlyMap<number, number>) => [...assigned.values()].sort((a, b) => a - b);
 
 describe("row slots", () => {
   it("keeps the slots of rows that stay drawn and hands freed slots to the rows that come", () => {

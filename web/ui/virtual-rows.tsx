@@ -5,7 +5,7 @@
 // Also what the tables' keys share: the context menu's place for the active row, and the reset
 // of the selection when the list shown changes.
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 
 import { RowSlots } from "./row-slots";
 
@@ -50,18 +50,28 @@ export interface VirtualRows {
 }
 
 export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }: VirtualRowsOptions): VirtualRows {
-  const [range, setRange] = useState(initialRowRange);
   const [slots] = useState(() => new RowSlots());
   const [scrolling, setScrolling] = useState(false);
+  // The virtualiser's callbacks stay the same functions from one frame to the next.
+  const getScrollElement = useCallback(() => box, [box]);
+  const estimateSize = useCallback(() => rowHeight, [rowHeight]);
+  // Told on every scroll event: the state is set only when scrolling starts or stops, as even a
+  // state set to the value it holds can draw the rows once more.
+  const scrollingNow = useRef(false);
+  const onChange = useCallback((instance: { isScrolling: boolean }) => {
+    if (instance.isScrolling === scrollingNow.current) return;
+    scrollingNow.current = instance.isScrolling;
+    setScrolling(instance.isScrolling);
+  }, []);
   // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count,
-    getScrollElement: () => box,
-    estimateSize: () => rowHeight,
+    getScrollElement,
+    estimateSize,
     overscan: scrolling ? scrollingOverscan : restingOverscan,
     scrollPaddingStart: headerHeight,
-    onChange: (instance) => setScrolling(instance.isScrolling),
+    onChange,
   });
   useLayoutEffect(() => {
     scrollTo.current = (index) => virtualizer.scrollToIndex(index);
@@ -73,22 +83,17 @@ export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }
   const rendered = virtualizer.getVirtualItems();
   const first = rendered[0]?.index;
   const last = rendered.at(-1)?.index;
-  useEffect(() => {
-    if (first === undefined || last === undefined) return;
-    setRange((held) => (held.start === first && held.end === last ? held : { start: first, end: last }));
-  }, [first, last]);
+  // The drawn rows are the indexes from the first to the last: the window the pages follow is
+  // known in the same render that draws it, so a scroll asks for its pages without a render of
+  // its own.
+  const range = useMemo(() => (first === undefined || last === undefined ? initialRowRange : { start: first, end: last }), [first, last]);
+  const indexes = useMemo(() => (first === undefined || last === undefined ? [] : Array.from({ length: last - first + 1 }, (_, at) => first + at)), [first, last]);
+  slots.assign(indexes);
+  const slotKey = useCallback((index: number) => slots.slotOf(index) ?? -1 - index, [slots]);
 
   const paddingTop = rendered[0]?.start ?? 0;
   const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
-  const indexes = rendered.map((row) => row.index);
-  const assigned = slots.assign(indexes);
-  return {
-    indexes,
-    range,
-    paddingTop,
-    paddingBottom,
-    slotKey: (index) => assigned.get(index) ?? -1 - index,
-  };
+  return { indexes, range, paddingTop, paddingBottom, slotKey };
 }
 
 /** Marks `name` once in the page's timeline when the first loaded rows are drawn (for measuring

@@ -344,3 +344,93 @@ test.describe("rows while their pages load", () => {
     await expect(row(page, index).locator('[data-zuno-part="play"]')).toHaveCount(1);
   });
 });
+
+test.describe("recycled rows", () => {
+  /** Each drawn track row's index, texts and names, read from its own elements. */
+  const drawnRows = (page: Page) =>
+    table(page)
+      .locator('[data-zuno="track-row"]')
+      .evaluateAll((rows) =>
+        rows.map((element) => {
+          const cells = [...element.querySelectorAll<HTMLElement>('[role="gridcell"]')];
+          return {
+            index: Number(element.getAttribute("data-index")),
+            rowIndex: Number(element.getAttribute("aria-rowindex")),
+            title: cells[1]?.querySelector(".font-medium")?.textContent ?? "",
+            texts: cells.slice(1).map((cell) => cell.innerText.replace(/\s+/g, " ").trim()),
+            play: element.querySelector('[data-zuno-part="play"]')?.getAttribute("aria-label") ?? "",
+            like: element.querySelector('[data-zuno="like-button"]')?.getAttribute("aria-label") ?? "",
+          };
+        }),
+      );
+
+  test("a row element scrolled to another track shows that track's texts and names, and the selection stays with its track", async ({ page, fake, gallery }) => {
+    void fake;
+    await open(page, gallery, "?count=100000&width=80&columns=artist,album,year,genre,added,duration");
+    await row(page, 2).click();
+    await expect(row(page, 2)).toHaveAttribute("aria-selected", "true");
+    const atTop = await drawnRows(page);
+    const element = await row(page, 2).elementHandle();
+
+    // Far away every row element has been handed to another track.
+    await table(page).evaluate((box) => (box.scrollTop = 5_000 * 52));
+    await expect(row(page, 5_005)).toBeVisible();
+    await expect.poll(() => element!.evaluate((e) => Number(e.getAttribute("data-index")))).not.toBe(2);
+    const far = await drawnRows(page);
+    expect(far.length).toBeGreaterThan(10);
+    for (const drawn of far) {
+      expect(drawn.index).toBeGreaterThanOrEqual(4_980);
+      expect(drawn.rowIndex).toBe(drawn.index + 2);
+      expect(drawn.title).toMatch(/^Track \d+$/);
+      expect(drawn.play).toContain(drawn.title);
+      expect(drawn.like).toContain(drawn.title);
+      expect(drawn.texts[0]).toContain(drawn.title);
+    }
+    expect(new Set(far.map((drawn) => drawn.title)).size, "each row shows its own track").toBe(far.length);
+    expect(await selectedIndexes(page)).toEqual([]);
+
+    // Back at the top the rows show what they showed before, and row 2 is still the selected one.
+    await table(page).evaluate((box) => (box.scrollTop = 0));
+    await expect(row(page, 0)).toBeVisible();
+    await expect.poll(async () => (await drawnRows(page)).filter((drawn) => drawn.index < 10)).toEqual(atTop.filter((drawn) => drawn.index < 10));
+    expect(await selectedIndexes(page)).toEqual([2]);
+  });
+
+  test("a page that arrives writes only its own rows; a loading row shows nothing of the track its element held", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?count=100000");
+    await expect(row(page, 0)).toBeVisible();
+    await fake.hold("tracks_page");
+    // The window spans the end of page 0 (drawn) and the start of page 1 (held back).
+    await table(page).evaluate((box) => (box.scrollTop = 190 * 52));
+    await expect(row(page, 195)).toBeVisible();
+    const busy = table(page).locator('[role="row"][aria-busy="true"]');
+    await expect(busy.first()).toBeAttached();
+    await expect(table(page)).not.toHaveAttribute("data-scrolling");
+
+    // The elements of a loading row may still hold the texts of the track they showed before;
+    // none of it is drawn or reaches the accessibility tree.
+    for (const standIn of await busy.all()) {
+      const index = Number(await standIn.getAttribute("data-index"));
+      expect(index).toBeGreaterThanOrEqual(200);
+      expect((await standIn.innerText()).trim()).toBe(String(index + 1));
+      expect(await standIn.ariaSnapshot()).not.toMatch(/Track|Artist|Album|Like|Play/);
+    }
+
+    await table(page).evaluate((box) => {
+      const touched = new Set<number>();
+      (window as unknown as { touchedRows: Set<number> }).touchedRows = touched;
+      new MutationObserver((records) => {
+        for (const record of records) {
+          const target = record.target instanceof Element ? record.target : record.target.parentElement;
+          const element = target?.closest('[role="row"]');
+          if (element?.hasAttribute("data-index")) touched.add(Number(element.getAttribute("data-index")));
+        }
+      }).observe(box, { subtree: true, attributes: true, characterData: true, childList: true });
+    });
+    await fake.release("tracks_page");
+    await expect(row(page, 200)).toBeVisible();
+    const touched = await page.evaluate(() => [...(window as unknown as { touchedRows: Set<number> }).touchedRows].sort((a, b) => a - b));
+    expect(touched).toContain(200);
+    expect(touched.filter((index) => index < 200), "rows of the page already drawn are left alone").toEqual([]);
+  });
+});
