@@ -56,11 +56,13 @@ std::expected<std::vector<std::string>, StoreError> match_cover_texts(
     std::int64_t rows = kPlaylistCoverRows;
     if (rules.sort.limit)
         rows = std::min<std::int64_t>(rows, *rules.sort.limit);
+    const auto scan = smart::scan_for_order(rules.sort.by);
+    const smart::SmartAccess access{
+        .scan = scan, .driver = smart::smart_driver(rules, scan), .index = {}};
     SqlBuilder sql;
-    smart::build_smart_query(sql, "COALESCE(t.cover_hash, '')", rules, now_ms, false,
-                             smart::scan_for_order(rules.sort.by));
+    smart::build_smart_query(sql, "COALESCE(t.cover_hash, '')", rules, now_ms, false, access);
     sql.push(" ORDER BY ")
-        .push(smart::smart_playlist_order(rules.sort.by, rules.sort.dir))
+        .push(smart::smart_playlist_order(rules.sort.by, rules.sort.dir, access.driver))
         .push(" LIMIT ")
         .push_bind(rows);
     return ops::read(store, kSummaryReadFailed,

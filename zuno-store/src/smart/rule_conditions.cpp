@@ -241,6 +241,58 @@ void push_date_condition(SqlBuilder& sql, std::string_view column, const Rule& r
     }
 }
 
+namespace {
+
+// Whether the number condition `push_number_condition` writes for the rule is true of 0.
+bool number_condition_holds_at_zero(const Rule& rule) {
+    const std::int64_t n = rule_integer(rule);
+    switch (rule.op) {
+        case Op::Is:
+            return n == 0;
+        case Op::IsNot:
+            return n != 0;
+        case Op::Gt:
+            return n < 0;
+        case Op::Gte:
+            return n <= 0;
+        case Op::Lt:
+            return n > 0;
+        case Op::Lte:
+            return n >= 0;
+        case Op::Between: {
+            const auto [low, high] = rule_range(rule);
+            return low <= 0 && 0 <= high;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool rule_needs_joined_row(const Rule& rule) {
+    switch (rule.field) {
+        case Field::Rating:
+            // The unrated track reads as 0 (no ratings row, or a stored 0).
+            if (rule.op == Op::IsSet)
+                return true;
+            if (rule.op == Op::NotSet)
+                return false;
+            return !number_condition_holds_at_zero(rule);
+        case Field::PlayCount:
+        case Field::SkipCount:
+            // COALESCE(..., 0) IS NOT NULL and IS NULL: never and always true.
+            if (rule.op == Op::IsSet || rule.op == Op::NotSet)
+                return rule.op == Op::NotSet;
+            return !number_condition_holds_at_zero(rule);
+        case Field::LastPlayed:
+            // Without a statistics row the column is NULL, which only these two accept.
+            return rule.op != Op::NotInLastDays && rule.op != Op::NotSet;
+        default:
+            return false;
+    }
+}
+
 void compile_rule_condition(SqlBuilder& sql, const Rule& rule, std::int64_t now_ms) {
     switch (rule.field) {
         case Field::Title:

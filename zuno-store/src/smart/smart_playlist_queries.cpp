@@ -46,11 +46,13 @@ std::optional<SmartWindow> smart_window(const domain::SmartRules& rules, std::in
 
 SqlBuilder window_statement(const domain::SmartRules& rules, std::string_view select_list,
                             bool row_columns, const SmartWindow& window, std::int64_t now_ms) {
+    const auto scan = smart::scan_for_order(rules.sort.by);
+    const smart::SmartAccess access{
+        .scan = scan, .driver = smart::smart_driver(rules, scan), .index = {}};
     SqlBuilder sql;
-    smart::build_smart_query(sql, select_list, rules, now_ms, row_columns,
-                             smart::scan_for_order(rules.sort.by));
+    smart::build_smart_query(sql, select_list, rules, now_ms, row_columns, access);
     sql.push(" ORDER BY ")
-        .push(smart::smart_playlist_order(rules.sort.by, rules.sort.dir))
+        .push(smart::smart_playlist_order(rules.sort.by, rules.sort.dir, access.driver))
         .push(" LIMIT ")
         .push_bind(window.size)
         .push(" OFFSET ")
@@ -58,17 +60,76 @@ SqlBuilder window_statement(const domain::SmartRules& rules, std::string_view se
     return sql;
 }
 
-// The totals of one document: every present track is looked at when there is a condition;
-// without one, the count and the sum come from a present-rows index alone.
-SqlBuilder totals_statement(const domain::SmartRules& rules, std::int64_t now_ms) {
+// The present-rows indexes that lead with a rule's column, and the rules whose condition is a
+// range of that column.
+std::string_view range_index(const domain::Rule& rule) {
+    using domain::Field;
+    using domain::Op;
+    const bool number_range = rule.op == Op::Is || rule.op == Op::Gt || rule.op == Op::Gte ||
+                              rule.op == Op::Lt || rule.op == Op::Lte || rule.op == Op::Between;
+    const bool date_range = rule.op == Op::InLastDays || rule.op == Op::Before ||
+                            rule.op == Op::After || rule.op == Op::Between;
+    switch (rule.field) {
+        case Field::Added:
+            return date_range ? "idx_tracks_present_added" : "";
+        case Field::Year:
+            return number_range ? "idx_tracks_present_year" : "";
+        case Field::Duration:
+            return number_range ? "idx_tracks_present_duration" : "";
+        default:
+            return "";
+    }
+}
+
+// Past this many tracks in a range, reading the table in turn costs less than looking each
+// track of the range up from the index.
+constexpr std::int64_t kRangeProbeRows = 16'384;
+
+// The index of the narrowest range among the rules every match meets, when it holds fewer than
+// `kRangeProbeRows` present tracks, counted in the index alone (and at most that many entries
+// read); none otherwise, or when a count fails (the statement then reads the table).
+std::string_view probed_range_index(sqlite::Connection& connection, const domain::SmartRules& rules,
+                                    std::int64_t now_ms) {
+    std::string_view best;
+    std::int64_t fewest = kRangeProbeRows;
+    for (const auto* rule : smart::smart_conjuncts(rules)) {
+        const auto index = range_index(*rule);
+        if (index.empty())
+            continue;
+        SqlBuilder sql("SELECT COUNT(*) FROM (SELECT 1 FROM tracks t INDEXED BY ");
+        sql.push(index).push(smart::kSmartPresenceFilter).push(" AND ");
+        smart::compile_rule_condition(sql, *rule, now_ms);
+        sql.push(" LIMIT ").push_bind(kRangeProbeRows).push(")");
+        auto statement = query::prepare_built(connection, sql);
+        if (!statement)
+            continue;
+        auto count = sqlite::one_value<std::int64_t>(*statement, "the range count");
+        if (count && *count < fewest) {
+            fewest = *count;
+            best = index;
+        }
+    }
+    return best;
+}
+
+// The totals of one document. Without a condition, the count and the sum come from a
+// present-rows index alone. With one, the tracks are read from the narrower table a condition
+// needs, else through the index of a narrow range a condition bounds, else every present track
+// in turn.
+SqlBuilder totals_statement(sqlite::Connection& connection, const domain::SmartRules& rules,
+                            std::int64_t now_ms) {
+    const bool conditions = smart::has_smart_conditions(rules);
+    smart::SmartAccess access;
+    access.scan = conditions ? smart::SmartTrackScan::Table : smart::SmartTrackScan::Planner;
+    access.driver = smart::smart_driver(rules, access.scan);
+    if (conditions && access.driver == smart::SmartDriver::Tracks)
+        access.index = probed_range_index(connection, rules, now_ms);
     SqlBuilder sql("SELECT COUNT(*), COALESCE(SUM(d), 0) FROM (");
-    smart::build_smart_query(sql, "t.duration_ms AS d", rules, now_ms, false,
-                             smart::has_smart_conditions(rules) ? smart::SmartTrackScan::Table
-                                                                : smart::SmartTrackScan::Planner);
+    smart::build_smart_query(sql, "t.duration_ms AS d", rules, now_ms, false, access);
     if (rules.sort.limit) {
         // Exactly the first N matches in playlist order are counted and summed.
         sql.push(" ORDER BY ")
-            .push(smart::smart_playlist_order(rules.sort.by, rules.sort.dir))
+            .push(smart::smart_playlist_order(rules.sort.by, rules.sort.dir, access.driver))
             .push(" LIMIT ")
             .push_bind(static_cast<std::int64_t>(*rules.sort.limit));
     }
@@ -142,10 +203,11 @@ std::expected<SmartTotals, StoreError> smart_playlist_totals(ConnectionPool& poo
                                                              const SmartClock& clock) {
     if (auto refused = refusal(rules))
         return std::unexpected(std::move(*refused));
-    const SqlBuilder sql = totals_statement(rules, read_clock(clock));
+    const std::int64_t now_ms = read_clock(clock);
     return ops::on_pool(
         pool, kPlaylistsReadFailed,
         [&](sqlite::Connection& connection) -> std::expected<SmartTotals, sqlite::Error> {
+            const SqlBuilder sql = totals_statement(connection, rules, now_ms);
             auto statement = query::prepare_built(connection, sql);
             if (!statement)
                 return std::unexpected(statement.error());
@@ -174,7 +236,8 @@ std::expected<std::vector<std::optional<SmartTotals>>, StoreError> smart_totals_
             for (std::size_t i = 0; i < documents.size(); ++i) {
                 if (documents[i]->sort.limit || !smart::has_smart_conditions(*documents[i]))
                     continue;
-                auto every = reads_every_track(connection, totals_statement(*documents[i], now_ms));
+                auto every = reads_every_track(connection,
+                                               totals_statement(connection, *documents[i], now_ms));
                 if (!every)
                     return std::unexpected(every.error());
                 together[i] = *every;

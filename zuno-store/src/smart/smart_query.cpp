@@ -18,6 +18,9 @@ using domain::Node;
 using domain::Rule;
 using domain::SortBy;
 
+// The tie-breakers of the two play orders are ascending whatever the direction.
+constexpr std::string_view kPlayTies = ", t.title COLLATE NOCASE ASC, t.id ASC";
+
 struct SmartJoins {
     bool ratings = false;
     bool album_artist = false;
@@ -106,7 +109,7 @@ bool has_smart_conditions(const domain::SmartRules& rules) {
 
 void build_smart_query(SqlBuilder& sql, std::string_view select_list,
                        const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns) {
-    build_smart_query(sql, select_list, rules, now_ms, row_columns, SmartTrackScan::Planner);
+    build_smart_query(sql, select_list, rules, now_ms, row_columns, SmartAccess{});
 }
 
 void push_smart_condition(SqlBuilder& sql, const domain::SmartRules& rules, std::int64_t now_ms) {
@@ -136,15 +139,72 @@ void push_smart_condition(SqlBuilder& sql, const domain::SmartRules& rules, std:
 void build_smart_query(SqlBuilder& sql, std::string_view select_list,
                        const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
                        SmartTrackScan scan) {
-    sql.push("SELECT ").push(select_list).push(" FROM tracks t");
-    if (scan == SmartTrackScan::Table)
-        sql.push(" NOT INDEXED");
-    push_smart_joins(sql, joins_needed(rules, row_columns));
+    build_smart_query(sql, select_list, rules, now_ms, row_columns,
+                      SmartAccess{.scan = scan, .driver = smart_driver(rules, scan), .index = {}});
+}
+
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
+                       const SmartAccess& access) {
+    SmartJoins joins = joins_needed(rules, row_columns);
+    sql.push("SELECT ").push(select_list).push(" FROM ");
+    // CROSS JOIN keeps the narrow table outside: each of its rows looks its track up by id.
+    switch (access.driver) {
+        case SmartDriver::Ratings:
+            sql.push("ratings r CROSS JOIN tracks t ON t.id = r.track_id");
+            joins.ratings = false;
+            break;
+        case SmartDriver::PlayStats:
+            sql.push("track_play_stats pc CROSS JOIN tracks t ON t.id = pc.track_id");
+            joins.play_stats = false;
+            break;
+        case SmartDriver::Tracks:
+            sql.push("tracks t");
+            if (!access.index.empty())
+                sql.push(" INDEXED BY ").push(access.index);
+            else if (access.scan == SmartTrackScan::Table)
+                sql.push(" NOT INDEXED");
+            break;
+    }
+    push_smart_joins(sql, joins);
     sql.push(kSmartPresenceFilter);
     if (has_smart_conditions(rules)) {
         sql.push(" AND ");
         push_smart_condition(sql, rules, now_ms);
     }
+}
+
+std::vector<const Rule*> smart_conjuncts(const domain::SmartRules& rules) {
+    std::vector<const Node*> entries;
+    for (const Node& node : rules.rules)
+        if (!is_empty_group(node))
+            entries.push_back(&node);
+    std::vector<const Rule*> out;
+    if (rules.match != Match::All && entries.size() != 1)
+        return out;
+    for (const Node* node : entries) {
+        if (const auto* rule = std::get_if<Rule>(node)) {
+            out.push_back(rule);
+            continue;
+        }
+        const Group& group = std::get<Group>(*node);
+        if (group.match == Match::All || group.rules.size() == 1)
+            for (const Rule& inner : group.rules)
+                out.push_back(&inner);
+    }
+    return out;
+}
+
+SmartDriver smart_driver(const domain::SmartRules& rules, SmartTrackScan scan) {
+    bool plays = false;
+    for (const Rule* rule : smart_conjuncts(rules)) {
+        if (!rule_needs_joined_row(*rule))
+            continue;
+        if (rule->field == Field::Rating)
+            return SmartDriver::Ratings;
+        plays = true;
+    }
+    return plays && scan == SmartTrackScan::Table ? SmartDriver::PlayStats : SmartDriver::Tracks;
 }
 
 void build_shared_totals_query(SqlBuilder& sql,
@@ -187,11 +247,17 @@ void build_shared_totals_query(SqlBuilder& sql,
     sql.push(kSmartPresenceFilter).push(" LIMIT -1)");
 }
 
+std::string smart_playlist_order(SortBy by, domain::SortDirection dir, SmartDriver driver) {
+    if (driver == SmartDriver::PlayStats && by == SortBy::PlayCount)
+        return std::string("pc.play_count ")
+            .append(dir == domain::SortDirection::Desc ? "DESC" : "ASC")
+            .append(kPlayTies);
+    return smart_playlist_order(by, dir);
+}
+
 std::string smart_playlist_order(SortBy by, domain::SortDirection dir) {
     const bool desc = dir == domain::SortDirection::Desc;
     const std::string_view d = desc ? "DESC" : "ASC";
-    // The tie-breakers of the two play orders are ascending whatever the direction.
-    constexpr std::string_view kPlayTies = ", t.title COLLATE NOCASE ASC, t.id ASC";
     switch (by) {
         case SortBy::PlayCount:
             return std::string("COALESCE(pc.play_count, 0) ").append(d).append(kPlayTies);

@@ -2,12 +2,14 @@
 // A smart-rule document as one SQL query over the library: the head (select list, tracks and
 // the joins the document needs), the presence filter, and one condition per rule, joined as the
 // document's groups say. The SQL text depends only on the document's shape (match, nesting,
-// fields, operators, value kinds, sort); every value is a bound parameter (texts as text,
-// numbers and dates as 64-bit integers), and every fragment is a fixed text of this module.
+// fields, operators, value kinds, sort) and, in the forms that choose how the tracks are read, on
+// which table or index that is; every value is a bound parameter (texts as text, numbers and
+// dates as 64-bit integers), and every fragment is a fixed text of this module.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "zuno/domain/smart_rules.hpp"
 #include "zuno/store/sql_builder.hpp"
@@ -17,7 +19,8 @@ namespace zuno::store::smart {
 // "SELECT <select_list> FROM tracks t" with the joins, the presence filter and the conditions;
 // the caller appends the order, limit and offset. `row_columns` asks for the ratings and album
 // artist joins that the list-row columns read. Cannot fail: a rule that does not fit its field
-// gets a neutral condition ("0", an empty text or the number 0).
+// gets a neutral condition ("0", an empty text or the number 0). This form reads the tracks as
+// the planner chooses, from the track table.
 void build_smart_query(SqlBuilder& sql, std::string_view select_list,
                        const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns);
 
@@ -27,9 +30,41 @@ void build_smart_query(SqlBuilder& sql, std::string_view select_list,
 // the table once. The rows are the same either way.
 enum class SmartTrackScan : std::uint8_t { Planner, Table };
 
+// Where the tracks are read from. A document that holds, among the conditions every match must
+// meet, one that no track without a ratings row (or without a play-statistics row) can meet
+// reads that narrower table first and looks each of its tracks up by id, rather than every track:
+// the rows are the same, as the missing row would have failed the condition.
+enum class SmartDriver : std::uint8_t { Tracks, Ratings, PlayStats };
+
+struct SmartAccess {
+    SmartTrackScan scan = SmartTrackScan::Planner;
+    SmartDriver driver = SmartDriver::Tracks;
+    // A present-rows index the tracks are read through ("INDEXED BY"), for the driver `Tracks`
+    // only; empty for none.
+    std::string_view index;
+};
+
+// The statement with the scan asked for and the driver the document allows
+// (`smart_driver(rules, scan)`).
 void build_smart_query(SqlBuilder& sql, std::string_view select_list,
                        const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
                        SmartTrackScan scan);
+
+void build_smart_query(SqlBuilder& sql, std::string_view select_list,
+                       const domain::SmartRules& rules, std::int64_t now_ms, bool row_columns,
+                       const SmartAccess& access);
+
+// The driver for a statement with this scan: ratings or play statistics when a condition every
+// match meets needs their row. A statement the planner may order by walking an index (`Planner`)
+// is driven by the ratings only, so that a walk which stops early stays open to it.
+SmartDriver smart_driver(const domain::SmartRules& rules, SmartTrackScan scan);
+
+// Whether the rule is false for every track without its ratings or play-statistics row.
+bool rule_needs_joined_row(const domain::Rule& rule);
+
+// The rules every match must meet: the top-level rules of an all-document (or of a document of
+// one entry), with those of its all-groups (or groups of one rule).
+std::vector<const domain::Rule*> smart_conjuncts(const domain::SmartRules& rules);
 
 // The scan for a statement ordered by the document's sort: the table in turn for the orders no
 // index gives (the whole match is sorted whichever way the tracks are read), else the planner's.
@@ -76,6 +111,10 @@ std::string escape_like_text(std::string_view text);
 
 // The text after " ORDER BY " for a smart playlist's sort.
 std::string smart_playlist_order(domain::SortBy by, domain::SortDirection dir);
+
+// The same order for a statement with this driver: read from the play statistics, the play
+// count is the column itself (it is never NULL there), which its index gives.
+std::string smart_playlist_order(domain::SortBy by, domain::SortDirection dir, SmartDriver driver);
 
 // The presence filter: the predicate of the present-rows partial indexes, so that an indexed
 // order can walk the index.
