@@ -5,12 +5,22 @@
 namespace zuno::domain::m3u {
 namespace {
 
-// Replaces every character that `unsafe` accepts by one space.
+// Appends the text with every character that `unsafe` accepts replaced by one space. Printable
+// ASCII (U+0020 to U+007E) is neither a control character nor white space other than the space
+// itself, so its runs are copied whole.
 template <class Predicate>
-std::string replace_with_spaces(std::string_view text, Predicate unsafe) {
-    std::string out;
-    out.reserve(text.size());
+void append_with_spaces(std::string& out, std::string_view text, Predicate unsafe) {
     for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t plain = pos;
+        while (plain < text.size() && static_cast<unsigned char>(text[plain]) >= 0x20 &&
+               static_cast<unsigned char>(text[plain]) < 0x7F) {
+            ++plain;
+        }
+        out.append(text.substr(pos, plain - pos));
+        pos = plain;
+        if (pos == text.size()) {
+            break;
+        }
         const text::Utf8Step step = text::read_code_point(text, pos);
         if (unsafe(step.code_point)) {
             out.push_back(' ');
@@ -19,7 +29,21 @@ std::string replace_with_spaces(std::string_view text, Predicate unsafe) {
         }
         pos += step.length;
     }
-    return out;
+}
+
+bool breaks_a_single_line(char32_t c) {
+    return text::is_control(c) || text::is_white_space(c);
+}
+
+bool breaks_a_path_line(char32_t c) {
+    return text::is_control(c) || c == 0x2028 || c == 0x2029;
+}
+
+// Keeps only `kept` of what was appended from `start` on (`kept` views that part of `out`).
+void keep_appended(std::string& out, std::size_t start, std::string_view kept) {
+    const auto offset = static_cast<std::size_t>(kept.data() - out.data());
+    out.erase(start, offset - start);
+    out.resize(start + kept.size());
 }
 
 }  // namespace
@@ -54,20 +78,36 @@ std::string collapse_playlist_text(std::string_view text, std::size_t limit) {
     return out;
 }
 
-std::string single_line_text(std::string_view text) {
-    const std::string spaced = replace_with_spaces(
-        text, [](char32_t c) { return text::is_control(c) || text::is_white_space(c); });
+void append_single_line_text(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    append_with_spaces(out, text, breaks_a_single_line);
+    const std::string_view spaced = std::string_view(out).substr(start);
     const std::size_t first = spaced.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
+    if (first == std::string_view::npos) {
+        out.resize(start);
+        return;
     }
-    return spaced.substr(first, spaced.find_last_not_of(' ') - first + 1);
+    keep_appended(out, start, spaced.substr(first, spaced.find_last_not_of(' ') - first + 1));
+}
+
+void append_path_line_text(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    append_with_spaces(out, text, breaks_a_path_line);
+    keep_appended(out, start, text::trim_white_space(std::string_view(out).substr(start)));
+}
+
+std::string single_line_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    append_single_line_text(out, text);
+    return out;
 }
 
 std::string path_line_text(std::string_view text) {
-    const std::string spaced = replace_with_spaces(
-        text, [](char32_t c) { return text::is_control(c) || c == 0x2028 || c == 0x2029; });
-    return std::string(text::trim_white_space(spaced));
+    std::string out;
+    out.reserve(text.size());
+    append_path_line_text(out, text);
+    return out;
 }
 
 }  // namespace zuno::domain::m3u

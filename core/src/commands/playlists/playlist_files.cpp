@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -115,19 +114,6 @@ std::expected<std::vector<m3u::TrackExportRow>, domain::AppError> export_rows(
     }
 }
 
-// The file-system test once per folder of tracks, not once per track: a file lies on the file
-// system of the folder that holds it, and a library keeps many tracks in each folder.
-m3u::SameFileSystem same_file_system_by_folder() {
-    return [seen = std::unordered_map<std::string, bool>()](const stdfs::path& file,
-                                                            const stdfs::path& folder) mutable {
-        const auto [at, inserted] = seen.try_emplace(file.parent_path().native(), false);
-        if (inserted) {
-            at->second = m3u::on_same_file_system(file, folder);
-        }
-        return at->second;
-    };
-}
-
 struct ChosenExport {
     std::int64_t playlist_id = 0;
     std::string name;
@@ -149,7 +135,7 @@ CommandResult write_chosen_playlist(const AppState& state, const PlaylistFileCom
     }
     const std::string text =
         m3u::write_playlist_text(chosen.name, *rows, base, chosen.relative && base.is_absolute(),
-                                 same_file_system_by_folder());
+                                 m3u::same_file_system_folder_examined_once());
     rows->clear();
     auto protected_folders = dialogs::export_protected_folders(state);
     if (!protected_folders) {
