@@ -9,7 +9,9 @@
 #include "librarysync/fixture_folder.hpp"
 #include "m3u/track_folder_key.hpp"
 #include "zuno/core/m3u/playlist_writer.hpp"
+#include "zuno/domain/cue/cue_path.hpp"
 #include "zuno/domain/m3u/m3u_playlist.hpp"
+#include "zuno/domain/m3u/playlist_text.hpp"
 #include "zuno/testing/plain_playlist_export.hpp"
 
 namespace zuno::core::m3u {
@@ -248,6 +250,36 @@ TEST(PlaylistWriter, TheTextIsThePlainWritersByteForByte) {
     }
 }
 
+TEST(PlaylistWriter, TheLineCleanersAreThePlainOnesByteForByte) {
+    // Printable runs longer than a word, with a control character, a DEL, white space beyond
+    // ASCII, line separators and ill-formed bytes at every offset.
+    const std::vector<std::string> pieces{
+        "a",      "Band name", "0123456789abcdef", " ",      "\t",     "\n",
+        "\x7F",   "\x1F",      "\xC2\x85",         "\u00A0", "\u2028", "\u2029",
+        "\u3000", "\xFF",      "\xE2\x80",         "\u00E9"};
+    std::mt19937 random(5);
+    for (int n = 0; n < 5'000; ++n) {
+        std::string text;
+        for (auto k = random() % 12; k > 0; --k) {
+            text += pieces[random() % pieces.size()];
+        }
+        ASSERT_EQ(domain::m3u::single_line_text(text),
+                  zuno::testing::plain_export::single_line_text(text))
+            << "'" << text << "'";
+        ASSERT_EQ(domain::m3u::path_line_text(text),
+                  zuno::testing::plain_export::path_line_text(text))
+            << "'" << text << "'";
+        ASSERT_EQ(domain::cue::cue_track_file(text +
+                                              "\x1F"
+                                              "cue=" +
+                                              std::to_string(n % 300)),
+                  zuno::testing::plain_export::cue_track_file(text +
+                                                              "\x1F"
+                                                              "cue=" +
+                                                              std::to_string(n % 300)));
+    }
+}
+
 TEST(PlaylistWriter, TheFileSystemTestIsAskedOncePerFolderOfTracks) {
     std::vector<fs::path> asked;
     const SameFileSystem record = [&asked](const fs::path& file, const fs::path&) {
@@ -274,6 +306,8 @@ TEST(PlaylistWriter, SameFileSystemByDeviceId) {
     const auto once = same_file_system_folder_examined_once();
     EXPECT_TRUE(once(track, dir.root() / "lists"));
     EXPECT_TRUE(once(dir.root() / "music/gone/b.flac", dir.root() / "lists"));
+    EXPECT_TRUE(once(dir.root() / "music/gone/deeper/c.flac", dir.root() / "lists"))
+        << "a missing folder examined before answers as its nearest existing folder";
     EXPECT_FALSE(once(track, dir.root() / "no-such-folder"));
     EXPECT_TRUE(once(track, dir.root() / "music"));
 

@@ -17,6 +17,7 @@
 #include "zuno/core/commands/playlists/playlist_file_commands.hpp"
 #include "zuno/core/dialogs/scripted_dialog_service.hpp"
 #include "zuno/core/locale/locale.hpp"
+#include "zuno/core/playlists/playlists.hpp"
 #include "zuno/core/settings/settings_service.hpp"
 #include "zuno/store/m3u.hpp"
 #include "zuno/testing/audio_files.hpp"
@@ -242,11 +243,10 @@ TEST_F(PlaylistExport, ASmartPlaylistOf25000TracksIsReadInThreeWindowsInItsOrder
     ASSERT_EQ(export_playlist(id).json, "true");
     std::size_t windows = 0;
     for (const auto& statement : statements()) {
-        windows +=
-            statement.find("FROM tracks t WHERE t.id IN (SELECT value FROM json_each(?1))") !=
-                    std::string::npos
-                ? 1
-                : 0;
+        windows += statement.find("FROM json_each(?1) j JOIN tracks t ON t.id = j.value") !=
+                           std::string::npos
+                       ? 1
+                       : 0;
     }
     EXPECT_EQ(windows, 3u) << "10,000 + 10,000 + 5,000 ids";
     std::istringstream lines(read_file(target));
@@ -412,6 +412,29 @@ TEST_F(PlaylistExport, APlaylistDeletedWhileTheDialogIsOpenIsNoSuchPlaylist) {
     EXPECT_EQ(answer["severity"], "warning");
     EXPECT_FALSE(stdfs::exists(target));
     EXPECT_TRUE(turn_is_free());
+}
+
+TEST_F(PlaylistExport, TheNameLookupGivesFindPlaylistsNameAndErrors) {
+    const std::vector<std::string> names{
+        "Mix",      "  Road\nTrip ", std::string(300, 'x') + "\u00E9\u00E9", std::string(500, 'y'),
+        "\xFF\xFE", "a\u200Bb"};
+    for (const auto& name : names) {
+        const auto id = playlist(name);
+        const auto plain = find_playlist(catalog().store, id);
+        ASSERT_TRUE(plain.has_value()) << name;
+        EXPECT_EQ(find_playlist_name(catalog().store, id), plain->name) << name;
+    }
+    const auto deleted = playlist("Gone");
+    sql().exec("UPDATE playlists SET deleted_at = 9 WHERE id = " + std::to_string(deleted));
+    for (const std::int64_t id : {deleted, std::int64_t{9'999}}) {
+        const auto plain = find_playlist(catalog().store, id);
+        const auto name = find_playlist_name(catalog().store, id);
+        ASSERT_FALSE(plain.has_value());
+        ASSERT_FALSE(name.has_value());
+        EXPECT_EQ(name.error().code(), plain.error().code()) << id;
+        EXPECT_EQ(name.error().message(), plain.error().message()) << id;
+        EXPECT_EQ(name.error().severity(), plain.error().severity()) << id;
+    }
 }
 
 TEST_F(PlaylistExport, AnUnknownPlaylistIsRefusedBeforeAnyDialog) {

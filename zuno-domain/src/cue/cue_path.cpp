@@ -12,6 +12,10 @@ struct CueSuffix {
 };
 
 std::optional<CueSuffix> cue_suffix(std::string_view path) noexcept {
+    // Most paths hold no separator: the forward search is the fast one to rule it out.
+    if (path.find(kCueSeparator) == std::string_view::npos) {
+        return std::nullopt;
+    }
     const std::size_t separator = path.rfind(kCueSeparator);
     if (separator == std::string_view::npos) {
         return std::nullopt;

@@ -1,5 +1,8 @@
 #include "zuno/domain/m3u/playlist_text.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include "zuno/domain/text/unicode.hpp"
 
 namespace zuno::domain::m3u {
@@ -8,14 +11,32 @@ namespace {
 // Appends the text with every character that `unsafe` accepts replaced by one space. Printable
 // ASCII (U+0020 to U+007E) is neither a control character nor white space other than the space
 // itself, so its runs are copied whole.
+// Where the run of printable ASCII starting at `pos` ends, eight bytes at a time while it lasts.
+std::size_t end_of_printable_ascii(std::string_view text, std::size_t pos) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    while (pos + 8 <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + pos, 8);
+        // A byte below 0x20, or above 0x7E (with the high bit set or 0x7F), in the word.
+        const std::uint64_t below = (word - kOnes * 0x20) & ~word;
+        const std::uint64_t above = (word + kOnes * (127 - 0x7E)) | word;
+        if (((below | above) & kHighs) != 0) {
+            break;
+        }
+        pos += 8;
+    }
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x20 &&
+           static_cast<unsigned char>(text[pos]) < 0x7F) {
+        ++pos;
+    }
+    return pos;
+}
+
 template <class Predicate>
 void append_with_spaces(std::string& out, std::string_view text, Predicate unsafe) {
     for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t plain = pos;
-        while (plain < text.size() && static_cast<unsigned char>(text[plain]) >= 0x20 &&
-               static_cast<unsigned char>(text[plain]) < 0x7F) {
-            ++plain;
-        }
+        const std::size_t plain = end_of_printable_ascii(text, pos);
         out.append(text.substr(pos, plain - pos));
         pos = plain;
         if (pos == text.size()) {

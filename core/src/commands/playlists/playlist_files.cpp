@@ -177,7 +177,8 @@ CommandResult playlist_export(CommandCall& call,
     if (!turn) {
         return json_value(nlohmann::json(false));  // another native dialog is open
     }
-    auto found = playlists::find_playlist(*(*state)->store, *id);
+    // The name alone: the playlist's counts and covers are not needed here.
+    auto found = playlists::find_playlist_name(*(*state)->store, *id);
     if (!found) {
         return std::unexpected(std::move(found.error()));  // the turn goes back with `turn`
     }
@@ -185,12 +186,12 @@ CommandResult playlist_export(CommandCall& call,
                                                   json_value(nlohmann::json(false)));
     auto request = dialogs::add_dialog_filter(
         dialogs::SaveDialogRequest{dialog_title(**state, command->options, kExportTitleKey),
-                                   dialogs::sanitize_file_name(found->name) + ".m3u8",
+                                   dialogs::sanitize_file_name(*found) + ".m3u8",
                                    {}},
         "M3U8", {"m3u8", "m3u"});
     (*dialog_service)
         ->pick_save_file(std::move(request), [run, command, app_state = *state, id = *id,
-                                              name = found->name, relative = *relative](
+                                              name = *found, relative = *relative](
                                                  dialogs::DialogAnswer answer) mutable {
             if (!answer) {
                 run->finish(json_value(nlohmann::json(false)));

@@ -24,8 +24,8 @@ using SameFileSystem =
 // there, of its nearest existing parent folder. False when the folder cannot be examined.
 bool on_same_file_system(const std::filesystem::path& file, const std::filesystem::path& folder);
 
-// The same test, examining the folder once while it stays the same: for one export, which asks
-// it of many tracks against one folder.
+// The same test, examining the folder once while it stays the same, and each folder on the way
+// up from a missing track once: for one export, which asks it of many tracks against one folder.
 SameFileSystem same_file_system_folder_examined_once();
 
 // "." dropped, ".." removing the last name taken so far (and kept when there is none), root
