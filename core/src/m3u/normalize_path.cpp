@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "m3u/lexical_names.hpp"
 #include "zuno/core/m3u/playlist_writer.hpp"
 
 namespace zuno::core::m3u {
@@ -14,29 +15,8 @@ std::filesystem::path normalize_path_lexically(const std::filesystem::path& path
     if (text.find_first_not_of('/') == std::string_view::npos) {
         return path;  // "", or a root alone, whose one component is all of its slashes
     }
-    const bool absolute = text.starts_with('/');
     std::vector<std::string_view> kept;
-    std::size_t names = 0;  // trailing ordinary names in `kept` that a ".." may remove
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t slash = text.find('/', at);
-        const std::size_t end = slash == std::string_view::npos ? text.size() : slash;
-        const std::string_view part = text.substr(at, end - at);
-        at = end + 1;
-        if (part.empty() || part == ".") {
-            continue;
-        }
-        if (part == "..") {
-            if (names > 0) {
-                kept.pop_back();
-                --names;
-                continue;
-            }
-            kept.push_back(part);
-            continue;
-        }
-        kept.push_back(part);
-        ++names;
-    }
+    const bool absolute = lexical_names(text, kept);
     std::string out;
     out.reserve(text.size());
     if (absolute) {

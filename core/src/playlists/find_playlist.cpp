@@ -1,4 +1,5 @@
 #include "zuno/core/playlists/playlists.hpp"
+#include "zuno/domain/text/clean_display_text.hpp"
 
 namespace zuno::core::playlists {
 
@@ -27,6 +28,18 @@ std::expected<domain::PlaylistDto, domain::AppError> find_playlist(const store::
         return std::unexpected(playlist_not_found());
     }
     return std::move(**found);
+}
+
+std::expected<std::string, domain::AppError> find_playlist_name(const store::Store& store,
+                                                                std::int64_t playlist_id) {
+    auto name = store::fetch_playlist_name(store, playlist_id);
+    if (!name) {
+        return std::unexpected(store::store_error_to_app_error(std::move(name.error())));
+    }
+    if (!*name) {
+        return std::unexpected(playlist_not_found());
+    }
+    return domain::clean_display_text(std::move(**name), kPlaylistNameBytes);
 }
 
 }  // namespace zuno::core::playlists

@@ -99,6 +99,7 @@ class CatalogLibrary : public ::testing::Test {
 
     zuno::testing::LibraryBuilder& library() { return *builder_; }
     zuno::testing::SqlFile& sql() { return *sql_; }
+    std::filesystem::path database() const { return folder_.path() / "library.db"; }
     const CatalogStore& catalog() const { return *catalog_; }
     // The handles the commands see, for a test that plugs in its own clock or lookups.
     CatalogStore& mutable_catalog() { return *catalog_; }

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "librarysync/fixture_folder.hpp"
+#include "m3u/track_folder_key.hpp"
 #include "zuno/core/m3u/playlist_writer.hpp"
+#include "zuno/domain/cue/cue_path.hpp"
 #include "zuno/domain/m3u/m3u_playlist.hpp"
+#include "zuno/domain/m3u/playlist_text.hpp"
+#include "zuno/testing/plain_playlist_export.hpp"
 
 namespace zuno::core::m3u {
 namespace {
@@ -176,6 +180,120 @@ TEST(PlaylistWriter, LexicalNormalisationIsTheComponentWalksByteForByte) {
     }
 }
 
+// A random path of the pieces that the path rules treat apart: roots, doubled and trailing
+// slashes, ".", "..", names that need "./", white space, non-ASCII and ill-formed names,
+// Windows-looking texts, and a CUE track's tag.
+std::string random_path(std::mt19937& random, bool absolute) {
+    static const std::vector<std::string> names{
+        "a",  "b",       "Music", "\xC3\xA9t\xC3\xA9", "#x",   " s",     "\u3000y", "\xFF",
+        ".",  "..",      "C:",    "C:\\Music\\a.flac", "a\nb", "\u2028", "x.flac",  "MUSIC",
+        "a.", "\xE2\x80"};
+    std::string text = absolute ? (random() % 8 == 0 ? "//" : "/") : "";
+    for (auto k = random() % 6; k > 0; --k) {
+        text += names[random() % names.size()];
+        text += random() % 10 == 0 ? "//" : "/";
+    }
+    if (random() % 6 != 0) {
+        text += names[random() % names.size()];  // else the path ends in a slash
+    }
+    if (random() % 10 == 0) {
+        text +=
+            "\x1F"
+            "cue=" +
+            std::to_string(random() % 300);
+    }
+    return text;
+}
+
+TEST(PlaylistWriter, TheTextIsThePlainWritersByteForByte) {
+    std::mt19937 random(94);
+    // An answer that depends only on the track's folder, as the device of that folder would:
+    // asked per track or per folder, it gives the same text.
+    const SameFileSystem by_folder = [](const fs::path& file, const fs::path&) {
+        return std::hash<std::string>{}(file.parent_path().native()) % 4 != 0;
+    };
+    const std::vector<std::string> texts{"",
+                                         " ",
+                                         "Band",
+                                         "  Two  words ",
+                                         "T\u00A0U\u3000",
+                                         "tab\there",
+                                         "\xFF\xFE",
+                                         "\u2028x\u2029",
+                                         "é"};
+    for (int n = 0; n < 400; ++n) {
+        // The base shares a leading part with many of the tracks: it is made of the same names.
+        const fs::path base = random() % 12 == 0   ? fs::path(random_path(random, false))
+                              : random() % 12 == 0 ? fs::path()
+                                                   : fs::path(random_path(random, true));
+        std::vector<TrackExportRow> rows;
+        for (auto k = random() % 40; k > 0; --k) {
+            const std::string path = random() % 5 == 0 && !base.empty()
+                                         ? base.native() + "/" + random_path(random, false)
+                                         : random_path(random, random() % 6 != 0);
+            rows.push_back({path, texts[random() % texts.size()], texts[random() % texts.size()],
+                            static_cast<std::int64_t>(random() % 400'000) - 1'000});
+            std::string scratch;
+            const std::string file = zuno::testing::plain_export::cue_track_file(path);
+            ASSERT_EQ(track_folder_key(file, scratch), fs::path(file).parent_path().native())
+                << "'" << file << "'";
+        }
+        const std::string name = texts[random() % texts.size()];
+        for (const bool relative : {false, true}) {
+            for (const SameFileSystem* same : {&kSame, &kOther, &by_folder}) {
+                ASSERT_EQ(write_playlist_text(name, rows, base, relative, *same),
+                          zuno::testing::plain_export::write_playlist_text(name, rows, base,
+                                                                           relative, *same))
+                    << "base '" << base.native() << "', relative " << relative;
+            }
+        }
+    }
+}
+
+TEST(PlaylistWriter, TheLineCleanersAreThePlainOnesByteForByte) {
+    // Printable runs longer than a word, with a control character, a DEL, white space beyond
+    // ASCII, line separators and ill-formed bytes at every offset.
+    const std::vector<std::string> pieces{
+        "a",      "Band name", "0123456789abcdef", " ",      "\t",     "\n",
+        "\x7F",   "\x1F",      "\xC2\x85",         "\u00A0", "\u2028", "\u2029",
+        "\u3000", "\xFF",      "\xE2\x80",         "\u00E9"};
+    std::mt19937 random(5);
+    for (int n = 0; n < 5'000; ++n) {
+        std::string text;
+        for (auto k = random() % 12; k > 0; --k) {
+            text += pieces[random() % pieces.size()];
+        }
+        ASSERT_EQ(domain::m3u::single_line_text(text),
+                  zuno::testing::plain_export::single_line_text(text))
+            << "'" << text << "'";
+        ASSERT_EQ(domain::m3u::path_line_text(text),
+                  zuno::testing::plain_export::path_line_text(text))
+            << "'" << text << "'";
+        ASSERT_EQ(domain::cue::cue_track_file(text +
+                                              "\x1F"
+                                              "cue=" +
+                                              std::to_string(n % 300)),
+                  zuno::testing::plain_export::cue_track_file(text +
+                                                              "\x1F"
+                                                              "cue=" +
+                                                              std::to_string(n % 300)));
+    }
+}
+
+TEST(PlaylistWriter, TheFileSystemTestIsAskedOncePerFolderOfTracks) {
+    std::vector<fs::path> asked;
+    const SameFileSystem record = [&asked](const fs::path& file, const fs::path&) {
+        asked.push_back(file);
+        return true;
+    };
+    const std::vector<TrackExportRow> rows{row("/m/A/1.flac"),     row("/m/A/2.flac"),
+                                           row("/m/B/1.flac"),     row("/m/A/3.flac"),
+                                           row("/m/lists/x.flac"), row("/m/B/2.flac")};
+    const std::string text = write_playlist_text("", rows, "/m/lists", true, record);
+    EXPECT_EQ(asked, (std::vector<fs::path>{"/m/A/1.flac", "/m/B/1.flac", "/m/lists/x.flac"}));
+    EXPECT_NE(text.find("\n../A/3.flac\n"), std::string::npos) << text;
+}
+
 TEST(PlaylistWriter, SameFileSystemByDeviceId) {
     fixtures::FixtureFolder dir;
     const auto track = dir.write("music/a.flac", "x");
@@ -184,6 +302,14 @@ TEST(PlaylistWriter, SameFileSystemByDeviceId) {
     EXPECT_TRUE(on_same_file_system(dir.root() / "music/gone/b.flac", dir.root() / "lists"))
         << "a missing file is judged by its nearest existing folder";
     EXPECT_FALSE(on_same_file_system(track, dir.root() / "no-such-folder"));
+    // The folder examined once answers as the plain test, for each folder it is asked about.
+    const auto once = same_file_system_folder_examined_once();
+    EXPECT_TRUE(once(track, dir.root() / "lists"));
+    EXPECT_TRUE(once(dir.root() / "music/gone/b.flac", dir.root() / "lists"));
+    EXPECT_TRUE(once(dir.root() / "music/gone/deeper/c.flac", dir.root() / "lists"))
+        << "a missing folder examined before answers as its nearest existing folder";
+    EXPECT_FALSE(once(track, dir.root() / "no-such-folder"));
+    EXPECT_TRUE(once(track, dir.root() / "music"));
 
     const std::vector<TrackExportRow> rows{row(track.string())};
     const std::string text = write_playlist_text("", rows, dir.root() / "lists", true);
@@ -197,6 +323,7 @@ TEST(PlaylistWriter, SameFileSystemByDeviceId) {
         GTEST_SKIP() << "no second file system to compare with";
     }
     EXPECT_FALSE(on_same_file_system("/proc/self/status", dir.root()));
+    EXPECT_FALSE(once("/proc/self/status", dir.root()));
     const std::vector<TrackExportRow> far{row("/proc/self/status")};
     EXPECT_NE(write_playlist_text("", far, dir.root(), true).find("\n/proc/self/status\n"),
               std::string::npos);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -16,9 +17,12 @@
 #include "zuno/core/commands/playlists/playlist_file_commands.hpp"
 #include "zuno/core/dialogs/scripted_dialog_service.hpp"
 #include "zuno/core/locale/locale.hpp"
+#include "zuno/core/playlists/playlists.hpp"
 #include "zuno/core/settings/settings_service.hpp"
+#include "zuno/store/m3u.hpp"
 #include "zuno/testing/audio_files.hpp"
 #include "zuno/testing/eventually.hpp"
+#include "zuno/testing/plain_playlist_export.hpp"
 
 namespace zuno::core::playlists {
 namespace {
@@ -239,10 +243,10 @@ TEST_F(PlaylistExport, ASmartPlaylistOf25000TracksIsReadInThreeWindowsInItsOrder
     ASSERT_EQ(export_playlist(id).json, "true");
     std::size_t windows = 0;
     for (const auto& statement : statements()) {
-        windows +=
-            statement.find("JOIN tracks t ON t.id = j.value ORDER BY j.key") != std::string::npos
-                ? 1
-                : 0;
+        windows += statement.find("FROM json_each(?1) j JOIN tracks t ON t.id = j.value") !=
+                           std::string::npos
+                       ? 1
+                       : 0;
     }
     EXPECT_EQ(windows, 3u) << "10,000 + 10,000 + 5,000 ids";
     std::istringstream lines(read_file(target));
@@ -259,6 +263,143 @@ TEST_F(PlaylistExport, ASmartPlaylistOf25000TracksIsReadInThreeWindowsInItsOrder
     }
 }
 
+// A library of many kinds of track path: real files and missing ones in nested, sibling and
+// non-ASCII folders, tracks marked missing or offline, Windows-looking and relative texts,
+// ill-formed names, CUE tracks, names needing "./", files on another file system (tmpfs), and a
+// playlist holding them in a shuffled order with repeats and ids that have no track.
+class SeededExport : public PlaylistExport {
+  protected:
+    SeededExport() {
+        stdfs::create_directories(shm_);
+        const std::vector<stdfs::path> folders{music_ / "A" / "B",          music_ / "A" / "lists",
+                                               music_ / "Caf\u00E9 \u00D8", music_ / "C",
+                                               work_.path() / "lists",      shm_ / "tracks"};
+        const std::vector<std::string> names{"01 One.flac",     "#2.mp3",           " lead.ogg",
+                                             "\u3000wide.flac", "\xFF\xFEraw.flac", "t\u00E9.m4a",
+                                             "x%20y.mp3",       "a\nb.flac",        "z.flac"};
+        std::mt19937 random(94);
+        for (const auto& folder : folders) {
+            for (const auto& name : names) {
+                const auto file = folder / name;
+                if (random() % 3 != 0) {
+                    write_file(file, "x");
+                }
+                ids_.push_back(track(file.string(), artists_[random() % artists_.size()],
+                                     titles_[random() % titles_.size()], duration(random)));
+            }
+        }
+        for (const std::string& odd :
+             {std::string("C:\\Music\\Album\\01.flac"), std::string("relative/a.flac"),
+              std::string("/m/C:\\x\\y.flac"), (music_ / "gone" / "deeper" / "q.flac").string(),
+              (music_ / "A" / "." / ".." / "A" / "B" / "dots.flac").string(),
+              (music_ / "A" / "B").string() + "//double.flac",
+              (music_ / "C" / "sheet.flac").string() + "\x1F"
+                                                       "cue=1",
+              (music_ / "C" / "sheet.flac").string() + "\x1F"
+                                                       "cue=2",
+              std::string("/nowhere/at/all.flac"), std::string("/"),
+              std::string("/") + "\xFF" + "/x.flac"}) {
+            ids_.push_back(track(odd, "Odd", odd, duration(random)));
+        }
+        sql().exec("UPDATE tracks SET missing_since = 7 WHERE id % 5 = 0");
+        sql().exec("UPDATE tracks SET root_offline = 1 WHERE id % 7 = 0");
+        std::vector<std::int64_t> items;
+        for (int k = 0; k < 3; ++k) {
+            items.insert(items.end(), ids_.begin(), ids_.end());
+        }
+        items.push_back(9'000'001);  // no such track
+        items.push_back(9'000'002);
+        std::shuffle(items.begin(), items.end(), random);
+        playlist_ = playlist("Seeded \u00E9 Mix");
+        sql().exec("PRAGMA foreign_keys = OFF");
+        sql().exec("BEGIN");
+        add_items(playlist_, items);
+        sql().exec("COMMIT");
+        sql().exec("PRAGMA foreign_keys = ON");
+    }
+    ~SeededExport() override { stdfs::remove_all(shm_); }
+
+    static std::int64_t duration(std::mt19937& random) {
+        return static_cast<std::int64_t>(random() % 900'000) - 2'000;
+    }
+    // The bytes the plain export writes for the target's folder.
+    std::string reference(std::int64_t id, const std::string& name, const stdfs::path& target,
+                          bool relative) {
+        std::error_code ec;
+        const stdfs::path base = stdfs::canonical(target.parent_path(), ec);
+        return zuno::testing::plain_export::export_text(*state_->store, database(), id, name,
+                                                        ec ? stdfs::path() : base, relative);
+    }
+
+    const zuno::testing::TempFolder on_tmpfs_parent_{"zuno-export-seeded-shm"};
+    const stdfs::path shm_ = stdfs::path("/dev/shm") / on_tmpfs_parent_.path().filename();
+    const stdfs::path music_ = work_.path() / "music";
+    const std::vector<std::string> artists_{
+        "Band", "", " \t", "Caf\u00E9\u00A0Tacvba", "\u5742\u672C", "a\u2028b", "\xFF"};
+    const std::vector<std::string> titles_{"Song", "", "  Two  words ", "tab\there", "\u97F3"};
+    std::vector<std::int64_t> ids_;
+    std::int64_t playlist_ = 0;
+};
+
+TEST_F(SeededExport, TheFileIsThePlainExportsByteForByte) {
+    start();
+    const auto empty = playlist("Nothing here");
+    struct Row {
+        const char* reason;
+        stdfs::path target;
+    };
+    const std::vector<Row> rows{
+        {"a sibling folder of the music", work_.path() / "lists" / "p.m3u8"},
+        {"a folder nested inside the music", music_ / "A" / "lists" / "deep" / "p.m3u8"},
+        {"the tracks' own folder", music_ / "A" / "B" / "p.m3u8"},
+        {"the music folder itself", music_ / "p.m3u8"},
+        {"a folder above the music", work_.path() / "p.m3u8"},
+        {"another file system", shm_ / "lists" / "p.m3u8"},
+        {"beside the tracks on another file system", shm_ / "tracks" / "p.m3u8"},
+    };
+    for (const auto& row : rows) {
+        stdfs::create_directories(row.target.parent_path());
+        std::string absolute;
+        for (const bool relative : {false, true}) {
+            for (const auto& [id, name] : {std::pair{playlist_, std::string("Seeded \u00E9 Mix")},
+                                           std::pair{empty, std::string("Nothing here")}}) {
+                dialogs_->push(DialogStep::choose(row.target));
+                ASSERT_EQ(export_playlist(id, relative).json, "true") << row.reason;
+                const std::string written = read_file(row.target);
+                ASSERT_EQ(written, reference(id, name, row.target, relative))
+                    << row.reason << ", relative " << relative << ", playlist " << name;
+                if (id == playlist_ && !relative) {
+                    absolute = written;
+                }
+                if (id == playlist_ && relative) {
+                    EXPECT_NE(written, absolute) << row.reason << ": relative paths are written";
+                    const bool on_tmpfs = row.target.native().starts_with(shm_.native());
+                    const auto far =
+                        on_tmpfs ? music_ / "C" / "z.flac" : shm_ / "tracks" / "z.flac";
+                    EXPECT_NE(written.find("\n" + far.string() + "\n"), std::string::npos)
+                        << row.reason << ": a track on another file system stays absolute";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SeededExport, TheRowsAreThePlainJoinsRowForRow) {
+    std::mt19937 random(17);
+    std::vector<std::int64_t> known = ids_;
+    for (int n = 0; n < 30; ++n) {
+        std::vector<std::int64_t> ids;
+        for (auto k = random() % 200; k > 0; --k) {
+            ids.push_back(random() % 10 == 0 ? 9'000'000 + static_cast<std::int64_t>(random() % 3)
+                                             : known[random() % known.size()]);
+        }
+        auto rows = store::load_export_rows(*state_->store, ids);
+        ASSERT_TRUE(rows.has_value());
+        ASSERT_EQ(*rows, zuno::testing::plain_export::export_rows(database(), ids))
+            << "window " << n;
+    }
+}
+
 TEST_F(PlaylistExport, APlaylistDeletedWhileTheDialogIsOpenIsNoSuchPlaylist) {
     start();
     const auto id = playlist("Doomed");
@@ -271,6 +412,29 @@ TEST_F(PlaylistExport, APlaylistDeletedWhileTheDialogIsOpenIsNoSuchPlaylist) {
     EXPECT_EQ(answer["severity"], "warning");
     EXPECT_FALSE(stdfs::exists(target));
     EXPECT_TRUE(turn_is_free());
+}
+
+TEST_F(PlaylistExport, TheNameLookupGivesFindPlaylistsNameAndErrors) {
+    const std::vector<std::string> names{
+        "Mix",      "  Road\nTrip ", std::string(300, 'x') + "\u00E9\u00E9", std::string(500, 'y'),
+        "\xFF\xFE", "a\u200Bb"};
+    for (const auto& name : names) {
+        const auto id = playlist(name);
+        const auto plain = find_playlist(catalog().store, id);
+        ASSERT_TRUE(plain.has_value()) << name;
+        EXPECT_EQ(find_playlist_name(catalog().store, id), plain->name) << name;
+    }
+    const auto deleted = playlist("Gone");
+    sql().exec("UPDATE playlists SET deleted_at = 9 WHERE id = " + std::to_string(deleted));
+    for (const std::int64_t id : {deleted, std::int64_t{9'999}}) {
+        const auto plain = find_playlist(catalog().store, id);
+        const auto name = find_playlist_name(catalog().store, id);
+        ASSERT_FALSE(plain.has_value());
+        ASSERT_FALSE(name.has_value());
+        EXPECT_EQ(name.error().code(), plain.error().code()) << id;
+        EXPECT_EQ(name.error().message(), plain.error().message()) << id;
+        EXPECT_EQ(name.error().severity(), plain.error().severity()) << id;
+    }
 }
 
 TEST_F(PlaylistExport, AnUnknownPlaylistIsRefusedBeforeAnyDialog) {

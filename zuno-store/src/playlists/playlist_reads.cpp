@@ -16,6 +16,9 @@ namespace {
 constexpr std::string_view kSourceOfPlaylist =
     "SELECT kind, rules_json, sort_json FROM playlists WHERE id = ?1 AND deleted_at IS NULL";
 
+constexpr std::string_view kNameOfPlaylist =
+    "SELECT name FROM playlists WHERE id = ?1 AND deleted_at IS NULL";
+
 constexpr std::string_view kStoredTrackIds =
     "SELECT track_id FROM playlist_items WHERE playlist_id = ?1 ORDER BY position, id "
     "LIMIT ?2 OFFSET ?3";
@@ -38,6 +41,15 @@ std::expected<std::optional<PlaylistSummary>, StoreError> fetch_playlist_row(
     if (!summary)
         return std::unexpected(std::move(summary.error()));
     return std::optional<PlaylistSummary>(std::move(*summary));
+}
+
+std::expected<std::optional<std::string>, StoreError> fetch_playlist_name(
+    const Store& store, std::int64_t playlist_id) {
+    return ops::read(store, playlists::kPlaylistRowsReadFailed,
+                     [&](sqlite::Connection& connection) {
+                         return sqlite::optional_row(connection, kNameOfPlaylist,
+                                                     sqlite::column<std::string>(0), playlist_id);
+                     });
 }
 
 std::expected<PlaylistItemsSource, StoreError> load_playlist_source(const Store& store,

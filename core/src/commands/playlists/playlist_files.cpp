@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -115,19 +114,6 @@ std::expected<std::vector<m3u::TrackExportRow>, domain::AppError> export_rows(
     }
 }
 
-// The file-system test once per folder of tracks, not once per track: a file lies on the file
-// system of the folder that holds it, and a library keeps many tracks in each folder.
-m3u::SameFileSystem same_file_system_by_folder() {
-    return [seen = std::unordered_map<std::string, bool>()](const stdfs::path& file,
-                                                            const stdfs::path& folder) mutable {
-        const auto [at, inserted] = seen.try_emplace(file.parent_path().native(), false);
-        if (inserted) {
-            at->second = m3u::on_same_file_system(file, folder);
-        }
-        return at->second;
-    };
-}
-
 struct ChosenExport {
     std::int64_t playlist_id = 0;
     std::string name;
@@ -149,7 +135,7 @@ CommandResult write_chosen_playlist(const AppState& state, const PlaylistFileCom
     }
     const std::string text =
         m3u::write_playlist_text(chosen.name, *rows, base, chosen.relative && base.is_absolute(),
-                                 same_file_system_by_folder());
+                                 m3u::same_file_system_folder_examined_once());
     rows->clear();
     auto protected_folders = dialogs::export_protected_folders(state);
     if (!protected_folders) {
@@ -191,7 +177,8 @@ CommandResult playlist_export(CommandCall& call,
     if (!turn) {
         return json_value(nlohmann::json(false));  // another native dialog is open
     }
-    auto found = playlists::find_playlist(*(*state)->store, *id);
+    // The name alone: the playlist's counts and covers are not needed here.
+    auto found = playlists::find_playlist_name(*(*state)->store, *id);
     if (!found) {
         return std::unexpected(std::move(found.error()));  // the turn goes back with `turn`
     }
@@ -199,12 +186,12 @@ CommandResult playlist_export(CommandCall& call,
                                                   json_value(nlohmann::json(false)));
     auto request = dialogs::add_dialog_filter(
         dialogs::SaveDialogRequest{dialog_title(**state, command->options, kExportTitleKey),
-                                   dialogs::sanitize_file_name(found->name) + ".m3u8",
+                                   dialogs::sanitize_file_name(*found) + ".m3u8",
                                    {}},
         "M3U8", {"m3u8", "m3u"});
     (*dialog_service)
         ->pick_save_file(std::move(request), [run, command, app_state = *state, id = *id,
-                                              name = found->name, relative = *relative](
+                                              name = *found, relative = *relative](
                                                  dialogs::DialogAnswer answer) mutable {
             if (!answer) {
                 run->finish(json_value(nlohmann::json(false)));

@@ -131,6 +131,10 @@ std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> live_to
 std::expected<std::optional<PlaylistSummary>, StoreError> fetch_playlist_row(
     const Store& store, std::int64_t playlist_id, const SmartClock& clock = {});
 
+// The stored name of one live playlist, or none: for a caller that needs none of the counts.
+std::expected<std::optional<std::string>, StoreError> fetch_playlist_name(const Store& store,
+                                                                          std::int64_t playlist_id);
+
 // The kind and stored rules of one live playlist. Stored rules that cannot be read or fail their
 // check are the rules error ("SMART_RULES_INVALID").
 std::expected<PlaylistItemsSource, StoreError> load_playlist_source(const Store& store,

@@ -44,6 +44,11 @@ std::expected<std::optional<domain::PlaylistDto>, store::StoreError> lookup_play
 std::expected<domain::PlaylistDto, domain::AppError> find_playlist(
     const store::Store& store, std::int64_t playlist_id, const store::SmartClock& clock = {});
 
+// The name find_playlist gives, with its answers for no such playlist and a failing read, read
+// without the counts and covers it works out.
+std::expected<std::string, domain::AppError> find_playlist_name(const store::Store& store,
+                                                                std::int64_t playlist_id);
+
 // Every live playlist in sidebar order, each completed with its summary. The first failing
 // summary in list order is the answer. With a pool, the summaries run side by side on it and on
 // the calling thread; the answer is the same.

@@ -22,6 +22,9 @@ struct CueTrackPath {
 // The inverse of virtual_path; any other text names an ordinary file.
 CueTrackPath split_cue_track_path(std::string_view path);
 
+// split_cue_track_path(path).file as a view into `path`, for callers that only read it.
+std::string_view cue_track_file(std::string_view path) noexcept;
+
 // False when the path holds U+001F, which would make it look like a CUE track.
 bool is_cue_safe_path(std::string_view path) noexcept;
 

@@ -24,4 +24,8 @@ std::string single_line_text(std::string_view text);
 // such as U+00A0 or U+3000 in a real file name, stays.
 std::string path_line_text(std::string_view text);
 
+// The same two, appended to `out`: a writer of many lines builds them in one buffer.
+void append_single_line_text(std::string& out, std::string_view text);
+void append_path_line_text(std::string& out, std::string_view text);
+
 }  // namespace zuno::domain::m3u
