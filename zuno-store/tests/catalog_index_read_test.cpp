@@ -79,13 +79,7 @@ class SideBySideIndexRead : public ::testing::Test {
     // A generated library, with what its generator leaves out: tracks gone, offline or without
     // an album, likes of artists, titles beyond ASCII.
     void make_library(const std::string& name) {
-        zuno::testing::LibraryShape shape;
-        shape.tracks = 2'500;
-        shape.artists = 250;
-        shape.albums = 300;
-        shape.words = 1'500;
-        shape.play_events = 8'000;
-        shape.genres = 12;
+        const auto shape = zuno::testing::small_library_shape();
         path_ = folder_ / name;
         std::filesystem::copy_file(zuno::testing::track_library_path(std::nullopt, shape), path_);
         auto db = testing::connect(path_);

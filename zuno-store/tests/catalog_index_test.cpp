@@ -76,14 +76,7 @@ TEST(NocaseOrder, FoldsAsciiLettersOnlyAndThenComparesLengths) {
 }
 
 zuno::testing::LibraryShape index_shape() {
-    zuno::testing::LibraryShape shape;
-    shape.tracks = 2'500;
-    shape.artists = 250;
-    shape.albums = 300;
-    shape.words = 1'500;
-    shape.play_events = 8'000;
-    shape.genres = 12;
-    return shape;
+    return zuno::testing::small_library_shape();
 }
 
 // The generated library with what its generator leaves out: tracks gone, offline or without an

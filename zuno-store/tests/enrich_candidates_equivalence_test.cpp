@@ -23,13 +23,8 @@ constexpr std::int64_t kNow = 1'700'000'000'000;
 constexpr std::int64_t kDayMs = 86'400'000;
 
 zuno::testing::LibraryShape small_shape() {
-    zuno::testing::LibraryShape shape;
-    shape.tracks = 2'500;
-    shape.artists = 250;
-    shape.albums = 300;
-    shape.words = 1'500;
+    auto shape = zuno::testing::small_library_shape();
     shape.play_events = 2'000;
-    shape.genres = 12;
     return shape;
 }
 

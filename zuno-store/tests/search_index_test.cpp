@@ -88,14 +88,7 @@ std::size_t expect_same_ids(const Store& ours, const Store& reference,
 }
 
 zuno::testing::LibraryShape search_library_shape() {
-    zuno::testing::LibraryShape shape;
-    shape.tracks = 2'500;
-    shape.artists = 250;
-    shape.albums = 300;
-    shape.words = 1'500;
-    shape.play_events = 8'000;
-    shape.genres = 12;
-    return shape;
+    return zuno::testing::small_library_shape();
 }
 
 // What the generator leaves out: tracks gone or offline, titles and albums beyond ASCII and in

@@ -43,14 +43,7 @@ constexpr std::int64_t kAccessNow = 1'766'000'000'000;
 const SmartClock kAccessClock = [] { return kAccessNow; };
 
 zuno::testing::LibraryShape access_shape() {
-    zuno::testing::LibraryShape shape;
-    shape.tracks = 2'500;
-    shape.artists = 250;
-    shape.albums = 300;
-    shape.words = 1'500;
-    shape.play_events = 8'000;
-    shape.genres = 12;
-    return shape;
+    return zuno::testing::small_library_shape();
 }
 
 // The same changes in both databases: tracks gone and offline (some of them rated and played),

@@ -124,13 +124,7 @@ void vary_tracks(sqlite::Connection& db) {
 TEST(TrackOrdersIndex, WindowsAnswerAsTheStatementsOnAGeneratedLibrary) {
     testing::TempFolder folder{"zuno-track-orders"};
     const auto path = folder / "library.db";
-    zuno::testing::LibraryShape shape;
-    shape.tracks = 2'500;
-    shape.artists = 250;
-    shape.albums = 300;
-    shape.words = 1'500;
-    shape.play_events = 8'000;
-    shape.genres = 12;
+    const auto shape = zuno::testing::small_library_shape();
     std::filesystem::copy_file(zuno::testing::track_library_path(std::nullopt, shape), path);
     auto plain = testing::connect(path);
     vary_tracks(plain);

@@ -27,14 +27,7 @@ using domain::TrackSortDto;
 constexpr std::int64_t kSchemaBeforeListIndexes = 19;
 
 zuno::testing::LibraryShape small_shape() {
-    zuno::testing::LibraryShape shape;
-    shape.tracks = 2'500;
-    shape.artists = 250;
-    shape.albums = 300;
-    shape.words = 1'500;
-    shape.play_events = 8'000;
-    shape.genres = 12;
-    return shape;
+    return zuno::testing::small_library_shape();
 }
 
 // Some tracks gone and some on an offline root, the same in both databases.

@@ -36,6 +36,18 @@ struct LibraryShape {
     int genres = 40;
 };
 
+// The small library the equivalence tests read: big enough for ties, groups and long lists.
+inline LibraryShape small_library_shape() {
+    LibraryShape shape;
+    shape.tracks = 2'500;
+    shape.artists = 250;
+    shape.albums = 300;
+    shape.words = 1'500;
+    shape.play_events = 8'000;
+    shape.genres = 12;
+    return shape;
+}
+
 // Ranks 0..n-1 drawn with probability proportional to 1 / (rank + 1).
 class Zipf {
   public:
@@ -451,9 +463,20 @@ inline std::filesystem::path track_library_path(std::optional<std::int64_t> vers
     for (const int part :
          {shape.tracks, shape.artists, shape.albums, shape.words, shape.play_events, shape.genres})
         key.add(part);
+    // The stem names every part of the shape that differs from the default: a new folder
+    // removes the stem's folders made under other keys, so two shapes must never share one.
     std::string stem = "zuno-track-library";
-    if (shape.tracks != LibraryShape{}.tracks)
-        stem += "-" + std::to_string(shape.tracks) + "-tracks";
+    const LibraryShape plain;
+    const auto name_part = [&stem](int value, int plain_value, const char* what) {
+        if (value != plain_value)
+            stem += "-" + std::to_string(value) + "-" + what;
+    };
+    name_part(shape.tracks, plain.tracks, "tracks");
+    name_part(shape.artists, plain.artists, "artists");
+    name_part(shape.albums, plain.albums, "albums");
+    name_part(shape.words, plain.words, "words");
+    name_part(shape.play_events, plain.play_events, "plays");
+    name_part(shape.genres, plain.genres, "genres");
     if (version)
         stem += "-schema-" + std::to_string(*version);
     const auto folder = made_once(parent, stem, key.hex(), [&](const std::filesystem::path& made) {
