@@ -16,9 +16,10 @@ import { afterPaint } from "../ui/after-paint";
 import { Dialog, DialogContent } from "../ui/dialog";
 import { whenIdle } from "../ui/when-idle";
 import { actionsProvider } from "./actions-provider";
-import { paletteSections, runPalettePass, type PaletteAnswers, type PassState } from "./palette-pass";
+import { paletteSections } from "./palette-pass";
 import { orderedProviders, paletteProviderRegistry, registerPaletteProvider, type PaletteItem } from "./palette-providers";
 import { PaletteOption } from "./palette-option";
+import { paletteSessionStore, searchPalette, setActiveOption, startPaletteOver, stopPalettePass } from "./palette-session";
 import { commandPaletteStore } from "./palette-store";
 import { nextActiveOption } from "./active-option";
 
@@ -52,17 +53,17 @@ const paletteActions: ShortcutAction[] = [
 ];
 
 export function CommandPalette() {
-  const t = useTranslator("components.command_palette");
-  const title = useMemo(() => t("title"), [t]);
+  const texts = usePaletteTexts();
   const open = useStore(commandPaletteStore, (state) => state.open);
   const kept = useKeptOnceIdle(open);
   useShortcutActions(paletteActions);
+  useEffect(() => stopPalettePass, []);
   if (!kept) return null;
   return (
     <Dialog open={open} onOpenChange={(next) => commandPaletteStore.getState().setOpen(next)}>
       <DialogContent
         zuno="command-palette-dialog"
-        title={title}
+        title={texts.title}
         hideTitle
         hideClose
         keepMounted
@@ -70,7 +71,7 @@ export function CommandPalette() {
         initialFocus="[data-zuno-part=input]"
         className="top-[20vh] max-h-[70vh] -translate-y-0 gap-0 overflow-hidden p-0"
       >
-        <Palette open={open} />
+        <Palette open={open} texts={texts} />
       </DialogContent>
     </Dialog>
   );
@@ -83,7 +84,10 @@ function useKeptOnceIdle(open: boolean): boolean {
   if (open && !kept) setKept(true);
   useEffect(() => {
     if (kept) return;
-    return whenIdle(() => setKept(true));
+    return whenIdle(() => {
+      if (!commandPaletteStore.getState().open) startPaletteOver();
+      setKept(true);
+    });
   }, [kept]);
   return kept || open;
 }
@@ -98,32 +102,6 @@ function runItem(item: PaletteItem): void {
   }
 }
 
-/** The palette's passes: `search` aborts the running pass and starts one for the new text, so a
- * letter's commands are set in the same update as the letter itself; `startOver` forgets this
- * opening's answers and runs the empty query; `stop` aborts the running pass. */
-function usePalettePasses() {
-  const [state, setState] = useState<PassState>({ answers: new Map(), busy: false });
-  const last = useRef<PaletteAnswers>(new Map());
-  const running = useRef<AbortController | null>(null);
-  const stop = useCallback(() => running.current?.abort(), []);
-  const search = useCallback((text: string) => {
-    running.current?.abort();
-    const controller = new AbortController();
-    running.current = controller;
-    const providers = orderedProviders(paletteProviderRegistry.getState().providers);
-    runPalettePass(providers, text.trim(), controller.signal, last.current, (next) => {
-      last.current = next.answers;
-      setState(next);
-    });
-  }, []);
-  const startOver = useCallback(() => {
-    last.current = new Map();
-    search("");
-  }, [search]);
-  useEffect(() => stop, [stop]);
-  return { state, search, startOver, stop };
-}
-
 // The field's icon, one element for every render, so a letter does not draw it again.
 const searchIcon = <Search className="size-4 shrink-0 text-muted-foreground" aria-hidden />;
 
@@ -131,14 +109,17 @@ const searchIcon = <Search className="size-4 shrink-0 text-muted-foreground" ari
 // the rest of the empty query's 32 follow in the next render, off that frame's path.
 const firstFrameOptions = 12;
 
+type PaletteTexts = ReturnType<typeof usePaletteTexts>;
+
 /** The palette's own texts and its sections' headings, translated once per language rather than
- * on each render (each letter renders the palette again). */
+ * on each render, and outside the list, which each letter renders again. */
 function usePaletteTexts() {
   const full = useTranslator();
   return useMemo(() => {
     const own = (key: string) => full(`components.command_palette.${key}`);
     const headings = new Map<string, string>();
     return {
+      title: own("title"),
       inputLabel: own("input_label"),
       placeholder: own("placeholder"),
       resultsLabel: own("results_label"),
@@ -155,16 +136,11 @@ function usePaletteTexts() {
   }, [full]);
 }
 
-function Palette({ open }: { open: boolean }) {
-  const texts = usePaletteTexts();
-  const [text, setText] = useState("");
-  const [active, setActive] = useState(0);
-  const {
-    state: { answers, busy },
-    search,
-    startOver,
-    stop,
-  } = usePalettePasses();
+function Palette({ open, texts }: { open: boolean; texts: PaletteTexts }) {
+  const text = useStore(paletteSessionStore, (session) => session.text);
+  const active = useStore(paletteSessionStore, (session) => session.active);
+  const answers = useStore(paletteSessionStore, (session) => session.answers);
+  const busy = useStore(paletteSessionStore, (session) => session.busy);
   const sections = paletteSections(orderedProviders(paletteProviderRegistry.getState().providers), answers);
   const options = sections.flatMap((section) => section.items);
   const activeIndex = options.length === 0 ? -1 : Math.min(active, options.length - 1);
@@ -175,45 +151,29 @@ function Palette({ open }: { open: boolean }) {
   // The active option is always drawn, even before the deferred rest.
   const drawnCount = Math.max(useDeferredValue(options.length, Math.min(options.length, firstFrameOptions)), activeIndex + 1);
 
-  // Each opening starts over before its first paint: the text and the active option are reset
-  // while rendering it, and the empty query runs from no answers. Options that show the same as the
-  // last drawn ones (those of the reset done after closing) are not drawn again.
-  const [shownOpen, setShownOpen] = useState(open);
-  if (shownOpen !== open) {
-    setShownOpen(open);
-    if (open) {
-      setText("");
-      setActive(0);
-    }
-  }
+  // Each opening shows the top of the list; a closed list that was scrolled goes back to its top
+  // once the closed palette has been painted.
   const scrolledFor = useRef(0);
   const scrolledAway = useRef(false);
-  const scrollToTop = useCallback(() => {
-    scrolledFor.current = 0;
-    scrolledAway.current = false;
-    if (list.current) list.current.scrollTop = 0;
-  }, []);
   useLayoutEffect(() => {
+    const toTop = () => {
+      if (!scrolledAway.current) return;
+      scrolledFor.current = 0;
+      scrolledAway.current = false;
+      if (list.current) list.current.scrollTop = 0;
+    };
     if (open) {
-      // Reopened before the reset after the last closing ran.
-      if (scrolledAway.current) scrollToTop();
-      startOver();
+      toTop();
       return;
     }
-    // Closing stops the running pass at once; the reset for the next opening waits for the paint.
-    stop();
     let cancelled = false;
     afterPaint(() => {
-      if (cancelled) return;
-      setText("");
-      setActive(0);
-      startOver();
-      if (scrolledAway.current) scrollToTop();
+      if (!cancelled) toTop();
     });
     return () => {
       cancelled = true;
     };
-  }, [open, scrollToTop, startOver, stop]);
+  }, [open]);
 
   // Only a move of the active option scrolls: the opening's and each letter's first option is
   // already in view, and a scroll there would make the browser lay the page out before the frame.
@@ -229,7 +189,7 @@ function Palette({ open }: { open: boolean }) {
   useLayoutEffect(() => {
     latest.current = options;
   });
-  const onHover = useCallback((at: number) => setActive(at), []);
+  const onHover = useCallback((at: number) => setActiveOption(at), []);
   const onRun = useCallback((at: number) => {
     const item = latest.current[at];
     if (item) runItem(item);
@@ -246,7 +206,7 @@ function Palette({ open }: { open: boolean }) {
     const next = nextActiveOption(event.key, activeIndex, options.length);
     if (next === undefined) return;
     event.preventDefault();
-    setActive(next);
+    setActiveOption(next);
   };
 
   const starts = sections.map((_, at) => sections.slice(0, at).reduce((sum, section) => sum + section.items.length, 0));
@@ -265,12 +225,10 @@ function Palette({ open }: { open: boolean }) {
           placeholder={texts.placeholder}
           autoComplete="off"
           spellCheck={false}
+          // Out of the Tab order while the palette is closed.
+          tabIndex={open ? undefined : -1}
           value={text}
-          onChange={(event) => {
-            setText(event.target.value);
-            setActive(0);
-            search(event.target.value);
-          }}
+          onChange={(event) => searchPalette(event.target.value)}
           onKeyDown={onKeyDown}
           className="h-12 min-w-0 flex-1 bg-transparent text-sm outline-none placeholder:text-muted-foreground"
         />

@@ -1,7 +1,7 @@
 // The modal dialog: open state in `Dialog`, the panel in `DialogContent` (a dismiss layer, a
 // focus trap and a scroll lock while open, rendered into the portal over a backdrop). A panel
-// that is kept mounted stays in the page while closed, invisible and inert, so opening it again
-// only shows and focuses what is already laid out.
+// that is kept mounted stays in the page while closed, undrawn, so opening it again only shows
+// and focuses what is already laid out.
 import { cva } from "class-variance-authority";
 import { X } from "lucide-react";
 import { createContext, useContext, useId, useMemo, useRef, type ReactNode } from "react";
@@ -82,7 +82,8 @@ export interface DialogContentProps {
   className?: string;
   /** Extra attributes of the panel (such as `data-shortcuts`). */
   panelProps?: Record<string, string>;
-  /** Keeps the panel and its children in the page while closed: invisible, inert and not modal. */
+  /** Keeps the panel and its children in the page while closed: not drawn, not hit and not modal.
+   * Its children stay as they are, so a control of theirs leaves the Tab order while it is closed. */
   keepMounted?: boolean;
   children?: ReactNode;
 }
@@ -136,11 +137,11 @@ function DialogPanel({
   useDismissLayer({ enabled: open, onDismiss: close, insideRefs: [panel], closeOnOutsidePress: role !== "alertdialog" });
   useFocusTrap(panel, { active: open, initialFocus: initialFocus ?? defaultInitialFocus });
   useScrollLock(open);
-  // A closed kept panel keeps its layout but is not drawn, hit or focused (its contents skipped,
-  // the panel clipped away and transparent), is hidden from assistive technology, and is not
-  // modal, so the page's shortcuts still apply. Only properties that children do not inherit
-  // change, so opening it again restyles the panel alone; its entrance animation starts again.
-  const closed = open ? undefined : "animate-none opacity-0 [clip-path:inset(50%)] [content-visibility:hidden]";
+  // A closed kept panel stays styled and laid out but is not drawn or hit (clipped away and
+  // transparent), is hidden from assistive technology, and is not modal, so the page's shortcuts
+  // still apply. Only the panel's own properties change, none its children inherit, so opening it
+  // again restyles the panel alone; its entrance animation starts again.
+  const closed = open ? undefined : "animate-none opacity-0 [clip-path:inset(50%)]";
   return (
     <Portal>
       <div data-zuno={`${zuno}-overlay`} hidden={!open} className="fixed inset-0 z-(--z-overlay) bg-overlay animate-ui-fade-in" />

@@ -72,8 +72,15 @@ test.describe("opening and closing", () => {
     await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
     await expect(page.locator(filterBox)).toBeFocused();
 
-    // Closed, it is out of the way: its field takes no focus and the page's own shortcuts apply.
-    expect(await page.locator(field).evaluate((input: HTMLInputElement) => (input.focus(), document.activeElement === input))).toBe(false);
+    // Closed, it is out of the way: Tab from the page's last control does not reach its field, and
+    // the page's own shortcuts apply.
+    await page.evaluate(() => {
+      const controls = Array.from(document.querySelectorAll<HTMLElement>("a[href], button:not([disabled]), input:not([disabled]), [tabindex]:not([tabindex='-1'])"));
+      const last = controls.filter((control) => !control.closest("[data-zuno=command-palette-dialog]") && control.checkVisibility()).at(-1);
+      last?.focus();
+    });
+    await page.keyboard.press("Tab");
+    await expect(page.locator(field)).not.toBeFocused();
     await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     await page.keyboard.press("Control+,");
     await expect.poll(() => new URL(page.url()).pathname).toBe("/settings");
@@ -97,6 +104,22 @@ test.describe("opening and closing", () => {
     await expect(optionLabels(page, "search-recent")).toHaveText(["track 2"]);
     await page.keyboard.press("Escape");
     await expect(button).toBeFocused();
+  });
+
+  test("songs that answer after the palette closed are not shown by its next opening", async ({ page, fake, product }) => {
+    await openShell(page, product);
+    await openPalette(page);
+    await fake.hold("tracks_page");
+    await page.locator(field).fill("track 2");
+    await expect.poll(async () => (await previewCalls(fake)).length).toBe(3);
+    await page.keyboard.press("Escape");
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
+    await fake.release("tracks_page");
+    await openPalette(page);
+    await expect(page.locator(field)).toHaveValue("");
+    await expect(page.locator(section("actions"))).toBeVisible();
+    await expect(page.locator(`${dialog} [role=listbox]`)).toHaveAttribute("aria-busy", "false");
+    await expect(page.locator(section("search-tracks"))).toHaveCount(0);
   });
 
   test("the top bar's search button opens it without starting a window drag", async ({ page, fake, product }) => {
