@@ -308,7 +308,8 @@ describe("finding music in the program", () => {
     const songOptions = `${palette} [role="group"][data-group="search-tracks"] [data-zuno-part="option"]`;
     const waitForPalette = (client, what) =>
       waitFor(() => client.executeScript("return document.activeElement?.matches(arguments[0]) || null", [paletteField]), 10_000, what, 50);
-    const waitForClosed = (client, what) => waitFor(() => client.executeScript("return document.querySelector(arguments[0]) === null || null", [palette]), 10_000, what, 50);
+    // A closed palette stays in the page, no longer modal.
+    const waitForClosed = (client, what) => waitFor(() => client.executeScript("return document.querySelector(`${arguments[0]}[aria-modal=\"true\"]`) === null || null", [palette]), 10_000, what, 50);
 
     it("Ctrl+K opens it in WebKitGTK; \"settings\" and Enter lead to the settings", async () => {
       const client = page();

@@ -4,7 +4,8 @@
 import { translate } from "../i18n/translate";
 import { currentLanguage } from "../i18n/translator";
 import { effectiveBindings, shortcutRegistry, type ShortcutAction, type ShortcutOverrides } from "../shortcuts/shortcut-registry";
-import { fuzzyScore } from "./fuzzy-score";
+import { foldText } from "../i18n/fold-text";
+import { foldedFuzzyScore, foldedQuery } from "./fuzzy-score";
 import { emptyQueryItemLimit } from "./palette-pass";
 import type { PaletteItem, PaletteProvider } from "./palette-providers";
 
@@ -25,19 +26,27 @@ export interface RankedCommand {
   score: number;
 }
 
-/** The actions that answer `query`, ranked; `label` gives an action's shown name. */
+/** An action's shown name, and that name in the text fold the scores compare. */
+export interface CommandLabel {
+  shown: string;
+  folded: string;
+}
+
+/** The actions that answer `query`, ranked; `label` gives an action's shown name (and its fold). */
 export function rankCommands(
   actions: Iterable<ShortcutAction>,
   query: string,
-  label: (action: ShortcutAction) => string,
+  label: (action: ShortcutAction) => string | CommandLabel,
   language: string,
 ): RankedCommand[] {
   const ranked: RankedCommand[] = [];
+  const wanted = foldedQuery(query);
   for (const action of actions) {
     if (action.hideFromPalette) continue;
     if (action.isEnabled && !action.isEnabled()) continue;
-    const shown = label(action);
-    const score = fuzzyScore(shown, query);
+    const named = label(action);
+    const shown = typeof named === "string" ? named : named.shown;
+    const score = foldedFuzzyScore(typeof named === "string" ? foldText(named) : named.folded, wanted);
     if (score === undefined) continue;
     ranked.push({ action, label: shown, score });
   }
@@ -50,11 +59,11 @@ export function commandItem({ action, label }: RankedCommand, overrides: Shortcu
   return { id: `action:${action.id}`, label, ...(binding === undefined ? {} : { binding }), run: () => action.run() };
 }
 
-// The shown names of the registry's actions, looked up once per set of actions and language
-// rather than on every letter.
-let shownLabels: { actions: object; language: string; labels: Map<string, string> } | undefined;
+// The shown names of the registry's actions and their folds, made once per set of actions and
+// language rather than on every letter.
+let shownLabels: { actions: object; language: string; labels: Map<string, CommandLabel> } | undefined;
 
-function labelsFor(actions: object, language: string): Map<string, string> {
+function labelsFor(actions: object, language: string): Map<string, CommandLabel> {
   if (shownLabels?.actions !== actions || shownLabels.language !== language) shownLabels = { actions, language, labels: new Map() };
   return shownLabels.labels;
 }
@@ -68,12 +77,13 @@ export const actionsProvider: PaletteProvider = {
     const language = currentLanguage();
     const labels = labelsFor(actions, language);
     const label = (action: ShortcutAction) => {
-      let shown = labels.get(action.label);
-      if (shown === undefined) {
-        shown = translate(action.label, undefined, language);
-        labels.set(action.label, shown);
+      let named = labels.get(action.label);
+      if (named === undefined) {
+        const shown = translate(action.label, undefined, language);
+        named = { shown, folded: foldText(shown) };
+        labels.set(action.label, named);
       }
-      return shown;
+      return named;
     };
     // No section shows more than the empty query's cut: the rest would be made for nothing.
     return rankCommands(actions.values(), query, label, language)

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 
+import { foldText } from "../i18n/fold-text";
 import { rankCommands } from "./actions-provider";
 import { fuzzyScore } from "./fuzzy-score";
 import type { ShortcutAction } from "../shortcuts/shortcut-registry";
@@ -56,5 +57,28 @@ describe("the ranking of commands", () => {
   it("leaves out hidden and disabled actions", () => {
     const actions = [action("a", "Open"), action("b", "Open hidden", { hideFromPalette: true }), action("c", "Open disabled", { isEnabled: () => false }), action("d", "Open enabled", { isEnabled: () => true })];
     expect(rankedLabels(actions, "open")).toEqual(["Open", "Open enabled"]);
+  });
+});
+
+describe("the ranking over labels folded once", () => {
+  // The plain ranking: every label scored as it stands, then the score and the collation.
+  const reference = (labels: string[], query: string, language: string) => {
+    const collator = new Intl.Collator(language);
+    return labels
+      .flatMap((label) => {
+        const score = fuzzyScore(label, query);
+        return score === undefined ? [] : [{ label, score }];
+      })
+      .sort((a, b) => b.score - a.score || collator.compare(a.label, b.label))
+      .map((ranked) => ranked.label);
+  };
+  const labels = ["Go to Home", "Go to Settings", "Ávila", "Avila", "FORRÓ mix", "forro", "Skip the track", "Play next", "Ｆｕｌｌ width", "Straße", "Ångström"];
+  const actions = labels.map((label, index) => action(String(index), label));
+
+  it.each(["", "go", "GO T", "set", "avi", "Á", "forró", "ro", "s t", "ß", "angst", "full", "zz", "  p  "])("answers %j as the plain ranking does", (query) => {
+    for (const language of ["en", "pt-BR"]) {
+      const folded = rankCommands(actions, query, (a) => ({ shown: a.label, folded: foldText(a.label) }), language).map((ranked) => ranked.label);
+      expect(folded).toEqual(reference(labels, query, language));
+    }
   });
 });

@@ -10,8 +10,17 @@ function isSeparator(character: string): boolean {
 
 /** The score of `label` for `query`, compared in the page's text fold. */
 export function fuzzyScore(label: string, query: string): number | undefined {
-  const text = foldText(label);
-  const wanted = foldText(query).trim();
+  return foldedFuzzyScore(foldText(label), foldedQuery(query));
+}
+
+/** The query as `foldedFuzzyScore` takes it: folded and trimmed. */
+export function foldedQuery(query: string): string {
+  return foldText(query).trim();
+}
+
+/** `fuzzyScore` over a label already folded and a query from `foldedQuery`, so a list of labels
+ * folded once is scored on each letter without folding them again. */
+export function foldedFuzzyScore(text: string, wanted: string): number | undefined {
   if (wanted === "") return 0;
   if (text.startsWith(wanted)) return 1000 - text.length;
 

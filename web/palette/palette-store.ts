@@ -1,5 +1,5 @@
-// Whether the command palette is open. Its text, results and active option live in the dialog
-// and are rebuilt on each opening.
+// Whether the command palette is open. Its text, results and active option are its session's
+// (palette-session.ts), started over on each opening.
 import { createStore } from "zustand/vanilla";
 
 interface PaletteState {

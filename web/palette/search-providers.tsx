@@ -42,6 +42,20 @@ function searchProviders({ client, openSearch, playAlbum, playPlaylist }: Search
     rememberSearch(client, query);
     openSearch(query);
   };
+  const playlistItems = async (query: string): Promise<PaletteItem[]> => {
+    // The sidebar keeps the list in the cache; it is read only when it is not there.
+    const playlists = await client.ensureQueryData({ ...playlistListOptions(), meta: { suppressErrorToast: true } });
+    return palettePlaylists(playlists, query).map((playlist) => ({
+      id: `playlist:${playlist.id}`,
+      label: playlist.name,
+      description: translate("components.command_palette.songs_item", { count: playlist.trackCount }),
+      icon: <ListMusic className={iconClass} aria-hidden />,
+      run: () => {
+        rememberSearch(client, query);
+        return playPlaylist(playlist);
+      },
+    }));
+  };
   return [
     {
       id: "search-recent",
@@ -112,20 +126,10 @@ function searchProviders({ client, openSearch, playAlbum, playPlaylist }: Search
       id: "search-playlists",
       groupLabel: group("playlists"),
       order: 13,
-      getItems: async (query) => {
+      getItems: (query) => {
+        // Nothing at once for a short query, so that the list is not busy for it.
         if (Array.from(query).length < previewMinLength) return [];
-        // The sidebar keeps the list in the cache; it is read only when it is not there.
-        const playlists = await client.ensureQueryData({ ...playlistListOptions(), meta: { suppressErrorToast: true } });
-        return palettePlaylists(playlists, query).map((playlist) => ({
-          id: `playlist:${playlist.id}`,
-          label: playlist.name,
-          description: translate("components.command_palette.songs_item", { count: playlist.trackCount }),
-          icon: <ListMusic className={iconClass} aria-hidden />,
-          run: () => {
-            rememberSearch(client, query);
-            return playPlaylist(playlist);
-          },
-        }));
+        return playlistItems(query);
       },
     },
     {

@@ -1,5 +1,7 @@
 // The modal dialog: open state in `Dialog`, the panel in `DialogContent` (a dismiss layer, a
-// focus trap and a scroll lock while open, rendered into the portal over a backdrop).
+// focus trap and a scroll lock while open, rendered into the portal over a backdrop). A panel
+// that is kept mounted stays in the page while closed, undrawn, so opening it again only shows
+// and focuses what is already laid out.
 import { cva } from "class-variance-authority";
 import { X } from "lucide-react";
 import { createContext, useContext, useId, useMemo, useRef, type ReactNode } from "react";
@@ -80,6 +82,9 @@ export interface DialogContentProps {
   className?: string;
   /** Extra attributes of the panel (such as `data-shortcuts`). */
   panelProps?: Record<string, string>;
+  /** Keeps the panel and its children in the page while closed: not drawn, not hit and not modal.
+   * Its children stay as they are, so a control of theirs leaves the Tab order while it is closed. */
+  keepMounted?: boolean;
   children?: ReactNode;
 }
 
@@ -95,19 +100,20 @@ export function DialogContent({
   zuno = "dialog",
   className,
   panelProps,
+  keepMounted = false,
   children,
 }: DialogContentProps) {
   const { open, setOpen } = useDialog();
-  if (!open) return null;
+  if (!open && !keepMounted) return null;
   return (
-    <OpenDialogPanel
-      {...{ title, hideTitle, description, role, initialFocus, hideClose, placement, size, zuno, className, panelProps, children }}
+    <DialogPanel
+      {...{ title, hideTitle, description, role, initialFocus, hideClose, placement, size, zuno, className, panelProps, children, open }}
       close={() => setOpen(false)}
     />
   );
 }
 
-function OpenDialogPanel({
+function DialogPanel({
   title,
   hideTitle,
   description,
@@ -120,27 +126,34 @@ function OpenDialogPanel({
   className,
   panelProps,
   children,
+  open,
   close,
-}: Required<Omit<DialogContentProps, "className" | "panelProps" | "children" | "description" | "initialFocus">> &
-  Pick<DialogContentProps, "className" | "panelProps" | "children" | "description" | "initialFocus"> & { close: () => void }) {
+}: Required<Omit<DialogContentProps, "className" | "panelProps" | "children" | "description" | "initialFocus" | "keepMounted">> &
+  Pick<DialogContentProps, "className" | "panelProps" | "children" | "description" | "initialFocus"> & { open: boolean; close: () => void }) {
   const t = useTranslator("common.ui");
   const panel = useRef<HTMLDivElement>(null);
   const titleId = useId();
   const descriptionId = useId();
-  useDismissLayer({ enabled: true, onDismiss: close, insideRefs: [panel], closeOnOutsidePress: role !== "alertdialog" });
-  useFocusTrap(panel, { active: true, initialFocus: initialFocus ?? defaultInitialFocus });
-  useScrollLock(true);
+  useDismissLayer({ enabled: open, onDismiss: close, insideRefs: [panel], closeOnOutsidePress: role !== "alertdialog" });
+  useFocusTrap(panel, { active: open, initialFocus: initialFocus ?? defaultInitialFocus });
+  useScrollLock(open);
+  // A closed kept panel stays styled and laid out but is not drawn or hit (clipped away and
+  // transparent), is hidden from assistive technology, and is not modal, so the page's shortcuts
+  // still apply. Only the panel's own properties change, none its children inherit, so opening it
+  // again restyles the panel alone; its entrance animation starts again.
+  const closed = open ? undefined : "animate-none opacity-0 [clip-path:inset(50%)]";
   return (
     <Portal>
-      <div data-zuno={`${zuno}-overlay`} className="fixed inset-0 z-(--z-overlay) bg-overlay animate-ui-fade-in" />
+      <div data-zuno={`${zuno}-overlay`} hidden={!open} className="fixed inset-0 z-(--z-overlay) bg-overlay animate-ui-fade-in" />
       <div
         ref={panel}
         data-zuno={zuno}
         role={role}
-        aria-modal="true"
+        aria-modal={open ? "true" : undefined}
+        aria-hidden={open ? undefined : "true"}
         aria-labelledby={titleId}
         aria-describedby={description !== undefined ? descriptionId : undefined}
-        className={cn(panelVariants({ placement, size }), className)}
+        className={cn(panelVariants({ placement, size }), className, closed)}
         {...panelProps}
       >
         <div className="flex flex-col gap-1.5 pr-8">

@@ -561,7 +561,8 @@ async function paletteRows(client) {
   await client.executeScript(pathLinkScript, ["/home"]);
   await click(client, "#zuno-bench-path");
   const openings = [];
-  const paletteOpen = () => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"]\') !== null', []);
+  // A closed palette stays in the page, no longer modal.
+  const paletteOpen = () => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"][aria-modal="true"]\') !== null', []);
   const escape = async () => {
     await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
     await client.releaseActions();
@@ -1549,7 +1550,8 @@ async function leaveFailedRow(client) {
   try {
     await client.releaseActions();
     for (let i = 0; i < 3; i++) {
-      const open = await client.executeScript('return document.querySelector(\'[role="dialog"], [role="alertdialog"]\') !== null', []);
+      // A dialog kept in the page while closed is hidden from assistive technology.
+      const open = await client.executeScript('return document.querySelector(\'[role="dialog"]:not([aria-hidden="true"]), [role="alertdialog"]:not([aria-hidden="true"])\') !== null', []);
       if (!open) break;
       await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
       await client.releaseActions();

@@ -67,7 +67,7 @@ async function round(page: Page, label: string) {
     await page.keyboard.press("Control+k");
     openings.push(await measured(page));
     await page.keyboard.press("Escape");
-    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
   }
   const letters: number[] = [];
   for (let pass = 0; pass < 3; pass++) {
@@ -86,7 +86,7 @@ async function round(page: Page, label: string) {
       letters.push(await measured(page));
     }
     await page.keyboard.press("Escape");
-    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
   }
   console.log(`palette ${label} Ctrl+K to the focused field: first ${openings[0]?.toFixed(1)} ms, then ${figures(openings.slice(1))} (goal: p95 <= 50)`);
   console.log(`palette ${label} a letter to the updated list: ${figures(letters)} (goal: <= 16.7)`);

@@ -95,7 +95,7 @@ test.describe("entering and leaving", () => {
     await page.keyboard.press("Control+,");
     await page.keyboard.press("Space");
     await expect.poll(() => callCount(fake, "toggle_play")).toBe(1);
-    await expect(page.locator("[data-zuno=command-palette]")).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
     await expect(player(page)).toBeVisible();
     await page.keyboard.press("Control+Shift+M");
     await expect(shell(page)).toBeVisible();

@@ -51,12 +51,75 @@ test.describe("opening and closing", () => {
     await expect(page.locator(field)).toHaveAccessibleName("Search music and commands");
     await expect(page.locator(field)).toHaveAttribute("placeholder", "Search music or type a command…");
     await page.keyboard.press("Control+k");
-    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
     await expect(page.locator(filterBox)).toBeFocused();
     // Escape closes it too.
     await openPalette(page);
     await page.keyboard.press("Escape");
-    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
+  });
+
+  test("a palette opened again starts over, with the answers of the new opening, and gives focus back to where each opening came from", async ({ page, fake, product }) => {
+    void fake;
+    await openShell(page, product, "/tracks");
+    await page.locator(filterBox).focus();
+    await openPalette(page);
+    await page.locator(field).fill("track 2");
+    await expect(page.locator(`${section("search-tracks")} [data-zuno-part=option]`)).toHaveCount(8);
+    await page.keyboard.press("End");
+    await expect(page.locator(options).last()).toHaveAttribute("aria-selected", "true");
+    await page.keyboard.press("Escape");
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
+    await expect(page.locator(filterBox)).toBeFocused();
+
+    // Closed, it is out of the way: Tab from the page's last control does not reach its field, and
+    // the page's own shortcuts apply.
+    await page.evaluate(() => {
+      const controls = Array.from(document.querySelectorAll<HTMLElement>("a[href], button:not([disabled]), input:not([disabled]), [tabindex]:not([tabindex='-1'])"));
+      const last = controls.filter((control) => !control.closest("[data-zuno=command-palette-dialog]") && control.checkVisibility()).at(-1);
+      last?.focus();
+    });
+    await page.keyboard.press("Tab");
+    await expect(page.locator(field)).not.toBeFocused();
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await page.keyboard.press("Control+,");
+    await expect.poll(() => new URL(page.url()).pathname).toBe("/settings");
+
+    // Opened from the top bar: an empty field, the first option active and the list at its top.
+    const button = page.locator("[data-zuno=top-bar] [data-zuno-part=search]");
+    await button.click();
+    await expect(page.locator(field)).toBeFocused();
+    await expect(page.locator(field)).toHaveValue("");
+    await expect(page.locator(options).first()).toHaveAttribute("aria-selected", "true");
+    await expect(page.locator(field)).toHaveAttribute("aria-activedescendant", (await page.locator(options).first().getAttribute("id")) ?? "");
+    await expect(page.locator(`${section("search-tracks")} [data-zuno-part=option]`)).toHaveCount(0);
+    expect(await page.locator(`${dialog} [role=listbox]`).evaluate((list) => list.scrollTop)).toBe(0);
+    // Running the last option ("See all results") remembers the query; the next opening lists it.
+    await page.locator(field).fill("track 2");
+    await expect(page.locator(`${section("search-tracks")} [data-zuno-part=option]`)).toHaveCount(8);
+    await page.keyboard.press("End");
+    await page.keyboard.press("Enter");
+    await expect.poll(() => new URL(page.url()).pathname).toBe("/search");
+    await button.click();
+    await expect(optionLabels(page, "search-recent")).toHaveText(["track 2"]);
+    await page.keyboard.press("Escape");
+    await expect(button).toBeFocused();
+  });
+
+  test("songs that answer after the palette closed are not shown by its next opening", async ({ page, fake, product }) => {
+    await openShell(page, product);
+    await openPalette(page);
+    await fake.hold("tracks_page");
+    await page.locator(field).fill("track 2");
+    await expect.poll(async () => (await previewCalls(fake)).length).toBe(3);
+    await page.keyboard.press("Escape");
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
+    await fake.release("tracks_page");
+    await openPalette(page);
+    await expect(page.locator(field)).toHaveValue("");
+    await expect(page.locator(section("actions"))).toBeVisible();
+    await expect(page.locator(`${dialog} [role=listbox]`)).toHaveAttribute("aria-busy", "false");
+    await expect(page.locator(section("search-tracks"))).toHaveCount(0);
   });
 
   test("the top bar's search button opens it without starting a window drag", async ({ page, fake, product }) => {
@@ -92,7 +155,7 @@ test.describe("what it lists", () => {
     await page.locator(field).fill("set");
     await expect(optionLabels(page, "actions").first()).toHaveText("Go to Settings");
     await page.keyboard.press("Enter");
-    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
     await expect.poll(() => new URL(page.url()).pathname).toBe("/settings");
   });
 
@@ -198,7 +261,7 @@ test.describe("running items", () => {
     while ((await songs.nth(2).getAttribute("aria-selected")) !== "true") await page.keyboard.press("ArrowDown");
     await fake.hold("play_queue");
     await page.keyboard.press("Enter");
-    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
     await expect.poll(() => fake.argsOf("play_queue")).toHaveLength(1);
     expect((await fake.argsOf("play_queue"))[0]).toEqual({ trackIds: [29, 28, 27, 26, 25, 24, 23, 22], startIndex: 2, source: { kind: "search", id: null, label: "track 2" } });
     await fake.release("play_queue");
@@ -233,7 +296,7 @@ test.describe("running items", () => {
     await expect(artist).toBeVisible();
     const name = (await artist.locator("span.truncate").first().textContent()) ?? "";
     await artist.click();
-    await expect(page.locator(dialog)).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
     await expect.poll(() => fake.argsOf("get_artist_detail")).toHaveLength(1);
     expect((await fake.argsOf("get_artist_detail"))[0]).toMatchObject({ artist: name });
   });

@@ -35,7 +35,7 @@ test("with no options \"Nothing matches.\" shows and Enter does nothing", async 
 test("a click runs the option once the palette has closed, and focus goes back to the field it was opened from", async ({ page }) => {
   await page.locator(field).fill("gam");
   await page.locator(`${group("letters")} [data-zuno-part=option]`).click();
-  await expect(page.locator(dialog)).toHaveCount(0);
+  await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
   await expect(page.locator("#log li")).toHaveText(["ran Gamma"]);
   await expect(page.locator("#field")).toBeFocused();
 });

@@ -54,7 +54,7 @@ test.describe("the in-app editor", () => {
     const shuffle = row(page, "playback.shuffle");
     await shuffle.getByRole("button", { name: "Change the shortcut for Toggle shuffle" }).click();
     await page.keyboard.press("Control+k");
-    await expect(page.locator("[data-zuno=command-palette]")).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
     // Ctrl+K is the palette's own key: refused, and the listening goes on.
     await expect(shuffle.locator("[data-zuno-part=shortcut-problem]")).toContainText("Already used by");
     await page.keyboard.press("Escape");
