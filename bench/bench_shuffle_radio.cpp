@@ -2,13 +2,16 @@
 // (<= 100 ms); toggle_shuffle "standard" on a 10,000-entry queue through the headless router,
 // with its snapshot and event (p95 <= 16 ms); toggle_shuffle in each other mode on the
 // 100,000-track library with a current entry, reported with the draws it took (the revision
-// retry); start_radio end to end through the router on that library, the store's choice alone,
+// retry), and the store's draw alone, each from the statements and from the catalogue index;
+// start_radio end to end through the router on that library, the store's choice alone,
 // and the rest of the command from the choice's answer to the reply (goal <= 20 ms). The
+// store's choice is timed from the statements and from the index. The
 // library's files do not exist, so the start ends at the file check (TRACK_NOT_FOUND) after the
 // queue is replaced and published. Figures are p50 and p95 in milliseconds; the load average is
 // in the header Google Benchmark prints.
 #include <benchmark/benchmark.h>
 
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 
 #include <algorithm>
@@ -67,16 +70,14 @@ BENCHMARK(BM_RestoreUnshuffledOrder)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
-// The 100,000-track library's store handles, opened once.
-std::shared_ptr<core::catalog::CatalogStore> library_catalog() {
-    static const auto catalog = [] {
-        auto opened = zuno::store::open_store(zuno::testing::track_library_path());
-        if (!opened) {
-            throw std::runtime_error(opened.error().debug());
-        }
-        return core::catalog::make_catalog_store(std::move(opened->store));
-    }();
-    return catalog;
+// The 100,000-track library's store handles, opened once: without the catalogue index (every
+// answer from the statements, the reference figures) and with it read.
+std::shared_ptr<core::catalog::CatalogStore> library_catalog(bool indexed = true) {
+    static const auto plain = core::catalog::make_catalog_store(
+        zuno::bench::open_bench_store(zuno::testing::track_library_path()));
+    static const auto with_index = core::catalog::make_catalog_store(
+        zuno::bench::open_indexed_bench_store(zuno::testing::track_library_path()));
+    return indexed ? with_index : plain;
 }
 
 // A headless host with the shuffle and radio commands over a queue of `entries`.
@@ -122,8 +123,9 @@ void BM_ToggleShuffleStandard(benchmark::State& state) {
 }
 BENCHMARK(BM_ToggleShuffleStandard)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-void BM_ToggleShuffleMode(benchmark::State& state, zuno::domain::ShuffleMode mode) {
-    ShuffleBench bench(10'000, library_catalog());
+void BM_ToggleShuffleMode(benchmark::State& state, zuno::domain::ShuffleMode mode, bool indexed) {
+    const auto catalog = library_catalog(indexed);
+    ShuffleBench bench(10'000, catalog);
     {
         const std::lock_guard lock(bench.queue->mutex);
         bench.queue->model.shuffle_mode = mode;
@@ -133,8 +135,8 @@ void BM_ToggleShuffleMode(benchmark::State& state, zuno::domain::ShuffleMode mod
     std::size_t entries = 0;
     for (auto _ : state) {
         p.time([&] {
-            auto run = core::ipc::toggle_shuffle(bench.host.app(), bench.links(),
-                                                 *library_catalog()->smart_shuffle);
+            auto run =
+                core::ipc::toggle_shuffle(bench.host.app(), bench.links(), *catalog->smart_shuffle);
             if (!run.outcome) {
                 state.SkipWithError(run.outcome.error().message().c_str());
             }
@@ -146,7 +148,7 @@ void BM_ToggleShuffleMode(benchmark::State& state, zuno::domain::ShuffleMode mod
             entries = bench.queue->model.entries.size();
         }
         (void)core::ipc::toggle_shuffle(bench.host.app(), bench.links(),
-                                        *library_catalog()->smart_shuffle);  // off again
+                                        *catalog->smart_shuffle);  // off again
         bench.host.clear_events();
         state.ResumeTiming();
     }
@@ -155,13 +157,66 @@ void BM_ToggleShuffleMode(benchmark::State& state, zuno::domain::ShuffleMode mod
     state.counters["entries"] = static_cast<double>(entries);
     p.report(state);
 }
-BENCHMARK_CAPTURE(BM_ToggleShuffleMode, favorites, zuno::domain::ShuffleMode::Favorites)
+BENCHMARK_CAPTURE(BM_ToggleShuffleMode, favorites_statements, zuno::domain::ShuffleMode::Favorites,
+                  false)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ToggleShuffleMode, dust_off, zuno::domain::ShuffleMode::DustOff)
+BENCHMARK_CAPTURE(BM_ToggleShuffleMode, favorites_index, zuno::domain::ShuffleMode::Favorites, true)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ToggleShuffleMode, time_machine, zuno::domain::ShuffleMode::TimeMachine)
+BENCHMARK_CAPTURE(BM_ToggleShuffleMode, dust_off_statements, zuno::domain::ShuffleMode::DustOff,
+                  false)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToggleShuffleMode, dust_off_index, zuno::domain::ShuffleMode::DustOff, true)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToggleShuffleMode, time_machine_statements,
+                  zuno::domain::ShuffleMode::TimeMachine, false)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToggleShuffleMode, time_machine_index, zuno::domain::ShuffleMode::TimeMachine,
+                  true)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The store's draw alone: the ids of a mode's tracks in their weighted order.
+void BM_SmartShuffleIdsAlone(benchmark::State& state, zuno::domain::ShuffleMode mode,
+                             bool indexed) {
+    const auto catalog = library_catalog(indexed);
+    zuno::bench::Percentiles p;
+    for (auto _ : state) {
+        p.time([&] {
+            auto ids = catalog->smart_shuffle->smart_shuffle_ids(mode);
+            if (!ids) {
+                state.SkipWithError(ids.error().message().c_str());
+            }
+            benchmark::DoNotOptimize(ids);
+        });
+    }
+    p.report(state);
+}
+BENCHMARK_CAPTURE(BM_SmartShuffleIdsAlone, favorites_statements,
+                  zuno::domain::ShuffleMode::Favorites, false)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SmartShuffleIdsAlone, favorites_index, zuno::domain::ShuffleMode::Favorites,
+                  true)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SmartShuffleIdsAlone, dust_off_statements, zuno::domain::ShuffleMode::DustOff,
+                  false)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SmartShuffleIdsAlone, dust_off_index, zuno::domain::ShuffleMode::DustOff, true)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SmartShuffleIdsAlone, time_machine_statements,
+                  zuno::domain::ShuffleMode::TimeMachine, false)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SmartShuffleIdsAlone, time_machine_index,
+                  zuno::domain::ShuffleMode::TimeMachine, true)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
@@ -179,8 +234,8 @@ void BM_StartRadioEndToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_StartRadioEndToEnd)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void BM_RadioChoiceAlone(benchmark::State& state) {
-    const auto catalog = library_catalog();
+void BM_RadioChoiceAlone(benchmark::State& state, bool indexed) {
+    const auto catalog = library_catalog(indexed);
     zuno::bench::Percentiles p;
     std::int64_t seed = 1;
     for (auto _ : state) {
@@ -194,7 +249,10 @@ void BM_RadioChoiceAlone(benchmark::State& state) {
     }
     p.report(state);
 }
-BENCHMARK(BM_RadioChoiceAlone)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RadioChoiceAlone, statements, false)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RadioChoiceAlone, index, true)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // start_radio's body with the store's choice, timed from the choice's answer to the reply that
 // reaches the main thread.

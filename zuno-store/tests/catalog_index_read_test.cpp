@@ -51,6 +51,7 @@ void expect_same_snapshot(const CatalogSnapshot& got, const CatalogSnapshot& wan
     EXPECT_TRUE(got.album_at == want.album_at) << "album rows";
     EXPECT_TRUE(got.artist_at == want.artist_at) << "artist rows";
     EXPECT_TRUE(got.tracks == want.tracks) << "track orders";
+    EXPECT_TRUE(got.track_keys == want.track_keys) << "track keys";
     ASSERT_NE(got.search, nullptr);
     ASSERT_NE(want.search, nullptr);
     EXPECT_TRUE(got.search->words == want.search->words) << "search words";
@@ -150,7 +151,7 @@ TEST_F(SideBySideIndexRead, EqualsTheOneConnectionReadWithOrWithoutFramesInTheLo
         std::vector<std::string_view> names;
         for (const auto& [name, took] : report.parts)
             names.push_back(name);
-        EXPECT_EQ(names.size(), 11u) << what;
+        EXPECT_EQ(names.size(), 12u) << what;
         EXPECT_EQ(names.front(), "search") << "the longest part is handed out first";
         // Every connection ended its read: the writer can checkpoint the whole log.
         EXPECT_FALSE(first_->in_transaction());

@@ -58,7 +58,7 @@ std::size_t CatalogSnapshot::bytes() const {
     }
     if (search)
         total += search->bytes();
-    return total + map_bytes(album_at) + map_bytes(artist_at) + tracks.bytes();
+    return total + map_bytes(album_at) + map_bytes(artist_at) + tracks.bytes() + track_keys.bytes();
 }
 
 }  // namespace zuno::store::index

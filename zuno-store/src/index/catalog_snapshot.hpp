@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
 #include "zuno/domain/favorites.hpp"
 #include "zuno/store/album_rows.hpp"
@@ -80,6 +81,8 @@ struct CatalogSnapshot {
     std::unordered_map<std::int64_t, std::uint32_t> artist_at;  // artist id to its row
     // The present tracks in every order of the track list.
     TrackOrders tracks;
+    // Every present track's plays and radio keys.
+    TrackKeys track_keys;
     std::shared_ptr<const SearchTokens> search;  // the full-text tables' tokens
 
     // The memory held, counted from the containers' sizes.

@@ -16,6 +16,7 @@
 #include "catalog/whole_list_reads.hpp"
 #include "index/nocase_order.hpp"
 #include "index/search_tokens.hpp"
+#include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
 #include "index/wal_snapshot.hpp"
 #include "lib/sqlite/rows.hpp"
@@ -361,6 +362,7 @@ constexpr Part kParts[] = {
     {"rediscover", &read_into<&read_rediscover_cards, &CatalogSnapshot::rediscover>},
     {"years", &read_into<&catalog::read_years, &CatalogSnapshot::years>},
     {"track_orders", &read_into<&read_track_orders, &CatalogSnapshot::tracks>},
+    {"track_keys", &read_into<&read_track_keys, &CatalogSnapshot::track_keys>},
     {"totals", &read_into<&catalog::read_library_totals, &CatalogSnapshot::totals>},
     {"roots", &read_into<&catalog::read_library_roots, &CatalogSnapshot::roots>},
     {"likes", &read_into<&catalog::read_favorite_counts, &CatalogSnapshot::favorite_counts>},

@@ -6,9 +6,11 @@
 #include <string>
 #include <variant>
 
+#include "index/current_snapshot.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
+#include "radio/indexed_radio_candidates.hpp"
 #include "radio/radio_passes.hpp"
 #include "radio/shared_track_keys.hpp"
 #include "zuno/domain/text/unicode.hpp"
@@ -118,11 +120,52 @@ double weight_of(const std::unordered_map<std::int64_t, double>& map,
     return it == map.end() ? 0.0 : it->second;
 }
 
+// The present tracks that share a key with the profile, weighed, read by the key statements.
+std::expected<radio::WeighedIds, sqlite::Error> weighed_by_statements(
+    sqlite::Connection& db, const TasteProfile& profile,
+    const std::unordered_set<std::int64_t>& excluded) {
+    auto shared = radio::shared_track_keys(db, profile);
+    if (!shared)
+        return std::unexpected(shared.error());
+    std::vector<std::int64_t> shared_ids;
+    shared_ids.reserve(shared->size());
+    for (const auto& c : *shared)
+        shared_ids.push_back(c.id);
+    auto present =
+        sqlite::collect_rows(db, kPresentPlayCounts, sqlite::columns<std::int64_t, std::int64_t>(),
+                             ids_json_array(shared_ids));
+    if (!present)
+        return std::unexpected(present.error());
+
+    // Both lists ascend by id: the present ones are a subsequence of the shared ones.
+    radio::WeighedIds weighed;
+    weighed.ids.reserve(present->size());
+    weighed.weights.reserve(present->size());
+    auto next = shared->begin();
+    for (const auto& [id, plays] : *present) {
+        while (next != shared->end() && next->id < id)
+            ++next;
+        if (next == shared->end() || next->id != id)
+            return std::unexpected(sqlite::mismatch_error("a present candidate has no keys"));
+        if (excluded.contains(id))
+            continue;
+        const double weight = radio_weight(plays, radio_similarity(profile, *next));
+        if (weight > 0.0) {
+            weighed.ids.push_back(id);
+            weighed.weights.push_back(weight);
+        }
+    }
+
+    return weighed;
+}
+
 // Chooses on the caller's snapshot. Only the tracks that share a key with the profile can weigh
-// above 0; of those, the present ones are read with their counted plays, and the first artist
-// of a candidate is read only when the first pass reaches it.
+// above 0; of those, the present ones are weighed with their counted plays (from `keys`, the
+// catalogue index's, when given; else by the statements), and the first artist of a candidate
+// is read only when the first pass reaches it.
 std::expected<std::vector<std::int64_t>, sqlite::Error> pick_from_snapshot(
-    sqlite::Connection& db, const RadioRequest& request, RandomSource& random) {
+    sqlite::Connection& db, const RadioRequest& request, const index::TrackKeys* keys,
+    RandomSource& random) {
     auto recent = recent_tracks(db);
     if (!recent)
         return std::unexpected(recent.error());
@@ -141,39 +184,18 @@ std::expected<std::vector<std::int64_t>, sqlite::Error> pick_from_snapshot(
     if (profile.empty())
         return std::vector<std::int64_t>{};
 
-    auto shared = radio::shared_track_keys(db, profile);
-    if (!shared)
-        return std::unexpected(shared.error());
-    std::vector<std::int64_t> shared_ids;
-    shared_ids.reserve(shared->size());
-    for (const auto& c : *shared)
-        shared_ids.push_back(c.id);
-    auto present =
-        sqlite::collect_rows(db, kPresentPlayCounts, sqlite::columns<std::int64_t, std::int64_t>(),
-                             ids_json_array(shared_ids));
-    if (!present)
-        return std::unexpected(present.error());
-
-    // Both lists ascend by id: the present ones are a subsequence of the shared ones.
     const auto excluded = distinct_ids(request.exclude_ids);
-    std::vector<std::int64_t> ids;
-    std::vector<double> weights;
-    ids.reserve(present->size());
-    weights.reserve(present->size());
-    auto next = shared->begin();
-    for (const auto& [id, plays] : *present) {
-        while (next != shared->end() && next->id < id)
-            ++next;
-        if (next == shared->end() || next->id != id)
-            return std::unexpected(sqlite::mismatch_error("a present candidate has no keys"));
-        if (excluded.contains(id))
-            continue;
-        const double weight = radio_weight(plays, radio_similarity(profile, *next));
-        if (weight > 0.0) {
-            ids.push_back(id);
-            weights.push_back(weight);
-        }
+    radio::WeighedIds weighed;
+    if (keys) {
+        weighed = radio::indexed_radio_candidates(*keys, profile, excluded);
+    } else {
+        auto read = weighed_by_statements(db, profile, excluded);
+        if (!read)
+            return std::unexpected(read.error());
+        weighed = std::move(*read);
     }
+    const auto& ids = weighed.ids;
+    const auto& weights = weighed.weights;
 
     auto artists = db.prepare(kMainArtistIds);
     if (!artists)
@@ -290,20 +312,32 @@ std::expected<std::vector<std::int64_t>, domain::AppError> choose_radio_tracks(
 
 std::expected<std::vector<std::int64_t>, domain::AppError> choose_radio_tracks(
     const Store& store, const RadioRequest& request, RandomSource& random) {
-    auto picked = ops::read(
-        store, kRadioFailed,
-        [&](sqlite::Connection& db) -> std::expected<std::vector<std::int64_t>, sqlite::Error> {
-            // The statements read one snapshot of the library.
-            auto transaction = sqlite::Transaction::begin(db);
-            if (!transaction)
-                return std::unexpected(transaction.error());
-            auto picked = pick_from_snapshot(db, request, random);
-            if (!picked)
-                return std::unexpected(picked.error());
-            if (auto committed = transaction->commit(); !committed)
-                return std::unexpected(committed.error());
-            return std::move(*picked);
-        });
+    // The generator as it was, for a second choice by the statements alone.
+    const RandomSource before = random;
+    const auto snapshot = index::current_snapshot(store);
+    const auto choose = [&](const index::TrackKeys* keys) {
+        return ops::read(
+            store, kRadioFailed,
+            [&](sqlite::Connection& db) -> std::expected<std::vector<std::int64_t>, sqlite::Error> {
+                // The statements read one snapshot of the library.
+                auto transaction = sqlite::Transaction::begin(db);
+                if (!transaction)
+                    return std::unexpected(transaction.error());
+                auto picked = pick_from_snapshot(db, request, keys, random);
+                if (!picked)
+                    return std::unexpected(picked.error());
+                if (auto committed = transaction->commit(); !committed)
+                    return std::unexpected(committed.error());
+                return std::move(*picked);
+            });
+    };
+    auto picked = choose(snapshot ? &snapshot->track_keys : nullptr);
+    // A commit during the choice may have made the index's keys older than the statements' view:
+    // then the statements choose again, with the same draws.
+    if (picked && snapshot && index::current_snapshot(store) != snapshot) {
+        random = before;
+        picked = choose(nullptr);
+    }
     if (!picked)
         return std::unexpected(store_error_to_app_error(std::move(picked.error())));
     return std::move(*picked);

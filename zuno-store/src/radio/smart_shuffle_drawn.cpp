@@ -37,6 +37,17 @@ bool drawn_by(domain::ShuffleMode mode, const PlayFigures* figures, std::int64_t
     return true;
 }
 
+// Adds the track when the mode draws it, with its weight (no figures: no counted play).
+void add_if_drawn(DrawnTracks& drawn, domain::ShuffleMode mode, std::int64_t id,
+                  const PlayFigures* own, std::int64_t cutoff, std::int64_t now_ms) {
+    if (!drawn_by(mode, own, cutoff))
+        return;
+    drawn.ids.push_back(id);
+    drawn.weights.push_back(smart_shuffle_weight(
+        mode, own ? own->plays : 0,
+        own ? std::optional<std::int64_t>(own->last_played) : std::nullopt, now_ms));
+}
+
 }  // namespace
 
 std::expected<DrawnTracks, sqlite::Error> drawn_tracks(sqlite::Connection& db,
@@ -66,12 +77,25 @@ std::expected<DrawnTracks, sqlite::Error> drawn_tracks(sqlite::Connection& db,
         while (next != figures->end() && next->track_id < id)
             ++next;
         const PlayFigures* own = next != figures->end() && next->track_id == id ? &*next : nullptr;
-        if (!drawn_by(mode, own, cutoff))
-            continue;
-        drawn.ids.push_back(id);
-        drawn.weights.push_back(smart_shuffle_weight(
-            mode, own ? own->plays : 0,
-            own ? std::optional<std::int64_t>(own->last_played) : std::nullopt, now_ms));
+        add_if_drawn(drawn, mode, id, own, cutoff, now_ms);
+    }
+    return drawn;
+}
+
+DrawnTracks drawn_tracks(const index::TrackKeys& keys, domain::ShuffleMode mode,
+                         std::int64_t now_ms) {
+    const std::int64_t cutoff = time_machine_cutoff(now_ms);
+    DrawnTracks drawn;
+    drawn.ids.reserve(keys.ids.size());
+    drawn.weights.reserve(keys.ids.size());
+    for (std::size_t place = 0; place < keys.ids.size(); ++place) {
+        const auto id = keys.ids[place];
+        if (keys.plays[place] > 0 && keys.last_played[place]) {
+            const PlayFigures own{id, keys.plays[place], *keys.last_played[place]};
+            add_if_drawn(drawn, mode, id, &own, cutoff, now_ms);
+        } else {
+            add_if_drawn(drawn, mode, id, nullptr, cutoff, now_ms);
+        }
     }
     return drawn;
 }

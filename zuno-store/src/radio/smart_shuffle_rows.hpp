@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "index/track_keys.hpp"
 #include "lib/memory/huge_pages.hpp"
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
@@ -41,6 +42,9 @@ struct DrawnTracks {
 std::expected<DrawnTracks, sqlite::Error> drawn_tracks(sqlite::Connection& db,
                                                        domain::ShuffleMode mode,
                                                        std::int64_t now_ms);
+// The same from the catalogue index's keys, which hold the same figures for the present tracks.
+DrawnTracks drawn_tracks(const index::TrackKeys& keys, domain::ShuffleMode mode,
+                         std::int64_t now_ms);
 
 // Steps the full rows of the present tracks in id order and calls `visit(statement, i)` for the
 // row of `ids[i]`, every drawn id once; the other rows are stepped over undecoded.

@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "index/current_snapshot.hpp"
 #include "ops/operation.hpp"
 #include "radio/album_names.hpp"
 #include "radio/smart_shuffle_rows.hpp"
@@ -91,6 +92,55 @@ std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks
     if (!tracks)
         return std::unexpected(store_error_to_app_error(std::move(tracks.error())));
     return std::move(*tracks);
+}
+
+std::expected<std::vector<std::int64_t>, domain::AppError> smart_shuffle_ids(
+    const Store& store, domain::ShuffleMode mode) {
+    auto random = RandomSource::from_os();
+    return smart_shuffle_ids(store, mode, unix_now_ms(), random);
+}
+
+std::expected<std::vector<std::int64_t>, domain::AppError> smart_shuffle_ids(
+    const Store& store, domain::ShuffleMode mode, std::int64_t now_ms, RandomSource& random) {
+    radio::DrawnTracks drawn;
+    if (const auto snapshot = index::current_snapshot(store)) {
+        drawn = radio::drawn_tracks(snapshot->track_keys, mode, now_ms);
+    } else {
+        auto read = ops::read(
+            store, kSmartShuffleFailed,
+            [&](sqlite::Connection& db) -> std::expected<radio::DrawnTracks, sqlite::Error> {
+                auto transaction = sqlite::Transaction::begin(db);
+                if (!transaction)
+                    return std::unexpected(transaction.error());
+                auto tracks = radio::drawn_tracks(db, mode, now_ms);
+                if (!tracks)
+                    return std::unexpected(tracks.error());
+                if (auto committed = transaction->commit(); !committed)
+                    return std::unexpected(committed.error());
+                return std::move(*tracks);
+            });
+        if (!read)
+            return std::unexpected(store_error_to_app_error(std::move(read.error())));
+        drawn = std::move(*read);
+    }
+    const auto order = weighted_order(drawn.weights, random);
+    std::vector<std::int64_t> ids;
+    ids.reserve(order.size());
+    for (const auto place : order)
+        ids.push_back(drawn.ids[place]);
+    return ids;
+}
+
+std::expected<std::vector<std::int64_t>, domain::AppError> SmartShuffleSource::smart_shuffle_ids(
+    domain::ShuffleMode mode) {
+    auto tracks = smart_shuffle_tracks(mode);
+    if (!tracks)
+        return std::unexpected(std::move(tracks.error()));
+    std::vector<std::int64_t> ids;
+    ids.reserve(tracks->size());
+    for (const auto& track : *tracks)
+        ids.push_back(track.id);
+    return ids;
 }
 
 }  // namespace zuno::store

@@ -103,6 +103,10 @@ class StoreSyncStore final : public SyncStore, public SmartShuffleSource {
         domain::ShuffleMode mode) override {
         return store::smart_shuffle_tracks(store_, mode);
     }
+    std::expected<std::vector<std::int64_t>, domain::AppError> smart_shuffle_ids(
+        domain::ShuffleMode mode) override {
+        return store::smart_shuffle_ids(store_, mode);
+    }
 
   private:
     Store store_;

@@ -89,17 +89,14 @@ CommandResult play_smart_shuffle_command(CommandCall& call) {
 
 std::expected<std::vector<std::int64_t>, AppError> fetch_shuffle_track_ids(
     store::SmartShuffleSource& source, domain::ShuffleMode mode) {
-    auto tracks = source.smart_shuffle_tracks(mode);
-    if (!tracks) {
-        return std::unexpected(std::move(tracks.error()));
+    auto ids = source.smart_shuffle_ids(mode);
+    if (!ids) {
+        return std::unexpected(std::move(ids.error()));
     }
-    const std::size_t kept = std::min(tracks->size(), queue::kMaxQueueEntries);
-    std::vector<std::int64_t> ids;
-    ids.reserve(kept);
-    for (std::size_t i = 0; i < kept; ++i) {
-        ids.push_back((*tracks)[i].id);
+    if (ids->size() > queue::kMaxQueueEntries) {
+        ids->resize(queue::kMaxQueueEntries);
     }
-    return ids;
+    return std::move(*ids);
 }
 
 ShuffleRun toggle_shuffle(const AppHandle& app, const PlaybackLinks& links,

@@ -38,6 +38,13 @@ std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks
 std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks(
     const Store& store, domain::ShuffleMode mode, std::int64_t now_ms, RandomSource& random);
 
+// The ids of those tracks alone, in the same order for the same generator: drawn from the
+// catalogue index when it is current, else read by the statements; no track row is read.
+std::expected<std::vector<std::int64_t>, domain::AppError> smart_shuffle_ids(
+    const Store& store, domain::ShuffleMode mode);
+std::expected<std::vector<std::int64_t>, domain::AppError> smart_shuffle_ids(
+    const Store& store, domain::ShuffleMode mode, std::int64_t now_ms, RandomSource& random);
+
 // What the smart-shuffle commands hold: the store's one operation behind an interface, made at
 // start-up and shared. Like the sync store's operations it blocks; callers run it off the main
 // thread.
@@ -46,6 +53,9 @@ class SmartShuffleSource {
     virtual ~SmartShuffleSource() = default;
     virtual std::expected<std::vector<domain::Track>, domain::AppError> smart_shuffle_tracks(
         domain::ShuffleMode mode) = 0;
+    // The ids of the tracks in their order; by default those of `smart_shuffle_tracks`.
+    virtual std::expected<std::vector<std::int64_t>, domain::AppError> smart_shuffle_ids(
+        domain::ShuffleMode mode);
 };
 
 // The store's implementation, the same type that implements the sync store.
