@@ -122,22 +122,12 @@ void expect_same_draws(const Store& ours, const Store& reference, sqlite::Connec
     }
 }
 
-zuno::testing::LibraryShape small_shape() {
-    zuno::testing::LibraryShape shape;
-    shape.tracks = 2'500;
-    shape.artists = 250;
-    shape.albums = 300;
-    shape.words = 1'500;
-    shape.play_events = 8'000;
-    shape.genres = 12;
-    return shape;
-}
-
 TEST(RadioShuffleIndex, DrawsAsTheStatementsOnAGeneratedLibrary) {
     testing::TempFolder folder{"zuno-radio-shuffle-index"};
     const auto path = folder / "library.db";
-    std::filesystem::copy_file(zuno::testing::track_library_path(std::nullopt, small_shape()),
-                               path);
+    std::filesystem::copy_file(
+        zuno::testing::track_library_path(std::nullopt, zuno::testing::small_library_shape()),
+        path);
     auto plain = testing::connect(path);
     // Tracks gone or offline, without an album, a year (or one of 0 or 7), a main artist or a
     // genre; counted plays turned into uncounted ones and back.
@@ -246,14 +236,7 @@ TEST_F(RadioShuffleSteps, EveryStepOfAScriptedRunDrawsAsTheStatements) {
                 break;
             }
             case 3: {
-                const auto ids = some_ids("tracks", random, 5);
-                std::string list;
-                for (const auto id : ids)
-                    list += (list.empty() ? "" : ",") + std::to_string(id);
-                write("UPDATE tracks SET missing_since = 77 WHERE id IN (" + list + ")");
-                check("missing songs");
-                ASSERT_TRUE(forget_missing_tracks(store_, ids, 99));
-                check("forgotten songs");
+                lose_then_forget(some_ids("tracks", random, 5), check);
                 break;
             }
             case 4:

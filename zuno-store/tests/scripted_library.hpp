@@ -4,12 +4,14 @@
 // generator. Each run says what its scanned tracks look like.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "library_fixture.hpp"
 #include "store_test_support.hpp"
+#include "zuno/store/forget_missing.hpp"
 #include "zuno/store/save_tracks.hpp"
 
 namespace zuno::store::testing {
@@ -34,6 +36,19 @@ class ScriptedLibrary : public LibraryDatabase {
         ASSERT_TRUE(lease);
         auto done = (*lease)->exec(sql);
         ASSERT_TRUE(done) << done.error().text();
+    }
+
+    // Marks `ids` missing, as a scan that no longer finds them does, then forgets them; `check`
+    // runs after each of the two steps.
+    void lose_then_forget(const std::vector<std::int64_t>& ids,
+                          const std::function<void(const std::string&)>& check) {
+        std::string list;
+        for (const auto id : ids)
+            list += (list.empty() ? "" : ",") + std::to_string(id);
+        write("UPDATE tracks SET missing_since = 77 WHERE id IN (" + list + ")");
+        check("missing songs");
+        ASSERT_TRUE(forget_missing_tracks(store_, ids, 99));
+        check("forgotten songs");
     }
 
     // `count` ids of `table`, drawn from `random` (one may come twice).

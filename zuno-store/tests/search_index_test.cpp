@@ -297,14 +297,7 @@ TEST_F(SearchIndexSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
                 break;
             }
             case 3: {
-                const auto ids = some_ids("tracks", random, 5);
-                std::string list;
-                for (const auto id : ids)
-                    list += (list.empty() ? "" : ",") + std::to_string(id);
-                write("UPDATE tracks SET missing_since = 77 WHERE id IN (" + list + ")");
-                check("missing songs");
-                ASSERT_TRUE(forget_missing_tracks(store_, ids, 99));
-                check("forgotten songs");
+                lose_then_forget(some_ids("tracks", random, 5), check);
                 break;
             }
             case 4:
