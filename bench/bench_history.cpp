@@ -206,6 +206,21 @@ void BM_history_text_matching_nothing(benchmark::State& state) {
 using RemovePlays = std::function<std::expected<std::uint64_t, std::string>(
     const store::Store&, std::span<const std::int64_t>)>;
 
+// A removal run on the writer's one connection, as every write of the store is.
+using RemovePlaysOnWriter = std::function<std::expected<std::uint64_t, std::string>(
+    sqlite::Connection&, std::span<const std::int64_t>)>;
+
+RemovePlays on_writer(RemovePlaysOnWriter remove) {
+    return [remove = std::move(remove)](
+               const store::Store& store,
+               std::span<const std::int64_t> ids) -> std::expected<std::uint64_t, std::string> {
+        auto lease = store.writer->acquire();
+        if (!lease)
+            return std::unexpected(lease.error().message);
+        return remove(**lease, ids);
+    };
+}
+
 // Removes 5,000 plays spread over the newest million (each on pages of its own in the play table
 // and every index) and puts them back untimed. Beside the time: the part from the commit's start
 // to the answer (the write-ahead log written and the checkpoint the commit runs once the log is
@@ -287,18 +302,14 @@ void BM_history_remove_5000(benchmark::State& state) {
 // The removal as it was first written (a statement and the statistics trigger per play), in the
 // same run as the reference figure.
 void BM_history_remove_5000_one_by_one(benchmark::State& state) {
-    time_removal(
-        state,
-        [](const store::Store& store,
-           std::span<const std::int64_t> ids) -> std::expected<std::uint64_t, std::string> {
-            auto lease = store.writer->acquire();
-            if (!lease)
-                return std::unexpected(lease.error().message);
-            auto gone = zuno::testing::remove_plays_one_by_one(**lease, ids);
-            if (!gone)
-                return std::unexpected(gone.error().text());
-            return *gone;
-        });
+    time_removal(state,
+                 on_writer([](sqlite::Connection& connection, std::span<const std::int64_t> ids)
+                               -> std::expected<std::uint64_t, std::string> {
+                     auto gone = zuno::testing::remove_plays_one_by_one(connection, ids);
+                     if (!gone)
+                         return std::unexpected(gone.error().text());
+                     return *gone;
+                 }));
 }
 
 void BM_history_clear_1000000(benchmark::State& state) {
@@ -326,13 +337,8 @@ void BM_history_clear_1000000(benchmark::State& state) {
 // the statistics trigger still run for every play.
 void BM_history_remove_5000_trigger_per_play(benchmark::State& state) {
     time_removal(
-        state,
-        [](const store::Store& store,
-           std::span<const std::int64_t> ids) -> std::expected<std::uint64_t, std::string> {
-            auto lease = store.writer->acquire();
-            if (!lease)
-                return std::unexpected(lease.error().message);
-            auto& connection = **lease;
+        state, on_writer([](sqlite::Connection& connection, std::span<const std::int64_t> ids)
+                             -> std::expected<std::uint64_t, std::string> {
             auto transaction =
                 sqlite::Transaction::begin(connection, sqlite::Transaction::Kind::Immediate);
             if (!transaction)
@@ -346,7 +352,7 @@ void BM_history_remove_5000_trigger_per_play(benchmark::State& state) {
             if (auto committed = transaction->commit(); !committed)
                 return std::unexpected(committed.error().text());
             return removed;
-        });
+        }));
 }
 
 BENCHMARK(BM_history_first_page_100)->Unit(benchmark::kMillisecond)->Iterations(200);
