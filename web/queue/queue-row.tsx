@@ -1,8 +1,11 @@
 // One entry of the queue list: a drag source (except the current entry) and a drop target for
 // other entries, an option of the list box with its position in the whole queue, and the row's
-// menu. The remove button takes the duration's place on hover or focus.
+// menu. The remove button takes the duration's place on hover or focus. The list hands a row's
+// element to another entry as it scrolls (rows are kept by slot), so an element that comes to
+// show another entry behaves as a new one: it gives up the focus and its menu, and its colours
+// change at once.
 import { GripVertical, X } from "lucide-react";
-import { memo, useCallback, useMemo, type MouseEvent } from "react";
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, type MouseEvent } from "react";
 
 import { formatDuration } from "../i18n/formatters";
 import { translate, type Translate } from "../i18n/translate";
@@ -16,9 +19,7 @@ import { mergeRefs } from "../ui/merge-refs";
 import { useDragSource } from "../ui/use-drag-source";
 import { useDropTarget } from "../ui/use-drop-target";
 import type { QueueEntryRow } from "./queue-rows";
-
-/** How far the row's track lookup got. */
-export type TrackState = "ready" | "error" | "loading" | "missing";
+import type { TrackState } from "./queue-tracks";
 
 export interface QueueRowHandlers {
   onSelect: (entryId: EntryId, event: MouseEvent) => void;
@@ -58,7 +59,7 @@ export const QueueRow = memo(function QueueRow(props: QueueRowProps) {
     return [play, remove];
   }, [t, handlers, entry.entryId, entry.trackId, isCurrent, section, track]);
   return (
-    <ContextMenu groups={groups} label={t("row_menu", { title })}>
+    <ContextMenu groups={groups} label={t("row_menu", { title })} owner={entry.entryId}>
       <QueueRowBody {...props} title={title} />
     </ContextMenu>
   );
@@ -77,7 +78,8 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
   );
   const target = useDropTarget({ accepts: accepted, label: translate("components.dnd.before_item", { title }), onDrop: drop });
   const menu = useContextMenuTrigger();
-  const ref = useMemo(() => mergeRefs(source.ref, target.ref), [source.ref, target.ref]);
+  const element = useHandOver(entry.entryId);
+  const ref = useMemo(() => mergeRefs(source.ref, target.ref, element), [source.ref, target.ref, element]);
   const over = target.isOver && !source.isDragging;
 
   return (
@@ -175,3 +177,24 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
     </>
   );
 });
+
+/**
+ * The ref of a row's element, and what the element does when it is handed to another entry,
+ * before it is drawn: the focus it held stays with the entry that left (as when that entry's row
+ * went away), and its colours change without a transition for a frame, as a new row's would.
+ */
+function useHandOver(entryId: EntryId) {
+  const element = useRef<HTMLElement | null>(null);
+  const shown = useRef(entryId);
+  useLayoutEffect(() => {
+    const node = element.current;
+    if (shown.current === entryId || !node) return;
+    shown.current = entryId;
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && node.contains(focused)) focused.blur();
+    node.style.transition = "none";
+    // Two frames: the first draws the new colours with no transition.
+    requestAnimationFrame(() => requestAnimationFrame(() => node.style.removeProperty("transition")));
+  }, [entryId]);
+  return element;
+}
