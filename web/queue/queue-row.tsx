@@ -78,9 +78,11 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
   );
   const target = useDropTarget({ accepts: accepted, label: translate("components.dnd.before_item", { title }), onDrop: drop });
   const menu = useContextMenuTrigger();
-  const element = useHandOver(entry.entryId);
-  const ref = useMemo(() => mergeRefs(source.ref, target.ref, element), [source.ref, target.ref, element]);
   const over = target.isOver && !source.isDragging;
+  // The row's own colours (its background and ring), which its transition follows.
+  const colours = `${selected}:${isCurrent}:${over}`;
+  const element = useHandOver(entry.entryId, colours);
+  const ref = useMemo(() => mergeRefs(source.ref, target.ref, element), [source.ref, target.ref, element]);
 
   return (
     <div
@@ -181,20 +183,23 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
 /**
  * The ref of a row's element, and what the element does when it is handed to another entry,
  * before it is drawn: the focus it held stays with the entry that left (as when that entry's row
- * went away), and its colours change without a transition for a frame, as a new row's would.
+ * went away), and colours that differ from the last entry's change without a transition for a
+ * frame, as a new row's would (most rows scrolled past look alike and write nothing).
  */
-function useHandOver(entryId: EntryId) {
+function useHandOver(entryId: EntryId, colours: string) {
   const element = useRef<HTMLElement | null>(null);
-  const shown = useRef(entryId);
+  const shown = useRef({ entryId, colours });
   useLayoutEffect(() => {
     const node = element.current;
-    if (shown.current === entryId || !node) return;
-    shown.current = entryId;
+    const held = shown.current;
+    shown.current = { entryId, colours };
+    if (held.entryId === entryId || !node) return;
     const focused = document.activeElement;
     if (focused instanceof HTMLElement && node.contains(focused)) focused.blur();
+    if (held.colours === colours) return;
     node.style.transition = "none";
     // Two frames: the first draws the new colours with no transition.
     requestAnimationFrame(() => requestAnimationFrame(() => node.style.removeProperty("transition")));
-  }, [entryId]);
+  }, [entryId, colours]);
   return element;
 }

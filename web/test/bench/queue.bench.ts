@@ -112,10 +112,12 @@ for (const size of [10_000, 250_000]) {
           const start = performance.now();
           core.state.queueState = parsed;
           core.emit("queue:changed", parsed);
-          const frame = (time: number) => {
+          const frame = () => {
             const first = document.querySelector('[data-zuno=queue] [data-zuno=queue-row][data-section="up-next"]');
             if (first?.getAttribute("data-entry-id") !== wanted) return requestAnimationFrame(frame);
-            const redraw = time - start;
+            // The clock when the frame runs: a frame's own time is when it began, which can be
+            // before the change when the change's task held the frame back.
+            const redraw = performance.now() - start;
             // Long tasks are reported after they end: give the observer a moment.
             setTimeout(() => {
               observer.disconnect();
