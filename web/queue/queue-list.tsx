@@ -18,7 +18,7 @@ import { isDragActive } from "../ui/drag-state";
 import { RowSlots } from "../ui/row-slots";
 import { startKeyboardDrag } from "../ui/use-drag-source";
 import { activeEntryRow, focusAfterRemoval } from "./queue-keys";
-import { QueueRow, type QueueRowHandlers } from "./queue-row";
+import { QueueRow, queueRowTexts, type QueueRowHandlers } from "./queue-row";
 import { dropTarget, entryRowHeight, headerRowHeight, listedQueue, stepTarget, type QueueEntryRow } from "./queue-rows";
 import { queueSelectionStore } from "./queue-selection-store";
 import { useQueueTracks } from "./queue-tracks";
@@ -43,6 +43,7 @@ function rowInView(view: { scrollOffset: number | null; scrollRect: { height: nu
 
 export function QueueList({ label }: { label?: string }) {
   const t = useTranslator("screens.queue");
+  const texts = useMemo(() => queueRowTexts(t), [t]);
   const entries = useStore(playerStore, (state) => state.entries);
   const currentIndex = useStore(playerStore, (state) => state.currentIndex);
   const selection = useSyncExternalStore(queueSelectionStore.subscribe, queueSelectionStore.get);
@@ -319,6 +320,7 @@ export function QueueList({ label }: { label?: string }) {
                 tabStop={active?.key === row.key}
                 start={item.start}
                 t={t}
+                texts={texts}
                 handlers={handlers}
               />
             );

@@ -8,6 +8,7 @@ import { GripVertical, X } from "lucide-react";
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, type MouseEvent } from "react";
 
 import { formatDuration } from "../i18n/formatters";
+import { textTemplate } from "../i18n/text-template";
 import { translate, type Translate } from "../i18n/translate";
 import type { EntryId, TrackRowDto } from "../ipc/generated/wire-types";
 import type { ContextMenuItem } from "../shortcuts/action-context-menu";
@@ -18,7 +19,7 @@ import type { DragKind, DragPayload } from "../ui/drag-payload";
 import { mergeRefs } from "../ui/merge-refs";
 import { useDragSource } from "../ui/use-drag-source";
 import { useDropTarget } from "../ui/use-drop-target";
-import type { QueueEntryRow } from "./queue-rows";
+import type { QueueEntryRow, QueueSection } from "./queue-rows";
 import type { TrackState } from "./queue-tracks";
 
 export interface QueueRowHandlers {
@@ -31,6 +32,39 @@ export interface QueueRowHandlers {
   onFocusEntry: (entryId: EntryId) => void;
 }
 
+/** The rows' texts, looked up once per list and language, filled in per row. */
+export interface QueueRowTexts {
+  unknownTitle: string;
+  unknownArtist: string;
+  loadFailed: string;
+  gone: string;
+  /** The section's name, read before the title. */
+  section: Record<QueueSection, string>;
+  menu: (title: string) => string;
+  remove: (title: string) => string;
+  before: (title: string) => string;
+}
+
+const sections: readonly QueueSection[] = ["history", "current", "next-up", "up-next"];
+
+/** The texts of `t` (the `screens.queue` lookup) for the rows. */
+export function queueRowTexts(t: Translate): QueueRowTexts {
+  const titled = (lookup: (marks: { title: string }) => string) => {
+    const fill = textTemplate(["title"], lookup);
+    return (title: string) => fill({ title });
+  };
+  return {
+    unknownTitle: t("unknown_title"),
+    unknownArtist: t("unknown_artist"),
+    loadFailed: t("track_load_failed"),
+    gone: t("track_gone"),
+    section: Object.fromEntries(sections.map((section) => [section, t(`row_section.${section}`)])) as Record<QueueSection, string>,
+    menu: titled((marks) => t("row_menu", marks)),
+    remove: titled((marks) => t("remove_one", marks)),
+    before: titled((marks) => translate("components.dnd.before_item", marks)),
+  };
+}
+
 export interface QueueRowProps {
   row: QueueEntryRow;
   track: TrackRowDto | null;
@@ -40,17 +74,19 @@ export interface QueueRowProps {
   tabStop: boolean;
   /** The row's top in the list, in pixels. */
   start: number;
+  /** For the menu's items, looked up when it opens. */
   t: Translate;
+  texts: QueueRowTexts;
   handlers: QueueRowHandlers;
 }
 
 const accepted: readonly DragKind[] = ["queue-entry"];
 
 export const QueueRow = memo(function QueueRow(props: QueueRowProps) {
-  const { row, track, t, handlers } = props;
+  const { row, track, t, texts, handlers } = props;
   const { entry, section } = row;
   const isCurrent = section === "current";
-  const title = track?.title || t("unknown_title");
+  const title = track?.title || texts.unknownTitle;
   const groups = useCallback((): ContextMenuItem[][] => {
     const play: ContextMenuItem[] = [{ id: "play", label: t("menu_play"), run: () => handlers.onPlay(entry.entryId) }];
     if (!isCurrent && section !== "next-up") play.push({ id: "play-next", label: t("menu_play_next"), run: () => handlers.onPlayNext(entry.entryId) });
@@ -59,13 +95,13 @@ export const QueueRow = memo(function QueueRow(props: QueueRowProps) {
     return [play, remove];
   }, [t, handlers, entry.entryId, entry.trackId, isCurrent, section, track]);
   return (
-    <ContextMenu groups={groups} label={t("row_menu", { title })} owner={entry.entryId}>
+    <ContextMenu groups={groups} label={texts.menu(title)} owner={entry.entryId}>
       <QueueRowBody {...props} title={title} />
     </ContextMenu>
   );
 });
 
-function QueueRowBody({ row, track, trackState, total, selected, tabStop, start, t, handlers, title }: QueueRowProps & { title: string }) {
+function QueueRowBody({ row, track, trackState, total, selected, tabStop, start, texts, handlers, title }: QueueRowProps & { title: string }) {
   const { entry, section, index } = row;
   const isCurrent = section === "current";
   const resolve = useCallback(async (): Promise<DragPayload> => ({ kind: "queue-entry", entryId: entry.entryId }), [entry.entryId]);
@@ -76,7 +112,7 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
     },
     [handlers, index],
   );
-  const target = useDropTarget({ accepts: accepted, label: translate("components.dnd.before_item", { title }), onDrop: drop });
+  const target = useDropTarget({ accepts: accepted, label: texts.before(title), onDrop: drop });
   const menu = useContextMenuTrigger();
   const over = target.isOver && !source.isDragging;
   // The row's own colours (its background and ring), which its transition follows.
@@ -120,7 +156,7 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
         source.isDragging && "opacity-50",
       )}
     >
-      <QueueRowContent entryId={entry.entryId} section={section} track={track} trackState={trackState} title={title} t={t} onRemove={handlers.onRemove} />
+      <QueueRowContent entryId={entry.entryId} section={section} track={track} trackState={trackState} title={title} texts={texts} onRemove={handlers.onRemove} />
     </div>
   );
 }
@@ -131,15 +167,15 @@ interface QueueRowContentProps {
   track: TrackRowDto | null;
   trackState: TrackState;
   title: string;
-  t: Translate;
+  texts: QueueRowTexts;
   onRemove: (entryId: EntryId) => void;
 }
 
 // What the row shows, apart from the drag hooks: every drop target that mounts or goes redraws
 // the rows that use the kit's context, and this part then stays as it was.
-const QueueRowContent = memo(function QueueRowContent({ entryId, section, track, trackState, title, t, onRemove }: QueueRowContentProps) {
+const QueueRowContent = memo(function QueueRowContent({ entryId, section, track, trackState, title, texts, onRemove }: QueueRowContentProps) {
   const isCurrent = section === "current";
-  const artist = track?.artist || t("unknown_artist");
+  const artist = track?.artist || texts.unknownArtist;
   return (
     <>
   <GripVertical
@@ -150,11 +186,11 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
   <Cover hash={track?.coverHash ?? null} name={track?.album || title} size="sm" pixels={80} />
   <div className="flex min-w-0 flex-1 flex-col">
     <span data-zuno-part="title" className={cn("truncate text-sm font-medium", section === "history" && "text-muted-foreground", trackState !== "ready" && "italic")}>
-      <span className="sr-only">{`${t(`row_section.${section}`)}: `}</span>
+      <span className="sr-only">{`${texts.section[section]}: `}</span>
       {title}
     </span>
     <span data-zuno-part="artist" className="truncate text-xs text-muted-foreground">
-      {trackState === "error" ? t("track_load_failed") : trackState === "missing" ? t("track_gone") : artist}
+      {trackState === "error" ? texts.loadFailed : trackState === "missing" ? texts.gone : artist}
     </span>
   </div>
   <span data-zuno-part="duration" className={cn("shrink-0 text-xs tabular-nums text-muted-foreground", !isCurrent && "group-hover:hidden group-focus-within:hidden")}>
@@ -165,7 +201,7 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
       type="button"
       tabIndex={-1}
       data-zuno-part="remove"
-      aria-label={t("remove_one", { title })}
+      aria-label={texts.remove(title)}
       onClick={(event) => {
         event.stopPropagation();
         onRemove(entryId);
