@@ -1,6 +1,8 @@
 // The queue as a virtualised multi-select list box: the history toggle, the section headers and
 // the entry rows, the list's keys, the focus that follows moves and removals, and the scroll to
 // the current entry (on the first draw, and on a track change unless the user scrolled away).
+// An entry row keeps its element while it stays drawn, and a row scrolled in takes the element
+// of one scrolled out (rows are keyed by slot), so a scroll builds and tears down nothing.
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { ChevronRight } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent, type MouseEvent } from "react";
@@ -11,14 +13,15 @@ import { useTranslator } from "../i18n/translate";
 import type { EntryId } from "../ipc/generated/wire-types";
 import { playerStore } from "../ipc/player-store";
 import { trackInspectorStore } from "../library/track-inspector-store";
-import { useTrackRows } from "../library/track-queries";
 import { cn } from "../ui/cn";
 import { isDragActive } from "../ui/drag-state";
+import { RowSlots } from "../ui/row-slots";
 import { startKeyboardDrag } from "../ui/use-drag-source";
 import { activeEntryRow, focusAfterRemoval } from "./queue-keys";
-import { QueueRow, type QueueRowHandlers, type TrackState } from "./queue-row";
+import { QueueRow, queueRowTexts, type QueueRowHandlers } from "./queue-row";
 import { dropTarget, entryRowHeight, headerRowHeight, listedQueue, stepTarget, type QueueEntryRow } from "./queue-rows";
 import { queueSelectionStore } from "./queue-selection-store";
+import { useQueueTracks } from "./queue-tracks";
 import { useQueueActions } from "./use-queue-actions";
 
 /** How long a focus asked for waits for its row to be drawn. */
@@ -40,6 +43,7 @@ function rowInView(view: { scrollOffset: number | null; scrollRect: { height: nu
 
 export function QueueList({ label }: { label?: string }) {
   const t = useTranslator("screens.queue");
+  const texts = useMemo(() => queueRowTexts(t), [t]);
   const entries = useStore(playerStore, (state) => state.entries);
   const currentIndex = useStore(playerStore, (state) => state.currentIndex);
   const selection = useSyncExternalStore(queueSelectionStore.subscribe, queueSelectionStore.get);
@@ -71,20 +75,28 @@ export function QueueList({ label }: { label?: string }) {
   });
   const items = virtualizer.getVirtualItems();
 
-  // Only the drawn rows' tracks are asked for: the window and its overscan.
-  const windowTrackIds = useMemo(() => {
-    const ids: number[] = [];
+  // The drawn entries: their keys for the slots, and the first and last queue index, whose
+  // blocks of tracks are asked for (the window and its overscan, never the whole queue).
+  const drawn = useMemo(() => {
+    const keys: string[] = [];
+    let first = -1;
+    let last = -1;
     for (const item of items) {
       const row = rows[item.index];
-      if (row?.kind === "entry") ids.push(row.entry.trackId);
+      if (row?.kind !== "entry") continue;
+      keys.push(row.key);
+      if (first < 0) first = row.index;
+      last = row.index;
     }
-    return ids;
+    return { keys, first, last };
   }, [items, rows]);
-  const tracks = useTrackRows(windowTrackIds);
-  const trackStateOf = (trackId: number): TrackState =>
-    tracks.rows.has(trackId) ? "ready" : tracks.isError ? "error" : tracks.isPending || tracks.isPlaceholder ? "loading" : "missing";
+  const [slots] = useState(() => new RowSlots<string>());
+  slots.assign(drawn.keys);
+  const tracks = useQueueTracks(entries, drawn.first, drawn.last);
 
-  const active = activeEntryRow(entryRows, focusedId);
+  // Looked up once per queue state and focus, not on every draw of a scroll.
+  const active = useMemo(() => activeEntryRow(entryRows, focusedId), [entryRows, focusedId]);
+  const currentRow = useMemo(() => rows.findIndex((row) => row.kind === "entry" && row.section === "current"), [rows]);
   const activeDrawn = active !== null && items.some((item) => rows[item.index]?.key === active.key);
 
   // The latest values for the handlers, which stay the same functions for the rows' sake.
@@ -169,9 +181,8 @@ export function QueueList({ label }: { label?: string }) {
   // Whether the current row is in view, read after every draw (scrolls draw too).
   useEffect(() => {
     if (scrolled.current === null) return;
-    const index = rows.findIndex((row) => row.kind === "entry" && row.section === "current");
-    const measured = index < 0 ? undefined : virtualizer.measurementsCache[index];
-    scrolled.current.inView = index < 0 || rowInView(virtualizer, measured?.start, measured?.end);
+    const measured = currentRow < 0 ? undefined : virtualizer.measurementsCache[currentRow];
+    scrolled.current.inView = currentRow < 0 || rowInView(virtualizer, measured?.start, measured?.end);
   });
 
   const goTo = (target: QueueEntryRow | undefined, extend: boolean, from: QueueEntryRow) => {
@@ -300,15 +311,16 @@ export function QueueList({ label }: { label?: string }) {
             }
             return (
               <QueueRow
-                key={row.key}
+                key={slots.slotOf(row.key)}
                 row={row}
-                track={tracks.rows.get(row.entry.trackId) ?? null}
-                trackState={trackStateOf(row.entry.trackId)}
+                track={tracks.track(row.entry.trackId)}
+                trackState={tracks.state(row.index, row.entry.trackId)}
                 total={total}
                 selected={selection.selected.has(row.entry.entryId)}
                 tabStop={active?.key === row.key}
                 start={item.start}
                 t={t}
+                texts={texts}
                 handlers={handlers}
               />
             );

@@ -1,10 +1,14 @@
 // One entry of the queue list: a drag source (except the current entry) and a drop target for
 // other entries, an option of the list box with its position in the whole queue, and the row's
-// menu. The remove button takes the duration's place on hover or focus.
+// menu. The remove button takes the duration's place on hover or focus. The list hands a row's
+// element to another entry as it scrolls (rows are kept by slot), so an element that comes to
+// show another entry behaves as a new one: it gives up the focus and its menu, and its colours
+// change at once.
 import { GripVertical, X } from "lucide-react";
-import { memo, useCallback, useMemo, type MouseEvent } from "react";
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, type MouseEvent } from "react";
 
 import { formatDuration } from "../i18n/formatters";
+import { textTemplate } from "../i18n/text-template";
 import { translate, type Translate } from "../i18n/translate";
 import type { EntryId, TrackRowDto } from "../ipc/generated/wire-types";
 import type { ContextMenuItem } from "../shortcuts/action-context-menu";
@@ -15,10 +19,8 @@ import type { DragKind, DragPayload } from "../ui/drag-payload";
 import { mergeRefs } from "../ui/merge-refs";
 import { useDragSource } from "../ui/use-drag-source";
 import { useDropTarget } from "../ui/use-drop-target";
-import type { QueueEntryRow } from "./queue-rows";
-
-/** How far the row's track lookup got. */
-export type TrackState = "ready" | "error" | "loading" | "missing";
+import type { QueueEntryRow, QueueSection } from "./queue-rows";
+import type { TrackState } from "./queue-tracks";
 
 export interface QueueRowHandlers {
   onSelect: (entryId: EntryId, event: MouseEvent) => void;
@@ -30,6 +32,39 @@ export interface QueueRowHandlers {
   onFocusEntry: (entryId: EntryId) => void;
 }
 
+/** The rows' texts, looked up once per list and language, filled in per row. */
+export interface QueueRowTexts {
+  unknownTitle: string;
+  unknownArtist: string;
+  loadFailed: string;
+  gone: string;
+  /** The section's name, read before the title. */
+  section: Record<QueueSection, string>;
+  menu: (title: string) => string;
+  remove: (title: string) => string;
+  before: (title: string) => string;
+}
+
+const sections: readonly QueueSection[] = ["history", "current", "next-up", "up-next"];
+
+/** The texts of `t` (the `screens.queue` lookup) for the rows. */
+export function queueRowTexts(t: Translate): QueueRowTexts {
+  const titled = (lookup: (marks: { title: string }) => string) => {
+    const fill = textTemplate(["title"], lookup);
+    return (title: string) => fill({ title });
+  };
+  return {
+    unknownTitle: t("unknown_title"),
+    unknownArtist: t("unknown_artist"),
+    loadFailed: t("track_load_failed"),
+    gone: t("track_gone"),
+    section: Object.fromEntries(sections.map((section) => [section, t(`row_section.${section}`)])) as Record<QueueSection, string>,
+    menu: titled((marks) => t("row_menu", marks)),
+    remove: titled((marks) => t("remove_one", marks)),
+    before: titled((marks) => translate("components.dnd.before_item", marks)),
+  };
+}
+
 export interface QueueRowProps {
   row: QueueEntryRow;
   track: TrackRowDto | null;
@@ -39,17 +74,19 @@ export interface QueueRowProps {
   tabStop: boolean;
   /** The row's top in the list, in pixels. */
   start: number;
+  /** For the menu's items, looked up when it opens. */
   t: Translate;
+  texts: QueueRowTexts;
   handlers: QueueRowHandlers;
 }
 
 const accepted: readonly DragKind[] = ["queue-entry"];
 
 export const QueueRow = memo(function QueueRow(props: QueueRowProps) {
-  const { row, track, t, handlers } = props;
+  const { row, track, t, texts, handlers } = props;
   const { entry, section } = row;
   const isCurrent = section === "current";
-  const title = track?.title || t("unknown_title");
+  const title = track?.title || texts.unknownTitle;
   const groups = useCallback((): ContextMenuItem[][] => {
     const play: ContextMenuItem[] = [{ id: "play", label: t("menu_play"), run: () => handlers.onPlay(entry.entryId) }];
     if (!isCurrent && section !== "next-up") play.push({ id: "play-next", label: t("menu_play_next"), run: () => handlers.onPlayNext(entry.entryId) });
@@ -58,13 +95,13 @@ export const QueueRow = memo(function QueueRow(props: QueueRowProps) {
     return [play, remove];
   }, [t, handlers, entry.entryId, entry.trackId, isCurrent, section, track]);
   return (
-    <ContextMenu groups={groups} label={t("row_menu", { title })}>
+    <ContextMenu groups={groups} label={texts.menu(title)} owner={entry.entryId}>
       <QueueRowBody {...props} title={title} />
     </ContextMenu>
   );
 });
 
-function QueueRowBody({ row, track, trackState, total, selected, tabStop, start, t, handlers, title }: QueueRowProps & { title: string }) {
+function QueueRowBody({ row, track, trackState, total, selected, tabStop, start, texts, handlers, title }: QueueRowProps & { title: string }) {
   const { entry, section, index } = row;
   const isCurrent = section === "current";
   const resolve = useCallback(async (): Promise<DragPayload> => ({ kind: "queue-entry", entryId: entry.entryId }), [entry.entryId]);
@@ -75,10 +112,13 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
     },
     [handlers, index],
   );
-  const target = useDropTarget({ accepts: accepted, label: translate("components.dnd.before_item", { title }), onDrop: drop });
+  const target = useDropTarget({ accepts: accepted, label: texts.before(title), onDrop: drop });
   const menu = useContextMenuTrigger();
-  const ref = useMemo(() => mergeRefs(source.ref, target.ref), [source.ref, target.ref]);
   const over = target.isOver && !source.isDragging;
+  // The row's own colours (its background and ring), which its transition follows.
+  const colours = `${selected}:${isCurrent}:${over}`;
+  const element = useHandOver(entry.entryId, colours);
+  const ref = useMemo(() => mergeRefs(source.ref, target.ref, element), [source.ref, target.ref, element]);
 
   return (
     <div
@@ -116,7 +156,7 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
         source.isDragging && "opacity-50",
       )}
     >
-      <QueueRowContent entryId={entry.entryId} section={section} track={track} trackState={trackState} title={title} t={t} onRemove={handlers.onRemove} />
+      <QueueRowContent entryId={entry.entryId} section={section} track={track} trackState={trackState} title={title} texts={texts} onRemove={handlers.onRemove} />
     </div>
   );
 }
@@ -127,15 +167,15 @@ interface QueueRowContentProps {
   track: TrackRowDto | null;
   trackState: TrackState;
   title: string;
-  t: Translate;
+  texts: QueueRowTexts;
   onRemove: (entryId: EntryId) => void;
 }
 
 // What the row shows, apart from the drag hooks: every drop target that mounts or goes redraws
 // the rows that use the kit's context, and this part then stays as it was.
-const QueueRowContent = memo(function QueueRowContent({ entryId, section, track, trackState, title, t, onRemove }: QueueRowContentProps) {
+const QueueRowContent = memo(function QueueRowContent({ entryId, section, track, trackState, title, texts, onRemove }: QueueRowContentProps) {
   const isCurrent = section === "current";
-  const artist = track?.artist || t("unknown_artist");
+  const artist = track?.artist || texts.unknownArtist;
   return (
     <>
   <GripVertical
@@ -146,11 +186,11 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
   <Cover hash={track?.coverHash ?? null} name={track?.album || title} size="sm" pixels={80} />
   <div className="flex min-w-0 flex-1 flex-col">
     <span data-zuno-part="title" className={cn("truncate text-sm font-medium", section === "history" && "text-muted-foreground", trackState !== "ready" && "italic")}>
-      <span className="sr-only">{`${t(`row_section.${section}`)}: `}</span>
+      <span className="sr-only">{`${texts.section[section]}: `}</span>
       {title}
     </span>
     <span data-zuno-part="artist" className="truncate text-xs text-muted-foreground">
-      {trackState === "error" ? t("track_load_failed") : trackState === "missing" ? t("track_gone") : artist}
+      {trackState === "error" ? texts.loadFailed : trackState === "missing" ? texts.gone : artist}
     </span>
   </div>
   <span data-zuno-part="duration" className={cn("shrink-0 text-xs tabular-nums text-muted-foreground", !isCurrent && "group-hover:hidden group-focus-within:hidden")}>
@@ -161,7 +201,7 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
       type="button"
       tabIndex={-1}
       data-zuno-part="remove"
-      aria-label={t("remove_one", { title })}
+      aria-label={texts.remove(title)}
       onClick={(event) => {
         event.stopPropagation();
         onRemove(entryId);
@@ -175,3 +215,27 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
     </>
   );
 });
+
+/**
+ * The ref of a row's element, and what the element does when it is handed to another entry,
+ * before it is drawn: the focus it held stays with the entry that left (as when that entry's row
+ * went away), and colours that differ from the last entry's change without a transition for a
+ * frame, as a new row's would (most rows scrolled past look alike and write nothing).
+ */
+function useHandOver(entryId: EntryId, colours: string) {
+  const element = useRef<HTMLElement | null>(null);
+  const shown = useRef({ entryId, colours });
+  useLayoutEffect(() => {
+    const node = element.current;
+    const held = shown.current;
+    shown.current = { entryId, colours };
+    if (held.entryId === entryId || !node) return;
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && node.contains(focused)) focused.blur();
+    if (held.colours === colours) return;
+    node.style.transition = "none";
+    // Two frames: the first draws the new colours with no transition.
+    requestAnimationFrame(() => requestAnimationFrame(() => node.style.removeProperty("transition")));
+  }, [entryId, colours]);
+  return element;
+}

@@ -34,17 +34,22 @@ export interface ContextMenuProps {
   /** The groups, read when the menu opens (so a closed menu builds nothing). */
   groups: () => readonly (readonly ContextMenuItem[])[];
   label?: string;
+  /** What the menu is about, when the element it wraps comes to stand for something else (a
+   * list row handed to another entry): a menu open for an earlier owner closes. */
+  owner?: string;
   children: ReactNode;
 }
 
-export function ContextMenu({ groups, label, children }: ContextMenuProps) {
-  const [point, setPoint] = useState<Point | null>(null);
-  const openAt = useCallback((at: Point) => setPoint(at), []);
+export function ContextMenu({ groups, label, owner, children }: ContextMenuProps) {
+  const [open, setOpen] = useState<{ point: Point; owner: string | undefined } | null>(null);
+  const openAt = useCallback((at: Point) => setOpen({ point: at, owner }), [owner]);
   const value = useMemo(() => ({ openAt }), [openAt]);
+  // A menu left open for an earlier owner closes (and stays closed should that owner come back).
+  if (open !== null && open.owner !== owner) setOpen(null);
   return (
     <ContextMenuContext.Provider value={value}>
       {children}
-      {point !== null && <ActionContextMenu point={point} onClose={() => setPoint(null)} groups={groups()} label={label} />}
+      {open !== null && open.owner === owner && <ActionContextMenu point={open.point} onClose={() => setOpen(null)} groups={groups()} label={label} />}
     </ContextMenuContext.Provider>
   );
 }

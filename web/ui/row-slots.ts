@@ -3,16 +3,17 @@
 // keyed by slot, so however far a scroll jumps, the elements of the rows that left are handed to
 // the rows that came: nothing is built or torn down while the number of drawn rows stays the same.
 // It runs on every frame of a scroll, so it works in two maps it swaps and one list of free
-// slots, allocating nothing once the number of drawn rows has stopped growing.
-export class RowSlots {
-  private held = new Map<number, number>();
-  private spare = new Map<number, number>();
+// slots, allocating nothing once the number of drawn rows has stopped growing. Rows are named by
+// their index, or by any other key that follows a row (a queue entry's id).
+export class RowSlots<Key = number> {
+  private held = new Map<Key, number>();
+  private spare = new Map<Key, number>();
   private readonly free: number[] = [];
   private slotCount = 0;
 
   /** Gives every index its slot, in the order given, keeping the slots of indexes held before.
    * The map given back holds until the next call. */
-  assign(indexes: readonly number[]): ReadonlyMap<number, number> {
+  assign(indexes: readonly Key[]): ReadonlyMap<Key, number> {
     const next = this.spare;
     next.clear();
     for (const index of indexes) {
@@ -37,14 +38,14 @@ export class RowSlots {
   }
 
   /** The slot `index` holds since the last `assign`, or undefined. */
-  slotOf(index: number): number | undefined {
+  slotOf(index: Key): number | undefined {
     return this.held.get(index);
   }
 }
 
 const ascending = (a: number, b: number) => a - b;
 
-function highestSlot(slots: ReadonlyMap<number, number>): number {
+function highestSlot(slots: ReadonlyMap<unknown, number>): number {
   let highest = -1;
   for (const slot of slots.values()) if (slot > highest) highest = slot;
   return highest;

@@ -4,11 +4,16 @@
 // the list scrolls at a steady 20 rows per 16.7 ms for 3 s with the `tracks_by_ids` calls per
 // second it made, and a `queue:changed` of the whole queue (what comes next reversed): the
 // longest task while the page redraws, the time to the redrawn frame, and the JSON parse of such
-// a state alone.
+// a state alone. With ZUNO_BENCH_TRACE naming a file, the scroll is recorded in a Chromium
+// performance trace there, and where its main-thread time went is printed by kind.
 import type { Page } from "@playwright/test";
 
 import type { FakeCore } from "../fake-core/fake-core";
 import { expect, test } from "../browser/fixtures";
+import { breakdownLines, traceBreakdown } from "./trace-breakdown";
+
+const tracePath = process.env.ZUNO_BENCH_TRACE;
+const traceCategories = ["devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame", "blink.user_timing", "v8.execute"];
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -54,23 +59,35 @@ for (const size of [10_000, 250_000]) {
     await expect(list.locator("[data-track-state=ready]").first()).toBeVisible();
 
     const lookupsBefore = (await fake.argsOf("tracks_by_ids")).length;
+    const browser = page.context().browser();
+    const traced = tracePath ? `${tracePath.replace(/\.json$/, "")}-${size}.json` : null;
+    if (traced && browser) await browser.startTracing(page, { path: traced, categories: traceCategories });
     const scrolling = await list.evaluate(
       (box) =>
         new Promise<{ gaps: number[]; ms: number }>((resolve) => {
           const gaps: number[] = [];
+          // The end is read once: a layout read in each step would force the layout of what the
+          // page drew before the frame, and time the benchmark's read instead of the page.
+          const end = box.scrollHeight - box.clientHeight - 1;
           const start = performance.now();
           let last = start;
+          let top = 0;
           const step = () => {
             const now = performance.now();
             gaps.push(now - last);
             last = now;
-            if (now - start >= 3_000 || box.scrollTop + box.clientHeight >= box.scrollHeight - 1) return resolve({ gaps: gaps.slice(1), ms: now - start });
-            box.scrollTop = ((now - start) * 20 * 56) / 16.7;
+            if (now - start >= 3_000 || top >= end) return resolve({ gaps: gaps.slice(1), ms: now - start });
+            top = ((now - start) * 20 * 56) / 16.7;
+            box.scrollTop = top;
             requestAnimationFrame(step);
           };
           requestAnimationFrame(step);
         }),
     );
+    if (traced && browser) {
+      await browser.stopTracing();
+      for (const line of breakdownLines(`queue ${size} scrolling (traced)`, traceBreakdown(traced))) console.log(line);
+    }
     const lookups = (await fake.argsOf("tracks_by_ids")).length - lookupsBefore;
     const biggestLookup = Math.max(0, ...(await fake.argsOf("tracks_by_ids")).map((args) => (args.ids as number[]).length));
 
@@ -95,10 +112,12 @@ for (const size of [10_000, 250_000]) {
           const start = performance.now();
           core.state.queueState = parsed;
           core.emit("queue:changed", parsed);
-          const frame = (time: number) => {
+          const frame = () => {
             const first = document.querySelector('[data-zuno=queue] [data-zuno=queue-row][data-section="up-next"]');
             if (first?.getAttribute("data-entry-id") !== wanted) return requestAnimationFrame(frame);
-            const redraw = time - start;
+            // The clock when the frame runs: a frame's own time is when it began, which can be
+            // before the change when the change's task held the frame back.
+            const redraw = performance.now() - start;
             // Long tasks are reported after they end: give the observer a moment.
             setTimeout(() => {
               observer.disconnect();

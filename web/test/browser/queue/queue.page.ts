@@ -226,6 +226,105 @@ test.describe("scrolling to the current entry", () => {
   });
 });
 
+test.describe("a long queue", () => {
+  /** The drawn rows and headers of the full view as plain trees (tag, sorted attributes, the
+   * texts and children), in the order they are drawn. */
+  const drawnRows = (page: Page) =>
+    list(page).evaluate((box) => {
+      const tree = (element: Element): unknown => {
+        const children: unknown[] = [];
+        let text = "";
+        for (const child of element.childNodes) {
+          if (child instanceof Element) {
+            if (text !== "") children.push(text);
+            text = "";
+            children.push(tree(child));
+          } else text += child.textContent ?? "";
+        }
+        if (text !== "") children.push(text);
+        return { tag: element.tagName, attributes: [...element.attributes].map((a) => `${a.name}=${a.value}`).sort(), children };
+      };
+      return [...box.querySelectorAll("[data-zuno=queue-row], [data-zuno-part=section-header]")].map(tree);
+    });
+  const allReady = (page: Page) => expect(list(page).locator("[data-zuno=queue-row]:not([data-track-state=ready])")).toHaveCount(0);
+  /** Scrolls the full view to `top` in steps of `step` pixels, one a frame. */
+  const scrollInSteps = (page: Page, top: number, step: number) =>
+    list(page).evaluate(
+      (box, [to, by]) =>
+        new Promise<void>((resolve) => {
+          const next = () => {
+            const at = Math.min(to, box.scrollTop + by);
+            box.scrollTop = at;
+            if (at >= to) resolve();
+            else requestAnimationFrame(next);
+          };
+          requestAnimationFrame(next);
+        }),
+      [top, step] as const,
+    );
+
+  test("rows scrolled to are drawn as a fresh draw there draws them, and the focus stays with its entry", async ({ page, fake, product }) => {
+    void fake;
+    test.setTimeout(60_000);
+    await open(page, product, 3000, 0);
+    // Focused, and not selected (a selection would show the selection bar and shorten the list).
+    await row(page, "e3").click();
+    await row(page, "e3").click({ modifiers: ["Control"] });
+    await expect(row(page, "e3")).toBeFocused();
+    await expect(row(page, "e3")).toHaveAttribute("aria-selected", "false");
+    // Rows 600 on, reached 25 rows a frame: each row drawn there takes an element drawn before
+    // for another entry.
+    await scrollInSteps(page, 600 * 56, 1400);
+    await expect(row(page, "e610")).toBeVisible();
+    await allReady(page);
+    // The element that held the focus shows another entry now: the focus did not go with it.
+    expect(await page.evaluate(() => document.activeElement?.closest("[data-zuno=queue-row]")?.getAttribute("data-entry-id") ?? null)).toBeNull();
+    const top = await list(page).evaluate((box) => box.scrollTop);
+    const scrolled = await drawnRows(page);
+
+    await page.reload();
+    await expect(list(page).locator("[data-zuno=queue-row]").first()).toBeVisible({ timeout: 15_000 });
+    await list(page).evaluate((box, to) => (box.scrollTop = to), top);
+    await expect(row(page, "e610")).toBeVisible();
+    await allReady(page);
+    await expect.poll(() => drawnRows(page)).toEqual(scrolled);
+  });
+
+  test("tracks come in blocks of the drawn rows: loading, ready, gone and failed, and a scroll back asks nothing", async ({ page, fake, product }) => {
+    await fake.beforeLoad("hold", "tracks_by_ids");
+    await open(page, product, 700, 0);
+    await expect(row(page, "e2")).toHaveAttribute("data-track-state", "loading");
+    await fake.release("tracks_by_ids");
+    await expect(row(page, "e2")).toHaveAttribute("data-track-state", "ready");
+    await expect(row(page, "e2")).toContainText("Track 2");
+    await allReady(page);
+
+    const jump = (to: number) => list(page).evaluate((box, index) => (box.scrollTop = index * 56), to);
+    await jump(300);
+    await expect(row(page, "e305")).toHaveAttribute("data-track-state", "ready");
+    await allReady(page);
+    const asked = (await fake.argsOf("tracks_by_ids")).map((args) => args.ids as number[]);
+    // The first block of the queue, whole, and no call near the core's limit of 500 ids.
+    expect(asked).toContainEqual(Array.from({ length: 64 }, (_, i) => i + 1));
+    for (const ids of asked) expect(ids.length).toBeLessThanOrEqual(64);
+    await jump(0);
+    await expect(row(page, "e2")).toHaveAttribute("data-track-state", "ready");
+    await jump(300);
+    await allReady(page);
+    expect(await fake.argsOf("tracks_by_ids")).toHaveLength(asked.length);
+
+    // Tracks the library no longer has, and a lookup that fails.
+    await fake.reply("tracks_by_ids", []);
+    await jump(450);
+    await expect(row(page, "e455")).toHaveAttribute("data-track-state", "missing");
+    await expect(row(page, "e455")).toContainText("No longer in the library");
+    await fake.reject("tracks_by_ids", { code: "DB_QUERY_FAILED", message: "database operation failed (DB_QUERY_FAILED)", severity: "warning" });
+    await jump(600);
+    await expect(row(page, "e605")).toHaveAttribute("data-track-state", "error", { timeout: 15_000 });
+    await expect(row(page, "e605")).toContainText("Could not load this track");
+  });
+});
+
 test.describe("the side panel", () => {
   test('"Open the queue view" leads to /queue, and the panel and the screen share the selection', async ({ page, fake, product }) => {
     void fake;

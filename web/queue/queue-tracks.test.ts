@@ -1,0 +1,43 @@
+import { describe, expect, it } from "vitest";
+
+import type { QueueEntryDto } from "../ipc/generated/wire-types";
+import { blocksFor, blockTrackIds, trackBlockSize } from "./queue-tracks";
+
+const queueOf = (trackIds: number[]): QueueEntryDto[] => trackIds.map((trackId, i) => ({ entryId: `e${i}`, trackId, nextUp: false }));
+
+describe("blocksFor", () => {
+  it.each([
+    ["nothing drawn", -1, -1, []],
+    ["a window inside one block", 3, 40, [0]],
+    ["a window across a block's edge", trackBlockSize - 5, trackBlockSize + 20, [0, 1]],
+    ["a window that starts on an edge", 2 * trackBlockSize, 3 * trackBlockSize - 1, [2]],
+    ["a window deep in a long queue", 249_950, 249_999, [3905, 3906]],
+  ])("%s", (_why, first, last, blocks) => {
+    expect(blocksFor(first, last)).toEqual(blocks);
+  });
+
+  it("moves to another block only when the window leaves its blocks, so a small scroll asks for the same ones", () => {
+    const at = (first: number) => blocksFor(first, first + 35);
+    expect(at(10)).toEqual(at(20));
+    expect(at(trackBlockSize + 1)).toEqual(at(trackBlockSize + 20));
+    expect(at(10)).not.toEqual(at(trackBlockSize + 1));
+  });
+});
+
+describe("blockTrackIds", () => {
+  const entries = queueOf(Array.from({ length: 2 * trackBlockSize + 10 }, (_, i) => 1000 - i));
+
+  it("holds the ids of its own entries only, ascending", () => {
+    const ids = blockTrackIds(entries, 1);
+    expect(ids).toHaveLength(trackBlockSize);
+    expect(ids[0]).toBe(1000 - (2 * trackBlockSize - 1));
+    expect(ids.at(-1)).toBe(1000 - trackBlockSize);
+    expect([...ids].sort((a, b) => a - b)).toEqual(ids);
+  });
+
+  it("is cut at the queue's end, and holds a track queued twice once", () => {
+    expect(blockTrackIds(entries, 2)).toHaveLength(10);
+    expect(blockTrackIds(entries, 3)).toEqual([]);
+    expect(blockTrackIds(queueOf([7, 3, 7, 3, 9]), 0)).toEqual([3, 7, 9]);
+  });
+});
