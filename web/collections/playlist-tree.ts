@@ -1,6 +1,8 @@
 // The playlist tree that the sidebar and the playlists screen both draw: built in one pure pass
 // from the two lists, so the two views never disagree. Stored indexes are the positions the
 // move commands count in (list order, pinned playlists included), not the positions shown.
+import { replaceEqualDeep } from "@tanstack/react-query";
+
 import { foldText } from "../i18n/fold-text";
 import type { Language } from "../i18n/languages";
 import type { PlaylistDto, PlaylistFolderDto, PlaylistSort } from "../ipc/generated/wire-types";
@@ -161,6 +163,18 @@ export function buildPlaylistTree(
   return { pinned: pinned.map((playlist) => playlistEntry(playlist, 1)), entries: level(null, 1), playlistPlaces, folderPlaces };
 }
 
+/**
+ * `next` with every entry that equals the one at its place in `previous` (every field, children
+ * included) kept as the earlier object, so what is drawn from an unchanged entry is not drawn
+ * again when the lists answer anew. The result equals `next` field for field.
+ */
+export function keepUnchangedEntries(previous: PlaylistTree | null, next: PlaylistTree): PlaylistTree {
+  if (!previous) return next;
+  const pinned = replaceEqualDeep(previous.pinned, next.pinned);
+  const entries = replaceEqualDeep(previous.entries, next.entries);
+  return pinned === next.pinned && entries === next.entries ? next : { ...next, pinned, entries };
+}
+
 /** Every playlist once: the pinned ones, then a depth-first walk of the entries. */
 export function flattenPlaylistTree(tree: Pick<PlaylistTree, "pinned" | "entries">): PlaylistTreePlaylist[] {
   const out: PlaylistTreePlaylist[] = [...tree.pinned];
@@ -317,14 +331,36 @@ export function playlistMatchText(text: string, language: string = "en"): string
 
 export type PlaylistScreenEntry = PlaylistTreeEntry;
 
+/** Every playlist in the order a query lists them (pinned first, then the tree's walk), each
+ * with the text its name is matched by: made once per tree, not once per query. */
+export interface PlaylistMatchIndex {
+  entries: readonly PlaylistTreePlaylist[];
+  texts: readonly string[];
+}
+
+export function playlistMatchIndex(tree: Pick<PlaylistTree, "pinned" | "entries">, language: string = "en"): PlaylistMatchIndex {
+  const entries = flattenPlaylistTree(tree);
+  return { entries, texts: entries.map((entry) => playlistMatchText(entry.playlist.name, language)) };
+}
+
 /**
  * The screen's entries: with a query, every playlist whose name holds it (pinned first, tree
  * order, the folder ignored); else at the top level the pinned playlists and the level's
- * entries, inside a folder its folders and unpinned playlists.
+ * entries, inside a folder its folders and unpinned playlists. `index` is the tree's match index
+ * in `language`, when the caller holds it.
  */
-export function playlistScreenEntries(tree: PlaylistTree, folderId: number | null, query: string, language: string = "en"): PlaylistScreenEntry[] {
+export function playlistScreenEntries(
+  tree: PlaylistTree,
+  folderId: number | null,
+  query: string,
+  language: string = "en",
+  index?: PlaylistMatchIndex,
+): PlaylistScreenEntry[] {
   const wanted = playlistMatchText(query, language);
-  if (wanted !== "") return flattenPlaylistTree(tree).filter((entry) => playlistMatchText(entry.playlist.name, language).includes(wanted));
+  if (wanted !== "") {
+    const { entries, texts } = index ?? playlistMatchIndex(tree, language);
+    return entries.filter((_, at) => texts[at]!.includes(wanted));
+  }
   if (folderId === null) return [...tree.pinned, ...tree.entries];
   return folderChildren(tree, folderId);
 }

@@ -25,7 +25,7 @@ import { usePlaylistActions } from "./playlist-actions";
 import { useImportOpening, usePlaylistFileActions } from "./playlist-file-actions";
 import { PlaylistIndexTileView } from "./playlist-index-tile";
 import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
-import { folderPath, playlistScreenEntries, playlistSortChoices, type PlaylistTreeEntry } from "./playlist-tree";
+import { folderPath, playlistMatchIndex, playlistScreenEntries, playlistSortChoices, type PlaylistTreeEntry } from "./playlist-tree";
 import { playlistsViewStore } from "./playlists-view-store";
 import { smartEditorStore } from "./smart-editor-store";
 import { usePlaylistTree } from "./use-playlist-tree";
@@ -75,7 +75,11 @@ export function PlaylistsScreen() {
   const folders = data.folders.data;
   const path = useMemo(() => (folderId === null || !folders ? [] : folderPath(folders, folderId)), [folders, folderId]);
   const pathInvalid = path === null;
-  const entries = useMemo(() => (tree && !pathInvalid ? playlistScreenEntries(tree, folderId, q, language) : []), [tree, pathInvalid, folderId, q, language]);
+  const index = useMemo(() => (tree ? playlistMatchIndex(tree, language) : null), [tree, language]);
+  const entries = useMemo(
+    () => (tree && index && !pathInvalid ? playlistScreenEntries(tree, folderId, q, language, index) : []),
+    [tree, index, pathInvalid, folderId, q, language],
+  );
   const onPlay = useCallback((playlist: PlaylistDto) => void actions.play(playlist), [actions]);
   const grid = layout === "grid";
   const renderEntry = useCallback(
