@@ -1,8 +1,6 @@
 // The playlist tree that the sidebar and the playlists screen both draw: built in one pure pass
 // from the two lists, so the two views never disagree. Stored indexes are the positions the
 // move commands count in (list order, pinned playlists included), not the positions shown.
-import { replaceEqualDeep } from "@tanstack/react-query";
-
 import { foldText } from "../i18n/fold-text";
 import type { Language } from "../i18n/languages";
 import type { PlaylistDto, PlaylistFolderDto, PlaylistSort } from "../ipc/generated/wire-types";
@@ -170,9 +168,33 @@ export function buildPlaylistTree(
  */
 export function keepUnchangedEntries(previous: PlaylistTree | null, next: PlaylistTree): PlaylistTree {
   if (!previous) return next;
-  const pinned = replaceEqualDeep(previous.pinned, next.pinned);
-  const entries = replaceEqualDeep(previous.entries, next.entries);
+  const pinned = keepLevel(previous.pinned, next.pinned);
+  const entries = keepLevel(previous.entries, next.entries);
   return pinned === next.pinned && entries === next.entries ? next : { ...next, pinned, entries };
+}
+
+// The list answers keep an unchanged playlist or folder as the same object, so an entry is
+// compared by its record's identity and its numbers; children are kept level by level first.
+const samePlace = (a: PlaylistTreeEntry, b: PlaylistTreeEntry) =>
+  a.depth === b.depth && a.parentId === b.parentId && a.storedIndex === b.storedIndex && a.siblingCount === b.siblingCount;
+
+function keepEntry<T extends PlaylistTreeEntry>(previous: PlaylistTreeEntry | undefined, next: T): T {
+  if (!previous || !samePlace(previous, next)) return next;
+  if (next.kind === "playlist") return previous.kind === "playlist" && previous.playlist === next.playlist ? (previous as T) : next;
+  if (previous.kind !== "folder") return next;
+  const children = keepLevel(previous.children, next.children);
+  if (children === previous.children && previous.folder === next.folder && previous.playlistCount === next.playlistCount) return previous as T;
+  return children === next.children ? next : { ...next, children };
+}
+
+function keepLevel<T extends PlaylistTreeEntry>(previous: readonly PlaylistTreeEntry[], next: T[]): T[] {
+  let same = previous.length === next.length;
+  const kept = next.map((entry, at) => {
+    const entryKept = keepEntry(previous[at], entry);
+    if (entryKept !== previous[at]) same = false;
+    return entryKept;
+  });
+  return same ? (previous as T[]) : kept;
 }
 
 /** Every playlist once: the pinned ones, then a depth-first walk of the entries. */
