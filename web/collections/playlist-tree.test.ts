@@ -9,10 +9,14 @@ import {
   folderDepth,
   folderPath,
   folderSubtreeHeight,
+  keepUnchangedEntries,
   moveExclusions,
   moveOptions,
+  playlistMatchIndex,
+  playlistMatchText,
   playlistScreenEntries,
   targetIndexFor,
+  type PlaylistTree,
   type PlaylistTreeEntry,
 } from "./playlist-tree";
 
@@ -210,4 +214,80 @@ describe("playlistScreenEntries", () => {
   ])("$why", ({ folder: id, query, expected }) => {
     expect(names(playlistScreenEntries(tree, id, query))).toEqual(expected);
   });
+});
+
+describe("keepUnchangedEntries", () => {
+  const folders = [folder(1, "Rock"), folder(2, "Live", 1), folder(3, "Jazz")];
+  const playlists = [
+    playlist(1, "Pinned", { pinned: true, folderId: 2 }),
+    playlist(2, "Deep", { folderId: 2 }),
+    playlist(3, "Shallow", { folderId: 1 }),
+    playlist(4, "Loose"),
+    playlist(5, "Blue", { folderId: 3 }),
+  ];
+  const before = buildPlaylistTree(folders, playlists, "custom");
+  // Every entry of a tree by its key, depth-first.
+  const entriesOf = (tree: PlaylistTree) => {
+    const found = new Map<string, PlaylistTreeEntry>();
+    const walk = (entries: readonly PlaylistTreeEntry[]) => {
+      for (const entry of entries) {
+        found.set(entry.kind === "folder" ? `f${entry.folder.id}` : `p${entry.playlist.id}`, entry);
+        if (entry.kind === "folder") walk(entry.children);
+      }
+    };
+    for (const entry of tree.pinned) found.set(`pin${entry.playlist.id}`, entry);
+    walk(tree.entries);
+    return found;
+  };
+  const same = (a: PlaylistTree, b: PlaylistTree) => [...entriesOf(b)].filter(([key, entry]) => entriesOf(a).get(key) === entry).map(([key]) => key);
+
+  it.each([
+    {
+      why: "a folder collapsed keeps every entry but it and its parent",
+      next: () => buildPlaylistTree(folders.map((f) => (f.id === 2 ? { ...f, collapsed: true } : f)), playlists, "custom"),
+      kept: ["pin1", "p3", "f3", "p5", "p4", "p2"],
+    },
+    {
+      why: "a playlist renamed keeps every entry but it and the folders above it",
+      next: () => buildPlaylistTree(folders, playlists.map((p) => (p.id === 5 ? { ...p, name: "Blues" } : p)), "custom"),
+      kept: ["pin1", "f1", "f2", "p2", "p3", "p4"],
+    },
+    { why: "the lists answered again unchanged keep the whole tree", next: () => buildPlaylistTree(folders, playlists, "custom"), kept: ["pin1", "f1", "f2", "p2", "p3", "f3", "p5", "p4"] },
+    {
+      why: "a playlist moved into a folder gives the entries whose place or siblings changed anew",
+      next: () => buildPlaylistTree(folders, playlists.map((p) => (p.id === 4 ? { ...p, folderId: 3 } : p)), "custom"),
+      kept: ["pin1", "f1", "f2", "p2", "p3"],
+    },
+  ])("$why, and equals the tree built anew", ({ next, kept }) => {
+    const built = next();
+    const shared = keepUnchangedEntries(before, built);
+    expect(shared).toEqual(built);
+    expect(flattenPlaylistTree(shared)).toEqual(flattenPlaylistTree(built));
+    expect(same(before, shared).sort()).toEqual([...kept].sort());
+  });
+
+  it("hands the new tree back when there is no earlier one", () => {
+    expect(keepUnchangedEntries(null, before)).toBe(before);
+  });
+});
+
+describe("playlistMatchIndex", () => {
+  const folders = [folder(1, "Evenings"), folder(2, "Deep", 1)];
+  const names = ["Café Mix", "CAFE classics", "Ærø", "İstanbul nights", "cafe\u0301 au lait", "Morning", "Noites de verão"];
+  const playlists = names.map((name, i) => playlist(i + 1, name, { folderId: i % 3 === 0 ? null : (i % 2) + 1, pinned: i === 4 }));
+  const tree = buildPlaylistTree(folders, playlists, "name");
+  // The filter as it was: each name folded again for each query.
+  const reference = (query: string, language: string) =>
+    flattenPlaylistTree(tree).filter((entry) => playlistMatchText(entry.playlist.name, language).includes(playlistMatchText(query, language)));
+
+  it.each(["cafe", "  CAFÉ ", "ae", "istanbul", "i", "verao", "zzz", "", " "].flatMap((query) => ["en", "pt-BR"].map((language) => ({ query, language }))))(
+    "finds what the per-query fold finds for $query in $language",
+    ({ query, language }) => {
+      const index = playlistMatchIndex(tree, language);
+      const withIndex = playlistScreenEntries(tree, null, query, language, index);
+      const expected = playlistMatchText(query, language) === "" ? playlistScreenEntries(tree, null, "", language) : reference(query, language);
+      expect(withIndex).toEqual(expected);
+      expect(playlistScreenEntries(tree, null, query, language)).toEqual(expected);
+    },
+  );
 });

@@ -161,6 +161,42 @@ export function buildPlaylistTree(
   return { pinned: pinned.map((playlist) => playlistEntry(playlist, 1)), entries: level(null, 1), playlistPlaces, folderPlaces };
 }
 
+/**
+ * `next` with every entry that equals the one at its place in `previous` (every field, children
+ * included) kept as the earlier object, so what is drawn from an unchanged entry is not drawn
+ * again when the lists answer anew. The result equals `next` field for field.
+ */
+export function keepUnchangedEntries(previous: PlaylistTree | null, next: PlaylistTree): PlaylistTree {
+  if (!previous) return next;
+  const pinned = keepLevel(previous.pinned, next.pinned);
+  const entries = keepLevel(previous.entries, next.entries);
+  return pinned === next.pinned && entries === next.entries ? next : { ...next, pinned, entries };
+}
+
+// The list answers keep an unchanged playlist or folder as the same object, so an entry is
+// compared by its record's identity and its numbers; children are kept level by level first.
+const samePlace = (a: PlaylistTreeEntry, b: PlaylistTreeEntry) =>
+  a.depth === b.depth && a.parentId === b.parentId && a.storedIndex === b.storedIndex && a.siblingCount === b.siblingCount;
+
+function keepEntry<T extends PlaylistTreeEntry>(previous: PlaylistTreeEntry | undefined, next: T): T {
+  if (!previous || !samePlace(previous, next)) return next;
+  if (next.kind === "playlist") return previous.kind === "playlist" && previous.playlist === next.playlist ? (previous as T) : next;
+  if (previous.kind !== "folder") return next;
+  const children = keepLevel(previous.children, next.children);
+  if (children === previous.children && previous.folder === next.folder && previous.playlistCount === next.playlistCount) return previous as T;
+  return children === next.children ? next : { ...next, children };
+}
+
+function keepLevel<T extends PlaylistTreeEntry>(previous: readonly PlaylistTreeEntry[], next: T[]): T[] {
+  let same = previous.length === next.length;
+  const kept = next.map((entry, at) => {
+    const entryKept = keepEntry(previous[at], entry);
+    if (entryKept !== previous[at]) same = false;
+    return entryKept;
+  });
+  return same ? (previous as T[]) : kept;
+}
+
 /** Every playlist once: the pinned ones, then a depth-first walk of the entries. */
 export function flattenPlaylistTree(tree: Pick<PlaylistTree, "pinned" | "entries">): PlaylistTreePlaylist[] {
   const out: PlaylistTreePlaylist[] = [...tree.pinned];
@@ -317,14 +353,36 @@ export function playlistMatchText(text: string, language: string = "en"): string
 
 export type PlaylistScreenEntry = PlaylistTreeEntry;
 
+/** Every playlist in the order a query lists them (pinned first, then the tree's walk), each
+ * with the text its name is matched by: made once per tree, not once per query. */
+export interface PlaylistMatchIndex {
+  entries: readonly PlaylistTreePlaylist[];
+  texts: readonly string[];
+}
+
+export function playlistMatchIndex(tree: Pick<PlaylistTree, "pinned" | "entries">, language: string = "en"): PlaylistMatchIndex {
+  const entries = flattenPlaylistTree(tree);
+  return { entries, texts: entries.map((entry) => playlistMatchText(entry.playlist.name, language)) };
+}
+
 /**
  * The screen's entries: with a query, every playlist whose name holds it (pinned first, tree
  * order, the folder ignored); else at the top level the pinned playlists and the level's
- * entries, inside a folder its folders and unpinned playlists.
+ * entries, inside a folder its folders and unpinned playlists. `index` is the tree's match index
+ * in `language`, when the caller holds it.
  */
-export function playlistScreenEntries(tree: PlaylistTree, folderId: number | null, query: string, language: string = "en"): PlaylistScreenEntry[] {
+export function playlistScreenEntries(
+  tree: PlaylistTree,
+  folderId: number | null,
+  query: string,
+  language: string = "en",
+  index?: PlaylistMatchIndex,
+): PlaylistScreenEntry[] {
   const wanted = playlistMatchText(query, language);
-  if (wanted !== "") return flattenPlaylistTree(tree).filter((entry) => playlistMatchText(entry.playlist.name, language).includes(wanted));
+  if (wanted !== "") {
+    const { entries, texts } = index ?? playlistMatchIndex(tree, language);
+    return entries.filter((_, at) => texts[at]!.includes(wanted));
+  }
   if (folderId === null) return [...tree.pinned, ...tree.entries];
   return folderChildren(tree, folderId);
 }

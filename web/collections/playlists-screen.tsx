@@ -4,7 +4,7 @@
 // types and writes it 200 ms after the last keystroke.
 import { getRouteApi, useNavigate, useRouter } from "@tanstack/react-router";
 import { ChevronRight, FolderOpen, FolderX, LayoutGrid, List, ListMusic, SearchX } from "lucide-react";
-import { useCallback, useMemo, useState, type ReactNode } from "react";
+import { useCallback, useDeferredValue, useMemo, useState, type ReactNode } from "react";
 import { useStore } from "zustand";
 
 import { shownEmptyQuery } from "../i18n/fold-text";
@@ -25,7 +25,7 @@ import { usePlaylistActions } from "./playlist-actions";
 import { useImportOpening, usePlaylistFileActions } from "./playlist-file-actions";
 import { PlaylistIndexTileView } from "./playlist-index-tile";
 import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
-import { folderPath, playlistScreenEntries, playlistSortChoices, type PlaylistTreeEntry } from "./playlist-tree";
+import { folderPath, playlistMatchIndex, playlistScreenEntries, playlistSortChoices, type PlaylistTreeEntry } from "./playlist-tree";
 import { playlistsViewStore } from "./playlists-view-store";
 import { smartEditorStore } from "./smart-editor-store";
 import { usePlaylistTree } from "./use-playlist-tree";
@@ -64,6 +64,9 @@ export function PlaylistsScreen() {
   const search = playlistsRoute.useSearch() as { folder?: number; q?: string };
   const folderId = search.folder ?? null;
   const q = search.q ?? "";
+  // What the query shows follows the address at low priority: keys typed meanwhile are not held
+  // up by drawing the matches of the last pause.
+  const shownQuery = useDeferredValue(q);
   const navigate = useNavigate();
   const actions = usePlaylistActions();
   const layout = useStore(playlistsViewStore, (state) => state.layout);
@@ -75,7 +78,11 @@ export function PlaylistsScreen() {
   const folders = data.folders.data;
   const path = useMemo(() => (folderId === null || !folders ? [] : folderPath(folders, folderId)), [folders, folderId]);
   const pathInvalid = path === null;
-  const entries = useMemo(() => (tree && !pathInvalid ? playlistScreenEntries(tree, folderId, q, language) : []), [tree, pathInvalid, folderId, q, language]);
+  const index = useMemo(() => (tree ? playlistMatchIndex(tree, language) : null), [tree, language]);
+  const entries = useMemo(
+    () => (tree && index && !pathInvalid ? playlistScreenEntries(tree, folderId, shownQuery, language, index) : []),
+    [tree, index, pathInvalid, folderId, shownQuery, language],
+  );
   const onPlay = useCallback((playlist: PlaylistDto) => void actions.play(playlist), [actions]);
   const grid = layout === "grid";
   const renderEntry = useCallback(
@@ -84,7 +91,7 @@ export function PlaylistsScreen() {
   );
 
   const some = (data.playlists.data?.length ?? 0) > 0;
-  const querying = q !== "";
+  const querying = shownQuery !== "";
   const submitName = async (name: string) => {
     if (naming?.mode === "create_folder") return actions.createFolder(name, pathInvalid ? null : folderId);
     const created = await actions.create(name);
@@ -109,7 +116,7 @@ export function PlaylistsScreen() {
     );
   } else if (entries.length === 0) {
     body = querying ? (
-      <EmptyState icon={<SearchX className="size-5" aria-hidden />} title={t("no_match_title", { text: shownEmptyQuery(q, { ellipsis: true }) })} description={t("no_match_hint")} />
+      <EmptyState icon={<SearchX className="size-5" aria-hidden />} title={t("no_match_title", { text: shownEmptyQuery(shownQuery, { ellipsis: true }) })} description={t("no_match_hint")} />
     ) : folderId === null ? (
       <EmptyState
         icon={<ListMusic className="size-5" aria-hidden />}
@@ -123,7 +130,7 @@ export function PlaylistsScreen() {
   } else {
     body = (
       <VirtualGrid
-        key={`${layout}|${folderId ?? ""}|${q}`}
+        key={`${layout}|${folderId ?? ""}|${shownQuery}`}
         items={entries}
         label={t("list_label")}
         itemKey={entryKey}

@@ -1,7 +1,7 @@
 // The lines of the sidebar's playlist section, only those in view of the sidebar's scroll box
 // (and a margin around them) drawn, each at its place in one box as tall as all of them.
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useRef, type ReactNode } from "react";
+import { useCallback, useRef, type ReactNode } from "react";
 
 import { useScrollParent } from "../ui/use-scroll-parent";
 import { sidebarLineHeight, type SidebarLine } from "./sidebar-playlist-lines";
@@ -15,13 +15,17 @@ export function SidebarPlaylistList({ lines, renderLine }: { lines: readonly Sid
   // Where the list starts in its scroll box follows the navigation entries above it and the
   // section's heading.
   const { scroller, margin } = useScrollParent(list);
+  // The virtualiser places every line again whenever its key function changes: kept while the
+  // lines are the same, so a scroll or a drag over the tree only draws the lines coming in.
+  const sizeOf = useCallback((index: number) => sidebarLineHeight[lines[index]!.kind], [lines]);
+  const keyOf = useCallback((index: number) => lines[index]!.key, [lines]);
   // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: lines.length,
     getScrollElement: () => scroller,
-    estimateSize: (index) => sidebarLineHeight[lines[index]!.kind],
-    getItemKey: (index) => lines[index]!.key,
+    estimateSize: sizeOf,
+    getItemKey: keyOf,
     overscan: overscanLines,
     scrollMargin: margin,
   });

@@ -6,7 +6,7 @@ import { memo, useCallback, useMemo, type KeyboardEvent, type MouseEvent, type R
 
 import { formatNumber } from "../i18n/format-number";
 import type { Translate } from "../i18n/translate";
-import type { PlaylistSort } from "../ipc/generated/wire-types";
+import type { PlaylistDto, PlaylistSort } from "../ipc/generated/wire-types";
 import { cn } from "../ui/cn";
 import type { DragKind, DragPayload } from "../ui/drag-payload";
 import { pickDropEdge, type DropEdge } from "../ui/drop-edge";
@@ -62,6 +62,39 @@ function Badge({ children }: { children: ReactNode }) {
   );
 }
 
+// What a row shows, apart from the drag's marks: drawn again only when it changes, not each time
+// a drag passing over the tree redraws the rows it marks.
+const FolderRowBody = memo(function FolderRowBody({ name, expanded, count }: { name: string; expanded: boolean; count: number }) {
+  return (
+    <>
+      <ChevronRight aria-hidden="true" size={14} className={cn("shrink-0 transition-transform", expanded && "rotate-90")} />
+      {expanded ? <FolderOpen aria-hidden="true" size={16} className="shrink-0" /> : <Folder aria-hidden="true" size={16} className="shrink-0" />}
+      <span data-zuno-part="name" className="min-w-0 flex-1 truncate">
+        {name}
+      </span>
+      <Badge>{formatNumber(count)}</Badge>
+    </>
+  );
+});
+
+const PlaylistRowBody = memo(function PlaylistRowBody({ playlist, collapsed }: { playlist: PlaylistDto; collapsed: boolean }) {
+  return (
+    <>
+      <PlaylistCover playlist={playlist} size="xs" pixels={48} className={collapsed ? "size-8" : "size-6"} />
+      {!collapsed && (
+        <>
+          <span data-zuno-part="name" className="min-w-0 flex-1 truncate">
+            {playlist.name}
+          </span>
+          {playlist.smart && <Sparkles aria-hidden="true" size={12} data-zuno-part="smart" className="shrink-0 text-muted-foreground" />}
+          {playlist.pinned && <Pin aria-hidden="true" size={12} data-zuno-part="pin" className="shrink-0 text-muted-foreground" />}
+          <Badge>{formatNumber(playlist.trackCount)}</Badge>
+        </>
+      )}
+    </>
+  );
+});
+
 export interface FolderRowProps {
   entry: PlaylistTreeFolder;
   sort: PlaylistSort;
@@ -80,18 +113,20 @@ export const SidebarFolderRow = memo(function SidebarFolderRow({ entry, sort, t,
   const edge = useCallback((ratio: number, kind: string) => (kind === "playlist" ? "into" : pickDropEdge(ratio, folderRowEdges(sort, kind))), [sort]);
   const drop = useCallback((payload: DragPayload, at: DropEdge | null) => onDrop(entry, payload, at), [onDrop, entry]);
   const target = useDropTarget({ accepts: folderAccepts, label: folder.name, edge, onDrop: drop });
+  const ref = useMemo(() => mergeRefs(source.ref, target.ref), [source.ref, target.ref]);
   const expanded = !folder.collapsed;
+  const label = useMemo(() => t("folder_label", { name: folder.name, count: entry.playlistCount }), [t, folder.name, entry.playlistCount]);
   const handlers = rowHandlers((point) => onMenu(entry, point), source.onKeyDown);
   return (
     <button
       type="button"
-      ref={mergeRefs(source.ref, target.ref)}
+      ref={ref}
       data-zuno="sidebar-folder-entry"
       data-folder-id={folder.id}
       data-over={target.isOver && target.edge === "into" ? "" : undefined}
       data-dragging={source.isDragging ? "" : undefined}
       aria-expanded={expanded}
-      aria-label={t("folder_label", { name: folder.name, count: entry.playlistCount })}
+      aria-label={label}
       aria-describedby={source.describedBy}
       onClick={() => onToggle(entry)}
       onPointerDown={source.onPointerDown}
@@ -99,12 +134,7 @@ export const SidebarFolderRow = memo(function SidebarFolderRow({ entry, sort, t,
       style={{ paddingLeft: `${0.25 + (depth - 1) * 0.5}rem` }}
       className={rowClasses}
     >
-      <ChevronRight aria-hidden="true" size={14} className={cn("shrink-0 transition-transform", expanded && "rotate-90")} />
-      {expanded ? <FolderOpen aria-hidden="true" size={16} className="shrink-0" /> : <Folder aria-hidden="true" size={16} className="shrink-0" />}
-      <span data-zuno-part="name" className="min-w-0 flex-1 truncate">
-        {folder.name}
-      </span>
-      <Badge>{formatNumber(entry.playlistCount)}</Badge>
+      <FolderRowBody name={folder.name} expanded={expanded} count={entry.playlistCount} />
       <DropIndicator edge={target.isOver ? target.edge : null} />
     </button>
   );
@@ -132,12 +162,14 @@ export const SidebarPlaylistRow = memo(function SidebarPlaylistRow({ entry, sort
   const edge = useCallback((ratio: number, kind: string) => (kind === "tracks" ? "into" : pickDropEdge(ratio, ["before", "after"])), []);
   const drop = useCallback((payload: DragPayload, at: DropEdge | null) => onDrop(entry, payload, at), [onDrop, entry]);
   const target = useDropTarget({ accepts, label: playlist.name, edge, onDrop: drop, disabled: accepts.length === 0 });
+  const ref = useMemo(() => mergeRefs(source.ref, target.ref), [source.ref, target.ref]);
   const handlers = rowHandlers((point) => onMenu(entry, point), collapsed ? undefined : source.onKeyDown);
-  const label = t(labelKey(entry), { name: playlist.name, count: playlist.trackCount });
+  const labelName = labelKey(entry);
+  const label = useMemo(() => t(labelName, { name: playlist.name, count: playlist.trackCount }), [t, labelName, playlist.name, playlist.trackCount]);
   const row = (
     <button
       type="button"
-      ref={mergeRefs(source.ref, target.ref)}
+      ref={ref}
       data-zuno="sidebar-playlist-entry"
       data-playlist-id={playlist.id}
       data-pinned={playlist.pinned ? "true" : "false"}
@@ -152,17 +184,7 @@ export const SidebarPlaylistRow = memo(function SidebarPlaylistRow({ entry, sort
       style={collapsed ? undefined : { paddingLeft: `${0.5 + depth * 0.5}rem` }}
       className={cn(rowClasses, collapsed && "h-10 justify-center px-0")}
     >
-      <PlaylistCover playlist={playlist} size="xs" pixels={48} className={collapsed ? "size-8" : "size-6"} />
-      {!collapsed && (
-        <>
-          <span data-zuno-part="name" className="min-w-0 flex-1 truncate">
-            {playlist.name}
-          </span>
-          {playlist.smart && <Sparkles aria-hidden="true" size={12} data-zuno-part="smart" className="shrink-0 text-muted-foreground" />}
-          {playlist.pinned && <Pin aria-hidden="true" size={12} data-zuno-part="pin" className="shrink-0 text-muted-foreground" />}
-          <Badge>{formatNumber(playlist.trackCount)}</Badge>
-        </>
-      )}
+      <PlaylistRowBody playlist={playlist} collapsed={collapsed} />
       <DropIndicator edge={target.isOver ? target.edge : null} />
     </button>
   );

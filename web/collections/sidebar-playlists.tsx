@@ -2,9 +2,10 @@
 // playlists and folders are rearranged by drag, from the keyboard or through "Move to…", and
 // tracks are dropped onto playlists. Collapsed, one cover per playlist and no folders.
 import { ListMusic, MoreHorizontal, Plus } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
 
-import { useTranslator } from "../i18n/translate";
+import { useTranslator, type Translate } from "../i18n/translate";
+import type { PlaylistSort } from "../ipc/generated/wire-types";
 import { ActionContextMenu } from "../shortcuts/action-context-menu";
 import { Button } from "../ui/button";
 import type { DragPayload } from "../ui/drag-payload";
@@ -69,6 +70,47 @@ function ImportFileMenuItem({ label }: { label: string }) {
   );
 }
 
+interface SectionHeadingProps {
+  t: Translate;
+  sort: PlaylistSort;
+  setSort: (sort: PlaylistSort) => void;
+  onNew: () => void;
+  onNewFolder: () => void;
+}
+
+/** The section's title with "New playlist" and the options menu: drawn again only when the order
+ * or the language changes, not with every answer of the lists. */
+const SectionHeading = memo(function SectionHeading({ t, sort, setSort, onNew, onNewFolder }: SectionHeadingProps) {
+  return (
+    <div data-zuno-part="heading" className="flex items-center gap-1 px-2">
+      <h2 className="min-w-0 flex-1 truncate text-xs font-semibold uppercase tracking-wide text-muted-foreground">{t("sidebar_heading")}</h2>
+      <IconButton label={t("new")} size="sm" onClick={onNew}>
+        <Plus size={16} />
+      </IconButton>
+      <DropdownMenu>
+        <DropdownMenuTrigger>
+          <IconButton label={t("options")} size="sm">
+            <MoreHorizontal size={16} />
+          </IconButton>
+        </DropdownMenuTrigger>
+        <DropdownMenuContent align="end" label={t("options")}>
+          <MenuItem onSelect={onNew}>{t("new")}</MenuItem>
+          <MenuItem onSelect={() => smartEditorStore.getState().openCreate()}>{t("new_smart")}</MenuItem>
+          <MenuItem onSelect={onNewFolder}>{t("new_folder")}</MenuItem>
+          <ImportFileMenuItem label={t("import_file")} />
+          <MenuSeparator />
+          <MenuLabel>{t("sort_label")}</MenuLabel>
+          {playlistSortChoices.map((choice) => (
+            <MenuCheckboxItem key={choice} radio checked={sort === choice} onCheckedChange={() => setSort(choice)}>
+              {t(`sort.${choice}`)}
+            </MenuCheckboxItem>
+          ))}
+        </DropdownMenuContent>
+      </DropdownMenu>
+    </div>
+  );
+});
+
 export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
   const t = useTranslator("components.playlists");
   const actions = usePlaylistActions();
@@ -118,9 +160,13 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
   const openTreeRowMenu = useCallback((entry: PlaylistTreePlaylist, point: { x: number; y: number }) => setMenu({ entry, known: true, point }), []);
   const openLooseRowMenu = useCallback((entry: PlaylistTreePlaylist, point: { x: number; y: number }) => setMenu({ entry, known: false, point }), []);
 
-  const newPlaylist = () => setNaming({ mode: "create", initialName: t("default_name"), submit: (name) => actions.create(name) });
-  const newFolder = (parentId: number | null) =>
-    setNaming({ mode: "create_folder", initialName: t("default_folder_name"), submit: (name) => actions.createFolder(name, parentId) });
+  const newPlaylist = useCallback(() => setNaming({ mode: "create", initialName: t("default_name"), submit: (name) => actions.create(name) }), [t, actions]);
+  const newFolder = useCallback(
+    (parentId: number | null) =>
+      setNaming({ mode: "create_folder", initialName: t("default_folder_name"), submit: (name) => actions.createFolder(name, parentId) }),
+    [t, actions],
+  );
+  const newTopFolder = useCallback(() => newFolder(null), [newFolder]);
 
   const menuGroups = () => {
     if (!menu || !tree) return [];
@@ -249,32 +295,7 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
 
   return (
     <section data-zuno="sidebar-playlists" data-collapsed="false" aria-label={t("sidebar_label")} className="mt-3 flex flex-col gap-1 border-t border-border pt-3">
-      <div data-zuno-part="heading" className="flex items-center gap-1 px-2">
-        <h2 className="min-w-0 flex-1 truncate text-xs font-semibold uppercase tracking-wide text-muted-foreground">{t("sidebar_heading")}</h2>
-        <IconButton label={t("new")} size="sm" onClick={newPlaylist}>
-          <Plus size={16} />
-        </IconButton>
-        <DropdownMenu>
-          <DropdownMenuTrigger>
-            <IconButton label={t("options")} size="sm">
-              <MoreHorizontal size={16} />
-            </IconButton>
-          </DropdownMenuTrigger>
-          <DropdownMenuContent align="end" label={t("options")}>
-            <MenuItem onSelect={newPlaylist}>{t("new")}</MenuItem>
-            <MenuItem onSelect={() => smartEditorStore.getState().openCreate()}>{t("new_smart")}</MenuItem>
-            <MenuItem onSelect={() => newFolder(null)}>{t("new_folder")}</MenuItem>
-            <ImportFileMenuItem label={t("import_file")} />
-            <MenuSeparator />
-            <MenuLabel>{t("sort_label")}</MenuLabel>
-            {playlistSortChoices.map((choice) => (
-              <MenuCheckboxItem key={choice} radio checked={sort === choice} onCheckedChange={() => data.setSort(choice)}>
-                {t(`sort.${choice}`)}
-              </MenuCheckboxItem>
-            ))}
-          </DropdownMenuContent>
-        </DropdownMenu>
-      </div>
+      <SectionHeading t={t} sort={sort} setSort={data.setSort} onNew={newPlaylist} onNewFolder={newTopFolder} />
       {body}
       {dialogs}
     </section>

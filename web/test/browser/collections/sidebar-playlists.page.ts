@@ -76,6 +76,47 @@ test.describe("moves by pointer", () => {
   });
 });
 
+test.describe("after the tree answers anew", () => {
+  test("a second drop counts in the order the first move stored", async ({ page, fake, product }) => {
+    await openShell(page, product, fivePlaylists);
+    const names = page.locator(`${sidebarPlaylists} [data-zuno=sidebar-playlist-entry] [data-zuno-part=name]`);
+    const first = await drag(page, page.locator(playlistRow("Three")), page.locator(playlistRow("Four")), 0.9);
+    await first();
+    await expect(names).toHaveText(["One", "Two", "Four", "Three", "Five"]);
+    const second = await drag(page, page.locator(playlistRow("One")), page.locator(playlistRow("Three")), 0.9);
+    await expect(page.locator(`${playlistRow("Three")} [data-zuno-part=drop-indicator]`)).toBeVisible();
+    await second();
+    // One (index 0) after Three (index 3 now): 3, once One's own place is left out.
+    await expect.poll(() => argsOf(fake, "playlist_move")).toEqual([
+      { id: 3, folderId: null, index: 3 },
+      { id: 1, folderId: null, index: 3 },
+    ]);
+    await expect(names).toHaveText(["Two", "Four", "Three", "One", "Five"]);
+  });
+
+  test("a folder toggled from the keyboard keeps the focus, and its rows come back in order", async ({ page, fake, product }) => {
+    await openShell(page, product, { folders: [{ name: "Box" }, { name: "Inner", parentId: 1 }], playlists: [{ name: "A", folderId: 1 }, { name: "B", folderId: 2 }, { name: "C" }] });
+    const names = page.locator(`${sidebarPlaylists} [data-zuno-part=name]`);
+    await expect(names).toHaveText(["Box", "Inner", "B", "A", "C"]);
+    const box = page.locator(folderRow("Box"));
+    await box.focus();
+    await page.keyboard.press("Enter");
+    await expect(box).toHaveAttribute("aria-expanded", "false");
+    await expect(names).toHaveText(["Box", "C"]);
+    await expect(box).toBeFocused();
+    await page.keyboard.press("Enter");
+    await expect(names).toHaveText(["Box", "Inner", "B", "A", "C"]);
+    await expect(box).toBeFocused();
+    await expect.poll(() => argsOf(fake, "playlist_folder_set_collapsed")).toEqual([
+      { id: 1, collapsed: true },
+      { id: 1, collapsed: false },
+    ]);
+    // The rows stand in document order: Tab goes on to the folder inside.
+    await page.keyboard.press("Tab");
+    await expect(page.locator(folderRow("Inner"))).toBeFocused();
+  });
+});
+
 test.describe("sorted by name", () => {
   test.use({ seed: false });
 
