@@ -2,7 +2,9 @@
 // four times (near the program's own window on an ordinary machine): arrivals from the Settings
 // screen through the page's history, timed from the click's event time to the first animation
 // frame with the way back and to the first frame with the content (an album's songs, an artist's
-// header), as the program's screens benchmark times them. The first arrival asks the core; the
+// header), as the program's screens benchmark times them. A frame is timed when its callbacks run,
+// not by the time the browser hands them: Chromium's is the frame's begin, which can lie before
+// a long task that ran ahead of it. The first arrival asks the core; the
 // others are drawn from the cached answer. The album has 12 songs and 24 more by its artist; the
 // artist 40 albums, 10 top songs and 400 songs. With ZUNO_BENCH_TRACE naming a folder, one more
 // arrival at each page is recorded in a Chromium performance trace there, and where its
