@@ -27,6 +27,8 @@ const longest = (tasks: { duration: number }[]) => (tasks.length === 0 ? "none a
 
 test("albums screen: frame times and longest tasks over 10,000 albums at each tile size, and on each slider step", async ({ page, fake, product }) => {
   void fake;
+  // Recording a trace of each scroll makes the run slower.
+  if (tracePath) test.setTimeout(300_000);
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.addInitScript(() => {
     const seen = window as unknown as Seen;
