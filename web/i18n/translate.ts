@@ -1,7 +1,6 @@
 // Lookups: `translate` for code outside components (in the language current at the call), and
 // `useTranslator` for components, bound to a key prefix and re-rendered on a language change.
-import { useCallback } from "react";
-import { useTranslation } from "react-i18next";
+import { useCallback, useSyncExternalStore } from "react";
 
 import { fallbackLanguage, isSupportedLanguage, type Language } from "./languages";
 import { currentLanguage, markDocumentLanguage, translateWith, translator, type Values } from "./translator";
@@ -21,11 +20,20 @@ export function hasText(key: string, language: Language = currentLanguage()): bo
 
 export type Translate = (key: string, values?: Values) => string;
 
+// The translator's language as an outside store: a component that reads it is drawn again on each
+// switch. Lists mount lookups by the dozen, so this reads only the language, not the binding's
+// own per-component wrapper of the whole translator.
+const subscribeLanguage = (onChange: () => void) => {
+  translator.on("languageChanged", onChange);
+  return () => translator.off("languageChanged", onChange);
+};
+const languageSnapshot = () => translator.language;
+
 /** A lookup bound to `prefix` ("components.shortcuts_settings" + "conflict"); full keys without one. */
 export function useTranslator(prefix?: string): Translate {
   // Subscribes the component to language switches: each one hands out a new function.
-  const { i18n } = useTranslation();
-  const language = isSupportedLanguage(i18n.language) ? i18n.language : fallbackLanguage;
+  const current = useSyncExternalStore(subscribeLanguage, languageSnapshot, languageSnapshot);
+  const language = isSupportedLanguage(current) ? current : fallbackLanguage;
   return useCallback(
     (key: string, values?: Values) => translate(prefix ? `${prefix}.${key}` : key, values, language),
     [prefix, language],

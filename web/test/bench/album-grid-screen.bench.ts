@@ -1,11 +1,18 @@
 // The Albums screen of the product page over the fake core's 10,000 generated albums: at each tile
 // size (120, 200 and 280 px) the grid scrolls from top to bottom at a steady speed, recording the
 // gaps between animation frames and the longest task; then the slider is stepped across its whole
-// range, one step at a time, recording the longest task of each step.
+// range, one step at a time, recording the longest task of each step. With ZUNO_BENCH_TRACE
+// naming a folder, each size's scroll is recorded in a Chromium performance trace there, and where
+// its main-thread time went is printed by kind.
+import { join } from "node:path";
 import type { Page } from "@playwright/test";
 
 import { catalogueScene } from "../browser/browse/scene";
 import { expect, test } from "../browser/fixtures";
+import { breakdownLines, traceBreakdown } from "./trace-breakdown";
+
+const tracePath = process.env.ZUNO_BENCH_TRACE;
+const traceCategories = ["devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame", "blink.user_timing", "v8.execute"];
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -20,6 +27,8 @@ const longest = (tasks: { duration: number }[]) => (tasks.length === 0 ? "none a
 
 test("albums screen: frame times and longest tasks over 10,000 albums at each tile size, and on each slider step", async ({ page, fake, product }) => {
   void fake;
+  // Recording a trace of each scroll makes the run slower.
+  if (tracePath) test.setTimeout(300_000);
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.addInitScript(() => {
     const seen = window as unknown as Seen;
@@ -45,6 +54,9 @@ test("albums screen: frame times and longest tasks over 10,000 albums at each ti
     await grid.evaluate((element) => {
       element.scrollTop = 0;
     });
+    const browser = page.context().browser();
+    const traceFile = tracePath && browser ? join(tracePath, `album-grid-${size}.json`) : null;
+    if (traceFile) await browser!.startTracing(page, { path: traceFile, categories: traceCategories });
     const start = await now(page);
     // 40 px per ms, set from the clock at each frame, so a late frame jumps further.
     const gaps = await grid.evaluate(
@@ -65,8 +77,10 @@ test("albums screen: frame times and longest tasks over 10,000 albums at each ti
         }),
     );
     const end = await now(page);
+    if (traceFile) await browser!.stopTracing();
     const tasks = (await longTasks(page)).filter((task) => task.start >= start && task.start <= end);
     console.log(`album grid screen at ${size} px scrolling: ${figures(gaps)}; longest task ${longest(tasks)}`);
+    if (traceFile) for (const line of breakdownLines(`album grid screen at ${size} px trace`, traceBreakdown(traceFile))) console.log(line);
     expect(gaps.length).toBeGreaterThan(0);
   }
 
