@@ -87,14 +87,16 @@ std::expected<ArtistLikeAndPlays, StoreError> artist_like_and_plays(const Store&
 std::expected<std::vector<ArtistTopTrackRow>, StoreError> artist_top_tracks(const Store& store,
                                                                             std::int64_t artist_id,
                                                                             std::int64_t limit) {
+    // Read from the artist's songs (CROSS JOIN keeps them first) rather than from every played
+    // song of the library in play-count order.
     static const std::string sql = fmt::format(
-        "SELECT {}, s.play_count AS plays FROM track_play_stats s\n"
-        "JOIN tracks t ON t.id = s.track_id\n"
+        "SELECT {}, s.play_count AS plays FROM tracks t\n"
+        "CROSS JOIN track_play_stats s ON s.track_id = t.id\n"
         "LEFT JOIN ratings r ON r.track_id = t.id\n"
         "LEFT JOIN albums al ON al.id = t.album_id\n"
         "LEFT JOIN artists aa ON aa.id = al.album_artist_id\n"
-        "WHERE s.play_count > 0 AND t.missing_since IS NULL AND t.root_offline = 0\n"
-        "AND t.id IN (\n{}\n)\n"
+        "WHERE t.id IN (\n{}\n)\n"
+        "AND s.play_count > 0 AND t.missing_since IS NULL AND t.root_offline = 0\n"
         "ORDER BY s.play_count DESC, COALESCE(s.last_played_at, 0) DESC, t.id\n"
         "LIMIT ?2",
         kTrackListColumns, artists::kArtistTrackIdsQuery);
@@ -120,12 +122,16 @@ std::expected<std::vector<AlbumRow>, StoreError> artist_albums(const Store& stor
 
 std::expected<std::vector<AlbumRow>, StoreError> artist_appears_on(const Store& store,
                                                                    std::int64_t artist_id) {
+    // Read from the artist's credited songs (CROSS JOIN keeps them first) rather than from every
+    // album of the library; the same album, artist and song rows meet, so the cards are equal.
     static const std::string sql =
-        album_row_columns() +
-        "JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"
-        "AND EXISTS (SELECT 1 FROM track_artists ta WHERE ta.track_id = t.id AND ta.artist_id = "
-        "?1 AND ta.role IN ('main', 'feat'))\n"
-        "WHERE al.album_artist_id <> ?1\n"
+        std::string(catalog::kAlbumRowColumns) +
+        "FROM tracks t\n"
+        "CROSS JOIN albums al ON al.id = t.album_id\n" +
+        std::string(catalog::kAlbumArtistJoin) +
+        "WHERE t.id IN (SELECT ta.track_id FROM track_artists ta WHERE ta.artist_id = ?1 AND "
+        "ta.role IN ('main', 'feat'))\n"
+        "AND t.missing_since IS NULL AND t.root_offline = 0 AND al.album_artist_id <> ?1\n"
         "GROUP BY al.id\n" +
         std::string(artists::kAlbumCatalogOrder);
     return read_album_rows(store, sql, artist_id);
