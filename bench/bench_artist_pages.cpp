@@ -149,9 +149,12 @@ void BM_ArtistPageLiteral(benchmark::State& state) {
     const auto id = artist_with_songs(state.range(0));
     auto& db = direct_connection();
     const std::vector<std::pair<std::string, std::string>> reads = {
-        {"row", store::artist_row_by_id_sql()}, {"like_and_plays", literal::kLikeAndPlays},
-        {"top_tracks", literal::top_tracks()},  {"albums", literal::albums()},
-        {"appears_on", literal::kAppearsOn},    {"track_ids", literal::kOrderedTrackIds},
+        {"row", literal::kRow},
+        {"like_and_plays", literal::kLikeAndPlays},
+        {"top_tracks", literal::top_tracks()},
+        {"albums", literal::albums()},
+        {"appears_on", literal::kAppearsOn},
+        {"track_ids", literal::kOrderedTrackIds},
     };
     ArtistPercentiles times;
     std::map<std::string, zuno::bench::Percentiles> parts;
@@ -224,7 +227,8 @@ BENCHMARK(BM_ArtistPageParts)
 void BM_ArtistPageQueryPlans(benchmark::State& state) {
     namespace literal = zuno::testing::literal_artist_page;
     const std::vector<std::pair<std::string, std::string>> statements = {
-        {"row", store::artist_row_by_id_sql()},
+        {"row, literal", literal::kRow},
+        {"row, store", store::artist_row_by_id_sql()},
         {"like and plays, literal", literal::kLikeAndPlays},
         {"top tracks, literal", literal::top_tracks()},
         {"albums, literal", literal::albums()},

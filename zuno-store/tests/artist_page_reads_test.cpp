@@ -73,6 +73,10 @@ struct Library {
 void expect_literal_answers(const Store& store, sqlite::Connection& db, std::int64_t artist,
                             const std::string& path) {
     const auto what = path + ", artist " + std::to_string(artist);
+    EXPECT_EQ(
+        must(artist_row_by_id(store, artist), what),
+        must(sqlite::optional_row(db, literal::kRow, &artists::artist_row_from_db, artist), what))
+        << what;
     const auto [liked, plays] =
         must(sqlite::one_row(db, literal::kLikeAndPlays, "no row",
                              sqlite::columns<std::int64_t, std::int64_t>(), artist),

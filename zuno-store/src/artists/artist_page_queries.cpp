@@ -1,7 +1,9 @@
 // The six reads of one artist's page, each a statement of its own on the reader pool. The row's
 // song links are restricted to the artist in both branches: the outer `a.id = ?1` keeps only
 // that artist's pairs anyway, so the row is the same without building the links of the whole
-// library.
+// library. Where the planner would walk every present song of the library and probe the
+// artist's songs, CROSS JOIN makes it start from the artist's songs (the rows that meet, and so
+// the answers, are the same).
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -46,9 +48,9 @@ std::string artist_row_by_id_sql() {
            "JOIN albums al ON al.id = t.album_id WHERE al.album_artist_id = ?1\n"
            ")\n" +
            artists::artist_row_select() +
-           "JOIN links l ON l.artist_id = a.id\n"
-           "JOIN tracks t ON t.id = l.track_id AND t.missing_since IS NULL AND t.root_offline = "
-           "0\n"
+           "CROSS JOIN links l ON l.artist_id = a.id\n"
+           "CROSS JOIN tracks t ON t.id = l.track_id AND t.missing_since IS NULL AND "
+           "t.root_offline = 0\n"
            "LEFT JOIN albums al ON al.id = t.album_id\n"
            "WHERE a.id = ?1\n"
            "GROUP BY a.id";
@@ -87,16 +89,14 @@ std::expected<ArtistLikeAndPlays, StoreError> artist_like_and_plays(const Store&
 std::expected<std::vector<ArtistTopTrackRow>, StoreError> artist_top_tracks(const Store& store,
                                                                             std::int64_t artist_id,
                                                                             std::int64_t limit) {
-    // Read from the artist's songs (CROSS JOIN keeps them first) rather than from every played
-    // song of the library in play-count order.
     static const std::string sql = fmt::format(
-        "SELECT {}, s.play_count AS plays FROM tracks t\n"
-        "CROSS JOIN track_play_stats s ON s.track_id = t.id\n"
+        "SELECT {}, s.play_count AS plays FROM track_play_stats s\n"
+        "JOIN tracks t ON t.id = s.track_id\n"
         "LEFT JOIN ratings r ON r.track_id = t.id\n"
         "LEFT JOIN albums al ON al.id = t.album_id\n"
         "LEFT JOIN artists aa ON aa.id = al.album_artist_id\n"
-        "WHERE t.id IN (\n{}\n)\n"
-        "AND s.play_count > 0 AND t.missing_since IS NULL AND t.root_offline = 0\n"
+        "WHERE s.play_count > 0 AND t.missing_since IS NULL AND t.root_offline = 0\n"
+        "AND t.id IN (\n{}\n)\n"
         "ORDER BY s.play_count DESC, COALESCE(s.last_played_at, 0) DESC, t.id\n"
         "LIMIT ?2",
         kTrackListColumns, artists::kArtistTrackIdsQuery);
@@ -111,9 +111,12 @@ std::expected<std::vector<AlbumRow>, StoreError> artist_albums(const Store& stor
                                                                std::int64_t artist_id) {
     if (const auto snapshot = index::current_snapshot(store))
         return index::artist_albums_from(*snapshot, artist_id);
+    // The artist's albums first, then their songs (CROSS JOIN keeps that order), rather than
+    // every present song of the library.
     static const std::string sql =
         album_row_columns() +
-        "JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"
+        "CROSS JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND "
+        "t.root_offline = 0\n"
         "WHERE al.album_artist_id = ?1\n"
         "GROUP BY al.id\n" +
         std::string(artists::kAlbumCatalogOrder);
