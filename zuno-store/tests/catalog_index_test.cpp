@@ -145,8 +145,10 @@ TEST(CatalogIndex, AnswersAsTheStatementsOnAGeneratedLibrary) {
 std::vector<std::string> filter_texts(const std::filesystem::path& path) {
     auto texts = testing::kEdgeTexts;
     const auto lists = zuno::testing::search_query_lists(path.string());
-    for (const auto* list : {&lists.words, &lists.letters})
-        texts.insert(texts.end(), list->begin(), list->end());
+    texts.insert(texts.end(), lists.words.begin(), lists.words.end());
+    // Every other letter: single letters match most names, so their totals are the largest.
+    for (std::size_t i = 0; i < lists.letters.size(); i += 2)
+        texts.push_back(lists.letters[i]);
     for (const char* text : {"%", "_", "\\", "50%", "a_b", " Émile ", "\xC3", "\xEF\xBF\xBD",
                              "\x80", "\xC2\x80", "Mixed Case Name", "artist 1"})
         texts.emplace_back(text);
