@@ -4,8 +4,9 @@
 // track query alone with the same arguments, so that the store's share and the command's own
 // share can be told apart. Each runs twice: through the statements (the catalogue index not
 // started: the old figure) and through the catalogue index. Goals (p95): a word of 3 or more
-// letters <= 5 ms, one letter <= 10 ms, a misspelling <= 20 ms. The Years and Genres lists
-// aggregate every present track and have no goal.
+// letters <= 5 ms, one letter <= 10 ms, a misspelling <= 20 ms. Beside them the Search
+// screen's album and artist pages for the same texts (goal 20 ms each). The Years and Genres
+// lists aggregate every present track and have no goal.
 // Each benchmark reports p50 and p95 in milliseconds and the one-minute load average when it
 // ended (Google Benchmark's header shows the load when the run began).
 #include <benchmark/benchmark.h>
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "zuno/core/catalog/album_pages.hpp"
+#include "zuno/core/catalog/artist_pages.hpp"
 #include "zuno/core/catalog/catalog_lists.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/catalog/search.hpp"
@@ -149,6 +152,63 @@ BENCHMARK(BM_Search)
 BENCHMARK(BM_SearchTrackIds)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+// The Search screen's album and artist calls, as it makes them for each typed text: the
+// preview's eight albums by title and eight artists by name, and the Artists tab's 500, each
+// with its total and its JSON text. range(0): 0 a word of 3+ letters, 1 one letter;
+// range(1): 0 the statements, 1 the catalogue index; range(2): 0 preview albums, 1 preview
+// artists, 2 the Artists tab. Goal (p95): 20 ms each.
+void BM_SearchScreenPages(benchmark::State& state) {
+    const auto& texts = queries(static_cast<QueryKind>(state.range(0)));
+    auto& lib = answering(state);
+    SearchPercentiles p;
+    std::size_t i = 0;
+    std::int64_t matched = 0;
+    for (auto _ : state) {
+        const auto& text = texts[i++ % texts.size()];
+        if (state.range(1) == 1 && lib.store.index->current() == nullptr) {
+            state.SkipWithError("the catalogue index fell behind");
+            return;
+        }
+        p.time([&] {
+            std::string reply;
+            if (state.range(2) == 0) {
+                zuno::domain::AlbumPageArgs args;
+                args.text = text;
+                args.sort = zuno::domain::AlbumSortDto::Title;
+                args.limit = 8;
+                auto page = catalog::albums_page(lib, args);
+                if (!page) {
+                    state.SkipWithError(page.error().message().c_str());
+                    return;
+                }
+                matched += page->total;
+                reply = zuno::domain::wire::write_json(*page);
+            } else {
+                zuno::domain::ArtistPageArgs args;
+                args.text = text;
+                args.sort = zuno::domain::ArtistSortDto::Name;
+                args.limit = state.range(2) == 1 ? 8 : 500;
+                auto page = catalog::artists_page(lib, args);
+                if (!page) {
+                    state.SkipWithError(page.error().message().c_str());
+                    return;
+                }
+                matched += page->total;
+                reply = zuno::domain::wire::write_json(*page);
+            }
+            benchmark::DoNotOptimize(reply);
+        });
+    }
+    state.counters["total_per_answer"] =
+        static_cast<double>(matched) / static_cast<double>(state.iterations());
+    p.report(state);
+}
+BENCHMARK(BM_SearchScreenPages)
+    ->ArgNames({"kind", "path", "call"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
+    ->Iterations(26)
     ->Unit(benchmark::kMillisecond);
 
 void BM_YearsList(benchmark::State& state) {

@@ -5,11 +5,14 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "index/snapshot_pages.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/album_store.hpp"
 #include "zuno/store/artist_store.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/store/favorites.hpp"
 #include "zuno/store/genres_list.hpp"
 #include "zuno/store/home_store.hpp"
@@ -104,6 +107,68 @@ inline void expect_same_answers(const Store& ours, const Store& reference,
                   must(artist_albums(reference, id), "artist albums"))
             << "artist " << id;
     }
+}
+
+// The albums and artists pages filtered by each of `texts`, on both stores: every sort in both
+// directions, every sort of the liked rows, and a short page a few rows in (the filter keeps
+// rows of the orders the unfiltered answers prove). While the index of `ours` is current it
+// must answer each text itself (none holds a NUL byte), with the same rows.
+inline void expect_same_filtered_pages(const Store& ours, const Store& reference,
+                                       const std::vector<std::string>& texts,
+                                       const std::string& step) {
+    SCOPED_TRACE(step);
+    const auto snapshot = ours.index ? ours.index->current() : nullptr;
+    struct Shape {
+        SortDirDto dir;
+        bool liked;
+        std::int64_t offset, limit;
+    };
+    const Shape shapes[] = {{SortDirDto::Asc, false, 0, 500},
+                            {SortDirDto::Desc, false, 0, 500},
+                            {SortDirDto::Asc, true, 0, 500},
+                            {SortDirDto::Desc, false, 2, 3}};
+    const auto compare = [&](const auto& query, auto list, auto from_index, const char* kind,
+                             const std::string& what) {
+        const auto got = must(list(ours, query), what);
+        const auto want = must(list(reference, query), what);
+        EXPECT_EQ(got.rows, want.rows) << kind << " " << what;
+        EXPECT_EQ(got.total, want.total) << kind << " " << what;
+        if (!snapshot)
+            return;
+        const auto direct = from_index(*snapshot, query);
+        ASSERT_TRUE(direct) << "the index declined " << kind << " " << what;
+        EXPECT_EQ(direct->rows, want.rows) << "index " << kind << " " << what;
+        EXPECT_EQ(direct->total, want.total) << "index " << kind << " " << what;
+    };
+    for (const auto& text : texts)
+        for (const auto& shape : shapes) {
+            const auto what =
+                "\"" + text + "\" dir " + std::to_string(static_cast<int>(shape.dir)) + " liked " +
+                std::to_string(shape.liked) + " offset " + std::to_string(shape.offset) +
+                " limit " + std::to_string(shape.limit);
+            for (int sort = 0; sort <= static_cast<int>(AlbumSortDto::LikedAt); ++sort) {
+                AlbumQuery query;
+                query.text = text;
+                query.sort = static_cast<AlbumSortDto>(sort);
+                query.dir = shape.dir;
+                query.liked = shape.liked;
+                query.offset = shape.offset;
+                query.limit = shape.limit;
+                compare(query, &list_albums, &index::albums_page_from, "albums",
+                        "sort " + std::to_string(sort) + " " + what);
+            }
+            for (int sort = 0; sort <= static_cast<int>(ArtistSortDto::LikedAt); ++sort) {
+                ArtistQuery query;
+                query.text = text;
+                query.sort = static_cast<ArtistSortDto>(sort);
+                query.dir = shape.dir;
+                query.liked = shape.liked;
+                query.offset = shape.offset;
+                query.limit = shape.limit;
+                compare(query, &list_artists, &index::artists_page_from, "artists",
+                        "sort " + std::to_string(sort) + " " + what);
+            }
+        }
 }
 
 // Times of "now" that meet plays on their day: the day of a counted play one and two years on,

@@ -11,7 +11,9 @@
 #include "catalog_index_answers.hpp"
 #include "index/catalog_snapshot.hpp"
 #include "index/nocase_order.hpp"
+#include "index/snapshot_pages.hpp"
 #include "scripted_library.hpp"
+#include "search_edge_texts.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/album_store.hpp"
 #include "zuno/store/artist_store.hpp"
@@ -26,6 +28,7 @@
 #include "zuno/store/ratings.hpp"
 #include "zuno/store/save_tracks.hpp"
 #include "zuno/store/years_list.hpp"
+#include "zuno/testing/search_queries.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace zuno::store {
@@ -33,6 +36,7 @@ namespace {
 
 using testing::days_of_plays;
 using testing::expect_same_answers;
+using testing::expect_same_filtered_pages;
 using testing::ids_through;
 using testing::must;
 
@@ -136,6 +140,57 @@ TEST(CatalogIndex, AnswersAsTheStatementsOnAGeneratedLibrary) {
     close_store_pools(reference);
 }
 
+// The texts the filtered pages are checked with: the search tests' edge cases and word lists,
+// and what LIKE itself treats apart.
+std::vector<std::string> filter_texts(const std::filesystem::path& path) {
+    auto texts = testing::kEdgeTexts;
+    const auto lists = zuno::testing::search_query_lists(path.string());
+    texts.insert(texts.end(), lists.words.begin(), lists.words.end());
+    // Every other letter: single letters match most names, so their totals are the largest.
+    for (std::size_t i = 0; i < lists.letters.size(); i += 2)
+        texts.push_back(lists.letters[i]);
+    for (const char* text : {"%", "_", "\\", "50%", "a_b", " Émile ", "\xC3", "\xEF\xBF\xBD",
+                             "\x80", "\xC2\x80", "Mixed Case Name", "artist 1"})
+        texts.emplace_back(text);
+    return texts;
+}
+
+TEST(CatalogIndex, FilteredPagesAnswerAsTheStatements) {
+    testing::TempFolder folder{"zuno-catalog-index-filtered"};
+    const auto path = folder / "library.db";
+    std::filesystem::copy_file(zuno::testing::track_library_path(std::nullopt, index_shape()),
+                               path);
+    {
+        auto db = testing::connect(path);
+        vary_library(db);
+        // Names the filter must read as SQLite does: LIKE's own characters, a mixed-case name,
+        // and malformed UTF-8 (an overlong form and a stray continuation byte).
+        testing::exec(db, "UPDATE albums SET title = '50% a_b \\ ' || id WHERE id % 50 = 9");
+        testing::exec(db,
+                      "UPDATE albums SET title = 'Bad ' || CAST(X'C0AF80' AS TEXT) || id WHERE id "
+                      "% 50 = 10");
+        testing::exec(db, "UPDATE artists SET name = 'Mixed CASE name ' || id WHERE id % 30 = 1");
+        testing::exec(db,
+                      "UPDATE artists SET name = 'X' || CAST(X'80C3' AS TEXT) || id WHERE id % 30 "
+                      "= 2");
+    }
+    const Store ours = open_at(path);
+    const Store reference = open_at(path);
+    start_catalog_index(ours, kTestTiming);
+    ASSERT_TRUE(ours.index->wait_until_current(std::chrono::seconds(30)));
+    expect_same_filtered_pages(ours, reference, filter_texts(path), "generated library");
+
+    // A text with a NUL byte is left to the statement, with the same answer.
+    AlbumQuery nul;
+    nul.text = std::string("1\0x", 3);
+    EXPECT_FALSE(index::albums_page_from(*ours.index->current(), nul));
+    EXPECT_EQ(must(list_albums(ours, nul), "nul").rows,
+              must(list_albums(reference, nul), "nul").rows);
+    EXPECT_TRUE(index_answers(ours)) << "nothing was written, so the index answered throughout";
+    close_store_pools(ours);
+    close_store_pools(reference);
+}
+
 // A library made by saving scanned tracks, then changed step by step through the store's own
 // functions and the writer, in an order drawn from a fixed seed.
 class CatalogIndexSteps : public testing::ScriptedLibrary {
@@ -169,15 +224,19 @@ TEST_F(CatalogIndexSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
 
     std::mt19937_64 random(20261217);
     int next_track = 160;
+    // Album and artist names of the scans in both cases, a rescan's titles, edited albums.
+    const std::vector<std::string> kStepTexts = {"album 1", "ARTIST", "edited", "1", "x"};
     const auto check = [&](const std::string& step) {
         // At once, while the index is still behind the commit (a step that changed nothing
         // commits nothing, and the index then stays current).
         const auto nows = days_of_plays(folder_ / "library.db");
         expect_same_answers(store_, reference, ids_through(60), {0, 5, 40}, nows,
                             step + ", at once");
+        expect_same_filtered_pages(store_, reference, kStepTexts, step + ", at once");
         ASSERT_TRUE(store_.index->wait_until_current(std::chrono::seconds(10))) << step;
         expect_same_answers(store_, reference, ids_through(60), {0, 5, 40}, nows,
                             step + ", caught up");
+        expect_same_filtered_pages(store_, reference, kStepTexts, step + ", caught up");
     };
     for (int step = 0; step < 24; ++step) {
         const int kind = static_cast<int>(random() % 10);

@@ -12,6 +12,7 @@
 #include "index/catalog_snapshot.hpp"
 #include "index/search_ranking.hpp"
 #include "scripted_library.hpp"
+#include "search_edge_texts.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/catalog_index.hpp"
 #include "zuno/store/forget_missing.hpp"
@@ -105,48 +106,7 @@ void vary_search_library(sqlite::Connection& db) {
     testing::exec(db, "UPDATE albums SET title = 'Café Ünïcode ' || id WHERE id % 40 = 7");
 }
 
-// The edge cases beside the benchmark's lists.
-const std::vector<std::string> kEdgeTexts = {
-    "e",
-    "É",
-    "é",
-    "EMILE",
-    "émile",
-    "Emile",
-    "emil",
-    "Beyonce",
-    "BEYONCÉ",
-    "beyonc",
-    "cafe",
-    "Café",
-    "ünï",
-    "unicode",
-    "zzqxzzqxw",
-    "Ωμέγα",
-    "Emlie",
-    "Beyonse",
-    "Zephyrine",
-    "Zephyrin",
-    "Zephyrene",
-    "Quixotical",
-    "Quixoticul",
-    "same words",
-    "Same Words Here",
-    "words same",
-    "here here",
-    "e e",
-    "e m",
-    "Don't",
-    "\"same words\"",
-    "artist:e",
-    "same is:liked",
-    "year:2001",
-    "x",
-    "1",
-    "a1",
-    "   ",
-    "",
-};
+using testing::kEdgeTexts;
 
 TEST(SearchIndex, AnswersAsTheStatementsOnAGeneratedLibrary) {
     testing::TempFolder folder{"zuno-search-index"};

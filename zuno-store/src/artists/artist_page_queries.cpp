@@ -1,7 +1,9 @@
 // The six reads of one artist's page, each a statement of its own on the reader pool. The row's
 // song links are restricted to the artist in both branches: the outer `a.id = ?1` keeps only
 // that artist's pairs anyway, so the row is the same without building the links of the whole
-// library.
+// library. Where the planner would walk every present song of the library and probe the
+// artist's songs, CROSS JOIN makes it start from the artist's songs (the rows that meet, and so
+// the answers, are the same).
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -46,9 +48,9 @@ std::string artist_row_by_id_sql() {
            "JOIN albums al ON al.id = t.album_id WHERE al.album_artist_id = ?1\n"
            ")\n" +
            artists::artist_row_select() +
-           "JOIN links l ON l.artist_id = a.id\n"
-           "JOIN tracks t ON t.id = l.track_id AND t.missing_since IS NULL AND t.root_offline = "
-           "0\n"
+           "CROSS JOIN links l ON l.artist_id = a.id\n"
+           "CROSS JOIN tracks t ON t.id = l.track_id AND t.missing_since IS NULL AND "
+           "t.root_offline = 0\n"
            "LEFT JOIN albums al ON al.id = t.album_id\n"
            "WHERE a.id = ?1\n"
            "GROUP BY a.id";
@@ -109,9 +111,12 @@ std::expected<std::vector<AlbumRow>, StoreError> artist_albums(const Store& stor
                                                                std::int64_t artist_id) {
     if (const auto snapshot = index::current_snapshot(store))
         return index::artist_albums_from(*snapshot, artist_id);
+    // The artist's albums first, then their songs (CROSS JOIN keeps that order), rather than
+    // every present song of the library.
     static const std::string sql =
         album_row_columns() +
-        "JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"
+        "CROSS JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND "
+        "t.root_offline = 0\n"
         "WHERE al.album_artist_id = ?1\n"
         "GROUP BY al.id\n" +
         std::string(artists::kAlbumCatalogOrder);
@@ -120,12 +125,16 @@ std::expected<std::vector<AlbumRow>, StoreError> artist_albums(const Store& stor
 
 std::expected<std::vector<AlbumRow>, StoreError> artist_appears_on(const Store& store,
                                                                    std::int64_t artist_id) {
+    // Read from the artist's credited songs (CROSS JOIN keeps them first) rather than from every
+    // album of the library; the same album, artist and song rows meet, so the cards are equal.
     static const std::string sql =
-        album_row_columns() +
-        "JOIN tracks t ON t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"
-        "AND EXISTS (SELECT 1 FROM track_artists ta WHERE ta.track_id = t.id AND ta.artist_id = "
-        "?1 AND ta.role IN ('main', 'feat'))\n"
-        "WHERE al.album_artist_id <> ?1\n"
+        std::string(catalog::kAlbumRowColumns) +
+        "FROM tracks t\n"
+        "CROSS JOIN albums al ON al.id = t.album_id\n" +
+        std::string(catalog::kAlbumArtistJoin) +
+        "WHERE t.id IN (SELECT ta.track_id FROM track_artists ta WHERE ta.artist_id = ?1 AND "
+        "ta.role IN ('main', 'feat'))\n"
+        "AND t.missing_since IS NULL AND t.root_offline = 0 AND al.album_artist_id <> ?1\n"
         "GROUP BY al.id\n" +
         std::string(artists::kAlbumCatalogOrder);
     return read_album_rows(store, sql, artist_id);

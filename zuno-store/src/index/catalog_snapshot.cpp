@@ -36,6 +36,12 @@ std::size_t CatalogSnapshot::bytes() const {
     for (const auto& row : albums.rows)
         total += text_bytes(row.album) + text_bytes(row.artist) + text_bytes(row.cover_hash) +
                  text_bytes(row.folder);
+    for (const auto* texts :
+         {&albums.folded_titles, &albums.folded_artists, &artists.folded_names}) {
+        total += vector_bytes(*texts);
+        for (const auto& text : *texts)
+            total += text_bytes(text);
+    }
     for (const auto* order :
          {&albums.by_artist, &albums.by_title, &albums.by_year, &albums.by_added, &albums.by_plays,
           &albums.by_plays_desc, &albums.by_liked_at, &artists.by_name, &artists.by_tracks,

@@ -30,6 +30,8 @@ struct AlbumCards {
     std::vector<AlbumRow> rows;       // every album with a present track, by album id
     std::vector<std::int64_t> plays;  // counted plays of all its songs, per row
     std::vector<std::optional<std::int64_t>> liked_at;  // the like's time, per row
+    // The title and the album artist's name per row as the text filter reads them (like_text).
+    std::vector<std::string> folded_titles, folded_artists;
     CardOrder by_artist, by_title, by_year, by_added, by_plays;
     CardOrder by_plays_desc;  // plays descending, title ascending, id descending
     CardOrder by_liked_at;    // the liked albums only
@@ -40,6 +42,7 @@ struct AlbumCards {
 struct ArtistCards {
     std::vector<ArtistRow> rows;  // every artist with a present song, by artist id
     std::vector<std::optional<std::int64_t>> liked_at;
+    std::vector<std::string> folded_names;  // the name per row as the text filter reads it
     CardOrder by_name, by_tracks;
     CardOrder by_liked_at;  // the liked artists only
 

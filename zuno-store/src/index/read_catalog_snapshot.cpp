@@ -14,6 +14,7 @@
 #include "artists/artist_row_decode.hpp"
 #include "catalog/album_row_sql.hpp"
 #include "catalog/whole_list_reads.hpp"
+#include "index/like_text.hpp"
 #include "index/nocase_order.hpp"
 #include "index/search_tokens.hpp"
 #include "index/track_keys.hpp"
@@ -133,6 +134,12 @@ std::expected<AlbumCards, sqlite::Error> read_album_cards(sqlite::Connection& co
     std::unordered_map<std::int64_t, std::uint32_t> at;
     for (std::uint32_t i = 0; i < count; ++i)
         at.emplace(cards.rows[i].album_id, i);
+    cards.folded_titles.reserve(count);
+    cards.folded_artists.reserve(count);
+    for (const auto& row : cards.rows) {
+        cards.folded_titles.push_back(like_folded(row.album));
+        cards.folded_artists.push_back(like_folded(row.artist));
+    }
     cards.plays.assign(count, 0);
     auto plays =
         sqlite::visit_rows(connection, kAlbumPlaysSql,
@@ -209,6 +216,9 @@ std::expected<ArtistCards, sqlite::Error> read_artist_cards(sqlite::Connection& 
     // The statement gave them in the name order.
     cards.by_name.resize(count);
     std::iota(cards.by_name.begin(), cards.by_name.end(), 0u);
+    cards.folded_names.reserve(count);
+    for (const auto& row : cards.rows)
+        cards.folded_names.push_back(like_folded(row.artist));
 
     auto liked = read_liked_at(connection, "artist");
     if (!liked)

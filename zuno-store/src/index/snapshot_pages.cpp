@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
-#include "zuno/store/folder_paths.hpp"
+#include "index/like_text.hpp"
 
 namespace zuno::store::index {
 namespace {
 
+// The text filter of a query the index answers: nothing for a genre or year filter, which it
+// does not hold, or for a text left to the statement.
 template <class Query>
-bool unfiltered(const Query& query) {
-    const auto pattern = like_contains_pattern(
-        query.text ? std::optional<std::string_view>(*query.text) : std::nullopt);
-    return !pattern && !query.genre && !query.year_min && !query.year_max;
+std::optional<LikeFilter> text_filter_of(const Query& query) {
+    if (query.genre || query.year_min || query.year_max)
+        return std::nullopt;
+    auto filter = like_filter(query.text);
+    if (filter.kind == LikeFilter::Kind::Declined)
+        return std::nullopt;
+    return filter;
 }
 
 // The window of `order` (read backwards when `reversed`), keeping the rows `keep` passes, with
@@ -42,7 +47,8 @@ ScreenListPage<Row> window_of(const std::vector<Row>& rows, const CardOrder& ord
 
 std::optional<AlbumListPage> albums_page_from(const CatalogSnapshot& snapshot,
                                               const AlbumQuery& query) {
-    if (!unfiltered(query))
+    const auto text = text_filter_of(query);
+    if (!text)
         return std::nullopt;
     const auto& cards = snapshot.albums;
     const bool desc = query.dir == domain::SortDirDto::Desc;
@@ -69,14 +75,18 @@ std::optional<AlbumListPage> albums_page_from(const CatalogSnapshot& snapshot,
         case domain::AlbumSortDto::Artist:
             break;
     }
+    // The statements' condition: the album's title or its album artist's name.
     return window_of(cards.rows, *order, reversed, query, [&](std::uint32_t position) {
-        return !query.liked || cards.liked_at[position].has_value();
+        return (!query.liked || cards.liked_at[position].has_value()) &&
+               (text->keeps(cards.folded_titles[position]) ||
+                text->keeps(cards.folded_artists[position]));
     });
 }
 
 std::optional<ArtistListPage> artists_page_from(const CatalogSnapshot& snapshot,
                                                 const ArtistQuery& query) {
-    if (!unfiltered(query))
+    const auto text = text_filter_of(query);
+    if (!text)
         return std::nullopt;
     const auto& cards = snapshot.artists;
     const CardOrder* order = &cards.by_name;
@@ -86,7 +96,8 @@ std::optional<ArtistListPage> artists_page_from(const CatalogSnapshot& snapshot,
         order = &cards.by_liked_at;
     return window_of(cards.rows, *order, query.dir == domain::SortDirDto::Desc, query,
                      [&](std::uint32_t position) {
-                         return !query.liked || cards.liked_at[position].has_value();
+                         return (!query.liked || cards.liked_at[position].has_value()) &&
+                                text->keeps(cards.folded_names[position]);
                      });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The albums and artists screens' pages read from the catalogue index. The index holds the
-// lists without a text, genre or year filter; a query with one gets nothing here and goes to
-// the statements.
+// lists without a genre or year filter, and the texts the text filter reads; a query with a
+// genre or a year, or a text it leaves to the statements (see like_text), gets nothing here
+// and goes to the statements.
 #include <optional>
 
 #include "index/catalog_snapshot.hpp"

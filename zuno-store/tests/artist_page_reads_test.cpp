@@ -1,0 +1,136 @@
+// The reads of an artist's page against their statements as first written (kept in
+// literal_artist_page_queries.hpp): for every artist of a generated library with songs gone,
+// offline and without an album, featured credits, plays with equal counts and likes, each read
+// through the store (with its catalogue index current, and without one) must give the literal
+// statement's rows, in its order, for every limit the page and the tests use.
+#include <gtest/gtest.h>
+
+#include "artists/artist_row_decode.hpp"
+#include "lib/sqlite/rows.hpp"
+#include "store_test_support.hpp"
+#include "zuno/store/artist_store.hpp"
+#include "zuno/store/catalog_index.hpp"
+#include "zuno/store/store.hpp"
+#include "zuno/testing/literal_artist_page_queries.hpp"
+#include "zuno/testing/track_library_builder.hpp"
+
+namespace zuno::store {
+namespace {
+
+namespace literal = zuno::testing::literal_artist_page;
+
+template <class T>
+T must(std::expected<T, sqlite::Error> value, const std::string& what) {
+    if (!value)
+        throw std::runtime_error(what + ": " + value.error().text());
+    return std::move(*value);
+}
+
+template <class T>
+T must(std::expected<T, StoreError> value, const std::string& what) {
+    if (!value)
+        throw std::runtime_error(what + ": " + value.error().debug());
+    return std::move(*value);
+}
+
+Store open_at(const std::filesystem::path& path) {
+    auto opened = open_store(path);
+    if (!opened)
+        throw std::runtime_error(opened.error().debug());
+    return opened->store;
+}
+
+// What the generator leaves out: songs gone, offline or without an album, albums whose album
+// artist is another than their songs' (so that many artists appear on others' albums), and
+// play counts and last plays made equal, so that the ties fall by the later keys.
+void vary_library(sqlite::Connection& db) {
+    testing::exec(db, "UPDATE tracks SET missing_since = 5 WHERE id % 23 = 0");
+    testing::exec(db, "UPDATE tracks SET root_offline = 1 WHERE id % 31 = 0");
+    testing::exec(db, "UPDATE tracks SET album_id = NULL WHERE id % 37 = 0");
+    testing::exec(db,
+                  "UPDATE OR IGNORE albums SET album_artist_id = 1 + (album_artist_id * 7) % "
+                  "(SELECT MAX(id) FROM artists) WHERE id % 6 = 0");
+    testing::exec(db,
+                  "UPDATE track_play_stats SET play_count = 1 + play_count % 3, last_played_at "
+                  "= CASE WHEN track_id % 4 = 0 THEN NULL ELSE 1000 + track_id % 2 END");
+    testing::exec(db,
+                  "INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) SELECT "
+                  "'artist', id, 1 FROM artists WHERE id % 4 = 0");
+}
+
+struct Library {
+    testing::TempFolder folder{"zuno-artist-page-reads"};
+    std::filesystem::path path = folder / "library.db";
+    Library() {
+        std::filesystem::copy_file(
+            zuno::testing::track_library_path(std::nullopt, zuno::testing::small_library_shape()),
+            path);
+        auto db = testing::connect(path);
+        vary_library(db);
+    }
+};
+
+void expect_literal_answers(const Store& store, sqlite::Connection& db, std::int64_t artist,
+                            const std::string& path) {
+    const auto what = path + ", artist " + std::to_string(artist);
+    EXPECT_EQ(
+        must(artist_row_by_id(store, artist), what),
+        must(sqlite::optional_row(db, literal::kRow, &artists::artist_row_from_db, artist), what))
+        << what;
+    const auto [liked, plays] =
+        must(sqlite::one_row(db, literal::kLikeAndPlays, "no row",
+                             sqlite::columns<std::int64_t, std::int64_t>(), artist),
+             what);
+    const auto like = must(artist_like_and_plays(store, artist), what);
+    EXPECT_EQ(like.liked, liked != 0) << what;
+    EXPECT_EQ(like.play_count, plays) << what;
+
+    for (const std::int64_t limit : {1, 3, 10}) {
+        const auto want =
+            must(sqlite::collect_rows(db, literal::top_tracks(),
+                                      &artists::artist_top_track_row_from_db, artist, limit),
+                 what);
+        EXPECT_EQ(must(artist_top_tracks(store, artist, limit), what), want)
+            << what << ", top " << limit;
+    }
+    for (const std::int64_t limit : {1, 7, 10'001}) {
+        const auto want = must(sqlite::collect_rows(db, literal::kOrderedTrackIds,
+                                                    sqlite::column<std::int64_t>(0), artist, limit),
+                               what);
+        EXPECT_EQ(must(artist_track_ids(store, artist, limit), what), want)
+            << what << ", ids " << limit;
+    }
+    const auto albums = [&](const std::string& sql) {
+        return must(sqlite::with_statement(db, sql, &artists::collect_album_rows, artist), what);
+    };
+    EXPECT_EQ(must(artist_albums(store, artist), what), albums(literal::albums())) << what;
+    EXPECT_EQ(must(artist_appears_on(store, artist), what), albums(literal::kAppearsOn)) << what;
+}
+
+TEST(ArtistPageReads, AnswerAsTheLiteralStatements) {
+    const Library library;
+    auto db = testing::connect(library.path);
+    const Store plain = open_at(library.path);
+    const Store indexed = open_at(library.path);
+    start_catalog_index(indexed);
+    ASSERT_TRUE(indexed.index->wait_until_current(std::chrono::seconds(30)));
+
+    const auto last = std::stoll(testing::one(db, "SELECT MAX(id) FROM artists"));
+    ASSERT_GT(std::stoll(testing::one(db,
+                                      "SELECT COUNT(*) FROM albums al JOIN track_artists ta ON "
+                                      "ta.role IN ('main', 'feat') JOIN tracks t ON t.id = "
+                                      "ta.track_id AND t.album_id = al.id WHERE "
+                                      "al.album_artist_id <> ta.artist_id")),
+              0)
+        << "some artists appear on other artists' albums";
+    for (std::int64_t artist = 0; artist <= last + 1; ++artist) {
+        expect_literal_answers(plain, db, artist, "statements");
+        expect_literal_answers(indexed, db, artist, "index");
+    }
+    EXPECT_NE(indexed.index->current(), nullptr) << "nothing was written, so the index answered";
+    close_store_pools(plain);
+    close_store_pools(indexed);
+}
+
+}  // namespace
+}  // namespace zuno::store
