@@ -1,9 +1,8 @@
 // Lookups: `translate` for code outside components (in the language current at the call), and
 // `useTranslator` for components, bound to a key prefix and re-rendered on a language change.
-import { useCallback } from "react";
-import { useTranslation } from "react-i18next";
+import { useCallback, useSyncExternalStore } from "react";
 
-import { fallbackLanguage, isSupportedLanguage, type Language } from "./languages";
+import { fallbackLanguage, type Language } from "./languages";
 import { currentLanguage, markDocumentLanguage, translateWith, translator, type Values } from "./translator";
 
 export type { Values } from "./translator";
@@ -19,13 +18,19 @@ export function hasText(key: string, language: Language = currentLanguage()): bo
   return holds(language) || holds(fallbackLanguage);
 }
 
+/** Calls `changed` after each language switch of the page's translator. */
+function subscribeToLanguage(changed: () => void): () => void {
+  translator.on("languageChanged", changed);
+  return () => translator.off("languageChanged", changed);
+}
+
 export type Translate = (key: string, values?: Values) => string;
 
 /** A lookup bound to `prefix` ("components.shortcuts_settings" + "conflict"); full keys without one. */
 export function useTranslator(prefix?: string): Translate {
-  // Subscribes the component to language switches: each one hands out a new function.
-  const { i18n } = useTranslation();
-  const language = isSupportedLanguage(i18n.language) ? i18n.language : fallbackLanguage;
+  // Subscribes the component to language switches: each one hands out a new function. Only the
+  // language is watched, so a mount costs one listener (a list of cards mounts many of them).
+  const language = useSyncExternalStore(subscribeToLanguage, currentLanguage, currentLanguage);
   return useCallback(
     (key: string, values?: Values) => translate(prefix ? `${prefix}.${key}` : key, values, language),
     [prefix, language],
