@@ -2,7 +2,7 @@
 // `useTranslator` for components, bound to a key prefix and re-rendered on a language change.
 import { useCallback, useSyncExternalStore } from "react";
 
-import { fallbackLanguage, isSupportedLanguage, type Language } from "./languages";
+import { fallbackLanguage, type Language } from "./languages";
 import { currentLanguage, markDocumentLanguage, translateWith, translator, type Values } from "./translator";
 
 export type { Values } from "./translator";
@@ -18,22 +18,19 @@ export function hasText(key: string, language: Language = currentLanguage()): bo
   return holds(language) || holds(fallbackLanguage);
 }
 
-export type Translate = (key: string, values?: Values) => string;
+/** Calls `changed` after each language switch of the page's translator. */
+function subscribeToLanguage(changed: () => void): () => void {
+  translator.on("languageChanged", changed);
+  return () => translator.off("languageChanged", changed);
+}
 
-// The translator's language as an outside store: a component that reads it is drawn again on each
-// switch. Lists mount lookups by the dozen, so this reads only the language, not the binding's
-// own per-component wrapper of the whole translator.
-const subscribeLanguage = (onChange: () => void) => {
-  translator.on("languageChanged", onChange);
-  return () => translator.off("languageChanged", onChange);
-};
-const languageSnapshot = () => translator.language;
+export type Translate = (key: string, values?: Values) => string;
 
 /** A lookup bound to `prefix` ("components.shortcuts_settings" + "conflict"); full keys without one. */
 export function useTranslator(prefix?: string): Translate {
-  // Subscribes the component to language switches: each one hands out a new function.
-  const current = useSyncExternalStore(subscribeLanguage, languageSnapshot, languageSnapshot);
-  const language = isSupportedLanguage(current) ? current : fallbackLanguage;
+  // Subscribes the component to language switches: each one hands out a new function. Only the
+  // language is watched, so a mount costs one listener (a list of cards mounts many of them).
+  const language = useSyncExternalStore(subscribeToLanguage, currentLanguage, currentLanguage);
   return useCallback(
     (key: string, values?: Values) => translate(prefix ? `${prefix}.${key}` : key, values, language),
     [prefix, language],

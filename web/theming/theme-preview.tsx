@@ -2,15 +2,14 @@
 // this element only (written through the same checks as the page's theme, so nothing from a file
 // becomes a rule), with its density, and it is inert and hidden from assistive technology.
 import { Heart, Play } from "lucide-react";
-import { useLayoutEffect, useRef } from "react";
+import { memo, useLayoutEffect, useRef } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import type { Theme } from "../ipc/generated/wire-types";
 import { isHexColor } from "./color";
-import { themeToCssProperties, writeCssProperties, type CssProperty } from "./theme-css";
+import { themeToCssProperties, type CssProperty } from "./theme-css";
 
 const densities = new Set(["compact", "comfortable", "spacious"]);
-const accentNames = ["--art-accent", "--art-accent-foreground"];
 
 /** The properties of the preview element: the theme's, and the cover accent as its primary. */
 export function previewProperties(theme: Theme): CssProperty[] {
@@ -24,21 +23,21 @@ export function previewProperties(theme: Theme): CssProperty[] {
 }
 
 export function ThemePreview({ theme, className }: { theme: Theme; className?: string }) {
-  const t = useTranslator("components.theme_builder.preview");
   const root = useRef<HTMLDivElement>(null);
-  const written = useRef<string[]>([]);
+  // What this element's style holds, by property: only the properties whose value changed are
+  // written again (a colour typed changes one of them).
+  const written = useRef(new Map<string, string>());
 
   useLayoutEffect(() => {
     const style = root.current?.style;
     if (!style) return;
     const list = previewProperties(theme);
+    const next = new Map(list);
     // A property the previous theme set and this one does not (a colour that stopped parsing)
     // goes, so the preview never shows a stale value.
-    const names = new Set(list.map(([name]) => name));
-    for (const name of written.current) if (!names.has(name)) style.removeProperty(name);
-    for (const name of accentNames) if (!names.has(name)) style.removeProperty(name);
-    writeCssProperties(style, list);
-    written.current = [...names];
+    for (const name of written.current.keys()) if (!next.has(name)) style.removeProperty(name);
+    for (const [name, value] of next) if (written.current.get(name) !== value) style.setProperty(name, value);
+    written.current = next;
   }, [theme]);
 
   const density = densities.has(theme.density) ? theme.density : "comfortable";
@@ -51,6 +50,16 @@ export function ThemePreview({ theme, className }: { theme: Theme; className?: s
       aria-hidden="true"
       className={`flex overflow-hidden rounded-(--radius) font-(family-name:--font-family-sans) border border-border bg-background text-foreground shadow-md ${className ?? ""}`}
     >
+      <PreviewWindow />
+    </div>
+  );
+}
+
+// The window's parts and texts, the same for every theme: drawn once, not on each change of it.
+const PreviewWindow = memo(function PreviewWindow() {
+  const t = useTranslator("components.theme_builder.preview");
+  return (
+    <>
       <div data-zuno-part="sidebar" className="flex w-32 shrink-0 flex-col gap-1 border-r border-sidebar-border bg-sidebar p-3 text-sidebar-foreground">
         <span className="mb-2 font-display font-semibold">{t("brand")}</span>
         <span className="rounded-(--radius) bg-sidebar-accent px-2 py-1 text-sm">{t("nav_home")}</span>
@@ -107,6 +116,6 @@ export function ThemePreview({ theme, className }: { theme: Theme; className?: s
           </div>
         </div>
       </div>
-    </div>
+    </>
   );
-}
+});

@@ -1,6 +1,6 @@
 // A tooltip around one element: after a delay when a mouse rests on it, at once on keyboard
 // focus; closed by leaving, blur, Escape or any press.
-import { cloneElement, useEffect, useMemo, useId, useRef, useState, type FocusEvent, type PointerEvent, type ReactNode} from "react";
+import { cloneElement, useEffect, useMemo, useId, useRef, useState, type FocusEvent, type PointerEvent, type ReactNode, type RefObject } from "react";
 
 import type { Align, Side } from "./floating-position";
 import { Portal } from "./portal";
@@ -34,7 +34,9 @@ export interface TooltipProps {
 
 export function Tooltip({ content, side = "top", align = "center", delay = tooltipDelayMs, children }: TooltipProps) {
   const [open, setOpen] = useState(false);
-  const [anchor, setAnchor] = useState<HTMLElement | null>(null);
+  // The element is held in one box for the tooltip's life, not in state: setting state on mount
+  // would draw every tooltip's child a second time (a list of icon buttons mounts many).
+  const [anchor] = useState<RefObject<HTMLElement | null>>(() => ({ current: null }));
   const [pending] = useState(() => new PendingOpen());
   const id = useId();
   const child = onlyElement(children, "Tooltip");
@@ -63,7 +65,7 @@ export function Tooltip({ content, side = "top", align = "center", delay = toolt
   const label = child.props["aria-label"];
   const describes = open && !empty && !(typeof content === "string" && content === label);
   const own = {
-    ref: setAnchor,
+    ref: anchor,
     "aria-describedby": describes ? id : undefined,
     onPointerEnter: (event: PointerEvent<HTMLElement>) => {
       if (event.pointerType === "touch" || empty) return;
@@ -83,7 +85,7 @@ export function Tooltip({ content, side = "top", align = "center", delay = toolt
     <>
       {cloneElement(child, mergeProps(own, child.props))}
       {open && !empty && (
-        <TooltipBubble id={id} anchor={anchor} side={side} align={align}>
+        <TooltipBubble id={id} anchorRef={anchor} side={side} align={align}>
           {content}
         </TooltipBubble>
       )}
@@ -91,9 +93,20 @@ export function Tooltip({ content, side = "top", align = "center", delay = toolt
   );
 }
 
-export function TooltipBubble({ id, anchor, side, align, children }: { id?: string; anchor: HTMLElement | null; side: Side; align: Align; children: ReactNode }) {
+export interface TooltipBubbleProps {
+  id?: string;
+  /** The element the bubble sits beside, given as an element or as a ref to one. */
+  anchor?: HTMLElement | null;
+  anchorRef?: RefObject<HTMLElement | null>;
+  side: Side;
+  align: Align;
+  children: ReactNode;
+}
+
+export function TooltipBubble({ id, anchor = null, anchorRef: givenRef, side, align, children }: TooltipBubbleProps) {
   const bubble = useRef<HTMLDivElement>(null);
-  const anchorRef = useMemo(() => ({ current: anchor }), [anchor]);
+  const ownRef = useMemo(() => ({ current: anchor }), [anchor]);
+  const anchorRef = givenRef ?? ownRef;
   const used = useFloatingPosition({ open: true, floatingRef: bubble, anchorRef, side, align, offset: 6 });
   return (
     <Portal>

@@ -152,6 +152,31 @@ test("a new theme: the preview alone takes the edits, save_theme gets the new id
   await expect.poll(() => rootComputed(page, "--background")).toBe("#102030");
 });
 
+test("the preview follows every colour typed, back to an earlier one too, and the cover accent follows the primary", async ({ page, fake, product }) => {
+  void fake;
+  await openAppearance(page, product);
+  await page.getByRole("button", { name: "Create New Theme" }).click();
+  // The preview element's own style, where the theme's properties are written.
+  const written = (name: string) =>
+    editor(page)
+      .locator("[data-zuno=theme-preview]")
+      .evaluate((element, property) => (element as HTMLElement).style.getPropertyValue(property), name);
+  const steps: { label: string; value: string; property: string }[] = [
+    { label: "Main Background", value: "#102030", property: "--background" },
+    { label: "Main Background", value: "#405060", property: "--background" },
+    { label: "Main Background", value: "#102030", property: "--background" },
+    { label: "Primary Button", value: "#aa2200", property: "--art-accent" },
+    { label: "Primary Button", value: "#00aa22", property: "--art-accent" },
+  ];
+  for (const { label, value, property } of steps) {
+    await hexField(page, label).fill(value);
+    await expect.poll(() => written(property)).toBe(value);
+  }
+  expect(await written("--background")).toBe("#102030");
+  expect(await written("--primary")).toBe("#00aa22");
+  expect(await previewValue(page, "--background")).toBe("#102030");
+});
+
 test("a failed save keeps the editor with its edits; Cancel and another request over changes ask first", async ({ page, fake, product }) => {
   await themingScene(page, {});
   await openAppearance(page, product);
