@@ -1,10 +1,10 @@
 // The album cover commands on a copy of the 100,000-track library, through the headless host,
 // against the loopback HTTPS service with zero pacing: cover_options (local only, over many
-// albums); cover_online_find of a release with 8 previews, cold (listing and previews fetched,
-// decoded and stored each time) and warm (both from the cache); cover_online_apply of a
-// 500-pixel JPEG whose cover is already stored. Goals, p95: cover_options <= 5 ms, the warm
-// search <= 150 ms, the warm apply <= 60 ms; the cold search is reported. p50/p95/p99 in
-// milliseconds with the load average.
+// albums, with every fourth album's tracks matched online); cover_online_find of a release with
+// 8 previews, cold (listing and previews fetched, decoded and stored each time) and warm (both
+// from the cache); cover_online_apply of a 500-pixel JPEG whose cover is already stored. Goals,
+// p95: cover_options <= 5 ms, the warm search <= 150 ms, the warm apply <= 60 ms; the cold
+// search is reported. p50/p95/p99 in milliseconds with the load average.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -110,6 +110,13 @@ struct CoverLibrary {
             release_album = albums.at(albums.size() / 2);
             setup.exec("UPDATE tracks SET mb_release_id = '" + std::string(kRelease) +
                        "' WHERE album_id = " + std::to_string(release_album));
+            // A library after the online matching: every track of every fourth album has an
+            // accepted match naming its release (the tagged release above still wins).
+            setup.exec(
+                "INSERT OR IGNORE INTO online_matches (entity, local_id, mbid, confidence, "
+                "status, release_mbid) SELECT 'track', id, 'rec-' || id, 0.9, 'confirmed', "
+                "printf('%08x-0000-4000-8000-%012x', album_id, album_id) FROM tracks WHERE "
+                "album_id % 4 = 0");
         }
         auto opened = store::open_store(path);
         if (!opened) {
