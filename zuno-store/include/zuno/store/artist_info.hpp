@@ -22,9 +22,9 @@ inline constexpr std::string_view kArtistInfoWriteFailed = "DB_ARTIST_INFO_WRITE
 // The id of the artist: match ids (priority 2, by their count of accepted matches of tracks
 // whose first main artist it is) before the artist's own id (priority 1), then the larger
 // count, then the smaller id in byte order. The matches are reached from the artist's own
-// credits (`idx_track_artists_artist`), then each track and its matches by their keys; the
-// CROSS JOINs keep that order, which SQLite without statistics does not pick on its own (it
-// would walk every accepted match of the library).
+// credits (an index of `track_artists` by artist), then each track and its matches by their
+// keys; the CROSS JOINs keep that order, which SQLite without statistics does not pick on its
+// own (it would walk every accepted match of the library).
 inline constexpr std::string_view kChooseArtistMbidSql =
     "SELECT mbid FROM (\n"
     "SELECT a.mb_artist_id AS mbid, 1 AS pri, 1 AS n\n"
