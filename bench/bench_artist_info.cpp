@@ -1,10 +1,10 @@
 // Artist information on a copy of the 100,000-track library (its 8,000 artists, every fourth
 // of them with accepted track matches and half of those with a stored profile), through the
 // headless host: artist_info_get cycling over the artists (goal p95 <= 5 ms); the id choice
-// alone, printed with its query plan; and artist_info_fetch with force from a warm response
-// cache against the loopback wiki services, the cover folder removed before each call so that
-// the photo is decoded and stored every time (goal p95 <= 80 ms). p50/p95/p99 in milliseconds
-// with the load average.
+// alone, and beside it the first statement it was written as, each printed with its query
+// plan; and artist_info_fetch with force from a warm response cache against the loopback wiki
+// services, the cover folder removed before each call so that the photo is decoded and stored
+// every time (goal p95 <= 80 ms). p50/p95/p99 in milliseconds with the load average.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -273,21 +273,49 @@ void BM_ArtistInfoGet(benchmark::State& state) {
 }
 BENCHMARK(BM_ArtistInfoGet)->Unit(benchmark::kMillisecond)->Iterations(4'000);
 
+// The first way the id choice was written, which starts from every accepted match of the
+// library: timed beside the store's statement, on the same artists, through a plain connection.
+constexpr std::string_view kPlainChooseArtistMbidSql =
+    "SELECT mbid FROM (\n"
+    "SELECT a.mb_artist_id AS mbid, 1 AS pri, 1 AS n\n"
+    "FROM artists a\n"
+    "WHERE a.id = ?1 AND a.mb_artist_id IS NOT NULL AND a.mb_artist_id <> ''\n"
+    "UNION ALL\n"
+    "SELECT m.artist_mbid, 2, COUNT(*)\n"
+    "FROM online_matches m\n"
+    "JOIN tracks t ON t.id = m.local_id\n"
+    "JOIN track_artists ta ON ta.track_id = t.id AND ta.artist_id = ?1\n"
+    "AND ta.role = 'main' AND ta.position = 0\n"
+    "WHERE m.entity = 'track' AND m.status IN ('auto', 'confirmed')\n"
+    "AND m.artist_mbid IS NOT NULL AND m.artist_mbid <> ''\n"
+    "GROUP BY m.artist_mbid\n"
+    ") ORDER BY pri DESC, n DESC, mbid LIMIT 1";
+
+// The statement with the artist's id written in.
+std::string with_artist(std::string_view statement, std::int64_t artist) {
+    std::string sql(statement);
+    const std::string id = std::to_string(artist);
+    for (auto at = sql.find("?1"); at != std::string::npos; at = sql.find("?1", at)) {
+        sql.replace(at, 2, id);
+    }
+    return sql;
+}
+
+void print_plan(ArtistInfoLibrary& lib, const char* name, std::string_view statement) {
+    std::printf("%s plan:\n", name);
+    // Each line: id|parent|unused|detail.
+    for (const auto& line :
+         lib.sql->rows("EXPLAIN QUERY PLAN " + with_artist(statement, lib.matched.front()))) {
+        std::printf("  %s\n", line.c_str());
+    }
+}
+
 void BM_ChooseArtistMbid(benchmark::State& state) {
     auto& lib = library();
     static bool printed = false;
     if (!printed) {
         printed = true;
-        std::printf("choose_artist_mbid plan:\n");
-        std::string sql(store::artist_info::kChooseArtistMbidSql);
-        const std::string id = std::to_string(lib.matched.front());
-        for (auto at = sql.find("?1"); at != std::string::npos; at = sql.find("?1", at)) {
-            sql.replace(at, 2, id);
-        }
-        // Each line: id|parent|unused|detail.
-        for (const auto& line : lib.sql->rows("EXPLAIN QUERY PLAN " + sql)) {
-            std::printf("  %s\n", line.c_str());
-        }
+        print_plan(lib, "choose_artist_mbid", store::artist_info::kChooseArtistMbidSql);
     }
     bench::LoadPercentiles times;
     std::size_t next = 0;
@@ -303,6 +331,28 @@ void BM_ChooseArtistMbid(benchmark::State& state) {
     times.report(state);
 }
 BENCHMARK(BM_ChooseArtistMbid)->Unit(benchmark::kMillisecond)->Iterations(4'000);
+
+void BM_ChooseArtistMbidFirstStatement(benchmark::State& state) {
+    auto& lib = library();
+    static bool printed = false;
+    if (!printed) {
+        printed = true;
+        print_plan(lib, "the first statement", kPlainChooseArtistMbidSql);
+    }
+    bench::LoadPercentiles times;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto sql =
+            with_artist(kPlainChooseArtistMbidSql, lib.matched[next++ % lib.matched.size()]);
+        times.time([&] {
+            if (lib.sql->rows(sql).empty()) {
+                state.SkipWithError("no id chosen");
+            }
+        });
+    }
+    times.report(state);
+}
+BENCHMARK(BM_ChooseArtistMbidFirstStatement)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_ArtistInfoFetchForcedWarmCache(benchmark::State& state) {
     auto& lib = library();

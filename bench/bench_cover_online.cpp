@@ -1,16 +1,18 @@
 // The album cover commands on a copy of the 100,000-track library, through the headless host,
 // against the loopback HTTPS service with zero pacing: cover_options (local only, over many
-// albums); cover_online_find of a release with 8 previews, cold (listing and previews fetched,
-// decoded and stored each time) and warm (both from the cache); cover_online_apply of a
-// 500-pixel JPEG whose cover is already stored. Goals, p95: cover_options <= 5 ms, the warm
-// search <= 150 ms, the warm apply <= 60 ms; the cold search is reported. p50/p95/p99 in
-// milliseconds with the load average.
+// albums, with every fourth album's tracks matched online; beside it the release statement as
+// first written, with its plan); cover_online_find of a release with 8 previews, cold (listing
+// and previews fetched, decoded and stored each time) and warm (both from the cache);
+// cover_online_apply of a 500-pixel JPEG whose cover is already stored. Goals, p95:
+// cover_options <= 5 ms, the warm search <= 150 ms, the warm apply <= 60 ms; the cold search is
+// reported. p50/p95/p99 in milliseconds with the load average.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +100,7 @@ struct CoverLibrary {
     ipc::HeadlessHost host;
     std::vector<std::int64_t> albums;
     std::int64_t release_album = 0;
+    std::unique_ptr<testing::SqlFile> sql;
 
     CoverLibrary() {
         const auto path = folder.path() / "library.db";
@@ -110,12 +113,20 @@ struct CoverLibrary {
             release_album = albums.at(albums.size() / 2);
             setup.exec("UPDATE tracks SET mb_release_id = '" + std::string(kRelease) +
                        "' WHERE album_id = " + std::to_string(release_album));
+            // A library after the online matching: every track of every fourth album has an
+            // accepted match naming its release (the tagged release above still wins).
+            setup.exec(
+                "INSERT OR IGNORE INTO online_matches (entity, local_id, mbid, confidence, "
+                "status, release_mbid) SELECT 'track', id, 'rec-' || id, 0.9, 'confirmed', "
+                "printf('%08x-0000-4000-8000-%012x', album_id, album_id) FROM tracks WHERE "
+                "album_id % 4 = 0");
         }
         auto opened = store::open_store(path);
         if (!opened) {
             throw std::runtime_error(opened.error().debug());
         }
         store = opened->store;
+        sql = std::make_unique<testing::SqlFile>(path);
         state = std::make_shared<ipc::AppState>();
         state->store = std::make_shared<const store::Store>(store);
         auto folders = std::make_shared<ipc::AppFolders>();
@@ -137,6 +148,7 @@ struct CoverLibrary {
     }
     ~CoverLibrary() {
         host.runtime().shutdown(std::chrono::seconds(5));
+        sql.reset();
         store::close_store_pools(store);
     }
 
@@ -222,6 +234,49 @@ void BM_CoverOptions(benchmark::State& state) {
     times.report(state);
 }
 BENCHMARK(BM_CoverOptions)->Unit(benchmark::kMillisecond)->Iterations(2'000);
+
+// The first way the release choice was written, which joins every accepted match of the
+// library to the album's tracks: timed on the same albums through a plain connection.
+constexpr std::string_view kFirstReleaseSql =
+    "SELECT mbid FROM ("
+    " SELECT t.mb_release_id AS mbid, 2 AS pri, COUNT(*) AS n FROM tracks t"
+    "  WHERE t.album_id = ?1 AND t.mb_release_id IS NOT NULL AND t.mb_release_id <> ''"
+    "  GROUP BY t.mb_release_id"
+    " UNION ALL"
+    " SELECT m.release_mbid, 1, COUNT(*) FROM online_matches m"
+    "  JOIN tracks t ON t.id = m.local_id"
+    "  WHERE m.entity = 'track' AND m.status IN ('auto', 'confirmed')"
+    "   AND t.album_id = ?1 AND m.release_mbid IS NOT NULL"
+    "  GROUP BY m.release_mbid"
+    ") ORDER BY pri DESC, n DESC, mbid LIMIT 1";
+
+void BM_CoverReleaseFirstStatement(benchmark::State& state) {
+    auto& lib = library();
+    static bool printed = false;
+    const std::string statement(kFirstReleaseSql);
+    const auto with_album = [&statement](std::int64_t album) {
+        std::string text = statement;
+        for (auto at = text.find("?1"); at != std::string::npos; at = text.find("?1", at)) {
+            text.replace(at, 2, std::to_string(album));
+        }
+        return text;
+    };
+    if (!printed) {
+        printed = true;
+        std::printf("the first release statement's plan:\n");
+        for (const auto& line : lib.sql->rows("EXPLAIN QUERY PLAN " + with_album(lib.albums[0]))) {
+            std::printf("  %s\n", line.c_str());
+        }
+    }
+    bench::LoadPercentiles times;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto text = with_album(lib.albums[(next++ * 7919) % lib.albums.size()]);
+        times.time([&] { benchmark::DoNotOptimize(lib.sql->rows(text)); });
+    }
+    times.report(state);
+}
+BENCHMARK(BM_CoverReleaseFirstStatement)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void find_previews(benchmark::State& state, bool cold) {
     auto& lib = library();

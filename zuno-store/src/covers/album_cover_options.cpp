@@ -3,6 +3,25 @@
 #include "zuno/store/covers.hpp"
 
 namespace zuno::store {
+namespace {
+
+// The matches are reached from the album's own tracks (`idx_tracks_album`), then each track's
+// matches by their key; the CROSS JOIN keeps that order, which SQLite without statistics may
+// not pick on its own (it could walk every accepted match of the library).
+constexpr std::string_view kAlbumReleaseSql =
+    "SELECT mbid FROM ("
+    " SELECT t.mb_release_id AS mbid, 2 AS pri, COUNT(*) AS n FROM tracks t"
+    "  WHERE t.album_id = ?1 AND t.mb_release_id IS NOT NULL AND t.mb_release_id <> ''"
+    "  GROUP BY t.mb_release_id"
+    " UNION ALL"
+    " SELECT m.release_mbid, 1, COUNT(*) FROM tracks t"
+    "  CROSS JOIN online_matches m ON m.entity = 'track' AND m.local_id = t.id"
+    "  WHERE m.status IN ('auto', 'confirmed')"
+    "   AND t.album_id = ?1 AND m.release_mbid IS NOT NULL"
+    "  GROUP BY m.release_mbid"
+    ") ORDER BY pri DESC, n DESC, mbid LIMIT 1";
+
+}  // namespace
 
 std::expected<std::optional<AlbumCoverState>, StoreError> album_cover_options(
     const Store& store, std::int64_t album_id) {
@@ -25,20 +44,8 @@ std::expected<std::optional<AlbumCoverState>, StoreError> album_cover_options(
 
             // Tagged release ids first, then accepted online matches; most tracks, then the
             // smaller id.
-            auto release = sqlite::optional_row(
-                connection,
-                "SELECT mbid FROM ("
-                " SELECT t.mb_release_id AS mbid, 2 AS pri, COUNT(*) AS n FROM tracks t"
-                "  WHERE t.album_id = ?1 AND t.mb_release_id IS NOT NULL AND t.mb_release_id <> ''"
-                "  GROUP BY t.mb_release_id"
-                " UNION ALL"
-                " SELECT m.release_mbid, 1, COUNT(*) FROM online_matches m"
-                "  JOIN tracks t ON t.id = m.local_id"
-                "  WHERE m.entity = 'track' AND m.status IN ('auto', 'confirmed')"
-                "   AND t.album_id = ?1 AND m.release_mbid IS NOT NULL"
-                "  GROUP BY m.release_mbid"
-                ") ORDER BY pri DESC, n DESC, mbid LIMIT 1",
-                sqlite::column<std::string>(0), album_id);
+            auto release = sqlite::optional_row(connection, kAlbumReleaseSql,
+                                                sqlite::column<std::string>(0), album_id);
             if (!release)
                 return std::unexpected(release.error());
             state.release_mbid = std::move(*release);

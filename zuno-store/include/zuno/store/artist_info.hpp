@@ -21,7 +21,10 @@ inline constexpr std::string_view kArtistInfoWriteFailed = "DB_ARTIST_INFO_WRITE
 
 // The id of the artist: match ids (priority 2, by their count of accepted matches of tracks
 // whose first main artist it is) before the artist's own id (priority 1), then the larger
-// count, then the smaller id in byte order.
+// count, then the smaller id in byte order. The matches are reached from the artist's own
+// credits (an index of `track_artists` by artist), then each track and its matches by their
+// keys; the CROSS JOINs keep that order, which SQLite without statistics does not pick on its
+// own (it would walk every accepted match of the library).
 inline constexpr std::string_view kChooseArtistMbidSql =
     "SELECT mbid FROM (\n"
     "SELECT a.mb_artist_id AS mbid, 1 AS pri, 1 AS n\n"
@@ -29,11 +32,11 @@ inline constexpr std::string_view kChooseArtistMbidSql =
     "WHERE a.id = ?1 AND a.mb_artist_id IS NOT NULL AND a.mb_artist_id <> ''\n"
     "UNION ALL\n"
     "SELECT m.artist_mbid, 2, COUNT(*)\n"
-    "FROM online_matches m\n"
-    "JOIN tracks t ON t.id = m.local_id\n"
-    "JOIN track_artists ta ON ta.track_id = t.id AND ta.artist_id = ?1\n"
-    "AND ta.role = 'main' AND ta.position = 0\n"
-    "WHERE m.entity = 'track' AND m.status IN ('auto', 'confirmed')\n"
+    "FROM track_artists ta\n"
+    "CROSS JOIN tracks t ON t.id = ta.track_id\n"
+    "CROSS JOIN online_matches m ON m.entity = 'track' AND m.local_id = t.id\n"
+    "WHERE ta.artist_id = ?1 AND ta.role = 'main' AND ta.position = 0\n"
+    "AND m.status IN ('auto', 'confirmed')\n"
     "AND m.artist_mbid IS NOT NULL AND m.artist_mbid <> ''\n"
     "GROUP BY m.artist_mbid\n"
     ") ORDER BY pri DESC, n DESC, mbid LIMIT 1";
