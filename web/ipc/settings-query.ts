@@ -30,8 +30,11 @@ export function useSettings() {
  * change), so a shell reading `general` is not drawn again for every equaliser save.
  */
 export function useSettingsGroupValue<G extends SettingsGroup>(group: G): Settings[G] | undefined {
-  return useQuery({ ...settingsQueryOptions(), select: (settings: Settings) => settings[group] }).data;
+  return useQuery(settingsGroupOptions(group)).data;
 }
+
+/** The settings query selecting one group. */
+export const settingsGroupOptions = <G extends SettingsGroup>(group: G) => ({ ...settingsQueryOptions(), select: (settings: Settings) => settings[group] });
 
 interface UpdateContext {
   group: SettingsGroup;
