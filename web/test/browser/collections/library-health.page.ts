@@ -188,12 +188,21 @@ test("Duplicates drawn by a tab switch, the first time and again, is the list th
   scene.report!.duplicates = { total: rows.length, extraFiles: 70, rows };
   await listeningScene(page, { tracks: 20, health: scene });
   const panel = screen(page).locator("[role=tabpanel]");
-  // The panel's markup once two frames in a row draw the same.
+  // The panel's elements (tag, attributes, text, in order) once two frames in a row draw the same.
   const settled = async () => {
     let last = "";
     await expect
       .poll(async () => {
-        const now = await panel.evaluate((element) => new Promise<string>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(element.outerHTML)))));
+        const now = await panel.evaluate(
+          (element) =>
+            new Promise<string>((resolve) => {
+              const described = (node: Node): string =>
+                node instanceof Element
+                  ? `<${node.tagName}${[...node.attributes].map((attribute) => ` ${attribute.name}="${attribute.value}"`).join("")}>${[...node.childNodes].map(described).join("")}</>`
+                  : (node.textContent ?? "");
+              requestAnimationFrame(() => requestAnimationFrame(() => resolve(described(element))));
+            }),
+        );
         const same = now === last;
         last = now;
         return same;
