@@ -19,7 +19,7 @@ import { libraryScanStore } from "../ipc/library-scan-store";
 import { onboardingStore } from "../ipc/onboarding-store";
 import { playerStore } from "../ipc/player-store";
 import { queryKeys } from "../ipc/query-keys";
-import { useSettings } from "../ipc/settings-query";
+import { useSettingsGroupValue } from "../ipc/settings-query";
 import { MetadataEditDialogHost } from "../library/metadata-edit-dialog-host";
 import { KaraokeView } from "../lyrics/karaoke-view";
 import { LyricsEditorDialog } from "../lyrics/lyrics-editor-dialog";
@@ -69,7 +69,7 @@ function useFocusBackOnFullWindow(compact: boolean): void {
 }
 
 export function AppRoot() {
-  const general = useSettings().data?.general;
+  const general = useSettingsGroupValue("general");
   const compactStart = general?.compactStart;
   useLanguageSync(general?.language);
   useEffect(() => layoutModeStore.getState().setDefaultMini(defaultMiniFor(compactStart)), [compactStart]);

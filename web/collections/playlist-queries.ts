@@ -5,7 +5,7 @@ import { queryOptions, useQuery, useQueryClient, type QueryClient } from "@tanst
 import { useCallback, useEffect, useRef } from "react";
 
 import { queryKeys } from "../ipc/query-keys";
-import { changeSettingsGroup, useSettings } from "../ipc/settings-query";
+import { changeSettingsGroup, settingsQueryOptions } from "../ipc/settings-query";
 import type { PlaylistDto, PlaylistSort, Settings } from "../ipc/generated/wire-types";
 import { playlistApi, type PlaylistApi } from "./playlist-api";
 
@@ -44,7 +44,8 @@ export function changePlaylistSort(client: QueryClient, sort: PlaylistSort): boo
  */
 export function usePlaylistSortSetting(): [PlaylistSort, (sort: PlaylistSort) => void] {
   const client = useQueryClient();
-  const sort = playlistSortOf(useSettings().data);
+  // Selected, so a write of another setting does not draw the sidebar again.
+  const sort = useQuery({ ...settingsQueryOptions(), select: playlistSortOf }).data ?? playlistSortOf(undefined);
   const change = useCallback((next: PlaylistSort) => void changePlaylistSort(client, next), [client]);
   return [sort, change];
 }

@@ -8,7 +8,7 @@ import { toastStore } from "../ui/toast-store";
 import { createQueryClient } from "./query-client";
 import { queryKeys } from "./query-keys";
 import type { GroupUpdate } from "./settings-api";
-import { changeSettingsGroup, mergeIntoCachedGroup, settingsQueryOptions, updateSettingsOptions } from "./settings-query";
+import { changeSettingsGroup, mergeIntoCachedGroup, settingsGroupOptions, settingsQueryOptions, updateSettingsOptions } from "./settings-query";
 import type { Settings, SettingsUpdate } from "./generated/wire-types";
 
 vi.mock("./bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
@@ -157,5 +157,24 @@ describe("merging into the cached group", () => {
     await settle();
     // The last reply holds both keys, and the cancelled fetch did not put the old group back.
     expect(cached()?.layout).toEqual(layoutWith({ sidebarCollapsed: true, rightPanelOpen: false, normalised: true }));
+  });
+});
+
+describe("reading one settings group", () => {
+  it("gives that group as cached: unchanged by a write of another group, the new value after a write of its own", async () => {
+    client.setQueryData(queryKeys.settings(), settingsFixture());
+    const observer = new QueryObserver(client, settingsGroupOptions("general"));
+    const stop = observer.subscribe(() => {});
+    expect(observer.getCurrentResult().data).toEqual(settingsFixture().general);
+    const audioSaved = write({ group: "audio", value: { ...settingsFixture().audio, eqPreset: "custom1" } });
+    await settle();
+    await audioSaved;
+    expect(cached()?.audio.eqPreset).toBe("custom1");
+    expect(observer.getCurrentResult().data).toEqual(settingsFixture().general);
+    const generalSaved = write({ group: "general", value: { ...settingsFixture().general, compactStart: "bar" } });
+    await settle();
+    await generalSaved;
+    expect(observer.getCurrentResult().data).toEqual({ ...settingsFixture().general, compactStart: "bar", normalised: true });
+    stop();
   });
 });

@@ -24,6 +24,18 @@ export function useSettings() {
   return useQuery(settingsQueryOptions());
 }
 
+/**
+ * One group of the settings, undefined until they load. Its reader is drawn again only when that
+ * group changes: a write of another group keeps this one's value (the cache shares what did not
+ * change), so a shell reading `general` is not drawn again for every equaliser save.
+ */
+export function useSettingsGroupValue<G extends SettingsGroup>(group: G): Settings[G] | undefined {
+  return useQuery(settingsGroupOptions(group)).data;
+}
+
+/** The settings query selecting one group. */
+export const settingsGroupOptions = <G extends SettingsGroup>(group: G) => ({ ...settingsQueryOptions(), select: (settings: Settings) => settings[group] });
+
 interface UpdateContext {
   group: SettingsGroup;
   previous: Settings | undefined;

@@ -7,7 +7,7 @@ import { useCallback } from "react";
 
 import { translate } from "../i18n/translate";
 import type { GroupUpdate } from "../ipc/settings-api";
-import { useSettings, writeSettingsGroup } from "../ipc/settings-query";
+import { useSettingsGroupValue, writeSettingsGroup } from "../ipc/settings-query";
 import { error as errorToast } from "../ui/toast-store";
 import type { Settings, SettingsGroup } from "../ipc/generated/wire-types";
 
@@ -28,7 +28,7 @@ export interface SettingsGroupOptions {
 
 export function useSettingsGroup<G extends SettingsGroup>(group: G, prefix: string, { showPending = true, onFailure }: SettingsGroupOptions = {}): SettingsGroupHold<G> {
   const client = useQueryClient();
-  const cached = useSettings().data?.[group] as Partial<Settings[G]> | undefined;
+  const cached = useSettingsGroupValue(group) as Partial<Settings[G]> | undefined;
   const pending = useMutationState({
     filters: { status: "pending", predicate: (mutation) => (mutation.state.variables as GroupUpdate | undefined)?.group === group },
     select: (mutation) => (mutation.state.variables as GroupUpdate<G>).value,

@@ -2,10 +2,10 @@
 import { useEffect } from "react";
 
 import { overridesFromSetting, shortcutRegistry } from "./shortcut-registry";
-import { useSettings } from "../ipc/settings-query";
+import { useSettingsGroupValue } from "../ipc/settings-query";
 
 export function ShortcutOverridesSync() {
-  const bindings = useSettings().data?.general?.shortcutBindings;
+  const bindings = useSettingsGroupValue("general")?.shortcutBindings;
   useEffect(() => {
     shortcutRegistry.getState().setOverrides(overridesFromSetting(bindings));
   }, [bindings]);

@@ -3,7 +3,7 @@
 // what the start-up script put on the root.
 import { useLayoutEffect, useMemo } from "react";
 
-import { useSettings } from "../ipc/settings-query";
+import { useSettingsGroupValue } from "../ipc/settings-query";
 import type { Theme } from "../ipc/generated/wire-types";
 import { applyThemeProperties } from "./page-sheets";
 import { themeToCssProperties, withFontChoices, type FontChoices } from "./theme-css";
@@ -20,7 +20,7 @@ export function applyTheme(doc: Document, theme: Theme): void {
 }
 
 function useFontChoices(): FontChoices {
-  const appearance = useSettings().data?.appearance;
+  const appearance = useSettingsGroupValue("appearance");
   const ui = appearance?.fontUi ?? "theme";
   const display = appearance?.fontDisplay ?? "theme";
   const mono = appearance?.fontMono ?? "theme";

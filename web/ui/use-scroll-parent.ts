@@ -11,9 +11,19 @@ function scrollParentOf(element: HTMLElement | null): HTMLElement | null {
   return (document.scrollingElement as HTMLElement | null) ?? null;
 }
 
-export function useScrollParent(list: RefObject<HTMLElement | null>): { scroller: HTMLElement | null; margin: number } {
-  const [scroller, setScroller] = useState<HTMLElement | null>(null);
-  const [margin, setMargin] = useState(0);
+export interface ScrollPlace {
+  scroller: HTMLElement | null;
+  margin: number;
+}
+
+/**
+ * `known`, when the caller can tell them before the list is laid out (the box it was shown in
+ * last time, and where it started there), gives the first drawing its place; the measure that
+ * follows draws again only when it differs.
+ */
+export function useScrollParent(list: RefObject<HTMLElement | null>, known?: ScrollPlace): ScrollPlace {
+  const [scroller, setScroller] = useState<HTMLElement | null>(known?.scroller ?? null);
+  const [margin, setMargin] = useState(known?.margin ?? 0);
   useLayoutEffect(() => {
     const element = list.current;
     const parent = scrollParentOf(element);

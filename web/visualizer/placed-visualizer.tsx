@@ -3,7 +3,7 @@
 import { useStore } from "zustand";
 import { useShallow } from "zustand/react/shallow";
 
-import { useSettings } from "../ipc/settings-query";
+import { useSettingsGroupValue } from "../ipc/settings-query";
 import { resolveVisualizerModel } from "./resolve-visualizer-model";
 import { useVisualizerPresetSettings } from "./use-visualizer-preset-settings";
 import { Visualizer } from "./visualizer";
@@ -18,7 +18,7 @@ export interface PlacedVisualizerProps {
 
 export function PlacedVisualizer({ placement, modelId, className }: PlacedVisualizerProps) {
   const model = useStore(visualizerModelStore, useShallow((state) => ({ selectedModelId: state.selectedModelId, placementPresets: state.placementPresets })));
-  const powerSaver = useSettings().data?.appearance?.visualizerPowerSaver === true;
+  const powerSaver = useSettingsGroupValue("appearance")?.visualizerPowerSaver === true;
   const preset = resolveVisualizerModel(placement, modelId, { model, powerSaver });
   const { settings } = useVisualizerPresetSettings(preset);
   return <Visualizer preset={preset} settings={settings} className={className} />;

@@ -4,7 +4,7 @@ import { useCallback, useEffect, useRef } from "react";
 import { useStore } from "zustand";
 
 import { playerStore } from "../ipc/player-store";
-import { useSettings } from "../ipc/settings-query";
+import { useSettingsGroupValue } from "../ipc/settings-query";
 import { cn } from "../ui/cn";
 import { useVisualizerFrames } from "./use-visualizer-frames";
 import { VisualizerDriver, type DriverInputs } from "./visualizer-driver";
@@ -23,7 +23,7 @@ export function Visualizer({ preset, settings, className }: VisualizerProps) {
   const driver = useRef<VisualizerDriver | null>(null);
   const onScreen = useRef(false);
   const active = useStore(playerStore, (state) => state.status === "playing");
-  const appearance = useSettings().data?.appearance;
+  const appearance = useSettingsGroupValue("appearance");
   const { drawCap, streamFps } = visualizerRateSettings(appearance);
   const powerSaver = appearance?.visualizerPowerSaver === true;
 

@@ -3,7 +3,7 @@
 // nothing is written before the settings have loaded.
 import { useCallback } from "react";
 
-import { useChangeSettings, useSettings } from "../../ipc/settings-query";
+import { useChangeSettings, useSettingsGroupValue } from "../../ipc/settings-query";
 import type { LayoutSettings } from "../../ipc/generated/wire-types";
 
 export const panelTabs = ["queue", "lyrics", "info"] as const;
@@ -56,7 +56,7 @@ export function panelTabToggle(layout: Pick<ShellLayout, "rightPanelOpen" | "rig
 export type ShellLayoutSetter = (change: Partial<LayoutSettings>) => boolean;
 
 export function useShellLayout(): [ShellLayout, ShellLayoutSetter] {
-  const layout = shellLayoutOf(useSettings().data?.layout);
+  const layout = shellLayoutOf(useSettingsGroupValue("layout"));
   const change = useChangeSettings();
   const setLayout = useCallback<ShellLayoutSetter>((next) => change("layout", next), [change]);
   return [layout, setLayout];
@@ -64,7 +64,7 @@ export function useShellLayout(): [ShellLayout, ShellLayoutSetter] {
 
 /** The title bar settings of the `general` group, and whether the settings have loaded. */
 export function useTitleBarSettings() {
-  const general = useSettings().data?.general;
+  const general = useSettingsGroupValue("general");
   return {
     loaded: general !== undefined,
     nativeTitleBar: general?.nativeTitleBar ?? false,

@@ -6,7 +6,7 @@
 // survives a visit to another tab.
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
-import { useCallback, useState } from "react";
+import { useCallback, useRef, useState, type RefObject } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -15,7 +15,7 @@ import { useAddressState } from "../../ui/address-state";
 import { ScreenHeader } from "../../ui/screen-header";
 import { Skeleton } from "../../ui/skeleton";
 import { Tabs, TabsList, TabsTrigger } from "../../ui/tabs";
-import { DuplicatesPanel } from "./duplicates-panel";
+import { DuplicatesPanel, emptyDuplicateListMemory, type DuplicateListMemory } from "./duplicates-panel";
 import { ExportMenu } from "./export-menu";
 import { FoldersPanel } from "./folders-panel";
 import { healthReportOptions } from "./health-api";
@@ -46,7 +46,16 @@ interface MatchKindHold {
   onKind: (kind: MatchReviewKind) => void;
 }
 
-function HealthTabs({ report, tab, onTab, matches }: { report: HealthReportDto; tab: DrawnHealthTab; onTab: (tab: DrawnHealthTab) => void; matches: MatchKindHold }) {
+interface HealthTabsProps {
+  report: HealthReportDto;
+  tab: DrawnHealthTab;
+  onTab: (tab: DrawnHealthTab) => void;
+  matches: MatchKindHold;
+  scrollBox: RefObject<HTMLElement | null>;
+  duplicates: RefObject<DuplicateListMemory>;
+}
+
+function HealthTabs({ report, tab, onTab, matches, scrollBox, duplicates }: HealthTabsProps) {
   const t = useTranslator("screens.library_health");
   // Read once for the badge; the Matches panel polls it while it is shown.
   const pending = useQuery(matchStatusOptions()).data?.pending;
@@ -65,7 +74,7 @@ function HealthTabs({ report, tab, onTab, matches }: { report: HealthReportDto; 
         </TabsList>
       </div>
       <MissingPanel missing={report.missing} />
-      <DuplicatesPanel duplicates={report.duplicates} />
+      <DuplicatesPanel duplicates={report.duplicates} scrollBox={scrollBox} memory={duplicates} />
       <UnreadablePanel issues={report.issues} />
       <IncompletePanel incomplete={report.incomplete} />
       <MatchesPanel kind={matches.kind} onKind={matches.onKind} />
@@ -82,10 +91,13 @@ export function LibraryHealthScreen() {
   const writeTab = useCallback((next: DrawnHealthTab) => void navigate({ to: "/health", search: { tab: next }, replace: true }), [navigate]);
   const [tab, chooseTab] = useAddressState(openedTab(search.tab), writeTab);
   const [kind, setKind] = useState<MatchReviewKind>("pending");
+  // The scroll box and the Duplicates list's last measurements, kept across tab changes.
+  const scrollBox = useRef<HTMLDivElement>(null);
+  const duplicates = useRef<DuplicateListMemory>(emptyDuplicateListMemory());
   return (
     <div data-zuno="library-health" className="flex h-full flex-col">
       <ScreenHeader title={t("title")} description={t("description")} actions={<ExportMenu />} />
-      <div data-scroll-restoration-id="library-health" className="min-h-0 flex-1 overflow-y-auto px-6">
+      <div ref={scrollBox} data-scroll-restoration-id="library-health" className="min-h-0 flex-1 overflow-y-auto px-6">
         <QueryBoundary
           isLoading={report.isPending}
           loadingComponent={<HealthSkeleton label={t("loading")} />}
@@ -94,7 +106,7 @@ export function LibraryHealthScreen() {
           onRetry={() => void report.refetch()}
           isRetrying={report.isFetching}
         >
-          {report.data && <HealthTabs report={report.data} tab={tab} onTab={chooseTab} matches={{ kind, onKind: setKind }} />}
+          {report.data && <HealthTabs report={report.data} tab={tab} onTab={chooseTab} matches={{ kind, onKind: setKind }} scrollBox={scrollBox} duplicates={duplicates} />}
         </QueryBoundary>
       </div>
     </div>

@@ -1,6 +1,6 @@
 // ReplayGain: the levelling mode with its description, and the preamp and untagged-track gain,
 // saved when their slider is let go and disabled (keeping their values) while levelling is off.
-import { useState } from "react";
+import { memo, useState } from "react";
 
 import { useTranslator } from "../../i18n/translate";
 import type { AudioSettings } from "../../ipc/generated/wire-types";
@@ -22,21 +22,43 @@ const gains: readonly { key: GainKey; text: string; zuno: string }[] = [
 ];
 
 export function ReplayGainSection() {
-  const t = useTranslator(prefix);
   const audio = useSettingsGroup("audio", prefix, { showPending: false });
-  const mode = modes.find((known) => known === audio.value?.replayGainMode) ?? "off";
+  return (
+    <ReplayGainRows
+      loaded={audio.loaded}
+      mode={modes.find((known) => known === audio.value?.replayGainMode) ?? "off"}
+      preampDb={audio.value?.preampDb ?? 0}
+      fallbackGainDb={audio.value?.fallbackGainDb ?? 0}
+      save={audio.save}
+    />
+  );
+}
+
+interface RowsProps {
+  loaded: boolean;
+  mode: (typeof modes)[number];
+  preampDb: number;
+  fallbackGainDb: number;
+  save: (change: Partial<AudioSettings>) => boolean;
+}
+
+// Drawn again only when one of its own settings changes, not for another key of the group (an
+// equaliser drag writes the group several times a second).
+const ReplayGainRows = memo(function ReplayGainRows({ loaded, mode, preampDb, fallbackGainDb, save }: RowsProps) {
+  const t = useTranslator(prefix);
+  const stored: Record<GainKey, number> = { preampDb, fallbackGainDb };
   return (
     <SettingsSection id="replay_gain">
       <SelectSettingRow
         label={t("mode_label")}
         description={t(`modes.${mode}.description`)}
         zuno="replay-gain-select"
-        disabled={!audio.loaded}
+        disabled={!loaded}
         value={mode}
         options={modes.map((value) => ({ value, label: t(`modes.${value}.label`) }))}
         onValueChange={(choice) => {
           const replayGainMode = modes.find((known) => known === choice);
-          if (replayGainMode !== undefined) audio.save({ replayGainMode });
+          if (replayGainMode !== undefined) save({ replayGainMode });
         }}
       />
       {gains.map(({ key, text, zuno }) => (
@@ -45,14 +67,14 @@ export function ReplayGainSection() {
           zuno={zuno}
           label={t(`${text}_label`)}
           description={t(`${text}_description`)}
-          stored={audio.value?.[key] ?? 0}
-          disabled={!audio.loaded || mode === "off"}
-          onCommit={(db) => audio.save({ [key]: db } as Partial<AudioSettings>)}
+          stored={stored[key]}
+          disabled={!loaded || mode === "off"}
+          onCommit={(db) => save({ [key]: db } as Partial<AudioSettings>)}
         />
       ))}
     </SettingsSection>
   );
-}
+});
 
 function GainRow({ zuno, label, description, stored, disabled, onCommit }: { zuno: string; label: string; description: string; stored: number; disabled: boolean; onCommit: (db: number) => void }) {
   const gainText = useGainText(prefix);

@@ -101,11 +101,14 @@ export function useEqualizerEdit(shownAudio: Audio, save: (change: Partial<Audio
     [edited, show, throttle],
   );
 
-  const choose = (preset: EqualizerPreset) => {
-    throttle().forget();
-    show(null);
-    save({ eqPreset: preset });
-  };
+  const choose = useCallback(
+    (preset: EqualizerPreset) => {
+      throttle().forget();
+      show(null);
+      latestSave.current({ eqPreset: preset });
+    },
+    [show, throttle],
+  );
 
   const preset = edit?.slot ?? presetOf(shownAudio);
   return { preset, curve: edit?.curve ?? presetCurve(preset, shownAudio?.eqCustom), move, commit, choose };

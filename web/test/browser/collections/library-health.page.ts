@@ -176,3 +176,49 @@ test("hundreds of duplicate groups: only those near the view are drawn, and scro
   await expect(last).toHaveAttribute("aria-posinset", String(groups));
   expect(await drawn.count()).toBeLessThan(60);
 });
+
+test("Duplicates drawn by a tab switch, the first time and again, is the list the address draws", async ({ page, fake, product }) => {
+  void fake;
+  const scene = health(0);
+  // Groups of two to five copies, some with more not listed, so their heights differ.
+  const rows = Array.from({ length: 40 }, (_, g) => {
+    const listed = 2 + (g % 4);
+    return { kind: g % 3 === 0 ? ("sameFile" as const) : ("sameTags" as const), total: listed + (g % 5 === 0 ? 3 : 0), members: Array.from({ length: listed }, (_, m) => member(2000 + g * 10 + m)) };
+  });
+  scene.report!.duplicates = { total: rows.length, extraFiles: 70, rows };
+  await listeningScene(page, { tracks: 20, health: scene });
+  const panel = screen(page).locator("[role=tabpanel]");
+  // The panel's elements (tag, attributes, text, in order) once two frames in a row draw the same.
+  const settled = async () => {
+    let last = "";
+    await expect
+      .poll(async () => {
+        const now = await panel.evaluate(
+          (element) =>
+            new Promise<string>((resolve) => {
+              const described = (node: Node): string =>
+                node instanceof Element
+                  ? `<${node.tagName}${[...node.attributes].map((attribute) => ` ${attribute.name}="${attribute.value}"`).join("")}>${[...node.childNodes].map(described).join("")}</>`
+                  : (node.textContent ?? "");
+              requestAnimationFrame(() => requestAnimationFrame(() => resolve(described(element))));
+            }),
+        );
+        const same = now === last;
+        last = now;
+        return same;
+      })
+      .toBe(true);
+    return last;
+  };
+  await page.goto(`${product}/health?tab=duplicates`);
+  await expect(screen(page).locator("[data-zuno-part=group]").first()).toBeVisible({ timeout: 15_000 });
+  const byAddress = await settled();
+  expect(byAddress).toContain('aria-setsize="40"');
+  for (const away of ["Missing", "Folders"]) {
+    await tab(page, away).click();
+    await expect(tab(page, away)).toHaveAttribute("aria-selected", "true");
+    await tab(page, "Duplicates").click();
+    await expect(tab(page, "Duplicates")).toHaveAttribute("aria-selected", "true");
+    expect(await settled()).toBe(byAddress);
+  }
+});
