@@ -78,6 +78,9 @@ std::expected<std::vector<MatchTrackRow>, StoreError> load_tracks_to_match(const
                                                                            std::int64_t limit,
                                                                            std::int64_t cutoff_ms);
 
+// The load's statement text (?1 the cutoff, ?2 the clamped limit).
+const std::string& load_tracks_to_match_sql();
+
 // The number of tracks that need a lookup for `cutoff_ms`.
 std::expected<std::int64_t, StoreError> count_tracks_to_match(const Store& store,
                                                               std::int64_t cutoff_ms);
@@ -93,6 +96,9 @@ struct MatchCounts {
     bool operator==(const MatchCounts&) const = default;
 };
 std::expected<MatchCounts, StoreError> match_counts(const Store& store);
+
+// The counts' statement text: one row of the three counts in that order.
+const std::string& match_counts_sql();
 
 // Which candidates the review lists: one fixed status each.
 enum class MatchReviewStatus : std::uint8_t { Pending, Auto, Confirmed };
