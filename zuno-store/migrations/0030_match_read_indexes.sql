@@ -1,8 +1,5 @@
--- The reads of track matching walk the tracks a lookup could want (present, with a title that is
--- not blank) in id order, and each match status's tracks in track order. The first index holds
--- only those tracks' ids, so a count reads no title; the second gives a status's tracks in id
--- order with their confidence, so the counts and a review page group them without sorting every
--- row. Nothing but derived structure changes.
-CREATE INDEX idx_tracks_titled_present ON tracks (id)
-    WHERE missing_since IS NULL AND root_offline = 0 AND (title >= '!' OR TRIM(title) <> '');
+-- The reads of track matching walk each match status's tracks in track order: the counts group a
+-- status's rows by track as they come and merge the accepted tracks with the tracks to match, a
+-- review page groups its status without sorting every row, and a page's candidates are found
+-- track by track. Nothing but derived structure changes.
 CREATE INDEX idx_online_matches_status_track ON online_matches (entity, status, local_id, confidence);

@@ -59,6 +59,15 @@ constexpr std::string_view kPlainCounts =
     " 'track' AND status IN ('auto', 'confirmed')), (SELECT COUNT(DISTINCT local_id) FROM"
     " online_matches WHERE entity = 'track' AND status = 'auto')";
 
+// A page's candidates as the plain statement asked them: the status's rows whose track is listed.
+std::string plain_candidates(std::string_view status) {
+    return "SELECT local_id, mbid, confidence, status, title, artist, album, year, track_number,"
+           " track_count, length_ms, artist_mbid, release_mbid FROM online_matches WHERE entity ="
+           " 'track' AND status IN ('" +
+           std::string(status) +
+           "') AND local_id IN (SELECT value FROM json_each(?1)) ORDER BY confidence DESC, mbid";
+}
+
 zuno::testing::LibraryShape small_shape() {
     auto shape = zuno::testing::small_library_shape();
     shape.play_events = 2'000;
@@ -120,6 +129,14 @@ bool row_less(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b) {
 
 Rows sorted(Rows rows) {
     std::sort(rows.begin(), rows.end(), row_less);
+    return rows;
+}
+
+// Rows grouped by their first column (a track id), keeping their order within a track.
+Rows by_track(Rows rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return std::stoll(a[0].bytes) < std::stoll(b[0].bytes);
+    });
     return rows;
 }
 
@@ -193,6 +210,20 @@ class MatchReadsEquivalence : public ::testing::Test {
                               sorted(want))
                         << what;
                     EXPECT_EQ(want.empty(), offset >= total) << what;
+                    // The page's candidates (with an id listed twice and one of no track), in
+                    // order within each track: the answer is grouped by track after the read.
+                    std::string ids = "[";
+                    for (const auto& row : want)
+                        ids += row[0].bytes + ",";
+                    if (!want.empty())
+                        ids += want[0][0].bytes + ",";
+                    ids += "999999]";
+                    const std::vector<SqlBind> listed{ids};
+                    const auto want_candidates = by_track(plain(plain_candidates(name), listed));
+                    EXPECT_EQ(by_track(ours(matches::match_review_candidates_sql(status), listed)),
+                              want_candidates)
+                        << what;
+                    EXPECT_EQ(want_candidates.empty(), want.empty()) << what;
                 }
             }
         }
@@ -205,12 +236,10 @@ class MatchReadsEquivalence : public ::testing::Test {
 
 TEST_F(MatchReadsEquivalence, CountsLoadsAndPagesAnswerAsThePlainStatements) {
     // Only the newest side has the match indexes, and ours read through them.
-    for (const char* index : {"idx_tracks_titled_present", "idx_online_matches_status_track"}) {
-        const std::string sql =
-            std::string("SELECT COUNT(*) FROM sqlite_master WHERE name = '") + index + "'";
-        EXPECT_EQ(store::testing::one(*ours_, sql), "1") << index;
-        EXPECT_EQ(store::testing::one(*plain_, sql), "0") << index;
-    }
+    const std::string index =
+        "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_online_matches_status_track'";
+    EXPECT_EQ(store::testing::one(*ours_, index), "1");
+    EXPECT_EQ(store::testing::one(*plain_, index), "0");
     expect_same_answers("as written");
 
     // Deleted tracks take their rows along; titles come back or turn blank; a track turns
@@ -240,15 +269,17 @@ TEST_F(MatchReadsEquivalence, TheReadsWalkTheirIndexesWithoutSortingEveryRow) {
         return text;
     };
     const std::string count = plan(matches::count_tracks_to_match_sql());
-    EXPECT_NE(count.find("idx_tracks_titled_present"), std::string::npos) << count;
     EXPECT_NE(count.find("idx_online_matches_status_track"), std::string::npos) << count;
     EXPECT_EQ(count.find("TEMP B-TREE"), std::string::npos) << count;
     const std::string counts = plan(matches::match_counts_sql());
     EXPECT_EQ(counts.find("TEMP B-TREE"), std::string::npos) << counts;
     // A plan row "SCAN t" alone, without an index, is a walk of the whole tracks table.
     const std::string load = plan(matches::load_tracks_to_match_sql());
-    EXPECT_NE(load.find("idx_tracks_titled_present"), std::string::npos) << load;
     EXPECT_EQ(load.find("|SCAN t\n"), std::string::npos) << load;
+    // A page's candidates are found track by track, never by walking the whole status.
+    const std::string candidates =
+        plan(matches::match_review_candidates_sql(MatchReviewStatus::Pending));
+    EXPECT_NE(candidates.find("local_id=?"), std::string::npos) << candidates;
 }
 
 }  // namespace

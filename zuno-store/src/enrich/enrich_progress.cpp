@@ -63,8 +63,7 @@ constexpr std::string_view kArtistInfoBody =
 // The statements that run: each answers the same ids as its body above, ascending, written so
 // that the walk reads only narrow indexes and turns an item down at its cheapest test. Lyrics
 // subtract the tracks to leave out from the present titled ones as ordered merges, so no track is
-// probed three times (the present titled tracks from their index of ids alone, so no title is
-// read; the attempts come in key order, so their time is kept off the time index);
+// probed three times (the attempts come in key order, so their time is kept off the time index);
 // the attempts go first, as the longest list once a library is well along, so the later merges
 // see only the tracks not tried yet;
 // covers and artist information test the recent attempt first, which turns down the items
@@ -73,7 +72,7 @@ constexpr std::string_view kArtistInfoBody =
 // match for each artist). A title that starts above a space is not blank, so only the rare
 // title that starts with a space or below it is trimmed (titles compare by their bytes).
 constexpr std::string_view kLyricsWanted =
-    "SELECT t.id AS id FROM tracks t INDEXED BY idx_tracks_titled_present\n"
+    "SELECT t.id AS id FROM tracks t\n"
     "WHERE t.missing_since IS NULL AND t.root_offline = 0\n"
     "AND (t.title >= '!' OR TRIM(t.title) <> '')\n"
     "EXCEPT SELECT x.subject_id FROM enrich_tried x\n"

@@ -32,16 +32,18 @@ std::string page_sql(MatchReviewStatus status) {
            "LIMIT ?1 OFFSET ?2)";
 }
 
+// The page's tracks first, each one's candidates found in the status index (the cross join keeps
+// that order: without statistics the planner would walk the whole status in confidence order).
 std::string candidates_sql(MatchReviewStatus status) {
     return "SELECT\n"
-           "local_id, mbid, confidence, status, title, artist, album, year,\n"
-           "track_number, track_count, length_ms, artist_mbid, release_mbid\n"
-           "FROM online_matches\n"
-           "WHERE entity = 'track' AND status IN " +
+           "m.local_id, m.mbid, m.confidence, m.status, m.title, m.artist, m.album, m.year,\n"
+           "m.track_number, m.track_count, m.length_ms, m.artist_mbid, m.release_mbid\n"
+           "FROM (SELECT DISTINCT value AS id FROM json_each(?1)) ids\n"
+           "CROSS JOIN online_matches m\n"
+           "ON m.entity = 'track' AND m.status IN " +
            std::string(status_list(status)) +
-           "\n"
-           "AND local_id IN (SELECT value FROM json_each(?1))\n"
-           "ORDER BY confidence DESC, mbid";
+           " AND m.local_id = ids.id\n"
+           "ORDER BY m.confidence DESC, m.mbid";
 }
 
 const std::string& cached(MatchReviewStatus status, bool page) {
@@ -82,6 +84,10 @@ std::expected<MatchCandidateRow, sqlite::Error> candidate_row(const sqlite::Stat
 
 std::string match_review_page_sql(MatchReviewStatus status) {
     return cached(status, true);
+}
+
+std::string match_review_candidates_sql(MatchReviewStatus status) {
+    return cached(status, false);
 }
 
 std::expected<std::vector<TrackRecordRow>, StoreError> match_review_tracks(const Store& store,

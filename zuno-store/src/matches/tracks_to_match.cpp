@@ -17,13 +17,11 @@ constexpr std::string_view kLookupCandidate =
 
 // The ids of the tracks that need a lookup for the cutoff (?1), ascending: the candidates less
 // those an accepted match or a recent try takes out, as ordered merges in track order, so no
-// track is probed. The candidates come from their own index of ids (no title is read); each
-// accepted status is a range of the status index in track order; the try's time is kept off any
-// index, so the tries come in key order.
+// track is probed. Each accepted status is a range of the status index in track order; the try's
+// time is kept off any index, so the tries come in key order.
 const std::string& to_match_ids_sql() {
     static const std::string sql =
-        "SELECT t.id FROM tracks t INDEXED BY idx_tracks_titled_present WHERE" +
-        std::string(kLookupCandidate) +
+        "SELECT t.id FROM tracks t WHERE" + std::string(kLookupCandidate) +
         " EXCEPT SELECT m.local_id FROM online_matches m WHERE m.entity = 'track'"
         " AND m.status = 'auto'"
         " EXCEPT SELECT m.local_id FROM online_matches m WHERE m.entity = 'track'"

@@ -135,6 +135,9 @@ std::string match_review_page_sql(MatchReviewStatus status);
 std::expected<std::vector<MatchCandidateRow>, StoreError> match_review_candidates(
     const Store& store, MatchReviewStatus status, std::span<const std::int64_t> track_ids);
 
+// The candidates statement's text (?1 the track ids as one JSON array), for its query plan.
+std::string match_review_candidates_sql(MatchReviewStatus status);
+
 // The user's choice, in one transaction each; false (nothing written) when the track has no
 // row of `mbid`. Accept confirms it, deletes the track's other pending rows, rejects its other
 // accepted rows and sets the outcome 'matched'; reject refuses it and sets the outcome 'none'
