@@ -115,9 +115,9 @@ struct MatchLibrary {
         zuno::bench::print_query_plan(*db, "load_tracks_to_match",
                                       store::matches::load_tracks_to_match_sql());
         zuno::bench::print_query_plan(*db, "match_counts", store::matches::match_counts_sql());
-        zuno::bench::print_query_plan(
-            *db, "the review page",
-            store::matches::match_review_page_sql(store::matches::MatchReviewStatus::Pending));
+        zuno::bench::print_query_plan(*db, "the review page's ranked rows",
+                                      store::matches::match_review_ranked_rows_sql(
+                                          store::matches::MatchReviewStatus::Pending));
     }
     ~MatchLibrary() { store::close_store_pools(*store); }
 };

@@ -8,12 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
-#include <tuple>
 
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/matches.hpp"
+#include "zuno/store/store.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace zuno::store::match_equivalence {
@@ -58,6 +59,13 @@ constexpr std::string_view kPlainCounts =
     " status = 'pending'), (SELECT COUNT(DISTINCT local_id) FROM online_matches WHERE entity ="
     " 'track' AND status IN ('auto', 'confirmed')), (SELECT COUNT(DISTINCT local_id) FROM"
     " online_matches WHERE entity = 'track' AND status = 'auto')";
+
+// A review page's tracks in the list's order, as the plain statement grouped the whole status.
+std::string plain_page(std::string_view status) {
+    return "SELECT local_id FROM online_matches WHERE entity = 'track' AND status IN ('" +
+           std::string(status) +
+           "') GROUP BY local_id ORDER BY MAX(confidence) DESC, local_id LIMIT ?1 OFFSET ?2";
+}
 
 // A page's candidates as the plain statement asked them: the status's rows whose track is listed.
 std::string plain_candidates(std::string_view status) {
@@ -120,18 +128,6 @@ void add_match_rows(sqlite::Connection& db) {
     exec(db, "COMMIT");
 }
 
-bool row_less(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](const SqlValue& x, const SqlValue& y) {
-            return std::tie(x.type, x.bytes) < std::tie(y.type, y.bytes);
-        });
-}
-
-Rows sorted(Rows rows) {
-    std::sort(rows.begin(), rows.end(), row_less);
-    return rows;
-}
-
 // Rows grouped by their first column (a track id), keeping their order within a track.
 Rows by_track(Rows rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -157,6 +153,13 @@ class MatchReadsEquivalence : public ::testing::Test {
             add_match_rows(*ours_);
             add_match_rows(*plain_);
         });
+        auto opened = store::open_store(ours_path);
+        ASSERT_TRUE(opened) << opened.error().debug();
+        store_.emplace(opened->store);
+    }
+    void TearDown() override {
+        if (store_)
+            store::close_store_pools(*store_);
     }
 
     void each(const std::string& sql) {
@@ -190,25 +193,38 @@ class MatchReadsEquivalence : public ::testing::Test {
         EXPECT_EQ(ours(matches::match_counts_sql(), {}), plain(std::string(kPlainCounts), {}))
             << step;
         // Every page of each list: the same tracks (the page gives them in no order) as the
-        // plain grouping places on it.
+        // plain grouping places on it, and the ranked rows' tracks in the order they first come
+        // are the whole list in the plain order.
         for (const auto& [status, name] : {std::pair{MatchReviewStatus::Pending, "pending"},
                                            std::pair{MatchReviewStatus::Auto, "auto"},
                                            std::pair{MatchReviewStatus::Confirmed, "confirmed"}}) {
-            const std::int64_t total = std::stoll(store::testing::one(
-                *plain_,
-                "SELECT COUNT(DISTINCT local_id) FROM online_matches WHERE entity ="
-                " 'track' AND status = '" +
-                    std::string(name) + "'"));
+            const auto whole = plain(plain_page(name), {std::int64_t{-1}, std::int64_t{0}});
+            const auto total = static_cast<std::int64_t>(whole.size());
             ASSERT_GT(total, 100) << step << ", " << name;
+            Rows first_come;
+            std::set<std::string> seen;
+            for (auto& row : ours(matches::match_review_ranked_rows_sql(status), {})) {
+                if (seen.insert(row[0].bytes).second)
+                    first_come.push_back(std::move(row));
+            }
+            EXPECT_EQ(first_come, whole) << step << ", " << name;
             for (const std::int64_t limit : {1, 7, 100}) {
                 for (std::int64_t offset = 0; offset <= total + limit; offset += limit * 13 + 1) {
                     const std::vector<SqlBind> page{limit, offset};
                     const std::string what = step + ", " + name + " page " +
                                              std::to_string(offset) + "+" + std::to_string(limit);
-                    const auto want = plain(matches::match_review_page_sql(status), page);
-                    EXPECT_EQ(sorted(ours(matches::match_review_page_sql(status), page)),
-                              sorted(want))
-                        << what;
+                    const auto want = plain(plain_page(name), page);
+                    auto got = matches::match_review_tracks(*store_, status, offset, limit);
+                    ASSERT_TRUE(got) << what;
+                    std::vector<std::string> got_ids;
+                    for (const auto& track : *got)
+                        got_ids.push_back(std::to_string(track.id));
+                    std::vector<std::string> want_ids;
+                    for (const auto& row : want)
+                        want_ids.push_back(row[0].bytes);
+                    std::sort(got_ids.begin(), got_ids.end());
+                    std::sort(want_ids.begin(), want_ids.end());
+                    EXPECT_EQ(got_ids, want_ids) << what;
                     EXPECT_EQ(want.empty(), offset >= total) << what;
                     // The page's candidates (with an id listed twice and one of no track), in
                     // order within each track: the answer is grouped by track after the read.
@@ -230,6 +246,7 @@ class MatchReadsEquivalence : public ::testing::Test {
     }
 
     store::testing::TempFolder folder_{"zuno-match-equivalence"};
+    std::optional<store::Store> store_;
     std::optional<sqlite::Connection> ours_;
     std::optional<sqlite::Connection> plain_;
 };
@@ -280,6 +297,10 @@ TEST_F(MatchReadsEquivalence, TheReadsWalkTheirIndexesWithoutSortingEveryRow) {
     const std::string candidates =
         plan(matches::match_review_candidates_sql(MatchReviewStatus::Pending));
     EXPECT_NE(candidates.find("local_id=?"), std::string::npos) << candidates;
+    // A page walks its status in the list's order and stops when it is full.
+    const std::string ranked =
+        plan(matches::match_review_ranked_rows_sql(MatchReviewStatus::Pending));
+    EXPECT_EQ(ranked.find("TEMP B-TREE"), std::string::npos) << ranked;
 }
 
 }  // namespace

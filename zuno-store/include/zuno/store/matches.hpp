@@ -128,8 +128,9 @@ std::expected<std::vector<TrackRecordRow>, StoreError> match_review_tracks(const
                                                                            std::int64_t offset,
                                                                            std::int64_t limit);
 
-// The page statement's text (?1 the limit, ?2 the offset), for its query plan.
-std::string match_review_page_sql(MatchReviewStatus status);
+// The status's rows in the order the read above walks them (a track id each, best confidence
+// first, then id): the page is their distinct tracks from the offset, read until it is full.
+std::string match_review_ranked_rows_sql(MatchReviewStatus status);
 
 // The candidates in the status of the given tracks, by confidence descending then mbid.
 std::expected<std::vector<MatchCandidateRow>, StoreError> match_review_candidates(
