@@ -5,8 +5,8 @@
 // `load_tracks_to_match(500)`, `record_match_result` of three candidates, and review pages at
 // offset 0 and at the last page. Goals: the counts and the status p95 <= 60 ms, the load p95
 // <= 20 ms, the record p95 <= 5 ms, the first review page p95 <= 15 ms; the last page is
-// reported with its query plan (OFFSET is linear). The plans are printed first; the load
-// average is a counter of each figure.
+// reported with its query plan (OFFSET is linear). No statistics are gathered, as in the
+// program. The plans are printed first; the load average is a counter of each figure.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -75,7 +75,7 @@ void add_match_rows(Connection& db) {
                  std::to_string(kNow - 86'400'000) +
                  ", CASE n % 3 WHEN 0 THEN 'review' ELSE 'matched' END FROM " + matched);
     exec(db, "COMMIT");
-    exec(db, "ANALYZE");
+    // No ANALYZE: the program never gathers statistics, so the plans timed here are its own.
 }
 
 struct MatchLibrary {
@@ -112,9 +112,12 @@ struct MatchLibrary {
 
         zuno::bench::print_query_plan(*db, "count_tracks_to_match",
                                       store::matches::count_tracks_to_match_sql());
-        zuno::bench::print_query_plan(
-            *db, "the review page",
-            store::matches::match_review_page_sql(store::matches::MatchReviewStatus::Pending));
+        zuno::bench::print_query_plan(*db, "load_tracks_to_match",
+                                      store::matches::load_tracks_to_match_sql());
+        zuno::bench::print_query_plan(*db, "match_counts", store::matches::match_counts_sql());
+        zuno::bench::print_query_plan(*db, "the review page's ranked rows",
+                                      store::matches::match_review_ranked_rows_sql(
+                                          store::matches::MatchReviewStatus::Pending));
     }
     ~MatchLibrary() { store::close_store_pools(*store); }
 };

@@ -78,6 +78,9 @@ std::expected<std::vector<MatchTrackRow>, StoreError> load_tracks_to_match(const
                                                                            std::int64_t limit,
                                                                            std::int64_t cutoff_ms);
 
+// The load's statement text (?1 the cutoff, ?2 the clamped limit).
+const std::string& load_tracks_to_match_sql();
+
 // The number of tracks that need a lookup for `cutoff_ms`.
 std::expected<std::int64_t, StoreError> count_tracks_to_match(const Store& store,
                                                               std::int64_t cutoff_ms);
@@ -93,6 +96,9 @@ struct MatchCounts {
     bool operator==(const MatchCounts&) const = default;
 };
 std::expected<MatchCounts, StoreError> match_counts(const Store& store);
+
+// The counts' statement text: one row of the three counts in that order.
+const std::string& match_counts_sql();
 
 // Which candidates the review lists: one fixed status each.
 enum class MatchReviewStatus : std::uint8_t { Pending, Auto, Confirmed };
@@ -122,12 +128,16 @@ std::expected<std::vector<TrackRecordRow>, StoreError> match_review_tracks(const
                                                                            std::int64_t offset,
                                                                            std::int64_t limit);
 
-// The page statement's text (?1 the limit, ?2 the offset), for its query plan.
-std::string match_review_page_sql(MatchReviewStatus status);
+// The status's rows in the order the read above walks them (a track id each, best confidence
+// first, then id): the page is their distinct tracks from the offset, read until it is full.
+std::string match_review_ranked_rows_sql(MatchReviewStatus status);
 
 // The candidates in the status of the given tracks, by confidence descending then mbid.
 std::expected<std::vector<MatchCandidateRow>, StoreError> match_review_candidates(
     const Store& store, MatchReviewStatus status, std::span<const std::int64_t> track_ids);
+
+// The candidates statement's text (?1 the track ids as one JSON array), for its query plan.
+std::string match_review_candidates_sql(MatchReviewStatus status);
 
 // The user's choice, in one transaction each; false (nothing written) when the track has no
 // row of `mbid`. Accept confirms it, deletes the track's other pending rows, rejects its other

@@ -1,0 +1,307 @@
+// The matching store's reads against the plain statements they replace: one generated library,
+// given the same match rows of every status (several candidates a track, equal and unequal
+// confidences, tracks with two accepted rows, rows of albums and artists), tries on both sides
+// of the cutoffs, and missing, offline and blank-titled tracks, is written into a database with
+// the newest schema and into one that stops before the match indexes. Ours on the newest must
+// answer, row for row and in order, what the plain statements answer on the older database, at
+// several cutoffs and limits, before and after deletions and decisions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "statement_diff.hpp"
+#include "store_test_support.hpp"
+#include "zuno/store/matches.hpp"
+#include "zuno/store/store.hpp"
+#include "zuno/testing/track_library_builder.hpp"
+
+namespace zuno::store::match_equivalence {
+namespace {
+
+using matches::MatchReviewStatus;
+using store::testing::SqlBind;
+using store::testing::SqlValue;
+using Rows = std::vector<std::vector<SqlValue>>;
+
+constexpr std::int64_t kSchemaBeforeMatchIndexes = 29;
+constexpr std::int64_t kNow = 1'700'000'000'000;
+constexpr std::int64_t kDayMs = 86'400'000;
+
+// The statements as they ran before the match indexes: each track probed for an accepted match
+// and a recent try, and the counts as distinct tracks of the status lists.
+constexpr std::string_view kPlainNotYetLookedUp =
+    " AND NOT EXISTS (SELECT 1 FROM online_matches m WHERE m.entity = 'track'"
+    " AND m.local_id = t.id AND m.status IN ('auto', 'confirmed'))"
+    " AND NOT EXISTS (SELECT 1 FROM online_match_tried mt WHERE mt.track_id = t.id"
+    " AND mt.tried_at > ?1)";
+
+std::string plain_count() {
+    return "SELECT COUNT(*) FROM tracks t WHERE t.missing_since IS NULL AND t.root_offline = 0"
+           " AND TRIM(t.title) <> ''" +
+           std::string(kPlainNotYetLookedUp);
+}
+
+std::string plain_load() {
+    return "SELECT t.id, t.path, t.title, COALESCE(("
+           " SELECT group_concat(name, ', ') FROM ("
+           " SELECT a.name AS name FROM track_artists ta JOIN artists a ON a.id = ta.artist_id"
+           " WHERE ta.track_id = t.id AND ta.role = 'main' ORDER BY ta.position, a.id)), ''),"
+           " NULLIF(al.title, ''), t.duration_ms, t.track_total, t.year, t.mb_recording_id"
+           " FROM tracks t LEFT JOIN albums al ON al.id = t.album_id WHERE t.missing_since IS"
+           " NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''" +
+           std::string(kPlainNotYetLookedUp) + " ORDER BY t.id LIMIT ?2";
+}
+
+constexpr std::string_view kPlainCounts =
+    "SELECT (SELECT COUNT(DISTINCT local_id) FROM online_matches WHERE entity = 'track' AND"
+    " status = 'pending'), (SELECT COUNT(DISTINCT local_id) FROM online_matches WHERE entity ="
+    " 'track' AND status IN ('auto', 'confirmed')), (SELECT COUNT(DISTINCT local_id) FROM"
+    " online_matches WHERE entity = 'track' AND status = 'auto')";
+
+// A review page's tracks in the list's order, as the plain statement grouped the whole status.
+std::string plain_page(std::string_view status) {
+    return "SELECT local_id FROM online_matches WHERE entity = 'track' AND status IN ('" +
+           std::string(status) +
+           "') GROUP BY local_id ORDER BY MAX(confidence) DESC, local_id LIMIT ?1 OFFSET ?2";
+}
+
+// A page's candidates as the plain statement asked them: the status's rows whose track is listed.
+std::string plain_candidates(std::string_view status) {
+    return "SELECT local_id, mbid, confidence, status, title, artist, album, year, track_number,"
+           " track_count, length_ms, artist_mbid, release_mbid FROM online_matches WHERE entity ="
+           " 'track' AND status IN ('" +
+           std::string(status) +
+           "') AND local_id IN (SELECT value FROM json_each(?1)) ORDER BY confidence DESC, mbid";
+}
+
+zuno::testing::LibraryShape small_shape() {
+    auto shape = zuno::testing::small_library_shape();
+    shape.play_events = 2'000;
+    return shape;
+}
+
+// The same rows on both sides, chosen so that each test of the statements meets both answers.
+void add_match_rows(sqlite::Connection& db) {
+    using store::testing::exec;
+    const std::string now = std::to_string(kNow);
+    const std::string day = std::to_string(kDayMs);
+    exec(db, "BEGIN");
+    // Tracks gone, offline, without a title or with only spaces; titles that start with a space
+    // or below it but hold more than spaces still count as titled.
+    exec(db, "UPDATE tracks SET missing_since = 5 WHERE id % 23 = 0");
+    exec(db, "UPDATE tracks SET root_offline = 1 WHERE id % 31 = 0");
+    exec(db, "UPDATE tracks SET title = '' WHERE id % 37 = 0");
+    exec(db, "UPDATE tracks SET title = '   ' WHERE id % 29 = 0");
+    exec(db, "UPDATE tracks SET title = ' ' WHERE id % 43 = 0");
+    exec(db, "UPDATE tracks SET title = '  Intro' WHERE id % 41 = 0");
+    exec(db, "UPDATE tracks SET title = char(9) WHERE id % 47 = 0");
+    exec(db, "UPDATE tracks SET title = char(1) || 'x' WHERE id % 53 = 0");
+    exec(db, "UPDATE tracks SET title = '!' WHERE id % 59 = 0");
+    // One to three candidates a track, of every status, their confidences drawn from a few values
+    // (ties within a track and across tracks, 1.25 above the scale, 0 and a negative one), for
+    // three tracks in four (missing and offline ones too).
+    exec(db,
+         "INSERT INTO online_matches (entity, local_id, mbid, confidence, status, title, artist,"
+         " updated_at) SELECT 'track', t.id, printf('mbid-%05d-%d', t.id, k.n), CASE (t.id * 7"
+         " + k.n * 3) % 7 WHEN 0 THEN 0.9 WHEN 1 THEN 0.7 WHEN 2 THEN 1.25 WHEN 3 THEN 0.9 WHEN"
+         " 4 THEN 0.0 WHEN 5 THEN -0.5 ELSE 0.8999999761581421 END, CASE (t.id + k.n * 5) % 9"
+         " WHEN 0 THEN 'auto' WHEN 1 THEN 'confirmed' WHEN 2 THEN 'rejected' WHEN 3 THEN"
+         " 'rejected' ELSE 'pending' END, 'T', 'A', 1 FROM tracks t JOIN (SELECT 1 AS n UNION"
+         " ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) k ON k.n <= 1 + t.id % 4 WHERE"
+         " t.id % 4 <> 3");
+    // Rows of albums and artists share the table and count for nothing here.
+    exec(db,
+         "INSERT INTO online_matches (entity, local_id, mbid, confidence, status, updated_at)"
+         " SELECT 'album', id, 'album-' || id, 0.95, CASE id % 3 WHEN 0 THEN 'auto' WHEN 1 THEN"
+         " 'pending' ELSE 'confirmed' END, 1 FROM albums");
+    exec(db,
+         "INSERT INTO online_matches (entity, local_id, mbid, confidence, status, updated_at)"
+         " SELECT 'artist', id, 'artist-' || id, 0.99, 'pending', 1 FROM artists");
+    // Tries from now back to 40 days ago (some exactly at the window's edge), for two tracks in
+    // three, matched or not.
+    exec(db, "INSERT INTO online_match_tried (track_id, tried_at, outcome) SELECT id, " + now +
+                 " - (id % 41) * " + day +
+                 ", CASE id % 3 WHEN 0 THEN 'none' ELSE 'review' END FROM tracks WHERE id % 3"
+                 " <> 1");
+    exec(db, "COMMIT");
+}
+
+// Rows grouped by their first column (a track id), keeping their order within a track.
+Rows by_track(Rows rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return std::stoll(a[0].bytes) < std::stoll(b[0].bytes);
+    });
+    return rows;
+}
+
+class MatchReadsEquivalence : public ::testing::Test {
+  protected:
+    // Built in the test's set-up, so that a failing build fails the test instead of skipping it.
+    void SetUp() override {
+        const auto ours_path = folder_.path() / "ours.db";
+        const auto plain_path = folder_.path() / "plain.db";
+        ASSERT_NO_THROW({
+            std::filesystem::copy_file(
+                zuno::testing::track_library_path(std::nullopt, small_shape()), ours_path);
+            std::filesystem::copy_file(
+                zuno::testing::track_library_path(kSchemaBeforeMatchIndexes, small_shape()),
+                plain_path);
+            ours_.emplace(store::testing::connect(ours_path));
+            plain_.emplace(store::testing::connect(plain_path));
+            add_match_rows(*ours_);
+            add_match_rows(*plain_);
+        });
+        auto opened = store::open_store(ours_path);
+        ASSERT_TRUE(opened) << opened.error().debug();
+        store_.emplace(opened->store);
+    }
+    void TearDown() override {
+        if (store_)
+            store::close_store_pools(*store_);
+    }
+
+    void each(const std::string& sql) {
+        store::testing::exec(*ours_, sql);
+        store::testing::exec(*plain_, sql);
+    }
+
+    Rows ours(const std::string& sql, const std::vector<SqlBind>& binds) {
+        return store::testing::typed_rows(*ours_, sql, binds);
+    }
+    Rows plain(const std::string& sql, const std::vector<SqlBind>& binds) {
+        return store::testing::typed_rows(*plain_, sql, binds);
+    }
+
+    void expect_same_answers(const std::string& step) {
+        const std::int64_t edge = kNow - matches::kMatchRetryWindowMs;
+        for (const std::int64_t cutoff :
+             {edge, edge - 1, edge + 1, edge + kDayMs / 2, std::int64_t{0}, kNow + 1}) {
+            const std::string what = step + ", cutoff " + std::to_string(cutoff);
+            const std::vector<SqlBind> binds{cutoff};
+            const auto count = plain(plain_count(), binds);
+            EXPECT_EQ(ours(matches::count_tracks_to_match_sql(), binds), count) << what;
+            for (const std::int64_t limit : {1, 2, 25, 500}) {
+                const std::vector<SqlBind> load_binds{cutoff, limit};
+                const auto want = plain(plain_load(), load_binds);
+                EXPECT_EQ(ours(matches::load_tracks_to_match_sql(), load_binds), want)
+                    << what << ", limit " << limit;
+                EXPECT_FALSE(want.empty()) << what << ": the case has tracks to match";
+            }
+        }
+        EXPECT_EQ(ours(matches::match_counts_sql(), {}), plain(std::string(kPlainCounts), {}))
+            << step;
+        // Every page of each list: the same tracks (the page gives them in no order) as the
+        // plain grouping places on it, and the ranked rows' tracks in the order they first come
+        // are the whole list in the plain order.
+        for (const auto& [status, name] : {std::pair{MatchReviewStatus::Pending, "pending"},
+                                           std::pair{MatchReviewStatus::Auto, "auto"},
+                                           std::pair{MatchReviewStatus::Confirmed, "confirmed"}}) {
+            const auto whole = plain(plain_page(name), {std::int64_t{-1}, std::int64_t{0}});
+            const auto total = static_cast<std::int64_t>(whole.size());
+            ASSERT_GT(total, 100) << step << ", " << name;
+            Rows first_come;
+            std::set<std::string> seen;
+            for (auto& row : ours(matches::match_review_ranked_rows_sql(status), {})) {
+                if (seen.insert(row[0].bytes).second)
+                    first_come.push_back(std::move(row));
+            }
+            EXPECT_EQ(first_come, whole) << step << ", " << name;
+            for (const std::int64_t limit : {1, 7, 100}) {
+                for (std::int64_t offset = 0; offset <= total + limit; offset += limit * 13 + 1) {
+                    const std::vector<SqlBind> page{limit, offset};
+                    const std::string what = step + ", " + name + " page " +
+                                             std::to_string(offset) + "+" + std::to_string(limit);
+                    const auto want = plain(plain_page(name), page);
+                    auto got = matches::match_review_tracks(*store_, status, offset, limit);
+                    ASSERT_TRUE(got) << what;
+                    std::vector<std::string> got_ids;
+                    for (const auto& track : *got)
+                        got_ids.push_back(std::to_string(track.id));
+                    std::vector<std::string> want_ids;
+                    for (const auto& row : want)
+                        want_ids.push_back(row[0].bytes);
+                    std::sort(got_ids.begin(), got_ids.end());
+                    std::sort(want_ids.begin(), want_ids.end());
+                    EXPECT_EQ(got_ids, want_ids) << what;
+                    EXPECT_EQ(want.empty(), offset >= total) << what;
+                    // The page's candidates (with an id listed twice and one of no track), in
+                    // order within each track: the answer is grouped by track after the read.
+                    std::string ids = "[";
+                    for (const auto& row : want)
+                        ids += row[0].bytes + ",";
+                    if (!want.empty())
+                        ids += want[0][0].bytes + ",";
+                    ids += "999999]";
+                    const std::vector<SqlBind> listed{ids};
+                    const auto want_candidates = by_track(plain(plain_candidates(name), listed));
+                    EXPECT_EQ(by_track(ours(matches::match_review_candidates_sql(status), listed)),
+                              want_candidates)
+                        << what;
+                    EXPECT_EQ(want_candidates.empty(), want.empty()) << what;
+                }
+            }
+        }
+    }
+
+    store::testing::TempFolder folder_{"zuno-match-equivalence"};
+    std::optional<store::Store> store_;
+    std::optional<sqlite::Connection> ours_;
+    std::optional<sqlite::Connection> plain_;
+};
+
+TEST_F(MatchReadsEquivalence, CountsLoadsAndPagesAnswerAsThePlainStatements) {
+    // Only the newest side has the match indexes, and ours read through them.
+    const std::string index =
+        "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_online_matches_status_track'";
+    EXPECT_EQ(store::testing::one(*ours_, index), "1");
+    EXPECT_EQ(store::testing::one(*plain_, index), "0");
+    expect_same_answers("as written");
+
+    // Deleted tracks take their rows along; titles come back or turn blank; a track turns
+    // missing and a root comes back online; decisions move rows between statuses; tries go.
+    each("DELETE FROM tracks WHERE id % 19 = 0");
+    each("UPDATE tracks SET title = 'Back ' || id WHERE id % 37 = 0 AND id % 74 = 0");
+    each("UPDATE tracks SET title = ' ' WHERE id % 61 = 0");
+    each("UPDATE tracks SET missing_since = 9 WHERE id % 53 = 0");
+    each("UPDATE tracks SET root_offline = 0 WHERE id % 62 = 0");
+    each(
+        "UPDATE online_matches SET status = 'confirmed' WHERE entity = 'track' AND local_id % 11"
+        " = 0 AND status = 'pending'");
+    each(
+        "UPDATE online_matches SET status = 'rejected' WHERE entity = 'track' AND local_id % 13"
+        " = 0 AND status = 'auto'");
+    each("DELETE FROM online_match_tried WHERE track_id % 7 = 0");
+    expect_same_answers("after edits");
+}
+
+TEST_F(MatchReadsEquivalence, TheReadsWalkTheirIndexesWithoutSortingEveryRow) {
+    // Without statistics (the program never gathers them) the plans keep to the indexes: no
+    // track is probed one by one, and no status is grouped through a temporary tree.
+    const auto plan = [&](const std::string& sql) {
+        std::string text;
+        for (const auto& row : store::testing::rows(*ours_, "EXPLAIN QUERY PLAN " + sql))
+            text += row + "\n";
+        return text;
+    };
+    const std::string count = plan(matches::count_tracks_to_match_sql());
+    EXPECT_NE(count.find("idx_online_matches_status_track"), std::string::npos) << count;
+    EXPECT_EQ(count.find("TEMP B-TREE"), std::string::npos) << count;
+    const std::string counts = plan(matches::match_counts_sql());
+    EXPECT_EQ(counts.find("TEMP B-TREE"), std::string::npos) << counts;
+    // A plan row "SCAN t" alone, without an index, is a walk of the whole tracks table.
+    const std::string load = plan(matches::load_tracks_to_match_sql());
+    EXPECT_EQ(load.find("|SCAN t\n"), std::string::npos) << load;
+    // A page's candidates are found track by track, never by walking the whole status.
+    const std::string candidates =
+        plan(matches::match_review_candidates_sql(MatchReviewStatus::Pending));
+    EXPECT_NE(candidates.find("local_id=?"), std::string::npos) << candidates;
+    // A page walks its status in the list's order and stops when it is full.
+    const std::string ranked =
+        plan(matches::match_review_ranked_rows_sql(MatchReviewStatus::Pending));
+    EXPECT_EQ(ranked.find("TEMP B-TREE"), std::string::npos) << ranked;
+}
+
+}  // namespace
+}  // namespace zuno::store::match_equivalence
