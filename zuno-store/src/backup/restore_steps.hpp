@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "lib/sqlite/error.hpp"
@@ -56,7 +57,37 @@ StepResult restore_ratings(RestoreContext& context);
 // True when at least one override was applied.
 std::expected<bool, StoreError> restore_overrides(RestoreContext& context);
 StepResult restore_labels(RestoreContext& context);
-StepResult restore_playlists(RestoreContext& context);
+
+// One item a playlist gains, in the order the playlist gains them.
+struct NewPlaylistItem {
+    std::int64_t track_id = 0;
+    double position = 0.0;
+    std::int64_t added_at = 0;
+};
+using PlaylistItemWriter = StepResult (*)(RestoreContext& context, std::int64_t playlist_id,
+                                          std::span<const NewPlaylistItem> items);
+// A few statements for a whole list.
+StepResult insert_playlist_items(RestoreContext& context, std::int64_t playlist_id,
+                                 std::span<const NewPlaylistItem> items);
+// One statement per item.
+StepResult insert_playlist_items_one_by_one(RestoreContext& context, std::int64_t playlist_id,
+                                            std::span<const NewPlaylistItem> items);
+StepResult restore_playlists(RestoreContext& context,
+                             PlaylistItemWriter write_items = insert_playlist_items);
 StepResult restore_history(RestoreContext& context);
+
+// The writers of the sections that have a faster form than one edit or row at a time; the
+// tests give the first forms, kept as their reference.
+struct SectionWriters {
+    std::expected<bool, StoreError> (*overrides)(RestoreContext& context) = restore_overrides;
+    PlaylistItemWriter playlist_items = insert_playlist_items;
+    StepResult (*history)(RestoreContext& context) = restore_history;
+};
+
+// `restore_backup_rows` with the writers given.
+std::expected<RestoreReport, StoreError> restore_backup_rows_with(const Store& store,
+                                                                  const BackupDoc& doc,
+                                                                  RestoreSections sections,
+                                                                  const SectionWriters& writers);
 
 }  // namespace zuno::store::backup::restore
