@@ -57,7 +57,7 @@ std::expected<RestoreReport, StoreError> run_restore_import(
             return std::unexpected(std::move(done.error()));
     }
     if (sections.playlists) {
-        if (auto done = restore::restore_playlists(context, writers.playlist_items); !done)
+        if (auto done = restore::restore_playlists(context); !done)
             return std::unexpected(std::move(done.error()));
     }
     if (sections.history) {

@@ -2,8 +2,6 @@
 // the same parent, then its playlists merged by name in the same folder; a reused manual
 // playlist gains only the tracks it lacks. Nothing that exists is renamed, moved or reordered.
 #include <algorithm>
-#include <cmath>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,8 +25,6 @@ constexpr std::int64_t kFolderLimit = 200;
 constexpr std::int64_t kPlaylistLimit = 1'000;
 constexpr std::int64_t kSmartPlaylistLimit = 50;
 constexpr std::int64_t kPlaylistItemLimit = 100'000;
-// Items a statement inserts at most, so one text stays a few megabytes.
-constexpr std::size_t kItemsPerStatement = 10'000;
 
 using FolderId = std::optional<std::int64_t>;  // none: the top level
 
@@ -226,8 +222,7 @@ std::expected<HeldItems, StoreError> read_reused_playlist_items(sqlite::Statemen
 }
 
 StepResult restore_playlist_items(RestoreContext& context, const PlaylistEntry& entry,
-                                  const RestoredPlaylist& playlist,
-                                  PlaylistItemWriter write_items) {
+                                  const RestoredPlaylist& playlist) {
     auto kind = sqlite::one_value<std::string>(context.statements,
                                                "SELECT kind FROM playlists WHERE id = ?1",
                                                "playlist kind", playlist.id);
@@ -243,7 +238,7 @@ StepResult restore_playlist_items(RestoreContext& context, const PlaylistEntry& 
             return std::unexpected(std::move(read.error()));
         held = std::move(*read);
     }
-    std::vector<NewPlaylistItem> items;
+    std::uint64_t added = 0;
     for (const auto& item : entry.items) {
         const auto track = matched_track(context.matches, item.track);
         if (!track) {
@@ -257,14 +252,17 @@ StepResult restore_playlist_items(RestoreContext& context, const PlaylistEntry& 
             continue;
         }
         held.last_position += 1.0;
-        items.push_back({*track, held.last_position, context.clamp(item.added_at)});
+        if (auto inserted = context.statements.run(
+                "INSERT INTO playlist_items (playlist_id, track_id, position, added_at)"
+                " VALUES (?1, ?2, ?3, ?4)",
+                playlist.id, *track, held.last_position, context.clamp(item.added_at));
+            !inserted)
+            return std::unexpected(restore_write_failed(inserted.error()));
         if (!playlist.created)
             held.tracks.insert(*track);
         ++held.count;
+        ++added;
     }
-    if (auto inserted = write_items(context, playlist.id, items); !inserted)
-        return inserted;
-    const std::uint64_t added = items.size();
     context.report.playlist_items_added += added;
     if (added > 0 && !playlist.created) {
         ++context.report.playlists_merged;
@@ -277,8 +275,7 @@ StepResult restore_playlist_items(RestoreContext& context, const PlaylistEntry& 
 }
 
 StepResult restore_playlist(RestoreContext& context, const FolderState& folders,
-                            PlaylistCounts& counts, const PlaylistEntry& entry,
-                            PlaylistItemWriter write_items) {
+                            PlaylistCounts& counts, const PlaylistEntry& entry) {
     const auto name = clean_short_text(entry.name, kPlaylistNameMaxChars);
     if (!name) {
         ++context.report.skipped_other;
@@ -303,53 +300,12 @@ StepResult restore_playlist(RestoreContext& context, const FolderState& folders,
     }
     if (!playlist)
         return {};  // dropped with its items
-    return restore_playlist_items(context, entry, *playlist, write_items);
+    return restore_playlist_items(context, entry, *playlist);
 }
 
 }  // namespace
 
-// Positions that are whole numbers, as a playlist's own always are until its items are moved
-// between others, go as integers and come back as the same doubles; any other list is written
-// item by item, its doubles bound as they are.
-StepResult insert_playlist_items(RestoreContext& context, std::int64_t playlist_id,
-                                 std::span<const NewPlaylistItem> items) {
-    constexpr double kWholeUpTo = 9'007'199'254'740'992.0;  // 2^53
-    const bool whole = std::all_of(items.begin(), items.end(), [](const NewPlaylistItem& item) {
-        return std::abs(item.position) <= kWholeUpTo && std::floor(item.position) == item.position;
-    });
-    if (!whole)
-        return insert_playlist_items_one_by_one(context, playlist_id, items);
-    for (std::size_t start = 0; start < items.size(); start += kItemsPerStatement) {
-        const auto batch = items.subspan(start, std::min(kItemsPerStatement, items.size() - start));
-        nlohmann::json rows = nlohmann::json::array();
-        for (const auto& item : batch)
-            rows.push_back(nlohmann::json::array(
-                {item.track_id, static_cast<std::int64_t>(item.position), item.added_at}));
-        if (auto inserted = context.statements.run(
-                "INSERT INTO playlist_items (playlist_id, track_id, position, added_at)"
-                " SELECT ?1, e.value ->> 0, CAST(e.value ->> 1 AS REAL), e.value ->> 2"
-                " FROM json_each(?2) e ORDER BY e.key",
-                playlist_id, rows.dump());
-            !inserted)
-            return std::unexpected(restore_write_failed(inserted.error()));
-    }
-    return {};
-}
-
-StepResult insert_playlist_items_one_by_one(RestoreContext& context, std::int64_t playlist_id,
-                                            std::span<const NewPlaylistItem> items) {
-    for (const auto& item : items) {
-        if (auto inserted = context.statements.run(
-                "INSERT INTO playlist_items (playlist_id, track_id, position, added_at)"
-                " VALUES (?1, ?2, ?3, ?4)",
-                playlist_id, item.track_id, item.position, item.added_at);
-            !inserted)
-            return std::unexpected(restore_write_failed(inserted.error()));
-    }
-    return {};
-}
-
-StepResult restore_playlists(RestoreContext& context, PlaylistItemWriter write_items) {
+StepResult restore_playlists(RestoreContext& context) {
     auto folders = read_library_folders(context.statements);
     if (!folders)
         return std::unexpected(std::move(folders.error()));
@@ -363,8 +319,7 @@ StepResult restore_playlists(RestoreContext& context, PlaylistItemWriter write_i
         return std::unexpected(restore_read_failed(count.error()));
     PlaylistCounts counts{*count};
     for (const auto& entry : context.doc.playlists) {
-        if (auto restored = restore_playlist(context, *folders, counts, entry, write_items);
-            !restored)
+        if (auto restored = restore_playlist(context, *folders, counts, entry); !restored)
             return restored;
     }
     return {};

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "lib/sqlite/error.hpp"
@@ -57,30 +56,13 @@ StepResult restore_ratings(RestoreContext& context);
 // True when at least one override was applied.
 std::expected<bool, StoreError> restore_overrides(RestoreContext& context);
 StepResult restore_labels(RestoreContext& context);
-
-// One item a playlist gains, in the order the playlist gains them.
-struct NewPlaylistItem {
-    std::int64_t track_id = 0;
-    double position = 0.0;
-    std::int64_t added_at = 0;
-};
-using PlaylistItemWriter = StepResult (*)(RestoreContext& context, std::int64_t playlist_id,
-                                          std::span<const NewPlaylistItem> items);
-// A few statements for a whole list.
-StepResult insert_playlist_items(RestoreContext& context, std::int64_t playlist_id,
-                                 std::span<const NewPlaylistItem> items);
-// One statement per item.
-StepResult insert_playlist_items_one_by_one(RestoreContext& context, std::int64_t playlist_id,
-                                            std::span<const NewPlaylistItem> items);
-StepResult restore_playlists(RestoreContext& context,
-                             PlaylistItemWriter write_items = insert_playlist_items);
+StepResult restore_playlists(RestoreContext& context);
 StepResult restore_history(RestoreContext& context);
 
 // The writers of the sections that have a faster form than one edit or row at a time; the
 // tests give the first forms, kept as their reference.
 struct SectionWriters {
     std::expected<bool, StoreError> (*overrides)(RestoreContext& context) = restore_overrides;
-    PlaylistItemWriter playlist_items = insert_playlist_items;
     StepResult (*history)(RestoreContext& context) = restore_history;
 };
 

@@ -1,9 +1,8 @@
 // The restore's faster writers (overrides of the column fields written set-wise, the history
-// with its statistics kept once per track, playlist items a few statements at a time) leave
-// every table, the statistics, the search rows and the schema exactly as the first writers (one
-// edit, one play and one item at a time, kept as the reference) leave them on the same
-// seeded library, with the same report; and a failure at any of their steps leaves the library
-// as it was.
+// with its statistics kept once per track) leave every table, the statistics, the search rows
+// and the schema exactly as the first writers (one edit and one play at a time, kept as the
+// reference) leave them on the same seeded library, with the same report; and a failure at any
+// of their steps leaves the library as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -234,7 +233,7 @@ TEST_F(RestoreEquivalence, TheSeededBackupExercisesEveryFasterStep) {
     // track 32, and ten of the other edits.
     EXPECT_EQ(outcome.report->overrides_added, 41u);
     EXPECT_GT(outcome.report->history_added, kStatsOncePerTrackFrom);
-    EXPECT_EQ(outcome.report->playlists_merged, 2u) << "the fractional and the whole positions";
+    EXPECT_EQ(outcome.report->playlists_merged, 2u) << "both seeded playlists gain items";
     EXPECT_GT(outcome.report->playlist_items_added, 12'500u);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The restore's overrides and history as they were first written, kept as the reference the
 // faster forms are compared with: every override through the metadata editor's path one edit at
-// a time, every play inserted with the statistics trigger run for it, and every playlist item
-// inserted by its own statement. Used by the store's tests and by the restore benchmark.
+// a time and every play inserted with the statistics trigger run for it. Used by the store's tests
+// and by the restore benchmark.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -106,8 +106,7 @@ inline restore_steps::StepResult restore_history_one_by_one(
     return {};
 }
 
-inline const restore_steps::SectionWriters kRestoreOneByOneWriters{
-    restore_overrides_one_by_one, restore_steps::insert_playlist_items_one_by_one,
-    restore_history_one_by_one};
+inline const restore_steps::SectionWriters kRestoreOneByOneWriters{restore_overrides_one_by_one,
+                                                                   restore_history_one_by_one};
 
 }  // namespace zuno::testing
