@@ -4,7 +4,8 @@
 // fresh copy for every run. Goals: all sections p50 <= 3 s and p95 <= 5 s; the same backup again
 // (everything already there) p95 <= 3 s. Also each section alone (the matching included) and
 // the matching alone, and the peak resident memory. Every figure comes with the one-minute load
-// average.
+// average. The first writers (one edit, play and item at a time) run beside the faster ones, so
+// the two compare in one run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,12 +14,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "backup/restore_steps.hpp"
 #include "backup_library.hpp"
 #include "library_copy.hpp"
 #include "percentiles.hpp"
 #include "zuno/store/backup/backup_matches.hpp"
 #include "zuno/store/backup/backup_restore.hpp"
 #include "zuno/store/backup/backup_rows.hpp"
+#include "zuno/testing/restore_reference.hpp"
 #include "zuno/testing/temp_folder.hpp"
 
 namespace {
@@ -89,9 +92,20 @@ EmptyCollections& empty_collections() {
     return library;
 }
 
-store::backup::RestoreReport restore_or_throw(const store::Store& target,
-                                              RestoreSections sections) {
-    auto report = store::backup::restore_backup_rows(target, source_backup(), sections);
+// The faster writers, or the first ones (arg 1).
+const store::backup::restore::SectionWriters& writers_for(std::int64_t arg) {
+    static const store::backup::restore::SectionWriters faster{};
+    return arg == 1 ? zuno::testing::kRestoreOneByOneWriters : faster;
+}
+const char* writers_name(std::int64_t arg) {
+    return arg == 1 ? "one by one" : "faster";
+}
+
+store::backup::RestoreReport restore_or_throw(
+    const store::Store& target, RestoreSections sections,
+    const store::backup::restore::SectionWriters& writers = writers_for(0)) {
+    auto report = store::backup::restore::restore_backup_rows_with(target, source_backup(),
+                                                                   sections, writers);
     if (!report)
         throw std::runtime_error(report.error().debug());
     return *report;
@@ -99,6 +113,8 @@ store::backup::RestoreReport restore_or_throw(const store::Store& target,
 
 void BM_BackupRestoreAllSections(benchmark::State& state) {
     const auto& doc = source_backup();
+    const auto& writers = writers_for(state.range(0));
+    state.SetLabel(writers_name(state.range(0)));
     zuno::bench::LoadPercentiles times;
     double peak = 0;
     store::backup::RestoreReport report;
@@ -107,7 +123,7 @@ void BM_BackupRestoreAllSections(benchmark::State& state) {
         const auto& target = empty_collections().fresh_copy();
         reset_peak_memory();
         state.ResumeTiming();
-        times.time([&] { report = restore_or_throw(target, kAllSections); });
+        times.time([&] { report = restore_or_throw(target, kAllSections, writers); });
         peak = std::max(peak, peak_memory_mb());
     }
     times.report(state);
@@ -118,6 +134,8 @@ void BM_BackupRestoreAllSections(benchmark::State& state) {
     state.counters["doc_tracks"] = static_cast<double>(doc.tracks.size());
 }
 BENCHMARK(BM_BackupRestoreAllSections)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
     ->UseRealTime();
@@ -141,25 +159,27 @@ void BM_BackupRestoreAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_BackupRestoreAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-// One section at a time on a fresh copy, the matching included; arg: the section's place.
+// One section at a time on a fresh copy, the matching included; args: the section's place and
+// the writers.
 void BM_BackupRestoreOneSection(benchmark::State& state) {
     RestoreSections sections;
     bool* flags[] = {&sections.likes,  &sections.ratings,   &sections.overrides,
                      &sections.labels, &sections.playlists, &sections.history};
     const char* names[] = {"likes", "ratings", "overrides", "labels", "playlists", "history"};
     *flags[state.range(0)] = true;
-    state.SetLabel(names[state.range(0)]);
+    const auto& writers = writers_for(state.range(1));
+    state.SetLabel(std::string(names[state.range(0)]) + ", " + writers_name(state.range(1)));
     zuno::bench::LoadPercentiles times;
     for (auto _ : state) {
         state.PauseTiming();
         const auto& target = empty_collections().fresh_copy();
         state.ResumeTiming();
-        times.time([&] { restore_or_throw(target, sections); });
+        times.time([&] { restore_or_throw(target, sections, writers); });
     }
     times.report(state);
 }
 BENCHMARK(BM_BackupRestoreOneSection)
-    ->DenseRange(0, 5)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -22,9 +22,9 @@ StepResult rematch_albums(RestoreContext& context) {
     return {};
 }
 
-std::expected<RestoreReport, StoreError> run_restore_import(sqlite::Connection& connection,
-                                                            const BackupDoc& doc,
-                                                            RestoreSections sections) {
+std::expected<RestoreReport, StoreError> run_restore_import(
+    sqlite::Connection& connection, const BackupDoc& doc, RestoreSections sections,
+    const restore::SectionWriters& writers) {
     auto matches = build_backup_matches(connection, doc);
     if (!matches)
         return std::unexpected(std::move(matches.error()));
@@ -40,7 +40,7 @@ std::expected<RestoreReport, StoreError> run_restore_import(sqlite::Connection& 
             return std::unexpected(std::move(done.error()));
     }
     if (sections.overrides) {
-        auto applied = restore::restore_overrides(context);
+        auto applied = writers.overrides(context);
         if (!applied)
             return std::unexpected(std::move(applied.error()));
         if (*applied && (sections.likes || sections.labels)) {
@@ -61,7 +61,7 @@ std::expected<RestoreReport, StoreError> run_restore_import(sqlite::Connection& 
             return std::unexpected(std::move(done.error()));
     }
     if (sections.history) {
-        if (auto done = restore::restore_history(context); !done)
+        if (auto done = writers.history(context); !done)
             return std::unexpected(std::move(done.error()));
     }
     return report;
@@ -72,6 +72,12 @@ std::expected<RestoreReport, StoreError> run_restore_import(sqlite::Connection& 
 std::expected<RestoreReport, StoreError> restore_backup_rows(const Store& store,
                                                              const BackupDoc& doc,
                                                              RestoreSections sections) {
+    return restore::restore_backup_rows_with(store, doc, sections, {});
+}
+
+std::expected<RestoreReport, StoreError> restore::restore_backup_rows_with(
+    const Store& store, const BackupDoc& doc, RestoreSections sections,
+    const SectionWriters& writers) {
     auto lease = store.writer->acquire();
     if (!lease)
         return std::unexpected(ops::failed(restore::kRestoreWriteFailed, lease.error()));
@@ -79,7 +85,7 @@ std::expected<RestoreReport, StoreError> restore_backup_rows(const Store& store,
     if (!transaction)
         return std::unexpected(restore::restore_write_failed(transaction.error()));
     // Any failure below drops the transaction, which rolls back every row written.
-    auto report = run_restore_import(**lease, doc, sections);
+    auto report = run_restore_import(**lease, doc, sections, writers);
     if (!report)
         return report;
     if (auto committed = transaction->commit(); !committed)

@@ -1,5 +1,5 @@
-// The row sections of a restore that add single rows: likes, ratings, labels with their links
-// and the listening history.
+// The row sections of a restore that add single rows: likes, ratings and labels with their
+// links.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::size_t kLabelNameMaxChars = 40;
 constexpr std::int64_t kLabelLimit = 100;
-constexpr std::size_t kSourceKindMaxBytes = 32;
 constexpr std::array<std::string_view, 9> kLabelColors = {
     "gray", "red", "orange", "amber", "green", "teal", "blue", "violet", "pink"};
 
@@ -184,31 +183,6 @@ StepResult restore_labels(RestoreContext& context) {
                 **label, entry.albums, matched_album);
             !linked)
             return linked;
-    }
-    return {};
-}
-
-StepResult restore_history(RestoreContext& context) {
-    for (const auto& event : context.doc.history) {
-        const auto track = matched_track(context.matches, event.track);
-        if (!track) {
-            ++context.report.skipped_unmatched;
-            continue;
-        }
-        std::optional<std::string> source_kind;
-        if (event.source_kind && event.source_kind->size() <= kSourceKindMaxBytes)
-            source_kind = clean_text(*event.source_kind);
-        const std::int64_t played_ms = std::clamp<std::int64_t>(event.played_ms, 0, kOneDayMs);
-        if (auto inserted = context.statements.run(
-                "INSERT INTO play_events (track_id, started_at, played_ms, completed, skipped,"
-                " counted, source_kind) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE NOT EXISTS"
-                " (SELECT 1 FROM play_events WHERE track_id = ?1 AND started_at = ?2)",
-                *track, context.clamp(event.started_at), played_ms,
-                std::int64_t{event.completed ? 1 : 0}, std::int64_t{event.skipped ? 1 : 0},
-                std::int64_t{event.counted ? 1 : 0}, source_kind);
-            !inserted)
-            return std::unexpected(restore_write_failed(inserted.error()));
-        context.report.history_added += context.last_changes();
     }
     return {};
 }

@@ -59,4 +59,17 @@ StepResult restore_labels(RestoreContext& context);
 StepResult restore_playlists(RestoreContext& context);
 StepResult restore_history(RestoreContext& context);
 
+// The writers of the sections that have a faster form than one edit or row at a time; the
+// tests give the first forms, kept as their reference.
+struct SectionWriters {
+    std::expected<bool, StoreError> (*overrides)(RestoreContext& context) = restore_overrides;
+    StepResult (*history)(RestoreContext& context) = restore_history;
+};
+
+// `restore_backup_rows` with the writers given.
+std::expected<RestoreReport, StoreError> restore_backup_rows_with(const Store& store,
+                                                                  const BackupDoc& doc,
+                                                                  RestoreSections sections,
+                                                                  const SectionWriters& writers);
+
 }  // namespace zuno::store::backup::restore

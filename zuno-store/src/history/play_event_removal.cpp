@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include "history/stats_triggers.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
@@ -27,9 +28,6 @@ constexpr std::string_view kStatsAfterRemoval =
     "WHERE track_id = ?1 AND counted = 1) "
     "WHERE track_id = ?1";
 constexpr std::string_view kClearPlays = "DELETE FROM play_events";
-constexpr std::string_view kStatsTrigger = "trg_play_events_stats_delete";
-constexpr std::string_view kStatsTriggerText =
-    "SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND name = ?1";
 // The statistics are always the sums of the plays (the triggers are their only writers), so with
 // no plays left every row is at zero with no time: what the delete trigger would leave.
 constexpr std::string_view kStatsWithoutPlays =
@@ -58,40 +56,6 @@ class ForeignKeysOff {
     sqlite::Connection* connection_;
 };
 
-// The stored text of the statistics delete trigger, empty when the schema has none.
-std::expected<std::string, sqlite::Error> stats_trigger_text(sqlite::Connection& connection) {
-    auto read = connection.prepare(kStatsTriggerText);
-    if (!read)
-        return std::unexpected(read.error());
-    if (auto bound = read->bind(1, kStatsTrigger); !bound)
-        return std::unexpected(bound.error());
-    auto row = read->step();
-    if (!row)
-        return std::unexpected(row.error());
-    if (!*row)
-        return std::string();
-    return read->text_at(0);
-}
-
-// Drops the statistics delete trigger inside the caller's transaction and gives its stored text
-// to make it again with, empty when the schema has none.
-std::expected<std::string, sqlite::Error> drop_stats_trigger(sqlite::Connection& connection) {
-    auto trigger = stats_trigger_text(connection);
-    if (!trigger || trigger->empty())
-        return trigger;
-    if (auto dropped = connection.exec("DROP TRIGGER " + std::string(kStatsTrigger)); !dropped)
-        return std::unexpected(dropped.error());
-    return trigger;
-}
-
-// Makes the trigger that `drop_stats_trigger` dropped again, from its own text.
-std::expected<void, sqlite::Error> make_stats_trigger(sqlite::Connection& connection,
-                                                      const std::string& text) {
-    if (text.empty())
-        return {};
-    return connection.exec(text);
-}
-
 }  // namespace
 
 // The plays of `event_ids` are deleted by one statement in id order. For a long list the
@@ -108,7 +72,7 @@ std::expected<std::uint64_t, StoreError> remove_play_events(
             // Empty: the trigger stays and keeps the statistics itself.
             std::expected<std::string, sqlite::Error> trigger;
             if (event_ids.size() >= kStatsOncePerTrackFrom)
-                trigger = drop_stats_trigger(connection);
+                trigger = history::drop_stats_trigger(connection, history::kStatsDeleteTrigger);
             if (!trigger)
                 return std::unexpected(trigger.error());
             auto remove = connection.prepare(kRemovePlays);
@@ -140,7 +104,7 @@ std::expected<std::uint64_t, StoreError> remove_play_events(
                         return std::unexpected(ran.error());
                 }
             }
-            if (auto made = make_stats_trigger(connection, *trigger); !made)
+            if (auto made = history::make_stats_trigger(connection, *trigger); !made)
                 return std::unexpected(made.error());
             return removed;
         });
@@ -166,13 +130,13 @@ std::expected<std::uint64_t, StoreError> clear_play_events(const Store& store) {
                 return std::unexpected(transaction.error());
             if (auto reset = connection.run(kStatsWithoutPlays); !reset)
                 return std::unexpected(reset.error());
-            auto trigger = drop_stats_trigger(connection);
+            auto trigger = history::drop_stats_trigger(connection, history::kStatsDeleteTrigger);
             if (!trigger)
                 return std::unexpected(trigger.error());
             if (auto ran = connection.run(kClearPlays); !ran)
                 return std::unexpected(ran.error());
             const auto removed = static_cast<std::uint64_t>(connection.changes());
-            if (auto made = make_stats_trigger(connection, *trigger); !made)
+            if (auto made = history::make_stats_trigger(connection, *trigger); !made)
                 return std::unexpected(made.error());
             if (auto committed = transaction->commit(); !committed)
                 return std::unexpected(committed.error());
