@@ -1,5 +1,5 @@
 // The word fill of word-timed lyrics: a per-frame painter that writes each active word's sung
-// share into its `--p` CSS variable, only when the text changes. The word elements are cached
+// share into its `--p` CSS variable, only when the text changes and no running fill draws it. The word elements are cached
 // between frames and looked up again only when the first cached one has left the document, or,
 // with none cached, at most every 250 ms (and once whenever another line becomes active, so a
 // paused view paints the line it has just drawn).
@@ -82,6 +82,17 @@ export function useWordProgress(
       const now = performance.now();
       refreshCache(state, root, index, now);
       const end = lineEndMs(lines, times, index);
+      if (running) {
+        const held = fills.current;
+        const originMs = now - positionMs;
+        if (!held || held.elements !== state.elements || Math.abs(held.originMs - originMs) > resyncGapMs) {
+          stopFills(held);
+          fills.current = startFills(state.elements, wordSpans(words, end), positionMs, originMs);
+        }
+        // Every word's fill runs on the compositor: `--p` is not drawn, so it is left until the
+        // song stops (a style change per frame would cost more than the lyrics' whole loop).
+        if (fills.current && fills.current.animations.length === state.elements.length) return;
+      }
       const progress = wordProgress(words, end, positionMs);
       state.elements.forEach((element, i) => {
         const text = progressText(progress[i] ?? 0);
@@ -89,15 +100,7 @@ export function useWordProgress(
         state.written[i] = text;
         element.style.setProperty("--p", text);
       });
-      const held = fills.current;
-      if (!running) {
-        fills.current = stopFills(held);
-        return;
-      }
-      const originMs = now - positionMs;
-      if (held && held.elements === state.elements && Math.abs(held.originMs - originMs) <= resyncGapMs) return;
-      stopFills(held);
-      fills.current = startFills(state.elements, wordSpans(words, end), positionMs, originMs);
+      if (!running) fills.current = stopFills(fills.current);
     },
     [container, lines, times],
   );

@@ -716,7 +716,8 @@ async function palettePlaylistRows(client) {
   if (names.length === 0) throw new Error("the profile holds none of the palette's playlists");
   await client.executeScript(pathLinkScript, ["/home"]);
   await click(client, "#zuno-bench-path");
-  const fieldSelector = '[data-zuno="command-palette-dialog"] [data-zuno-part="input"]';
+  // A closed palette stays in the page, no longer modal: only the open one's field counts.
+  const fieldSelector = '[data-zuno="command-palette-dialog"][aria-modal="true"] [data-zuno-part="input"]';
   const shown = [];
   const keyWait = [];
   const afterHandled = [];
@@ -740,7 +741,7 @@ async function palettePlaylistRows(client) {
     afterHandled.push(marks.shown - marks.lastKeyHandled);
     await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
     await client.releaseActions();
-    await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"]\') === null || null', []), 15_000, "the palette to close", 20);
+    await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"][aria-modal="true"]\') === null || null', []), 15_000, "the palette to close", 20);
   }
   console.log(`Palette with ${palettePlaylistCount} playlists, last key to the drawn Playlists section less 200 ${figures(shown)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   console.log(`${"".padEnd(10)} the last key waiting in the browser for the page ${figures(keyWait)} | the page's receipt of it to the drawn section ${figures(afterHandled)}`);

@@ -119,14 +119,17 @@ test.describe("the synced list", () => {
     await open(page, fake, product, { texts: { embedded: wordLines }, state: { positionMs: 1200, status: "playing" } });
     const word = page.locator(`${line}[data-state=active] [data-zuno-part=word]`).first();
     await expect(word).toHaveText("Slow ");
-    const fill = () => word.evaluate((element) => Number.parseFloat((element as HTMLElement).style.getPropertyValue("--p")));
-    await expect.poll(fill).toBeGreaterThan(0);
-    const earlier = await fill();
-    await expect.poll(fill).toBeGreaterThan(earlier);
-    // While playing, the drawn fill is each word's running clip animation, at the word's share.
+    // While playing, the drawn fill is each word's running clip animation, at the word's share,
+    // growing as the word is sung; `--p` is left alone meanwhile (a style change every frame).
     const running = () =>
       word.evaluate((element) => element.querySelector(".lyric-word-fill")?.getAnimations().filter((animation) => animation.playState === "running").length ?? 0);
     await expect.poll(running).toBe(1);
+    const sung = () =>
+      word.evaluate((element) => Number(element.querySelector(".lyric-word-fill")?.getAnimations()[0]?.effect?.getComputedTiming().progress ?? 0));
+    await expect.poll(sung).toBeGreaterThan(0);
+    const earlier = await sung();
+    await expect.poll(sung).toBeGreaterThan(earlier);
+    expect(await word.evaluate((element) => (element as HTMLElement).style.getPropertyValue("--p"))).toBe("");
     // Paused further on, the first word is full and the second part-filled, drawn from `--p`.
     await moveTo(fake, 31_000);
     const words = page.locator(`${line}[data-state=active] [data-zuno-part=word]`);
