@@ -33,6 +33,7 @@
 #include "zuno/store/artist_info.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/loopback_https_service.hpp"
+#include "zuno/testing/plain_match_choices.hpp"
 #include "zuno/testing/sql_file.hpp"
 #include "zuno/testing/temp_folder.hpp"
 #include "zuno/testing/track_library_builder.hpp"
@@ -273,24 +274,6 @@ void BM_ArtistInfoGet(benchmark::State& state) {
 }
 BENCHMARK(BM_ArtistInfoGet)->Unit(benchmark::kMillisecond)->Iterations(4'000);
 
-// The first way the id choice was written, which starts from every accepted match of the
-// library: timed beside the store's statement, on the same artists, through a plain connection.
-constexpr std::string_view kPlainChooseArtistMbidSql =
-    "SELECT mbid FROM (\n"
-    "SELECT a.mb_artist_id AS mbid, 1 AS pri, 1 AS n\n"
-    "FROM artists a\n"
-    "WHERE a.id = ?1 AND a.mb_artist_id IS NOT NULL AND a.mb_artist_id <> ''\n"
-    "UNION ALL\n"
-    "SELECT m.artist_mbid, 2, COUNT(*)\n"
-    "FROM online_matches m\n"
-    "JOIN tracks t ON t.id = m.local_id\n"
-    "JOIN track_artists ta ON ta.track_id = t.id AND ta.artist_id = ?1\n"
-    "AND ta.role = 'main' AND ta.position = 0\n"
-    "WHERE m.entity = 'track' AND m.status IN ('auto', 'confirmed')\n"
-    "AND m.artist_mbid IS NOT NULL AND m.artist_mbid <> ''\n"
-    "GROUP BY m.artist_mbid\n"
-    ") ORDER BY pri DESC, n DESC, mbid LIMIT 1";
-
 // The statement with the artist's id written in.
 std::string with_artist(std::string_view statement, std::int64_t artist) {
     std::string sql(statement);
@@ -332,18 +315,20 @@ void BM_ChooseArtistMbid(benchmark::State& state) {
 }
 BENCHMARK(BM_ChooseArtistMbid)->Unit(benchmark::kMillisecond)->Iterations(4'000);
 
+// The id choice as first written, which starts from every accepted match of the library:
+// timed beside the store's statement, on the same artists, through a plain connection.
 void BM_ChooseArtistMbidFirstStatement(benchmark::State& state) {
     auto& lib = library();
     static bool printed = false;
     if (!printed) {
         printed = true;
-        print_plan(lib, "the first statement", kPlainChooseArtistMbidSql);
+        print_plan(lib, "the first statement", zuno::testing::kPlainArtistMbidSql);
     }
     bench::LoadPercentiles times;
     std::size_t next = 0;
     for (auto _ : state) {
-        const auto sql =
-            with_artist(kPlainChooseArtistMbidSql, lib.matched[next++ % lib.matched.size()]);
+        const auto sql = with_artist(zuno::testing::kPlainArtistMbidSql,
+                                     lib.matched[next++ % lib.matched.size()]);
         times.time([&] {
             if (lib.sql->rows(sql).empty()) {
                 state.SkipWithError("no id chosen");

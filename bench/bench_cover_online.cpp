@@ -35,6 +35,7 @@
 #include "zuno/online/test_seam/loopback_seam.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/loopback_https_service.hpp"
+#include "zuno/testing/plain_match_choices.hpp"
 #include "zuno/testing/sql_file.hpp"
 #include "zuno/testing/temp_folder.hpp"
 #include "zuno/testing/track_library_builder.hpp"
@@ -235,25 +236,12 @@ void BM_CoverOptions(benchmark::State& state) {
 }
 BENCHMARK(BM_CoverOptions)->Unit(benchmark::kMillisecond)->Iterations(2'000);
 
-// The first way the release choice was written, which joins every accepted match of the
-// library to the album's tracks: timed on the same albums through a plain connection.
-constexpr std::string_view kFirstReleaseSql =
-    "SELECT mbid FROM ("
-    " SELECT t.mb_release_id AS mbid, 2 AS pri, COUNT(*) AS n FROM tracks t"
-    "  WHERE t.album_id = ?1 AND t.mb_release_id IS NOT NULL AND t.mb_release_id <> ''"
-    "  GROUP BY t.mb_release_id"
-    " UNION ALL"
-    " SELECT m.release_mbid, 1, COUNT(*) FROM online_matches m"
-    "  JOIN tracks t ON t.id = m.local_id"
-    "  WHERE m.entity = 'track' AND m.status IN ('auto', 'confirmed')"
-    "   AND t.album_id = ?1 AND m.release_mbid IS NOT NULL"
-    "  GROUP BY m.release_mbid"
-    ") ORDER BY pri DESC, n DESC, mbid LIMIT 1";
-
+// The release choice as first written, which joins every accepted match of the library to the
+// album's tracks: timed on the same albums through a plain connection.
 void BM_CoverReleaseFirstStatement(benchmark::State& state) {
     auto& lib = library();
     static bool printed = false;
-    const std::string statement(kFirstReleaseSql);
+    const std::string statement(zuno::testing::kPlainReleaseSql);
     const auto with_album = [&statement](std::int64_t album) {
         std::string text = statement;
         for (auto at = text.find("?1"); at != std::string::npos; at = text.find("?1", at)) {

@@ -13,43 +13,15 @@
 #include "store_test_support.hpp"
 #include "zuno/store/artist_info.hpp"
 #include "zuno/store/covers.hpp"
+#include "zuno/testing/plain_match_choices.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace zuno::store {
 namespace {
 
-constexpr std::string_view kPlainArtistMbidSql =
-    "SELECT mbid FROM (\n"
-    "SELECT a.mb_artist_id AS mbid, 1 AS pri, 1 AS n\n"
-    "FROM artists a\n"
-    "WHERE a.id = ?1 AND a.mb_artist_id IS NOT NULL AND a.mb_artist_id <> ''\n"
-    "UNION ALL\n"
-    "SELECT m.artist_mbid, 2, COUNT(*)\n"
-    "FROM online_matches m\n"
-    "JOIN tracks t ON t.id = m.local_id\n"
-    "JOIN track_artists ta ON ta.track_id = t.id AND ta.artist_id = ?1\n"
-    "AND ta.role = 'main' AND ta.position = 0\n"
-    "WHERE m.entity = 'track' AND m.status IN ('auto', 'confirmed')\n"
-    "AND m.artist_mbid IS NOT NULL AND m.artist_mbid <> ''\n"
-    "GROUP BY m.artist_mbid\n"
-    ") ORDER BY pri DESC, n DESC, mbid LIMIT 1";
-
 constexpr std::string_view kPlainAlbumSql =
     "SELECT al.cover_hash, (SELECT source FROM album_cover_choice WHERE album_id = al.id) FROM "
     "albums al WHERE al.id = ?1";
-
-constexpr std::string_view kPlainReleaseSql =
-    "SELECT mbid FROM ("
-    " SELECT t.mb_release_id AS mbid, 2 AS pri, COUNT(*) AS n FROM tracks t"
-    "  WHERE t.album_id = ?1 AND t.mb_release_id IS NOT NULL AND t.mb_release_id <> ''"
-    "  GROUP BY t.mb_release_id"
-    " UNION ALL"
-    " SELECT m.release_mbid, 1, COUNT(*) FROM online_matches m"
-    "  JOIN tracks t ON t.id = m.local_id"
-    "  WHERE m.entity = 'track' AND m.status IN ('auto', 'confirmed')"
-    "   AND t.album_id = ?1 AND m.release_mbid IS NOT NULL"
-    "  GROUP BY m.release_mbid"
-    ") ORDER BY pri DESC, n DESC, mbid LIMIT 1";
 
 using Rows = std::vector<std::vector<testing::SqlValue>>;
 
@@ -73,8 +45,8 @@ std::optional<AlbumCoverState> plain_album_state(sqlite::Connection& plain, std:
     return AlbumCoverState{
         .cover_hash = text_or_nothing(row.front()[0]),
         .choice_source = text_or_nothing(row.front()[1]),
-        .release_mbid =
-            first_text(testing::typed_rows(plain, std::string(kPlainReleaseSql), {album})),
+        .release_mbid = first_text(
+            testing::typed_rows(plain, std::string(zuno::testing::kPlainReleaseSql), {album})),
     };
 }
 
@@ -137,8 +109,8 @@ void expect_same_choices(const Store& store, sqlite::Connection& plain, const ch
     const auto last_artist = std::stoll(testing::one(plain, "SELECT MAX(id) FROM artists"));
     int chosen = 0;
     for (std::int64_t artist = 1; artist <= last_artist + 1; ++artist) {
-        const auto reference =
-            first_text(testing::typed_rows(plain, std::string(kPlainArtistMbidSql), {artist}));
+        const auto reference = first_text(
+            testing::typed_rows(plain, std::string(zuno::testing::kPlainArtistMbidSql), {artist}));
         const auto ours = artist_info::choose_artist_mbid(store, artist);
         ASSERT_TRUE(ours) << ours.error().debug();
         EXPECT_EQ(*ours, reference) << "artist " << artist;
