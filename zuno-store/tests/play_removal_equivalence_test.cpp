@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "injected_faults.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/history_pages.hpp"
 #include "zuno/testing/library_builder.hpp"
@@ -209,22 +210,8 @@ TEST_F(PlayRemovalEquivalence, AFailureAtAnyStepLeavesTheDatabaseAsItWas) {
     ASSERT_LT(few.size(), kStatsOncePerTrackFrom);
     const auto track_of_1501 =
         zuno::testing::SqlFile(seed()).one("SELECT track_id FROM play_events WHERE id = 1501");
-    // A trigger that raises when its condition holds (dropped before the second call).
-    const auto raise_on = [](std::string event, std::string when) {
-        return [event, when](zuno::testing::SqlFile& sql) {
-            sql.exec("CREATE TRIGGER fail_on BEFORE " + event + " WHEN " + when +
-                     " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
-        };
-    };
-    // The first statement that starts with `start` fails for real.
-    const auto fail_statement_once = [](std::string start) {
-        OpenOptions options;
-        auto failed = std::make_shared<bool>(false);
-        options.hooks.statement_fault = [start, failed](std::string_view sql) {
-            return sql.starts_with(start) && !std::exchange(*failed, true);
-        };
-        return options;
-    };
+    using zuno::store::testing::fail_statement_once;
+    using zuno::store::testing::raise_on;
     struct Case {
         const char* reason;
         const std::vector<std::int64_t>& ids;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backup/restore_library.hpp"
+#include "injected_faults.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/history_pages.hpp"
 #include "zuno/testing/restore_reference.hpp"
@@ -240,21 +241,8 @@ TEST_F(RestoreEquivalence, TheSeededBackupExercisesEveryFasterStep) {
 TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
     const auto doc = seeded_backup(1'200);
     const auto seeded = zuno::store::testing::content_of(seed());
-    const auto raise_on = [](std::string event, std::string when) {
-        return [event, when](zuno::testing::SqlFile& sql) {
-            sql.exec("CREATE TRIGGER fail_on BEFORE " + event + " WHEN " + when +
-                     " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
-        };
-    };
-    // The first statement that starts with `start` fails for real.
-    const auto fail_statement_once = [](std::string start) {
-        OpenOptions options;
-        auto failed = std::make_shared<bool>(false);
-        options.hooks.statement_fault = [start, failed](std::string_view sql) {
-            return sql.starts_with(start) && !std::exchange(*failed, true);
-        };
-        return options;
-    };
+    using zuno::store::testing::fail_statement_once;
+    using zuno::store::testing::raise_on;
     struct Case {
         const char* reason;
         OpenOptions options;
