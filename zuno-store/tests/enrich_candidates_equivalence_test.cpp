@@ -6,6 +6,7 @@
 // deletions.
 #include <gtest/gtest.h>
 
+#include "edge_track_states.hpp"
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/enrich.hpp"
@@ -34,17 +35,7 @@ void add_enrichment_rows(sqlite::Connection& db) {
     const std::string now = std::to_string(kNow);
     const std::string day = std::to_string(kDayMs);
     exec(db, "BEGIN");
-    // Tracks gone, offline, without a title or with only spaces; titles that start with a space
-    // or below it (a tab, a control character) but hold more than spaces still count as titled.
-    exec(db, "UPDATE tracks SET missing_since = 5 WHERE id % 23 = 0");
-    exec(db, "UPDATE tracks SET root_offline = 1 WHERE id % 31 = 0");
-    exec(db, "UPDATE tracks SET title = '' WHERE id % 37 = 0");
-    exec(db, "UPDATE tracks SET title = '   ' WHERE id % 29 = 0");
-    exec(db, "UPDATE tracks SET title = ' ' WHERE id % 43 = 0");
-    exec(db, "UPDATE tracks SET title = '  Intro' WHERE id % 41 = 0");
-    exec(db, "UPDATE tracks SET title = char(9) WHERE id % 47 = 0");
-    exec(db, "UPDATE tracks SET title = char(1) || 'x' WHERE id % 53 = 0");
-    exec(db, "UPDATE tracks SET title = '!' WHERE id % 59 = 0");
+    store::testing::mark_edge_tracks(db);
     // Release ids of their own: set, empty or none.
     exec(db,
          "UPDATE tracks SET mb_release_id = CASE id % 3 WHEN 0 THEN 'release-' || id WHEN 1 "

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "edge_track_states.hpp"
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/matches.hpp"
@@ -88,17 +89,7 @@ void add_match_rows(sqlite::Connection& db) {
     const std::string now = std::to_string(kNow);
     const std::string day = std::to_string(kDayMs);
     exec(db, "BEGIN");
-    // Tracks gone, offline, without a title or with only spaces; titles that start with a space
-    // or below it but hold more than spaces still count as titled.
-    exec(db, "UPDATE tracks SET missing_since = 5 WHERE id % 23 = 0");
-    exec(db, "UPDATE tracks SET root_offline = 1 WHERE id % 31 = 0");
-    exec(db, "UPDATE tracks SET title = '' WHERE id % 37 = 0");
-    exec(db, "UPDATE tracks SET title = '   ' WHERE id % 29 = 0");
-    exec(db, "UPDATE tracks SET title = ' ' WHERE id % 43 = 0");
-    exec(db, "UPDATE tracks SET title = '  Intro' WHERE id % 41 = 0");
-    exec(db, "UPDATE tracks SET title = char(9) WHERE id % 47 = 0");
-    exec(db, "UPDATE tracks SET title = char(1) || 'x' WHERE id % 53 = 0");
-    exec(db, "UPDATE tracks SET title = '!' WHERE id % 59 = 0");
+    store::testing::mark_edge_tracks(db);
     // One to three candidates a track, of every status, their confidences drawn from a few values
     // (ties within a track and across tracks, 1.25 above the scale, 0 and a negative one), for
     // three tracks in four (missing and offline ones too).
