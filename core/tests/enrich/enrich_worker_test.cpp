@@ -290,6 +290,9 @@ TEST_F(EnrichWorker, SwitchingAnotherFeatureOffDoesNotStopTheRunningLookup) {
     start();
     ASSERT_TRUE(host->wait_blocked());
     host->set([](domain::OnlineSettings& s) { s.artist_info = false; });
+    // The loop sets its first tick from the clock once the step has started, which can be after
+    // the lookup blocks: the clock moves on only once that tick is set.
+    EXPECT_EQ(wait_for(W::GatePoll, 1), 200ms);
     clock->advance(200ms);
     wait_for(W::GatePoll, 2);
     EXPECT_FALSE(host->calls()[0].stop.stop_requested()) << "the gate is still open";
