@@ -6,13 +6,12 @@
 // survives a visit to another tab.
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
-import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
+import { useCallback, useRef, useState, type RefObject } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
 import { QueryBoundary } from "../../ipc/query-boundary";
 import { useAddressState } from "../../ui/address-state";
-import { afterPaint } from "../../ui/after-paint";
 import { ScreenHeader } from "../../ui/screen-header";
 import { Skeleton } from "../../ui/skeleton";
 import { Tabs, TabsList, TabsTrigger } from "../../ui/tabs";
@@ -89,23 +88,9 @@ export function LibraryHealthScreen() {
   const search = healthRoute.useSearch();
   const navigate = useNavigate();
   const report = useQuery(healthReportOptions());
-  // The tab is drawn in the frame of the press; the address, and the router's work on it (its
-  // matches drawn again, the scroll restoration), follows once that frame is painted. A write
-  // still waiting when the screen goes away is dropped: the user has moved to another address.
-  const shown = useRef(true);
-  useEffect(() => {
-    shown.current = true;
-    return () => {
-      shown.current = false;
-    };
-  }, []);
-  const writeTab = useCallback(
-    (next: DrawnHealthTab) =>
-      afterPaint(() => {
-        if (shown.current) void navigate({ to: "/health", search: { tab: next }, replace: true });
-      }),
-    [navigate],
-  );
+  // The tab keeps the scroll box where it is (the box is the screen's, shared by every tab): the
+  // router's scroll restoration has nothing to put back for a change of tab.
+  const writeTab = useCallback((next: DrawnHealthTab) => void navigate({ to: "/health", search: { tab: next }, replace: true, resetScroll: false }), [navigate]);
   const [tab, chooseTab] = useAddressState(openedTab(search.tab), writeTab);
   const [kind, setKind] = useState<MatchReviewKind>("pending");
   // The scroll box and the Duplicates list's last measurements, kept across tab changes.
