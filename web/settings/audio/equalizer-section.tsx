@@ -114,9 +114,7 @@ const EqualizerBand = memo(function EqualizerBand({ band, hz, db, disabled, onMo
   const frequency = bandLabel(hz);
   return (
     <div className="flex min-w-0 flex-col items-center gap-2 text-xs">
-      {/* Sized by the column, not by its text: a value changed at every move of a drag lays out
-          this line alone. */}
-      <span className="block h-4 w-full text-center tabular-nums text-muted-foreground [contain:size_layout]">{gainText(db)}</span>
+      <span className="tabular-nums text-muted-foreground">{gainText(db)}</span>
       <GainSlider
         zuno="equalizer-band"
         label={t("band_label", { frequency })}
