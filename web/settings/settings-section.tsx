@@ -3,7 +3,7 @@
 // code and marks it with `data-highlight` for a moment, which draws the ring. A section may take
 // another id for its element (a part that replaces a section while it is open), or go without
 // its heading (it is then labelled by its title).
-import type { ReactNode } from "react";
+import { memo, useMemo, type ReactNode } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { sectionElementId, settingsSections } from "./settings-registry";
@@ -18,11 +18,9 @@ export interface SettingsSectionProps {
 }
 
 export function SettingsSection({ id, elementId, heading = true, children }: SettingsSectionProps) {
-  const t = useTranslator();
-  const prefix = settingsSections.find((entry) => entry.id === id)?.prefix ?? "";
   const own = elementId ?? id;
   const element = sectionElementId(own);
-  const title = t(`${prefix}.section_title`);
+  const title = useSectionTitle(id);
   return (
     <section
       id={element}
@@ -33,15 +31,30 @@ export function SettingsSection({ id, elementId, heading = true, children }: Set
       tabIndex={-1}
       className="scroll-mt-6 rounded-lg ring-offset-8 ring-offset-background focus:outline-none data-[highlight=true]:ring-2 data-[highlight=true]:ring-primary/40"
     >
-      {heading && (
-        <>
-          <h2 id={`${element}-title`} className="font-display text-lg font-semibold">
-            {title}
-          </h2>
-          <p className="mt-1 text-sm text-muted-foreground">{t(`${prefix}.section_description`)}</p>
-        </>
-      )}
+      {heading && <SectionHeading id={id} element={element} />}
       <div className={heading ? "mt-3 divide-y divide-border" : undefined}>{children}</div>
     </section>
   );
 }
+
+const prefixOf = (id: string) => settingsSections.find((entry) => entry.id === id)?.prefix ?? "";
+
+function useSectionTitle(id: string): string {
+  const t = useTranslator();
+  return useMemo(() => t(`${prefixOf(id)}.section_title`), [t, id]);
+}
+
+// The title and description, drawn again only for another section or language: a section whose
+// content changes many times a second (a dragged equaliser band) does not look them up each time.
+const SectionHeading = memo(function SectionHeading({ id, element }: { id: string; element: string }) {
+  const t = useTranslator();
+  const title = useSectionTitle(id);
+  return (
+    <>
+      <h2 id={`${element}-title`} className="font-display text-lg font-semibold">
+        {title}
+      </h2>
+      <p className="mt-1 text-sm text-muted-foreground">{t(`${prefixOf(id)}.section_description`)}</p>
+    </>
+  );
+});
