@@ -39,18 +39,26 @@ async function traced(page: Page, name: string, run: () => Promise<void>): Promi
   console.log(`${name} trace, most own time (ms): ${top.map(([event, ms]) => `${event} ${ms.toFixed(1)}`).join(", ")}`);
 }
 
-/** Shows another tab, then Appearance; resolves with the click to the frame after twenty miniatures. */
-async function openAppearance(page: Page): Promise<number> {
+/** Shows another tab, then Appearance; resolves with the click to the frame after twenty
+ * miniatures, and to the frame after every section of the tab is in the page. */
+async function openAppearance(page: Page): Promise<[number, number]> {
   await page.getByRole("tab", { name: "General" }).click();
   await expect(page.locator('[data-zuno="theme-card"]')).toHaveCount(0);
   return page.evaluate(
     () =>
-      new Promise<number>((resolve) => {
+      new Promise<[number, number]>((resolve) => {
         const tab = [...document.querySelectorAll('[role="tab"]')].find((each) => each.textContent?.trim() === "Appearance") as HTMLElement;
         const start = performance.now();
+        let cards = 0;
         const check = () => {
-          if (document.querySelectorAll('[data-zuno="theme-card"]').length >= 20) {
-            requestAnimationFrame(() => resolve(performance.now() - start));
+          if (cards === 0 && document.querySelectorAll('[data-zuno="theme-card"]').length >= 20) {
+            requestAnimationFrame(() => (cards = performance.now() - start));
+          }
+          if (document.getElementById("setting-background")) {
+            requestAnimationFrame(() => {
+              const all = performance.now() - start;
+              resolve([cards || all, all]);
+            });
           } else requestAnimationFrame(check);
         };
         tab.click();
@@ -86,7 +94,12 @@ test("theme editor: colours typed and picked, and the Appearance tab with twenty
 
   // The tab: click to the frame after twenty miniatures are in the page.
   const tabTimes: number[] = [];
-  for (let round = 0; round < 20; round++) tabTimes.push(await openAppearance(page));
+  const wholeTabTimes: number[] = [];
+  for (let round = 0; round < 20; round++) {
+    const [cards, whole] = await openAppearance(page);
+    tabTimes.push(cards);
+    wholeTabTimes.push(whole);
+  }
   await traced(page, "appearance-tab", async () => {
     for (let round = 0; round < 3; round++) await openAppearance(page);
   });
@@ -129,4 +142,5 @@ test("theme editor: colours typed and picked, and the Appearance tab with twenty
   console.log(`colour picked, input to the next frame (preview and badges redrawn): ${figures(picks.times)}`);
   console.log(`colour picked, the page's own work for the input (render and effects): ${figures(picks.work)}`);
   console.log(`Appearance tab with 20 themes, click to the frame that draws the miniatures: ${figures(tabTimes)}`);
+  console.log(`Appearance tab with 20 themes, click to the frame with every section in the page: ${figures(wholeTabTimes)}`);
 });
