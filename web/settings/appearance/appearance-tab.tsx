@@ -37,6 +37,8 @@ export function AppearanceTab() {
     if (restShown) return;
     const area = document.getElementById(sectionElementId(request ? "theme_editor" : "theme_builder"));
     if (!area || area.getBoundingClientRect().bottom < window.innerHeight) {
+      // Measured before the paint: this second pass is drawn in the same frame.
+      // eslint-disable-next-line react-hooks/set-state-in-effect
       setRestShown(true);
       return;
     }

@@ -212,12 +212,30 @@ test("the sections after the theme area come in the frame that shows the themes 
     );
   };
 
+  // The tab's elements with their attributes and texts, in order.
+  const tabMarkup = () =>
+    page.locator("[data-zuno=settings] [role=tabpanel]").evaluate((panel) => {
+      const described = (node: Node): string =>
+        node instanceof Element
+          ? `<${node.tagName}${[...node.attributes].map((attribute) => ` ${attribute.name}="${attribute.value}"`).join("")}>${[...node.childNodes].map(described).join("")}</>`
+          : (node.textContent ?? "");
+      // Ids from `useId` count the mounts: each is named by its first place instead.
+      const ids = new Map<string, string>();
+      return described(panel).replace(/_r_[0-9a-z]+_/g, (id) => {
+        if (!ids.has(id)) ids.set(id, `id${ids.size}`);
+        return ids.get(id)!;
+      });
+    });
+
   await page.setViewportSize({ width: 1200, height: 4000 });
   await openAppearance(page, fake, product);
   expect(await firstFrame()).toEqual(sections);
+  const drawnAtOnce = await tabMarkup();
 
   await page.setViewportSize({ width: 1200, height: 600 });
   expect(await firstFrame()).toEqual(sections.slice(0, 2));
   await expect.poll(shownSections).toEqual(sections);
   await expect(page.locator("#setting-background")).toBeVisible();
+  // Element for element what the tab drawn at once holds.
+  expect(await tabMarkup()).toBe(drawnAtOnce);
 });
