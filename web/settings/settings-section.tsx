@@ -2,10 +2,13 @@
 // description from the section's catalogue prefix, then its content. A deep link focuses it from
 // code and marks it with `data-highlight` for a moment, which draws the ring. A section may take
 // another id for its element (a part that replaces a section while it is open), or go without
-// its heading (it is then labelled by its title).
+// its heading (it is then labelled by its title). A section of a long tab may let the browser skip
+// its contents' style, layout and paint while it is away from the view: it keeps its last drawn
+// size, and its contents' focus rings and shadows still show past its edges.
 import { memo, useMemo, type ReactNode } from "react";
 
 import { useTranslator } from "../i18n/translate";
+import { cn } from "../ui/cn";
 import { sectionElementId, settingsSections } from "./settings-registry";
 
 export interface SettingsSectionProps {
@@ -14,10 +17,15 @@ export interface SettingsSectionProps {
   /** The id of the element (`setting-` and this), when it is not the registry id. */
   elementId?: string;
   heading?: boolean;
+  /** Drawn only while near the view (for the sections of a long tab). */
+  skipOffscreen?: boolean;
   children?: ReactNode;
 }
 
-export function SettingsSection({ id, elementId, heading = true, children }: SettingsSectionProps) {
+// The size a section is given until it has been drawn once, then the size it was last drawn at.
+const offscreenClasses = "[content-visibility:auto] [contain-intrinsic-size:auto_30rem] [overflow-clip-margin:1rem]";
+
+export function SettingsSection({ id, elementId, heading = true, skipOffscreen = false, children }: SettingsSectionProps) {
   const own = elementId ?? id;
   const element = sectionElementId(own);
   const title = useSectionTitle(id);
@@ -29,7 +37,10 @@ export function SettingsSection({ id, elementId, heading = true, children }: Set
       aria-labelledby={heading ? `${element}-title` : undefined}
       aria-label={heading ? undefined : title}
       tabIndex={-1}
-      className="scroll-mt-6 rounded-lg ring-offset-8 ring-offset-background focus:outline-none data-[highlight=true]:ring-2 data-[highlight=true]:ring-primary/40"
+      className={cn(
+        "scroll-mt-6 rounded-lg ring-offset-8 ring-offset-background focus:outline-none data-[highlight=true]:ring-2 data-[highlight=true]:ring-primary/40",
+        skipOffscreen && offscreenClasses,
+      )}
     >
       {heading && <SectionHeading id={id} element={element} />}
       <div className={heading ? "mt-3 divide-y divide-border" : undefined}>{children}</div>
