@@ -94,7 +94,7 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
   const title = track?.title || labels.unknownTitle;
   const dragCount = useCallback(() => context.dragCount(index, selected), [context, index, selected]);
   const resolve = useCallback(() => context.dragPayload(index, selected), [context, index, selected]);
-  const { ref: dragRef, isDragging: lifted, describedBy, onPointerDown, onKeyDown } = useDragSource({
+  const { ref: dragRef, isDragging: lifted, describedBy, onPointerDown, onKeyDown, binding } = useDragSource({
     id: item ? playlistRowSourceId(item.itemId) : pendingSourceId(index),
     kind: "tracks",
     label: title,
@@ -107,6 +107,7 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
   if (!item || !track) {
     return (
       <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={cn(rowBase, loadingRowClass)} style={{ height: playlistRowHeight }} onContextMenu={(event) => event.preventDefault()}>
+        {binding}
         <div role="gridcell" className={cn(cell, "justify-end")}>
           <span className="tabular-nums text-muted-foreground/50">{rowPosition(index)}</span>
         </div>
@@ -148,6 +149,7 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
       onPointerDown={onPointerDown}
       onKeyDown={onKeyDown}
     >
+      {binding}
       {editable && dragging && <RowDropZone label={labels.beforeItem(title)} index={index} context={context} onOver={setOver} />}
       {dropOver && <span aria-hidden data-zuno-part="drop-indicator" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
       <PlaylistItemRowCells item={item} index={index} count={count} selected={selected} current={current} playing={playing} context={context} />
@@ -253,10 +255,14 @@ const isDragging = () => dragState.get().active !== null;
 /** The row's place as a drop target: "before this row". */
 function RowDropZone({ label, index, context, onOver }: { label: string; index: number; context: PlaylistRowContext; onOver: (over: boolean) => void }) {
   const onDrop = useCallback((payload: DragPayload) => context.onDrop(index, payload), [context, index]);
-  const { ref, isOver } = useDropTarget({ accepts: ["tracks"], label, onDrop });
+  const { ref, isOver, binding } = useDropTarget({ accepts: ["tracks"], label, onDrop });
   useEffect(() => {
     onOver(isOver);
     return () => onOver(false);
   }, [isOver, onOver]);
-  return <span ref={ref} aria-hidden className="pointer-events-none absolute inset-0" />;
+  return (
+    <span ref={ref} aria-hidden className="pointer-events-none absolute inset-0">
+      {binding}
+    </span>
+  );
 }
