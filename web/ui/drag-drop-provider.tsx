@@ -17,7 +17,7 @@ import {
   type MeasuringConfiguration,
 } from "@dnd-kit/core";
 import { getEventCoordinates } from "@dnd-kit/utilities";
-import { useCallback, useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { DragHelpContext, kitMeasure } from "./drag-bindings";
@@ -39,19 +39,19 @@ const measuring: MeasuringConfiguration = { droppable: { measure: boxOf } };
 
 /** Hands the kit's measuring call to the targets' bindings, which ask it to measure only the
  * targets that came, went or changed during a drag. Only once the drag's first measuring of
- * every target has run: a target named while that one waits would narrow it to that target. */
+ * every target has run (the kit shows it scheduled in the drawing that ran it): a target named
+ * before would narrow that one to itself. */
 function MeasureLink() {
   const { active, measuringScheduled, measureDroppableContainers } = useDndContext();
-  const firstScheduled = useRef(false);
+  const measuredAll = useRef(false);
   useLayoutEffect(() => {
     if (!active) {
-      firstScheduled.current = false;
+      measuredAll.current = false;
       kitMeasure.current = null;
-    } else if (measuringScheduled) {
-      firstScheduled.current = true;
-    } else if (firstScheduled.current) {
-      kitMeasure.current = measureDroppableContainers;
+      return;
     }
+    if (measuringScheduled) measuredAll.current = true;
+    if (measuredAll.current) kitMeasure.current = measureDroppableContainers;
   }, [active, measuringScheduled, measureDroppableContainers]);
   useEffect(
     () => () => {
@@ -61,6 +61,10 @@ function MeasureLink() {
   );
   return null;
 }
+
+// The kit numbers the instructions of each context it makes, from 0; given a name, it makes none.
+let helpIds = 0;
+const nextHelpId = () => `DndDescribedBy-${helpIds++}`;
 
 const targetLabel = (data: unknown): string | undefined => (isDropTargetData(data) ? data.label : undefined);
 
@@ -96,9 +100,9 @@ export function DragDropProvider({ children, onDropFailure }: DragDropProviderPr
     reportFailure.current = onDropFailure;
   });
 
-  // The element holding the keyboard instructions: named here, so every source knows it from its
-  // first drawing without reading the kit's context.
-  const helpId = `DndDescribedBy-${useId()}`;
+  // The element holding the keyboard instructions: named here, as the kit would name it, so every
+  // source knows it from its first drawing without reading the kit's context.
+  const [helpId] = useState(nextHelpId);
 
   const endDrag = useCallback(() => {
     stopFollowing.current?.();
