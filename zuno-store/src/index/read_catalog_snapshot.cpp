@@ -512,6 +512,7 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
         snapshot.album_at.emplace(snapshot.albums.rows[i].album_id, i);
     for (std::uint32_t i = 0; i < snapshot.artists.rows.size(); ++i)
         snapshot.artist_at.emplace(snapshot.artists.rows[i].artist_id, i);
+    place_track_orders(snapshot.smart_facts, snapshot.tracks);
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ended.error());
     if (report != nullptr) {

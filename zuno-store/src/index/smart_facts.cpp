@@ -187,8 +187,53 @@ std::size_t SmartFacts::bytes() const {
            numbers(bitrate) + numbers(sample_rate) + numbers(root_id) + numbers(duration_ms) +
            numbers(added_at) + numbers(year) + numbers(lossless) + numbers(stars) +
            numbers(play_count) + numbers(skip_count) + numbers(last_played) + numbers(liked) +
-           numbers(title_rank) + names_bytes(genres) + names_bytes(artists) +
-           members_bytes(artist_places) + members_bytes(label_places);
+           numbers(title_rank) +
+           [&] {
+               std::size_t total = 0;
+               for (const auto& places : order_places)
+                   total += numbers(places);
+               return total;
+           }() +
+           names_bytes(genres) + names_bytes(artists) + members_bytes(artist_places) +
+           members_bytes(label_places);
+}
+
+void place_track_orders(SmartFacts& facts, const TrackOrders& orders) {
+    const auto& ids = facts.ids;
+    // A table by id when the ids are dense enough, else a search in the ascending list.
+    std::vector<std::uint32_t> by_id;
+    constexpr auto kNone = static_cast<std::uint32_t>(-1);
+    if (!ids.empty() && ids.front() >= 0 &&
+        ids.back() < 4 * static_cast<std::int64_t>(ids.size()) + 4096) {
+        by_id.assign(static_cast<std::size_t>(ids.back()) + 1, kNone);
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            by_id[static_cast<std::size_t>(ids[i])] = static_cast<std::uint32_t>(i);
+    }
+    const auto place = [&](std::int64_t id) -> std::optional<std::size_t> {
+        if (!by_id.empty()) {
+            if (id < 0 || static_cast<std::size_t>(id) >= by_id.size() ||
+                by_id[static_cast<std::size_t>(id)] == kNone)
+                return std::nullopt;
+            return by_id[static_cast<std::size_t>(id)];
+        }
+        return place_of(ids, id);
+    };
+    for (std::size_t sort = 0; sort < TrackOrders::kSorts; ++sort) {
+        auto& places = facts.order_places[sort];
+        places.clear();
+        const auto& order = orders.ascending[sort];
+        if (order.size() != ids.size())
+            continue;
+        places.reserve(order.size());
+        for (const auto id : order) {
+            const auto at = place(id);
+            if (!at) {
+                places.clear();
+                break;
+            }
+            places.push_back(static_cast<std::uint32_t>(*at));
+        }
+    }
 }
 
 std::expected<SmartFacts, sqlite::Error> read_smart_facts(sqlite::Connection& connection) {

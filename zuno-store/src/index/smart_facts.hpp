@@ -6,6 +6,7 @@
 // row), whether it is liked, its place in the title order that breaks the play orders' ties; the
 // genre and artist names, the tracks of each artist and of each label. Tracks are held by their
 // place in the ascending list of present ids, as in `TrackKeys`.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "index/track_orders.hpp"
 #include "lib/sqlite/connection.hpp"
 
 namespace zuno::store::index {
@@ -40,6 +42,9 @@ struct SmartFacts {
     std::vector<std::int64_t> skip_count;
     std::vector<std::optional<std::int64_t>> last_played;
     std::vector<std::uint8_t> liked;
+    // The track list's orders (`TrackOrders`) as places, ascending; empty when the two parts
+    // of the index do not hold the same tracks.
+    std::array<std::vector<std::uint32_t>, TrackOrders::kSorts> order_places;
     std::vector<std::uint32_t> title_rank;  // place in "title NOCASE, id" ascending
     // Names by id, as stored and folded as LIKE compares them.
     struct Names {
@@ -57,6 +62,9 @@ struct SmartFacts {
     std::size_t bytes() const;
     bool operator==(const SmartFacts&) const = default;
 };
+
+// Fills `facts.order_places` from the orders of the same read.
+void place_track_orders(SmartFacts& facts, const TrackOrders& orders);
 
 // Reads the facts in the transaction open on `connection`.
 std::expected<SmartFacts, sqlite::Error> read_smart_facts(sqlite::Connection& connection);

@@ -368,26 +368,18 @@ std::optional<std::vector<std::uint32_t>> ordered_places(const CatalogSnapshot& 
         }
         return places;
     }
-    const auto& order = snapshot.tracks.order(smart::smart_track_sort(by));
-    if (order.size() != f.ids.size())
+    const auto sort = static_cast<std::size_t>(smart::smart_track_sort(by));
+    if (sort >= TrackOrders::kSorts || f.order_places[sort].size() != f.ids.size())
         return std::nullopt;
-    const auto take = [&](std::int64_t id) {
-        const auto found = std::lower_bound(f.ids.begin(), f.ids.end(), id);
-        if (found == f.ids.end() || *found != id)
-            return false;
-        const auto place = static_cast<std::size_t>(found - f.ids.begin());
-        if (mask[place])
-            places.push_back(static_cast<std::uint32_t>(place));
-        return true;
-    };
+    const auto& order = f.order_places[sort];
     if (desc) {
         for (auto it = order.rbegin(); it != order.rend() && places.size() < wanted; ++it)
-            if (!take(*it))
-                return std::nullopt;
+            if (mask[*it])
+                places.push_back(*it);
     } else {
         for (auto it = order.begin(); it != order.end() && places.size() < wanted; ++it)
-            if (!take(*it))
-                return std::nullopt;
+            if (mask[*it])
+                places.push_back(*it);
     }
     return places;
 }
