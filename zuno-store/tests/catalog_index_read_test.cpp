@@ -52,6 +52,7 @@ void expect_same_snapshot(const CatalogSnapshot& got, const CatalogSnapshot& wan
     EXPECT_TRUE(got.artist_at == want.artist_at) << "artist rows";
     EXPECT_TRUE(got.tracks == want.tracks) << "track orders";
     EXPECT_TRUE(got.track_keys == want.track_keys) << "track keys";
+    EXPECT_TRUE(got.smart_facts == want.smart_facts) << "smart rule facts";
     ASSERT_NE(got.search, nullptr);
     ASSERT_NE(want.search, nullptr);
     EXPECT_TRUE(got.search->words == want.search->words) << "search words";
@@ -151,7 +152,7 @@ TEST_F(SideBySideIndexRead, EqualsTheOneConnectionReadWithOrWithoutFramesInTheLo
         std::vector<std::string_view> names;
         for (const auto& [name, took] : report.parts)
             names.push_back(name);
-        EXPECT_EQ(names.size(), 12u) << what;
+        EXPECT_EQ(names.size(), 13u) << what;
         EXPECT_EQ(names.front(), "search") << "the longest part is handed out first";
         // Every connection ended its read: the writer can checkpoint the whole log.
         EXPECT_FALSE(first_->in_transaction());

@@ -64,7 +64,8 @@ std::size_t CatalogSnapshot::bytes() const {
     }
     if (search)
         total += search->bytes();
-    return total + map_bytes(album_at) + map_bytes(artist_at) + tracks.bytes() + track_keys.bytes();
+    return total + map_bytes(album_at) + map_bytes(artist_at) + tracks.bytes() +
+           track_keys.bytes() + smart_facts.bytes();
 }
 
 }  // namespace zuno::store::index

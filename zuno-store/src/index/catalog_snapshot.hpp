@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "index/smart_facts.hpp"
 #include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
 #include "zuno/domain/favorites.hpp"
@@ -86,6 +87,8 @@ struct CatalogSnapshot {
     TrackOrders tracks;
     // Every present track's plays and radio keys.
     TrackKeys track_keys;
+    // What the smart rules read of every present track.
+    SmartFacts smart_facts;
     std::shared_ptr<const SearchTokens> search;  // the full-text tables' tokens
 
     // The memory held, counted from the containers' sizes.

@@ -17,6 +17,7 @@
 #include "index/like_text.hpp"
 #include "index/nocase_order.hpp"
 #include "index/search_tokens.hpp"
+#include "index/smart_facts.hpp"
 #include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
 #include "index/wal_snapshot.hpp"
@@ -367,6 +368,7 @@ constexpr Part kParts[] = {
     {"search", &read_into<&read_search_tokens, &CatalogSnapshot::search>},
     {"artists", &read_into<&read_artist_cards, &CatalogSnapshot::artists>},
     {"albums", &read_into<&read_album_cards, &CatalogSnapshot::albums>},
+    {"smart_facts", &read_into<&read_smart_facts, &CatalogSnapshot::smart_facts>},
     {"genres", &read_into<&catalog::read_genres, &CatalogSnapshot::genres>},
     {"plays_by_day", &read_into<&read_plays_by_day, &CatalogSnapshot::plays_by_day>},
     {"rediscover", &read_into<&read_rediscover_cards, &CatalogSnapshot::rediscover>},
@@ -510,6 +512,7 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
         snapshot.album_at.emplace(snapshot.albums.rows[i].album_id, i);
     for (std::uint32_t i = 0; i < snapshot.artists.rows.size(); ++i)
         snapshot.artist_at.emplace(snapshot.artists.rows[i].artist_id, i);
+    place_track_orders(snapshot.smart_facts, snapshot.tracks);
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ended.error());
     if (report != nullptr) {
