@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "index/folder_levels.hpp"
 #include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
 #include "zuno/domain/favorites.hpp"
@@ -75,6 +76,7 @@ struct CatalogSnapshot {
     LibraryTotals totals;
     domain::FavoriteCountsDto favorite_counts;
     std::vector<RootRow> roots;  // the roots not removed, with their present files
+    FolderLevels folders;        // every level of every root's folder tree
     AlbumCards albums;
     ArtistCards artists;
     std::vector<RediscoverCard> rediscover;
