@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "index/folder_levels.hpp"
 #include "index/smart_facts.hpp"
 #include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
@@ -76,6 +77,7 @@ struct CatalogSnapshot {
     LibraryTotals totals;
     domain::FavoriteCountsDto favorite_counts;
     std::vector<RootRow> roots;  // the roots not removed, with their present files
+    FolderLevels folders;        // every level of every root's folder tree
     AlbumCards albums;
     ArtistCards artists;
     std::vector<RediscoverCard> rediscover;

@@ -14,6 +14,7 @@
 #include "artists/artist_row_decode.hpp"
 #include "catalog/album_row_sql.hpp"
 #include "catalog/whole_list_reads.hpp"
+#include "index/folder_levels.hpp"
 #include "index/like_text.hpp"
 #include "index/nocase_order.hpp"
 #include "index/search_tokens.hpp"
@@ -373,6 +374,7 @@ constexpr Part kParts[] = {
     {"plays_by_day", &read_into<&read_plays_by_day, &CatalogSnapshot::plays_by_day>},
     {"rediscover", &read_into<&read_rediscover_cards, &CatalogSnapshot::rediscover>},
     {"years", &read_into<&catalog::read_years, &CatalogSnapshot::years>},
+    {"folders", &read_into<&read_folder_levels, &CatalogSnapshot::folders>},
     {"track_orders", &read_into<&read_track_orders, &CatalogSnapshot::tracks>},
     {"track_keys", &read_into<&read_track_keys, &CatalogSnapshot::track_keys>},
     {"totals", &read_into<&catalog::read_library_totals, &CatalogSnapshot::totals>},
