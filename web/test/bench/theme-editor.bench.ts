@@ -4,14 +4,10 @@
 // tab's click to the frame that draws them. With ZUNO_BENCH_TRACE naming a folder, three more
 // openings of the tab and twelve more typed colours are each recorded in a Chromium performance
 // trace there, and where their main-thread time went is printed by kind.
-import { join } from "node:path";
 import type { Page } from "@playwright/test";
 
 import { expect, test } from "../browser/fixtures";
-import { traceBreakdown } from "./trace-breakdown";
-
-const tracePath = process.env.ZUNO_BENCH_TRACE;
-const traceCategories = ["devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame", "blink.user_timing", "v8.execute"];
+import { traced } from "./traced-run";
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -21,22 +17,6 @@ const figures = (values: number[]) => `p50 ${percentile(values, 0.5).toFixed(1)}
 
 interface Probe {
   keys: number[];
-}
-
-/** Records `run` in a trace file named `name` and prints where the main thread's time went. */
-async function traced(page: Page, name: string, run: () => Promise<void>): Promise<void> {
-  const browser = page.context().browser();
-  if (!tracePath || !browser) return;
-  const file = join(tracePath, `${name}.json`);
-  await browser.startTracing(page, { path: file, categories: traceCategories });
-  await run();
-  await browser.stopTracing();
-  const { totals, top } = traceBreakdown(file);
-  const kinds = Object.entries(totals)
-    .map(([kind, ms]) => `${kind} ${ms.toFixed(1)}`)
-    .join(", ");
-  console.log(`${name} trace, main-thread ms: ${kinds}`);
-  console.log(`${name} trace, most own time (ms): ${top.map(([event, ms]) => `${event} ${ms.toFixed(1)}`).join(", ")}`);
 }
 
 /** Shows another tab, then Appearance; resolves with the click to the frame after twenty
