@@ -95,6 +95,9 @@ std::expected<void, sqlite::Error> read_present_facts(sqlite::Connection& connec
         });
     if (!visited)
         return std::unexpected(visited.error());
+    // The columns grew by doubling: give back what they will never fill.
+    for (auto* column : {&facts.title, &facts.album, &facts.album_artist, &facts.format})
+        column->shrink_to_fit();
     return {};
 }
 
@@ -169,16 +172,27 @@ std::size_t names_bytes(const SmartFacts::Names& names) {
 }  // namespace
 
 void SmartFacts::TextColumn::push(std::optional<std::string> text) {
-    folded.push_back(text ? like_folded(*text) : std::string());
-    raw.push_back(std::move(text));
+    null_.push_back(text ? 0 : 1);
+    if (text) {
+        folded_chars_ += like_folded(*text);
+        raw_chars_ += *text;
+    }
+    raw_ends_.push_back(static_cast<std::uint32_t>(raw_chars_.size()));
+    folded_ends_.push_back(static_cast<std::uint32_t>(folded_chars_.size()));
+}
+
+void SmartFacts::TextColumn::shrink_to_fit() {
+    raw_chars_.shrink_to_fit();
+    folded_chars_.shrink_to_fit();
+    raw_ends_.shrink_to_fit();
+    folded_ends_.shrink_to_fit();
+    null_.shrink_to_fit();
 }
 
 std::size_t SmartFacts::TextColumn::bytes() const {
-    std::size_t total = raw.capacity() * sizeof(raw[0]) + held_text_bytes(folded);
-    for (const auto& text : raw)
-        if (text)
-            total += text->capacity() > 15 ? text->capacity() + 1 : 0;
-    return total;
+    return raw_chars_.capacity() + folded_chars_.capacity() +
+           (raw_ends_.capacity() + folded_ends_.capacity()) * sizeof(std::uint32_t) +
+           null_.capacity();
 }
 
 std::size_t SmartFacts::bytes() const {

@@ -11,6 +11,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,12 +23,31 @@ namespace zuno::store::index {
 
 struct SmartFacts {
     std::vector<std::int64_t> ids;  // the present tracks, ascending
-    struct TextColumn {
-        std::vector<std::optional<std::string>> raw;  // nothing for NULL
-        std::vector<std::string> folded;              // as LIKE reads it; empty for NULL
+    // One text a track, as stored and as LIKE reads it, each kind held end to end in one buffer
+    // with the end of every text (a text of 100,000 tracks is then two allocations, not 200,000).
+    class TextColumn {
+      public:
         void push(std::optional<std::string> text);
+        std::size_t size() const { return null_.size(); }
+        bool is_null(std::size_t i) const { return null_[i] != 0; }
+        std::string_view raw(std::size_t i) const { return piece(raw_chars_, raw_ends_, i); }
+        // Empty for NULL.
+        std::string_view folded(std::size_t i) const {
+            return piece(folded_chars_, folded_ends_, i);
+        }
+        void shrink_to_fit();
         std::size_t bytes() const;
         bool operator==(const TextColumn&) const = default;
+
+      private:
+        static std::string_view piece(const std::string& chars,
+                                      const std::vector<std::uint32_t>& ends, std::size_t i) {
+            const std::uint32_t start = i == 0 ? 0 : ends[i - 1];
+            return std::string_view(chars).substr(start, ends[i] - start);
+        }
+        std::string raw_chars_, folded_chars_;
+        std::vector<std::uint32_t> raw_ends_, folded_ends_;
+        std::vector<std::uint8_t> null_;
     };
     TextColumn title, album, album_artist, format;
     std::vector<std::optional<std::int64_t>> bitrate, sample_rate;

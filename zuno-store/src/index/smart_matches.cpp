@@ -201,31 +201,34 @@ Mask label_mask(const SmartFacts& f, const Rule& rule) {
 // `push_text_condition` on a text column: equality under NOCASE, LIKE over the folded texts,
 // and NULL as the statement reads it (false, but true under the negative operators).
 Mask text_mask(const SmartFacts::TextColumn& column, const Rule& rule) {
-    const std::size_t n = column.raw.size();
+    const std::size_t n = column.size();
     const std::string text = smart::rule_text(rule);
     const std::string folded = like_folded(text);
-    const auto& raw = column.raw;
-    const auto& f = column.folded;
+    const auto& c = column;
     switch (rule.op) {
         case Op::Is:
-            return mask_of(
-                n, [&](std::size_t i) { return raw[i] && nocase_compare(*raw[i], text) == 0; });
+            return mask_of(n, [&](std::size_t i) {
+                return !c.is_null(i) && nocase_compare(c.raw(i), text) == 0;
+            });
         case Op::IsNot:
-            return mask_of(
-                n, [&](std::size_t i) { return !raw[i] || nocase_compare(*raw[i], text) != 0; });
+            return mask_of(n, [&](std::size_t i) {
+                return c.is_null(i) || nocase_compare(c.raw(i), text) != 0;
+            });
         case Op::Contains:
-            return mask_of(
-                n, [&](std::size_t i) { return raw[i] && f[i].find(folded) != std::string::npos; });
+            return mask_of(n, [&](std::size_t i) {
+                return !c.is_null(i) && c.folded(i).find(folded) != std::string_view::npos;
+            });
         case Op::NotContains:
             return mask_of(n, [&](std::size_t i) {
-                return !raw[i] || f[i].find(folded) == std::string::npos;
+                return c.is_null(i) || c.folded(i).find(folded) == std::string_view::npos;
             });
         case Op::StartsWith:
-            return mask_of(n, [&](std::size_t i) { return raw[i] && f[i].starts_with(folded); });
+            return mask_of(
+                n, [&](std::size_t i) { return !c.is_null(i) && c.folded(i).starts_with(folded); });
         case Op::IsSet:
-            return mask_of(n, [&](std::size_t i) { return raw[i] && !raw[i]->empty(); });
+            return mask_of(n, [&](std::size_t i) { return !c.is_null(i) && !c.raw(i).empty(); });
         case Op::NotSet:
-            return mask_of(n, [&](std::size_t i) { return !raw[i] || raw[i]->empty(); });
+            return mask_of(n, [&](std::size_t i) { return c.is_null(i) || c.raw(i).empty(); });
         default:
             return Mask(n, 0);
     }
