@@ -4,7 +4,8 @@
 // level of that artist's largest album. Goals: top p95 <= 120 ms, an album level p95 <= 60 ms.
 // Each runs twice: through the statements (the catalogue index not started: the old figure) and
 // through the catalogue index. Beside them the Folders screen's song lists as the store answers
-// them: the first page of an album folder's own songs, and the ids of everything below the root
+// them: the first page of an album's disc folder's own songs (an album folder holds only its
+// discs), and the ids of everything below the root
 // in windows of 10,000 (what Play sends). The folder statement's query plan is printed first; the
 // load average is in the header Google Benchmark prints.
 #include <benchmark/benchmark.h>
@@ -45,6 +46,7 @@ struct FolderLibrary {
     ipc::HeadlessHost host;
     std::string artist;  // the top folder with the most songs
     std::string album;   // its largest subfolder, as "artist/album"
+    std::string disc;    // the album's largest disc folder, which holds the songs
 
     // `top_folders`: one-song folders are added at the top until there are that many;
     // `indexed`: the store's catalogue index is read and answers.
@@ -63,6 +65,7 @@ struct FolderLibrary {
         print_plan(library);
         artist = largest(level(""));
         album = artist + "/" + largest(level(artist));
+        disc = album + "/" + largest(level(album));
     }
     ~FolderLibrary() { store::close_store_pools(*store); }
 
@@ -200,10 +203,10 @@ zuno::domain::TrackPageArgs folder_args(const std::string& rel_path, bool recurs
     return args;
 }
 
-// The album folder's own songs, the first page of 200 in the artist order.
+// A disc folder's own songs, the first page of 200 in the artist order.
 void BM_folder_songs_page(benchmark::State& state) {
     auto& lib = library(state.range(0));
-    const auto args = folder_args(library().album, false, 0, 200);
+    const auto args = folder_args(library().disc, false, 0, 200);
     zuno::bench::Percentiles times;
     std::size_t rows = 0;
     for (auto _ : state) {

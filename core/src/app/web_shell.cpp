@@ -14,8 +14,8 @@
 #include "platform/gtk/glib_main_thread.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/scheme_response.hpp"
-#include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/core/app/web_compositing.hpp"
+#include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/core/version.hpp"
 #include "zuno/domain/log.hpp"
 
@@ -364,7 +364,8 @@ std::expected<std::unique_ptr<WebShell>, ShellError> WebShell::create(
     if (!gpu_render_node_present()) {
         webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-        domain::log::info(log_target, "No GPU render node: the web view draws without GL compositing");
+        domain::log::info(log_target,
+                          "No GPU render node: the web view draws without GL compositing");
     }
 
     GtkWidget* view_widget = GTK_WIDGET(g_object_new(
