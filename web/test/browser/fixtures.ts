@@ -271,7 +271,9 @@ export const clockRounds = { intervals: [16] };
 
 /** Installs the test's clock and stops it, so the page's time moves only when the test moves it. */
 export async function pauseClock(page: Page): Promise<void> {
-  await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
+  // The installed clock runs until the pause, so the pause lies well ahead of it: on a loaded
+  // machine more than a second can pass between the two calls.
+  await page.clock.install({ time: new Date("2026-01-02T02:04:06Z") });
   await page.clock.pauseAt(new Date("2026-01-02T03:04:06Z"));
 }
 

@@ -46,7 +46,7 @@ test.describe("the window the page finds", () => {
 
   test("replies still settle while the test's clock holds the timers", async ({ page, fake, gallery }) => {
     void fake;
-    await page.clock.install({ time: new Date("2026-01-02T03:04:05Z") });
+    await page.clock.install({ time: new Date("2026-01-02T02:04:06Z") });
     await page.clock.pauseAt(new Date("2026-01-02T03:04:06Z"));
     await page.goto(`${gallery}/bridge`);
     await expect(page.locator("#info")).toContainText('"os":"linux"');
