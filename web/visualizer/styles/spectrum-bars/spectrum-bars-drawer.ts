@@ -114,8 +114,9 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
     picture[6] = showGlow && !state.lite && moving ? (0.4 + beat * 0.35) * presence : -1;
     picture[7] = lerp(0.3, 0.92, presence);
     picture[8] = capsOpacity;
-    picture.set(tops.subarray(0, bars), pictureHeader);
-    if (capsOpacity >= 0) picture.set(capTops.subarray(0, bars), pictureHeader + bars);
+    // Element by element: no view is made per frame.
+    for (let i = 0; i < bars; i++) picture[pictureHeader + i] = tops[i] as number;
+    if (capsOpacity >= 0) for (let i = 0; i < bars; i++) picture[pictureHeader + bars + i] = capTops[i] as number;
     pictureLength = pictureHeader + (capsOpacity >= 0 ? 2 * bars : bars);
     return !samePicture();
   }
@@ -183,7 +184,7 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
       ctx.fill();
     }
     ctx.globalAlpha = 1;
-    painted.set(picture.subarray(0, pictureLength));
+    for (let i = 0; i < pictureLength; i++) painted[i] = picture[i] as number;
     paintedLength = pictureLength;
     paintedPrimary = primary;
     paintedForeground = foreground;
