@@ -56,7 +56,16 @@ export type DrawingContext = CanvasRenderingContext2D | WebGL2RenderingContext;
 export interface VisualizerDrawer {
   init?: (context: DrawingContext) => void;
   resize: (width: number, height: number, scale: number) => void;
+  /** Advances the drawing by a frame and draws it. */
   render: (frame: DisplayFrame, dt: number, state: DrawState) => void;
+  /**
+   * A drawer that can tell an unchanged frame from a changed one has both of these: `step`
+   * advances the drawing by a frame without drawing and answers whether the picture differs from
+   * what the last paint drew (always after a resize); `paint` draws the stepped picture on a
+   * cleared canvas. `render` is the two in turn.
+   */
+  step?: (frame: DisplayFrame, dt: number, state: DrawState) => boolean;
+  paint?: () => void;
   /** Nothing is left to animate. */
   settled?: () => boolean;
   dispose?: () => void;

@@ -184,6 +184,14 @@ export class VisualizerDriver {
     this.pending = 0;
   }
 
+  private clear(context: DrawingContext): void {
+    if (!("clearRect" in context)) return;
+    context.save();
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    context.restore();
+  }
+
   private readonly onAnimationFrame = (time: number): void => {
     this.pending = 0;
     if (!this.running()) return;
@@ -202,12 +210,6 @@ export class VisualizerDriver {
     this.lastDrawn = time;
 
     const started = performance.now();
-    if ("clearRect" in context) {
-      context.save();
-      context.setTransform(1, 0, 0, 1, 0, 0);
-      context.clearRect(0, 0, this.canvas.width, this.canvas.height);
-      context.restore();
-    }
     const state = this.state;
     state.settings = this.inputs.settings;
     state.time = time;
@@ -215,7 +217,17 @@ export class VisualizerDriver {
     state.reducedMotion = reducedMotion;
     state.lite = this.lite;
     const frame = this.getFrame(time);
-    drawer.render(frame, dt, state);
+    // A frame that would draw what the canvas already shows leaves it untouched, so the web view
+    // has nothing to repaint.
+    if (drawer.step !== undefined && drawer.paint !== undefined) {
+      if (drawer.step(frame, dt, state)) {
+        this.clear(context);
+        drawer.paint();
+      }
+    } else {
+      this.clear(context);
+      drawer.render(frame, dt, state);
+    }
     const cost = performance.now() - started;
     this.averageCost += (cost - this.averageCost) * 0.1;
     if (!this.slow) {

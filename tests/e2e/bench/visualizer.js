@@ -54,7 +54,9 @@ try {
     await client.executeScript("localStorage.setItem('zuno-visualizer-model', JSON.stringify({ state: arguments[0], version: 0 })); return null", [state]);
     await client.refresh();
     await waitForPage(client, "the page to settle after the reload");
-    const shown = await client.executeScript("return document.querySelector('[data-zuno=player-bar-spectrum] canvas') !== null", []);
+    // The player bar may mount its spectrum a little after the page has settled on a busy machine.
+    const isShown = () => client.executeScript("return document.querySelector('[data-zuno=player-bar-spectrum] canvas') !== null", []);
+    const shown = on ? await waitFor(async () => ((await isShown()) ? true : null), 15_000, "the spectrum to be shown", 100).catch(() => false) : await isShown();
     if (shown !== on) throw new Error(`the spectrum is ${shown ? "shown" : "not shown"} with playerBarSpectrum ${on}`);
     const status = (await invoke(client, "get_audio_state")).status;
     if (status !== "playing") throw new Error(`the tone is ${status}, not playing`);

@@ -1,0 +1,181 @@
+// The spectrum bars leave out a frame that would draw what the canvas already shows. Two drawers
+// take the same run: one drawing every frame through `render` (the reference), one through
+// `step`, painting only when it answers a change. After every frame the second one's last paint
+// must be, call for call and glow layer included, what the first one drew in that frame.
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+
+import { recordingContext, type RecordedCall } from "../../../test/recording-context";
+import { createDisplayFrame, type DisplayFrame } from "../../display-frame";
+import type { DrawState, ResolvedPresetSettings, VisualizerDrawer } from "../../preset-types";
+import { fallbackVisualizerColors } from "../../visualizer-colors";
+import { createSpectrumBarsDrawer } from "./spectrum-bars-drawer";
+
+interface Logged {
+  layer: string;
+  width: number;
+  height: number;
+  call: Partial<RecordedCall>;
+}
+
+// What of the drawing state each call uses; the rest is left over from earlier calls and
+// changes nothing it does.
+const used: Record<string, (keyof RecordedCall)[]> = {
+  fill: ["fillStyle", "globalAlpha"],
+  fillRect: ["fillStyle", "globalAlpha"],
+  stroke: ["strokeStyle", "globalAlpha", "lineWidth"],
+  drawImage: ["globalAlpha"],
+};
+
+function logged(layer: string, width: number, height: number, call: RecordedCall): Logged {
+  const kept: Partial<RecordedCall> = { op: call.op, args: call.args };
+  for (const key of used[call.op] ?? []) (kept as Record<string, unknown>)[key] = call[key];
+  return { layer, width, height, call: kept };
+}
+
+/** A stand-in for `OffscreenCanvas` that logs its context's calls into the log in use. */
+function offscreenStandIn(target: { log: Logged[] }) {
+  return class RecordingOffscreenCanvas {
+    // Kept out of sight, so two layers compare by their size.
+    readonly #recorder = recordingContext();
+    constructor(
+      public width: number,
+      public height: number,
+    ) {
+      this.#recorder.calls.push = (...calls) => {
+        for (const call of calls) target.log.push(logged("glow", this.width, this.height, call));
+        return 0;
+      };
+    }
+    getContext() {
+      return this.#recorder.context;
+    }
+  };
+}
+
+class RecordedGradient {
+  readonly stops: unknown[][] = [];
+  constructor(readonly args: number[]) {}
+  addColorStop(...stop: unknown[]): void {
+    this.stops.push(stop);
+  }
+}
+
+/**
+ * A drawer on a recording canvas whose calls (its glow layer's too) land in one log. Gradients
+ * are recorded as plain data, so two drawers' gradients compare by what they hold. `install` makes
+ * its glow layer's stand-in the one a new layer gets.
+ */
+function recordedDrawer(width: number, height: number, scale: number) {
+  const target = { log: [] as Logged[] };
+  const standIn = offscreenStandIn(target);
+  const install = () => ((globalThis as unknown as { OffscreenCanvas: unknown }).OffscreenCanvas = standIn);
+  const recorder = recordingContext();
+  recorder.calls.push = (...calls) => {
+    for (const call of calls) target.log.push(logged("canvas", width, height, call));
+    return 0;
+  };
+  (recorder.context as unknown as Record<string, unknown>).createLinearGradient = (...args: number[]) => new RecordedGradient(args);
+  install();
+  const drawer = createSpectrumBarsDrawer();
+  drawer.init?.(recorder.context);
+  drawer.resize(width, height, scale);
+  return { drawer, install, take: () => target.log.splice(0) };
+}
+
+function steadyFrame(): DisplayFrame {
+  const frame = createDisplayFrame();
+  frame.bands.forEach((_, b) => (frame.bands[b] = b % 7 === 3 ? 0.8 : 0.35));
+  frame.live = true;
+  return frame;
+}
+
+function musicFrame(i: number): DisplayFrame {
+  const frame = createDisplayFrame();
+  frame.bands.forEach((_, b) => (frame.bands[b] = Math.max(0, 0.45 + 0.5 * Math.sin(b / 4 + i / 5) * Math.cos(i / 17))));
+  frame.beat = i % 15 === 0 ? 1 : Math.max(0, 1 - (i % 15) / 6);
+  frame.live = true;
+  return frame;
+}
+
+/** Steps of the run: the frame, its dt, and a change made before it. */
+type Step = { frame: DisplayFrame; dt: number; before?: (state: DrawState, resize: (w: number) => void) => void };
+
+function fixedRun(width: number): Step[] {
+  const steps: Step[] = [];
+  const steady = steadyFrame();
+  for (let i = 0; i < 90; i++) steps.push({ frame: steady, dt: 1 / 60 });
+  for (let i = 0; i < 60; i++) steps.push({ frame: musicFrame(i), dt: [0.016, 0.017, 0.033][i % 3] as number });
+  steps.push({
+    frame: steady,
+    dt: 1 / 60,
+    before: (state) => {
+      state.colors.primary = "#336699";
+      state.colors.foreground = "#fafafa";
+    },
+  });
+  for (let i = 0; i < 40; i++) steps.push({ frame: steady, dt: 1 / 60 });
+  steps.push({ frame: steady, dt: 1 / 60, before: (state) => (state.reducedMotion = true) });
+  for (let i = 0; i < 10; i++) steps.push({ frame: musicFrame(i), dt: 1 / 60 });
+  steps.push({ frame: steady, dt: 1 / 60, before: (state) => (state.reducedMotion = false) });
+  const rest = createDisplayFrame();
+  steps.push({ frame: rest, dt: 1 / 60, before: (state) => (state.active = false) });
+  for (let i = 0; i < 200; i++) steps.push({ frame: rest, dt: 1 / 60 });
+  steps.push({
+    frame: steady,
+    dt: 1 / 60,
+    before: (state, resize) => {
+      state.active = true;
+      resize(width * 2);
+    },
+  });
+  for (let i = 0; i < 40; i++) steps.push({ frame: steady, dt: 1 / 60 });
+  steps.push({ frame: steady, dt: 1 / 60, before: (state) => (state.lite = true) });
+  for (let i = 0; i < 20; i++) steps.push({ frame: musicFrame(i), dt: 1 / 60 });
+  return steps;
+}
+
+describe("the spectrum bars skip frames that change nothing", () => {
+  let saved: unknown;
+  beforeEach(() => {
+    saved = (globalThis as unknown as { OffscreenCanvas?: unknown }).OffscreenCanvas;
+  });
+  afterEach(() => {
+    (globalThis as unknown as { OffscreenCanvas?: unknown }).OffscreenCanvas = saved;
+  });
+
+  it.each<[string, number, number, number, ResolvedPresetSettings]>([
+    ["the player bar's size with the defaults", 96, 32, 1, {}],
+    ["rounded and mirrored", 96, 32, 1, { rounded: true, mirror: true }],
+    ["without caps or glow", 96, 32, 1, { caps: false, glow: false }],
+    ["320 x 120 at scale 2", 320, 120, 2, { gap: 10 }],
+    ["a scale of 0.8", 300, 100, 0.8, {}],
+  ])("%s: the canvas always shows what drawing every frame shows", { timeout: 30_000 }, (_, width, height, scale, settings) => {
+    const reference = recordedDrawer(width, height, scale);
+    const skipping = recordedDrawer(width, height, scale);
+    const states = [reference, skipping].map(
+      (): DrawState => ({ colors: { ...fallbackVisualizerColors }, settings, time: 0, active: true, reducedMotion: false, lite: false }),
+    );
+    const drawers: VisualizerDrawer[] = [reference.drawer, skipping.drawer];
+    // As text: comparing thousands of calls a frame as objects is slow.
+    let shown = "";
+    let skipped = 0;
+    for (const [index, { frame, dt, before }] of fixedRun(width).entries()) {
+      states.forEach((state, d) => before?.(state, (w) => (drawers[d] as VisualizerDrawer).resize(w, height, scale)));
+      reference.install();
+      reference.drawer.render(frame, dt, states[0] as DrawState);
+      const expected = JSON.stringify(reference.take());
+      skipping.install();
+      if (skipping.drawer.step?.(frame, dt, states[1] as DrawState)) {
+        skipping.drawer.paint?.();
+        shown = JSON.stringify(skipping.take());
+      } else {
+        skipped += 1;
+        expect(skipping.take()).toHaveLength(0);
+      }
+      expect(shown, `frame ${index}`).toBe(expected);
+      expect(skipping.drawer.settled?.(), `frame ${index}`).toBe(reference.drawer.settled?.());
+    }
+    // The steady stretches and the rest at the end are left out.
+    expect(skipped).toBeGreaterThan(100);
+  });
+});
