@@ -85,6 +85,9 @@ export interface DialogContentProps {
   /** Keeps the panel and its children in the page while closed: not drawn, not hit and not modal.
    * Its children stay as they are, so a control of theirs leaves the Tab order while it is closed. */
   keepMounted?: boolean;
+  /** Focuses the panel's first control (and gives the focus back) without scrolling: for a panel
+   * whose first control is always in view. */
+  focusWithoutScroll?: boolean;
   children?: ReactNode;
 }
 
@@ -101,13 +104,14 @@ export function DialogContent({
   className,
   panelProps,
   keepMounted = false,
+  focusWithoutScroll = false,
   children,
 }: DialogContentProps) {
   const { open, setOpen } = useDialog();
   if (!open && !keepMounted) return null;
   return (
     <DialogPanel
-      {...{ title, hideTitle, description, role, initialFocus, hideClose, placement, size, zuno, className, panelProps, children, open }}
+      {...{ title, hideTitle, description, role, initialFocus, hideClose, placement, size, zuno, className, panelProps, children, open, focusWithoutScroll }}
       close={() => setOpen(false)}
     />
   );
@@ -127,6 +131,7 @@ function DialogPanel({
   panelProps,
   children,
   open,
+  focusWithoutScroll,
   close,
 }: Required<Omit<DialogContentProps, "className" | "panelProps" | "children" | "description" | "initialFocus" | "keepMounted">> &
   Pick<DialogContentProps, "className" | "panelProps" | "children" | "description" | "initialFocus"> & { open: boolean; close: () => void }) {
@@ -135,7 +140,7 @@ function DialogPanel({
   const titleId = useId();
   const descriptionId = useId();
   useDismissLayer({ enabled: open, onDismiss: close, insideRefs: [panel], closeOnOutsidePress: role !== "alertdialog" });
-  useFocusTrap(panel, { active: open, initialFocus: initialFocus ?? defaultInitialFocus });
+  useFocusTrap(panel, { active: open, initialFocus: initialFocus ?? defaultInitialFocus, preventScroll: focusWithoutScroll });
   useScrollLock(open);
   // A closed kept panel stays styled and laid out but is not drawn or hit (clipped away and
   // transparent), is hidden from assistive technology, and is not modal, so the page's shortcuts
