@@ -67,8 +67,6 @@ export function CommandPalette() {
         hideTitle
         hideClose
         keepMounted
-        // The field sits at the top of a fixed panel, always in view.
-        focusWithoutScroll
         size="md"
         initialFocus="[data-zuno-part=input]"
         className="top-[20vh] max-h-[70vh] -translate-y-0 gap-0 overflow-hidden p-0"

@@ -85,9 +85,6 @@ export interface DialogContentProps {
   /** Keeps the panel and its children in the page while closed: not drawn, not hit and not modal.
    * Its children stay as they are, so a control of theirs leaves the Tab order while it is closed. */
   keepMounted?: boolean;
-  /** Focuses the panel's first control (and gives the focus back) without scrolling: for a panel
-   * whose first control is always in view. */
-  focusWithoutScroll?: boolean;
   children?: ReactNode;
 }
 
@@ -104,14 +101,13 @@ export function DialogContent({
   className,
   panelProps,
   keepMounted = false,
-  focusWithoutScroll = false,
   children,
 }: DialogContentProps) {
   const { open, setOpen } = useDialog();
   if (!open && !keepMounted) return null;
   return (
     <DialogPanel
-      {...{ title, hideTitle, description, role, initialFocus, hideClose, placement, size, zuno, className, panelProps, children, open, focusWithoutScroll }}
+      {...{ title, hideTitle, description, role, initialFocus, hideClose, placement, size, zuno, className, panelProps, children, open }}
       close={() => setOpen(false)}
     />
   );
@@ -131,7 +127,6 @@ function DialogPanel({
   panelProps,
   children,
   open,
-  focusWithoutScroll,
   close,
 }: Required<Omit<DialogContentProps, "className" | "panelProps" | "children" | "description" | "initialFocus" | "keepMounted">> &
   Pick<DialogContentProps, "className" | "panelProps" | "children" | "description" | "initialFocus"> & { open: boolean; close: () => void }) {
@@ -140,7 +135,7 @@ function DialogPanel({
   const titleId = useId();
   const descriptionId = useId();
   useDismissLayer({ enabled: open, onDismiss: close, insideRefs: [panel], closeOnOutsidePress: role !== "alertdialog" });
-  useFocusTrap(panel, { active: open, initialFocus: initialFocus ?? defaultInitialFocus, preventScroll: focusWithoutScroll });
+  useFocusTrap(panel, { active: open, initialFocus: initialFocus ?? defaultInitialFocus });
   useScrollLock(open);
   // A closed kept panel stays styled and laid out but is not drawn or hit (clipped away and
   // transparent), is hidden from assistive technology, and is not modal, so the page's shortcuts

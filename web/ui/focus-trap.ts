@@ -71,13 +71,9 @@ export interface FocusTrapOptions {
   active: boolean;
   initialFocus?: InitialFocus;
   returnFocus?: boolean;
-  /** Moves the focus in and back without scrolling it into view, for a container that is always in
-   * view over a page that does not move meanwhile: the browser then need not lay the page out
-   * to focus. */
-  preventScroll?: boolean;
 }
 
-export function useFocusTrap(container: RefObject<HTMLElement | null>, { active, initialFocus, returnFocus = true, preventScroll = false }: FocusTrapOptions): void {
+export function useFocusTrap(container: RefObject<HTMLElement | null>, { active, initialFocus, returnFocus = true }: FocusTrapOptions): void {
   const initial = useRef(initialFocus);
   useLayoutEffect(() => {
     initial.current = initialFocus;
@@ -86,14 +82,14 @@ export function useFocusTrap(container: RefObject<HTMLElement | null>, { active,
     const element = container.current;
     if (!active || !element) return;
     const previous = document.activeElement;
-    initialTarget(element, initial.current).focus({ preventScroll });
+    initialTarget(element, initial.current).focus();
     if (activeTraps.length === 0) document.addEventListener("keydown", onTab);
     activeTraps.push(element);
     return () => {
       const index = activeTraps.indexOf(element);
       if (index >= 0) activeTraps.splice(index, 1);
       if (activeTraps.length === 0) document.removeEventListener("keydown", onTab);
-      if (returnFocus && previous instanceof HTMLElement && previous.isConnected) previous.focus({ preventScroll });
+      if (returnFocus && previous instanceof HTMLElement && previous.isConnected) previous.focus();
     };
-  }, [active, container, returnFocus, preventScroll]);
+  }, [active, container, returnFocus]);
 }
