@@ -4,7 +4,7 @@
 // shell with its always-mounted hosts, kept hidden under a compact player.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Outlet, useRouter } from "@tanstack/react-router";
-import { Activity, useEffect, useRef } from "react";
+import { Activity, memo, useEffect, useRef } from "react";
 import { useStore } from "zustand";
 
 import { LabelPickerHost } from "../collections/label-picker-host";
@@ -83,7 +83,6 @@ export function AppRoot() {
     KaraokeStore.getState().hide();
   }, [compact]);
   useFocusBackOnFullWindow(compact);
-  const nowPlayingOpen = useStore(nowPlayingOverlayStore, (state) => state.open);
 
   const router = useRouter();
   useEffect(() => installSideButtons(router.history), [router]);
@@ -92,7 +91,6 @@ export function AppRoot() {
   const settled = libraryPath.isSuccess || libraryPath.isError;
   const path = libraryPath.isSuccess ? libraryPath.data : null;
   const onboarding = useStore(onboardingStore, (state) => state.active);
-  const karaoke = useStore(KaraokeStore, (state) => state.open);
   useEffect(() => {
     if (settled && !path) onboardingStore.getState().open();
   }, [settled, path]);
@@ -120,27 +118,38 @@ export function AppRoot() {
         </div>
       )}
       <Activity mode={compact ? "hidden" : "visible"}>
-        <div data-view="shell" className="h-full">
-          <AppShell playerBar={<PlayerBar />}>
-            <RouteTransition>
-              <Outlet />
-            </RouteTransition>
-          </AppShell>
-          <ShortcutsHost />
-          <ShortcutsOverlay />
-          <CommandPalette />
-          <SearchPaletteProviders />
-          <LabelPickerHost />
-          <PlaylistPickerHost />
-          <SmartPlaylistEditorHost />
-          <PlaylistImportHost />
-          {nowPlayingOpen && <NowPlayingView />}
-          <LyricsEditorDialog />
-          <OnlineLyricsDialog />
-          <MetadataEditDialogHost />
-          {karaoke && <KaraokeView />}
-        </div>
+        <FullWindow />
       </Activity>
     </>
   );
 }
+
+/** The full window's shell and its always-mounted hosts. Memoized without props, so a switch
+ * between it and a compact player only hides or shows it: its components are not drawn again,
+ * and only their effects stop and start. */
+const FullWindow = memo(function FullWindow() {
+  const nowPlayingOpen = useStore(nowPlayingOverlayStore, (state) => state.open);
+  const karaoke = useStore(KaraokeStore, (state) => state.open);
+  return (
+    <div data-view="shell" className="h-full">
+      <AppShell playerBar={<PlayerBar />}>
+        <RouteTransition>
+          <Outlet />
+        </RouteTransition>
+      </AppShell>
+      <ShortcutsHost />
+      <ShortcutsOverlay />
+      <CommandPalette />
+      <SearchPaletteProviders />
+      <LabelPickerHost />
+      <PlaylistPickerHost />
+      <SmartPlaylistEditorHost />
+      <PlaylistImportHost />
+      {nowPlayingOpen && <NowPlayingView />}
+      <LyricsEditorDialog />
+      <OnlineLyricsDialog />
+      <MetadataEditDialogHost />
+      {karaoke && <KaraokeView />}
+    </div>
+  );
+});

@@ -524,12 +524,72 @@ const typingArmScript = `
   requestAnimationFrame(frame);
   return null;`;
 
+// Where a chord's time goes, shared by the palette's and the compact players' arm scripts. The
+// key is the chord's last key (K after Control, M after Control and Shift), the press the user
+// makes; the time of the chord's first key is kept beside it, since the driver sends the keys one
+// after the other and waits for each to be handled. Then when the page's listeners first see the
+// key (after any wait for the main thread), when the page's own handling of it is over (the
+// dispatcher's action and the render it started, which runs in the microtasks between
+// listeners), when a task queued then runs (the main thread free again), and when the next
+// frame's callbacks start; the time spent in focus() calls is counted apart (WebKit lays the page
+// out to focus an element).
+const chordScript = `
+  const chordMarks = { first: null, key: null, dispatched: null, handled: null, freed: null, framed: null, focusMs: 0 };
+  const modifiers = new Set(["Control", "Shift", "Alt", "Meta"]);
+  const armChord = (marks, onKey) => {
+    const focus = HTMLElement.prototype.focus;
+    HTMLElement.prototype.focus = function (...args) {
+      const started = performance.now();
+      try {
+        return focus.apply(this, args);
+      } finally {
+        marks.focusMs += performance.now() - started;
+      }
+    };
+    const onHandled = () => {
+      marks.handled = performance.now();
+      // A task queued now runs once the main thread is free of what came before it.
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        marks.freed = performance.now();
+        channel.port1.close();
+      };
+      channel.port2.postMessage(null);
+      requestAnimationFrame(() => {
+        marks.framed = performance.now();
+        HTMLElement.prototype.focus = focus;
+      });
+    };
+    const onCapture = (event) => {
+      if (marks.first === null) marks.first = event.timeStamp;
+      if (modifiers.has(event.key)) return;
+      marks.key = event.timeStamp;
+      marks.dispatched = performance.now();
+      document.removeEventListener("keydown", onCapture, { capture: true });
+      window.addEventListener("keydown", onHandled, { once: true });
+      onKey?.();
+    };
+    document.addEventListener("keydown", onCapture, { capture: true });
+  };`;
+
+/** Waits until the page has drawn two more frames, so that the next key does not land on the
+ * frames the last change is still drawing (a user's next press comes later than that). */
+async function settled(client) {
+  await client.executeAsyncScript("const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done(null)));", []);
+}
+
+/** The parts of a chord's time, from the marks of chordScript. */
+function chordFigures(all) {
+  const part = (from, to) => all.filter((one) => one[from] !== null && one[to] !== null).map((one) => one[to] - one[from]);
+  return `the chord's first key to its last ${figures(part("first", "key"))} | the key waiting for the page ${figures(part("key", "dispatched"))} | handling it with its render ${figures(part("dispatched", "handled"))}, focus() in it ${figures(all.map((one) => one.focusMs))} | then to the next frame ${figures(part("handled", "framed"))}, of which until a task queued at the end of the handling ran ${figures(part("handled", "freed"))}`;
+}
+
 // Arms the page for one Ctrl+K: the key's event time, then each animation frame until the one in
 // which the palette's field has focus.
-const paletteArmScript = `
-  const marks = { key: null, shown: null };
+const paletteArmScript = `${chordScript}
+  const marks = { shown: null, ...chordMarks };
   window.__zunoPaletteMarks = marks;
-  document.addEventListener("keydown", (event) => { marks.key = event.timeStamp; }, { capture: true, once: true });
+  armChord(marks);
   const frame = (time) => {
     if (marks.key !== null && document.activeElement?.matches('[data-zuno="command-palette-dialog"] [data-zuno-part="input"]')) {
       marks.shown = time;
@@ -574,11 +634,13 @@ const ctrlK = [
 ];
 
 /** Ctrl+K openings of the palette over the Home screen with all the shell's actions, the first
- * apart, then the letters of "go to settings" typed one at a time into it. */
+ * apart and every second one after the last closing's frames were drawn, with where each key's
+ * time went; then the letters of "go to settings" typed one at a time into it. */
 async function paletteRows(client) {
   await client.executeScript(pathLinkScript, ["/home"]);
   await click(client, "#zuno-bench-path");
   const openings = [];
+  const steps = [];
   // A closed palette stays in the page, no longer modal.
   const paletteOpen = () => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"][aria-modal="true"]\') !== null', []);
   const escape = async () => {
@@ -586,7 +648,10 @@ async function paletteRows(client) {
     await client.releaseActions();
     await waitFor(async () => !(await paletteOpen()), 15_000, "the palette to close", 20);
   };
+  // Every second opening waits for the closing's frames to be drawn first.
+  const afterSettling = [];
   for (let i = 0; i < navigations; i++) {
+    if (i % 2 === 1) await settled(client);
     await client.executeScript("document.activeElement?.blur(); return null", []);
     await client.executeScript(paletteArmScript, []);
     await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
@@ -596,9 +661,12 @@ async function paletteRows(client) {
       return held.shown !== null ? held : null;
     }, 15_000, "the palette's field with focus", 20);
     openings.push(marks.shown - marks.key);
+    if (i % 2 === 1) afterSettling.push(marks.shown - marks.key);
+    steps.push(marks);
     await escape();
   }
   console.log(`Palette Ctrl+K to the frame with its field focused: first ${openings[0]?.toFixed(1)} ms, all ${figures(openings)} (goal: p95 <= 50 ms, the first included)`);
+  console.log(`${"".padEnd(10)} the openings after the closing's frames were drawn ${figures(afterSettling)}; from Control's key down instead ${figures(steps.map((one) => one.shown - one.first))}; ${chordFigures(steps)}`);
 
   await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
   await client.releaseActions();
@@ -1258,22 +1326,19 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
 
 // Arms the page for the next Ctrl+Shift+M: the key's event time, then each animation frame until
 // the page shows what the key switches to (the compact player, or the full window's shell).
-const compactArmScript = `
-  const marks = { key: null, shown: null };
+const compactArmScript = `${chordScript}
+  const marks = { shown: null, ...chordMarks };
   window.__zunoCompactMarks = marks;
   const wanted = arguments[0];
-  document.addEventListener("keydown", (event) => {
-    marks.key = event.timeStamp;
-    const frame = (time) => {
-      // Drawn, not only in the page: the shell stays there, hidden, under a compact player.
-      if (document.querySelector(wanted)?.getClientRects().length > 0) {
-        marks.shown = time;
-        return;
-      }
-      requestAnimationFrame(frame);
-    };
+  const frame = (time) => {
+    // Drawn, not only in the page: the shell stays there, hidden, under a compact player.
+    if (document.querySelector(wanted)?.getClientRects().length > 0) {
+      marks.shown = time;
+      return;
+    }
     requestAnimationFrame(frame);
-  }, { capture: true, once: true });
+  };
+  armChord(marks, () => requestAnimationFrame(frame));
   return null;`;
 
 const ctrlShiftM = [
@@ -1289,7 +1354,9 @@ const ctrlShiftM = [
  * The compact players: `navigations` switches from the full window to the bar player and back by
  * Ctrl+Shift+M, each from the key to the first frame that shows the other side (the first one
  * loads the bar's module); beside them, the time from the key's dispatch until the X window has
- * the size of the side it switched to (the core's resize, read with xwininfo every 10 ms).
+ * the size of the side it switched to (the core's resize, read with xwininfo every 10 ms), the
+ * rounds whose keys waited for the frames at the window's new size apart, and where each key's
+ * time went.
  */
 async function compactRows(client, run) {
   const env = profile.env;
@@ -1297,7 +1364,9 @@ async function compactRows(client, run) {
   const toFull = [];
   const resizedCompact = [];
   const resizedFull = [];
-  const switchOnce = async (wanted, shown, resized) => {
+  const stepsCompact = [];
+  const stepsFull = [];
+  const switchOnce = async (wanted, shown, resized, steps) => {
     const before = windowSize(env, run.pid);
     await client.executeScript("document.activeElement?.blur(); return null", []);
     await client.executeScript(compactArmScript, [wanted]);
@@ -1309,17 +1378,31 @@ async function compactRows(client, run) {
       return held.shown !== null ? held : null;
     }, 15_000, `${wanted} on screen`, 20);
     shown.push(marks.shown - marks.key);
+    steps.push(marks);
     await waitFor(() => {
       const now = windowSize(env, run.pid);
       return now.width !== before.width || now.height !== before.height || null;
     }, 15_000, "the window's new size", 10);
     resized.push(Date.now() - sent);
   };
+  // Every second round waits for the frames at the window's new size to be drawn before each key.
+  const settledCompact = [];
+  const settledFull = [];
   for (let i = 0; i < navigations; i++) {
-    await switchOnce('[data-zuno="mini-player"]', toCompact, resizedCompact);
-    await switchOnce('[data-zuno="app-shell"]', toFull, resizedFull);
+    if (i % 2 === 1) await settled(client);
+    await switchOnce('[data-zuno="mini-player"]', toCompact, resizedCompact, stepsCompact);
+    if (i % 2 === 1) {
+      settledCompact.push(toCompact.at(-1));
+      await settled(client);
+    }
+    await switchOnce('[data-zuno="app-shell"]', toFull, resizedFull, stepsFull);
+    if (i % 2 === 1) settledFull.push(toFull.at(-1));
   }
   console.log(`Compact Ctrl+Shift+M to the bar player's first frame ${figures(toCompact)} | back to the shell's first frame ${figures(toFull)} (goal: p95 <= 100 ms each way)`);
+  console.log(`${"".padEnd(10)} the rounds after the window's new size was drawn: to the bar ${figures(settledCompact)} | back to the shell ${figures(settledFull)}`);
+  for (const [name, steps] of [["to the bar", stepsCompact], ["back to the shell", stepsFull]]) {
+    console.log(`${"".padEnd(10)} ${name}: from Control's key down instead ${figures(steps.map((one) => one.shown - one.first))}; ${chordFigures(steps)}`);
+  }
   console.log(`${"".padEnd(10)} the X window at its new size (the core's resize, through the driver) to the bar ${figures(resizedCompact)} | to the full window ${figures(resizedFull)}; load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 }
 

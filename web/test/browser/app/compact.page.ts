@@ -86,6 +86,38 @@ test.describe("entering and leaving", () => {
     await expect(filter).toHaveValue("Track 2");
   });
 
+  test("a round trip through the bar player keeps the screen's address, its scroll place and its selection", async ({ page, fake, product }) => {
+    await openPage(page, fake, product, { tracks: 400, path: "/tracks?sort=title&dir=desc" });
+    const table = page.locator("[data-zuno=track-table]");
+    const row = (index: number) => page.locator(`[data-zuno=track-row][data-index="${index}"]`);
+    await expect(row(0)).toBeVisible();
+    await table.evaluate((box) => (box.scrollTop = 120 * 52));
+    await row(125).click();
+    await row(127).click({ modifiers: ["Shift"] });
+    const before = {
+      url: page.url(),
+      top: await table.evaluate((box) => box.scrollTop),
+      selected: await page.locator("[data-zuno=track-row][aria-selected=true]").evaluateAll((rows) => rows.map((one) => one.getAttribute("data-index"))),
+    };
+    expect(before.top).toBeGreaterThan(0);
+    expect(before.selected).toEqual(["125", "126", "127"]);
+
+    for (let trip = 0; trip < 2; trip++) {
+      await enterBar(page);
+      await expect(shell(page)).toBeHidden();
+      await page.keyboard.press("Control+Shift+M");
+      await expect(shell(page)).toBeVisible();
+      expect(page.url()).toBe(before.url);
+      await expect.poll(() => table.evaluate((box) => box.scrollTop)).toBe(before.top);
+      await expect(row(125)).toBeInViewport();
+      expect(await page.locator("[data-zuno=track-row][aria-selected=true]").evaluateAll((rows) => rows.map((one) => one.getAttribute("data-index")))).toEqual(before.selected);
+    }
+    // The selection still answers the keyboard as it did before the trips.
+    await row(127).click();
+    await page.keyboard.press("Shift+ArrowDown");
+    await expect(page.locator("[data-zuno=track-row][aria-selected=true]")).toHaveCount(2);
+  });
+
   test("in a compact player Ctrl+K opens no palette, Ctrl+, goes nowhere and Space still plays", async ({ page, fake, product }) => {
     await openPage(page, fake, product);
     await enterBar(page);
