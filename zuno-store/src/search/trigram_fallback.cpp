@@ -29,9 +29,10 @@ std::vector<std::int64_t> scored_trigram_hits(
         double score;
     };
     std::vector<Hit> hits;
+    TrigramRowScorer scorer(query_words);
     for (std::size_t position = 0; position < rows.size(); ++position) {
         const auto& [id, text] = rows[position];
-        if (auto score = trigram_row_score(query_words, text))
+        if (auto score = scorer.score(text))
             hits.push_back({id, position, *score});
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
