@@ -35,7 +35,9 @@ class Bm25 {
         , rows_(static_cast<std::int64_t>(table.ids.size()))
         , avgdl_(static_cast<double>(table.total_tokens) / static_cast<double>(rows_))
         , owned_(borrow(table.ids.size()))
-        , scratch_(*owned_) {}
+        , scratch_(*owned_)
+        , touched_(scratch_.touched)
+        , matched_rows_(scratch_.matched_rows) {}
 
     ~Bm25() {
         // Only the rows this query touched are set back, instead of the whole table.
@@ -43,6 +45,8 @@ class Bm25 {
             scratch_.score[row] = 0.0;
             scratch_.matched[row] = 0;
         }
+        touched_.clear();
+        matched_rows_.clear();
         give_back(std::move(owned_));
     }
     Bm25(const Bm25&) = delete;
@@ -125,6 +129,9 @@ class Bm25 {
         std::vector<double> score;
         std::vector<std::uint32_t> matched;
         std::vector<double> frequency;
+        // Row lists of a query, kept with their room for the next one.
+        std::vector<std::uint32_t> touched;
+        std::vector<std::uint32_t> matched_rows;
     };
     static std::vector<std::unique_ptr<Scratch>>& spare() {
         thread_local std::vector<std::unique_ptr<Scratch>> held;
@@ -141,7 +148,9 @@ class Bm25 {
         }
         return std::make_unique<Scratch>(Scratch{std::vector<double>(rows, 0.0),
                                                  std::vector<std::uint32_t>(rows, 0),
-                                                 std::vector<double>(rows, 0.0)});
+                                                 std::vector<double>(rows, 0.0),
+                                                 {},
+                                                 {}});
     }
     static void give_back(std::unique_ptr<Scratch> scratch) {
         auto& held = spare();
@@ -154,8 +163,8 @@ class Bm25 {
     double avgdl_;
     std::unique_ptr<Scratch> owned_;
     Scratch& scratch_;
-    std::vector<std::uint32_t> touched_;
-    std::vector<std::uint32_t> matched_rows_;
+    std::vector<std::uint32_t>& touched_;
+    std::vector<std::uint32_t>& matched_rows_;
     std::uint32_t phrases_ = 0;
 };
 
@@ -222,10 +231,10 @@ std::vector<std::int64_t> present_window(const std::vector<std::int64_t>& ids,
 
 // The trigram fallback's ranked rows: "ORDER BY rank, rowid LIMIT 300" over the trigrams of the
 // long words joined by OR. Nothing when a trigram is not one token.
-std::optional<std::vector<std::tuple<std::int64_t, std::string>>> ranked_trigram_rows(
+std::optional<std::vector<search::TrigramRow>> ranked_trigram_rows(
     const SearchTokens& tokens, const std::vector<std::string>& long_words) {
     const auto& table = tokens.trigrams;
-    std::vector<std::tuple<std::int64_t, std::string>> rows;
+    std::vector<search::TrigramRow> rows;
     if (table.ids.empty())
         return rows;
     Bm25 bm25(table);
@@ -240,7 +249,7 @@ std::optional<std::vector<std::tuple<std::int64_t, std::string>>> ranked_trigram
     sort_by_rank(ranked, table, static_cast<std::size_t>(search::kTrigramQuerySize));
     rows.reserve(ranked.size());
     for (const auto& hit : ranked)
-        rows.emplace_back(table.ids[hit.row], tokens.trigram_texts[hit.row]);
+        rows.push_back({table.ids[hit.row], tokens.trigram_texts[hit.row]});
     return rows;
 }
 

@@ -23,6 +23,15 @@ FallbackWords fallback_words(const SearchQuery& terms) {
 std::vector<std::int64_t> scored_trigram_hits(
     const std::vector<std::tuple<std::int64_t, std::string>>& rows,
     const std::vector<std::string>& query_words) {
+    std::vector<TrigramRow> views;
+    views.reserve(rows.size());
+    for (const auto& [id, text] : rows)
+        views.push_back({id, text});
+    return scored_trigram_hits(views, query_words);
+}
+
+std::vector<std::int64_t> scored_trigram_hits(std::span<const TrigramRow> rows,
+                                              const std::vector<std::string>& query_words) {
     struct Hit {
         std::int64_t id;
         std::size_t position;
