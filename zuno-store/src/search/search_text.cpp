@@ -1,6 +1,8 @@
 #include "zuno/store/search_text.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <span>
 
 #include "lib/utf8proc/decompose.hpp"
@@ -25,20 +27,9 @@ std::vector<std::size_t> char_offsets(std::string_view s) {
     return offsets;
 }
 
-// The distinct trigrams of a word as views into it, sorted: the set `word_trigrams` gives,
-// without a node and a text copy per trigram.
-std::vector<std::string_view> sorted_trigrams(std::string_view word) {
-    std::vector<std::string_view> out;
-    const auto offsets = char_offsets(word);
-    for (std::size_t i = 0; i + 3 < offsets.size(); ++i)
-        out.push_back(word.substr(offsets[i], offsets[i + 3] - offsets[i]));
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
 // `dice_coefficient` over two sorted distinct lists.
-double sorted_dice(std::span<const std::string_view> a, std::span<const std::string_view> b) {
+template <class T>
+double sorted_dice(std::span<const T> a, std::span<const T> b) {
     const std::size_t total = a.size() + b.size();
     if (total == 0)
         return 0.0;
@@ -111,12 +102,35 @@ std::optional<double> trigram_row_score(const std::vector<std::string>& query_wo
     return TrigramRowScorer(query_words).score(row_text);
 }
 
+void TrigramRowScorer::append_trigram_keys(std::string_view word, std::vector<std::size_t>& offsets,
+                                           std::vector<TrigramKey>& keys) {
+    offsets.clear();
+    for (std::size_t pos = 0; pos < word.size(); pos += text::read_code_point(word, pos).length)
+        offsets.push_back(pos);
+    offsets.push_back(word.size());
+    const auto from = keys.size();
+    for (std::size_t k = 0; k + 3 < offsets.size(); ++k) {
+        const auto trigram = word.substr(offsets[k], offsets[k + 3] - offsets[k]);
+        std::array<char, 16> bytes{};
+        std::memcpy(bytes.data(), trigram.data(), std::min<std::size_t>(trigram.size(), 15));
+        bytes[15] = static_cast<char>(trigram.size());
+        TrigramKey key;
+        std::memcpy(&key.first, bytes.data(), 8);
+        std::memcpy(&key.second, bytes.data() + 8, 8);
+        keys.push_back(key);
+    }
+    const auto first = keys.begin() + static_cast<std::ptrdiff_t>(from);
+    std::sort(first, keys.end());
+    keys.erase(std::unique(first, keys.end()), keys.end());
+}
+
 TrigramRowScorer::TrigramRowScorer(const std::vector<std::string>& query_words) {
     query_.reserve(query_words.size());
     for (const auto& word : query_words) {
-        const bool short_word = text::count_code_points(word) < 3;
-        query_.push_back({word, short_word,
-                          short_word ? std::vector<std::string_view>{} : sorted_trigrams(word)});
+        QueryWord query{word, text::count_code_points(word) < 3, {}};
+        if (!query.short_word)
+            append_trigram_keys(word, offsets_, query.trigrams);
+        query_.push_back(std::move(query));
     }
 }
 
@@ -170,25 +184,14 @@ std::optional<double> TrigramRowScorer::score(std::string_view row_text) {
             double score = 1.0;
             if (words_[i].find(query.text) == std::string_view::npos) {
                 if (!made_[i]) {
-                    // The word's distinct trigrams, sorted, appended to the row's buffer.
                     const auto from = trigrams_.size();
-                    offsets_.clear();
-                    for (std::size_t pos = 0; pos < words_[i].size();
-                         pos += text::read_code_point(words_[i], pos).length)
-                        offsets_.push_back(pos);
-                    offsets_.push_back(words_[i].size());
-                    for (std::size_t k = 0; k + 3 < offsets_.size(); ++k)
-                        trigrams_.push_back(
-                            words_[i].substr(offsets_[k], offsets_[k + 3] - offsets_[k]));
-                    const auto first = trigrams_.begin() + static_cast<std::ptrdiff_t>(from);
-                    std::sort(first, trigrams_.end());
-                    trigrams_.erase(std::unique(first, trigrams_.end()), trigrams_.end());
+                    append_trigram_keys(words_[i], offsets_, trigrams_);
                     made_[i] = std::pair{from, trigrams_.size()};
                 }
                 const auto [from, to] = *made_[i];
-                score = sorted_dice(
-                    query.trigrams,
-                    std::span<const std::string_view>(trigrams_).subspan(from, to - from));
+                score =
+                    sorted_dice(std::span<const TrigramKey>(query.trigrams),
+                                std::span<const TrigramKey>(trigrams_).subspan(from, to - from));
             }
             best = std::max(best, score);
         }

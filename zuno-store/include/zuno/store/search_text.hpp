@@ -2,6 +2,7 @@
 // Text helpers of the typo-tolerant track search: folding, trigram sets and the score of one
 // indexed text against the search words.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,17 +37,23 @@ class TrigramRowScorer {
     std::optional<double> score(std::string_view row_text);
 
   private:
+    // A trigram's bytes (at most 12: three characters of at most 4 bytes) and its length, packed
+    // so that two trigrams are equal exactly when their keys are.
+    using TrigramKey = std::pair<std::uint64_t, std::uint64_t>;
     struct QueryWord {
         std::string_view text;
         bool short_word;  // under three characters: a prefix of a text word is enough
-        std::vector<std::string_view> trigrams;  // distinct, sorted
+        std::vector<TrigramKey> trigrams;  // distinct, sorted
     };
+    static void append_trigram_keys(std::string_view word, std::vector<std::size_t>& offsets,
+                                    std::vector<TrigramKey>& keys);
+
     std::vector<QueryWord> query_;
     std::string folded_;
     std::vector<std::string_view> words_;
     // Each text word's distinct sorted trigrams, made the first time a query word needs them:
     // `trigrams_[made_[i].first, made_[i].second)`, or not yet made.
-    std::vector<std::string_view> trigrams_;
+    std::vector<TrigramKey> trigrams_;
     std::vector<std::optional<std::pair<std::size_t, std::size_t>>> made_;
     std::vector<std::size_t> offsets_;
 };
