@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "index/bm25_constants.hpp"
 #include "search/trigram_fallback.hpp"
 #include "zuno/store/search_syntax.hpp"
 #include "zuno/store/search_text.hpp"
@@ -33,7 +34,6 @@ class Bm25 {
     explicit Bm25(const TokenTable& table)
         : table_(table)
         , rows_(static_cast<std::int64_t>(table.ids.size()))
-        , avgdl_(static_cast<double>(table.total_tokens) / static_cast<double>(rows_))
         , owned_(borrow(table.ids.size()))
         , scratch_(*owned_)
         , touched_(scratch_.touched)
@@ -72,7 +72,7 @@ class Bm25 {
         const double idf = idf_of(hits);
         for (const auto row : touched_) {
             const double f = frequency[row];
-            scratch_.score[row] += contribution(idf, f, static_cast<double>(table_.sizes[row]));
+            scratch_.score[row] += contribution(idf, f, table_.length_norms[row]);
             frequency[row] = 0.0;
             if (scratch_.matched[row]++ == 0)
                 matched_rows_.push_back(row);
@@ -90,7 +90,7 @@ class Bm25 {
         for (auto at = from; at < to; ++at) {
             const auto row = table_.rows[at];
             const double f = static_cast<double>(table_.counts[at]);
-            scratch_.score[row] += contribution(idf, f, static_cast<double>(table_.sizes[row]));
+            scratch_.score[row] += contribution(idf, f, table_.length_norms[row]);
             if (scratch_.matched[row]++ == 0)
                 matched_rows_.push_back(row);
         }
@@ -109,9 +109,6 @@ class Bm25 {
     }
 
   private:
-    static constexpr double k1 = 1.2;
-    static constexpr double b = 0.75;
-
     double idf_of(std::int64_t hits) const {
         double idf = log((rows_ - hits + 0.5) / (hits + 0.5));
         if (idf <= 0.0)
@@ -119,9 +116,10 @@ class Bm25 {
         return idf;
     }
 
-    // One phrase's share of a row's score: `f` its frequency there, `d` the row's tokens.
-    double contribution(double idf, double f, double d) const {
-        return idf * ((f * (k1 + 1.0)) / (f + k1 * (1 - b + b * d / avgdl_)));
+    // One phrase's share of a row's score: `f` its frequency there, `norm` the row's length
+    // norm (`bm25_length_norm` of its tokens, worked out once when the tokens were read).
+    static double contribution(double idf, double f, double norm) {
+        return idf * ((f * (kBm25K1 + 1.0)) / (f + norm));
     }
 
     // Per-row working values, all zero while not lent out; kept per thread for the next query.
@@ -160,7 +158,6 @@ class Bm25 {
 
     const TokenTable& table_;
     std::int64_t rows_;
-    double avgdl_;
     std::unique_ptr<Scratch> owned_;
     Scratch& scratch_;
     std::vector<std::uint32_t>& touched_;
