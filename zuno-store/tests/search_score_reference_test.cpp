@@ -151,5 +151,53 @@ TEST(SearchScoreReference, FoldAndScoreEqualTheirPlainForms) {
     EXPECT_GT(scored, 100u) << "the table reaches the scoring, not only its refusals";
 }
 
+// One scorer kept for a query over many rows, as the fallback scores its rows: nothing of one
+// row (its words, their trigrams) may carry over into the next one's score.
+TEST(SearchScoreReference, AScorerKeptOverManyRowsScoresEachAsAlone) {
+    const std::vector<std::string> pieces = {
+        "be",   "yon",
+        "CE",   "halo",
+        "é",    "e\xcc\x81",
+        "Ω",    "123",
+        "-",    " ",
+        "  ",   "qu",
+        "ART",  "istry",
+        "x",    "zzz",
+        "ab",   "ström",
+        "love", "LOVE",
+        "o",    std::string("a\0b", 3),
+    };
+    std::mt19937_64 random(78);
+    const auto make = [&](std::size_t most) {
+        std::string out;
+        const auto count = 1 + random() % most;
+        for (std::size_t i = 0; i < count; ++i)
+            out += pieces[random() % pieces.size()];
+        return out;
+    };
+    std::size_t scored = 0;
+    for (int query_round = 0; query_round < 300; ++query_round) {
+        std::vector<std::string> query;
+        for (std::size_t i = 0, n = random() % 4; i < n; ++i) {
+            auto word = reference_fold(make(3));
+            if (!word.empty())
+                query.push_back(word);
+        }
+        TrigramRowScorer scorer(query);
+        for (int row_round = 0; row_round < 40; ++row_round) {
+            // Long rows, short rows and empty ones, one after another.
+            const auto row = row_round % 7 == 0 ? std::string() : make(row_round % 2 ? 3 : 14);
+            const auto expected = reference_score(query, row);
+            const auto got = scorer.score(row);
+            ASSERT_EQ(got.has_value(), expected.has_value()) << row;
+            if (got) {
+                ++scored;
+                EXPECT_EQ(*got, *expected) << row;
+            }
+        }
+    }
+    EXPECT_GT(scored, 100u) << "the rows reach the scoring, not only its refusals";
+}
+
 }  // namespace
 }  // namespace zuno::store

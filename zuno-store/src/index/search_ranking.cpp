@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "index/bm25_constants.hpp"
 #include "search/trigram_fallback.hpp"
 #include "zuno/store/search_syntax.hpp"
 #include "zuno/store/search_text.hpp"
@@ -33,9 +34,10 @@ class Bm25 {
     explicit Bm25(const TokenTable& table)
         : table_(table)
         , rows_(static_cast<std::int64_t>(table.ids.size()))
-        , avgdl_(static_cast<double>(table.total_tokens) / static_cast<double>(rows_))
         , owned_(borrow(table.ids.size()))
-        , scratch_(*owned_) {}
+        , scratch_(*owned_)
+        , touched_(scratch_.touched)
+        , matched_rows_(scratch_.matched_rows) {}
 
     ~Bm25() {
         // Only the rows this query touched are set back, instead of the whole table.
@@ -43,6 +45,8 @@ class Bm25 {
             scratch_.score[row] = 0.0;
             scratch_.matched[row] = 0;
         }
+        touched_.clear();
+        matched_rows_.clear();
         give_back(std::move(owned_));
     }
     Bm25(const Bm25&) = delete;
@@ -68,7 +72,7 @@ class Bm25 {
         const double idf = idf_of(hits);
         for (const auto row : touched_) {
             const double f = frequency[row];
-            scratch_.score[row] += contribution(idf, f, static_cast<double>(table_.sizes[row]));
+            scratch_.score[row] += contribution(idf, f, table_.length_norms[row]);
             frequency[row] = 0.0;
             if (scratch_.matched[row]++ == 0)
                 matched_rows_.push_back(row);
@@ -86,7 +90,7 @@ class Bm25 {
         for (auto at = from; at < to; ++at) {
             const auto row = table_.rows[at];
             const double f = static_cast<double>(table_.counts[at]);
-            scratch_.score[row] += contribution(idf, f, static_cast<double>(table_.sizes[row]));
+            scratch_.score[row] += contribution(idf, f, table_.length_norms[row]);
             if (scratch_.matched[row]++ == 0)
                 matched_rows_.push_back(row);
         }
@@ -105,9 +109,6 @@ class Bm25 {
     }
 
   private:
-    static constexpr double k1 = 1.2;
-    static constexpr double b = 0.75;
-
     double idf_of(std::int64_t hits) const {
         double idf = log((rows_ - hits + 0.5) / (hits + 0.5));
         if (idf <= 0.0)
@@ -115,9 +116,10 @@ class Bm25 {
         return idf;
     }
 
-    // One phrase's share of a row's score: `f` its frequency there, `d` the row's tokens.
-    double contribution(double idf, double f, double d) const {
-        return idf * ((f * (k1 + 1.0)) / (f + k1 * (1 - b + b * d / avgdl_)));
+    // One phrase's share of a row's score: `f` its frequency there, `norm` the row's length
+    // norm (`bm25_length_norm` of its tokens, worked out once when the tokens were read).
+    static double contribution(double idf, double f, double norm) {
+        return idf * ((f * (kBm25K1 + 1.0)) / (f + norm));
     }
 
     // Per-row working values, all zero while not lent out; kept per thread for the next query.
@@ -125,6 +127,9 @@ class Bm25 {
         std::vector<double> score;
         std::vector<std::uint32_t> matched;
         std::vector<double> frequency;
+        // Row lists of a query, kept with their room for the next one.
+        std::vector<std::uint32_t> touched;
+        std::vector<std::uint32_t> matched_rows;
     };
     static std::vector<std::unique_ptr<Scratch>>& spare() {
         thread_local std::vector<std::unique_ptr<Scratch>> held;
@@ -141,7 +146,9 @@ class Bm25 {
         }
         return std::make_unique<Scratch>(Scratch{std::vector<double>(rows, 0.0),
                                                  std::vector<std::uint32_t>(rows, 0),
-                                                 std::vector<double>(rows, 0.0)});
+                                                 std::vector<double>(rows, 0.0),
+                                                 {},
+                                                 {}});
     }
     static void give_back(std::unique_ptr<Scratch> scratch) {
         auto& held = spare();
@@ -151,11 +158,10 @@ class Bm25 {
 
     const TokenTable& table_;
     std::int64_t rows_;
-    double avgdl_;
     std::unique_ptr<Scratch> owned_;
     Scratch& scratch_;
-    std::vector<std::uint32_t> touched_;
-    std::vector<std::uint32_t> matched_rows_;
+    std::vector<std::uint32_t>& touched_;
+    std::vector<std::uint32_t>& matched_rows_;
     std::uint32_t phrases_ = 0;
 };
 
@@ -222,10 +228,10 @@ std::vector<std::int64_t> present_window(const std::vector<std::int64_t>& ids,
 
 // The trigram fallback's ranked rows: "ORDER BY rank, rowid LIMIT 300" over the trigrams of the
 // long words joined by OR. Nothing when a trigram is not one token.
-std::optional<std::vector<std::tuple<std::int64_t, std::string>>> ranked_trigram_rows(
+std::optional<std::vector<search::TrigramRow>> ranked_trigram_rows(
     const SearchTokens& tokens, const std::vector<std::string>& long_words) {
     const auto& table = tokens.trigrams;
-    std::vector<std::tuple<std::int64_t, std::string>> rows;
+    std::vector<search::TrigramRow> rows;
     if (table.ids.empty())
         return rows;
     Bm25 bm25(table);
@@ -240,7 +246,7 @@ std::optional<std::vector<std::tuple<std::int64_t, std::string>>> ranked_trigram
     sort_by_rank(ranked, table, static_cast<std::size_t>(search::kTrigramQuerySize));
     rows.reserve(ranked.size());
     for (const auto& hit : ranked)
-        rows.emplace_back(table.ids[hit.row], tokens.trigram_texts[hit.row]);
+        rows.push_back({table.ids[hit.row], tokens.trigram_texts[hit.row]});
     return rows;
 }
 

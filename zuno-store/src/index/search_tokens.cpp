@@ -6,6 +6,7 @@
 #include <future>
 #include <optional>
 
+#include "index/bm25_constants.hpp"
 #include "lib/sqlite/rows.hpp"
 
 namespace zuno::store::index {
@@ -129,6 +130,11 @@ class TableBuilder {
             table_.counts[to] = row_counts_[at];
         }
         table_.present.assign(table_.ids.size(), 0);
+        const double avgdl = static_cast<double>(table_.total_tokens) /
+                             static_cast<double>(static_cast<std::int64_t>(table_.ids.size()));
+        table_.length_norms.reserve(table_.sizes.size());
+        for (const auto size : table_.sizes)
+            table_.length_norms.push_back(bm25_length_norm(static_cast<double>(size), avgdl));
     }
 
   private:
@@ -328,7 +334,7 @@ std::size_t TokenTable::bytes() const {
     std::size_t total = token_vector_bytes(ids) + token_vector_bytes(sizes) +
                         token_vector_bytes(present) + token_vector_bytes(terms) +
                         token_vector_bytes(starts) + token_vector_bytes(rows) +
-                        token_vector_bytes(counts);
+                        token_vector_bytes(counts) + token_vector_bytes(length_norms);
     for (const auto& term : terms)
         total += token_text_bytes(term);
     return total;

@@ -25,6 +25,7 @@ struct TokenTable {
     std::vector<std::uint32_t> starts;  // postings of term i: [starts[i], starts[i + 1])
     std::vector<std::uint32_t> rows;    // row positions, ascending within a term
     std::vector<std::uint32_t> counts;  // the term's weighted count in that row
+    std::vector<double> length_norms;   // bm25's length norm of each row
 
     // The terms beginning with `prefix`, as a half-open range of term positions.
     std::pair<std::size_t, std::size_t> prefix_range(std::string_view prefix) const;

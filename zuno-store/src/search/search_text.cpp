@@ -1,6 +1,9 @@
 #include "zuno/store/search_text.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
 
 #include "lib/utf8proc/decompose.hpp"
 #include "zuno/domain/text/char_lowercase.hpp"
@@ -24,38 +27,9 @@ std::vector<std::size_t> char_offsets(std::string_view s) {
     return offsets;
 }
 
-std::vector<std::string> alphanumeric_words(std::string_view s) {
-    std::vector<std::string> words;
-    std::string current;
-    for (std::size_t pos = 0; pos < s.size();) {
-        const auto step = text::read_code_point(s, pos);
-        if (text::is_alphanumeric(step.code_point)) {
-            current.append(s.substr(pos, step.length));
-        } else if (!current.empty()) {
-            words.push_back(std::move(current));
-            current.clear();
-        }
-        pos += step.length;
-    }
-    if (!current.empty())
-        words.push_back(std::move(current));
-    return words;
-}
-
-// The distinct trigrams of a word as views into it, sorted: the set `word_trigrams` gives,
-// without a node and a text copy per trigram.
-std::vector<std::string_view> sorted_trigrams(std::string_view word) {
-    std::vector<std::string_view> out;
-    const auto offsets = char_offsets(word);
-    for (std::size_t i = 0; i + 3 < offsets.size(); ++i)
-        out.push_back(word.substr(offsets[i], offsets[i + 3] - offsets[i]));
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
 // `dice_coefficient` over two sorted distinct lists.
-double sorted_dice(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+template <class T>
+double sorted_dice(std::span<const T> a, std::span<const T> b) {
     const std::size_t total = a.size() + b.size();
     if (total == 0)
         return 0.0;
@@ -125,30 +99,99 @@ double dice_coefficient(const std::unordered_set<std::string>& a,
 
 std::optional<double> trigram_row_score(const std::vector<std::string>& query_words,
                                         std::string_view row_text) {
-    if (query_words.empty())
+    return TrigramRowScorer(query_words).score(row_text);
+}
+
+void TrigramRowScorer::append_trigram_keys(std::string_view word, std::vector<std::size_t>& offsets,
+                                           std::vector<TrigramKey>& keys) {
+    offsets.clear();
+    for (std::size_t pos = 0; pos < word.size(); pos += text::read_code_point(word, pos).length)
+        offsets.push_back(pos);
+    offsets.push_back(word.size());
+    const auto from = keys.size();
+    for (std::size_t k = 0; k + 3 < offsets.size(); ++k) {
+        const auto trigram = word.substr(offsets[k], offsets[k + 3] - offsets[k]);
+        std::array<char, 16> bytes{};
+        std::memcpy(bytes.data(), trigram.data(), std::min<std::size_t>(trigram.size(), 15));
+        bytes[15] = static_cast<char>(trigram.size());
+        TrigramKey key;
+        std::memcpy(&key.first, bytes.data(), 8);
+        std::memcpy(&key.second, bytes.data() + 8, 8);
+        keys.push_back(key);
+    }
+    const auto first = keys.begin() + static_cast<std::ptrdiff_t>(from);
+    std::sort(first, keys.end());
+    keys.erase(std::unique(first, keys.end()), keys.end());
+}
+
+TrigramRowScorer::TrigramRowScorer(const std::vector<std::string>& query_words) {
+    query_.reserve(query_words.size());
+    for (const auto& word : query_words) {
+        QueryWord query{word, text::count_code_points(word) < 3, {}};
+        if (!query.short_word)
+            append_trigram_keys(word, offsets_, query.trigrams);
+        query_.push_back(std::move(query));
+    }
+}
+
+std::optional<double> TrigramRowScorer::score(std::string_view row_text) {
+    if (query_.empty())
         return std::nullopt;
-    const auto text_words = alphanumeric_words(fold_search_text(row_text));
-    // A text word's trigrams are made the first time a query word needs them.
-    std::vector<std::optional<std::vector<std::string_view>>> text_sets(text_words.size());
+    // The folded text's alphanumeric words, as views into `folded_`.
+    if (std::all_of(row_text.begin(), row_text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte != 0 && byte < 0x80;
+        })) {
+        // ASCII without NUL folds to itself with A-Z lowered (as `fold_search_text` does).
+        folded_.assign(row_text);
+        for (auto& c : folded_)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+    } else {
+        folded_ = fold_search_text(row_text);
+    }
+    words_.clear();
+    const std::string_view folded(folded_);
+    std::size_t start = std::string_view::npos;
+    for (std::size_t pos = 0; pos < folded.size();) {
+        const auto step = text::read_code_point(folded, pos);
+        if (text::is_alphanumeric(step.code_point)) {
+            if (start == std::string_view::npos)
+                start = pos;
+        } else if (start != std::string_view::npos) {
+            words_.push_back(folded.substr(start, pos - start));
+            start = std::string_view::npos;
+        }
+        pos += step.length;
+    }
+    if (start != std::string_view::npos)
+        words_.push_back(folded.substr(start));
+    trigrams_.clear();
+    made_.assign(words_.size(), std::nullopt);
 
     double sum = 0.0;
-    for (const auto& query : query_words) {
-        if (text::count_code_points(query) < 3) {
-            const bool prefix = std::any_of(text_words.begin(), text_words.end(),
-                                            [&](const auto& w) { return w.starts_with(query); });
+    for (const auto& query : query_) {
+        if (query.short_word) {
+            const bool prefix = std::any_of(words_.begin(), words_.end(),
+                                            [&](auto w) { return w.starts_with(query.text); });
             if (!prefix)
                 return std::nullopt;
             sum += 1.0;
             continue;
         }
-        const auto query_set = sorted_trigrams(query);
         double best = 0.0;
-        for (std::size_t i = 0; i < text_words.size() && best < 1.0; ++i) {
+        for (std::size_t i = 0; i < words_.size() && best < 1.0; ++i) {
             double score = 1.0;
-            if (text_words[i].find(query) == std::string::npos) {
-                if (!text_sets[i])
-                    text_sets[i] = sorted_trigrams(text_words[i]);
-                score = sorted_dice(query_set, *text_sets[i]);
+            if (words_[i].find(query.text) == std::string_view::npos) {
+                if (!made_[i]) {
+                    const auto from = trigrams_.size();
+                    append_trigram_keys(words_[i], offsets_, trigrams_);
+                    made_[i] = std::pair{from, trigrams_.size()};
+                }
+                const auto [from, to] = *made_[i];
+                score =
+                    sorted_dice(std::span<const TrigramKey>(query.trigrams),
+                                std::span<const TrigramKey>(trigrams_).subspan(from, to - from));
             }
             best = std::max(best, score);
         }
@@ -156,7 +199,7 @@ std::optional<double> trigram_row_score(const std::vector<std::string>& query_wo
             return std::nullopt;
         sum += best;
     }
-    const double score = sum / static_cast<double>(query_words.size());
+    const double score = sum / static_cast<double>(query_.size());
     if (score < kScoreThreshold)
         return std::nullopt;
     return score;

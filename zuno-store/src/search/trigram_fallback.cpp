@@ -23,15 +23,25 @@ FallbackWords fallback_words(const SearchQuery& terms) {
 std::vector<std::int64_t> scored_trigram_hits(
     const std::vector<std::tuple<std::int64_t, std::string>>& rows,
     const std::vector<std::string>& query_words) {
+    std::vector<TrigramRow> views;
+    views.reserve(rows.size());
+    for (const auto& [id, text] : rows)
+        views.push_back({id, text});
+    return scored_trigram_hits(views, query_words);
+}
+
+std::vector<std::int64_t> scored_trigram_hits(std::span<const TrigramRow> rows,
+                                              const std::vector<std::string>& query_words) {
     struct Hit {
         std::int64_t id;
         std::size_t position;
         double score;
     };
     std::vector<Hit> hits;
+    TrigramRowScorer scorer(query_words);
     for (std::size_t position = 0; position < rows.size(); ++position) {
         const auto& [id, text] = rows[position];
-        if (auto score = trigram_row_score(query_words, text))
+        if (auto score = scorer.score(text))
             hits.push_back({id, position, *score});
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {

@@ -3,7 +3,9 @@
 // which words it looks for, how many rows it takes, and how it scores the rows it found.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -25,8 +27,17 @@ struct FallbackWords {
 
 FallbackWords fallback_words(const SearchQuery& terms);
 
-// The ids of the rows (id, indexed text) that score, best score first, equal scores in the
-// rows' order, at most `kMaxTrigramHits`.
+// A ranked row of the trigram table: its id and its indexed text, held by the caller.
+struct TrigramRow {
+    std::int64_t id;
+    std::string_view text;
+};
+
+// The ids of the rows that score, best score first, equal scores in the rows' order, at most
+// `kMaxTrigramHits`.
+std::vector<std::int64_t> scored_trigram_hits(std::span<const TrigramRow> rows,
+                                              const std::vector<std::string>& query_words);
+// The same over rows (id, indexed text) as the trigram query reads them.
 std::vector<std::int64_t> scored_trigram_hits(
     const std::vector<std::tuple<std::int64_t, std::string>>& rows,
     const std::vector<std::string>& query_words);
