@@ -7,7 +7,9 @@
 #include <random>
 
 #include "index/like_text.hpp"
+#include "index/smart_facts.hpp"
 #include "lib/sqlite/rows.hpp"
+#include "smart/smart_query.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/folder_paths.hpp"
 
@@ -81,9 +83,10 @@ TEST(LikeText, KeepsWhatSqliteLikeKeeps) {
     }
 }
 
-TEST(LikeText, AgreesWithSqliteOnRandomTexts) {
-    auto db = testing::connect(":memory:");
-    const std::vector<std::string> pieces = {
+// The bytes that matter to LIKE: letters in both cases, its special characters, accents, white
+// space, malformed UTF-8 and NUL.
+const std::vector<std::string>& text_pieces() {
+    static const std::vector<std::string> pieces = {
         "a",
         "A",
         "b",
@@ -113,6 +116,12 @@ TEST(LikeText, AgreesWithSqliteOnRandomTexts) {
         "\xFF",
         std::string(1, '\0'),
     };
+    return pieces;
+}
+
+TEST(LikeText, AgreesWithSqliteOnRandomTexts) {
+    auto db = testing::connect(":memory:");
+    const auto& pieces = text_pieces();
     std::mt19937_64 random(20261220);
     const auto make = [&](std::size_t most) {
         std::string text;
@@ -141,6 +150,48 @@ TEST(LikeText, LeavesNulAndVeryLongFiltersToTheStatement) {
     EXPECT_EQ(like_filter(std::nullopt).kind, LikeFilter::Kind::None);
     EXPECT_EQ(like_filter(std::string(" \n ")).kind, LikeFilter::Kind::None);
     EXPECT_EQ(like_filter(std::string(" Ab ")).folded, "ab");
+}
+
+// A contains test over a whole column of the smart rule facts, one search over its folded texts
+// end to end, keeps exactly the texts SQLite's LIKE keeps: a match that runs from one text into
+// the next (the texts are short and their letters few, so many do) keeps neither, NULL keeps
+// nothing and the empty text keeps every text but NULL.
+TEST(LikeText, AColumnSearchedEndToEndKeepsWhatSqliteLikeKeeps) {
+    auto db = testing::connect(":memory:");
+    const auto& pieces = text_pieces();
+    std::mt19937_64 random(20261221);
+    const auto make = [&](std::size_t most) {
+        std::string text;
+        const std::size_t count = random() % (most + 1);
+        for (std::size_t i = 0; i < count; ++i)
+            text += pieces[random() % pieces.size()];
+        return text;
+    };
+    index::SmartFacts::TextColumn column;
+    std::vector<std::optional<std::string>> texts;
+    for (int i = 0; i < 400; ++i) {
+        texts.push_back(random() % 9 == 0 ? std::nullopt : std::optional(make(4)));
+        column.push(texts.back());
+    }
+    for (int i = 0; i < 300; ++i) {
+        auto part = i == 0 ? std::string() : make(2);
+        if (part.find('\0') != std::string::npos)
+            continue;
+        std::vector<std::uint8_t> flags(texts.size(), 0);
+        column.mark_containing(like_folded(part), flags);
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            bool kept = false;
+            if (texts[t]) {
+                auto answer = sqlite::one_value<std::int64_t>(
+                    db, "SELECT ?1 LIKE ?2 ESCAPE '\\'", "no answer", *texts[t],
+                    "%" + smart::escape_like_text(part) + "%");
+                ASSERT_TRUE(answer) << answer.error().text();
+                kept = *answer == 1;
+            }
+            ASSERT_EQ(flags[t] != 0, kept) << "text " << ::testing::PrintToString(texts[t])
+                                           << " part " << ::testing::PrintToString(part);
+        }
+    }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include "index/current_snapshot.hpp"
 #include "index/smart_matches.hpp"
+#include "playlists/playlist_row_decode.hpp"
+#include "playlists/playlist_rows_sql.hpp"
 #include "query/bind_builder.hpp"
 #include "smart/smart_query.hpp"
 #include "smart_documents.hpp"
@@ -22,6 +24,7 @@
 #include "tracks/track_row_decode.hpp"
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/store/catalog_index.hpp"
+#include "zuno/store/library_roots.hpp"
 #include "zuno/store/playlists.hpp"
 #include "zuno/store/ratings.hpp"
 #include "zuno/store/smart_playlists.hpp"
@@ -64,6 +67,16 @@ void shape_access_edges(sqlite::Connection& db) {
     testing::exec(db,
                   "UPDATE tracks SET title = (SELECT title FROM tracks WHERE id = 1) "
                   "WHERE id % 11 = 0");
+    // Titles LIKE must read as SQLite does: letters outside ASCII (never folded), LIKE's own
+    // characters, long texts, a malformed UTF-8 byte and a NUL byte.
+    testing::exec(db, "UPDATE tracks SET title = 'Ärger ' || title || ' RAß' WHERE id % 37 = 0");
+    testing::exec(db, "UPDATE tracks SET title = 'ärger 100% a_b É' WHERE id % 41 = 0");
+    testing::exec(db,
+                  "UPDATE tracks SET title = replace(hex(zeroblob(1500)), '0', 'r') || 'A' "
+                  "WHERE id % 43 = 0");
+    testing::exec(db,
+                  "UPDATE tracks SET title = CAST(X'72C3A1C3' AS TEXT) || title WHERE id % 53 = 0");
+    testing::exec(db, "UPDATE tracks SET title = CAST(X'5261006162' AS TEXT) WHERE id % 59 = 0");
     testing::exec(db,
                   "INSERT OR REPLACE INTO ratings (track_id, stars, updated_at) "
                   "SELECT id, CASE WHEN id % 13 = 0 THEN 0 ELSE id % 11 END, 1 FROM tracks "
@@ -193,6 +206,16 @@ std::vector<SmartRules> index_documents(const std::string& genre, const std::str
         Rule{Field::Title, Op::IsNot, RuleValue{title}},
         Rule{Field::Title, Op::IsSet, std::nullopt},
         Rule{Field::Title, Op::NotSet, std::nullopt},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string("\xC3\xA9")}},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string("\xC3\x89")}},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string("\xC3\xA4rger")}},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string("rA\xC3\x9F")}},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string("0% A_B")}},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string("_")}},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string("\xC3")}},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string(1200, 'R') + "a"}},
+        Rule{Field::Title, Op::NotContains, RuleValue{std::string("\xC3\x84")}},
+        Rule{Field::Title, Op::StartsWith, RuleValue{std::string("ra")}},
         Rule{Field::Album, Op::Contains, RuleValue{std::string("E")}},
         Rule{Field::AlbumArtist, Op::NotSet, std::nullopt},
         Rule{Field::AlbumArtist, Op::NotContains, RuleValue{std::string("a")}},
@@ -240,6 +263,21 @@ std::vector<SmartRules> index_documents(const std::string& genre, const std::str
             doc.sort.limit = static_cast<std::uint32_t>(1 + at % 60);
         return doc;
     };
+    // A text test beside rules that leave it few tracks, or most of them, to look at.
+    const Rule contains{Field::Title, Op::Contains, RuleValue{std::string("rA")}};
+    const Rule not_contains{Field::Title, Op::NotContains, RuleValue{std::string("E")}};
+    const Rule rare{Field::Rating, Op::Gte, bound(9)};
+    const Rule common{Field::Year, Op::IsSet, std::nullopt};
+    const Rule liked{Field::Liked, Op::Is, RuleValue{true}};
+    for (int sort = 0; sort < 9; ++sort) {
+        out.push_back(sorted(access_document(Match::All, {contains, rare})));
+        out.push_back(sorted(access_document(Match::All, {not_contains, common, liked})));
+        out.push_back(sorted(access_document(Match::Any, {contains, rare, not_contains})));
+        out.push_back(sorted(
+            access_document(Match::Any, {common, domain::Group{Match::All, {contains, rare}}})));
+        out.push_back(sorted(
+            access_document(Match::All, {domain::Group{Match::Any, {not_contains, liked}}, rare})));
+    }
     for (const Rule& rule : rules)
         for (int sort = 0; sort < 18; ++sort) {
             out.push_back(sorted(access_document(Match::All, {rule})));
@@ -652,6 +690,14 @@ TEST_F(SmartAccessEquivalence, TheCatalogueIndexAnswersAsThePlainStatement) {
                 EXPECT_EQ(*ids, plain_ids(doc, w.offset, w.count))
                     << what << " at " << w.offset << "+" << w.count;
             }
+            // The totals and the window from one pass.
+            const auto both = index::indexed_smart_totals_and_ids(*snapshot, doc, kAccessNow,
+                                                                  w.offset, w.count, 10'000);
+            ASSERT_EQ(both.has_value(), answers) << what;
+            if (both && ids) {
+                EXPECT_EQ(both->totals, plain) << what;
+                EXPECT_EQ(both->ids, *ids) << what << " at " << w.offset << "+" << w.count;
+            }
         }
         // Through the store, as the commands read them.
         auto own = smart_playlist_totals(store, doc, kAccessClock);
@@ -670,6 +716,10 @@ TEST_F(SmartAccessEquivalence, TheCatalogueIndexAnswersAsThePlainStatement) {
             plain_rows(PlainStatements(doc).window(kTrackListColumns, true, 0, 500, 500),
                        [](sqlite::Statement& s) { return tracks::collect_track_list_rows(s); }))
             << what;
+        auto both = smart_playlist_totals_and_rows(store, doc, 0, 500, kAccessClock);
+        ASSERT_TRUE(both) << what << ": " << both.error().debug();
+        EXPECT_EQ(both->totals, plain) << what;
+        EXPECT_EQ(both->rows, *rows) << what;
         const auto texts = serialize_stored_rules(doc);
         ASSERT_TRUE(texts);
         PlaylistRow row;
@@ -723,6 +773,12 @@ TEST_F(SmartAccessEquivalence, BehindItsLastCommitTheIndexLeavesTheAnswersToTheS
         auto totals = smart_playlist_totals(store, doc, kAccessClock);
         auto rows = smart_playlist_rows(store, doc, 0, 100, kAccessClock);
         EXPECT_TRUE(totals && rows);
+        auto both = smart_playlist_totals_and_rows(store, doc, 0, 100, kAccessClock);
+        EXPECT_TRUE(both);
+        if (both && totals && rows) {
+            EXPECT_EQ(both->totals, *totals);
+            EXPECT_EQ(both->rows, *rows);
+        }
         return std::pair{totals.value_or(SmartTotals{}),
                          rows.value_or(std::vector<TrackListRow>{})};
     };
@@ -745,6 +801,65 @@ TEST_F(SmartAccessEquivalence, BehindItsLastCommitTheIndexLeavesTheAnswersToTheS
     ASSERT_TRUE(store.index->wait_until_current(std::chrono::seconds(60)));
     for (const auto& doc : docs)
         EXPECT_EQ(answers(doc), statements(doc)) << domain::wire::write_json(doc);
+    close_store_pools(store);
+}
+
+// The sidebar's rows with the present tracks taken from the catalogue index: the playlist
+// query's counts on the same file, and again once a commit the index has not read takes a
+// library folder offline (its tracks are then unavailable, so a stale index would count them
+// as present).
+TEST_F(SmartAccessEquivalence, TheSidebarRowsFromTheIndexAreThoseOfThePlaylistQuery) {
+    testing::TempFolder folder{"zuno-sidebar-rows-index"};
+    {
+        std::filesystem::copy_file(shared_->pristine_path, folder / "pristine.db");
+        auto db = testing::connect(folder / "pristine.db");
+        // Playlists holding present, missing and offline tracks, repeated, one of them empty.
+        testing::exec(
+            db,
+            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 12) "
+            "INSERT INTO playlists (id, name, kind, position, created_at, updated_at) "
+            "SELECT k, 'P' || k, 'manual', 13 - k, 1, 1 FROM n");
+        testing::exec(
+            db,
+            "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 2999) "
+            "INSERT INTO playlist_items (playlist_id, track_id, position, added_at) "
+            "SELECT 1 + k % 11, 1 + (k * 37) % (SELECT MAX(id) FROM tracks), k, 1 FROM n");
+    }
+    CatalogIndexTiming slow;
+    slow.quiet_before_read = std::chrono::seconds(5);
+    slow.longest_behind = std::chrono::seconds(10);
+    Store store = open_indexed_copy(folder / "library.db", slow);
+    const auto plain = [&] {
+        auto db = testing::connect(folder / "library.db", sqlite::OpenMode::ReadOnly);
+        auto statement =
+            db.prepare(playlists::playlist_rows_sql(playlists::PlaylistRowsScope::All));
+        EXPECT_TRUE(statement);
+        auto rows = playlists::collect_playlist_rows(*statement);
+        EXPECT_TRUE(rows);
+        return rows.value_or(std::vector<PlaylistRow>{});
+    };
+    ASSERT_NE(index::current_snapshot(store), nullptr);
+    auto rows = list_playlist_rows(store);
+    ASSERT_TRUE(rows) << rows.error().debug();
+    const auto before = plain();
+    EXPECT_EQ(*rows, before);
+    ASSERT_EQ(before.size(), 12u);
+    std::int64_t unavailable = 0;
+    for (const auto& row : before)
+        unavailable += row.unavailable_count;
+    EXPECT_GT(unavailable, 0) << "the items name tracks that are not present";
+
+    ASSERT_TRUE(set_root_offline(store, 1, true));
+    ASSERT_EQ(index::current_snapshot(store), nullptr);
+    rows = list_playlist_rows(store);
+    ASSERT_TRUE(rows) << rows.error().debug();
+    const auto offline = plain();
+    EXPECT_EQ(*rows, offline);
+    EXPECT_NE(offline, before) << "the folder's tracks are counted as unavailable";
+    ASSERT_TRUE(store.index->wait_until_current(std::chrono::seconds(60)));
+    rows = list_playlist_rows(store);
+    ASSERT_TRUE(rows) << rows.error().debug();
+    EXPECT_EQ(*rows, offline);
     close_store_pools(store);
 }
 

@@ -76,4 +76,33 @@ std::expected<std::int64_t, StoreError> smart_playlist_count(const Store& store,
     return smart_playlist_count(*store.reader, rules, clock_pinned_at(now_ms));
 }
 
+std::expected<SmartTotalsAndRows, StoreError> smart_playlist_totals_and_rows(
+    const Store& store, const domain::SmartRules& rules, std::int64_t offset, std::int64_t count,
+    const SmartClock& clock) {
+    const std::int64_t now_ms = smart_clock_reading(clock);
+    if (domain::validate_rules(rules)) {
+        if (const auto snapshot = index::current_snapshot(store)) {
+            if (auto found = index::indexed_smart_totals_and_ids(*snapshot, rules, now_ms, offset,
+                                                                 count, kSmartRowsWindowMax)) {
+                if (found->ids.empty())
+                    return SmartTotalsAndRows{.totals = found->totals, .rows = {}};
+                // As for the rows alone: they belong to the index's state only when no commit
+                // landed meanwhile.
+                auto rows = track_rows_by_ids(store, found->ids);
+                if (rows && rows->size() == found->ids.size() &&
+                    index::current_snapshot(store) == snapshot)
+                    return SmartTotalsAndRows{.totals = found->totals, .rows = std::move(*rows)};
+            }
+        }
+    }
+    const SmartClock pinned = clock_pinned_at(now_ms);
+    auto totals = smart_playlist_totals(store, rules, pinned);
+    if (!totals)
+        return std::unexpected(std::move(totals.error()));
+    auto rows = smart_playlist_rows(store, rules, offset, count, pinned);
+    if (!rows)
+        return std::unexpected(std::move(rows.error()));
+    return SmartTotalsAndRows{.totals = *totals, .rows = std::move(*rows)};
+}
+
 }  // namespace zuno::store

@@ -1,5 +1,7 @@
 #include "index/smart_facts.hpp"
 
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -179,6 +181,38 @@ void SmartFacts::TextColumn::push(std::optional<std::string> text) {
     }
     raw_ends_.push_back(static_cast<std::uint32_t>(raw_chars_.size()));
     folded_ends_.push_back(static_cast<std::uint32_t>(folded_chars_.size()));
+}
+
+void SmartFacts::TextColumn::mark_containing(std::string_view folded_part,
+                                             std::vector<std::uint8_t>& flags) const {
+    const std::size_t n = size();
+    if (folded_part.empty()) {
+        for (std::size_t i = 0; i < n; ++i)
+            flags[i] = is_null(i) ? 0 : 1;
+        return;
+    }
+    const char* const all = folded_chars_.data();
+    const std::size_t length = folded_chars_.size();
+    std::size_t text = 0;
+    for (std::size_t from = 0; from < length && text < n;) {
+        const void* found =
+            ::memmem(all + from, length - from, folded_part.data(), folded_part.size());
+        if (found == nullptr)
+            return;
+        const auto at = static_cast<std::uint32_t>(static_cast<const char*>(found) - all);
+        // The text the match begins in (ends ascend): it holds the match when the match ends
+        // inside it; either way the next search starts at the next text.
+        text = static_cast<std::size_t>(
+            std::upper_bound(folded_ends_.begin() + static_cast<std::ptrdiff_t>(text),
+                             folded_ends_.end(), at) -
+            folded_ends_.begin());
+        if (text >= n)
+            return;
+        if (at + folded_part.size() <= folded_ends_[text])
+            flags[text] = 1;
+        from = folded_ends_[text];
+        ++text;
+    }
 }
 
 void SmartFacts::TextColumn::shrink_to_fit() {

@@ -35,6 +35,9 @@ struct SmartFacts {
         std::string_view folded(std::size_t i) const {
             return piece(folded_chars_, folded_ends_, i);
         }
+        // Sets `flags[i]` for every text whose folded form contains `folded_part` (every text
+        // but NULL when it is empty), by one search over the folded texts end to end.
+        void mark_containing(std::string_view folded_part, std::vector<std::uint8_t>& flags) const;
         void shrink_to_fit();
         std::size_t bytes() const;
         bool operator==(const TextColumn&) const = default;

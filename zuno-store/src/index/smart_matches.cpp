@@ -125,11 +125,35 @@ bool date_holds(const Rule& rule, std::optional<std::int64_t> value, std::int64_
     }
 }
 
+// Where a condition's outcome is still wanted: the places flagged, or (null) every place. A
+// condition's mask is 0 outside its scope.
+using Scope = const Mask*;
+
+bool in_scope(Scope scope, std::size_t i) {
+    return scope == nullptr || (*scope)[i] != 0;
+}
+
+// Whether so few places are in scope that testing them one by one beats a pass over them all.
+bool few_in(Scope scope) {
+    if (scope == nullptr)
+        return false;
+    const auto wanted = static_cast<std::size_t>(std::count(scope->begin(), scope->end(), 1));
+    return wanted * 8 < scope->size();
+}
+
+void keep_in_scope(Mask& mask, Scope scope) {
+    if (scope == nullptr)
+        return;
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        mask[i] &= (*scope)[i];
+}
+
 template <class Holds>
-Mask mask_of(std::size_t n, Holds holds) {
-    Mask mask(n);
+Mask mask_of(std::size_t n, Scope scope, Holds holds) {
+    Mask mask(n, 0);
     for (std::size_t i = 0; i < n; ++i)
-        mask[i] = holds(i) ? 1 : 0;
+        if (in_scope(scope, i))
+            mask[i] = holds(i) ? 1 : 0;
     return mask;
 }
 
@@ -199,83 +223,119 @@ Mask label_mask(const SmartFacts& f, const Rule& rule) {
 }
 
 // `push_text_condition` on a text column: equality under NOCASE, LIKE over the folded texts,
-// and NULL as the statement reads it (false, but true under the negative operators).
-Mask text_mask(const SmartFacts::TextColumn& column, const Rule& rule) {
+// and NULL as the statement reads it (false, but true under the negative operators). A contains
+// test over many places is one search over the column's folded texts end to end.
+Mask text_mask(const SmartFacts::TextColumn& column, const Rule& rule, Scope scope) {
     const std::size_t n = column.size();
     const std::string text = smart::rule_text(rule);
     const std::string folded = like_folded(text);
     const auto& c = column;
+    const auto containing = [&] {
+        Mask mask(n, 0);
+        c.mark_containing(folded, mask);
+        return mask;
+    };
     switch (rule.op) {
         case Op::Is:
-            return mask_of(n, [&](std::size_t i) {
+            return mask_of(n, scope, [&](std::size_t i) {
                 return !c.is_null(i) && nocase_compare(c.raw(i), text) == 0;
             });
         case Op::IsNot:
-            return mask_of(n, [&](std::size_t i) {
+            return mask_of(n, scope, [&](std::size_t i) {
                 return c.is_null(i) || nocase_compare(c.raw(i), text) != 0;
             });
-        case Op::Contains:
-            return mask_of(n, [&](std::size_t i) {
-                return !c.is_null(i) && c.folded(i).find(folded) != std::string_view::npos;
-            });
-        case Op::NotContains:
-            return mask_of(n, [&](std::size_t i) {
-                return c.is_null(i) || c.folded(i).find(folded) == std::string_view::npos;
-            });
+        case Op::Contains: {
+            if (few_in(scope))
+                return mask_of(n, scope, [&](std::size_t i) {
+                    return !c.is_null(i) && c.folded(i).find(folded) != std::string_view::npos;
+                });
+            Mask mask = containing();
+            keep_in_scope(mask, scope);
+            return mask;
+        }
+        case Op::NotContains: {
+            if (few_in(scope))
+                return mask_of(n, scope, [&](std::size_t i) {
+                    return c.is_null(i) || c.folded(i).find(folded) == std::string_view::npos;
+                });
+            // NULL contains nothing, not even the empty text.
+            Mask mask = containing();
+            for (auto& flag : mask)
+                flag ^= 1;
+            keep_in_scope(mask, scope);
+            return mask;
+        }
         case Op::StartsWith:
-            return mask_of(
-                n, [&](std::size_t i) { return !c.is_null(i) && c.folded(i).starts_with(folded); });
+            return mask_of(n, scope, [&](std::size_t i) {
+                return !c.is_null(i) && c.folded(i).starts_with(folded);
+            });
         case Op::IsSet:
-            return mask_of(n, [&](std::size_t i) { return !c.is_null(i) && !c.raw(i).empty(); });
+            return mask_of(n, scope,
+                           [&](std::size_t i) { return !c.is_null(i) && !c.raw(i).empty(); });
         case Op::NotSet:
-            return mask_of(n, [&](std::size_t i) { return c.is_null(i) || c.raw(i).empty(); });
+            return mask_of(n, scope,
+                           [&](std::size_t i) { return c.is_null(i) || c.raw(i).empty(); });
         default:
             return Mask(n, 0);
     }
 }
 
-Mask rule_mask(const CatalogSnapshot& snapshot, const Rule& rule, std::int64_t now_ms) {
+Mask rule_mask(const CatalogSnapshot& snapshot, const Rule& rule, std::int64_t now_ms,
+               Scope scope) {
     const auto& f = snapshot.smart_facts;
     const std::size_t n = f.ids.size();
     switch (rule.field) {
         case Field::Title:
-            return text_mask(f.title, rule);
+            return text_mask(f.title, rule, scope);
         case Field::Album:
-            return text_mask(f.album, rule);
+            return text_mask(f.album, rule, scope);
         case Field::AlbumArtist:
-            return text_mask(f.album_artist, rule);
+            return text_mask(f.album_artist, rule, scope);
         case Field::Format:
-            return text_mask(f.format, rule);
+            return text_mask(f.format, rule, scope);
         case Field::Bitrate:
-            return mask_of(n, [&](std::size_t i) { return number_holds(rule, 1, f.bitrate[i]); });
+            return mask_of(n, scope,
+                           [&](std::size_t i) { return number_holds(rule, 1, f.bitrate[i]); });
         case Field::SampleRate:
-            return mask_of(n,
+            return mask_of(n, scope,
                            [&](std::size_t i) { return number_holds(rule, 1, f.sample_rate[i]); });
         case Field::Root: {
             const std::int64_t root = smart::rule_integer(rule);
-            return mask_of(
-                n, [&](std::size_t i) { return (f.root_id[i] == root) == (rule.op == Op::Is); });
+            return mask_of(n, scope, [&](std::size_t i) {
+                return (f.root_id[i] == root) == (rule.op == Op::Is);
+            });
         }
-        case Field::Genre:
-            return member_mask(f, f.genres, snapshot.track_keys.by_genre, rule);
-        case Field::Artist:
-            return member_mask(f, f.artists, f.artist_places, rule);
-        case Field::Label:
-            return label_mask(f, rule);
+        case Field::Genre: {
+            Mask mask = member_mask(f, f.genres, snapshot.track_keys.by_genre, rule);
+            keep_in_scope(mask, scope);
+            return mask;
+        }
+        case Field::Artist: {
+            Mask mask = member_mask(f, f.artists, f.artist_places, rule);
+            keep_in_scope(mask, scope);
+            return mask;
+        }
+        case Field::Label: {
+            Mask mask = label_mask(f, rule);
+            keep_in_scope(mask, scope);
+            return mask;
+        }
         case Field::Lossless: {
             // IN the codecs, or NULL or NOT IN them.
             const bool lossless = smart::rule_flag(rule);
-            return mask_of(n, [&](std::size_t i) {
+            return mask_of(n, scope, [&](std::size_t i) {
                 return lossless ? f.lossless[i] == true : f.lossless[i] != true;
             });
         }
         case Field::Year:
-            return mask_of(n, [&](std::size_t i) { return number_holds(rule, 1, f.year[i]); });
+            return mask_of(n, scope,
+                           [&](std::size_t i) { return number_holds(rule, 1, f.year[i]); });
         case Field::Duration:
-            return mask_of(
-                n, [&](std::size_t i) { return number_holds(rule, 1000, f.duration_ms[i]); });
+            return mask_of(n, scope, [&](std::size_t i) {
+                return number_holds(rule, 1000, f.duration_ms[i]);
+            });
         case Field::Rating:
-            return mask_of(n, [&](std::size_t i) {
+            return mask_of(n, scope, [&](std::size_t i) {
                 if (rule.op == Op::IsSet)
                     return f.stars[i] > 0;
                 if (rule.op == Op::NotSet)
@@ -283,29 +343,77 @@ Mask rule_mask(const CatalogSnapshot& snapshot, const Rule& rule, std::int64_t n
                 return number_holds(rule, 1, f.stars[i]);
             });
         case Field::PlayCount:
-            return mask_of(n,
+            return mask_of(n, scope,
                            [&](std::size_t i) { return number_holds(rule, 1, f.play_count[i]); });
         case Field::SkipCount:
-            return mask_of(n,
+            return mask_of(n, scope,
                            [&](std::size_t i) { return number_holds(rule, 1, f.skip_count[i]); });
         case Field::Added:
-            return mask_of(n,
+            return mask_of(n, scope,
                            [&](std::size_t i) { return date_holds(rule, f.added_at[i], now_ms); });
         case Field::LastPlayed:
-            return mask_of(
-                n, [&](std::size_t i) { return date_holds(rule, f.last_played[i], now_ms); });
+            return mask_of(n, scope, [&](std::size_t i) {
+                return date_holds(rule, f.last_played[i], now_ms);
+            });
         case Field::Liked: {
             const bool liked = smart::rule_flag(rule);
-            return mask_of(n, [&](std::size_t i) { return (f.liked[i] != 0) == liked; });
+            return mask_of(n, scope, [&](std::size_t i) { return (f.liked[i] != 0) == liked; });
         }
         default:
             return Mask(n, 0);
     }
 }
 
-void combine(Mask& into, const Mask& other, Match match) {
-    for (std::size_t i = 0; i < into.size(); ++i)
-        into[i] = match == Match::Any ? (into[i] | other[i]) : (into[i] & other[i]);
+// Whether a condition tests a text track by track (NOCASE or LIKE), the dearest kind: such
+// conditions run last, on the places the others leave open.
+bool tests_texts(const Rule& rule) {
+    switch (rule.field) {
+        case Field::Title:
+        case Field::Album:
+        case Field::AlbumArtist:
+        case Field::Format:
+            return rule.op == Op::Is || rule.op == Op::IsNot || rule.op == Op::Contains ||
+                   rule.op == Op::NotContains || rule.op == Op::StartsWith;
+        default:
+            return false;
+    }
+}
+
+bool tests_texts(const Node& node) {
+    if (const auto* rule = std::get_if<Rule>(&node))
+        return tests_texts(*rule);
+    return std::ranges::any_of(std::get<Group>(node).rules,
+                               [](const Rule& rule) { return tests_texts(rule); });
+}
+
+// The conditions joined by `match`, each tested only where the outcome is still open: under all,
+// where every one before holds; under any, where none before holds. Each condition is
+// two-valued here (false where the statement's is NULL), so the order they run in does not
+// change the outcome, and the text tests run last. The outcome is 0 outside `scope`; with no
+// condition it is `scope` itself (every place for none).
+template <class Entry, class Test>
+Mask joined(std::size_t n, const std::vector<const Entry*>& entries, Match match, Scope scope,
+            Test test) {
+    if (entries.empty())
+        return scope == nullptr ? Mask(n, 1) : *scope;
+    std::vector<const Entry*> ordered = entries;
+    std::ranges::stable_partition(ordered, [](const Entry* e) { return !tests_texts(*e); });
+    if (match == Match::All) {
+        Mask held = test(*ordered.front(), scope);
+        for (std::size_t k = 1; k < ordered.size(); ++k)
+            held = test(*ordered[k], &held);
+        return held;
+    }
+    Mask any = test(*ordered.front(), scope);
+    for (std::size_t k = 1; k < ordered.size(); ++k) {
+        Mask open(n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            open[i] = in_scope(scope, i) && any[i] == 0 ? 1 : 0;
+        const Mask more = test(*ordered[k], &open);
+        for (std::size_t i = 0; i < n; ++i)
+            any[i] |= more[i];
+    }
+    return any;
 }
 
 // The document's matches: its entries joined by its match, a group's rules by the group's; a
@@ -314,25 +422,23 @@ void combine(Mask& into, const Mask& other, Match match) {
 // give the statement's rows.
 Mask matches_of(const CatalogSnapshot& snapshot, const domain::SmartRules& rules,
                 std::int64_t now_ms) {
-    std::optional<Mask> out;
-    for (const Node& node : rules.rules) {
-        if (is_empty_group(node))
-            continue;
-        Mask entry;
-        if (const auto* rule = std::get_if<Rule>(&node)) {
-            entry = rule_mask(snapshot, *rule, now_ms);
-        } else {
-            const Group& group = std::get<Group>(node);
-            entry = rule_mask(snapshot, group.rules.front(), now_ms);
-            for (std::size_t i = 1; i < group.rules.size(); ++i)
-                combine(entry, rule_mask(snapshot, group.rules[i], now_ms), group.match);
-        }
-        if (out)
-            combine(*out, entry, rules.match);
-        else
-            out = std::move(entry);
-    }
-    return out ? std::move(*out) : Mask(snapshot.smart_facts.ids.size(), 1);
+    const std::size_t n = snapshot.smart_facts.ids.size();
+    std::vector<const Node*> entries;
+    for (const Node& node : rules.rules)
+        if (!is_empty_group(node))
+            entries.push_back(&node);
+    const auto test_rule = [&](const Rule& rule, Scope scope) {
+        return rule_mask(snapshot, rule, now_ms, scope);
+    };
+    return joined(n, entries, rules.match, nullptr, [&](const Node& node, Scope scope) {
+        if (const auto* rule = std::get_if<Rule>(&node))
+            return test_rule(*rule, scope);
+        const Group& group = std::get<Group>(node);
+        std::vector<const Rule*> inner;
+        for (const Rule& rule : group.rules)
+            inner.push_back(&rule);
+        return joined(n, inner, group.match, scope, test_rule);
+    });
 }
 
 // The places of the first `wanted` matches in playlist order; nothing when the index's parts
@@ -393,28 +499,10 @@ bool facts_line_up(const CatalogSnapshot& snapshot) {
     return snapshot.smart_facts.ids == snapshot.track_keys.ids;
 }
 
-}  // namespace
-
-bool index_answers_smart_rules(const domain::SmartRules& rules) {
-    for (const Node& node : rules.rules) {
-        if (const auto* rule = std::get_if<Rule>(&node)) {
-            if (!index_answers_rule(*rule))
-                return false;
-            continue;
-        }
-        for (const Rule& inner : std::get<Group>(node).rules)
-            if (!index_answers_rule(inner))
-                return false;
-    }
-    return true;
-}
-
-std::optional<SmartTotals> indexed_smart_totals(const CatalogSnapshot& snapshot,
-                                                const domain::SmartRules& rules,
-                                                std::int64_t now_ms) {
-    if (!index_answers_smart_rules(rules) || !facts_line_up(snapshot))
-        return std::nullopt;
-    const Mask mask = matches_of(snapshot, rules, now_ms);
+// The count and summed duration of the matches (with a limit, of the first N in playlist
+// order); nothing when the sum would overflow or the parts do not line up.
+std::optional<SmartTotals> totals_of(const CatalogSnapshot& snapshot, const Mask& mask,
+                                     const domain::SmartRules& rules) {
     const auto& durations = snapshot.smart_facts.duration_ms;
     SmartTotals totals;
     // SQLite's SUM fails once its running total overflows; over durations that are never
@@ -439,6 +527,47 @@ std::optional<SmartTotals> indexed_smart_totals(const CatalogSnapshot& snapshot,
     return totals;
 }
 
+// The ids of a window that starts among the present tracks, in playlist order.
+std::optional<std::vector<std::int64_t>> window_ids(const CatalogSnapshot& snapshot,
+                                                    const Mask& mask,
+                                                    const domain::SmartRules& rules,
+                                                    const smart::SmartWindow& window) {
+    const auto present = static_cast<std::int64_t>(snapshot.smart_facts.ids.size());
+    const auto wanted =
+        static_cast<std::size_t>(window.offset + std::min(window.size, present - window.offset));
+    const auto places = ordered_places(snapshot, mask, rules, wanted);
+    if (!places)
+        return std::nullopt;
+    std::vector<std::int64_t> ids;
+    for (std::size_t i = static_cast<std::size_t>(window.offset); i < places->size(); ++i)
+        ids.push_back(snapshot.smart_facts.ids[(*places)[i]]);
+    return ids;
+}
+
+}  // namespace
+
+bool index_answers_smart_rules(const domain::SmartRules& rules) {
+    for (const Node& node : rules.rules) {
+        if (const auto* rule = std::get_if<Rule>(&node)) {
+            if (!index_answers_rule(*rule))
+                return false;
+            continue;
+        }
+        for (const Rule& inner : std::get<Group>(node).rules)
+            if (!index_answers_rule(inner))
+                return false;
+    }
+    return true;
+}
+
+std::optional<SmartTotals> indexed_smart_totals(const CatalogSnapshot& snapshot,
+                                                const domain::SmartRules& rules,
+                                                std::int64_t now_ms) {
+    if (!index_answers_smart_rules(rules) || !facts_line_up(snapshot))
+        return std::nullopt;
+    return totals_of(snapshot, matches_of(snapshot, rules, now_ms), rules);
+}
+
 std::optional<std::int64_t> indexed_smart_count(const CatalogSnapshot& snapshot,
                                                 const domain::SmartRules& rules,
                                                 std::int64_t now_ms) {
@@ -459,21 +588,29 @@ std::optional<std::vector<std::int64_t>> indexed_smart_ids(const CatalogSnapshot
     if (!index_answers_smart_rules(rules) || !facts_line_up(snapshot))
         return std::nullopt;
     const auto window = smart::smart_window(rules, offset, count, largest);
-    if (!window)
+    if (!window || window->offset >= static_cast<std::int64_t>(snapshot.smart_facts.ids.size()))
         return std::vector<std::int64_t>{};
-    const auto present = static_cast<std::int64_t>(snapshot.smart_facts.ids.size());
-    if (window->offset >= present)
-        return std::vector<std::int64_t>{};
-    const auto wanted =
-        static_cast<std::size_t>(window->offset + std::min(window->size, present - window->offset));
-    const Mask mask = matches_of(snapshot, rules, now_ms);
-    const auto places = ordered_places(snapshot, mask, rules, wanted);
-    if (!places)
+    return window_ids(snapshot, matches_of(snapshot, rules, now_ms), rules, *window);
+}
+
+std::optional<IndexedSmartWindow> indexed_smart_totals_and_ids(
+    const CatalogSnapshot& snapshot, const domain::SmartRules& rules, std::int64_t now_ms,
+    std::int64_t offset, std::int64_t count, std::int64_t largest) {
+    if (!index_answers_smart_rules(rules) || !facts_line_up(snapshot))
         return std::nullopt;
-    std::vector<std::int64_t> ids;
-    for (std::size_t i = static_cast<std::size_t>(window->offset); i < places->size(); ++i)
-        ids.push_back(snapshot.smart_facts.ids[(*places)[i]]);
-    return ids;
+    const Mask mask = matches_of(snapshot, rules, now_ms);
+    auto totals = totals_of(snapshot, mask, rules);
+    if (!totals)
+        return std::nullopt;
+    IndexedSmartWindow out{.totals = *totals, .ids = {}};
+    const auto window = smart::smart_window(rules, offset, count, largest);
+    if (!window || window->offset >= static_cast<std::int64_t>(snapshot.smart_facts.ids.size()))
+        return out;
+    auto ids = window_ids(snapshot, mask, rules, *window);
+    if (!ids)
+        return std::nullopt;
+    out.ids = std::move(*ids);
+    return out;
 }
 
 }  // namespace zuno::store::index

@@ -37,4 +37,14 @@ std::optional<std::vector<std::int64_t>> indexed_smart_ids(const CatalogSnapshot
                                                            std::int64_t count,
                                                            std::int64_t largest);
 
+// The totals and the ids of one window from a single pass over the tracks: as
+// `indexed_smart_totals` and `indexed_smart_ids` give them, or nothing when either would.
+struct IndexedSmartWindow {
+    SmartTotals totals;
+    std::vector<std::int64_t> ids;
+};
+std::optional<IndexedSmartWindow> indexed_smart_totals_and_ids(
+    const CatalogSnapshot& snapshot, const domain::SmartRules& rules, std::int64_t now_ms,
+    std::int64_t offset, std::int64_t count, std::int64_t largest);
+
 }  // namespace zuno::store::index

@@ -2,7 +2,8 @@
 // summed here from narrow reads in one snapshot instead of joining every item to its wide track
 // row: the durations of the present tracks from their duration index, then every item in track
 // order, merged with them by id; only an item whose track is not present (missing, offline or
-// gone) reads its track row. The answer is that of the playlist query (`playlist_rows_sql` over
+// gone) reads its track row; while the catalogue index is current, the present tracks are its
+// own instead of a read. The answer is that of the playlist query (`playlist_rows_sql` over
 // every playlist), row for row.
 #include <sqlite3.h>
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "index/current_snapshot.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
@@ -47,6 +49,16 @@ struct TrackDuration {
     std::int64_t duration_ms = 0;
     bool unavailable = false;
 };
+
+// The present tracks as the catalogue index holds them (ascending ids, the same test of
+// presence).
+std::vector<TrackDuration> indexed_durations(const index::SmartFacts& facts) {
+    std::vector<TrackDuration> tracks;
+    tracks.reserve(facts.ids.size());
+    for (std::size_t i = 0; i < facts.ids.size(); ++i)
+        tracks.push_back({facts.ids[i], facts.duration_ms[i], false});
+    return tracks;
+}
 
 std::expected<std::vector<TrackDuration>, sqlite::Error> present_durations(
     sqlite::Connection& connection) {
@@ -107,8 +119,9 @@ std::expected<void, sqlite::Error> add_checked(std::int64_t& total, std::int64_t
     return {};
 }
 
+// `facts`: the present tracks from the catalogue index, else (null) read here.
 std::expected<std::vector<PlaylistRow>, sqlite::Error> rows_with_totals(
-    sqlite::Connection& connection) {
+    sqlite::Connection& connection, const index::SmartFacts* facts) {
     auto statement = connection.prepare(kLivePlaylistRows);
     if (!statement)
         return std::unexpected(statement.error());
@@ -119,7 +132,9 @@ std::expected<std::vector<PlaylistRow>, sqlite::Error> rows_with_totals(
     for (auto& row : *rows)
         by_id.emplace(row.id, &row);
 
-    auto present = present_durations(connection);
+    auto present =
+        facts ? std::expected<std::vector<TrackDuration>, sqlite::Error>(indexed_durations(*facts))
+              : present_durations(connection);
     if (!present)
         return std::unexpected(present.error());
     auto other = connection.prepare(kOtherTrackDuration);
@@ -155,6 +170,9 @@ std::expected<std::vector<PlaylistRow>, sqlite::Error> rows_with_totals(
 }  // namespace
 
 std::expected<std::vector<PlaylistRow>, StoreError> list_playlist_rows(const Store& store) {
+    // The present tracks come from the catalogue index while it is current: they are those of
+    // this read's state only when no commit landed before its end, else they are read here.
+    const auto snapshot = index::current_snapshot(store);
     return ops::read(store, playlists::kPlaylistRowsReadFailed,
                      [&](sqlite::Connection& connection)
                          -> std::expected<std::vector<PlaylistRow>, sqlite::Error> {
@@ -162,7 +180,10 @@ std::expected<std::vector<PlaylistRow>, StoreError> list_playlist_rows(const Sto
                          auto transaction = sqlite::Transaction::begin(connection);
                          if (!transaction)
                              return std::unexpected(transaction.error());
-                         auto rows = rows_with_totals(connection);
+                         auto rows = rows_with_totals(connection,
+                                                      snapshot ? &snapshot->smart_facts : nullptr);
+                         if (rows && snapshot && index::current_snapshot(store) != snapshot)
+                             rows = rows_with_totals(connection, nullptr);
                          if (!rows)
                              return rows;
                          if (auto ended = transaction->commit(); !ended)

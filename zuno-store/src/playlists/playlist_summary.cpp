@@ -1,6 +1,7 @@
 // The summary that completes a playlist row: the snapshot flag, the figures of a live smart
 // playlist's current matches, and the covers of the 2×2 mosaic.
 #include <algorithm>
+#include <utility>
 
 #include "index/current_snapshot.hpp"
 #include "index/smart_matches.hpp"
@@ -77,12 +78,45 @@ std::optional<std::vector<std::string>> indexed_cover_texts(const Store& store,
     return texts;
 }
 
-// The covers of a live smart playlist's first matches, at most 64 and at most its own limit.
-std::expected<std::vector<std::string>, StoreError> match_cover_texts(
-    const Store& store, const domain::SmartRules& rules, std::int64_t now_ms) {
+// The covers read of a live smart playlist's first matches: at most 64 and at most its own limit.
+std::int64_t cover_rows(const domain::SmartRules& rules) {
     std::int64_t rows = kPlaylistCoverRows;
     if (rules.sort.limit)
         rows = std::min<std::int64_t>(rows, *rules.sort.limit);
+    return rows;
+}
+
+// The totals and the covers of a live smart playlist from one pass over the catalogue index,
+// when it is current, holds the document's rule kinds, and no commit lands while the rows are
+// read.
+std::optional<std::pair<SmartTotals, std::vector<std::string>>> indexed_totals_and_covers(
+    const Store& store, const domain::SmartRules& rules, std::int64_t now_ms) {
+    if (!domain::validate_rules(rules))
+        return std::nullopt;
+    const auto snapshot = index::current_snapshot(store);
+    if (!snapshot)
+        return std::nullopt;
+    const std::int64_t rows = cover_rows(rules);
+    auto found = index::indexed_smart_totals_and_ids(*snapshot, rules, now_ms, 0, rows, rows);
+    if (!found)
+        return std::nullopt;
+    std::vector<std::string> texts;
+    if (!found->ids.empty()) {
+        auto read = track_rows_by_ids(store, found->ids);
+        if (!read || read->size() != found->ids.size() ||
+            index::current_snapshot(store) != snapshot)
+            return std::nullopt;
+        texts.reserve(read->size());
+        for (auto& row : *read)
+            texts.push_back(std::move(row.cover_hash));
+    }
+    return std::pair{found->totals, std::move(texts)};
+}
+
+// The covers of a live smart playlist's first matches, at most 64 and at most its own limit.
+std::expected<std::vector<std::string>, StoreError> match_cover_texts(
+    const Store& store, const domain::SmartRules& rules, std::int64_t now_ms) {
+    const std::int64_t rows = cover_rows(rules);
     if (auto texts = indexed_cover_texts(store, rules, now_ms, rows))
         return std::move(*texts);
     const auto scan = smart::scan_for_order(rules.sort.by);
@@ -156,6 +190,11 @@ std::expected<PlaylistSummary, StoreError> playlist_summary(
     PlaylistSummary summary = summary_of(row);
     const auto rules = readable_rules(row);
     if (rules && rules->sort.live) {
+        if (!known) {
+            const std::int64_t now_ms = clock ? clock() : ops::now_unix_ms();
+            if (auto found = indexed_totals_and_covers(store, *rules, now_ms))
+                return live_summary(std::move(summary), found->first, std::move(found->second));
+        }
         auto totals = known ? std::expected<SmartTotals, StoreError>(*known)
                             : smart_playlist_totals(store, *rules, clock);
         if (!totals)

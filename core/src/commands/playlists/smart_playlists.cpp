@@ -286,18 +286,14 @@ CommandResult playlist_smart_preview(CommandCall& call) {
     }
     const auto& state = **found_state;
     const auto clock = pinned_smart_clock(state);
-    auto totals = store::smart_playlist_totals(state.store, *rules, clock);
-    if (!totals) {
-        return std::unexpected(as_app_error(std::move(totals.error())));
-    }
-    auto rows = store::smart_playlist_rows(state.store, *rules, 0, *limit, clock);
-    if (!rows) {
-        return std::unexpected(as_app_error(std::move(rows.error())));
+    auto found = store::smart_playlist_totals_and_rows(state.store, *rules, 0, *limit, clock);
+    if (!found) {
+        return std::unexpected(as_app_error(std::move(found.error())));
     }
     domain::SmartPreviewDto preview{
-        .rows = {}, .total = totals->tracks, .duration_ms = totals->duration_ms};
-    preview.rows.reserve(rows->size());
-    for (auto& row : *rows) {
+        .rows = {}, .total = found->totals.tracks, .duration_ms = found->totals.duration_ms};
+    preview.rows.reserve(found->rows.size());
+    for (auto& row : found->rows) {
         preview.rows.push_back(catalog::to_track_row_dtos(std::move(row)));
     }
     return JsonReply{domain::wire::write_json(preview)};

@@ -84,4 +84,14 @@ std::expected<std::int64_t, StoreError> smart_playlist_count(const Store& store,
                                                              const domain::SmartRules& rules,
                                                              const SmartClock& clock = {});
 
+// The totals and a window of rows on one clock reading, as `smart_playlist_totals` then
+// `smart_playlist_rows` give them; from the index, both come from one pass over the tracks.
+struct SmartTotalsAndRows {
+    SmartTotals totals;
+    std::vector<TrackListRow> rows;
+};
+std::expected<SmartTotalsAndRows, StoreError> smart_playlist_totals_and_rows(
+    const Store& store, const domain::SmartRules& rules, std::int64_t offset, std::int64_t count,
+    const SmartClock& clock = {});
+
 }  // namespace zuno::store
