@@ -26,6 +26,7 @@
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
+#include "lib/sqlite/wal_checkpointer.hpp"
 #include "million_play_library.hpp"
 #include "percentiles.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
@@ -223,9 +224,11 @@ RemovePlays on_writer(RemovePlaysOnWriter remove) {
 
 // Removes 5,000 plays spread over the newest million (each on pages of its own in the play table
 // and every index) and puts them back untimed. Beside the time: the part from the commit's start
-// to the answer (the write-ahead log written and the checkpoint the commit runs once the log is
-// long), and the pages the removal wrote to the log.
-void time_removal(benchmark::State& state, const RemovePlays& remove) {
+// to the answer (the write-ahead log written; with `checkpoint_in_commit` also the checkpoint
+// the commit then runs once the log is long, as SQLite's automatic one does), the time after the
+// answer until the store's own thread has copied the log, and the pages written to the log.
+void time_removal(benchmark::State& state, const RemovePlays& remove,
+                  bool checkpoint_in_commit = false) {
     print_load();
     auto commit_started = std::make_shared<std::atomic<std::int64_t>>(0);
     store::OpenOptions options;
@@ -234,6 +237,15 @@ void time_removal(benchmark::State& state, const RemovePlays& remove) {
             commit_started->store(std::chrono::steady_clock::now().time_since_epoch().count());
     };
     HistoryLibrary library(true, options);
+    sqlite::WalCheckpointer* checkpointer = nullptr;
+    {
+        auto lease = library.store().writer->acquire();
+        require(lease.has_value() && (*lease)->checkpointer() != nullptr, "checkpoint thread");
+        checkpointer = (*lease)->checkpointer();
+    }
+    // A stopped checkpoint thread takes no more asks: the writer checkpoints in its commits.
+    if (checkpoint_in_commit)
+        checkpointer->stop();
     const auto top = library.value("SELECT MAX(id) FROM play_events");
     std::vector<std::int64_t> ids;
     for (std::int64_t i = 0; i < 5'000; ++i)
@@ -250,6 +262,7 @@ void time_removal(benchmark::State& state, const RemovePlays& remove) {
     }
     zuno::bench::Percentiles times;
     zuno::bench::Percentiles commits;
+    zuno::bench::Percentiles checkpoints;
     std::int64_t pages = 0;
     for (auto _ : state) {
         std::uint64_t removed = 0;
@@ -267,6 +280,12 @@ void time_removal(benchmark::State& state, const RemovePlays& remove) {
             commits.add_ms(static_cast<double>(finished - commit_started->load()) / 1e6);
         if (removed != ids.size())
             state.SkipWithError("not every play was removed");
+        // The log copied into the database on the store's own thread, after the answer.
+        if (!checkpoint_in_commit) {
+            require(checkpointer->wait_until_idle(std::chrono::minutes(1)), "checkpoint");
+            const auto copied = std::chrono::steady_clock::now().time_since_epoch().count();
+            checkpoints.add_ms(static_cast<double>(copied - finished) / 1e6);
+        }
         {
             auto again = library.store().writer->acquire();
             require(again.has_value(), "writer");
@@ -280,23 +299,31 @@ void time_removal(benchmark::State& state, const RemovePlays& remove) {
             check((*again)->exec("INSERT INTO play_events SELECT * FROM temp.saved_plays"),
                   "restore");
         }
+        // The restore's own checkpoint is over before the next removal starts.
+        require(checkpointer->wait_until_idle(std::chrono::minutes(1)), "checkpoint");
         state.ResumeTiming();
     }
     times.report(state);
     commits.report(state, "commit_");
+    checkpoints.report(state, "checkpoint_after_");
     state.counters["pages_written"] = static_cast<double>(pages);
 }
 
+std::expected<std::uint64_t, std::string> remove_through_store(const store::Store& store,
+                                                               std::span<const std::int64_t> ids) {
+    auto gone = store::remove_play_events(store, ids);
+    if (!gone)
+        return std::unexpected(gone.error().debug());
+    return *gone;
+}
+
 void BM_history_remove_5000(benchmark::State& state) {
-    time_removal(
-        state,
-        [](const store::Store& store,
-           std::span<const std::int64_t> ids) -> std::expected<std::uint64_t, std::string> {
-            auto gone = store::remove_play_events(store, ids);
-            if (!gone)
-                return std::unexpected(gone.error().debug());
-            return *gone;
-        });
+    time_removal(state, remove_through_store);
+}
+
+// The same removal with the log copied inside its commit, as before the checkpoint thread.
+void BM_history_remove_5000_checkpoint_in_commit(benchmark::State& state) {
+    time_removal(state, remove_through_store, true);
 }
 
 // The removal as it was first written (a statement and the statistics trigger per play), in the
@@ -363,6 +390,9 @@ BENCHMARK(BM_history_text_one_percent)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_history_text_matching_nothing)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_history_remove_5000_one_by_one)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_history_remove_5000_trigger_per_play)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_history_remove_5000_checkpoint_in_commit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_history_remove_5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_history_clear_1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
