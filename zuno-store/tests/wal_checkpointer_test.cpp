@@ -110,6 +110,14 @@ TEST(WalCheckpointer, ALongCommitAnswersBeforeTheLogIsCopiedWhichTheStoresThread
     ASSERT_TRUE(checkpointer.wait_until_idle(std::chrono::seconds(30)));
     EXPECT_GE(checkpointer.checkpoints(), 1u);
     EXPECT_EQ(pages_in_file(path, store), page_count(store));
+
+    // Once copied, the log starts again at the next write: a second long commit of about the
+    // same size is long too, and leaves its checkpoint to the thread as well.
+    const auto done = checkpointer.checkpoints();
+    long_commit(store);
+    ASSERT_TRUE(checkpointer.wait_until_idle(std::chrono::seconds(30)));
+    EXPECT_GT(checkpointer.checkpoints(), done);
+    EXPECT_EQ(pages_in_file(path, store), page_count(store));
     close_store_pools(store);
 }
 

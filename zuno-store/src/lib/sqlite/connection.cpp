@@ -160,6 +160,10 @@ void Connection::count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commi
     auto counting = std::make_unique<CommitCounting>();
     counting->commits = std::move(commits);
     if (checkpoint_on_thread) {
+        // Counts the pages written to the log from here on (see the hook).
+        int written = 0;
+        int highest = 0;
+        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 1);
         const char* file = sqlite3_db_filename(db_, "main");
         counting->checkpointer = std::make_unique<WalCheckpointer>(file != nullptr ? file : "");
     }
@@ -168,9 +172,10 @@ void Connection::count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commi
         [](void* context, sqlite3* db, const char* name, int frames) -> int {
             auto& counting = *static_cast<CommitCounting*>(context);
             counting.commits->fetch_add(1, std::memory_order_acq_rel);
-            // The frames this commit wrote (the log starts again at 0 after a full checkpoint).
-            const int written = frames >= counting.frames ? frames - counting.frames : frames;
-            counting.frames = frames;
+            // The frames written to the log since the last commit (this one's), read and reset.
+            int written = 0;
+            int highest = 0;
+            sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 1);
             if (frames < kCheckpointFrames)
                 return SQLITE_OK;
             // Only a long commit leaves its checkpoint to the thread: the ordinary short ones

@@ -131,7 +131,6 @@ class Connection {
     struct CommitCounting {
         std::shared_ptr<std::atomic<std::uint64_t>> commits;
         std::unique_ptr<WalCheckpointer> checkpointer;
-        int frames = 0;  // the log's frames after the last commit
     };
     std::unique_ptr<CommitCounting> commits_;
 };
