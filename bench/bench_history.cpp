@@ -230,12 +230,32 @@ RemovePlays on_writer(RemovePlaysOnWriter remove) {
 void time_removal(benchmark::State& state, const RemovePlays& remove,
                   bool checkpoint_in_commit = false) {
     print_load();
-    auto commit_started = std::make_shared<std::atomic<std::int64_t>>(0);
-    store::OpenOptions options;
-    options.hooks.statement_observer = [commit_started](std::string_view sql) {
-        if (sql.starts_with("COMMIT"))
-            commit_started->store(std::chrono::steady_clock::now().time_since_epoch().count());
+    // When the delete, the first statistics update, the trigger's making again and the commit
+    // started, in the last removal.
+    struct Marks {
+        std::atomic<std::int64_t> delete_started{0};
+        std::atomic<std::int64_t> stats_started{0};
+        std::atomic<std::int64_t> trigger_started{0};
+        std::atomic<std::int64_t> commit_started{0};
+        void clear() {
+            for (auto* mark : {&delete_started, &stats_started, &trigger_started, &commit_started})
+                mark->store(0);
+        }
     };
+    auto marks = std::make_shared<Marks>();
+    store::OpenOptions options;
+    options.hooks.statement_observer = [marks](std::string_view sql) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (sql.starts_with("COMMIT"))
+            marks->commit_started.store(now);
+        else if (sql.starts_with("DELETE FROM play_events"))
+            marks->delete_started.store(now);
+        else if (sql.starts_with("CREATE TRIGGER"))
+            marks->trigger_started.store(now);
+        else if (sql.starts_with("UPDATE track_play_stats") && marks->stats_started.load() == 0)
+            marks->stats_started.store(now);
+    };
+    const auto commit_started = [marks] { return marks->commit_started.load(); };
     HistoryLibrary library(true, options);
     sqlite::WalCheckpointer* checkpointer = nullptr;
     {
@@ -263,10 +283,12 @@ void time_removal(benchmark::State& state, const RemovePlays& remove,
     zuno::bench::Percentiles times;
     zuno::bench::Percentiles commits;
     zuno::bench::Percentiles checkpoints;
+    zuno::bench::Percentiles deletes;
+    zuno::bench::Percentiles stats;
     std::int64_t pages = 0;
     for (auto _ : state) {
         std::uint64_t removed = 0;
-        commit_started->store(0);
+        marks->clear();
         times.time([&] {
             auto gone = remove(library.store(), ids);
             if (!gone)
@@ -276,8 +298,18 @@ void time_removal(benchmark::State& state, const RemovePlays& remove,
         });
         state.PauseTiming();
         const auto finished = std::chrono::steady_clock::now().time_since_epoch().count();
-        if (commit_started->load() != 0)
-            commits.add_ms(static_cast<double>(finished - commit_started->load()) / 1e6);
+        const auto span_ms = [](std::int64_t from, std::int64_t to) {
+            return static_cast<double>(to - from) / 1e6;
+        };
+        if (commit_started() != 0)
+            commits.add_ms(span_ms(commit_started(), finished));
+        // The delete statement up to the statistics' first update, the statistics' updates up
+        // to the trigger's making again (for lists long enough to follow them once per track).
+        if (marks->delete_started.load() != 0 && marks->stats_started.load() != 0 &&
+            marks->trigger_started.load() != 0) {
+            deletes.add_ms(span_ms(marks->delete_started.load(), marks->stats_started.load()));
+            stats.add_ms(span_ms(marks->stats_started.load(), marks->trigger_started.load()));
+        }
         if (removed != ids.size())
             state.SkipWithError("not every play was removed");
         // The log copied into the database on the store's own thread, after the answer.
@@ -305,6 +337,8 @@ void time_removal(benchmark::State& state, const RemovePlays& remove,
     }
     times.report(state);
     commits.report(state, "commit_");
+    deletes.report(state, "delete_statement_");
+    stats.report(state, "stats_updates_");
     checkpoints.report(state, "checkpoint_after_");
     state.counters["pages_written"] = static_cast<double>(pages);
 }

@@ -1,16 +1,20 @@
 // The write-ahead log's checkpoint after a long commit: run by the store's own thread, not
-// inside the commit; by the writer again once that thread has stopped; and the whole log still
-// copied into the database when the store closes.
+// inside the commit; by the writer again once that thread has stopped; the whole log still
+// copied into the database when the store closes; and nothing committed lost when the program
+// is killed while the thread copies.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "lib/sqlite/wal_checkpointer.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/child_process.hpp"
 
 namespace zuno::store {
 namespace {
@@ -152,6 +156,60 @@ TEST(WalCheckpointer, ClosingTheStoreLeavesEveryCommitInTheDatabaseFileAndNoLog)
     auto direct = testing::connect(path, sqlite::OpenMode::ReadOnly);
     EXPECT_EQ(testing::one(direct, "SELECT COUNT(*) FROM bulk"), "9000");
     EXPECT_EQ(testing::one(direct, "PRAGMA integrity_check"), "ok");
+}
+
+TEST(WalCheckpointer, AProgramKilledWhileTheThreadCopiesTheLogKeepsEveryCommittedPage) {
+    // Where the child kills itself after its second long commit has answered: as the thread
+    // begins that commit's checkpoint, or once the copy has begun to grow the database file.
+    enum class KillAt { CheckpointStart, CopyUnderWay };
+    const std::pair<const char*, KillAt> cases[] = {
+        {"as the thread starts the checkpoint", KillAt::CheckpointStart},
+        {"while the log is copied", KillAt::CopyUnderWay},
+    };
+    for (const auto& [reason, kill_at] : cases) {
+        SCOPED_TRACE(reason);
+        TempFolder folder;
+        const auto path = folder / "library.db";
+        const auto end = zuno::testing::run_in_child([&, kill_at] {
+            auto opened = open_store(path);
+            if (!opened)
+                ::_exit(3);
+            const Store& store = opened->store;
+            auto& checkpointer = checkpointer_of(store);
+            long_commit(store);
+            if (!checkpointer.wait_until_idle(std::chrono::seconds(30)))
+                ::_exit(5);
+            const auto copied = std::filesystem::file_size(path);
+            if (kill_at == KillAt::CheckpointStart)
+                checkpointer.before_each_checkpoint([] { std::raise(SIGKILL); });
+            long_commit(store);
+            // The commit has answered: its pages are in the log, the copy on its way.
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (kill_at == KillAt::CopyUnderWay && std::chrono::steady_clock::now() < give_up) {
+                if (std::filesystem::file_size(path) > copied)
+                    std::raise(SIGKILL);
+                std::this_thread::yield();
+            }
+            checkpointer.wait_until_idle(std::chrono::seconds(30));
+            ::_exit(4);  // never killed
+        });
+        ASSERT_TRUE(end.signaled) << "exit code " << end.exit_code;
+        EXPECT_EQ(end.signal, SIGKILL);
+        {
+            auto direct = testing::connect(path, sqlite::OpenMode::ReadWrite);
+            EXPECT_EQ(testing::one(direct, "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(testing::one(direct, "SELECT COUNT(*) FROM bulk"), "6000");
+        }
+        // The store opens on what the kill left and goes on writing and copying.
+        auto opened = open_store(path);
+        ASSERT_TRUE(opened) << opened.error().debug();
+        long_commit(opened->store);
+        ASSERT_TRUE(checkpointer_of(opened->store).wait_until_idle(std::chrono::seconds(30)));
+        close_store_pools(opened->store);
+        auto direct = testing::connect(path, sqlite::OpenMode::ReadOnly);
+        EXPECT_EQ(testing::one(direct, "SELECT COUNT(*) FROM bulk"), "9000");
+        EXPECT_EQ(testing::one(direct, "PRAGMA integrity_check"), "ok");
+    }
 }
 
 }  // namespace
