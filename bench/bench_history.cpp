@@ -26,6 +26,7 @@
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
+#include "lib/sqlite/wal_checkpointer.hpp"
 #include "million_play_library.hpp"
 #include "percentiles.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
@@ -223,17 +224,48 @@ RemovePlays on_writer(RemovePlaysOnWriter remove) {
 
 // Removes 5,000 plays spread over the newest million (each on pages of its own in the play table
 // and every index) and puts them back untimed. Beside the time: the part from the commit's start
-// to the answer (the write-ahead log written and the checkpoint the commit runs once the log is
-// long), and the pages the removal wrote to the log.
-void time_removal(benchmark::State& state, const RemovePlays& remove) {
+// to the answer (the write-ahead log written; with `checkpoint_in_commit` also the checkpoint
+// the commit then runs once the log is long, as SQLite's automatic one does), the time after the
+// answer until the store's own thread has copied the log, and the pages written to the log.
+void time_removal(benchmark::State& state, const RemovePlays& remove,
+                  bool checkpoint_in_commit = false) {
     print_load();
-    auto commit_started = std::make_shared<std::atomic<std::int64_t>>(0);
-    store::OpenOptions options;
-    options.hooks.statement_observer = [commit_started](std::string_view sql) {
-        if (sql.starts_with("COMMIT"))
-            commit_started->store(std::chrono::steady_clock::now().time_since_epoch().count());
+    // When the delete, the first statistics update, the trigger's making again and the commit
+    // started, in the last removal.
+    struct Marks {
+        std::atomic<std::int64_t> delete_started{0};
+        std::atomic<std::int64_t> stats_started{0};
+        std::atomic<std::int64_t> trigger_started{0};
+        std::atomic<std::int64_t> commit_started{0};
+        void clear() {
+            for (auto* mark : {&delete_started, &stats_started, &trigger_started, &commit_started})
+                mark->store(0);
+        }
     };
+    auto marks = std::make_shared<Marks>();
+    store::OpenOptions options;
+    options.hooks.statement_observer = [marks](std::string_view sql) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (sql.starts_with("COMMIT"))
+            marks->commit_started.store(now);
+        else if (sql.starts_with("DELETE FROM play_events"))
+            marks->delete_started.store(now);
+        else if (sql.starts_with("CREATE TRIGGER"))
+            marks->trigger_started.store(now);
+        else if (sql.starts_with("UPDATE track_play_stats") && marks->stats_started.load() == 0)
+            marks->stats_started.store(now);
+    };
+    const auto commit_started = [marks] { return marks->commit_started.load(); };
     HistoryLibrary library(true, options);
+    sqlite::WalCheckpointer* checkpointer = nullptr;
+    {
+        auto lease = library.store().writer->acquire();
+        require(lease.has_value() && (*lease)->checkpointer() != nullptr, "checkpoint thread");
+        checkpointer = (*lease)->checkpointer();
+    }
+    // A stopped checkpoint thread takes no more asks: the writer checkpoints in its commits.
+    if (checkpoint_in_commit)
+        checkpointer->stop();
     const auto top = library.value("SELECT MAX(id) FROM play_events");
     std::vector<std::int64_t> ids;
     for (std::int64_t i = 0; i < 5'000; ++i)
@@ -250,10 +282,13 @@ void time_removal(benchmark::State& state, const RemovePlays& remove) {
     }
     zuno::bench::Percentiles times;
     zuno::bench::Percentiles commits;
+    zuno::bench::Percentiles checkpoints;
+    zuno::bench::Percentiles deletes;
+    zuno::bench::Percentiles stats;
     std::int64_t pages = 0;
     for (auto _ : state) {
         std::uint64_t removed = 0;
-        commit_started->store(0);
+        marks->clear();
         times.time([&] {
             auto gone = remove(library.store(), ids);
             if (!gone)
@@ -263,10 +298,26 @@ void time_removal(benchmark::State& state, const RemovePlays& remove) {
         });
         state.PauseTiming();
         const auto finished = std::chrono::steady_clock::now().time_since_epoch().count();
-        if (commit_started->load() != 0)
-            commits.add_ms(static_cast<double>(finished - commit_started->load()) / 1e6);
+        const auto span_ms = [](std::int64_t from, std::int64_t to) {
+            return static_cast<double>(to - from) / 1e6;
+        };
+        if (commit_started() != 0)
+            commits.add_ms(span_ms(commit_started(), finished));
+        // The delete statement up to the statistics' first update, the statistics' updates up
+        // to the trigger's making again (for lists long enough to follow them once per track).
+        if (marks->delete_started.load() != 0 && marks->stats_started.load() != 0 &&
+            marks->trigger_started.load() != 0) {
+            deletes.add_ms(span_ms(marks->delete_started.load(), marks->stats_started.load()));
+            stats.add_ms(span_ms(marks->stats_started.load(), marks->trigger_started.load()));
+        }
         if (removed != ids.size())
             state.SkipWithError("not every play was removed");
+        // The log copied into the database on the store's own thread, after the answer.
+        if (!checkpoint_in_commit) {
+            require(checkpointer->wait_until_idle(std::chrono::minutes(1)), "checkpoint");
+            const auto copied = std::chrono::steady_clock::now().time_since_epoch().count();
+            checkpoints.add_ms(static_cast<double>(copied - finished) / 1e6);
+        }
         {
             auto again = library.store().writer->acquire();
             require(again.has_value(), "writer");
@@ -280,23 +331,33 @@ void time_removal(benchmark::State& state, const RemovePlays& remove) {
             check((*again)->exec("INSERT INTO play_events SELECT * FROM temp.saved_plays"),
                   "restore");
         }
+        // The restore's own checkpoint is over before the next removal starts.
+        require(checkpointer->wait_until_idle(std::chrono::minutes(1)), "checkpoint");
         state.ResumeTiming();
     }
     times.report(state);
     commits.report(state, "commit_");
+    deletes.report(state, "delete_statement_");
+    stats.report(state, "stats_updates_");
+    checkpoints.report(state, "checkpoint_after_");
     state.counters["pages_written"] = static_cast<double>(pages);
 }
 
+std::expected<std::uint64_t, std::string> remove_through_store(const store::Store& store,
+                                                               std::span<const std::int64_t> ids) {
+    auto gone = store::remove_play_events(store, ids);
+    if (!gone)
+        return std::unexpected(gone.error().debug());
+    return *gone;
+}
+
 void BM_history_remove_5000(benchmark::State& state) {
-    time_removal(
-        state,
-        [](const store::Store& store,
-           std::span<const std::int64_t> ids) -> std::expected<std::uint64_t, std::string> {
-            auto gone = store::remove_play_events(store, ids);
-            if (!gone)
-                return std::unexpected(gone.error().debug());
-            return *gone;
-        });
+    time_removal(state, remove_through_store);
+}
+
+// The same removal with the log copied inside its commit, as before the checkpoint thread.
+void BM_history_remove_5000_checkpoint_in_commit(benchmark::State& state) {
+    time_removal(state, remove_through_store, true);
 }
 
 // The removal as it was first written (a statement and the statistics trigger per play), in the
@@ -363,6 +424,9 @@ BENCHMARK(BM_history_text_one_percent)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_history_text_matching_nothing)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_history_remove_5000_one_by_one)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_history_remove_5000_trigger_per_play)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_history_remove_5000_checkpoint_in_commit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_history_remove_5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_history_clear_1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

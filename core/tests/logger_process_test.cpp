@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "helpers/child_process.hpp"
 #include "helpers/temp_folder.hpp"
 #include "logger/timestamp.hpp"
 #include "zuno/core/logger/logger.hpp"
 #include "zuno/domain/log.hpp"
+#include "zuno/testing/child_process.hpp"
 #include "zuno/testing/recording_sink.hpp"
 
 namespace zuno::core::logger {

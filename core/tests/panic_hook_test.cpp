@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "helpers/child_process.hpp"
 #include "helpers/temp_folder.hpp"
 #include "zuno/core/app/panic.hpp"
 #include "zuno/core/crash/crash_marker_check.hpp"
@@ -15,6 +14,7 @@
 #include "zuno/domain/contained.hpp"
 #include "zuno/domain/panic.hpp"
 #include "zuno/domain/thread_name.hpp"
+#include "zuno/testing/child_process.hpp"
 
 namespace zuno::core::app {
 namespace {

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "helpers/child_process.hpp"
 #include "helpers/temp_folder.hpp"
 #include "zuno/store/history_pages.hpp"
 #include "zuno/store/play_history.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/child_process.hpp"
 #include "zuno/testing/library_builder.hpp"
 
 namespace zuno::core {

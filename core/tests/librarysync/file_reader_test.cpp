@@ -4,12 +4,12 @@
 
 #include <stdexcept>
 
-#include "helpers/child_process.hpp"
 #include "librarysync/fixture_folder.hpp"
 #include "zuno/core/app/panic.hpp"
 #include "zuno/core/librarysync/file_reader.hpp"
 #include "zuno/domain/contained.hpp"
 #include "zuno/fs/file_key.hpp"
+#include "zuno/testing/child_process.hpp"
 #include "zuno/testing/recording_sink.hpp"
 #include "zuno/testing/temp_folder.hpp"
 

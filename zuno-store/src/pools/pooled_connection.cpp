@@ -28,8 +28,10 @@ std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
         // page: this alone takes about a third of the time of saving new tracks.
         if (auto temp = connection->exec("PRAGMA temp_store = MEMORY"); !temp)
             return std::unexpected(temp.error());
+        // The store's writer (the one connection that counts its commits) leaves the log's
+        // checkpoints to a thread of its own, so that a long commit answers without them.
         if (options.commits)
-            connection->count_commits(options.commits);
+            connection->count_commits(options.commits, true);
     }
     // The file is read through a memory map and a larger page cache: a list page far from the
     // top or a search walks many index pages, which then cost no read call each.

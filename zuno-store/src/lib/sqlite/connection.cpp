@@ -5,6 +5,13 @@
 #include <sqlite3.h>
 
 namespace zuno::store::sqlite {
+namespace {
+
+// From this many frames in the log a commit checkpoints, as SQLite's automatic checkpoint does;
+// a commit that itself wrote this many leaves it to the connection's checkpoint thread.
+constexpr int kCheckpointFrames = 1000;
+
+}  // namespace
 
 std::expected<Connection, Error> Connection::open(const std::string& path, OpenMode mode) {
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -35,6 +42,10 @@ Connection::~Connection() {
 
 void Connection::close() {
     kept_.clear();  // finalised before the connection closes
+    // The checkpoint thread's connection closes first, so that this one, when it is the last,
+    // copies what is left of the log and removes it.
+    if (commits_ && commits_->checkpointer)
+        commits_->checkpointer->stop();
     if (db_ != nullptr)
         sqlite3_close_v2(std::exchange(db_, nullptr));
     tracing_.reset();
@@ -139,22 +150,47 @@ void Connection::observe_statements(
         tracing_.get());
 }
 
-void Connection::count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commits) {
-    commits_ = std::move(commits);
-    if (!commits_) {
-        sqlite3_wal_autocheckpoint(db_, 1000);
+void Connection::count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commits,
+                               bool checkpoint_on_thread) {
+    if (!commits) {
+        sqlite3_wal_autocheckpoint(db_, kCheckpointFrames);  // SQLite's own hook in place of ours
+        commits_.reset();
         return;
+    }
+    auto counting = std::make_unique<CommitCounting>();
+    counting->commits = std::move(commits);
+    if (checkpoint_on_thread) {
+        // Counts the pages written to the log from here on (see the hook).
+        int written = 0;
+        int highest = 0;
+        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 1);
+        const char* file = sqlite3_db_filename(db_, "main");
+        counting->checkpointer = std::make_unique<WalCheckpointer>(file != nullptr ? file : "");
     }
     sqlite3_wal_hook(
         db_,
         [](void* context, sqlite3* db, const char* name, int frames) -> int {
-            static_cast<std::atomic<std::uint64_t>*>(context)->fetch_add(1,
-                                                                         std::memory_order_acq_rel);
-            if (frames >= 1000)
+            auto& counting = *static_cast<CommitCounting*>(context);
+            counting.commits->fetch_add(1, std::memory_order_acq_rel);
+            // The frames written to the log since the last commit (this one's), read and reset.
+            int written = 0;
+            int highest = 0;
+            sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 1);
+            if (frames < kCheckpointFrames)
+                return SQLITE_OK;
+            // Only a long commit leaves its checkpoint to the thread: the ordinary short ones
+            // checkpoint here as before, so that a run of them (a scan) restarts the log.
+            if (written < kCheckpointFrames || !counting.checkpointer ||
+                !counting.checkpointer->request())
                 sqlite3_wal_checkpoint(db, name);
             return SQLITE_OK;
         },
-        commits_.get());
+        counting.get());
+    commits_ = std::move(counting);
+}
+
+WalCheckpointer* Connection::checkpointer() const {
+    return commits_ ? commits_->checkpointer.get() : nullptr;
 }
 
 Error Connection::last_error(int rc) const {

@@ -13,6 +13,7 @@
 
 #include "lib/sqlite/error.hpp"
 #include "lib/sqlite/statement.hpp"
+#include "lib/sqlite/wal_checkpointer.hpp"
 
 struct sqlite3;
 
@@ -80,8 +81,14 @@ class Connection {
 
     // Adds one to `commits` after each commit of this connection has landed in the write-ahead
     // log (SQLite's WAL hook, called before the committing step returns). The hook replaces
-    // SQLite's automatic checkpoint, so it checkpoints as that one does, from 1,000 frames on.
-    void count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commits);
+    // SQLite's automatic checkpoint: from 1,000 frames on it checkpoints here, as that one does;
+    // with `checkpoint_on_thread`, a commit that itself wrote 1,000 frames or more asks a
+    // `WalCheckpointer` of this connection instead, so that it answers without copying the log
+    // (the connection stops the thread before it closes).
+    void count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commits,
+                       bool checkpoint_on_thread = false);
+    // The thread that checkpoints this connection's log, or null (see `count_commits`).
+    WalCheckpointer* checkpointer() const;
 
     std::expected<void, Error> set_busy_timeout(std::chrono::milliseconds timeout);
     // Leaves the write-ahead log as it is when this connection closes, even if it is the last one.
@@ -120,7 +127,12 @@ class Connection {
     std::map<std::string, Remembered, std::less<>> remembered_;
     // The callbacks' context; its address stays the same when the connection moves.
     std::unique_ptr<Tracing> tracing_;
-    std::shared_ptr<std::atomic<std::uint64_t>> commits_;
+    // The WAL hook's context: the commit counter and the thread that checkpoints, if any.
+    struct CommitCounting {
+        std::shared_ptr<std::atomic<std::uint64_t>> commits;
+        std::unique_ptr<WalCheckpointer> checkpointer;
+    };
+    std::unique_ptr<CommitCounting> commits_;
 };
 
 }  // namespace zuno::store::sqlite
