@@ -5,8 +5,9 @@ import { useStore } from "zustand";
 import { useShallow } from "zustand/react/shallow";
 
 import { PlacedVisualizer } from "../visualizer/placed-visualizer";
-import { backgroundPictureStyle, backgroundPictureUrl } from "./background-picture";
+import { backgroundPictureUrl } from "./background-picture";
 import { backgroundStore } from "./background-store";
+import { BlurredPicture } from "./blurred-picture";
 import { nowPlayingSettingsStore } from "./now-playing-settings-store";
 
 export interface NowPlayingBackgroundProps {
@@ -27,17 +28,7 @@ export function NowPlayingBackground({ coverHash, withVisualizer = true }: NowPl
   return (
     <div data-zuno-part="background" data-type={background.type} aria-hidden="true" className="pointer-events-none absolute inset-0 overflow-hidden bg-background">
       {url && url !== failed && (
-        <img
-          data-zuno-part="background-picture"
-          src={url}
-          alt=""
-          draggable={false}
-          crossOrigin="anonymous"
-          decoding="async"
-          onError={() => setFailed(url)}
-          style={backgroundPictureStyle(background)}
-          className="absolute inset-0 size-full object-cover forced-colors:hidden"
-        />
+        <BlurredPicture url={url} blur={background.blur} saturation={background.saturation} opacity={background.opacity} onError={() => setFailed(url)} />
       )}
       <div
         data-zuno-part="accent-wash"
