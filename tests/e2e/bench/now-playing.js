@@ -34,17 +34,21 @@ const settings = (layout, discStyle = "spinning") => ({ state: { layout, discSty
 const cases = [
   { name: "view closed", open: false },
   { name: "vinyl spinning", open: true, view: settings("vinyl"), background: background("cover") },
-  { name: "spinning, no picture", open: true, view: settings("vinyl"), background: background("none") },
-  { name: "spinning, paused", open: true, view: settings("vinyl"), background: background("cover"), paused: true },
-  { name: "spinning, reduced", open: true, view: settings("vinyl"), background: background("cover"), reduced: true },
+  { name: "spinning no picture", open: true, view: settings("vinyl"), background: background("none") },
+  { name: "spinning paused", open: true, view: settings("vinyl"), background: background("cover"), paused: true },
+  { name: "spinning reduced", open: true, view: settings("vinyl"), background: background("cover"), reduced: true },
   { name: "vinyl cover only", open: true, view: settings("vinyl", "cover_only"), background: background("cover") },
   { name: "vinyl peeking", open: true, view: settings("vinyl", "peeking"), background: background("cover") },
   { name: "artwork", open: true, view: settings("artwork"), background: background("cover") },
-  // What the turning record's cost is made of: the same view with a part of it taken away.
+  // What the turning record's cost is made of: the same view with a part of it taken away. The
+  // fixture's tones last a few seconds, so both seek bars (the view's and the player bar's under
+  // it) move on every frame: the last two cases take them away to show the record's own share.
   { name: "no controls bar", open: true, view: settings("vinyl"), background: background("cover"), css: '[data-zuno="now-playing"] [data-zuno-part="controls-bar"] { display: none !important; }' },
   { name: "no seek bar", open: true, view: settings("vinyl"), background: background("cover"), css: '[data-zuno="now-playing"] [data-zuno="progress-bar"] { display: none !important; }' },
   { name: "no backdrop filters", open: true, view: settings("vinyl"), background: background("cover"), css: '[data-zuno="now-playing"] * { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; }' },
   { name: "shell hidden", open: true, view: settings("vinyl"), background: background("cover"), css: "#root { visibility: hidden !important; }" },
+  { name: "spinning no seek bars", open: true, view: settings("vinyl"), background: background("cover"), css: '[data-zuno="progress-bar"] { display: none !important; }' },
+  { name: "cover only no seek bars", open: true, view: settings("vinyl", "cover_only"), background: background("cover"), css: '[data-zuno="progress-bar"] { display: none !important; }' },
 ].filter(({ name }) => only === "" || only.split(",").includes(name));
 
 const ctrlShiftN = [
@@ -111,8 +115,15 @@ try {
     const before = { web: cpuSeconds(web), program: cpuSeconds(run.pid), at: performance.now() };
     await sleep(seconds * 1000);
     const wall = (performance.now() - before.at) / 1000;
-    rows.push({ name: entry.name, web: (100 * (cpuSeconds(web) - before.web)) / wall, program: (100 * (cpuSeconds(run.pid) - before.program)) / wall, load: loadavg() });
-    console.log(`${entry.name.padEnd(22)}: web process ${rows.at(-1).web.toFixed(1)} %, program ${rows.at(-1).program.toFixed(1)} % of one core; load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+    const share = { web: (100 * (cpuSeconds(web) - before.web)) / wall, program: (100 * (cpuSeconds(run.pid) - before.program)) / wall };
+    // After the CPU reading, how many animation frames the page's main thread turns a second (a
+    // loaded machine starves the niced program: its share of a core is then less than it asks).
+    const frames = await client.executeScript(
+      "return new Promise((resolve) => { let count = 0; const start = performance.now(); const step = (time) => { if (time - start < 2000) { count++; requestAnimationFrame(step); } else resolve(count / 2); }; requestAnimationFrame(step); })",
+      [],
+    );
+    rows.push({ name: entry.name, ...share, frames });
+    console.log(`${entry.name.padEnd(24)}: web process ${share.web.toFixed(1)} %, program ${share.program.toFixed(1)} % of one core, ${frames} frames a second; load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   }
   await invoke(client, "pause_track");
   const status = await endProgram(profile, run);
@@ -123,4 +134,4 @@ try {
 }
 
 console.log(`the now-playing view idle, ${seconds} s each, on the null sink (% of one core; goal for the turning record: web process at most 5 %)`);
-for (const row of rows) console.log(`${row.name.padEnd(22)}: web process ${row.web.toFixed(1)} %, program ${row.program.toFixed(1)} %`);
+for (const row of rows) console.log(`${row.name.padEnd(24)}: web process ${row.web.toFixed(1)} %, program ${row.program.toFixed(1)} %, ${row.frames} frames a second`);
