@@ -1,4 +1,4 @@
-// Which picture lies behind the now-playing view.
+// Which picture lies behind the now-playing view, and how it is filtered.
 import { coverUrl, zunoSchemeUrl } from "../ui/cover-url";
 import type { BackgroundFields } from "./background-store";
 
@@ -13,4 +13,10 @@ export function backgroundPictureUrl(background: Pick<BackgroundFields, "type" |
     default:
       return "";
   }
+}
+
+/** The picture's style under the CSS filter: scaled to 125 % so that the blurred edges stay
+ * outside the view, blurred and saturated as set, faded to the set opacity. */
+export function backgroundPictureStyle({ blur, saturation, opacity }: Pick<BackgroundFields, "blur" | "saturation" | "opacity">) {
+  return { transform: "scale(1.25)", filter: `blur(${blur}px) saturate(${saturation}%)`, opacity: opacity / 100 };
 }

@@ -13,22 +13,27 @@ export interface BlurredPictureProps {
   onError: () => void;
 }
 
-function readAsDataUrl(blob: Blob): Promise<string> {
+function loadImage(source: string, crossOrigin: boolean): Promise<HTMLImageElement> {
   return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(String(reader.result));
-    reader.onerror = () => reject(reader.error ?? new Error("the picture could not be read"));
-    reader.readAsDataURL(blob);
+    const image = new Image();
+    if (crossOrigin) image.crossOrigin = "anonymous";
+    image.onload = () => resolve(image);
+    image.onerror = () => reject(new Error("the picture could not be loaded"));
+    image.src = source;
   });
 }
 
-function loadImage(source: string): Promise<HTMLImageElement> {
-  return new Promise((resolve, reject) => {
-    const image = new Image();
-    image.onload = () => resolve(image);
-    image.onerror = () => reject(new Error("the picture could not be drawn"));
-    image.src = source;
-  });
+/** The picture's pixels as a data: address, the one kind an SVG picture may hold (the page may
+ * not fetch, and the `zuno` scheme answers pictures to any origin, so the canvas stays readable). */
+async function pictureAsDataUrl(url: string): Promise<string> {
+  const image = await loadImage(url, true);
+  const canvas = document.createElement("canvas");
+  canvas.width = image.naturalWidth;
+  canvas.height = image.naturalHeight;
+  const context = canvas.getContext("2d");
+  if (!context || canvas.width === 0 || canvas.height === 0) throw new Error("the picture is empty");
+  context.drawImage(image, 0, 0);
+  return canvas.toDataURL("image/png");
 }
 
 /** The box's size in CSS pixels, followed while mounted. */
@@ -62,12 +67,7 @@ export function BlurredPicture({ url, blur, saturation, opacity, onError }: Blur
 
   useEffect(() => {
     let current = true;
-    fetch(url)
-      .then((response) => {
-        if (!response.ok) throw new Error(`the picture answered ${response.status}`);
-        return response.blob();
-      })
-      .then(readAsDataUrl)
+    pictureAsDataUrl(url)
       .then((data) => current && setPicture({ url, data }))
       .catch(() => current && failed.current());
     return () => {
@@ -81,7 +81,7 @@ export function BlurredPicture({ url, blur, saturation, opacity, onError }: Blur
     let current = true;
     const pixelRatio = globalThis.devicePixelRatio || 1;
     const svg = blurredPictureSvg(data, { ...size, pixelRatio }, blur, saturation);
-    loadImage(`data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`)
+    loadImage(`data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`, false)
       .then((image) => {
         if (!current) return;
         canvas.width = Math.round(size.width * pixelRatio);

@@ -49,7 +49,7 @@ async function difference(page: Page, a: Buffer, b: Buffer): Promise<{ largest: 
       let largest = 0;
       let sum = 0;
       for (let i = 0; i < x.length; i++) {
-        const d = Math.abs(x[i] - y[i]);
+        const d = Math.abs((x[i] ?? 0) - (y[i] ?? 0));
         largest = Math.max(largest, d);
         sum += d;
       }
