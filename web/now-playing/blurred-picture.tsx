@@ -1,6 +1,7 @@
 // The now-playing background's picture, blurred and saturated once into a canvas at the box's
 // size (drawn again when the box, the picture or the settings change), then scaled to 125 % and
-// faded as the picture itself was. A picture that cannot be read shows nothing.
+// faded as the picture itself was. A picture it cannot read or draw is handed back through
+// `onError`.
 import { useEffect, useRef, useState, type CSSProperties } from "react";
 
 import { blurredPictureSvg } from "./blurred-picture-svg";
@@ -57,7 +58,7 @@ function useBoxSize(element: HTMLElement | null) {
 export function BlurredPicture({ url, blur, saturation, opacity, onError }: BlurredPictureProps) {
   const [canvas, setCanvas] = useState<HTMLCanvasElement | null>(null);
   const size = useBoxSize(canvas);
-  // The picture's bytes as a data: address (an SVG picture may not load others), read once per address.
+  // The picture as a data: address (an SVG picture may not load others), read once per address.
   const [picture, setPicture] = useState<{ url: string; data: string } | null>(null);
   const [drawn, setDrawn] = useState<string | null>(null);
   const failed = useRef(onError);
