@@ -7,10 +7,10 @@
 // the core and Undo brings its exact order back; a pointer drag in WebKitGTK reorders the core's
 // queue; Enter on a row makes it the engine's track, heard on the sink; "Save as playlist" keeps
 // the queue as a playlist in the core. The now-playing view: "First Light" with the core's format
-// badges and its embedded cover through the `zuno` scheme, the window made fullscreen and back,
-// the lyrics saved for "Glass Field" in the lyrics layout, and the vinyl layout kept in the web
-// view's storage over a restart. One library for the whole file, one program start until that
-// restart; the log is checked after every test.
+// badges and its embedded cover through the `zuno` scheme, the cover blurred behind it, the
+// window made fullscreen and back, the lyrics saved for "Glass Field" in the lyrics layout, and
+// the vinyl layout kept in the web view's storage over a restart. One library for the whole
+// file, one program start until that restart; the log is checked after every test.
 import { execFileSync } from "node:child_process";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
@@ -408,6 +408,17 @@ describe("the player's views in the program", () => {
     const cover = await waitFor(() => client.executeScript(loaded, []), 10_000, "the cover picture", 100);
     expect(cover.src.startsWith("zuno://")).toBe(true);
     expect(cover.width).toBeGreaterThan(0);
+    // Behind it the cover, read through the zuno scheme and blurred once into a canvas of the
+    // view's size: drawn, and not empty (its middle pixel holds some of the cover's colour).
+    const drawn = `const canvas = document.querySelector('${nowPlaying} [data-zuno-part="background-picture"][data-state="drawn"]');
+      if (!canvas) return null;
+      const view = document.querySelector('${nowPlaying} [data-zuno-part="background"]');
+      const ratio = window.devicePixelRatio || 1;
+      const middle = Array.from(canvas.getContext("2d").getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data);
+      return { size: [canvas.width, canvas.height], expected: [Math.round(view.clientWidth * ratio), Math.round(view.clientHeight * ratio)], middle };`;
+    const background = await waitFor(() => client.executeScript(drawn, []), 10_000, "the blurred background drawn", 100);
+    expect(background.size).toEqual(background.expected);
+    expect(background.middle[3]).toBeGreaterThan(0);
   });
 
   it("the fullscreen button makes the window fullscreen, and closing the view leaves it", async () => {

@@ -15,8 +15,8 @@ export function backgroundPictureUrl(background: Pick<BackgroundFields, "type" |
   }
 }
 
-/** The picture's style: scaled to 125 % so that the blurred edges stay outside the view, blurred
- * and saturated as set, faded to the set opacity. */
+/** The picture's style under the CSS filter: scaled to 125 % so that the blurred edges stay
+ * outside the view, blurred and saturated as set, faded to the set opacity. */
 export function backgroundPictureStyle({ blur, saturation, opacity }: Pick<BackgroundFields, "blur" | "saturation" | "opacity">) {
   return { transform: "scale(1.25)", filter: `blur(${blur}px) saturate(${saturation}%)`, opacity: opacity / 100 };
 }

@@ -7,6 +7,7 @@ import { useShallow } from "zustand/react/shallow";
 import { PlacedVisualizer } from "../visualizer/placed-visualizer";
 import { backgroundPictureStyle, backgroundPictureUrl } from "./background-picture";
 import { backgroundStore } from "./background-store";
+import { BlurredPicture } from "./blurred-picture";
 import { nowPlayingSettingsStore } from "./now-playing-settings-store";
 
 export interface NowPlayingBackgroundProps {
@@ -22,11 +23,16 @@ export function NowPlayingBackground({ coverHash, withVisualizer = true }: NowPl
   );
   const visualizerOn = useStore(nowPlayingSettingsStore, (state) => state.backgroundVisualizerEnabled);
   const url = backgroundPictureUrl(background, coverHash);
-  // A picture that fails to load simply does not show; another address tries again.
-  const [failed, setFailed] = useState<string | null>(null);
+  // A picture the canvas cannot draw is shown under the CSS filter instead (dearer to paint); one
+  // that fails to load that way too simply does not show. Another address tries again.
+  const [failed, setFailed] = useState<{ url: string; canvas: boolean; picture: boolean } | null>(null);
+  const failure = failed?.url === url ? failed : { url, canvas: false, picture: false };
   return (
     <div data-zuno-part="background" data-type={background.type} aria-hidden="true" className="pointer-events-none absolute inset-0 overflow-hidden bg-background">
-      {url && url !== failed && (
+      {url && !failure.canvas && (
+        <BlurredPicture url={url} blur={background.blur} saturation={background.saturation} opacity={background.opacity} onError={() => setFailed({ ...failure, canvas: true })} />
+      )}
+      {url && failure.canvas && !failure.picture && (
         <img
           data-zuno-part="background-picture"
           src={url}
@@ -34,7 +40,7 @@ export function NowPlayingBackground({ coverHash, withVisualizer = true }: NowPl
           draggable={false}
           crossOrigin="anonymous"
           decoding="async"
-          onError={() => setFailed(url)}
+          onError={() => setFailed({ ...failure, picture: true })}
           style={backgroundPictureStyle(background)}
           className="absolute inset-0 size-full object-cover forced-colors:hidden"
         />

@@ -1,6 +1,12 @@
 // The vinyl layout's record: the cover alone, a turning disc, or the disc peeking out of its
 // sleeve. The disc turns once every 12 s with one CSS animation, paused while nothing plays and
 // left out under reduced motion.
+//
+// Only the label turns: the black disc, its shadow, its grooves and the spindle hole look the same
+// at every angle, so turning them draws nothing new, while the browser has to paint again every
+// pixel a turning element covers (without a GPU, everything beneath it too: the blurred
+// background, the disc's shadow and grooves). The turn moves in steps of one degree, 30 a second,
+// which is smooth at this slow pace and leaves the frames in between with nothing to paint.
 import type { TrackRowDto } from "../ipc/generated/wire-types";
 import { usePrefersReducedMotion } from "../shortcuts/page-hooks";
 import { cn } from "../ui/cn";
@@ -15,10 +21,14 @@ function Disc({ track, playing, turning, className }: { track: TrackRowDto; play
     <div
       data-zuno-part="disc"
       data-playing={playing ? "" : undefined}
-      className={cn("aspect-square rounded-full bg-black shadow-2xl", turning && "animate-[now-playing-spin_12s_linear_infinite]", className)}
-      style={{ backgroundImage: grooves, animationPlayState: turning && playing ? "running" : "paused" }}
+      className={cn("aspect-square rounded-full bg-black shadow-2xl", className)}
+      style={{ backgroundImage: grooves }}
     >
-      <div className="absolute top-1/2 left-1/2 w-[38%] -translate-1/2 rounded-full border-4 border-black">
+      <div
+        data-zuno-part="label"
+        className={cn("absolute top-1/2 left-1/2 w-[38%] -translate-1/2 rounded-full border-4 border-black", turning && "animate-[now-playing-spin_12s_steps(360)_infinite]")}
+        style={turning ? { animationPlayState: playing ? "running" : "paused" } : undefined}
+      >
         <Cover hash={track.coverHash} name={track.album || track.title} size="fill" shape="round" pixels={256} />
       </div>
       <div className="absolute top-1/2 left-1/2 size-[4%] -translate-1/2 rounded-full bg-background" />

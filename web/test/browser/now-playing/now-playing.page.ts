@@ -199,14 +199,33 @@ test.describe("layouts", () => {
     await expect(view(page)).toHaveAttribute("data-layout", "vinyl");
   });
 
-  test("the record turns while playing, stops when paused, and is still under reduced motion", async ({ page, fake, product }) => {
+  test("the record's label turns once in 12 s while playing, stops when paused, and is still under reduced motion", async ({ page, fake, product }) => {
     await page.addInitScript((key) => localStorage.setItem(key, JSON.stringify({ state: { layout: "vinyl" }, version: 2 })), settingsKey);
     await openPage(page, fake, product, { length: 2, current: 0, status: "playing" });
     await openView(page);
     const disc = part(page, "disc");
-    const playState = () => disc.evaluate((element) => element.getAnimations().map((animation) => animation.playState));
+    const label = part(page, "label");
+    const playState = () => label.evaluate((element) => element.getAnimations().map((animation) => animation.playState));
     await expect(disc).toHaveAttribute("data-playing", "");
     await expect.poll(playState).toEqual(["running"]);
+    // The disc, its shadow and grooves stay put: only the label (the cover) turns.
+    expect(await disc.evaluate((element) => element.getAnimations().length)).toBe(0);
+    await expect(label.locator("[data-zuno=cover]")).toHaveCount(1);
+    // The angle at moments of the turn: a quarter turn at 3 s, in steps of one degree (between two
+    // steps the label does not move), nearly a whole turn just before 12 s.
+    const angleAt = (ms: number) =>
+      label.evaluate((element, at) => {
+        for (const animation of element.getAnimations()) animation.currentTime = at;
+        const { a, b } = new DOMMatrix(getComputedStyle(element).transform);
+        return Math.round((((Math.atan2(b, a) * 180) / Math.PI + 360) % 360) * 1000) / 1000;
+      }, ms);
+    const angles: number[] = [];
+    for (const ms of [0, 3_000, 3_020, 6_000, 9_040, 11_990]) angles.push(await angleAt(ms));
+    expect(angles).toEqual([0, 90, 90, 180, 271, 359]);
+    // Back to the running clock: the label goes on turning.
+    const turned = () => label.evaluate((element) => Number(element.getAnimations()[0]?.currentTime));
+    const start = await turned();
+    await expect.poll(turned).toBeGreaterThan(start);
     const engine = await page.evaluate(() => (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state.engineState);
     await fake.emit("audio:state-changed", { ...engine, status: "paused" });
     await expect(disc).not.toHaveAttribute("data-playing");
@@ -215,6 +234,7 @@ test.describe("layouts", () => {
     await expect.poll(playState).toEqual(["running"]);
     await page.emulateMedia({ reducedMotion: "reduce" });
     await expect.poll(playState).toEqual([]);
+    await expect(label).toHaveCSS("transform", "none");
   });
 });
 

@@ -1,0 +1,137 @@
+// The now-playing view's cost in the real program while it sits idle: the fixture's FLAC "First
+// Light" (with its embedded cover) plays on repeat on the null sink, the view is opened with
+// Ctrl+Shift+N and left until its bars have faded, and over `seconds` the CPU time (utime + stime
+// from /proc) of the web process (the program's WebKitWebProcess child) and of the program itself
+// is taken for each case: the shell alone, the turning record over each background, the record
+// still (cover only, peeking, paused, reduced motion) and the artwork layout. Goal for the turning
+// record: the web process at most 5 % of one core. Prints each case with the load average.
+// Usage: node bench/now-playing.js <zuno_player> [seconds] [case names, comma-separated]
+import { loadavg } from "node:os";
+
+import { startDriver } from "../support/driver.js";
+import { addFixtureLibrary } from "../support/library.js";
+import { invoke, waitForPage, waitForRender } from "../support/page.js";
+import { endProgram, startProgram } from "../support/program.js";
+import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
+import { makeProfile } from "../support/profile.js";
+
+const [program, secondsText = "20", only = ""] = process.argv.slice(2);
+process.env.ZUNO_PLAYER = program;
+const seconds = Number(secondsText);
+
+const allTracks = {
+  filter: { text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
+  sort: "album",
+  dir: "asc",
+  offset: 0,
+  limit: 1000,
+};
+
+const background = (type) => ({ state: { type, customImageId: null, blur: 32, opacity: 35, saturation: 150 }, version: 0 });
+const settings = (layout, discStyle = "spinning") => ({ state: { layout, discStyle, infoVisualizerEnabled: false, backgroundVisualizerEnabled: false }, version: 2 });
+
+/** Each case: the stored view settings and background, whether the view is open, playback, reduced motion. */
+const cases = [
+  { name: "view closed", open: false },
+  { name: "vinyl spinning", open: true, view: settings("vinyl"), background: background("cover") },
+  { name: "spinning no picture", open: true, view: settings("vinyl"), background: background("none") },
+  { name: "spinning paused", open: true, view: settings("vinyl"), background: background("cover"), paused: true },
+  { name: "spinning reduced", open: true, view: settings("vinyl"), background: background("cover"), reduced: true },
+  { name: "vinyl cover only", open: true, view: settings("vinyl", "cover_only"), background: background("cover") },
+  { name: "vinyl peeking", open: true, view: settings("vinyl", "peeking"), background: background("cover") },
+  { name: "artwork", open: true, view: settings("artwork"), background: background("cover") },
+  // What the turning record's cost is made of: the same view with a part of it taken away. The
+  // fixture's tones last a few seconds, so both seek bars (the view's and the player bar's under
+  // it) move on every frame: the last two cases take them away to show the record's own share.
+  { name: "no controls bar", open: true, view: settings("vinyl"), background: background("cover"), css: '[data-zuno="now-playing"] [data-zuno-part="controls-bar"] { display: none !important; }' },
+  { name: "no seek bar", open: true, view: settings("vinyl"), background: background("cover"), css: '[data-zuno="now-playing"] [data-zuno="progress-bar"] { display: none !important; }' },
+  { name: "no backdrop filters", open: true, view: settings("vinyl"), background: background("cover"), css: '[data-zuno="now-playing"] * { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; }' },
+  { name: "shell hidden", open: true, view: settings("vinyl"), background: background("cover"), css: "#root { visibility: hidden !important; }" },
+  { name: "spinning no seek bars", open: true, view: settings("vinyl"), background: background("cover"), css: '[data-zuno="progress-bar"] { display: none !important; }' },
+  { name: "cover only no seek bars", open: true, view: settings("vinyl", "cover_only"), background: background("cover"), css: '[data-zuno="progress-bar"] { display: none !important; }' },
+].filter(({ name }) => only === "" || only.split(",").includes(name));
+
+const ctrlShiftN = [
+  { type: "keyDown", value: "\uE009" },
+  { type: "keyDown", value: "\uE008" },
+  { type: "keyDown", value: "n" },
+  { type: "keyUp", value: "n" },
+  { type: "keyUp", value: "\uE008" },
+  { type: "keyUp", value: "\uE009" },
+];
+
+const profile = makeProfile("bench-now-playing");
+const driver = await startDriver(profile.env);
+const rows = [];
+try {
+  const run = await startProgram(profile, driver);
+  const client = run.client;
+  await waitForRender(client, "the first page to render");
+  await addFixtureLibrary(profile, client);
+  const ids = await waitFor(async () => {
+    const found = await invoke(client, "tracks_ids", { args: allTracks });
+    return found.length > 0 ? found : null;
+  }, 60_000, "the scan to list the fixture files", 500);
+  const firstLight = (await invoke(client, "tracks_by_ids", { ids })).find((row) => row.title === "First Light" && row.lossless && row.coverHash);
+  if (!firstLight) throw new Error('the fixture library has no "First Light" with a cover');
+  await invoke(client, "play_queue", { trackIds: [firstLight.id], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+  for (let i = 0; i < 3 && (await invoke(client, "get_queue_state")).repeatMode !== "one"; i++) await invoke(client, "toggle_repeat");
+  const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
+
+  for (const entry of cases) {
+    await client.executeScript(
+      `localStorage.setItem('zuno-now-playing-settings', JSON.stringify(arguments[0]));
+       localStorage.setItem('zuno-background-settings', JSON.stringify(arguments[1]));
+       return null`,
+      [entry.view ?? settings("vinyl"), entry.background ?? background("cover")],
+    );
+    await client.refresh();
+    await waitForPage(client, "the page to settle after the reload");
+    if (entry.reduced) await client.executeScript("document.documentElement.setAttribute('data-reduce-motion', 'true'); return null", []);
+    const status = (await invoke(client, "get_audio_state")).status;
+    if (entry.paused && status === "playing") await invoke(client, "pause_track");
+    if (!entry.paused && status !== "playing") await invoke(client, "toggle_play");
+    const wanted = entry.paused ? "paused" : "playing";
+    await waitFor(async () => (await invoke(client, "get_audio_state")).status === wanted || null, 15_000, `playback ${wanted}`, 100);
+    if (entry.open) {
+      await client.executeScript("document.activeElement?.blur(); return null", []);
+      await client.performActions([{ type: "key", id: "keyboard", actions: ctrlShiftN }]);
+      await client.releaseActions();
+      await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="now-playing"][data-idle]\') !== null', []), 15_000, "the view to go idle", 200);
+      // The cover of the layout has loaded (the placeholder costs otherwise).
+      await waitFor(
+        () => client.executeScript('const image = document.querySelector(\'[data-zuno="now-playing"] [data-zuno-part="layout"] [data-zuno="cover"] img\'); return image?.complete && image.naturalWidth > 0 || null', []),
+        15_000,
+        "the cover to load",
+        200,
+      );
+    }
+    if (entry.css) {
+      await client.executeScript("const style = document.createElement('style'); style.textContent = arguments[0]; document.head.append(style); return null", [entry.css]);
+    }
+    // The bars' fade and the cover's decoding are over.
+    await sleep(1000);
+    console.log(`measuring ${entry.name} (web process ${web})`);
+    const before = { web: cpuSeconds(web), program: cpuSeconds(run.pid), at: performance.now() };
+    await sleep(seconds * 1000);
+    const wall = (performance.now() - before.at) / 1000;
+    const share = { web: (100 * (cpuSeconds(web) - before.web)) / wall, program: (100 * (cpuSeconds(run.pid) - before.program)) / wall };
+    // After the CPU reading, how many animation frames the page's main thread turns a second (a
+    // loaded machine starves the niced program: its share of a core is then less than it asks).
+    const frames = await client.executeScript(
+      "return new Promise((resolve) => { let count = 0; const start = performance.now(); const step = (time) => { if (time - start < 2000) { count++; requestAnimationFrame(step); } else resolve(count / 2); }; requestAnimationFrame(step); })",
+      [],
+    );
+    rows.push({ name: entry.name, ...share, frames });
+    console.log(`${entry.name.padEnd(24)}: web process ${share.web.toFixed(1)} %, program ${share.program.toFixed(1)} % of one core, ${frames} frames a second; load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  }
+  await invoke(client, "pause_track");
+  const status = await endProgram(profile, run);
+  if (status !== 0) throw new Error(`the program ended with status ${status}`);
+} finally {
+  await driver.stop();
+  await profile.remove();
+}
+
+console.log(`the now-playing view idle, ${seconds} s each, on the null sink (% of one core; goal for the turning record: web process at most 5 %)`);
+for (const row of rows) console.log(`${row.name.padEnd(24)}: web process ${row.web.toFixed(1)} %, program ${row.program.toFixed(1)} %, ${row.frames} frames a second`);

@@ -1,0 +1,107 @@
+// The now-playing background drawn once into a canvas looks as the picture did under its CSS
+// filter: the same test picture in a box, once as the picture element with blur(N px) and
+// saturate(P %) (the view's earlier way, kept here as the reference) and once as the canvas drawn
+// from the SVG of `blurredPictureSvg`, both scaled to 125 % and faded alike; their screenshots are
+// compared pixel by pixel for several settings and box shapes.
+import type { Page } from "@playwright/test";
+
+import { blurredPictureSvg } from "../../../now-playing/blurred-picture-svg";
+import { expect, test } from "../fixtures";
+
+/** A picture with edges, corners and colours that a wrong blur, saturation or fit would move. */
+async function testPicture(page: Page): Promise<string> {
+  return page.evaluate(() => {
+    const canvas = document.createElement("canvas");
+    canvas.width = 96;
+    canvas.height = 64;
+    const context = canvas.getContext("2d")!;
+    const gradient = context.createLinearGradient(0, 0, 96, 64);
+    gradient.addColorStop(0, "#d22");
+    gradient.addColorStop(0.5, "#2a4");
+    gradient.addColorStop(1, "#24d");
+    context.fillStyle = gradient;
+    context.fillRect(0, 0, 96, 64);
+    context.fillStyle = "#fd3";
+    context.fillRect(8, 8, 20, 14);
+    context.fillStyle = "#111";
+    context.fillRect(60, 36, 28, 20);
+    return canvas.toDataURL("image/png");
+  });
+}
+
+/** The largest and the mean difference of one colour channel between two screenshots. */
+async function difference(page: Page, a: Buffer, b: Buffer): Promise<{ largest: number; mean: number }> {
+  return page.evaluate(
+    async ([first, second]) => {
+      const pixels = async (source: string) => {
+        const image = new Image();
+        image.src = source;
+        await image.decode();
+        const canvas = document.createElement("canvas");
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext("2d")!;
+        context.drawImage(image, 0, 0);
+        return context.getImageData(0, 0, image.width, image.height).data;
+      };
+      const [x, y] = await Promise.all([pixels(first), pixels(second)]);
+      if (x.length !== y.length) return { largest: 255, mean: 255 };
+      let largest = 0;
+      let sum = 0;
+      for (let i = 0; i < x.length; i++) {
+        const d = Math.abs((x[i] ?? 0) - (y[i] ?? 0));
+        largest = Math.max(largest, d);
+        sum += d;
+      }
+      return { largest, mean: sum / x.length };
+    },
+    [`data:image/png;base64,${a.toString("base64")}`, `data:image/png;base64,${b.toString("base64")}`] as const,
+  );
+}
+
+const cases = [
+  { name: "the default settings in a wide box", width: 320, height: 200, blur: 32, saturation: 150, opacity: 35 },
+  { name: "no blur, unchanged colours, a tall box", width: 180, height: 300, blur: 0, saturation: 100, opacity: 100 },
+  { name: "a light blur in black and white", width: 240, height: 240, blur: 4, saturation: 0, opacity: 80 },
+  { name: "the strongest settings", width: 320, height: 200, blur: 100, saturation: 200, opacity: 60 },
+];
+
+test("the background canvas matches the picture under its CSS filter", async ({ page }) => {
+  await page.setContent("<body style='margin:0;background:#000'></body>");
+  const picture = await testPicture(page);
+  for (const { name, width, height, blur, saturation, opacity } of cases) {
+    const svg = blurredPictureSvg(picture, { width, height, pixelRatio: 1 }, blur, saturation);
+    await page.evaluate(
+      async ({ picture, svg, width, height, blur, saturation, opacity }) => {
+        const box = (id: string) => {
+          const element = document.createElement("div");
+          element.id = id;
+          element.style.cssText = `position:relative;overflow:hidden;width:${width}px;height:${height}px;background:#000;margin-bottom:8px`;
+          document.body.append(element);
+          return element;
+        };
+        document.body.replaceChildren();
+        const shown = `position:absolute;inset:0;width:100%;height:100%;transform:scale(1.25);opacity:${opacity / 100}`;
+        const reference = document.createElement("img");
+        reference.src = picture;
+        reference.style.cssText = `${shown};object-fit:cover;filter:blur(${blur}px) saturate(${saturation}%)`;
+        box("reference").append(reference);
+        await reference.decode();
+        const canvas = document.createElement("canvas");
+        canvas.style.cssText = shown;
+        box("canvas").append(canvas);
+        const image = new Image();
+        image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
+        await image.decode();
+        canvas.width = width;
+        canvas.height = height;
+        canvas.getContext("2d")!.drawImage(image, 0, 0, width, height);
+      },
+      { picture, svg, width, height, blur, saturation, opacity },
+    );
+    const [reference, drawn] = [await page.locator("#reference").screenshot(), await page.locator("#canvas").screenshot()];
+    const { largest, mean } = await difference(page, reference, drawn);
+    expect.soft(mean, `${name}: mean difference`).toBeLessThan(0.5);
+    expect.soft(largest, `${name}: largest difference`).toBeLessThanOrEqual(16);
+  }
+});
