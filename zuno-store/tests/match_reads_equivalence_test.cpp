@@ -12,9 +12,13 @@
 #include <string>
 
 #include "edge_track_states.hpp"
+#include "kept_lookup_lists.hpp"
+#include "migrations/migration.hpp"
+#include "migrations/runner.hpp"
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/matches.hpp"
+#include "zuno/store/save_tracks.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
@@ -27,6 +31,7 @@ using store::testing::SqlValue;
 using Rows = std::vector<std::vector<SqlValue>>;
 
 constexpr std::int64_t kSchemaBeforeMatchIndexes = 29;
+constexpr std::int64_t kSchemaBeforeUnsettledList = 30;
 constexpr std::int64_t kNow = 1'700'000'000'000;
 constexpr std::int64_t kDayMs = 86'400'000;
 
@@ -165,7 +170,30 @@ class MatchReadsEquivalence : public ::testing::Test {
         return store::testing::typed_rows(*plain_, sql, binds);
     }
 
+    // The kept list against its sources, and the count and the load against the plain statements,
+    // all on our database alone: for writes made through the store, which the older side lacks.
+    void expect_list_kept(const std::string& step) {
+        const auto want = ours(std::string(store::testing::kPlainMatchUnsettled), {});
+        ASSERT_FALSE(want.empty()) << step;
+        EXPECT_EQ(ours(std::string(store::testing::kKeptMatchUnsettled), {}), want) << step;
+        const std::int64_t edge = kNow - matches::kMatchRetryWindowMs;
+        for (const std::int64_t cutoff : {edge, edge - 1, edge + 1, kNow + kDayMs}) {
+            const std::string what = step + ", cutoff " + std::to_string(cutoff);
+            EXPECT_EQ(ours(matches::count_tracks_to_match_sql(), {cutoff}),
+                      ours(plain_count(), {cutoff}))
+                << what;
+            for (const std::int64_t limit : {1, 25, 500})
+                EXPECT_EQ(ours(matches::load_tracks_to_match_sql(), {cutoff, limit}),
+                          ours(plain_load(), {cutoff, limit}))
+                    << what << ", limit " << limit;
+        }
+    }
+
     void expect_same_answers(const std::string& step) {
+        expect_list_kept(step);
+        EXPECT_EQ(ours(std::string(store::testing::kKeptMatchUnsettled), {}),
+                  plain(std::string(store::testing::kPlainMatchUnsettled), {}))
+            << step;
         const std::int64_t edge = kNow - matches::kMatchRetryWindowMs;
         for (const std::int64_t cutoff :
              {edge, edge - 1, edge + 1, edge + kDayMs / 2, std::int64_t{0}, kNow + 1}) {
@@ -265,6 +293,134 @@ TEST_F(MatchReadsEquivalence, CountsLoadsAndPagesAnswerAsThePlainStatements) {
         " = 0 AND status = 'auto'");
     each("DELETE FROM online_match_tried WHERE track_id % 7 = 0");
     expect_same_answers("after edits");
+
+    // New tracks (titled, blank, missing), a rescan's upsert that brings tracks back and blanks
+    // a title, accepted rows that go or move to another track, tries that come, move across the
+    // edge or go.
+    each(
+        "INSERT INTO tracks (root_id, path, title, added_at, updated_at, missing_since)"
+        " SELECT root_id, path || '.copy', CASE id % 3 WHEN 0 THEN ' ' ELSE title END, 1, 1,"
+        " CASE id % 5 WHEN 0 THEN 7 END FROM tracks WHERE id % 17 = 0");
+    each(
+        "INSERT INTO tracks (root_id, path, title, added_at, updated_at) SELECT root_id, path,"
+        " CASE id % 2 WHEN 0 THEN '' ELSE 'Again' END, 1, 1 FROM tracks WHERE id % 23 = 0"
+        " OR id % 31 = 0 OR id % 89 = 0 ON CONFLICT (path) DO UPDATE SET title = excluded.title,"
+        " missing_since = NULL, root_offline = 0");
+    each(
+        "DELETE FROM online_matches WHERE entity = 'track' AND local_id % 5 = 0"
+        " AND status IN ('auto', 'confirmed')");
+    each(
+        "UPDATE online_matches SET local_id = local_id + 1 WHERE entity = 'track'"
+        " AND local_id % 8 = 2 AND status = 'confirmed' AND local_id + 1 IN (SELECT id FROM"
+        " tracks)");
+    each(
+        "UPDATE online_matches SET entity = 'album' WHERE entity = 'track' AND local_id % 9 = 4"
+        " AND status = 'auto'");
+    each(
+        "UPDATE online_matches SET status = 'auto' WHERE entity = 'track' AND local_id % 10 = 6"
+        " AND status = 'pending'");
+    each("INSERT INTO online_match_tried (track_id, tried_at, outcome) SELECT id, " +
+         std::to_string(kNow) + " - (id % 60) * " + std::to_string(kDayMs / 2) +
+         ", 'none' FROM tracks WHERE id % 4 = 1 ON CONFLICT (track_id) DO UPDATE SET"
+         " tried_at = excluded.tried_at");
+    each("DELETE FROM online_match_tried WHERE track_id % 11 = 3");
+    expect_same_answers("after saves and moves");
+}
+
+TEST_F(MatchReadsEquivalence, TheListStaysKeptThroughTheStoresOwnWrites) {
+    // Saves through the scan's road: new tracks, then a rescan giving one a blank title.
+    std::vector<ScannedTrack> saved;
+    for (int n = 0; n < 40; ++n) {
+        ScannedTrack s;
+        s.root_id = 1;
+        s.rel_path = "new/" + std::to_string(n) + ".flac";
+        s.track.path = "/music/" + s.rel_path;
+        s.track.title = n % 7 == 0 ? "  " : "New " + std::to_string(n);
+        s.track.artist = "Artist";
+        s.track.album = "Album";
+        s.track.duration_ms = 200'000;
+        s.track.mtime_ms = 1;
+        saved.push_back(std::move(s));
+    }
+    ASSERT_TRUE(save_tracks(*store_, saved));
+    expect_list_kept("after a save");
+    saved[1].track.title = "";
+    saved[7].track.title = "Named now";
+    ASSERT_TRUE(save_tracks(*store_, saved));
+    expect_list_kept("after a rescan");
+
+    // Lookups recorded, accepted and refused through the store's own writes.
+    const auto tracks = ours(
+        "SELECT id, path FROM tracks WHERE missing_since IS NULL AND root_offline = 0"
+        " AND title <> '' ORDER BY (id * 7919) % 1009, id LIMIT 12",
+        {});
+    ASSERT_EQ(tracks.size(), 12u);
+    std::vector<matches::NewMatchCandidate> candidates;
+    for (int k = 0; k < 3; ++k) {
+        matches::NewMatchCandidate candidate;
+        candidate.mbid = "00000000-0000-4000-8000-00000000000" + std::to_string(k);
+        candidate.confidence = 0.95 - k * 0.1;
+        candidate.title = "T";
+        candidate.artist = "A";
+        candidates.push_back(std::move(candidate));
+    }
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const std::int64_t id = std::stoll(tracks[i][0].bytes);
+        const std::optional<std::size_t> automatic =
+            i % 3 == 0 ? std::optional<std::size_t>{0} : std::nullopt;
+        ASSERT_TRUE(matches::record_match_result(*store_, id, tracks[i][1].bytes, candidates,
+                                                 automatic, kNow - static_cast<std::int64_t>(i)));
+    }
+    expect_list_kept("after recorded lookups");
+    const std::int64_t first = std::stoll(tracks[0][0].bytes);
+    const std::int64_t second = std::stoll(tracks[1][0].bytes);
+    ASSERT_TRUE(matches::reject_match(*store_, first, candidates[0].mbid));  // the auto row
+    ASSERT_TRUE(matches::accept_match(*store_, second, candidates[1].mbid));
+    expect_list_kept("after a reject and an accept");
+    ASSERT_TRUE(matches::reject_match(*store_, second, candidates[1].mbid));
+    expect_list_kept("after the accepted row is refused");
+}
+
+TEST_F(MatchReadsEquivalence, TheMigrationFillsTheListsFromExistingRows) {
+    // A library with match rows, tries and lyrics written before the lists existed, then
+    // migrated.
+    const auto path = folder_.path() / "before.db";
+    ASSERT_NO_THROW(std::filesystem::copy_file(
+        zuno::testing::track_library_path(kSchemaBeforeUnsettledList, small_shape()), path));
+    auto db = store::testing::connect(path);
+    add_match_rows(db);
+    // Lyrics of every kind, refusals of online lyrics and lyrics attempts on both sides of the
+    // window, for the list of tracks wanting lyrics.
+    store::testing::exec(db,
+                         "INSERT OR IGNORE INTO lyrics (track_id, source, kind, content) SELECT id,"
+                         " CASE id % 4 WHEN 0 THEN 'user' WHEN 1 THEN 'sidecar' WHEN 2 THEN"
+                         " 'embedded' ELSE 'online' END, CASE id % 5 WHEN 0 THEN 'synced' ELSE"
+                         " 'plain' END, 'la' FROM tracks WHERE id % 3 = 0");
+    store::testing::exec(db,
+                         "INSERT INTO lyrics_online_skip (track_id, set_at) SELECT id, 1 FROM"
+                         " tracks WHERE id % 17 = 0");
+    store::testing::exec(db,
+                         "INSERT INTO enrich_tried (feature, subject_id, tried_at) SELECT"
+                         " 'lyrics', id, " +
+                             std::to_string(kNow) + " - (id % 30) * " + std::to_string(kDayMs) +
+                             " FROM tracks WHERE id % 2 = 0");
+    const auto ran = migrations::run_migrations(db, migrations::all_migrations());
+    ASSERT_TRUE(ran) << ran.error().text();
+    ASSERT_EQ(store::testing::one(db, "SELECT MAX(version) FROM _schema_migrations"),
+              std::to_string(migrations::newest_version()));
+    const auto want =
+        store::testing::typed_rows(db, std::string(store::testing::kPlainMatchUnsettled), {});
+    ASSERT_GT(want.size(), 100u);
+    EXPECT_EQ(store::testing::typed_rows(db, std::string(store::testing::kKeptMatchUnsettled), {}),
+              want);
+    EXPECT_EQ(store::testing::typed_rows(db, std::string(store::testing::kKeptMatchUnsettled), {}),
+              ours(std::string(store::testing::kKeptMatchUnsettled), {}))
+        << "the same rows written before or after the list came";
+    const auto wanting =
+        store::testing::typed_rows(db, std::string(store::testing::kPlainLyricsWanted), {});
+    ASSERT_GT(wanting.size(), 100u);
+    EXPECT_EQ(store::testing::typed_rows(db, std::string(store::testing::kKeptLyricsWanted), {}),
+              wanting);
 }
 
 TEST_F(MatchReadsEquivalence, TheReadsWalkTheirIndexesWithoutSortingEveryRow) {
@@ -276,14 +432,19 @@ TEST_F(MatchReadsEquivalence, TheReadsWalkTheirIndexesWithoutSortingEveryRow) {
             text += row + "\n";
         return text;
     };
+    // The count reads the kept list and the range of its recent lookups, never the tracks.
     const std::string count = plan(matches::count_tracks_to_match_sql());
-    EXPECT_NE(count.find("idx_online_matches_status_track"), std::string::npos) << count;
+    EXPECT_NE(count.find("idx_online_match_unsettled_tried (tried_at>?)"), std::string::npos)
+        << count;
     EXPECT_EQ(count.find("TEMP B-TREE"), std::string::npos) << count;
+    EXPECT_EQ(count.find("tracks"), std::string::npos) << count;
     const std::string counts = plan(matches::match_counts_sql());
     EXPECT_EQ(counts.find("TEMP B-TREE"), std::string::npos) << counts;
-    // A plan row "SCAN t" alone, without an index, is a walk of the whole tracks table.
+    // A plan row "SCAN t" alone, without an index, is a walk of the whole tracks table; the load
+    // walks the kept list in track order instead.
     const std::string load = plan(matches::load_tracks_to_match_sql());
     EXPECT_EQ(load.find("|SCAN t\n"), std::string::npos) << load;
+    EXPECT_NE(load.find("|SCAN u\n"), std::string::npos) << load;
     // A page's candidates are found track by track, never by walking the whole status.
     const std::string candidates =
         plan(matches::match_review_candidates_sql(MatchReviewStatus::Pending));

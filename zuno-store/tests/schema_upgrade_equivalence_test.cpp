@@ -1,11 +1,14 @@
 // The list-index migration adds indexes and narrows when three triggers fire; it must leave every
-// table as the older schema would. The same scripted saves, rescans, edits and deletions run on a
-// database that stops before it and on one with the newest schema, and every table's rows
-// (the full-text and trigram tables included, times aside) are compared after each step.
+// table as the older schema would (the newer lists of tracks a lookup may still want, which the
+// older schema lacks, are checked against their sources instead). The same scripted saves, rescans,
+// edits and deletions run on a database that stops before it and on one with the newest schema, and
+// every table's rows (the full-text and trigram tables included, times aside) are compared after
+// each step.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "kept_lookup_lists.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "overrides/override_store.hpp"
 #include "store_test_support.hpp"
@@ -131,7 +134,8 @@ class UpgradeEquivalence : public ::testing::Test {
                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                  "'sqlite_%' AND name <> '_schema_migrations' AND name NOT LIKE '%fts_data' AND "
                  "name NOT LIKE '%fts_idx' AND name NOT LIKE '%trigram_data' AND name NOT LIKE "
-                 "'%trigram_idx' AND name <> 'search_rows_pending' ORDER BY name")) {
+                 "'%trigram_idx' AND name <> 'search_rows_pending' AND name NOT IN "
+                 "('online_match_unsettled', 'enrich_lyrics_wanted') ORDER BY name")) {
             std::string list = "rowid";
             const bool without_rowid =
                 testing::one(db,
@@ -154,6 +158,12 @@ class UpgradeEquivalence : public ::testing::Test {
     void expect_same_tables(const std::string& step) {
         // Our side's list of search rows left to the end of a save is empty between saves.
         EXPECT_EQ(testing::one(*ours_, "SELECT COUNT(*) FROM search_rows_pending"), "0") << step;
+        // The lists of tracks a lookup may still want, which the older side lacks, hold what
+        // their sources say.
+        for (const auto& [kept, plain] :
+             {std::pair{testing::kKeptMatchUnsettled, testing::kPlainMatchUnsettled},
+              std::pair{testing::kKeptLyricsWanted, testing::kPlainLyricsWanted}})
+            EXPECT_EQ(testing::rows(*ours_, kept), testing::rows(*ours_, plain)) << step;
         const auto plain = tables(*plain_);
         const auto ours = tables(*ours_);
         ASSERT_EQ(plain.size(), ours.size()) << step;

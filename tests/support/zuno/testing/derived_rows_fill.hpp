@@ -1,10 +1,10 @@
 #pragma once
 // Bulk writes with the schema's triggers set aside, and what those triggers keep written once at
 // the end from its sources: the search indexes, the shown artist and album texts on the track
-// rows and the play statistics. The triggers stay in the schema, untouched; only the writing
-// connection stops firing them. Writing a large library row by row with the triggers on
-// rewrites each track's search rows and texts several times (its row, then each link, then its
-// genre), which is most of the time such a build takes.
+// rows, the play statistics and the tracks a match or lyrics lookup may still want. The triggers
+// stay in the schema, untouched; only the writing connection stops firing them. Writing a large
+// library row by row with the triggers on rewrites each track's search rows and texts several times
+// (its row, then each link, then its genre), which is most of the time such a build takes.
 #include <sqlite3.h>
 
 #include <set>
@@ -36,6 +36,19 @@ inline const std::set<std::string>& triggers_the_fill_replaces() {
         // track_play_stats, from play_events
         "trg_play_events_stats_insert", "trg_play_events_stats_delete",
         "trg_play_events_stats_update",
+        // online_match_unsettled, from tracks, online_matches and online_match_tried
+        "trg_match_unsettled_track_insert", "trg_match_unsettled_track_update",
+        "trg_match_unsettled_track_delete", "trg_match_unsettled_accepted_insert",
+        "trg_match_unsettled_accepted_delete", "trg_match_unsettled_accepted_update",
+        "trg_match_unsettled_tried_insert", "trg_match_unsettled_tried_update",
+        "trg_match_unsettled_tried_delete",
+        // enrich_lyrics_wanted, from tracks, lyrics, lyrics_online_skip and enrich_tried
+        "trg_lyrics_wanted_track_insert", "trg_lyrics_wanted_track_update",
+        "trg_lyrics_wanted_track_delete", "trg_lyrics_wanted_lyrics_insert",
+        "trg_lyrics_wanted_lyrics_update", "trg_lyrics_wanted_lyrics_delete",
+        "trg_lyrics_wanted_skip_insert", "trg_lyrics_wanted_skip_update",
+        "trg_lyrics_wanted_skip_delete", "trg_lyrics_wanted_tried_insert",
+        "trg_lyrics_wanted_tried_update", "trg_lyrics_wanted_tried_delete",
         // Deletes only: a bulk write deletes no track, album, artist or lyrics row.
         "trg_lyrics_fts_insert", "trg_lyrics_fts_update", "trg_lyrics_fts_delete",
         "trg_online_matches_track_delete", "enrich_tried_track_gone", "enrich_tried_album_gone",
@@ -113,6 +126,25 @@ inline void fill_derived_rows(store::sqlite::Connection& db) {
                       "last_played_at) SELECT track_id, SUM(counted), SUM(skipped), MAX(CASE WHEN "
                       "counted = 1 THEN started_at END) FROM play_events GROUP BY track_id",
                       "play statistics");
+    if (has_table("online_match_unsettled"))
+        run_fill_step(db,
+                      "INSERT INTO online_match_unsettled (track_id, tried_at) SELECT t.id, "
+                      "(SELECT mt.tried_at FROM online_match_tried mt WHERE mt.track_id = t.id) "
+                      "FROM tracks t WHERE t.missing_since IS NULL AND t.root_offline = 0 AND "
+                      "TRIM(t.title) <> '' AND NOT EXISTS (SELECT 1 FROM online_matches m WHERE "
+                      "m.entity = 'track' AND m.local_id = t.id AND m.status IN ('auto', "
+                      "'confirmed')) ORDER BY t.id",
+                      "tracks to match");
+    if (has_table("enrich_lyrics_wanted"))
+        run_fill_step(db,
+                      "INSERT INTO enrich_lyrics_wanted (track_id, tried_at) SELECT t.id, "
+                      "(SELECT x.tried_at FROM enrich_tried x WHERE x.feature = 'lyrics' AND "
+                      "x.subject_id = t.id) FROM tracks t WHERE t.missing_since IS NULL AND "
+                      "t.root_offline = 0 AND TRIM(t.title) <> '' AND NOT EXISTS (SELECT 1 FROM "
+                      "lyrics_online_skip s WHERE s.track_id = t.id) AND NOT EXISTS (SELECT 1 "
+                      "FROM lyrics l WHERE l.track_id = t.id AND (l.source IN ('user', 'online') "
+                      "OR l.kind <> 'plain')) ORDER BY t.id",
+                      "tracks wanting lyrics");
     int enabled = -1;
     if (sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &enabled) != SQLITE_OK ||
         enabled != 1)
