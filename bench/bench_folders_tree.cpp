@@ -2,8 +2,12 @@
 // artist folders at the top, then albums, then discs): the top level (more than 5,000 folders,
 // so the answer is cut and `truncated`), the level of the artist with the most songs, and the
 // level of that artist's largest album. Goals: top p95 <= 120 ms, an album level p95 <= 60 ms.
-// The folder statement's query plan is printed first; the load average is in the header Google
-// Benchmark prints.
+// Each runs twice: through the statements (the catalogue index not started: the old figure) and
+// through the catalogue index. Beside them the Folders screen's song lists as the store answers
+// them: the first page of an album's disc folder's own songs (an album folder holds only its
+// discs), and the ids of everything below the root
+// in windows of 10,000 (what Play sends). The folder statement's query plan is printed first; the
+// load average is in the header Google Benchmark prints.
 #include <benchmark/benchmark.h>
 
 #include "query_plan.hpp"
@@ -19,11 +23,13 @@
 
 #include "folders/folder_level_sql.hpp"
 #include "lib/sqlite/connection.hpp"
+#include "library_copy.hpp"
 #include "percentiles.hpp"
 #include "zuno/core/commands/folders/folder_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/store/track_query.hpp"
 #include "zuno/testing/temp_folder.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
@@ -40,17 +46,18 @@ struct FolderLibrary {
     ipc::HeadlessHost host;
     std::string artist;  // the top folder with the most songs
     std::string album;   // its largest subfolder, as "artist/album"
+    std::string disc;    // the album's largest disc folder, which holds the songs
 
-    // `top_folders`: one-song folders are added at the top until there are that many.
-    explicit FolderLibrary(int top_folders = 0) {
+    // `top_folders`: one-song folders are added at the top until there are that many;
+    // `indexed`: the store's catalogue index is read and answers.
+    explicit FolderLibrary(int top_folders = 0, bool indexed = false) {
         const auto library = folder / "library.db";
         stdfs::copy_file(zuno::testing::track_library_path(), library);
         if (top_folders > 0)
             widen_top(library, top_folders);
-        auto opened = store::open_store(library);
-        if (!opened)
-            throw std::runtime_error(opened.error().debug());
-        store = std::make_shared<const store::Store>(opened->store);
+        store = std::make_shared<const store::Store>(
+            indexed ? zuno::bench::open_indexed_bench_store(library)
+                    : zuno::bench::open_bench_store(library));
         auto state = std::make_shared<ipc::AppState>();
         state->store = store;
         host.app().states().manage(state);
@@ -58,6 +65,7 @@ struct FolderLibrary {
         print_plan(library);
         artist = largest(level(""));
         album = artist + "/" + largest(level(artist));
+        disc = album + "/" + largest(level(album));
     }
     ~FolderLibrary() { store::close_store_pools(*store); }
 
@@ -112,18 +120,24 @@ struct FolderLibrary {
     }
 };
 
-FolderLibrary& library() {
-    static FolderLibrary lib;
-    return lib;
+// By the benchmark's argument: 0 the statements answer, 1 the catalogue index.
+FolderLibrary& library(std::int64_t indexed = 0) {
+    static FolderLibrary plain;
+    if (indexed == 0)
+        return plain;
+    static FolderLibrary with_index(0, true);
+    return with_index;
 }
 
-FolderLibrary& wide_library() {
-    static FolderLibrary lib(8'000);
-    return lib;
+FolderLibrary& wide_library(std::int64_t indexed) {
+    static FolderLibrary plain(8'000);
+    if (indexed == 0)
+        return plain;
+    static FolderLibrary with_index(8'000, true);
+    return with_index;
 }
 
-void time_level(benchmark::State& state, const std::string& rel_path,
-                FolderLibrary& lib = library()) {
+void time_level(benchmark::State& state, const std::string& rel_path, FolderLibrary& lib) {
     zuno::bench::Percentiles times;
     json answer;
     for (auto _ : state) {
@@ -136,35 +150,110 @@ void time_level(benchmark::State& state, const std::string& rel_path,
 }
 
 void BM_folders_tree_top(benchmark::State& state) {
-    time_level(state, "");
+    time_level(state, "", library(state.range(0)));
 }
 BENCHMARK(BM_folders_tree_top)
+    ->ArgName("indexed")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(40);
 
 void BM_folders_tree_top_of_8000(benchmark::State& state) {
-    time_level(state, "", wide_library());
+    time_level(state, "", wide_library(state.range(0)));
 }
 BENCHMARK(BM_folders_tree_top_of_8000)
+    ->ArgName("indexed")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(40);
 
 void BM_folders_tree_artist(benchmark::State& state) {
-    time_level(state, library().artist);
+    time_level(state, library().artist, library(state.range(0)));
 }
 BENCHMARK(BM_folders_tree_artist)
+    ->ArgName("indexed")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(40);
 
 void BM_folders_tree_album(benchmark::State& state) {
-    time_level(state, library().album);
+    time_level(state, library().album, library(state.range(0)));
 }
 BENCHMARK(BM_folders_tree_album)
+    ->ArgName("indexed")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(40);
+
+zuno::domain::TrackPageArgs folder_args(const std::string& rel_path, bool recursive,
+                                        std::int64_t offset, std::int64_t limit) {
+    zuno::domain::TrackPageArgs args;
+    args.filter.root_id = 1;
+    args.filter.folder = zuno::domain::FolderScopeDto{rel_path, recursive};
+    args.offset = offset;
+    args.limit = limit;
+    return args;
+}
+
+// A disc folder's own songs, the first page of 200 in the artist order.
+void BM_folder_songs_page(benchmark::State& state) {
+    auto& lib = library(state.range(0));
+    const auto args = folder_args(library().disc, false, 0, 200);
+    zuno::bench::Percentiles times;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        times.time([&] {
+            auto page = store::query_track_page(*lib.store, args);
+            if (!page)
+                throw std::runtime_error(page.error().debug());
+            rows = page->rows.size();
+        });
+    }
+    times.report(state);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_folder_songs_page)
+    ->ArgName("indexed")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
+// Everything below the root, as Play reads it: windows of 10,000 ids until a short one.
+void BM_folder_play_ids(benchmark::State& state) {
+    auto& lib = library(state.range(0));
+    zuno::bench::Percentiles times;
+    std::size_t ids = 0;
+    for (auto _ : state) {
+        times.time([&] {
+            ids = 0;
+            for (std::int64_t offset = 0;; offset += 10'000) {
+                auto window =
+                    store::query_track_ids(*lib.store, folder_args("", true, offset, 10'000));
+                if (!window)
+                    throw std::runtime_error(window.error().debug());
+                ids += window->size();
+                if (window->size() < 10'000)
+                    break;
+            }
+        });
+    }
+    times.report(state);
+    state.counters["ids"] = static_cast<double>(ids);
+}
+BENCHMARK(BM_folder_play_ids)
+    ->ArgName("indexed")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

@@ -5,7 +5,8 @@
 // tree at the limit: the folder list with 200 folders three levels deep, and a playlist moved
 // among the 1,000 of the top level; and the list's pieces one by one (its rows, the shared totals
 // of its live smart playlists, every summary in turn). Each reports p50 and p95 in milliseconds
-// with the one-minute load average.
+// with the one-minute load average. The store's catalogue index is read beside it, as the
+// program runs, and current before each read of the list or a header.
 // Goals (reported, not gated): the list p95 at most 150 ms in the first case and 1 s at the
 // limit; the header p95 at most 5 ms (manual) and 50 ms (live smart); the creation p95 at most
 // 150 ms; the folder list p95 at most 5 ms and the playlist move p95 at most 20 ms.
@@ -26,6 +27,7 @@
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
 #include "zuno/core/playlists/playlists_state.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/store/playlists.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/stored_rules.hpp"
@@ -67,6 +69,9 @@ class PlaylistLibrary {
         if (!opened)
             throw std::runtime_error(opened.error().debug());
         store_ = opened->store;
+        // As the program runs: the catalogue index read beside the store.
+        store::start_catalog_index(store_);
+        index_current();
         auto state = std::make_shared<core::ipc::AppState>();
         // As the program runs it: the list's summaries share the blocking pool.
         state->playlists = core::playlists::make_playlists_state(
@@ -89,6 +94,11 @@ class PlaylistLibrary {
         playlists_->summaries = shared ? &host_.runtime().blocking() : nullptr;
     }
     const store::Store& store() const { return store_; }
+    // Waits for the catalogue index to read what the benchmarks before wrote.
+    void index_current() const {
+        if (!store_.index->wait_until_current(std::chrono::minutes(3)))
+            throw std::runtime_error("the catalogue index was not read");
+    }
     std::int64_t first_manual() const { return first_manual_; }
     std::int64_t first_smart() const { return first_smart_; }
 
@@ -182,6 +192,7 @@ void time_command(benchmark::State& state, PlaylistLibrary& lib, const std::stri
 // Range 0: 1 for the summaries side by side (as the program runs), 0 for one after another.
 void BM_playlist_list_200_manual_10_smart(benchmark::State& state) {
     auto& lib = sidebar();
+    lib.index_current();
     lib.side_by_side(state.range(0) == 1);
     time_command(state, lib, "playlist_list", [] { return json::object(); });
     lib.side_by_side(true);
@@ -195,6 +206,7 @@ BENCHMARK(BM_playlist_list_200_manual_10_smart)
 
 void BM_playlist_list_1000_with_50_smart(benchmark::State& state) {
     auto& lib = at_limit();
+    lib.index_current();
     lib.side_by_side(state.range(0) == 1);
     time_command(state, lib, "playlist_list", [] { return json::object(); });
     lib.side_by_side(true);
@@ -258,6 +270,7 @@ BENCHMARK(BM_playlist_get_manual)->Iterations(50)->Unit(benchmark::kMillisecond)
 // Range 0: which live playlist (each has its own document and sort).
 void BM_playlist_get_live_smart(benchmark::State& state) {
     auto& lib = sidebar();
+    lib.index_current();
     const auto id = lib.first_smart() + state.range(0);
     time_command(state, lib, "playlist_get", [id] { return json{{"id", id}}; });
 }

@@ -3,7 +3,8 @@
 // preset; the creation of a snapshot of 10,000 and of every present track (about 100,000); the
 // ten pages such a snapshot is collected in, one by one; and 50 snapshot playlists of 2,000
 // matches each refreshed one after another. Each reports p50 and p95 in milliseconds with the
-// one-minute load average.
+// one-minute load average. The store's catalogue index is read beside it, as the program runs,
+// and current before each preview.
 // Goals (reported, not gated): the preview p95 at most 50 ms under the indexed sorts and 100 ms
 // under rating, play count and last played; a snapshot of 10,000 at most 150 ms and of 100,000
 // at most 2 s; the 50 refreshes at most 1 s in all.
@@ -61,7 +62,8 @@ class SmartLibrary {
         db_.emplace(zuno::bench::copy_track_library(path));
         run(*db_, "DELETE FROM playlist_items; DELETE FROM playlists;");
         documents_ = zuno::testing::smart_preview_documents(*db_);
-        store_ = zuno::bench::open_bench_store(path);
+        // As the program runs: the catalogue index read beside the store.
+        store_ = zuno::bench::open_indexed_bench_store(path);
         auto state = std::make_shared<core::ipc::AppState>();
         state->playlists = core::playlists::make_playlists_state(store_, [] { return kNow; });
         host_.app().states().manage(state);
@@ -85,6 +87,11 @@ class SmartLibrary {
     void drop_playlists() { run(*db_, "DELETE FROM playlist_items; DELETE FROM playlists"); }
     const std::vector<domain::SmartRules>& documents() const { return documents_; }
     store::Store& store() { return store_; }
+    // Waits for the catalogue index to read what the benchmarks before wrote.
+    void index_current() {
+        if (!store_.index->wait_until_current(std::chrono::minutes(3)))
+            throw std::runtime_error("the catalogue index was not read");
+    }
 
   private:
     std::filesystem::path folder_;
@@ -123,6 +130,7 @@ void BM_preview_three_rules(benchmark::State& state) {
     auto rules = library().documents().at(static_cast<std::size_t>(state.range(0)));
     rules.sort.by = static_cast<domain::SortBy>(state.range(1));
     const json args = {{"rules", wire(rules)}, {"limit", 50}};
+    library().index_current();
     time_calls(
         state, "playlist_smart_preview", [&] { return args; }, [] {});
 }
@@ -138,6 +146,7 @@ void BM_preview_preset(benchmark::State& state) {
     const auto& preset = presets.at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(preset.key);
     const json args = {{"rules", wire(preset.rules)}, {"limit", 50}};
+    library().index_current();
     time_calls(
         state, "playlist_smart_preview", [&] { return args; }, [] {});
 }

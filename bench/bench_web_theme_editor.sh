@@ -8,4 +8,4 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh
 source "$here/page_bench_lib.sh"
-run_playwright_bench bench_web_theme_editor "theme-editor.bench" "colour typed|colour picked|Appearance tab"
+run_playwright_bench bench_web_theme_editor "theme-editor.bench" "colour typed|colour picked|Appearance tab| trace, "

@@ -7,4 +7,4 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/page_bench_lib.sh
 source "$here/page_bench_lib.sh"
-run_playwright_bench bench_web_theming "theming.bench" "theme apply|500 KB stylesheet"
+run_playwright_bench bench_web_theming "theming.bench" "theme apply|500 KB stylesheet| trace, "

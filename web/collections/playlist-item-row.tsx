@@ -21,6 +21,7 @@ import { loadingRowClass } from "../ui/virtual-rows";
 import type { PlaylistViewItem } from "./playlist-items";
 
 export const playlistRowHeight = 52;
+const rowStyle = { height: playlistRowHeight };
 
 const dash = "—";
 
@@ -66,6 +67,22 @@ export const addedCellClass = "hidden @4xl:flex";
 const cell = "flex h-full min-w-0 items-center px-2";
 // Strict containment, and rows in the overscan (off screen) skip their contents' style and layout.
 const rowBase = cn(playlistGridColumns, "relative select-none items-center text-sm [contain:strict] [content-visibility:auto] [contain-intrinsic-size:auto_52px]");
+// The classes and icons every row draws, worked out and made once: a row scrolled to another
+// index joins no class names, and an icon element handed back unchanged is not drawn again.
+const loadingRowClassName = cn(rowBase, loadingRowClass);
+const loadedRowClass = cn(rowBase, "group/row hover:bg-accent/50");
+const endCell = cn(cell, "justify-end");
+const titleCell = cn(cell, "gap-3");
+const albumCell = cn(cell, albumCellClass);
+const addedCell = cn(cell, addedCellClass);
+const indexCellClass = { plain: endCell, selected: cn(cell, "justify-end", "border-l-[3px] border-primary") };
+const titleClass = { plain: "truncate font-medium", current: cn("truncate font-medium", "text-primary") };
+const durationClass = { plain: "font-mono tabular-nums text-muted-foreground", editable: cn("font-mono tabular-nums text-muted-foreground", "group-hover/row:hidden") };
+const positionClass = (missing: boolean, current: boolean) => cn("tabular-nums text-muted-foreground", !missing && "group-hover/row:hidden", current && "text-primary");
+const positionClasses = [positionClass(false, false), positionClass(false, true), positionClass(true, false), positionClass(true, true)] as const;
+const playIcon = <Play className="size-4" aria-hidden />;
+const removeIcon = <X className="size-4" aria-hidden />;
+const missingIcon = <AlertTriangle className="size-3 shrink-0" aria-hidden />;
 
 export interface PlaylistItemRowProps {
   /** The item, or undefined while its page loads. */
@@ -94,7 +111,7 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
   const title = track?.title || labels.unknownTitle;
   const dragCount = useCallback(() => context.dragCount(index, selected), [context, index, selected]);
   const resolve = useCallback(() => context.dragPayload(index, selected), [context, index, selected]);
-  const { ref: dragRef, isDragging: lifted, describedBy, onPointerDown, onKeyDown } = useDragSource({
+  const { ref: dragRef, isDragging: lifted, describedBy, onPointerDown, onKeyDown, binding } = useDragSource({
     id: item ? playlistRowSourceId(item.itemId) : pendingSourceId(index),
     kind: "tracks",
     label: title,
@@ -106,11 +123,12 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
   const [over, setOver] = useState(false);
   if (!item || !track) {
     return (
-      <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={cn(rowBase, loadingRowClass)} style={{ height: playlistRowHeight }} onContextMenu={(event) => event.preventDefault()}>
-        <div role="gridcell" className={cn(cell, "justify-end")}>
+      <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={loadingRowClassName} style={rowStyle} onContextMenu={(event) => event.preventDefault()}>
+        {binding}
+        <div role="gridcell" className={endCell}>
           <span className="tabular-nums text-muted-foreground/50">{rowPosition(index)}</span>
         </div>
-        <div role="gridcell" className={cn(cell, "gap-3")}>
+        <div role="gridcell" className={titleCell}>
           <span aria-hidden className="size-10 shrink-0 rounded-sm bg-muted" />
           <span aria-hidden className="h-3 w-2/3 rounded-sm bg-muted" />
         </div>
@@ -140,14 +158,19 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
       data-active={active || undefined}
       data-dragging={lifted || undefined}
       data-drop-over={dropOver || undefined}
-      className={cn(rowBase, "group/row hover:bg-accent/50", current && "bg-primary/5", selected && "bg-accent", active && "ring-1 ring-inset ring-ring/40", lifted && "opacity-50")}
-      style={{ height: playlistRowHeight }}
+      className={
+        current || selected || active || lifted
+          ? cn(loadedRowClass, current && "bg-primary/5", selected && "bg-accent", active && "ring-1 ring-inset ring-ring/40", lifted && "opacity-50")
+          : loadedRowClass
+      }
+      style={rowStyle}
       onClick={(event) => handlers.onClick(index, event)}
       onDoubleClick={(event) => handlers.onDoubleClick(index, event)}
       onContextMenu={(event) => handlers.onContextMenu(index, event)}
       onPointerDown={onPointerDown}
       onKeyDown={onKeyDown}
     >
+      {binding}
       {editable && dragging && <RowDropZone label={labels.beforeItem(title)} index={index} context={context} onOver={setOver} />}
       {dropOver && <span aria-hidden data-zuno-part="drop-indicator" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
       <PlaylistItemRowCells item={item} index={index} count={count} selected={selected} current={current} playing={playing} context={context} />
@@ -177,8 +200,8 @@ const PlaylistItemRowCells = memo(function PlaylistItemRowCells({ item, index, c
   const missing = track.unavailable;
   return (
     <>
-      <div role="gridcell" className={cn(cell, "justify-end", selected && "border-l-[3px] border-primary")} aria-posinset={index + 1} aria-setsize={count}>
-        <span className={cn("tabular-nums text-muted-foreground", !missing && "group-hover/row:hidden", current && "text-primary")}>
+      <div role="gridcell" className={selected ? indexCellClass.selected : indexCellClass.plain} aria-posinset={index + 1} aria-setsize={count}>
+        <span className={positionClasses[(missing ? 2 : 0) + (current ? 1 : 0)]}>
           {current && playing ? <EqualizerIcon /> : position}
         </span>
         {!missing && (
@@ -194,19 +217,19 @@ const PlaylistItemRowCells = memo(function PlaylistItemRowCells({ item, index, c
             }}
             onDoubleClick={stop}
           >
-            <Play className="size-4" aria-hidden />
+            {playIcon}
           </button>
         )}
       </div>
-      <div role="gridcell" className={cn(cell, "gap-3")}>
+      <div role="gridcell" className={titleCell}>
         <Cover hash={track.coverHash || null} name={track.album || title} size="sm" />
         <div className="min-w-0">
-          <div data-zuno-part="title" className={cn("truncate font-medium", current && "text-primary")}>
+          <div data-zuno-part="title" className={current ? titleClass.current : titleClass.plain}>
             {title}
           </div>
           {missing ? (
             <div data-zuno-part="missing" title={labels.fileMissingHint} className="flex items-center gap-1 truncate text-xs text-warning">
-              <AlertTriangle className="size-3 shrink-0" aria-hidden />
+              {missingIcon}
               {labels.fileMissing}
             </div>
           ) : (
@@ -216,17 +239,17 @@ const PlaylistItemRowCells = memo(function PlaylistItemRowCells({ item, index, c
           )}
         </div>
       </div>
-      <div role="gridcell" className={cn(cell, albumCellClass)}>
+      <div role="gridcell" className={albumCell}>
         <span className="truncate text-muted-foreground">{track.album || dash}</span>
       </div>
-      <div role="gridcell" className={cn(cell, addedCellClass)}>
+      <div role="gridcell" className={addedCell}>
         <span className="truncate text-muted-foreground">{item.addedAt > 0 ? formatDate(item.addedAt, "medium") : dash}</span>
       </div>
       <div role="gridcell" className={cell}>
         {!missing && <RowLike row={track} labels={labels} mutations={context.mutations} />}
       </div>
-      <div role="gridcell" className={cn(cell, "justify-end")}>
-        <span className={cn("font-mono tabular-nums text-muted-foreground", editable && "group-hover/row:hidden")}>{formatDuration(track.durationMs)}</span>
+      <div role="gridcell" className={endCell}>
+        <span className={editable ? durationClass.editable : durationClass.plain}>{formatDuration(track.durationMs)}</span>
         {editable && (
           <button
             type="button"
@@ -240,7 +263,7 @@ const PlaylistItemRowCells = memo(function PlaylistItemRowCells({ item, index, c
             }}
             onDoubleClick={stop}
           >
-            <X className="size-4" aria-hidden />
+            {removeIcon}
           </button>
         )}
       </div>
@@ -253,10 +276,14 @@ const isDragging = () => dragState.get().active !== null;
 /** The row's place as a drop target: "before this row". */
 function RowDropZone({ label, index, context, onOver }: { label: string; index: number; context: PlaylistRowContext; onOver: (over: boolean) => void }) {
   const onDrop = useCallback((payload: DragPayload) => context.onDrop(index, payload), [context, index]);
-  const { ref, isOver } = useDropTarget({ accepts: ["tracks"], label, onDrop });
+  const { ref, isOver, binding } = useDropTarget({ accepts: ["tracks"], label, onDrop });
   useEffect(() => {
     onOver(isOver);
     return () => onOver(false);
   }, [isOver, onOver]);
-  return <span ref={ref} aria-hidden className="pointer-events-none absolute inset-0" />;
+  return (
+    <span ref={ref} aria-hidden className="pointer-events-none absolute inset-0">
+      {binding}
+    </span>
+  );
 }

@@ -15,7 +15,7 @@ import { usePlaylistItems, type PlaylistView } from "./playlist-items";
 export const headerHeight = 36;
 
 export function EndZone({ label, target, onDrop }: { label: string; target: string; onDrop: (payload: DragPayload) => void }) {
-  const { ref, isOver } = useDropTarget({ accepts: ["tracks"], label: target, onDrop });
+  const { ref, isOver, binding } = useDropTarget({ accepts: ["tracks"], label: target, onDrop });
   return (
     <div
       ref={ref}
@@ -23,7 +23,9 @@ export function EndZone({ label, target, onDrop }: { label: string; target: stri
       title={label}
       data-drop-over={isOver || undefined}
       className={cn("h-8 shrink-0 rounded-md border border-dashed border-transparent", isOver && "border-primary bg-primary/5")}
-    />
+    >
+      {binding}
+    </div>
   );
 }
 

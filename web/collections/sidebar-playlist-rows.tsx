@@ -134,6 +134,8 @@ export const SidebarFolderRow = memo(function SidebarFolderRow({ entry, sort, t,
       style={{ paddingLeft: `${0.25 + (depth - 1) * 0.5}rem` }}
       className={rowClasses}
     >
+      {source.binding}
+      {target.binding}
       <FolderRowBody name={folder.name} expanded={expanded} count={entry.playlistCount} />
       <DropIndicator edge={target.isOver ? target.edge : null} />
     </button>
@@ -184,6 +186,8 @@ export const SidebarPlaylistRow = memo(function SidebarPlaylistRow({ entry, sort
       style={collapsed ? undefined : { paddingLeft: `${0.5 + depth * 0.5}rem` }}
       className={cn(rowClasses, collapsed && "h-10 justify-center px-0")}
     >
+      {source.binding}
+      {target.binding}
       <PlaylistRowBody playlist={playlist} collapsed={collapsed} />
       <DropIndicator edge={target.isOver ? target.edge : null} />
     </button>
@@ -207,6 +211,10 @@ const intoEdge = () => "into" as const;
 /** The drop zone below the tree: to the top level, after everything. */
 export function SidebarEndStrip({ label, onDrop }: EndStripProps) {
   const drop = useCallback((payload: DragPayload) => onDrop(payload), [onDrop]);
-  const { ref, isOver } = useDropTarget({ accepts: stripAccepts, label, edge: intoEdge, onDrop: drop });
-  return <div ref={ref} data-zuno-part="end-strip" data-over={isOver ? "" : undefined} className="h-3 rounded-md data-[over]:bg-sidebar-accent data-[over]:ring-2 data-[over]:ring-primary" />;
+  const { ref, isOver, binding } = useDropTarget({ accepts: stripAccepts, label, edge: intoEdge, onDrop: drop });
+  return (
+    <div ref={ref} data-zuno-part="end-strip" data-over={isOver ? "" : undefined} className="h-3 rounded-md data-[over]:bg-sidebar-accent data-[over]:ring-2 data-[over]:ring-primary">
+      {binding}
+    </div>
+  );
 }

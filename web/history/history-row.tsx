@@ -3,6 +3,7 @@
 // it. A row holds no translator, tooltip or subscription of its own: the timeline passes its texts
 // and one delegated tooltip serves every row.
 import { CircleCheck, CircleDashed, Play, SkipForward, Trash2 } from "lucide-react";
+import { memo } from "react";
 
 import { formatDuration, formatTime } from "../i18n/formatters";
 import type { Translate } from "../i18n/translate";
@@ -33,7 +34,9 @@ export interface HistoryRowProps {
   onRemove: (play: HistoryEventDto, button: HTMLElement) => void;
 }
 
-export function HistoryRow({ play, track, texts: { t, unknownTitle }, onPlay, onRemove }: HistoryRowProps) {
+// Drawn again only when its own play, track or handlers change: a scroll frame draws the rows
+// that come into view, not every row on screen.
+export const HistoryRow = memo(function HistoryRow({ play, track, texts: { t, unknownTitle }, onPlay, onRemove }: HistoryRowProps) {
   const outcome = playOutcome(play);
   const OutcomeIcon = outcomeIcons[outcome];
   const title = track?.title || unknownTitle;
@@ -77,4 +80,4 @@ export function HistoryRow({ play, track, texts: { t, unknownTitle }, onPlay, on
       </Button>
     </div>
   );
-}
+});

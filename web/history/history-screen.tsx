@@ -84,10 +84,15 @@ export function HistoryScreen() {
     titleRef.current?.focus();
   }, [clearOpen]);
 
-  const onRemove = (play: HistoryEventDto, button: HTMLElement) => {
-    focusRowNeighbour(button, listRef.current, rowSelector);
-    void removePlay(play.eventId);
-  };
+  // One handler for the screen's life, so the drawn rows stay as they are when the list's state
+  // changes.
+  const onRemove = useCallback(
+    (play: HistoryEventDto, button: HTMLElement) => {
+      focusRowNeighbour(button, listRef.current, rowSelector);
+      void removePlay(play.eventId);
+    },
+    [removePlay],
+  );
   const texts = useMemo(() => ({ t, unknownTitle: tTrack("unknown_title") }), [t, tTrack]);
 
   return (

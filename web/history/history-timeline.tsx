@@ -3,7 +3,7 @@
 // drawn item comes within 20 items of the end, the next page is asked for. Rows are keyed by
 // their play, so the row that took focus from a removed one keeps it.
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useEffect, useMemo, useRef, type Ref } from "react";
+import { useCallback, useEffect, useMemo, useRef, type Ref } from "react";
 
 import { formatDate } from "../i18n/formatters";
 import type { HistoryEventDto, TrackRowDto } from "../ipc/generated/wire-types";
@@ -36,15 +36,14 @@ export interface HistoryTimelineProps {
 export function HistoryTimeline({ plays, tracks, texts, label, now, busy, canLoadMore, onLoadMore, onPlay, onRemove, listRef }: HistoryTimelineProps) {
   const box = useRef<HTMLDivElement>(null);
   const items = useMemo(() => timelineItems(plays), [plays]);
+  // The same size and key functions while the items stay: the virtualiser works its item
+  // positions out again whenever either changes, which a scroll frame then need not do.
+  const estimateSize = useCallback((index: number) => (items[index]!.kind === "day" ? historyDayHeight : historyRowHeight), [items]);
+  const getItemKey = useCallback((index: number) => itemKey(items[index]!), [items]);
+  const getScrollElement = useCallback(() => box.current, []);
   // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
-  const virtualizer = useVirtualizer({
-    count: items.length,
-    getScrollElement: () => box.current,
-    estimateSize: (index) => (items[index]!.kind === "day" ? historyDayHeight : historyRowHeight),
-    getItemKey: (index) => itemKey(items[index]!),
-    overscan,
-  });
+  const virtualizer = useVirtualizer({ count: items.length, getScrollElement, estimateSize, getItemKey, overscan });
   const drawn = virtualizer.getVirtualItems();
   const lastDrawn = drawn.at(-1)?.index ?? -1;
   const nearEnd = lastDrawn >= 0 && items.length - 1 - lastDrawn <= nextPageReach;

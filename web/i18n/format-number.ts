@@ -2,19 +2,20 @@
 import type { Language } from "./languages";
 import { currentLanguage } from "./translator";
 
-// The plain format of each language, built once: counts are formatted in every row of a list.
-const plainFormats = new Map<Language, Intl.NumberFormat>();
+// Each format built once per language and options: counts are formatted in every row of a list,
+// and a dragged gain is formatted at every move.
+const formats = new Map<string, Intl.NumberFormat>();
 
 export function formatNumber(
   value: number,
   options?: Intl.NumberFormatOptions,
   language: Language = currentLanguage(),
 ): string {
-  if (options !== undefined) return new Intl.NumberFormat(language, options).format(value);
-  let format = plainFormats.get(language);
+  const key = options === undefined ? language : `${language} ${JSON.stringify(options)}`;
+  let format = formats.get(key);
   if (!format) {
-    format = new Intl.NumberFormat(language);
-    plainFormats.set(language, format);
+    format = new Intl.NumberFormat(language, options);
+    formats.set(key, format);
   }
   return format.format(value);
 }

@@ -1,8 +1,10 @@
 import { describe, expect, it } from "vitest";
 
-import type { Language } from "./languages";
+import { readFileSync } from "node:fs";
+
+import { supportedLanguages, type Language } from "./languages";
 import { translate } from "./translate";
-import { createTranslator, translateWith } from "./translator";
+import { createTranslator, translateWith, translator } from "./translator";
 
 // A small catalogue where each language lacks what the case needs it to lack.
 const texts: Record<Language, Record<string, string>> = {
@@ -72,5 +74,31 @@ describe("the catalogue through the translator", () => {
     expect(translate("screens.album_detail.truncated", { count: 1 }, "pt-BR")).toBe(
       "Mostrando a primeira música deste álbum.",
     );
+  });
+});
+
+describe("texts looked up without values", () => {
+  // Every key of the catalogue, a key naming a group of texts and a key found nowhere, each
+  // looked up twice (the second answer is the remembered one), against the translator itself.
+  const keys = [
+    ...readFileSync(new URL("./catalogue-keys.txt", import.meta.url), "utf8")
+      .split("\n")
+      .filter((line) => line !== ""),
+    "components.theme_selector",
+    "no.such.key",
+  ];
+  it.each([...supportedLanguages])("equal the translator's own in %s, the first time and again", (language) => {
+    const direct = keys.map((key) => translateWith(translator, key, undefined, language));
+    expect(keys.map((key) => translate(key, undefined, language))).toEqual(direct);
+    expect(keys.map((key) => translate(key, undefined, language))).toEqual(direct);
+  });
+
+  it("stay apart by language, and a lookup with values still inserts them", () => {
+    const key = "components.theme_selector.menu.actions";
+    expect(translate(key, undefined, "en")).toBe(translateWith(translator, key, undefined, "en"));
+    expect(translate(key, undefined, "pt-BR")).toBe(translateWith(translator, key, undefined, "pt-BR"));
+    expect(translate(key, undefined, "pt-BR")).not.toBe(translate(key, undefined, "en"));
+    expect(translate(key, { name: "Linen" }, "en")).toBe(translateWith(translator, key, { name: "Linen" }, "en"));
+    expect(translate(key, { name: "Linen" }, "en")).toContain("Linen");
   });
 });

@@ -7,9 +7,25 @@ import { currentLanguage, markDocumentLanguage, translateWith, translator, type 
 
 export type { Values } from "./translator";
 
+// The texts looked up without values, by language and key. Both catalogues are compiled in and
+// never change, so such a lookup always gives the same text: a screen of labels resolves each
+// one once (the translator's resolving is the largest part of drawing a settings tab).
+const plainTexts = new Map<Language, Map<string, string>>();
+
 /** The text of a full key in the current language (or `language`), with its values. */
 export function translate(key: string, values?: Values, language: Language = currentLanguage()): string {
-  return translateWith(translator, key, values, language);
+  if (values !== undefined) return translateWith(translator, key, values, language);
+  let texts = plainTexts.get(language);
+  if (!texts) {
+    texts = new Map();
+    plainTexts.set(language, texts);
+  }
+  let text = texts.get(key);
+  if (text === undefined) {
+    text = translateWith(translator, key, undefined, language);
+    texts.set(key, text);
+  }
+  return text;
 }
 
 /** Whether the catalogue holds a text under exactly this key in the language or in English. */

@@ -122,7 +122,7 @@ export const TrackRow = memo(function TrackRow({ row, held, index, id, selected,
   const { handlers, selectionDrag, columns, cellClasses } = context;
   const trackId = row?.id;
   const resolveOwn = useCallback(async () => buildTracksPayload(trackId === undefined ? [] : [trackId]), [trackId]);
-  const { ref: dragRef, isDragging, describedBy, onPointerDown, onKeyDown } = useDragSource({
+  const { ref: dragRef, isDragging, describedBy, onPointerDown, onKeyDown, binding } = useDragSource({
     id: trackRowSourceId(index),
     kind: "tracks",
     count: selected ? selectionDrag.count : 1,
@@ -154,6 +154,7 @@ export const TrackRow = memo(function TrackRow({ row, held, index, id, selected,
       onPointerDown={loaded ? onPointerDown : undefined}
       onKeyDown={loaded ? onKeyDown : undefined}
     >
+      {binding}
       {columns.map((column, at) =>
         column.id === "index" ? (
           <IndexCell

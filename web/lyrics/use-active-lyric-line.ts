@@ -39,7 +39,8 @@ export function useActiveLyricLine(times: readonly number[], offsetMs: number, o
     const lookup = () => {
       const position = extrapolatedPosition(current, performance.now()) + offsetMs;
       const found = activeLineIndex(times, position);
-      setIndex(found);
+      // Only a new line is handed to React: the same one needs no update queued every frame.
+      if (found !== index) setIndex(found);
       callback.current?.(position, found, running);
     };
     lookup();

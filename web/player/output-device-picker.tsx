@@ -1,14 +1,14 @@
 // The output device popover: a radio group of "System default" and each connected device.
 // Choosing one writes the whole `audio` settings group and the core switches the sound there;
 // a refused write puts the group back and names the device in a toast.
-import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { AudioLines, Check, TriangleAlert } from "lucide-react";
 import { useRef } from "react";
 import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
 import { playerStore } from "../ipc/player-store";
-import { mergeIntoCachedGroup, updateSettingsOptions, useSettings } from "../ipc/settings-query";
+import { mergeIntoCachedGroup, settingsQueryOptions, updateSettingsOptions } from "../ipc/settings-query";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
 import { Popover, PopoverContent, PopoverTrigger } from "../ui/popover";
@@ -16,6 +16,7 @@ import { useRovingFocus } from "../ui/roving-focus";
 import { error as errorToast } from "../ui/toast-store";
 import { devicePanelMessages } from "./device-panel-messages";
 import { useOutputDevices } from "./output-devices-query";
+import type { Settings } from "../ipc/generated/wire-types";
 
 interface DeviceRow {
   value: string | null;
@@ -70,11 +71,15 @@ function DeviceList({ rows, chosen, onChoose, label }: { rows: DeviceRow[]; chos
   );
 }
 
+// The stored device alone: the player bar is not drawn again for other settings (an equaliser
+// drag saves the audio group several times a second).
+const chosenDevice = (settings: Settings) => settings.audio?.outputDevice ?? null;
+
 export function OutputDevicePicker() {
   const t = useTranslator("components.output_device_picker");
   const lost = useStore(playerStore, (s) => s.outputLost);
   const current = useStore(playerStore, (s) => s.outputDevice);
-  const chosen = useSettings().data?.audio?.outputDevice ?? null;
+  const chosen = useQuery({ ...settingsQueryOptions(), select: chosenDevice }).data ?? null;
   const { devices, isPending, isError, reload } = useOutputDevices();
   const choose = useChooseDevice();
   const messages = devicePanelMessages({ lost, isPending, isError, devices, chosen });

@@ -156,6 +156,8 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
         source.isDragging && "opacity-50",
       )}
     >
+      {source.binding}
+      {target.binding}
       <QueueRowContent entryId={entry.entryId} section={section} track={track} trackState={trackState} title={title} texts={texts} onRemove={handlers.onRemove} />
     </div>
   );

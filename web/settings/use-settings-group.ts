@@ -29,8 +29,10 @@ export interface SettingsGroupOptions {
 export function useSettingsGroup<G extends SettingsGroup>(group: G, prefix: string, { showPending = true, onFailure }: SettingsGroupOptions = {}): SettingsGroupHold<G> {
   const client = useQueryClient();
   const cached = useSettingsGroupValue(group) as Partial<Settings[G]> | undefined;
+  // A section that does not show saves in flight matches none, so their comings and goings do
+  // not draw it again.
   const pending = useMutationState({
-    filters: { status: "pending", predicate: (mutation) => (mutation.state.variables as GroupUpdate | undefined)?.group === group },
+    filters: { status: "pending", predicate: (mutation) => showPending && (mutation.state.variables as GroupUpdate | undefined)?.group === group },
     select: (mutation) => (mutation.state.variables as GroupUpdate<G>).value,
   });
   const inFlight = showPending ? pending.at(-1) : undefined;

@@ -82,7 +82,7 @@ export function ThemeArea({ request, open, cancel, close, onDirtyChange }: Theme
 
   if (request) {
     return (
-      <SettingsSection id="theme_builder" elementId="theme_editor">
+      <SettingsSection id="theme_builder" elementId="theme_editor" skipOffscreen>
         <ThemeEditor
           key={request.key}
           request={request}
@@ -95,7 +95,7 @@ export function ThemeArea({ request, open, cancel, close, onDirtyChange }: Theme
     );
   }
   return (
-    <SettingsSection id="theme_builder" heading={false}>
+    <SettingsSection id="theme_builder" heading={false} skipOffscreen>
       <div className="grid gap-3 py-3 sm:grid-cols-2">
         <Button
           ref={createButton}

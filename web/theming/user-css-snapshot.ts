@@ -9,7 +9,7 @@ import { callCommand } from "../ipc/call-command";
 import { commandBindings as core } from "../ipc/generated/command-bindings";
 import type { UserCssScope } from "../ipc/generated/wire-types";
 import { queryKeys } from "../ipc/query-keys";
-import { useSettings } from "../ipc/settings-query";
+import { useSettingsGroupValue } from "../ipc/settings-query";
 
 export const defaultThemeId = "rirev";
 
@@ -29,9 +29,13 @@ export const userCssSnapshotOptions = (themeId: string, enabled: boolean) =>
     placeholderData: (previous) => previous,
   });
 
-/** The active theme id and the user CSS switch, with their fallbacks. */
+/**
+ * The active theme id and the user CSS switch, with their fallbacks. Read from the appearance
+ * group alone, so the shell's theme and stylesheet readers are not drawn again for a save of
+ * another group (an equaliser drag saves several times a second).
+ */
 export function useUserCssKey(): { themeId: string; enabled: boolean } {
-  const appearance = useSettings().data?.appearance;
+  const appearance = useSettingsGroupValue("appearance");
   return { themeId: appearance?.activeThemeId ?? defaultThemeId, enabled: appearance?.userCssEnabled ?? true };
 }
 

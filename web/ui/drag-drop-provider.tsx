@@ -4,40 +4,67 @@
 // to `onDropFailure`: the page shows it through its error presentation), and draws the chip that
 // follows the pointer.
 import {
-  closestCenter,
   DndContext,
-  pointerWithin,
+  useDndContext,
   useSensor,
   useSensors,
   type Announcements,
   type CollisionDetection,
   type DragEndEvent,
+  type DragOverEvent,
   type DragStartEvent,
   type KeyboardSensorOptions,
+  type MeasuringConfiguration,
 } from "@dnd-kit/core";
 import { getEventCoordinates } from "@dnd-kit/utilities";
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 
 import { useTranslator } from "../i18n/translate";
+import { DragHelpContext, kitMeasure } from "./drag-bindings";
 import { DragChip } from "./drag-chip";
 import { dragDescription, targetDescription } from "./drag-description";
-import { acceptsKind, isDragSourceData, isDropTargetData } from "./drag-source-data";
+import { dragMarks } from "./drag-marks";
+import { isDragSourceData, isDropTargetData } from "./drag-source-data";
 import { dragState } from "./drag-state";
+import { boxOf } from "./drop-boxes";
+import { collisionsByKind } from "./drop-collisions";
 import { finishDrop } from "./drop-finish";
 import { AltEnterKeyboardSensor, keyboardDragCoordinates, keyboardSensorOptions } from "./keyboard-drag";
 import { MainButtonPointerSensor, pointerSensorOptions } from "./pointer-drag";
 import { currentDropEdge } from "./use-drop-target";
 
-/** Targets of other kinds are never over; the pointer picks by containment, the keyboard by
- * the nearest centre once an arrow has moved the drag (a keyboard drag starts over nothing, so
- * its first words are how to move it, and Enter before any move drops nowhere). */
-function collisionsByKind(args: Parameters<CollisionDetection>[0], keyboardMoved: boolean): ReturnType<CollisionDetection> {
-  if (!args.pointerCoordinates && !keyboardMoved) return [];
-  const kind = dragState.get().active?.kind;
-  const droppableContainers = args.droppableContainers.filter((container) => acceptsKind(container.data.current, kind));
-  const accepted = { ...args, droppableContainers };
-  return args.pointerCoordinates ? pointerWithin(accepted) : closestCenter(accepted);
+// The kit measures a target with one box read (the targets carry no transform of their own, so
+// the kit's transform-free measure, which reads the element's style first, gives the same box).
+const measuring: MeasuringConfiguration = { droppable: { measure: boxOf } };
+
+/** Hands the kit's measuring call to the targets' bindings, which ask it to measure only the
+ * targets that came, went or changed during a drag. Only once the drag's first measuring of
+ * every target has run (the kit shows it scheduled in the drawing that ran it): a target named
+ * before would narrow that one to itself. */
+function MeasureLink() {
+  const { active, measuringScheduled, measureDroppableContainers } = useDndContext();
+  const measuredAll = useRef(false);
+  useLayoutEffect(() => {
+    if (!active) {
+      measuredAll.current = false;
+      kitMeasure.current = null;
+      return;
+    }
+    if (measuringScheduled) measuredAll.current = true;
+    if (measuredAll.current) kitMeasure.current = measureDroppableContainers;
+  }, [active, measuringScheduled, measureDroppableContainers]);
+  useEffect(
+    () => () => {
+      kitMeasure.current = null;
+    },
+    [],
+  );
+  return null;
 }
+
+// The kit numbers the instructions of each context it makes, from 0; given a name, it makes none.
+let helpIds = 0;
+const nextHelpId = () => `DndDescribedBy-${helpIds++}`;
 
 const targetLabel = (data: unknown): string | undefined => (isDropTargetData(data) ? data.label : undefined);
 
@@ -60,7 +87,7 @@ export function DragDropProvider({ children, onDropFailure }: DragDropProviderPr
     },
   }));
   const [collisionDetection] = useState(() => {
-    const detect: CollisionDetection = (args) => collisionsByKind(args, keyboardMoved.current);
+    const detect: CollisionDetection = (args) => collisionsByKind(args, keyboardMoved.current, dragState.get().active?.kind);
     return detect;
   });
   const sensors = useSensors(useSensor(MainButtonPointerSensor, pointerSensorOptions), useSensor(AltEnterKeyboardSensor, keyboardOptions));
@@ -73,9 +100,14 @@ export function DragDropProvider({ children, onDropFailure }: DragDropProviderPr
     reportFailure.current = onDropFailure;
   });
 
+  // The element holding the keyboard instructions: named here, as the kit would name it, so every
+  // source knows it from its first drawing without reading the kit's context.
+  const [helpId] = useState(nextHelpId);
+
   const endDrag = useCallback(() => {
     stopFollowing.current?.();
     stopFollowing.current = null;
+    dragMarks.clear();
     dragState.end();
   }, []);
   useEffect(() => endDrag, [endDrag]);
@@ -84,6 +116,7 @@ export function DragDropProvider({ children, onDropFailure }: DragDropProviderPr
     ({ active, activatorEvent }: DragStartEvent) => {
       const data = active.data.current;
       keyboardMoved.current = false;
+      dragMarks.lift(String(active.id));
       if (!isDragSourceData(data)) {
         described.current = "";
         return;
@@ -102,6 +135,8 @@ export function DragDropProvider({ children, onDropFailure }: DragDropProviderPr
     },
     [t],
   );
+
+  const onDragOver = useCallback(({ over }: DragOverEvent) => dragMarks.over(over ? String(over.id) : null), []);
 
   const onDragEnd = useCallback(
     ({ over }: DragEndEvent) => {
@@ -131,8 +166,19 @@ export function DragDropProvider({ children, onDropFailure }: DragDropProviderPr
   }, [t]);
 
   return (
-    <DndContext sensors={sensors} collisionDetection={collisionDetection} accessibility={accessibility} onDragStart={onDragStart} onDragEnd={onDragEnd} onDragCancel={endDrag}>
-      {children}
+    <DndContext
+      id={helpId}
+      measuring={measuring}
+      sensors={sensors}
+      collisionDetection={collisionDetection}
+      accessibility={accessibility}
+      onDragStart={onDragStart}
+      onDragOver={onDragOver}
+      onDragEnd={onDragEnd}
+      onDragCancel={endDrag}
+    >
+      <MeasureLink />
+      <DragHelpContext.Provider value={helpId}>{children}</DragHelpContext.Provider>
       <DragChip />
     </DndContext>
   );

@@ -2,9 +2,13 @@
 // itself. Its payload is never computed before a drop: the kit only holds the resolve function.
 // While mounted, a source also sits in a page-wide registry under its id, so a list whose rows
 // are not focused one by one can lift its active row from the list's own key handler.
-import { useDraggable } from "@dnd-kit/core";
-import { useLayoutEffect, useMemo, type KeyboardEvent, type PointerEvent, type RefCallback } from "react";
+// The kit's hook lives in the source's binding (`binding`, rendered inside the element), which
+// draws nothing: the kit's context changes with every target a drag passes, and only the binding
+// follows it. The element itself draws again only when its own lifted state changes.
+import { createElement, useContext, useLayoutEffect, useMemo, useState, type KeyboardEvent, type PointerEvent, type ReactElement, type RefCallback } from "react";
 
+import { DraggableBinding, DragHelpContext, SourcePort } from "./drag-bindings";
+import { useLifted } from "./drag-marks";
 import type { DragKind, DragPayload } from "./drag-payload";
 import type { DragSourceData } from "./drag-source-data";
 
@@ -26,6 +30,8 @@ export interface DragSource {
   describedBy: string | undefined;
   onPointerDown: ((event: PointerEvent<HTMLElement>) => void) | undefined;
   onKeyDown: ((event: KeyboardEvent<HTMLElement>) => void) | undefined;
+  /** Rendered inside the element: ties it to the kit. */
+  binding: ReactElement;
 }
 
 interface RegisteredSource {
@@ -37,19 +43,22 @@ const registeredSources = new Map<string, RegisteredSource>();
 
 export function useDragSource({ id, kind, label, count, resolve, disabled = false }: DragSourceOptions): DragSource {
   const data = useMemo<DragSourceData>(() => ({ kind, label, count, resolve }), [kind, label, count, resolve]);
-  const { setNodeRef, node, listeners, isDragging, attributes } = useDraggable({ id, data, disabled });
-  const onPointerDown = listeners?.onPointerDown as DragSource["onPointerDown"];
-  const onKeyDown = listeners?.onKeyDown as DragSource["onKeyDown"];
+  const [port] = useState(() => new SourcePort());
+  const isDragging = useLifted(id);
+  const describedBy = useContext(DragHelpContext);
+  const onPointerDown = disabled ? undefined : port.pointerDown;
+  const onKeyDown = disabled ? undefined : port.keyDown;
 
   useLayoutEffect(() => {
-    const entry: RegisteredSource = { onKeyDown, element: () => node.current };
+    const entry: RegisteredSource = { onKeyDown, element: () => port.node };
     registeredSources.set(id, entry);
     return () => {
       if (registeredSources.get(id) === entry) registeredSources.delete(id);
     };
-  }, [id, onKeyDown, node]);
+  }, [id, onKeyDown, port]);
 
-  return { ref: setNodeRef, isDragging, describedBy: attributes["aria-describedby"], onPointerDown, onKeyDown };
+  const binding = useMemo(() => createElement(DraggableBinding, { id, data, disabled, port }), [id, data, disabled, port]);
+  return { ref: port.ref, isDragging, describedBy, onPointerDown, onKeyDown, binding };
 }
 
 /** Feeds a key press to the source `sourceId` as if it had been pressed on the source's element;

@@ -1,12 +1,15 @@
 // A drop target: a place that takes drags of the kinds it accepts. While a drag it accepts is
 // over it, its edge follows the pointer (or the keyboard's edge step); targets that no drag is
-// over read nothing.
-import { useDroppable } from "@dnd-kit/core";
-import { useCallback, useId, useMemo, useRef, useSyncExternalStore, type RefCallback } from "react";
+// over read nothing. The kit's hook lives in the target's binding (`binding`, rendered inside the
+// element), which draws nothing; the element draws again only when the drag comes or leaves.
+import { createElement, useId, useMemo, useState, useSyncExternalStore, type ReactElement, type RefCallback } from "react";
 
+import { DroppableBinding, NodePort } from "./drag-bindings";
+import { useOver } from "./drag-marks";
 import type { DragKind, DragPayload } from "./drag-payload";
 import type { DropTargetData } from "./drag-source-data";
 import { dragState } from "./drag-state";
+import { boxOf } from "./drop-boxes";
 import { dropRatio, type DropEdge } from "./drop-edge";
 
 export interface DropTargetOptions {
@@ -24,6 +27,8 @@ export interface DropTarget {
   /** A drag that this target accepts is over it. */
   isOver: boolean;
   edge: DropEdge | null;
+  /** Rendered inside the element: ties it to the kit. */
+  binding: ReactElement;
 }
 
 const noSubscription = () => () => {};
@@ -32,26 +37,18 @@ const noSubscription = () => () => {};
 export function currentDropEdge(element: HTMLElement | null, edge: DropTargetData["edge"], kind: string): DropEdge | null {
   if (!edge) return null;
   const { pointer } = dragState.get();
-  const box = element ? element.getBoundingClientRect() : null;
+  const box = element ? boxOf(element) : null;
   return edge(dropRatio(pointer, box, dragState.keyboardRatio()), kind);
 }
 
 export function useDropTarget({ accepts, label, edge, onDrop, disabled = false }: DropTargetOptions): DropTarget {
   const id = `drop-target:${useId()}`;
-  const element = useRef<HTMLElement | null>(null);
-  const data = useMemo<DropTargetData>(() => ({ accepts, label, edge, drop: onDrop, element: () => element.current }), [accepts, label, edge, onDrop]);
-  const { setNodeRef, isOver } = useDroppable({ id, data, disabled });
-  const ref = useCallback<RefCallback<HTMLElement>>(
-    (node) => {
-      element.current = node;
-      setNodeRef(node);
-    },
-    [setNodeRef],
-  );
+  const [port] = useState(() => new NodePort());
+  const data = useMemo<DropTargetData>(() => ({ accepts, label, edge, drop: onDrop, element: () => port.node }), [accepts, label, edge, onDrop, port]);
+  const isOver = useOver(id);
   const kind = dragState.get().active?.kind;
   const over = isOver && kind !== undefined && accepts.includes(kind as DragKind);
-  const shownEdge = useSyncExternalStore(over ? dragState.subscribe : noSubscription, () =>
-    over && kind !== undefined ? currentDropEdge(element.current, edge, kind) : null,
-  );
-  return { ref, isOver: over, edge: shownEdge };
+  const shownEdge = useSyncExternalStore(over ? dragState.subscribe : noSubscription, () => (over && kind !== undefined ? currentDropEdge(port.node, edge, kind) : null));
+  const binding = useMemo(() => createElement(DroppableBinding, { id, data, disabled, port }), [id, data, disabled, port]);
+  return { ref: port.ref, isOver: over, edge: shownEdge, binding };
 }

@@ -1,3 +1,4 @@
+import { createHash } from "node:crypto";
 import { describe, expect, it } from "vitest";
 
 import { createAnalysisHub, type HubEnvironment } from "./analysis-hub";
@@ -173,5 +174,26 @@ describe("the analysis hub's display frame", () => {
     expect(frame.hasWaveform).toBe(true);
     expect([frame.waveform[0], frame.waveform[1], frame.waveform[2]]).toEqual([1, -1, -1]);
     expect(hub.getFrame(400).hasWaveform).toBe(false);
+  });
+
+  it("gives the frames it gave as first written over a fixed run of arrivals, gaps and draws", () => {
+    const { hub, send } = scene();
+    const viewer = hub.register({ fps: 60 });
+    viewer.setVisible(true);
+    const drawn: number[][] = [];
+    let arrival = 0;
+    for (let draw = 0; draw < 400; draw++) {
+      const time = draw * 16.7 + (draw % 7) * 0.9;
+      // Frames every 14 to 24 ms, with beats, and a 500 ms gap in the middle.
+      while (arrival <= time && !(time > 3000 && time < 3500)) {
+        send(arrival, (arrival * 7) % 256, { beat: Math.floor(arrival) % 9 === 0 });
+        arrival += 14 + (Math.floor(arrival) % 11);
+      }
+      if (time > 3000 && time < 3500) arrival = time + 1;
+      const frame = hub.getFrame(time);
+      drawn.push([...frame.bands.slice(0, 4), frame.rms, frame.peak, frame.beat, frame.beatCount, frame.live ? 1 : 0]);
+    }
+    // The digest of the frames the hub gave as first written.
+    expect(createHash("sha256").update(JSON.stringify(drawn)).digest("hex")).toBe("40c2af43f6357d207662615810b61b98282d50ab70b65c7417a40f0562ac13c2");
   });
 });

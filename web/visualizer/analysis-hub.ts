@@ -79,6 +79,11 @@ export function createAnalysisHub(environment: HubEnvironment = pageEnvironment)
   let removeVisibilityListener: (() => void) | null = null;
 
   const position = (now: number) => Math.min(1, Math.max(0, (now - segmentStart) / segmentDuration));
+  /** Value `i` moved towards its target: the segment at `at` while live, else 0. */
+  const eased = (current: number, i: number, live: boolean, at: number, attack: number, release: number) => {
+    const target = live ? (from[i] as number) + ((to[i] as number) - (from[i] as number)) * at : 0;
+    return current + (target - current) * (target > current ? attack : release);
+  };
 
   function onEngineFrame(frame: AnalysisRecord, hasWaveform: boolean): void {
     const now = environment.now();
@@ -179,13 +184,9 @@ export function createAnalysisHub(environment: HubEnvironment = pageEnvironment)
     const at = live ? position(time) : 0;
     const attack = 1 - Math.exp((-dt * 1000) / attackMs);
     const release = 1 - Math.exp((-dt * 1000) / releaseMs);
-    const ease = (current: number, i: number) => {
-      const target = live ? (from[i] as number) + ((to[i] as number) - (from[i] as number)) * at : 0;
-      return current + (target - current) * (target > current ? attack : release);
-    };
-    for (let i = 0; i < analysisBandCount; i++) display.bands[i] = ease(display.bands[i] as number, i);
-    display.rms = ease(display.rms, analysisBandCount);
-    display.peak = ease(display.peak, analysisBandCount + 1);
+    for (let i = 0; i < analysisBandCount; i++) display.bands[i] = eased(display.bands[i] as number, i, live, at, attack, release);
+    display.rms = eased(display.rms, analysisBandCount, live, at, attack, release);
+    display.peak = eased(display.peak, analysisBandCount + 1, live, at, attack, release);
     display.beat *= Math.exp((-dt * 1000) / beatDecayMs);
     display.live = live;
     display.hasWaveform = live && sawWaveform && (streamKey?.waveform ?? false);

@@ -44,6 +44,7 @@ void expect_same_snapshot(const CatalogSnapshot& got, const CatalogSnapshot& wan
     EXPECT_TRUE(got.totals == want.totals) << "totals";
     EXPECT_TRUE(got.favorite_counts == want.favorite_counts) << "likes";
     EXPECT_TRUE(got.roots == want.roots) << "roots";
+    EXPECT_TRUE(got.folders == want.folders) << "folder levels";
     EXPECT_TRUE(got.albums == want.albums) << "albums";
     EXPECT_TRUE(got.artists == want.artists) << "artists";
     EXPECT_TRUE(got.rediscover == want.rediscover) << "rediscover";
@@ -52,6 +53,7 @@ void expect_same_snapshot(const CatalogSnapshot& got, const CatalogSnapshot& wan
     EXPECT_TRUE(got.artist_at == want.artist_at) << "artist rows";
     EXPECT_TRUE(got.tracks == want.tracks) << "track orders";
     EXPECT_TRUE(got.track_keys == want.track_keys) << "track keys";
+    EXPECT_TRUE(got.smart_facts == want.smart_facts) << "smart rule facts";
     ASSERT_NE(got.search, nullptr);
     ASSERT_NE(want.search, nullptr);
     EXPECT_TRUE(got.search->words == want.search->words) << "search words";
@@ -151,7 +153,7 @@ TEST_F(SideBySideIndexRead, EqualsTheOneConnectionReadWithOrWithoutFramesInTheLo
         std::vector<std::string_view> names;
         for (const auto& [name, took] : report.parts)
             names.push_back(name);
-        EXPECT_EQ(names.size(), 12u) << what;
+        EXPECT_EQ(names.size(), 14u) << what;
         EXPECT_EQ(names.front(), "search") << "the longest part is handed out first";
         // Every connection ended its read: the writer can checkpoint the whole log.
         EXPECT_FALSE(first_->in_transaction());
@@ -187,6 +189,7 @@ TEST_F(SideBySideIndexRead, ACommitBeforeTheOthersOpenTheStateIsNotSeen) {
         EXPECT_FALSE(after.totals == before.totals) << what;
         EXPECT_FALSE(after.favorite_counts == before.favorite_counts) << what;
         EXPECT_FALSE(after.roots == before.roots) << what;
+        EXPECT_FALSE(after.folders == before.folders) << what;
         EXPECT_FALSE(after.albums == before.albums) << what;
         EXPECT_FALSE(after.artists == before.artists) << what;
         EXPECT_FALSE(after.rediscover == before.rediscover) << what;

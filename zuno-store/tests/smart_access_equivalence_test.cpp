@@ -6,18 +6,24 @@
 // read from the track table, left-joined to what the document needs) gives on the older one.
 // The library has missing and offline tracks that are rated and played, stored zero ratings,
 // statistics rows without a play, tracks without a year or a codec, and many ties in plays,
-// ratings and titles.
+// ratings and titles. A third copy has its catalogue index read: its answers from the index (and
+// from the statements while the index is behind) must equal the plain statements' too.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 
+#include "index/current_snapshot.hpp"
+#include "index/smart_matches.hpp"
 #include "query/bind_builder.hpp"
 #include "smart/smart_query.hpp"
 #include "smart_documents.hpp"
 #include "store_test_support.hpp"
 #include "tracks/track_row_decode.hpp"
 #include "zuno/domain/wire/io.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/store/playlists.hpp"
+#include "zuno/store/ratings.hpp"
 #include "zuno/store/smart_playlists.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/stored_rules.hpp"
@@ -170,6 +176,82 @@ std::vector<SmartRules> preset_documents() {
     };
 }
 
+// Every rule kind the catalogue index answers, with the values whose outcome NULL, a missing
+// ratings or statistics row, or NOCASE decides: each alone, beside a lossless rule in an
+// any-document and in a group, under every sort both ways, every third with a limit.
+std::vector<SmartRules> index_documents(const std::string& genre, const std::string& title) {
+    std::string shouted = genre;
+    for (char& c : shouted)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::vector<Rule> rules = {
+        Rule{Field::Title, Op::Contains, RuleValue{std::string("RA")}},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string()}},
+        Rule{Field::Title, Op::Contains, RuleValue{std::string("%")}},
+        Rule{Field::Title, Op::NotContains, RuleValue{std::string("a_")}},
+        Rule{Field::Title, Op::StartsWith, RuleValue{std::string("t")}},
+        Rule{Field::Title, Op::Is, RuleValue{title}},
+        Rule{Field::Title, Op::IsNot, RuleValue{title}},
+        Rule{Field::Title, Op::IsSet, std::nullopt},
+        Rule{Field::Title, Op::NotSet, std::nullopt},
+        Rule{Field::Album, Op::Contains, RuleValue{std::string("E")}},
+        Rule{Field::AlbumArtist, Op::NotSet, std::nullopt},
+        Rule{Field::AlbumArtist, Op::NotContains, RuleValue{std::string("a")}},
+        Rule{Field::Format, Op::Is, RuleValue{std::string("FLAC")}},
+        Rule{Field::Format, Op::IsNot, RuleValue{std::string("mp3")}},
+        Rule{Field::Format, Op::NotSet, std::nullopt},
+        Rule{Field::Bitrate, Op::Gt, bound(300)},
+        Rule{Field::SampleRate, Op::IsSet, std::nullopt},
+        Rule{Field::Root, Op::Is, bound(1)},
+        Rule{Field::Root, Op::IsNot, bound(1)},
+        Rule{Field::Artist, Op::Contains, RuleValue{std::string("a")}},
+        Rule{Field::Artist, Op::NotSet, std::nullopt},
+        Rule{Field::Genre, Op::StartsWith, RuleValue{shouted.substr(0, 2)}},
+        Rule{Field::Genre, Op::Is, RuleValue{shouted}},
+        Rule{Field::Genre, Op::IsNot, RuleValue{genre}},
+        Rule{Field::Genre, Op::Is, RuleValue{std::string("no such genre")}},
+        Rule{Field::Genre, Op::IsSet, std::nullopt},
+        Rule{Field::Genre, Op::NotSet, std::nullopt},
+        Rule{Field::Lossless, Op::Is, RuleValue{false}},
+        Rule{Field::Liked, Op::Is, RuleValue{true}},
+        Rule{Field::Liked, Op::Is, RuleValue{false}},
+        Rule{Field::Year, Op::IsNot, bound(1995)},
+        Rule{Field::Year, Op::IsSet, std::nullopt},
+        Rule{Field::Year, Op::NotSet, std::nullopt},
+        Rule{Field::Year, Op::Lte, bound(1980)},
+        Rule{Field::Duration, Op::Lt, bound(200)},
+        Rule{Field::Duration, Op::IsNot, bound(0)},
+        Rule{Field::Duration, Op::Gte, bound(INT64_MAX / 100)},
+        Rule{Field::Rating, Op::IsSet, std::nullopt},
+        Rule{Field::Rating, Op::NotSet, std::nullopt},
+        Rule{Field::Rating, Op::Is, bound(0)},
+        Rule{Field::Added, Op::InLastDays, bound(INT64_MAX / 1000)},
+        Rule{Field::Added, Op::NotInLastDays, bound(365)},
+        Rule{Field::LastPlayed, Op::NotInLastDays, bound(30)},
+        Rule{Field::SkipCount, Op::Gt, bound(0)},
+    };
+    const Rule lossless{Field::Lossless, Op::Is, RuleValue{true}};
+    std::vector<SmartRules> out = {access_document(Match::All, {}, SortBy::Title)};
+    std::size_t turn = 0;
+    const auto sorted = [&turn](SmartRules doc) {
+        const auto at = turn++;
+        doc.sort.by = static_cast<SortBy>(at % 9);
+        doc.sort.dir = (at / 9) % 2 == 0 ? SortDirection::Asc : SortDirection::Desc;
+        if (at % 3 == 0)
+            doc.sort.limit = static_cast<std::uint32_t>(1 + at % 60);
+        return doc;
+    };
+    for (const Rule& rule : rules)
+        for (int sort = 0; sort < 18; ++sort) {
+            out.push_back(sorted(access_document(Match::All, {rule})));
+            if (sort % 3 == 0) {
+                out.push_back(sorted(access_document(Match::Any, {rule, lossless})));
+                out.push_back(sorted(access_document(
+                    Match::All, {domain::Group{Match::Any, {rule, lossless}}, domain::Group{}})));
+            }
+        }
+    return out;
+}
+
 // The statements as they were: every track read from the track table (in turn for the orders
 // no index gives, and for totals with a condition), left-joined to the ratings, the album artist
 // and the play statistics the document reads.
@@ -258,9 +340,12 @@ class SmartAccessEquivalence : public ::testing::Test {
         testing::TempFolder folder{"zuno-smart-access"};
         Store ours;
         std::filesystem::path ours_path = folder / "ours.db";
+        std::filesystem::path pristine_path = folder / "pristine.db";  // ours, never opened
         std::optional<sqlite::Connection> plain;
         std::vector<testing::TrackFacts> facts;
         std::vector<SmartRules> library_documents;
+        // A copy of `ours` with its catalogue index read.
+        Store indexed;
 
         Shared() {
             const auto plain_path = folder / "plain.db";
@@ -277,17 +362,60 @@ class SmartAccessEquivalence : public ::testing::Test {
             shape_access_edges(*plain);
             facts = testing::read_track_facts(*plain);
             library_documents = zuno::testing::smart_preview_documents(*plain);
+            // Copied before any store opens it, so that the file holds every write.
+            std::filesystem::copy_file(ours_path, pristine_path);
+            indexed = open_indexed_copy(folder / "indexed.db", CatalogIndexTiming{});
             auto opened = open_store(ours_path);
             if (!opened)
                 throw std::runtime_error(opened.error().debug());
             ours = opened->store;
         }
         ~Shared() {
+            close_store_pools(indexed);
             close_store_pools(ours);
             plain.reset();
         }
     };
     static std::unique_ptr<Shared> shared_;
+
+    // A copy of the shaped library at `path`, with its catalogue index started and read.
+    static Store open_indexed_copy(const std::filesystem::path& path, CatalogIndexTiming timing) {
+        std::filesystem::copy_file(path.parent_path() / "pristine.db", path);
+        auto opened = open_store(path);
+        if (!opened)
+            throw std::runtime_error(opened.error().debug());
+        start_catalog_index(opened->store, timing);
+        if (!opened->store.index->wait_until_current(std::chrono::seconds(60)))
+            throw std::runtime_error("the catalogue index was not read");
+        return opened->store;
+    }
+
+    // The documents the index is checked with: all the others, those made for its rule kinds,
+    // and 200 more generated ones that it holds.
+    static std::vector<SmartRules> indexed_documents() {
+        auto docs = all_documents();
+        auto genre = sqlite::one_value<std::string>(*shared_->plain,
+                                                    "SELECT name FROM genres LIMIT 1", "a genre");
+        EXPECT_TRUE(genre);
+        // The title the edges give many tracks, in lower case.
+        auto title = sqlite::one_value<std::string>(
+            *shared_->plain, "SELECT lower(title) FROM tracks WHERE id = 1", "a title");
+        EXPECT_TRUE(title);
+        // Bounds the rules refuse are left out.
+        for (auto& doc :
+             index_documents(genre ? *genre : std::string(), title ? *title : std::string()))
+            if (domain::validate_rules(doc))
+                docs.push_back(std::move(doc));
+        testing::SmartDocuments generated(shared_->facts, kAccessNow, 20261220);
+        for (int held = 0, drawn = 0; held < 200 && drawn < 200'000; ++drawn) {
+            auto doc = generated.next();
+            if (!index::index_answers_smart_rules(doc))
+                continue;
+            docs.push_back(std::move(doc));
+            ++held;
+        }
+        return docs;
+    }
 
     static std::vector<SmartRules> all_documents() {
         std::vector<SmartRules> docs;
@@ -493,6 +621,131 @@ TEST_F(SmartAccessEquivalence, EachStatementReadsTheTracksFromWhereItsConditions
     EXPECT_NE(walked.find("SCAN pc USING COVERING INDEX idx_track_play_stats_count"),
               std::string::npos)
         << walked;
+}
+
+TEST_F(SmartAccessEquivalence, TheCatalogueIndexAnswersAsThePlainStatement) {
+    const Store& store = shared_->indexed;
+    const auto snapshot = index::current_snapshot(store);
+    ASSERT_NE(snapshot, nullptr);
+    const struct {
+        std::int64_t offset, count;
+    } windows[] = {{0, 10'000}, {0, 1}, {3, 7}, {-5, 50}, {95, 10}, {1'000, 500}, {5'000, 10}};
+    const auto docs = indexed_documents();
+    std::size_t held = 0;
+    std::vector<PlaylistRow> sidebar;
+    std::unordered_map<std::int64_t, SmartTotals> plain_by_id;
+    for (const auto& doc : docs) {
+        const auto what = domain::wire::write_json(doc);
+        const bool answers = index::index_answers_smart_rules(doc);
+        held += answers ? 1 : 0;
+        const auto plain = plain_totals(doc);
+        const auto totals = index::indexed_smart_totals(*snapshot, doc, kAccessNow);
+        ASSERT_EQ(totals.has_value(), answers) << what;
+        if (totals) {
+            EXPECT_EQ(*totals, plain) << what;
+        }
+        for (const auto& w : windows) {
+            const auto ids =
+                index::indexed_smart_ids(*snapshot, doc, kAccessNow, w.offset, w.count, 10'000);
+            ASSERT_EQ(ids.has_value(), answers) << what;
+            if (ids) {
+                EXPECT_EQ(*ids, plain_ids(doc, w.offset, w.count))
+                    << what << " at " << w.offset << "+" << w.count;
+            }
+        }
+        // Through the store, as the commands read them.
+        auto own = smart_playlist_totals(store, doc, kAccessClock);
+        ASSERT_TRUE(own) << own.error().debug();
+        EXPECT_EQ(*own, plain) << what;
+        auto count = smart_playlist_count(store, doc, kAccessClock);
+        ASSERT_TRUE(count) << count.error().debug();
+        EXPECT_EQ(*count, plain.tracks) << what;
+        auto ids = smart_playlist_track_ids(store, doc, 3, 40, kAccessClock);
+        ASSERT_TRUE(ids) << ids.error().debug();
+        EXPECT_EQ(*ids, plain_ids(doc, 3, 40)) << what;
+        auto rows = smart_playlist_rows(store, doc, 0, 500, kAccessClock);
+        ASSERT_TRUE(rows) << what << ": " << rows.error().debug();
+        EXPECT_EQ(
+            *rows,
+            plain_rows(PlainStatements(doc).window(kTrackListColumns, true, 0, 500, 500),
+                       [](sqlite::Statement& s) { return tracks::collect_track_list_rows(s); }))
+            << what;
+        const auto texts = serialize_stored_rules(doc);
+        ASSERT_TRUE(texts);
+        PlaylistRow row;
+        row.id = static_cast<std::int64_t>(sidebar.size()) + 1;
+        row.name = "Smart";
+        row.smart = true;
+        row.rules_json = texts->rules_json;
+        row.sort_json = texts->sort_json;
+        auto summary = playlist_summary(store, row, kAccessClock);
+        ASSERT_TRUE(summary) << summary.error().debug();
+        EXPECT_EQ(summary->cover_hashes, plain_covers(doc)) << what;
+        EXPECT_EQ((SmartTotals{summary->track_count, summary->duration_ms}), plain) << what;
+        sidebar.push_back(std::move(row));
+        plain_by_id.emplace(sidebar.back().id, plain);
+    }
+    // The index must have answered (a failed read of its facts would leave every document to
+    // the statements, and the comparisons above would still pass).
+    EXPECT_GE(held, 200U);
+    // The sidebar's totals: every one the index or the shared pass gives is the plain one.
+    for (std::size_t from = 0; from < sidebar.size(); from += 40) {
+        const std::span<const PlaylistRow> batch(sidebar.data() + from,
+                                                 std::min<std::size_t>(40, sidebar.size() - from));
+        auto together = live_totals_read_together(store, batch, kAccessClock);
+        ASSERT_TRUE(together) << together.error().debug();
+        for (const auto& [id, totals] : *together)
+            EXPECT_EQ(totals, plain_by_id.at(id))
+                << *sidebar[static_cast<std::size_t>(id - 1)].rules_json;
+        for (const auto& row : batch)
+            if (index::index_answers_smart_rules(
+                    *deserialize_stored_rules(*row.rules_json, *row.sort_json))) {
+                EXPECT_TRUE(together->contains(row.id)) << *row.rules_json;
+            }
+    }
+    EXPECT_EQ(index::current_snapshot(store), snapshot) << "nothing was written meanwhile";
+}
+
+// A commit the index has not read yet: the statements answer the new state, and once the index
+// has read it, the index answers the same.
+TEST_F(SmartAccessEquivalence, BehindItsLastCommitTheIndexLeavesTheAnswersToTheStatements) {
+    testing::TempFolder folder{"zuno-smart-index-behind"};
+    std::filesystem::copy_file(shared_->pristine_path, folder / "pristine.db");
+    // Slow to read again, so that the answers right after the write come from the statements.
+    CatalogIndexTiming slow;
+    slow.quiet_before_read = std::chrono::seconds(5);
+    slow.longest_behind = std::chrono::seconds(10);
+    Store store = open_indexed_copy(folder / "library.db", slow);
+    auto docs = preset_documents();
+    docs.push_back(access_document(Match::All, {Rule{Field::Rating, Op::Is, bound(7)}},
+                                   SortBy::Rating, SortDirection::Desc, 30));
+    const auto answers = [&](const SmartRules& doc) {
+        auto totals = smart_playlist_totals(store, doc, kAccessClock);
+        auto rows = smart_playlist_rows(store, doc, 0, 100, kAccessClock);
+        EXPECT_TRUE(totals && rows);
+        return std::pair{totals.value_or(SmartTotals{}),
+                         rows.value_or(std::vector<TrackListRow>{})};
+    };
+    const auto statements = [&](const SmartRules& doc) {
+        auto totals = smart_playlist_totals(*store.reader, doc, kAccessClock);
+        auto rows = smart_playlist_rows(*store.reader, doc, 0, 100, kAccessClock);
+        EXPECT_TRUE(totals && rows);
+        return std::pair{totals.value_or(SmartTotals{}),
+                         rows.value_or(std::vector<TrackListRow>{})};
+    };
+    std::vector<std::int64_t> ids;
+    for (std::int64_t id = 2; id <= 400; id += 3)
+        ids.push_back(id);
+    const auto before = answers(docs.back());
+    ASSERT_TRUE(set_ratings(store, ids, 7));
+    ASSERT_EQ(index::current_snapshot(store), nullptr);
+    for (const auto& doc : docs)
+        EXPECT_EQ(answers(doc), statements(doc)) << domain::wire::write_json(doc);
+    EXPECT_NE(answers(docs.back()), before) << "the new ratings are seen";
+    ASSERT_TRUE(store.index->wait_until_current(std::chrono::seconds(60)));
+    for (const auto& doc : docs)
+        EXPECT_EQ(answers(doc), statements(doc)) << domain::wire::write_json(doc);
+    close_store_pools(store);
 }
 
 }  // namespace

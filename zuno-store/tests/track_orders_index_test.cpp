@@ -7,7 +7,9 @@
 // index is then behind and the statements answer) and again once it has caught up.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string>
 
 #include "catalog_index_answers.hpp"
 #include "index/current_snapshot.hpp"
@@ -96,6 +98,62 @@ void expect_same_track_lists(const Store& ours, const Store& reference, sqlite::
                     EXPECT_EQ(page.rows, expected.rows) << "limit " << limit;
                     EXPECT_EQ(page.total, expected.total) << "limit " << limit;
                 }
+            }
+}
+
+// The present tracks of a root, or of a folder of it, in every sort and direction, as ids (three
+// answers) and pages with their totals (two answers); once caught up the index must hold each
+// list (every folder path here is well-formed).
+void expect_same_folder_lists(const Store& ours, const Store& reference, sqlite::Connection& plain,
+                              const std::vector<std::int64_t>& roots,
+                              const std::vector<std::optional<std::string>>& folders,
+                              bool caught_up, const std::string& step) {
+    SCOPED_TRACE(step);
+    const auto snapshot = caught_up ? index::current_snapshot(ours) : nullptr;
+    if (caught_up) {
+        ASSERT_NE(snapshot, nullptr) << "the index is current once it has caught up";
+    }
+    for (const auto root : roots)
+        for (const auto& folder : folders)
+            for (const bool recursive : {false, true}) {
+                if (!folder && recursive)
+                    continue;  // no folder is the whole root, whatever the flag
+                SCOPED_TRACE("root " + std::to_string(root) + " folder " +
+                             folder.value_or("(none)") + (recursive ? " and below" : ""));
+                auto args = window(TrackSortDto::Artist, SortDirDto::Asc, 0, 10'000);
+                args.filter.root_id = root;
+                if (folder)
+                    args.filter.folder = domain::FolderScopeDto{*folder, recursive};
+                if (snapshot) {
+                    EXPECT_TRUE(index::held_folder_track_order(*snapshot, args).has_value());
+                }
+                const auto n = static_cast<std::int64_t>(
+                    must(query_track_ids(*reference.reader, args), "statement ids").size());
+                for (int sort = 0; sort <= static_cast<int>(TrackSortDto::Relevance); ++sort)
+                    for (const auto dir : {SortDirDto::Asc, SortDirDto::Desc})
+                        for (const std::int64_t offset : {std::int64_t{0}, n - 2}) {
+                            SCOPED_TRACE("sort " + std::to_string(sort) +
+                                         (dir == SortDirDto::Asc ? " asc" : " desc") + " offset " +
+                                         std::to_string(offset));
+                            args.sort = static_cast<TrackSortDto>(sort);
+                            args.dir = dir;
+                            args.offset = offset;
+                            for (const std::int64_t limit : {37, 10'000}) {
+                                args.limit = limit;
+                                const auto ids = must(query_track_ids(ours, args), "ids");
+                                EXPECT_EQ(ids, must(query_track_ids(*reference.reader, args),
+                                                    "statement ids"));
+                                auto literal = store::literal::track_ids(plain, args);
+                                ASSERT_TRUE(literal) << literal.error().text();
+                                EXPECT_EQ(ids, *literal);
+                            }
+                            args.limit = 37;
+                            const auto page = must(query_track_page(ours, args), "page");
+                            const auto expected =
+                                must(query_track_page(*reference.reader, args), "statement page");
+                            EXPECT_EQ(page.rows, expected.rows);
+                            EXPECT_EQ(page.total, expected.total);
+                        }
             }
 }
 
@@ -191,6 +249,66 @@ TEST(TrackOrdersIndex, WindowsAnswerAsTheStatementsOnAGeneratedLibrary) {
     close_store_pools(reference);
 }
 
+TEST(TrackOrdersIndex, RootAndFolderWindowsAnswerAsTheStatements) {
+    testing::TempFolder folder{"zuno-track-orders-folders"};
+    const auto path = folder / "library.db";
+    std::filesystem::copy_file(
+        zuno::testing::track_library_path(std::nullopt, zuno::testing::small_library_shape()),
+        path);
+    auto plain = testing::connect(path);
+    vary_tracks(plain);
+    // A second root, "\\" separators, songs at the top of a root and an empty piece in a path.
+    testing::exec(plain, "INSERT INTO library_roots (id, path, added_at) VALUES (2, '/n', 1)");
+    testing::exec(plain, "UPDATE tracks SET root_id = 2 WHERE id % 9 = 0");
+    testing::exec(plain,
+                  "UPDATE tracks SET rel_path = replace(rel_path, '/', '\\') WHERE id % 4 = 1");
+    testing::exec(plain, "UPDATE tracks SET rel_path = 'top ' || id || '.flac' WHERE id % 41 = 0");
+    testing::exec(
+        plain,
+        "UPDATE tracks SET rel_path = replace(rel_path, '/Disc', '//Disc') WHERE id % 43 = 0");
+    const auto artist = testing::one(
+        plain, "SELECT substr(rel_path, 1, instr(rel_path, '/') - 1) FROM tracks WHERE id = 2");
+    const auto album = testing::one(
+        plain, "SELECT substr(rel_path, 1, instr(rel_path, '/Disc') - 1) FROM tracks WHERE id = 2");
+    const Store ours = open_at(path);
+    const Store reference = open_at(path);
+    start_catalog_index(ours, kQuickIndex);
+    ASSERT_TRUE(ours.index->wait_until_current(std::chrono::seconds(30)));
+    expect_same_folder_lists(ours, reference, plain, {1, 2, 9},
+                             {std::nullopt, "", artist, album, album + "/Disc 1",
+                              album + "\\Disc 1/", "Nothing here", "a/../b"},
+                             true, "generated library");
+    EXPECT_NE(ours.index->current(), nullptr) << "nothing was written: the index answered";
+    close_store_pools(ours);
+    close_store_pools(reference);
+}
+
+// A folder path that does not normalise selects nothing: its statements list no track in every
+// order. The rating order's statements are bound to an index, and its constant false condition
+// made SQLite refuse to plan them ("no query solution"), so the list failed instead.
+TEST(TrackOrdersIndex, AFolderThatDoesNotNormaliseListsNothingInEveryOrder) {
+    testing::TempFolder folder{"zuno-track-orders-bad-folder"};
+    const auto path = folder / "library.db";
+    std::filesystem::copy_file(
+        zuno::testing::track_library_path(std::nullopt, zuno::testing::small_library_shape()),
+        path);
+    const Store statements = open_at(path);
+    for (const std::string bad : {"a/../b", "/abs", "tab\there"})
+        for (int sort = 0; sort <= static_cast<int>(TrackSortDto::Relevance); ++sort)
+            for (const auto dir : {SortDirDto::Asc, SortDirDto::Desc}) {
+                SCOPED_TRACE(bad + " sort " + std::to_string(sort));
+                auto args = window(static_cast<TrackSortDto>(sort), dir, 0, 50);
+                args.filter.root_id = 1;
+                args.filter.folder = domain::FolderScopeDto{bad, false};
+                EXPECT_EQ(must(query_track_ids(*statements.reader, args), "ids"),
+                          std::vector<std::int64_t>{});
+                const auto page = must(query_track_page(*statements.reader, args), "page");
+                EXPECT_TRUE(page.rows.empty());
+                EXPECT_EQ(page.total, 0);
+            }
+    close_store_pools(statements);
+}
+
 TEST(TrackOrdersIndex, AnEmptyLibraryGivesEmptyWindows) {
     testing::TempFolder folder{"zuno-track-orders-empty"};
     const Store ours = open_at(folder / "library.db");
@@ -244,6 +362,8 @@ TEST_F(TrackOrdersSteps, EveryStepOfAScriptedRunAnswersAsTheStatements) {
         expect_same_track_lists(store_, reference, db(), {0, n - 1}, false, step + ", at once");
         ASSERT_TRUE(store_.index->wait_until_current(std::chrono::seconds(10))) << step;
         expect_same_track_lists(store_, reference, db(), offsets, true, step + ", caught up");
+        expect_same_folder_lists(store_, reference, db(), {1, 2},
+                                 {std::nullopt, "album3", "album4/"}, true, step + ", caught up");
     };
     for (int step = 0; step < 16; ++step) {
         switch (random() % 8) {

@@ -14,6 +14,7 @@
 #include "platform/gtk/glib_main_thread.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/scheme_response.hpp"
+#include "zuno/core/app/web_compositing.hpp"
 #include "zuno/core/runtime/blocking_pool.hpp"
 #include "zuno/core/version.hpp"
 #include "zuno/domain/log.hpp"
@@ -360,6 +361,12 @@ std::expected<std::unique_ptr<WebShell>, ShellError> WebShell::create(
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings.get(), FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings.get(), FALSE);
+    if (!gpu_render_node_present()) {
+        webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        domain::log::info(log_target,
+                          "No GPU render node: the web view draws without GL compositing");
+    }
 
     GtkWidget* view_widget = GTK_WIDGET(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", state->context.get(), "user-content-manager",

@@ -18,7 +18,7 @@ collect_snapshot_track_ids(const store::Store& store, const domain::SmartRules& 
     std::vector<std::int64_t> ids;
     for (;;) {
         auto page = store::smart_playlist_track_ids(
-            *store.reader, rules, static_cast<std::int64_t>(ids.size()), bounds.page_size, pinned);
+            store, rules, static_cast<std::int64_t>(ids.size()), bounds.page_size, pinned);
         if (!page) {
             return std::unexpected(std::move(page.error()));
         }

@@ -4,6 +4,7 @@
 // argument checks in their order, the decoding of the argument, and the two failing reads.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "zuno/core/commands/folders/folder_commands.hpp"
 #include "zuno/core/ipc/app_state.hpp"
 #include "zuno/core/ipc/headless_host.hpp"
+#include "zuno/store/catalog_index.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/library_builder.hpp"
 #include "zuno/testing/sql_failures.hpp"
@@ -78,6 +80,14 @@ class FolderLibrary {
         register_folder_commands(host_.router(), host_.runtime().blocking());
     }
 
+    // Starts the store's catalogue index and waits until it answers; false when it does not.
+    bool start_index() {
+        store::start_catalog_index(*store_,
+                                   {std::chrono::milliseconds(2), std::chrono::milliseconds(5),
+                                    std::chrono::milliseconds(200), std::chrono::milliseconds(50)});
+        return store_->index->wait_until_current(std::chrono::seconds(30));
+    }
+
     InvokeOutcome tree(const json& args) {
         return host_.invoke("folders_tree", json{{"args", args}});
     }
@@ -89,40 +99,45 @@ class FolderLibrary {
     HeadlessHost host_;
 };
 
+// The roots and tracks every case reads.
+void fill(FolderLibrary& library) {
+    auto& sql = library.sql();
+    sql.exec(
+        "INSERT INTO library_roots (id, path, added_at) VALUES (1, '/m', 1), (3, '/n', 1), "
+        "(4, '/c4', 1), (5, '/c5', 1);"
+        "INSERT INTO library_roots (id, path, added_at, status) VALUES (2, '/usb', 1, "
+        "'offline'), (6, '/gone', 1, 'removed')");
+    zuno::testing::LibraryBuilder builder(sql);
+    auto add = [&](std::string rel, std::int64_t root = 1, bool missing = false) {
+        TrackSpec spec("t", "", "", std::move(rel));
+        spec.root = root;
+        spec.missing = missing;
+        spec.offline = root == 2;
+        builder.add(spec);
+    };
+    add("a.mp3");
+    add("Rock\\Live\\a.mp3");
+    add("Rock/b.mp3");
+    add("Rock/Studio/c.mp3");
+    add("Rock/Studio/d.mp3");
+    add("AC:DC/Back/x.mp3");
+    add("Odd//dbl.mp3");
+    add("Gone/x.mp3", 1, true);
+    add("Rock/gone.mp3", 1, true);
+    add("Rock/off.mp3", 2);
+    for (const std::string& name : std::vector<std::string>{
+             "Disc 10", "Disc 2", "abc", "ABC", "1", "01", "Evil\u202Ename", kTreeLongName}) {
+        add(name + "/x.mp3", 3);
+    }
+    library.add_numbered_folders(4, 5000);
+    library.add_numbered_folders(5, 5001);
+}
+
 class FoldersTree : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         library = new FolderLibrary();
-        auto& sql = library->sql();
-        sql.exec(
-            "INSERT INTO library_roots (id, path, added_at) VALUES (1, '/m', 1), (3, '/n', 1), "
-            "(4, '/c4', 1), (5, '/c5', 1);"
-            "INSERT INTO library_roots (id, path, added_at, status) VALUES (2, '/usb', 1, "
-            "'offline'), (6, '/gone', 1, 'removed')");
-        zuno::testing::LibraryBuilder builder(sql);
-        auto add = [&](std::string rel, std::int64_t root = 1, bool missing = false) {
-            TrackSpec spec("t", "", "", std::move(rel));
-            spec.root = root;
-            spec.missing = missing;
-            spec.offline = root == 2;
-            builder.add(spec);
-        };
-        add("a.mp3");
-        add("Rock\\Live\\a.mp3");
-        add("Rock/b.mp3");
-        add("Rock/Studio/c.mp3");
-        add("Rock/Studio/d.mp3");
-        add("AC:DC/Back/x.mp3");
-        add("Odd//dbl.mp3");
-        add("Gone/x.mp3", 1, true);
-        add("Rock/gone.mp3", 1, true);
-        add("Rock/off.mp3", 2);
-        for (const std::string& name : std::vector<std::string>{
-                 "Disc 10", "Disc 2", "abc", "ABC", "1", "01", "Evil\u202Ename", kTreeLongName}) {
-            add(name + "/x.mp3", 3);
-        }
-        library->add_numbered_folders(4, 5000);
-        library->add_numbered_folders(5, 5001);
+        fill(*library);
         library->open();
     }
     static void TearDownTestSuite() {
@@ -140,8 +155,8 @@ struct LevelCase {
     json answer;  // the level, or the wire error
 };
 
-TEST_F(FoldersTree, AnswersEachLevelFromTheStoredPaths) {
-    const std::vector<LevelCase> cases = {
+std::vector<LevelCase> level_cases() {
+    return {
         {"the top level, with the root's own songs direct; missing tracks count nowhere", 1, "",
          folder_level({folder_node("AC:DC", 1, true), folder_node("Odd", 1, true),
                        folder_node("Rock", 4, true)},
@@ -171,7 +186,10 @@ TEST_F(FoldersTree, AnswersEachLevelFromTheStoredPaths) {
         {"a cleaned name sent back matches no track", 3, std::string(597, 'Z') + "\u2026",
          folder_level({}, 0)},
     };
-    for (const auto& c : cases) {
+}
+
+TEST_F(FoldersTree, AnswersEachLevelFromTheStoredPaths) {
+    for (const auto& c : level_cases()) {
         SCOPED_TRACE(c.reason);
         auto outcome = library->tree({{"rootId", c.root}, {"relPath", c.rel_path}});
         ASSERT_TRUE(outcome.answered);
@@ -270,6 +288,25 @@ TEST_F(FoldersTree, ReadsTheArgumentAsAnObjectOrATwoElementArray) {
 }
 
 // A failing read, made on a database of its own.
+// Every level of the cases, and the two tops of 5,000 folders and more, from the catalogue index
+// once it is current: the same JSON as the statements gave before it started.
+TEST(FoldersTreeIndexed, AnswersEveryLevelAsTheStatementsDo) {
+    FolderLibrary library;
+    fill(library);
+    library.open();
+    std::vector<json> args;
+    for (const auto& c : level_cases())
+        args.push_back({{"rootId", c.root}, {"relPath", c.rel_path}});
+    for (const int root : {3, 4, 5})
+        args.push_back({{"rootId", root}, {"relPath", ""}});
+    std::vector<std::string> before;
+    for (const auto& one : args)
+        before.push_back(library.tree(one).json);
+    ASSERT_TRUE(library.start_index());
+    for (std::size_t i = 0; i < args.size(); ++i)
+        EXPECT_EQ(library.tree(args[i]).json, before[i]) << args[i].dump();
+}
+
 TEST(FoldersTreeFailures, EachFailingReadHasItsCode) {
     const struct {
         const char* reason;

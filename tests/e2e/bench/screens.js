@@ -203,6 +203,7 @@ function screensOf(genres, years, albumId, artistId, rootId, bigPlaylistId) {
       content: '[data-zuno="history"] [data-zuno="history-row"]',
       commands: [["history_page", { args: historyPageArgs(null) }]],
       goalMs: 150,
+      inserted: true,
     },
     {
       name: "Health",
@@ -259,18 +260,24 @@ async function ensureHistory(run) {
   return next;
 }
 
-// Scrolls the History timeline down by `step` pixels a frame until `target` pixels are passed,
-// recording every frame's time, and the time spent at the end of the loaded rows (waiting for the
-// next page).
+// Scrolls the History timeline down at `step` pixels per 16.7 ms of the time between frames (at
+// most three steps in one frame, so a slow frame does not skip rows unseen) until `target` pixels
+// are passed, recording every frame's time, the part of it spent before the frame's callbacks
+// (the scroll's own handlers: the timeline's render), and the time spent at the end of the loaded
+// rows (waiting for the next page). The pace is set by time, not by frames: at the 10 to 30 frames
+// a second a window without a GPU draws under Xvfb, a fixed step a frame took many minutes. Rows
+// that stay at the end for `stallMs` with no page coming end the scroll as stalled.
 const historyScrollScript = `
-  const [target, step] = arguments;
+  const [target, step, stallMs] = arguments;
   const box = document.querySelector('[data-zuno="history"] [data-zuno-part="timeline"]');
-  const marks = { frames: [], waitMs: 0, waits: 0, done: false };
+  const marks = { frames: [], before: [], waitMs: 0, waits: 0, done: false, stalled: false };
   window.__zunoHistoryScroll = marks;
   let previous = null;
   let waitingSince = null;
   const frame = (time) => {
-    if (previous !== null) marks.frames.push(time - previous);
+    marks.before.push(Math.max(0, performance.now() - time));
+    const gap = previous === null ? 16.7 : time - previous;
+    if (previous !== null) marks.frames.push(gap);
     previous = time;
     const atEnd = box.scrollTop + box.clientHeight >= box.scrollHeight - 1;
     if (atEnd && waitingSince === null) {
@@ -280,11 +287,13 @@ const historyScrollScript = `
       marks.waitMs += time - waitingSince;
       waitingSince = null;
     }
-    if (box.scrollTop >= target) {
+    if (box.scrollTop >= target || (waitingSince !== null && time - waitingSince > stallMs)) {
+      marks.stalled = box.scrollTop < target;
+      marks.scrolled = box.scrollTop;
       marks.done = true;
       return;
     }
-    box.scrollTop += step;
+    box.scrollTop += Math.min(3, gap / 16.7) * step;
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
@@ -299,6 +308,7 @@ async function historyScrollRows(client) {
   const frames = [];
   const longest = [];
   const waits = [];
+  const before = [];
   for (let i = 0; i < runs; i++) {
     // Each run its own picked range, ending years ahead so that it holds every play: a list the
     // cache does not hold yet, read from its first page.
@@ -307,24 +317,22 @@ async function historyScrollRows(client) {
     await client.executeScript(pathLinkScript, [historyScrollPath(i)]);
     await click(client, "#zuno-bench-path");
     await waitFor(() => client.executeScript("return document.querySelector('[data-zuno=\"history\"] [data-zuno=\"history-row\"]') !== null", []), 15_000, "the history's first rows", 20);
-    await client.executeScript(historyScrollScript, [historyScrollPlays * 64, 48]);
-    const marks = await waitFor(
-      async () => {
-        const held = await client.executeScript("return window.__zunoHistoryScroll", []);
-        return held.done ? held : null;
-      },
-      // 2,667 frames of 48 px: at the 20 to 40 frames a second a window without a GPU draws
-      // under Xvfb, well over two minutes.
-      300_000,
-      "the timeline scrolled through 2,000 plays",
-      100,
-    );
+    const started = Date.now();
+    await client.executeScript(historyScrollScript, [historyScrollPlays * 64, 48, 15_000]);
+    // Only the flag is asked for while the scroll runs (the frames are read once at its end):
+    // 128,000 px at 2.9 px a millisecond, about 45 s, longer where frames are slower than 50 ms.
+    await waitFor(() => client.executeScript("return window.__zunoHistoryScroll.done", []), 240_000, "the timeline scrolled through 2,000 plays", 500);
+    const marks = await client.executeScript("return window.__zunoHistoryScroll", []);
+    const seconds = ((Date.now() - started) / 1000).toFixed(0);
+    if (marks.stalled) throw new Error(`the scroll stalled at ${marks.scrolled} px, the end of the loaded rows, for 15 s with no next page (run ${i + 1})`);
     frames.push(...marks.frames);
+    before.push(...marks.before);
     longest.push(Math.max(...marks.frames));
     waits.push(marks.waitMs);
-    console.log(`${"".padEnd(10)} run ${i + 1}: ${marks.frames.length} frames, longest ${Math.max(...marks.frames).toFixed(1)} ms, ${marks.waits} waits at the end of the rows for ${marks.waitMs.toFixed(0)} ms`);
+    console.log(`${"".padEnd(10)} run ${i + 1}: ${marks.frames.length} frames in ${seconds} s, longest ${Math.max(...marks.frames).toFixed(1)} ms, ${marks.waits} waits at the end of the rows for ${marks.waitMs.toFixed(0)} ms`);
   }
   console.log(`History scroll through ${historyScrollPlays} plays  frame ${figures(frames)} (goal p95 <= 16.7) | longest frame ${figures(longest)} (goal: none above 50)`);
+  console.log(`${"".padEnd(10)} a frame's scroll handlers (the timeline's render), before its callbacks ${figures(before)}`);
   console.log(`${"".padEnd(10)} waiting at the end of the loaded rows, per run ${figures(waits)}`);
   // The core's pages alone, as the scroll asked them (an end bound, so the filtered statement):
   // the first, and the twentieth reached by its cursors.
@@ -457,13 +465,23 @@ async function click(client, selector) {
 }
 
 // Arms the page for the next click: the click's event time, then each animation frame until both
-// selectors have shown, recording the frame times at which they first did.
+// selectors have shown, recording the frame times at which they first did. With \`inserted\`, also
+// when the content first entered the document (a mutation observer, called as the screen's render
+// commits it), which splits the time into the page's script and the frame that draws it.
 const armScript = `
-  const [first, content] = arguments;
-  const marks = { click: null, first: null, content: null };
+  const [first, content, inserted] = arguments;
+  const marks = { click: null, first: null, content: null, inserted: null };
   window.__zunoScreenMarks = marks;
   document.addEventListener("click", (event) => {
     marks.click = event.timeStamp;
+    if (inserted) {
+      const observer = new MutationObserver(() => {
+        if (marks.inserted !== null || !document.querySelector(content)) return;
+        marks.inserted = performance.now();
+        observer.disconnect();
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+    }
     const frame = (time) => {
       if (marks.first === null && document.querySelector(first)) marks.first = time;
       if (marks.content === null && document.querySelector(content)) marks.content = time;
@@ -1612,10 +1630,11 @@ try {
   for (const screen of screens.filter((one) => wanted("Screens") || (onlyRows.length > 0 && onlyRows.includes(one.name.toLowerCase())))) {
     const firstPaint = [];
     const content = [];
+    const inserted = [];
     for (let i = 0; i < navigations; i++) {
       await click(client, away.link);
       await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [away.shown]), 15_000, "the screen to leave for", 50);
-      await client.executeScript(armScript, [screen.first, screen.content]);
+      await client.executeScript(armScript, [screen.first, screen.content, screen.inserted === true]);
       if (screen.path) {
         await client.executeScript(pathLinkScript, [typeof screen.path === "function" ? screen.path(i) : screen.path]);
         await click(client, "#zuno-bench-path");
@@ -1633,8 +1652,10 @@ try {
       );
       firstPaint.push(marks.first - marks.click);
       content.push(marks.content - marks.click);
+      if (marks.inserted !== null) inserted.push(marks.inserted - marks.click);
     }
     console.log(`${screen.name.padEnd(12)} first paint ${figures(firstPaint)} | content ${figures(content)}`);
+    if (inserted.length > 0) console.log(`${"".padEnd(10)} content in the document (the click to the render's commit) ${figures(inserted)}`);
     const command = Array.from({ length: navigations }, () => 0);
     for (const [name, args] of screen.commands) {
       const alone = [];

@@ -2,6 +2,7 @@
 // screen's route as the screen arrives. Until then a path shows the router's "Not Found".
 import { createRootRouteWithContext, createRoute, redirect } from "@tanstack/react-router";
 
+import { prefetchShownFolder } from "../../folders/folder-prefetch";
 import { TracksScreen } from "../../library/tracks-screen";
 import { appInfoQueryOptions } from "../../settings/app-info-query";
 import { AppRoot } from "../app-root";
@@ -77,6 +78,11 @@ const foldersRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: "/folders",
   validateSearch: validateFoldersSearch,
+  // The folder's levels are read while the screen's module loads; the screen does not wait.
+  loaderDeps: ({ search }) => search,
+  loader: ({ context, deps }) => {
+    void prefetchShownFolder(context.queryClient, deps);
+  },
   component: lazyScreen(() => import("../../folders/folders-screen"), "FoldersScreen"),
 });
 

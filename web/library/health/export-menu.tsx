@@ -1,7 +1,7 @@
 // "Export file list": the list of every file the library ledger knows, in one of four formats,
 // written where the user chooses in the core's save dialog (a cancelled dialog shows nothing).
 import { Download } from "lucide-react";
-import { useState } from "react";
+import { memo, useState } from "react";
 
 import { useTranslator } from "../../i18n/translate";
 import { presentError } from "../../ipc/present-error";
@@ -15,7 +15,8 @@ import type { LedgerExportFormat } from "../../ipc/generated/wire-types";
 
 const prefix = "screens.library_health.export";
 
-export function ExportMenu() {
+// Drawn again only for a language change, not for each tab change of the screen around it.
+export const ExportMenu = memo(function ExportMenu() {
   const t = useTranslator(prefix);
   const [running, setRunning] = useState(false);
   const exportAs = async (format: LedgerExportFormat) => {
@@ -45,4 +46,4 @@ export function ExportMenu() {
       </DropdownMenuContent>
     </DropdownMenu>
   );
-}
+});

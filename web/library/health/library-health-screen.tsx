@@ -88,7 +88,9 @@ export function LibraryHealthScreen() {
   const search = healthRoute.useSearch();
   const navigate = useNavigate();
   const report = useQuery(healthReportOptions());
-  const writeTab = useCallback((next: DrawnHealthTab) => void navigate({ to: "/health", search: { tab: next }, replace: true }), [navigate]);
+  // The tab keeps the scroll box where it is (the box is the screen's, shared by every tab): the
+  // router's scroll restoration has nothing to put back for a change of tab.
+  const writeTab = useCallback((next: DrawnHealthTab) => void navigate({ to: "/health", search: { tab: next }, replace: true, resetScroll: false }), [navigate]);
   const [tab, chooseTab] = useAddressState(openedTab(search.tab), writeTab);
   const [kind, setKind] = useState<MatchReviewKind>("pending");
   // The scroll box and the Duplicates list's last measurements, kept across tab changes.

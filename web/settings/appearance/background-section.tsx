@@ -42,7 +42,7 @@ export function BackgroundSection() {
   const background = useStore(backgroundStore);
   const imageId = background.customImageId;
   return (
-    <SettingsSection id="background">
+    <SettingsSection id="background" skipOffscreen>
       <ChoiceCards
         label={t("section_title")}
         value={background.type}

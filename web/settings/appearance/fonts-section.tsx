@@ -23,7 +23,7 @@ export function FontsSection() {
   const t = useTranslator(prefix);
   const appearance = useSettingsGroup("appearance", prefix);
   return (
-    <SettingsSection id="fonts">
+    <SettingsSection id="fonts" skipOffscreen>
       {rows.map(({ key, text, choices }) => (
         <SelectSettingRow
           key={key}

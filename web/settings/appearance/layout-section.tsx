@@ -95,7 +95,7 @@ export function LayoutSection() {
   const homeList: readonly ArrangeEntry[] = homeSectionIds.map((id) => ({ id, name: home(homeNameKeys[id] ?? id) }));
 
   return (
-    <SettingsSection id="layout">
+    <SettingsSection id="layout" skipOffscreen>
       <SelectSettingRow
         label={t("start_page_label")}
         description={t("start_page_hint")}

@@ -7,7 +7,7 @@ import { SettingsSection } from "../settings-section";
 export function ThemesSection() {
   if (!useActiveTheme()) return null;
   return (
-    <SettingsSection id="themes">
+    <SettingsSection id="themes" skipOffscreen>
       <ThemeSelector withMenu />
     </SettingsSection>
   );

@@ -15,7 +15,7 @@ export function VinylSection() {
   const layout = useStore(nowPlayingSettingsStore, (state) => state.layout);
   const discStyle = useStore(nowPlayingSettingsStore, (state) => state.discStyle);
   return (
-    <SettingsSection id="vinyl">
+    <SettingsSection id="vinyl" skipOffscreen>
       {layout !== "vinyl" && (
         <div className="flex items-center justify-between gap-3 rounded-lg border border-border bg-muted/40 px-3 py-2 text-sm">
           <span>{t("note_vinyl_layout")}</span>

@@ -43,7 +43,7 @@ export function VisualizerPlacesSection() {
   );
 
   return (
-    <SettingsSection id="visualizer_places">
+    <SettingsSection id="visualizer_places" skipOffscreen>
       {select("info")}
       {select("background")}
       {select("full")}

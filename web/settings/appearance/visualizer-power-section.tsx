@@ -19,7 +19,7 @@ export function VisualizerPowerSection() {
   const saver = appearance.value?.visualizerPowerSaver === true;
   const stored = appearance.value?.visualizerFps;
   return (
-    <SettingsSection id="visualizer_power">
+    <SettingsSection id="visualizer_power" skipOffscreen>
       <SelectSettingRow
         label={t("rate_title")}
         description={t(saver ? "rate_set_by_saver" : "rate_description")}

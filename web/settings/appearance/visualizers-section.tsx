@@ -15,7 +15,7 @@ export function VisualizersSection() {
   const t = useTranslator(prefix);
   const settings = useStore(nowPlayingSettingsStore);
   return (
-    <SettingsSection id="visualizers">
+    <SettingsSection id="visualizers" skipOffscreen>
       <h3 className="pt-3 text-sm font-medium">{t("layout_mode_title")}</h3>
       <ChoiceCards
         label={t("layout_mode_title")}

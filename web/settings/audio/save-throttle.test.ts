@@ -35,6 +35,29 @@ describe("the equaliser's save pace", () => {
     expect(sent.length).toBeLessThanOrEqual(8);
   });
 
+  it("counts the interval from the end of the task that sent the last save", () => {
+    // The first save is sent from a task with 30 ms of other work after it (the drawing of the
+    // movement that made it): it leaves the page only then. The next one, sent from a timer of
+    // its own, still reaches the core 150 ms or more after it.
+    const leftAt: number[] = [];
+    const lagging = new SaveThrottle<number>({
+      intervalMs: equalizerSaveIntervalMs,
+      send: (value) => {
+        sent.push(value);
+        if (value === 1) vi.setSystemTime(Date.now() + 30);
+        leftAt.push(Date.now());
+      },
+      same: (a, b) => a === b,
+      now: () => Date.now(),
+    });
+    lagging.move(1);
+    vi.advanceTimersByTime(40);
+    lagging.move(2);
+    vi.advanceTimersByTime(500);
+    expect(sent).toEqual([1, 2]);
+    expect(leftAt[1]! - leftAt[0]!).toBeGreaterThanOrEqual(equalizerSaveIntervalMs);
+  });
+
   it.each<[string, number[], number, number[]]>([
     ["a release on a new value saves it at once", [1, 2], 5, [1, 5]],
     ["a release on the value saved last sends nothing more", [1], 1, [1]],

@@ -14,6 +14,7 @@ export class SaveThrottle<T> {
   private lastSaved: T | null = null;
   private lastSaveAt = Number.NEGATIVE_INFINITY;
   private timer: ReturnType<typeof setTimeout> | undefined;
+  private sentTimer: ReturnType<typeof setTimeout> | undefined;
   private waiting: T | null = null;
   private readonly now: () => number;
 
@@ -24,18 +25,8 @@ export class SaveThrottle<T> {
   /** A movement while dragging: saved now when the interval has passed, else when it ends. */
   move(value: T): void {
     this.cancel();
-    const wait = this.lastSaveAt + this.options.intervalMs - this.now();
-    if (wait <= 0) {
-      this.save(value);
-      return;
-    }
     this.waiting = value;
-    this.timer = setTimeout(() => {
-      this.timer = undefined;
-      const due = this.waiting;
-      this.waiting = null;
-      if (due !== null) this.save(due);
-    }, wait);
+    this.saveWhenDue();
   }
 
   /** The release: saved at once (unless it is what was saved last). */
@@ -64,10 +55,33 @@ export class SaveThrottle<T> {
     this.lastSaved = null;
   }
 
+  // The waiting value, once the interval since the last save has passed (checked again when the
+  // timer fires: the last save's time may have moved on meanwhile).
+  private saveWhenDue(): void {
+    const wait = this.lastSaveAt + this.options.intervalMs - this.now();
+    if (wait > 0) {
+      this.timer = setTimeout(() => {
+        this.timer = undefined;
+        this.saveWhenDue();
+      }, wait);
+      return;
+    }
+    const due = this.waiting;
+    this.waiting = null;
+    if (due !== null) this.save(due);
+  }
+
   private save(value: T): void {
     if (this.lastSaved !== null && this.options.same(this.lastSaved, value)) return;
     this.lastSaved = value;
     this.lastSaveAt = this.now();
     this.options.send(value);
+    // A send leaves the page only after the work its own task still has queued (the drawing the
+    // same movement asked for), so the interval counts from the end of that task: two saves then
+    // never reach the core closer together than the interval.
+    clearTimeout(this.sentTimer);
+    this.sentTimer = setTimeout(() => {
+      this.lastSaveAt = Math.max(this.lastSaveAt, this.now());
+    }, 0);
   }
 }

@@ -1,7 +1,7 @@
 // A 10,000-item playlist's page over the fake core: frame times while its table scrolls at 100
 // rows per 16.7 ms; frame times and long tasks while 50 selected rows are dragged over the table
-// for 5 s; and the time from Alt+Down to the moved block drawn at its new place, beside the time
-// of the move command itself.
+// for 5 s (down to its lower edge, where the drag scrolls it, and back); and the time from
+// Alt+Down to the moved block drawn at its new place, beside the time of the move command itself.
 import { expect, test } from "../browser/fixtures";
 import { playlistScene } from "../browser/collections/playlist-scene";
 
@@ -41,14 +41,20 @@ test("playlist page: scrolling, a 50-row drag and Alt+Down over 10,000 items", a
   await table.evaluate((box) => box.scrollTo({ top: 0 }));
   await expect(row(0)).toBeVisible();
 
-  // 50 rows selected, lifted, and moved up and down over the table for 5 s.
+  // 50 rows selected, one of them lifted where the table is in view, and moved down and up over
+  // the table for 5 s, into the bands at its edges where the drag scrolls it.
   await row(0).click();
   for (let i = 0; i < 4; i++) await page.keyboard.press("Shift+PageDown");
   for (let i = 0; i < 9; i++) await page.keyboard.press("Shift+ArrowDown");
   await expect(page.locator("[data-zuno=playlist-item-row][aria-selected=true]")).not.toHaveCount(0);
   await table.evaluate((box) => box.scrollTo({ top: 0 }));
-  await expect(row(10)).toHaveAttribute("aria-selected", "true");
-  const start = (await row(10).boundingBox())!;
+  await table.evaluate((box) => box.scrollIntoView({ block: "start" }));
+  await expect(row(3)).toHaveAttribute("aria-selected", "true");
+  const start = (await row(3).boundingBox())!;
+  const shown = (await table.boundingBox())!;
+  const viewport = page.viewportSize()!;
+  // From the lifted row's middle to just above the table's lower edge (or the window's).
+  const span = Math.min(shown.y + shown.height, viewport.height) - (start.y + start.height / 2) - 4;
   const watch = page.evaluate(
     () =>
       new Promise<{ gaps: number[]; longTasks: number[] }>((resolve) => {
@@ -74,9 +80,10 @@ test("playlist page: scrolling, a 50-row drag and Alt+Down over 10,000 items", a
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
   await page.mouse.down();
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2 + 10, { steps: 5 });
+  await expect(page.locator("[data-zuno=drag-overlay]")).toBeVisible();
   const began = Date.now();
   for (let i = 0; Date.now() - began < 4_800; i++) {
-    const y = start.y + (i % 40) * 12;
+    const y = start.y + start.height / 2 + (Math.abs((i % 80) - 40) * span) / 40;
     await page.mouse.move(start.x + start.width / 2, y, { steps: 2 });
   }
   const drag = await watch;

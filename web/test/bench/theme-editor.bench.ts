@@ -1,8 +1,13 @@
 // The theme editor in Chromium against the fake core: a colour typed into a hex field (each key)
 // and a colour picked in the system picker, each to the next frame, by which the preview and the
 // contrast badges are redrawn; and the Appearance tab with twenty themes' miniatures, from the
-// tab's click to the frame that draws them.
+// tab's click to the frame that draws them. With ZUNO_BENCH_TRACE naming a folder, three more
+// openings of the tab and twelve more typed colours are each recorded in a Chromium performance
+// trace there, and where their main-thread time went is printed by kind.
+import type { Page } from "@playwright/test";
+
 import { expect, test } from "../browser/fixtures";
+import { traced } from "./traced-run";
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -12,6 +17,34 @@ const figures = (values: number[]) => `p50 ${percentile(values, 0.5).toFixed(1)}
 
 interface Probe {
   keys: number[];
+}
+
+/** Shows another tab, then Appearance; resolves with the click to the frame after twenty
+ * miniatures, and to the frame after every section of the tab is in the page. */
+async function openAppearance(page: Page): Promise<[number, number]> {
+  await page.getByRole("tab", { name: "General" }).click();
+  await expect(page.locator('[data-zuno="theme-card"]')).toHaveCount(0);
+  return page.evaluate(
+    () =>
+      new Promise<[number, number]>((resolve) => {
+        const tab = [...document.querySelectorAll('[role="tab"]')].find((each) => each.textContent?.trim() === "Appearance") as HTMLElement;
+        const start = performance.now();
+        let cards = 0;
+        const check = () => {
+          if (cards === 0 && document.querySelectorAll('[data-zuno="theme-card"]').length >= 20) {
+            requestAnimationFrame(() => (cards = performance.now() - start));
+          }
+          if (document.getElementById("setting-background")) {
+            requestAnimationFrame(() => {
+              const all = performance.now() - start;
+              resolve([cards || all, all]);
+            });
+          } else requestAnimationFrame(check);
+        };
+        tab.click();
+        requestAnimationFrame(check);
+      }),
+  );
 }
 
 test("theme editor: colours typed and picked, and the Appearance tab with twenty themes", async ({ page, fake, product }) => {
@@ -41,34 +74,27 @@ test("theme editor: colours typed and picked, and the Appearance tab with twenty
 
   // The tab: click to the frame after twenty miniatures are in the page.
   const tabTimes: number[] = [];
+  const wholeTabTimes: number[] = [];
   for (let round = 0; round < 20; round++) {
-    await page.getByRole("tab", { name: "General" }).click();
-    await expect(page.locator('[data-zuno="theme-card"]')).toHaveCount(0);
-    const ms = await page.evaluate(
-      () =>
-        new Promise<number>((resolve) => {
-          const tab = [...document.querySelectorAll('[role="tab"]')].find((each) => each.textContent?.trim() === "Appearance") as HTMLElement;
-          const start = performance.now();
-          const check = () => {
-            if (document.querySelectorAll('[data-zuno="theme-card"]').length >= 20) {
-              requestAnimationFrame(() => resolve(performance.now() - start));
-            } else requestAnimationFrame(check);
-          };
-          tab.click();
-          requestAnimationFrame(check);
-        }),
-    );
-    tabTimes.push(ms);
+    const [cards, whole] = await openAppearance(page);
+    tabTimes.push(cards);
+    wholeTabTimes.push(whole);
   }
+  await traced(page, "appearance-tab", async () => {
+    for (let round = 0; round < 3; round++) await openAppearance(page);
+  });
 
   await page.getByRole("button", { name: "Create New Theme" }).click();
   const field = page.locator('[data-zuno="color-field"][data-token="muted-foreground"] input[type="text"]');
   await field.focus();
   const colours = ["#8a8a8a", "#e0e0e0", "#505050", "#c4c4c4"];
-  for (let round = 0; round < 12; round++) {
-    await field.press("Control+a");
-    await field.pressSequentially(colours[round % colours.length]!, { delay: 30 });
-  }
+  const typeColours = async () => {
+    for (let round = 0; round < 12; round++) {
+      await field.press("Control+a");
+      await field.pressSequentially(colours[round % colours.length]!, { delay: 30 });
+    }
+  };
+  await typeColours();
   await expect(page.locator('[data-zuno="theme-builder"] [data-zuno="theme-preview"]')).toBeVisible();
 
   // Picked: the picker's input event to the frame after the redraw.
@@ -90,8 +116,11 @@ test("theme editor: colours typed and picked, and the Appearance tab with twenty
     return { times, work };
   });
   const probe = await page.evaluate(() => (window as unknown as { __probe: Probe }).__probe);
+  await field.focus();
+  await traced(page, "colour-typed", typeColours);
   console.log(`colour typed, key to the next frame (preview and badges redrawn): ${figures(probe.keys)}`);
   console.log(`colour picked, input to the next frame (preview and badges redrawn): ${figures(picks.times)}`);
   console.log(`colour picked, the page's own work for the input (render and effects): ${figures(picks.work)}`);
   console.log(`Appearance tab with 20 themes, click to the frame that draws the miniatures: ${figures(tabTimes)}`);
+  console.log(`Appearance tab with 20 themes, click to the frame with every section in the page: ${figures(wholeTabTimes)}`);
 });

@@ -1,8 +1,13 @@
 // Theming in Chromium against the fake core: applying a theme over the Tracks screen (from the
 // settings change, through the settings refetch and the applier, to the frame that paints it, 40
 // switches between two built-in themes), and typing into a 500 KB stylesheet in the Customization editor: each
-// keystroke to the next frame, and the last key to the checker's report of the new size.
+// keystroke to the next frame, and the last key to the checker's report of the new size. With
+// ZUNO_BENCH_TRACE naming a folder, six more switches and a round of typing are each recorded in a
+// Chromium performance trace there, and where their main-thread time went is printed by kind.
+import type { Page } from "@playwright/test";
+
 import { expect, test } from "../browser/fixtures";
+import { traced } from "./traced-run";
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -13,6 +18,36 @@ const figures = (values: number[]) => `p50 ${percentile(values, 0.5).toFixed(1)}
 interface Probe {
   keys: number[];
 }
+
+/** Switches the active theme through the settings, as the core announces a change; resolves with
+ * the change to the painted frame and the applier's write to the painted frame. */
+const switchTheme = (page: Page, id: string, colour: string) =>
+  page.evaluate(
+    ([id, colour]) =>
+      new Promise<[number, number]>((resolve) => {
+        const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { settings: { appearance: Record<string, unknown> } }; emit(e: string, p: unknown): void } } }).__ZUNO_FAKE__.core;
+        core.state.settings.appearance = { ...core.state.settings.appearance, activeThemeId: id };
+        let start = 0;
+        const observer = new MutationObserver(() => {
+          if (getComputedStyle(document.documentElement).getPropertyValue("--background").trim() !== colour) return;
+          observer.disconnect();
+          const written = performance.now();
+          requestAnimationFrame(() => {
+            const painted = performance.now();
+            resolve([painted - start, painted - written]);
+          });
+        });
+        observer.observe(document.documentElement, { attributeFilter: ["data-density"] });
+        start = performance.now();
+        core.emit("settings:changed", { group: "appearance" });
+      }),
+    [id, colour] as const,
+  );
+
+const switches = [
+  ["daybreak", "#f4f6fa"],
+  ["rirev", "#161417"],
+] as const;
 
 test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ page, fake, product }) => {
   void fake;
@@ -43,32 +78,17 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
   const applies: number[] = [];
   const painting: number[] = [];
   for (let i = 0; i < 40; i++) {
-    const target = i % 2 === 0 ? "daybreak" : "rirev";
-    const background = target === "daybreak" ? "#f4f6fa" : "#161417";
-    const ms = await page.evaluate(
-      ([id, colour]) =>
-        new Promise<[number, number]>((resolve) => {
-          const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { settings: { appearance: Record<string, unknown> } }; emit(e: string, p: unknown): void } } }).__ZUNO_FAKE__.core;
-          core.state.settings.appearance = { ...core.state.settings.appearance, activeThemeId: id };
-          let start = 0;
-          const observer = new MutationObserver(() => {
-            if (getComputedStyle(document.documentElement).getPropertyValue("--background").trim() !== colour) return;
-            observer.disconnect();
-            const written = performance.now();
-            requestAnimationFrame(() => {
-              const painted = performance.now();
-              resolve([painted - start, painted - written]);
-            });
-          });
-          observer.observe(document.documentElement, { attributeFilter: ["data-density"] });
-          start = performance.now();
-          core.emit("settings:changed", { group: "appearance" });
-        }),
-      [target, background] as const,
-    );
+    const [id, colour] = switches[i % 2]!;
+    const ms = await switchTheme(page, id, colour);
     applies.push(ms[0]);
     painting.push(ms[1]);
   }
+  await traced(page, "theme-apply", async () => {
+    for (let i = 0; i < 6; i++) {
+      const [id, colour] = switches[i % 2]!;
+      await switchTheme(page, id, colour);
+    }
+  });
 
   await page.goto(`${product}/settings?section=customization`);
   const editor = page.locator('[data-zuno="user-css-editor"][data-scope="global"]');
@@ -90,6 +110,7 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
     lastKeyToLint.push(Date.now() - start);
   }
   const probe = await page.evaluate(() => (window as unknown as { __probe: Probe }).__probe);
+  await traced(page, "stylesheet-typed", () => text.pressSequentially("a{}a{}", { delay: 20 }));
   console.log(`theme apply, settings change to painted frame (includes the settings refetch): ${figures(applies)}`);
   console.log(`theme apply, from the applier's write and the style recalculation to the painted frame: ${figures(painting)}`);
   console.log(`500 KB stylesheet keystroke to next frame: ${figures(probe.keys)}`);

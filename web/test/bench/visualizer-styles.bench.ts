@@ -3,8 +3,10 @@
 // 60 analysis frames a second (with waveform samples for the waveform style) for 10 s. Every
 // animation-frame callback and every frame delivery is timed in the page, so a frame's cost is
 // the decoding, the hub's work and the drawing together. The heap is measured after a forced
-// garbage collection before and after the run. Goals: p95 at most 0.8 ms at the player bar's size
-// for every style; no heap growth.
+// garbage collection before and after the run, once the page's code has warmed up, without the
+// benchmark's own list of frame times. Then, for 3 s more, the bytes the page's own code
+// allocates per frame (sampled, collected or not). Goals: p95
+// at most 0.8 ms at the player bar's size for every style; no heap growth.
 import { expect, test } from "../browser/fixtures";
 
 const runMs = 10_000;
@@ -41,6 +43,18 @@ function frameTexts(count: number, waveform: boolean): string[] {
   });
 }
 
+interface SampledNode {
+  callFrame: { functionName: string; url: string };
+  selfSize: number;
+  children: SampledNode[];
+}
+
+/** The sampled bytes allocated in the page's built modules (not the fake core or this script). */
+function pageAllocations(node: SampledNode): number {
+  const own = node.callFrame.url.includes("/assets/") ? node.selfSize : 0;
+  return node.children.reduce((sum, child) => sum + pageAllocations(child), own);
+}
+
 const quantile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? Number.NaN;
@@ -72,15 +86,30 @@ for (const size of sizes) {
         await cdp.send("HeapProfiler.collectGarbage");
         return (await cdp.send("Runtime.getHeapUsage")).usedSize;
       };
-      await page.waitForTimeout(1000);
+      // Long enough for the page's code to be compiled and optimised before the heap is first read.
+      await page.waitForTimeout(3000);
       const heapBefore = await heap();
       await page.evaluate(() => ((window as unknown as { __benchCost: { perFrame: number[] } }).__benchCost.perFrame = []));
       await page.waitForTimeout(runMs);
-      const perFrame = await page.evaluate(() => (window as unknown as { __benchCost: { perFrame: number[] } }).__benchCost.perFrame);
+      // The times are taken out of the page before the heap is read again: the benchmark's own
+      // list of them is no growth of the page's.
+      const perFrame = await page.evaluate(() => {
+        const cost = (window as unknown as { __benchCost: { perFrame: number[] } }).__benchCost;
+        const taken = cost.perFrame;
+        cost.perFrame = [];
+        return taken;
+      });
       const heapAfter = await heap();
+      // Then 3 s more with the allocations sampled (apart from the timed run, which the sampling
+      // would slow), collected or not, for what the page's code allocates per frame.
+      await cdp.send("HeapProfiler.startSampling", { samplingInterval: 256, includeObjectsCollectedByMajorGC: true, includeObjectsCollectedByMinorGC: true } as never);
+      await page.waitForTimeout(3000);
+      const { profile } = await cdp.send("HeapProfiler.stopSampling");
+      const sampledFrames = await page.evaluate(() => (window as unknown as { __benchCost: { perFrame: number[] } }).__benchCost.perFrame.length);
+      const allocated = pageAllocations(profile.head);
       const goal = size.name === "player bar" ? " (goal: p95 at most 0.8 ms)" : "";
       console.log(
-        `visualizer styles, ${style} at ${size.name}: ${perFrame.length} frames; main-thread ms per frame p50 ${quantile(perFrame, 0.5).toFixed(3)} p95 ${quantile(perFrame, 0.95).toFixed(3)}${goal}; JS heap growth over 10 s ${((heapAfter - heapBefore) / 1024).toFixed(1)} KiB`,
+        `visualizer styles, ${style} at ${size.name}: ${perFrame.length} frames; main-thread ms per frame p50 ${quantile(perFrame, 0.5).toFixed(3)} p95 ${quantile(perFrame, 0.95).toFixed(3)}${goal}; JS heap growth over 10 s ${((heapAfter - heapBefore) / 1024).toFixed(1)} KiB; allocated by the page's own code ${(allocated / 1024 / Math.max(1, sampledFrames)).toFixed(2)} KiB per frame`,
       );
       await page.evaluate(() => clearInterval((window as unknown as { __pump: number }).__pump));
       expect(perFrame.length).toBeGreaterThan(0);

@@ -58,7 +58,7 @@ const edgeOfThree = (ratio: number) => pickDropEdge(ratio, threeEdges);
 
 function Target({ name, accepts, label, edges }: { name: string; accepts: readonly DragKind[]; label: string; edges: boolean }) {
   const [last, setLast] = useState("");
-  const { ref, isOver, edge: shownEdge } = useDropTarget({
+  const { ref, isOver, edge: shownEdge, binding } = useDropTarget({
     accepts,
     label,
     edge: edges ? edgeOfThree : undefined,
@@ -76,6 +76,7 @@ function Target({ name, accepts, label, edges }: { name: string; accepts: readon
       data-edge={shownEdge ?? undefined}
       style={{ height: 80, border: "2px dashed", padding: 8, background: isOver ? "var(--accent)" : undefined }}
     >
+      {binding}
       {label} <output>{last}</output>
     </div>
   );

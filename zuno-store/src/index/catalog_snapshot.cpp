@@ -53,6 +53,15 @@ std::size_t CatalogSnapshot::bytes() const {
     total += vector_bytes(roots);
     for (const auto& root : roots)
         total += text_bytes(root.path) + text_bytes(root.status);
+    total += map_bytes(folders.roots);
+    for (const auto& [root, levels] : folders.roots) {
+        total += map_bytes(levels);
+        for (const auto& [prefix, level] : levels) {
+            total += text_bytes(prefix) + vector_bytes(level.rows) + vector_bytes(level.direct_ids);
+            for (const auto& row : level.rows)
+                total += text_bytes(row.name);
+        }
+    }
     total += vector_bytes(rediscover);
     for (const auto& card : rediscover)
         total += text_bytes(card.row.album) + text_bytes(card.row.artist) +
@@ -64,7 +73,8 @@ std::size_t CatalogSnapshot::bytes() const {
     }
     if (search)
         total += search->bytes();
-    return total + map_bytes(album_at) + map_bytes(artist_at) + tracks.bytes() + track_keys.bytes();
+    return total + map_bytes(album_at) + map_bytes(artist_at) + tracks.bytes() +
+           track_keys.bytes() + smart_facts.bytes();
 }
 
 }  // namespace zuno::store::index

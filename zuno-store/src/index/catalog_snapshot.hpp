@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "index/folder_levels.hpp"
+#include "index/smart_facts.hpp"
 #include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
 #include "zuno/domain/favorites.hpp"
@@ -75,6 +77,7 @@ struct CatalogSnapshot {
     LibraryTotals totals;
     domain::FavoriteCountsDto favorite_counts;
     std::vector<RootRow> roots;  // the roots not removed, with their present files
+    FolderLevels folders;        // every level of every root's folder tree
     AlbumCards albums;
     ArtistCards artists;
     std::vector<RediscoverCard> rediscover;
@@ -86,6 +89,8 @@ struct CatalogSnapshot {
     TrackOrders tracks;
     // Every present track's plays and radio keys.
     TrackKeys track_keys;
+    // What the smart rules read of every present track.
+    SmartFacts smart_facts;
     std::shared_ptr<const SearchTokens> search;  // the full-text tables' tokens
 
     // The memory held, counted from the containers' sizes.

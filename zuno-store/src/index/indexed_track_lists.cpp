@@ -2,6 +2,8 @@
 // with the statements behind it.
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "index/current_snapshot.hpp"
 #include "index/search_ranking.hpp"
@@ -28,12 +30,24 @@ std::int64_t indexed_window_total(const domain::TrackPageArgs& args, std::int64_
     return counted;
 }
 
+// The order the index answers `args` from: one it holds whole, or a root's or folder's tracks
+// drawn from one into `drawn`; nothing when the statements must answer.
+const std::vector<std::int64_t>* indexed_order(const index::CatalogSnapshot& snapshot,
+                                               const domain::TrackPageArgs& args,
+                                               std::optional<std::vector<std::int64_t>>& drawn) {
+    if (const auto* order = index::held_track_order(snapshot, args))
+        return order;
+    drawn = index::held_folder_track_order(snapshot, args);
+    return drawn ? &*drawn : nullptr;
+}
+
 }  // namespace
 
 std::expected<TrackPage, StoreError> query_track_page(const Store& store,
                                                       const domain::TrackPageArgs& args) {
     const auto snapshot = index::current_snapshot(store);
-    const auto* order = snapshot ? index::held_track_order(*snapshot, args) : nullptr;
+    std::optional<std::vector<std::int64_t>> drawn;
+    const auto* order = snapshot ? indexed_order(*snapshot, args, drawn) : nullptr;
     if (order != nullptr) {
         const auto ids = index::track_window(*order, args);
         const auto counted = static_cast<std::int64_t>(order->size());
@@ -55,7 +69,8 @@ std::expected<TrackPage, StoreError> query_track_page(const Store& store,
 std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
     const Store& store, const domain::TrackPageArgs& args) {
     if (const auto snapshot = index::current_snapshot(store)) {
-        if (const auto* order = index::held_track_order(*snapshot, args))
+        std::optional<std::vector<std::int64_t>> drawn;
+        if (const auto* order = indexed_order(*snapshot, args, drawn))
             return index::track_window(*order, args);
         if (snapshot->search)
             if (auto ids = index::ranked_search_ids(*snapshot->search, args))

@@ -14,9 +14,11 @@
 #include "artists/artist_row_decode.hpp"
 #include "catalog/album_row_sql.hpp"
 #include "catalog/whole_list_reads.hpp"
+#include "index/folder_levels.hpp"
 #include "index/like_text.hpp"
 #include "index/nocase_order.hpp"
 #include "index/search_tokens.hpp"
+#include "index/smart_facts.hpp"
 #include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
 #include "index/wal_snapshot.hpp"
@@ -367,10 +369,12 @@ constexpr Part kParts[] = {
     {"search", &read_into<&read_search_tokens, &CatalogSnapshot::search>},
     {"artists", &read_into<&read_artist_cards, &CatalogSnapshot::artists>},
     {"albums", &read_into<&read_album_cards, &CatalogSnapshot::albums>},
+    {"smart_facts", &read_into<&read_smart_facts, &CatalogSnapshot::smart_facts>},
     {"genres", &read_into<&catalog::read_genres, &CatalogSnapshot::genres>},
     {"plays_by_day", &read_into<&read_plays_by_day, &CatalogSnapshot::plays_by_day>},
     {"rediscover", &read_into<&read_rediscover_cards, &CatalogSnapshot::rediscover>},
     {"years", &read_into<&catalog::read_years, &CatalogSnapshot::years>},
+    {"folders", &read_into<&read_folder_levels, &CatalogSnapshot::folders>},
     {"track_orders", &read_into<&read_track_orders, &CatalogSnapshot::tracks>},
     {"track_keys", &read_into<&read_track_keys, &CatalogSnapshot::track_keys>},
     {"totals", &read_into<&catalog::read_library_totals, &CatalogSnapshot::totals>},
@@ -510,6 +514,7 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
         snapshot.album_at.emplace(snapshot.albums.rows[i].album_id, i);
     for (std::uint32_t i = 0; i < snapshot.artists.rows.size(); ++i)
         snapshot.artist_at.emplace(snapshot.artists.rows[i].artist_id, i);
+    place_track_orders(snapshot.smart_facts, snapshot.tracks);
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ended.error());
     if (report != nullptr) {

@@ -90,7 +90,7 @@ std::expected<std::optional<std::vector<std::int64_t>>, StoreError> load_playlis
         return Ids{};
     if (const auto* smart = std::get_if<SmartPlaylistSource>(&*source);
         smart && smart->rules.sort.live) {
-        auto ids = smart_playlist_track_ids(*store.reader, smart->rules, offset, limit, clock);
+        auto ids = smart_playlist_track_ids(store, smart->rules, offset, limit, clock);
         if (!ids)
             return std::unexpected(std::move(ids.error()));
         return Ids(std::move(*ids));

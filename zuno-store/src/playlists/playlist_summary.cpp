@@ -2,6 +2,8 @@
 // playlist's current matches, and the covers of the 2×2 mosaic.
 #include <algorithm>
 
+#include "index/current_snapshot.hpp"
+#include "index/smart_matches.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
@@ -9,6 +11,7 @@
 #include "smart/smart_query.hpp"
 #include "zuno/store/playlists.hpp"
 #include "zuno/store/stored_rules.hpp"
+#include "zuno/store/track_rows.hpp"
 
 namespace zuno::store {
 namespace {
@@ -50,12 +53,38 @@ std::expected<std::vector<std::string>, StoreError> item_cover_texts(const Store
     });
 }
 
+// The covers of the first `rows` matches from the catalogue index, when it is current and holds
+// the document's rule kinds, and no commit lands while their rows are read.
+std::optional<std::vector<std::string>> indexed_cover_texts(const Store& store,
+                                                            const domain::SmartRules& rules,
+                                                            std::int64_t now_ms,
+                                                            std::int64_t rows) {
+    const auto snapshot = index::current_snapshot(store);
+    if (!snapshot)
+        return std::nullopt;
+    auto ids = index::indexed_smart_ids(*snapshot, rules, now_ms, 0, rows, rows);
+    if (!ids)
+        return std::nullopt;
+    std::vector<std::string> texts;
+    if (ids->empty())
+        return texts;
+    auto found = track_rows_by_ids(store, *ids);
+    if (!found || found->size() != ids->size() || index::current_snapshot(store) != snapshot)
+        return std::nullopt;
+    texts.reserve(found->size());
+    for (auto& row : *found)
+        texts.push_back(std::move(row.cover_hash));
+    return texts;
+}
+
 // The covers of a live smart playlist's first matches, at most 64 and at most its own limit.
 std::expected<std::vector<std::string>, StoreError> match_cover_texts(
     const Store& store, const domain::SmartRules& rules, std::int64_t now_ms) {
     std::int64_t rows = kPlaylistCoverRows;
     if (rules.sort.limit)
         rows = std::min<std::int64_t>(rows, *rules.sort.limit);
+    if (auto texts = indexed_cover_texts(store, rules, now_ms, rows))
+        return std::move(*texts);
     const auto scan = smart::scan_for_order(rules.sort.by);
     const smart::SmartAccess access{
         .scan = scan, .driver = smart::smart_driver(rules, scan), .index = {}};
@@ -128,7 +157,7 @@ std::expected<PlaylistSummary, StoreError> playlist_summary(
     const auto rules = readable_rules(row);
     if (rules && rules->sort.live) {
         auto totals = known ? std::expected<SmartTotals, StoreError>(*known)
-                            : smart_playlist_totals(*store.reader, *rules, clock);
+                            : smart_playlist_totals(store, *rules, clock);
         if (!totals)
             return std::unexpected(std::move(totals.error()));
         auto texts = match_cover_texts(store, *rules, clock ? clock() : ops::now_unix_ms());
@@ -148,7 +177,7 @@ std::expected<PlaylistSummary, StoreError> playlist_summary_covers_first(
         auto texts = match_cover_texts(store, *rules, clock ? clock() : ops::now_unix_ms());
         const auto known = totals_read_elsewhere();
         auto totals = known ? std::expected<SmartTotals, StoreError>(*known)
-                            : smart_playlist_totals(*store.reader, *rules, clock);
+                            : smart_playlist_totals(store, *rules, clock);
         // The totals' failure first, as when they are read before the covers.
         if (!totals)
             return std::unexpected(std::move(totals.error()));
@@ -163,20 +192,31 @@ std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> live_to
     const Store& store, std::span<const PlaylistRow> rows, const SmartClock& clock) {
     std::vector<std::int64_t> ids;
     std::vector<domain::SmartRules> documents;
+    std::unordered_map<std::int64_t, SmartTotals> by_id;
+    // The documents the catalogue index holds are counted from it, on one clock reading.
+    const auto snapshot = index::current_snapshot(store);
+    const std::int64_t now_ms = clock ? clock() : ops::now_unix_ms();
+    const SmartClock pinned = [now_ms] { return now_ms; };
     for (const auto& row : rows) {
         auto rules = readable_rules(row);
-        if (!rules || !rules->sort.live || rules->sort.limit || !domain::validate_rules(*rules))
+        if (!rules || !rules->sort.live || !domain::validate_rules(*rules))
+            continue;
+        if (snapshot)
+            if (const auto totals = index::indexed_smart_totals(*snapshot, *rules, now_ms)) {
+                by_id.emplace(row.id, *totals);
+                continue;
+            }
+        if (rules->sort.limit)
             continue;
         ids.push_back(row.id);
         documents.push_back(std::move(*rules));
     }
-    std::unordered_map<std::int64_t, SmartTotals> by_id;
     if (documents.empty())
         return by_id;
     std::vector<const domain::SmartRules*> pointers;
     for (const auto& rules : documents)
         pointers.push_back(&rules);
-    auto totals = smart_totals_read_together(*store.reader, pointers, clock);
+    auto totals = smart_totals_read_together(*store.reader, pointers, pinned);
     if (!totals)
         return std::unexpected(std::move(totals.error()));
     for (std::size_t i = 0; i < ids.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 #include "query/bind_builder.hpp"
+#include "query/filter_shape.hpp"
 #include "query/label_tracks_sql.hpp"
 #include "query/matched_index_walk.hpp"
 #include "query/ranked_matches_page.hpp"
@@ -303,6 +304,8 @@ std::expected<std::vector<std::int64_t>, StoreError> query_track_ids(
     auto plan = search_tracks(pool, args);
     if (!plan)
         return std::unexpected(std::move(plan.error()));
+    if (query::folder_selects_nothing(args.filter))
+        return std::vector<std::int64_t>{};
     if (query::reads_rating_order_in_parts(args, *plan))
         return ops::on_pool(pool, kFindTracksFailed, [&](sqlite::Connection& connection) {
             return query::rating_order_page(connection, args, *plan);

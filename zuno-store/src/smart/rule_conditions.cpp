@@ -1,6 +1,7 @@
 // The condition of each kind of rule. Every fragment below is a fixed text chosen by a switch
 // over the field and the operator; a value reaches the statement only through `push_bind`.
 #include <optional>
+#include <string>
 
 #include "query/label_tracks_sql.hpp"
 #include "smart/saturating.hpp"
@@ -14,16 +15,40 @@ using domain::Field;
 using domain::Op;
 using domain::Rule;
 
-constexpr std::int64_t kSmartDayMs = 86'400'000;
-constexpr std::string_view kLosslessCodecs = "('flac', 'alac', 'ape', 'pcm', 'wavpack')";
 constexpr std::string_view kTrackLikes =
     " (SELECT f.entity_id FROM favorites f WHERE f.entity = 'track')";
-constexpr std::string_view kArtistHead =
+const std::string kArtistHead =
     "SELECT ta.track_id FROM track_artists ta JOIN artists a ON a.id = ta.artist_id WHERE "
-    "ta.role IN ('main', 'feat') AND";
+    "ta.role IN " +
+    std::string(kSmartArtistRoles) + " AND";
 constexpr std::string_view kGenreHead =
     "SELECT tg.track_id FROM track_genres tg JOIN genres g ON g.id = tg.genre_id WHERE";
-// The rule's text, or the empty text for a value of another shape.
+
+void push_like(SqlBuilder& sql, std::string_view column, std::string_view negation,
+               std::string pattern) {
+    sql.push(column)
+        .push(negation)
+        .push(" LIKE ")
+        .push_bind(std::move(pattern))
+        .push(" ESCAPE '\\'");
+}
+
+void push_label_condition(SqlBuilder& sql, const Rule& rule) {
+    query::push_label_track_ids(sql, rule.op == Op::Is, "l.id = ", rule_integer(rule));
+}
+
+void push_rating_condition(SqlBuilder& sql, const Rule& rule) {
+    constexpr std::string_view column = "COALESCE(r.stars, 0)";
+    if (rule.op == Op::IsSet)
+        sql.push(column).push(" > 0");
+    else if (rule.op == Op::NotSet)
+        sql.push(column).push(" = 0");
+    else
+        push_number_condition(sql, column, 1, rule);
+}
+
+}  // namespace
+
 std::string rule_text(const Rule& rule) {
     if (rule.value) {
         if (const auto* text = std::get_if<std::string>(&*rule.value))
@@ -55,31 +80,6 @@ bool rule_flag(const Rule& rule) {
     }
     return false;
 }
-
-void push_like(SqlBuilder& sql, std::string_view column, std::string_view negation,
-               std::string pattern) {
-    sql.push(column)
-        .push(negation)
-        .push(" LIKE ")
-        .push_bind(std::move(pattern))
-        .push(" ESCAPE '\\'");
-}
-
-void push_label_condition(SqlBuilder& sql, const Rule& rule) {
-    query::push_label_track_ids(sql, rule.op == Op::Is, "l.id = ", rule_integer(rule));
-}
-
-void push_rating_condition(SqlBuilder& sql, const Rule& rule) {
-    constexpr std::string_view column = "COALESCE(r.stars, 0)";
-    if (rule.op == Op::IsSet)
-        sql.push(column).push(" > 0");
-    else if (rule.op == Op::NotSet)
-        sql.push(column).push(" = 0");
-    else
-        push_number_condition(sql, column, 1, rule);
-}
-
-}  // namespace
 
 std::string escape_like_text(std::string_view text) {
     std::string out;

@@ -12,7 +12,25 @@
 
 namespace zuno::store {
 
+namespace smart {
+
+std::optional<SmartWindow> smart_window(const domain::SmartRules& rules, std::int64_t offset,
+                                        std::int64_t count, std::int64_t largest) {
+    offset = std::max<std::int64_t>(offset, 0);
+    const std::int64_t cap = rules.sort.limit ? static_cast<std::int64_t>(*rules.sort.limit)
+                                              : std::numeric_limits<std::int64_t>::max();
+    if (offset >= cap)
+        return std::nullopt;
+    const std::int64_t size = std::min({std::max<std::int64_t>(count, 1), cap - offset, largest});
+    return SmartWindow{offset, size};
+}
+
+}  // namespace smart
+
 namespace {
+
+using smart::smart_window;
+using smart::SmartWindow;
 
 constexpr std::string_view kPlaylistsReadFailed = "DB_PLAYLISTS_READ_FAILED";
 
@@ -24,24 +42,6 @@ std::optional<StoreError> refusal(const domain::SmartRules& rules) {
     if (auto valid = domain::validate_rules(rules); !valid)
         return StoreError::rules(valid.error());
     return std::nullopt;
-}
-
-struct SmartWindow {
-    std::int64_t offset = 0;
-    std::int64_t size = 0;
-};
-
-// The window asked for, cut to the rules' limit and the largest size; nothing when the offset
-// stands at or past the limit.
-std::optional<SmartWindow> smart_window(const domain::SmartRules& rules, std::int64_t offset,
-                                        std::int64_t count, std::int64_t largest) {
-    offset = std::max<std::int64_t>(offset, 0);
-    const std::int64_t cap = rules.sort.limit ? static_cast<std::int64_t>(*rules.sort.limit)
-                                              : std::numeric_limits<std::int64_t>::max();
-    if (offset >= cap)
-        return std::nullopt;
-    const std::int64_t size = std::min({std::max<std::int64_t>(count, 1), cap - offset, largest});
-    return SmartWindow{offset, size};
 }
 
 SqlBuilder window_statement(const domain::SmartRules& rules, std::string_view select_list,

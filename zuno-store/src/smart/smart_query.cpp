@@ -70,6 +70,19 @@ bool is_empty_group(const Node& node) {
     return group != nullptr && group->rules.empty();
 }
 
+void push_smart_joins(SqlBuilder& sql, const SmartJoins& joins) {
+    if (joins.ratings)
+        sql.push(" LEFT JOIN ratings r ON r.track_id = t.id");
+    if (joins.album_artist)
+        sql.push(
+            " LEFT JOIN albums al ON al.id = t.album_id"
+            " LEFT JOIN artists aa ON aa.id = al.album_artist_id");
+    if (joins.play_stats)
+        sql.push(" LEFT JOIN track_play_stats pc ON pc.track_id = t.id");
+}
+
+}  // namespace
+
 domain::TrackSortDto smart_track_sort(SortBy by) {
     switch (by) {
         case SortBy::Album:
@@ -88,19 +101,6 @@ domain::TrackSortDto smart_track_sort(SortBy by) {
             return domain::TrackSortDto::Artist;
     }
 }
-
-void push_smart_joins(SqlBuilder& sql, const SmartJoins& joins) {
-    if (joins.ratings)
-        sql.push(" LEFT JOIN ratings r ON r.track_id = t.id");
-    if (joins.album_artist)
-        sql.push(
-            " LEFT JOIN albums al ON al.id = t.album_id"
-            " LEFT JOIN artists aa ON aa.id = al.album_artist_id");
-    if (joins.play_stats)
-        sql.push(" LEFT JOIN track_play_stats pc ON pc.track_id = t.id");
-}
-
-}  // namespace
 
 bool has_smart_conditions(const domain::SmartRules& rules) {
     return std::any_of(rules.rules.begin(), rules.rules.end(),

@@ -5,13 +5,16 @@
 // fields, operators, value kinds, sort) and, in the forms that choose how the tracks are read, on
 // which table or index that is; every value is a bound parameter (texts as text, numbers and
 // dates as 64-bit integers), and every fragment is a fixed text of this module.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "zuno/domain/smart_rules.hpp"
+#include "zuno/domain/track_page_args.hpp"
 #include "zuno/store/sql_builder.hpp"
 
 namespace zuno::store::smart {
@@ -104,6 +107,32 @@ void push_number_condition(SqlBuilder& sql, std::string_view column, std::int64_
 // The date operators; "in the last N days" counts back from `now_ms`, saturating.
 void push_date_condition(SqlBuilder& sql, std::string_view column, const domain::Rule& rule,
                          std::int64_t now_ms);
+
+// A rule's value as the conditions read it: a value of another shape reads as the empty text,
+// the number 0, the range [0, 0] or false.
+std::string rule_text(const domain::Rule& rule);
+std::int64_t rule_integer(const domain::Rule& rule);
+std::array<std::int64_t, 2> rule_range(const domain::Rule& rule);
+bool rule_flag(const domain::Rule& rule);
+
+// The codecs a lossless rule names, as the SQL list its condition tests.
+inline constexpr std::string_view kLosslessCodecs = "('flac', 'alac', 'ape', 'pcm', 'wavpack')";
+// The roles an artist rule reads, as the SQL list its condition tests.
+inline constexpr std::string_view kSmartArtistRoles = "('main', 'feat')";
+// A day of "in the last N days".
+inline constexpr std::int64_t kSmartDayMs = 86'400'000;
+
+// The track-list sort whose order a smart sort other than the two play orders shares.
+domain::TrackSortDto smart_track_sort(domain::SortBy by);
+
+// The window of matches asked for, cut to the rules' limit and the largest size; nothing when
+// the offset stands at or past the limit. A negative offset counts as 0, a count below 1 as 1.
+struct SmartWindow {
+    std::int64_t offset = 0;
+    std::int64_t size = 0;
+};
+std::optional<SmartWindow> smart_window(const domain::SmartRules& rules, std::int64_t offset,
+                                        std::int64_t count, std::int64_t largest);
 
 // A backslash before every "%", "_" and "\": nothing else changes (no trimming), so the text is
 // matched literally by LIKE ... ESCAPE '\'.

@@ -80,7 +80,7 @@ std::expected<domain::PlaylistItemsPageDto, CommandFailure> live_items_page(
     }
     const std::int64_t now_ms = state.now_ms();
     const store::SmartClock clock = [now_ms] { return now_ms; };
-    auto rows = store::smart_playlist_rows(*state.store.reader, rules, offset, limit, clock);
+    auto rows = store::smart_playlist_rows(state.store, rules, offset, limit, clock);
     if (!rows) {
         return std::unexpected(playlist_store_failure(std::move(rows.error())));
     }
@@ -97,7 +97,7 @@ std::expected<domain::PlaylistItemsPageDto, CommandFailure> live_items_page(
     } else if (shown == 0 && offset == 0) {
         page.total = 0;
     } else {
-        auto count = store::smart_playlist_count(*state.store.reader, rules, clock);
+        auto count = store::smart_playlist_count(state.store, rules, clock);
         if (!count) {
             return std::unexpected(playlist_store_failure(std::move(count.error())));
         }

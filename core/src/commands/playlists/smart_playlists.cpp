@@ -286,11 +286,11 @@ CommandResult playlist_smart_preview(CommandCall& call) {
     }
     const auto& state = **found_state;
     const auto clock = pinned_smart_clock(state);
-    auto totals = store::smart_playlist_totals(*state.store.reader, *rules, clock);
+    auto totals = store::smart_playlist_totals(state.store, *rules, clock);
     if (!totals) {
         return std::unexpected(as_app_error(std::move(totals.error())));
     }
-    auto rows = store::smart_playlist_rows(*state.store.reader, *rules, 0, *limit, clock);
+    auto rows = store::smart_playlist_rows(state.store, *rules, 0, *limit, clock);
     if (!rows) {
         return std::unexpected(as_app_error(std::move(rows.error())));
     }

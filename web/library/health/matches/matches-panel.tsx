@@ -4,7 +4,7 @@
 // belongs to this panel, so leaving the tab stops them.
 import { useInfiniteQuery, useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { FingerprintPattern } from "lucide-react";
-import { useCallback, useEffect, useId, useMemo, useRef } from "react";
+import { memo, useCallback, useEffect, useId, useMemo, useRef } from "react";
 
 import { formatNumber } from "../../../i18n/formatters";
 import { useTranslator } from "../../../i18n/translate";
@@ -154,7 +154,8 @@ function MatchesContent({ kind, onKind, onAnswered }: { kind: MatchReviewKind; o
   );
 }
 
-export function MatchesPanel({ kind, onKind }: { kind: MatchReviewKind; onKind: (kind: MatchReviewKind) => void }) {
+// Drawn again only for another kind of matches, not for each tab change of the screen.
+export const MatchesPanel = memo(function MatchesPanel({ kind, onKind }: { kind: MatchReviewKind; onKind: (kind: MatchReviewKind) => void }) {
   const t = useTranslator(prefix);
   const panel = useRef<HTMLDivElement>(null);
   const focusPanel = useCallback(() => panel.current?.closest<HTMLElement>('[role="tabpanel"]')?.focus(), []);
@@ -163,4 +164,4 @@ export function MatchesPanel({ kind, onKind }: { kind: MatchReviewKind; onKind: 
       <MatchesContent kind={kind} onKind={onKind} onAnswered={focusPanel} />
     </HealthPanel>
   );
-}
+});

@@ -99,6 +99,45 @@ test("pages of 100 are asked by cursor as the timeline nears its end, and none a
   expect(await pageArgs(fake)).toHaveLength(11);
 });
 
+test("scrolled in small steps over three pages, every drawn row shows the play it stands for, in order", async ({ page, fake, product }) => {
+  test.setTimeout(60_000);
+  await openHistory(page, product);
+  await expect(page.locator(rows).first()).toBeVisible();
+  const drawn = () =>
+    page.locator(timeline).evaluate((element) =>
+      [...element.querySelectorAll("li")]
+        .map((item) => ({ top: new DOMMatrix(getComputedStyle(item).transform).m42, row: item.querySelector("[data-zuno=history-row]") }))
+        .filter((item) => item.row !== null)
+        .sort((a, b) => a.top - b.top)
+        .map(({ row }) => ({
+          time: row!.querySelector("time")!.getAttribute("datetime"),
+          title: row!.querySelector("[data-zuno-part=title]")!.textContent,
+          outcome: row!.getAttribute("data-outcome"),
+          play: row!.querySelector("[data-zuno-part=play]")!.getAttribute("aria-label"),
+        })),
+    );
+  const outcomeOf = (play: FakePlay) => (play.completed ? "completed" : play.skipped ? "skipped" : "partial");
+  // Rows stay drawn across scroll frames and page answers: each must still be the play at its place.
+  for (let top = 0; top <= 300 * 64; top += 700) {
+    await page.locator(timeline).evaluate((element, y) => element.scrollTo(0, y), top);
+    await expect
+      .poll(async () => {
+        const shown = await drawn();
+        const first = allPlays.findIndex((play) => new Date(play.startedAt).toISOString() === shown[0]?.time);
+        const expected = allPlays.slice(first, first + shown.length).map((play) => ({
+          time: new Date(play.startedAt).toISOString(),
+          title: titleOf(play),
+          outcome: outcomeOf(play),
+          play: `Play ${titleOf(play)} again`,
+        }));
+        return first >= 0 && JSON.stringify(shown) === JSON.stringify(expected);
+      })
+      .toBe(true);
+  }
+  // The steps crossed the answers of the first three pages.
+  expect((await pageArgs(fake)).length).toBeGreaterThanOrEqual(3);
+});
+
 test("the search box writes q once, 250 ms after the last key, replacing the history entry", async ({ page, fake, product }) => {
   await openHistory(page, product);
   await expect(page.locator(rows).first()).toBeVisible();

@@ -222,3 +222,41 @@ test("Duplicates drawn by a tab switch, the first time and again, is the list th
     expect(await settled()).toBe(byAddress);
   }
 });
+
+test("each tab change shows the new tab from the top of the screen's scroll box, with the address following", async ({ page, fake, product }) => {
+  void fake;
+  const scene = health(0);
+  // Long Missing and Duplicates lists, a short Folders tab.
+  scene.missing = Array.from({ length: 100 }, (_, i) => missingRow(i + 1));
+  scene.report!.duplicates = {
+    total: 60,
+    extraFiles: 60,
+    rows: Array.from({ length: 60 }, (_, i) => ({ kind: "sameFile" as const, total: 2, members: [member(3000 + 2 * i), member(3001 + 2 * i)] })),
+  };
+  await listeningScene(page, { tracks: 20, health: scene });
+  await page.goto(`${product}/health`);
+  await expect(page.getByRole("list", { name: "Missing files" }).getByRole("listitem")).toHaveCount(100, { timeout: 15_000 });
+  const box = screen(page).locator("[data-scroll-restoration-id=library-health]");
+  // Where the box stands once two frames have been drawn.
+  const place = () => box.evaluate((element) => new Promise<number>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(Math.round(element.scrollTop))))));
+  const seen: number[] = [];
+  const step = async (name: string | null, to?: number) => {
+    if (name) {
+      await tab(page, name).click();
+      await expect(tab(page, name)).toHaveAttribute("aria-selected", "true");
+      await expect.poll(() => new URL(page.url()).searchParams.get("tab") ?? "").toContain(name.toLowerCase());
+    }
+    if (to !== undefined) await box.evaluate((element, top) => element.scrollTo(0, top), to);
+    seen.push(await place());
+  };
+  await step(null, 900);
+  await step("Duplicates");
+  await step(null, 1500);
+  await step("Folders");
+  await step("Missing");
+  await step(null, 600);
+  await step("Unreadable");
+  await step("Duplicates");
+  await step("Missing");
+  expect(seen).toEqual([900, 0, 1500, 0, 0, 600, 0, 0, 0]);
+});

@@ -1,5 +1,6 @@
 // The lyrics views on the product page against the fake core, the player's position driven by
-// the fake core's events: synced lines follow the song and stop following on a wheel turn, word
+// the fake core's events: synced lines follow the song and stop following on a wheel turn, the
+// lines kept between draws equal a list drawn afresh at the same place, word
 // fills rise, the timing popover rolls back a failed change silently, text size and alignment
 // write the lyrics settings, the shortcuts open the side panel's tab and the fullscreen view, a
 // file is imported in the no-lyrics state, and wrong online lyrics are removed. In the compact
@@ -113,6 +114,41 @@ test.describe("the synced list", () => {
     await page.keyboard.press("ArrowUp");
     await expect(page.locator(line, { hasText: /^Line 2$/ })).toBeFocused();
     await expect(page.locator("[data-zuno=lyrics-follow-pill]")).toBeVisible();
+  });
+
+  test("after moving through the song the lines are drawn as a fresh list draws them there", async ({ page, fake, product }) => {
+    // The rows are kept between draws and redrawn only when their own state changes; the
+    // reference is the whole list drawn afresh at the same place.
+    const drawn = () =>
+      page.locator(`${panel} [data-index]`).evaluateAll((rows) =>
+        rows
+          .map((row) => {
+            // Each row's button as a tree: elements with their attributes (in any order), and texts.
+            const describe = (node: Node): string =>
+              node instanceof Element
+                ? `<${node.localName} ${[...node.attributes].map((attribute) => `${attribute.name}=${attribute.value}`).sort().join(" ")}>${[...node.childNodes].map(describe).join("")}</>`
+                : JSON.stringify(node.textContent);
+            return [Number((row as HTMLElement).dataset.index), describe(row.querySelector("button")!)] as const;
+          })
+          .sort((a, b) => a[0] - b[0]),
+      );
+    const mixed: Lyrics = { ...syncedLines, lines: syncedLines.lines.map((entry, i) => (i % 7 === 3 ? { ...entry, text: " " } : entry)) };
+    await open(page, fake, product, { texts: { sidecar: mixed }, state: { positionMs: 1500 } });
+    await expect(page.locator(`${line}[data-state=active]`)).toHaveText("Line 1");
+    for (const positionMs of [2500, 9200, 4100, 12_500, 12_900, 7000]) {
+      await moveTo(fake, positionMs);
+      await expect(page.locator(`${line}[data-state=active]`)).toHaveCount(1);
+      await expect(page.locator(`${line}[data-state=active]`)).toHaveAttribute("tabindex", "0");
+    }
+    await expect(page.locator(`${line}[data-state=active]`)).toHaveText("Line 7");
+    const moved = await drawn();
+    await open(page, fake, product, { texts: { sidecar: mixed }, state: { positionMs: 7000 } });
+    await expect(page.locator(`${line}[data-state=active]`)).toHaveText("Line 7");
+    const fresh = await drawn();
+    const freshByIndex = new Map(fresh);
+    const shared = moved.filter(([index]) => freshByIndex.has(index));
+    expect(shared.length).toBeGreaterThan(10);
+    expect(shared).toEqual(shared.map(([index]) => [index, freshByIndex.get(index)]));
   });
 
   test("word lyrics fill the active words as they are sung", async ({ page, fake, product }) => {

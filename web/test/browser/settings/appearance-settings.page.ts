@@ -188,3 +188,54 @@ test("five quick moves of History up and a hide of Years, on a slow core and CPU
   await expect.poll(written).toEqual({ second: 1, hidden: ["years"] });
   await expect(sidebarList(page).locator("[data-entry=years][data-zuno-part=entry]")).toHaveAttribute("data-hidden", "true");
 });
+
+test("the sections after the theme area come in the frame that shows the themes when the window reaches them, else right after it", async ({ page, fake, product }) => {
+  const sections = ["themes", "theme_builder", "fonts", "layout", "visualizers", "visualizer_places", "visualizer_power", "vinyl", "background"];
+  const shownSections = () =>
+    page.locator("[data-zuno=setting-section]").evaluateAll((found) => found.map((section) => section.getAttribute("data-setting")));
+  // The sections in the page in the first frame that has the theme list, the tab shown again.
+  const firstFrame = async () => {
+    await page.getByRole("tab", { name: "General" }).click();
+    await expect(page.locator("#setting-themes")).toHaveCount(0);
+    return page.evaluate(
+      () =>
+        new Promise<(string | null)[]>((resolve) => {
+          const tab = [...document.querySelectorAll("[role=tab]")].find((each) => each.textContent?.trim() === "Appearance") as HTMLElement;
+          const look = () => {
+            const shown = [...document.querySelectorAll("[data-zuno=setting-section]")].map((section) => section.getAttribute("data-setting"));
+            if (shown.includes("themes")) resolve(shown);
+            else requestAnimationFrame(look);
+          };
+          tab.click();
+          requestAnimationFrame(look);
+        }),
+    );
+  };
+
+  // The tab's elements with their attributes and texts, in order.
+  const tabMarkup = () =>
+    page.locator("[data-zuno=settings] [role=tabpanel]").evaluate((panel) => {
+      const described = (node: Node): string =>
+        node instanceof Element
+          ? `<${node.tagName}${[...node.attributes].map((attribute) => ` ${attribute.name}="${attribute.value}"`).join("")}>${[...node.childNodes].map(described).join("")}</>`
+          : (node.textContent ?? "");
+      // Ids from `useId` count the mounts: each is named by its first place instead.
+      const ids = new Map<string, string>();
+      return described(panel).replace(/_r_[0-9a-z]+_/g, (id) => {
+        if (!ids.has(id)) ids.set(id, `id${ids.size}`);
+        return ids.get(id)!;
+      });
+    });
+
+  await page.setViewportSize({ width: 1200, height: 4000 });
+  await openAppearance(page, fake, product);
+  expect(await firstFrame()).toEqual(sections);
+  const drawnAtOnce = await tabMarkup();
+
+  await page.setViewportSize({ width: 1200, height: 600 });
+  expect(await firstFrame()).toEqual(sections.slice(0, 2));
+  await expect.poll(shownSections).toEqual(sections);
+  await expect(page.locator("#setting-background")).toBeVisible();
+  // Element for element what the tab drawn at once holds.
+  expect(await tabMarkup()).toBe(drawnAtOnce);
+});

@@ -221,6 +221,36 @@ test.describe("the Audio tab", () => {
     await expect.poll(() => lastUpdate(fake, "audio")).toMatchObject({ eqPreset: "custom2", eqCustom: [custom[0], [2.5, ...flat.slice(1)], custom[2]], eqEnabled: true });
   });
 
+  test("a band dragged by the pointer shows each place while held, and keeps the last one through late answers", async ({ page, fake, product }) => {
+    await openTab(page, fake, product, "audio");
+    const band = page.getByRole("slider", { name: "62 Hz gain" });
+    const shown = band.locator("xpath=..").locator("span").first();
+    await band.scrollIntoViewIfNeeded();
+    const box = (await band.boundingBox())!;
+    const y = box.y + box.height / 2;
+    await fake.hold("update_settings");
+    await page.mouse.move(box.x + box.width / 2, y);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width + 20, y, { steps: 12 });
+    await expect(band).toHaveAttribute("aria-valuenow", "12");
+    await expect(band).toHaveAttribute("aria-valuetext", "+12 dB");
+    await expect(shown).toHaveText("+12 dB");
+    await page.mouse.move(box.x + box.width * 0.75, y, { steps: 12 });
+    await expect(band).toHaveAttribute("aria-valuetext", "+6 dB");
+    await expect(shown).toHaveText("+6 dB");
+    await page.mouse.up();
+    // Every save waits for its answer; the release's is the last, with the last place.
+    const held = await updates(fake, "audio");
+    expect(held.length).toBeGreaterThan(1);
+    expect(held.at(-1)).toMatchObject({ eqPreset: "custom1", eqEnabled: true });
+    expect((held.at(-1)!.eqCustom as number[][])[0]).toEqual([0, 6, 0, 0, 0, 0, 0, 0, 0, 0]);
+    await fake.release("update_settings");
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    await expect(band).toHaveAttribute("aria-valuetext", "+6 dB");
+    await expect(shown).toHaveText("+6 dB");
+    await expect(page.getByRole("slider", { name: "31 Hz gain" })).toHaveAttribute("aria-valuetext", "0 dB");
+  });
+
   test("twenty ArrowUp presses on 62 Hz, on a core two seconds late and a slow CPU, end on +10 dB in the page and the store", async ({ page, fake, product }) => {
     await openTab(page, fake, product, "audio");
     await fake.slow("update_settings", 2000);

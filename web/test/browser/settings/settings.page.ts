@@ -57,6 +57,18 @@ test.describe("deep links", () => {
     await expectDeepLinkedSection(page, page.locator("#setting-window"));
   });
 
+  // The Appearance tab's sections are drawn only near the view, each at an estimated size until
+  // it has been drawn once: the last ones must still end at the top of the view.
+  for (const setting of ["visualizer_places", "visualizer_power"]) {
+    test(`setting=${setting} opens Appearance, scrolls past the sections not drawn yet and highlights it`, async ({ page, fake, product }) => {
+      void fake;
+      await page.setViewportSize({ width: 1200, height: 600 });
+      await openOnClock(page, settingsUrl(product, { setting }));
+      await expect(activeTab(page)).toHaveText("Appearance");
+      await expectDeepLinkedSection(page, page.locator(`#setting-${setting}`));
+    });
+  }
+
   test("the frame loop waits while another tab is shown or the search box holds text", async ({ page, fake, product }) => {
     // Outside Linux the graphics section is never drawn: the test adds its element when it wants it found.
     await fake.beforeLoad("reply", "get_app_info", windowsInfo);

@@ -262,6 +262,9 @@ test("the import: a renamed preview with its issues, one confirm for two clicks,
 });
 
 test("typed fast on a slow CPU, with the core 2 s late and the catalogue reloaded mid-typing, the name and a colour stay as typed and save whole", async ({ page, fake, product }) => {
+  // Typing at a sixth of the CPU's speed behind two 2 s answers takes about 14 s on its own, and
+  // more than the usual 30 s beside the whole suite.
+  test.setTimeout(60_000);
   await themingScene(page, { userThemes: [mine] });
   await openAppearance(page, product);
   await fake.slow("load_themes", 2000);

@@ -24,8 +24,11 @@ export function createMirrorBarsDrawer(): VisualizerDrawer {
   const glow = new GlowLayer();
   const halves = new Float32Array(maxBars);
   let playing = false;
+  // The gradient and what it was made for.
   let gradient: CanvasGradient | null = null;
-  let gradientKey = "";
+  let gradientPrimary = "";
+  let gradientForeground = "";
+  let gradientHeight = Number.NaN;
 
   const snap = (value: number) => Math.round(value * scale) / scale;
 
@@ -75,7 +78,7 @@ export function createMirrorBarsDrawer(): VisualizerDrawer {
             layer.fillRect(i * slot, middle - half, barWidth, 2 * half);
           }
           const band = largest + 18;
-          glow.paint(ctx, { x: 0, y: middle - band, width, height: 2 * band }, opacity);
+          glow.paint(ctx, 0, middle - band, width, 2 * band, opacity);
         }
       }
 
@@ -97,14 +100,15 @@ export function createMirrorBarsDrawer(): VisualizerDrawer {
       }
       ctx.fill();
       if (beyond) {
-        const key = `${primary}|${foreground}|${height}`;
-        if (gradient === null || key !== gradientKey) {
+        if (gradient === null || primary !== gradientPrimary || foreground !== gradientForeground || height !== gradientHeight) {
           gradient = ctx.createLinearGradient(0, 0, 0, height);
           gradient.addColorStop(0, foreground);
           gradient.addColorStop(0.25, primary);
           gradient.addColorStop(0.75, primary);
           gradient.addColorStop(1, foreground);
-          gradientKey = key;
+          gradientPrimary = primary;
+          gradientForeground = foreground;
+          gradientHeight = height;
         }
         ctx.fillStyle = gradient;
         ctx.beginPath();

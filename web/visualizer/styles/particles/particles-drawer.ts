@@ -91,7 +91,7 @@ export function createParticlesDrawer(random: RandomSource = Math.random): Visua
             layer.fillRect(0, height - h, width, h);
           }
           layer.globalAlpha = 1;
-          glow.paint(ctx, { x: 0, y: height - glowHeight - 18, width, height: glowHeight + 18 }, 0.3 + 0.4 * frame.beat);
+          glow.paint(ctx, 0, height - glowHeight - 18, width, glowHeight + 18, 0.3 + 0.4 * frame.beat);
         }
       }
 

@@ -89,7 +89,7 @@ export function createRadialDrawer(): VisualizerDrawer {
           layer.lineCap = "round";
           rays(layer, bars, cx, cy, inner, longest, 0);
           const half = radius + 18;
-          glow.paint(ctx, { x: cx - half, y: cy - half, width: 2 * half, height: 2 * half }, opacity);
+          glow.paint(ctx, cx - half, cy - half, 2 * half, 2 * half, opacity);
         }
       }
 

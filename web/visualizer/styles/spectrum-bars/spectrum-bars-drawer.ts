@@ -25,8 +25,11 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
   const glow = new GlowLayer();
   const tops = new Float32Array(maxBars);
   let playing = false;
+  // The gradient and what it was made for.
   let gradient: CanvasGradient | null = null;
-  let gradientKey = "";
+  let gradientPrimary = "";
+  let gradientForeground = "";
+  let gradientZone = Number.NaN;
 
   const snap = (value: number) => Math.round(value * scale) / scale;
 
@@ -103,7 +106,7 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
             layer.fillRect(left, tops[i] as number, barWidth, height - (tops[i] as number));
           }
           const glowTop = highest - 18;
-          glow.paint(ctx, { x: 0, y: glowTop, width, height: height - glowTop }, opacity);
+          glow.paint(ctx, 0, glowTop, width, height - glowTop, opacity);
         }
       }
 
@@ -112,12 +115,13 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
       barsPath(ctx, bars, slot, barWidth, rounded, zone, "solid");
       ctx.fill();
       if (highest < zone) {
-        const key = `${primary}|${foreground}|${zone}`;
-        if (gradient === null || key !== gradientKey) {
+        if (gradient === null || primary !== gradientPrimary || foreground !== gradientForeground || zone !== gradientZone) {
           gradient = ctx.createLinearGradient(0, zone, 0, 0);
           gradient.addColorStop(0, primary);
           gradient.addColorStop(1, foreground);
-          gradientKey = key;
+          gradientPrimary = primary;
+          gradientForeground = foreground;
+          gradientZone = zone;
         }
         ctx.fillStyle = gradient;
         barsPath(ctx, bars, slot, barWidth, rounded, zone, "gradient");

@@ -5,13 +5,6 @@
 export const glowPixelLimit = 700_000;
 const reduction = 6;
 
-export interface GlowRect {
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-}
-
 export class GlowLayer {
   private canvas: OffscreenCanvas | HTMLCanvasElement | null = null;
   private context: OffscreenCanvasRenderingContext2D | CanvasRenderingContext2D | null = null;
@@ -47,13 +40,13 @@ export class GlowLayer {
     return this.context;
   }
 
-  /** Copies the part of the layer under `rect` (CSS pixels) onto `target`. */
-  paint(target: CanvasRenderingContext2D, rect: GlowRect, opacity: number): void {
+  /** Copies the part of the layer under the rectangle (CSS pixels) onto `target`. */
+  paint(target: CanvasRenderingContext2D, left: number, top: number, width: number, height: number, opacity: number): void {
     if (!this.enabled || this.canvas === null || opacity <= 0) return;
-    const x = Math.max(0, rect.x);
-    const y = Math.max(0, rect.y);
-    const right = Math.min(this.width, rect.x + rect.width);
-    const bottom = Math.min(this.height, rect.y + rect.height);
+    const x = Math.max(0, left);
+    const y = Math.max(0, top);
+    const right = Math.min(this.width, left + width);
+    const bottom = Math.min(this.height, top + height);
     if (right <= x || bottom <= y) return;
     const sx = this.canvas.width / this.width;
     const sy = this.canvas.height / this.height;

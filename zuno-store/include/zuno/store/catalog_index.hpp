@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue index: the answers of the browse screens' lists (albums and artists in every
-// order, genres, years, the library's totals, the liked counts, single album and artist cards)
+// order, genres, years, the library's totals, the liked counts, single album and artist cards,
+// every level of each root's folder tree)
 // read from library.db into memory on a thread of its own, "zuno-catalog-index" (its parts side by
 // side on a few more connections, "zuno-index-read", over one committed state). It is tagged
 // with the writer's commit count taken before its read transaction began, and a store function

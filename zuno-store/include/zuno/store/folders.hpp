@@ -2,7 +2,8 @@
 // The folder view's one query: the present tracks of a root below a folder prefix, grouped by
 // the first name after the prefix (the statement reads each track's rest of path; the grouping
 // is done in code). The tree is made from the stored relative paths, not from
-// the disk, so only folders that hold present tracks appear.
+// the disk, so only folders that hold present tracks appear. While the catalogue index is
+// current it holds every level and answers instead.
 #include <cstdint>
 #include <expected>
 #include <optional>

@@ -121,9 +121,10 @@ std::expected<PlaylistSummary, StoreError> playlist_summary_covers_first(
     const Store& store, const PlaylistRow& row, const SmartClock& clock,
     const std::function<std::optional<SmartTotals>()>& totals_read_elsewhere);
 
-// The totals of the live smart rows among `rows` whose rules read and pass their check that
-// `smart_totals_read_together` counts in one pass, by playlist id; every other row is left out
-// (its summary reads its own).
+// The totals of the live smart rows among `rows` whose rules read and pass their check that the
+// catalogue index answers (while it is current) or `smart_totals_read_together` counts in one
+// pass, by playlist id, on one clock reading; every other row is left out (its summary reads its
+// own).
 std::expected<std::unordered_map<std::int64_t, SmartTotals>, StoreError> live_totals_read_together(
     const Store& store, std::span<const PlaylistRow> rows, const SmartClock& clock = {});
 

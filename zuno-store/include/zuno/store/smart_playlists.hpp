@@ -17,6 +17,8 @@
 
 namespace zuno::store {
 
+struct Store;
+
 inline constexpr std::int64_t kSmartIdsWindowMax = 10'000;
 inline constexpr std::int64_t kSmartRowsWindowMax = 500;
 
@@ -65,5 +67,21 @@ std::expected<std::vector<std::optional<SmartTotals>>, StoreError> smart_totals_
 std::expected<std::vector<SmartTotals>, StoreError> smart_playlists_totals(
     ConnectionPool& pool, std::span<const domain::SmartRules* const> documents,
     const SmartClock& clock = {});
+
+// The ids, the rows, the totals and the count on the store: from the catalogue index while it is
+// current and holds every rule kind of the document (the same answers as the statements), else from
+// the statements above on the reader pool. The rules are checked first and the clock read once.
+std::expected<std::vector<std::int64_t>, StoreError> smart_playlist_track_ids(
+    const Store& store, const domain::SmartRules& rules, std::int64_t offset, std::int64_t count,
+    const SmartClock& clock = {});
+std::expected<std::vector<TrackListRow>, StoreError> smart_playlist_rows(
+    const Store& store, const domain::SmartRules& rules, std::int64_t offset, std::int64_t count,
+    const SmartClock& clock = {});
+std::expected<SmartTotals, StoreError> smart_playlist_totals(const Store& store,
+                                                             const domain::SmartRules& rules,
+                                                             const SmartClock& clock = {});
+std::expected<std::int64_t, StoreError> smart_playlist_count(const Store& store,
+                                                             const domain::SmartRules& rules,
+                                                             const SmartClock& clock = {});
 
 }  // namespace zuno::store
