@@ -1,12 +1,14 @@
--- Two narrow lists of the tracks a lookup may still want, each kept by triggers from the tables
--- that decide it, and filled here from the rows already there.
+-- Two narrow lists of the tracks a lookup may still want, filled here from the rows already
+-- there. What a track's own row decides (present, titled) is written by the store's writers of
+-- `tracks`, set-wise for each saved batch and for each move, edit or root change, so that saving
+-- a track runs no trigger of these lists; what the smaller tables decide is kept by the triggers
+-- below. A deleted track leaves both lists through a delete trigger (no save deletes a track).
 --
 -- The tracks a lookup may still want: present, with a title that is not blank, and without an
 -- accepted ('auto' or 'confirmed') match, each with the time of its last lookup (NULL when never
--- looked up). Only the triggers below write it, from `tracks`, `online_matches` and
--- `online_match_tried`, so counting and loading the tracks to match read this narrow list and
--- apply the recent-lookup cutoff as a range of its times, instead of merging the whole library
--- with the match rows at every read.
+-- looked up). Counting and loading the tracks to match read this narrow list and apply the
+-- recent-lookup cutoff as a range of its times, instead of merging the whole library with the
+-- match rows at every read.
 CREATE TABLE online_match_unsettled (
     track_id INTEGER PRIMARY KEY,
     tried_at INTEGER
@@ -22,30 +24,6 @@ WHERE t.missing_since IS NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''
     AND NOT EXISTS (SELECT 1 FROM online_matches m WHERE m.entity = 'track'
         AND m.local_id = t.id AND m.status IN ('auto', 'confirmed'))
 ORDER BY t.id;
-
-CREATE TRIGGER trg_match_unsettled_track_insert AFTER INSERT ON tracks
-WHEN NEW.missing_since IS NULL AND NEW.root_offline = 0 AND TRIM(NEW.title) <> ''
-BEGIN
-    INSERT OR REPLACE INTO online_match_unsettled (track_id, tried_at)
-    SELECT NEW.id, (SELECT mt.tried_at FROM online_match_tried mt WHERE mt.track_id = NEW.id)
-    WHERE NOT EXISTS (SELECT 1 FROM online_matches m WHERE m.entity = 'track'
-        AND m.local_id = NEW.id AND m.status IN ('auto', 'confirmed'));
-END;
-
--- Only a change that moves the track in or out of the list (or a new id) writes it.
-CREATE TRIGGER trg_match_unsettled_track_update
-AFTER UPDATE OF id, title, missing_since, root_offline ON tracks
-WHEN OLD.id IS NOT NEW.id
-    OR (OLD.missing_since IS NULL AND OLD.root_offline = 0 AND TRIM(OLD.title) <> '')
-        IS NOT (NEW.missing_since IS NULL AND NEW.root_offline = 0 AND TRIM(NEW.title) <> '')
-BEGIN
-    DELETE FROM online_match_unsettled WHERE track_id IN (OLD.id, NEW.id);
-    INSERT INTO online_match_unsettled (track_id, tried_at)
-    SELECT NEW.id, (SELECT mt.tried_at FROM online_match_tried mt WHERE mt.track_id = NEW.id)
-    WHERE NEW.missing_since IS NULL AND NEW.root_offline = 0 AND TRIM(NEW.title) <> ''
-        AND NOT EXISTS (SELECT 1 FROM online_matches m WHERE m.entity = 'track'
-            AND m.local_id = NEW.id AND m.status IN ('auto', 'confirmed'));
-END;
 
 CREATE TRIGGER trg_match_unsettled_track_delete AFTER DELETE ON tracks BEGIN
     DELETE FROM online_match_unsettled WHERE track_id = OLD.id;
@@ -105,10 +83,11 @@ END;
 
 -- The tracks that may still want online lyrics: present, titled, not turned down for online
 -- lyrics, and without lyrics from the user or online or with timing, each with the time of its
--- last lyrics lookup (NULL when never looked up). Kept the same way, from `tracks`, `lyrics`,
--- `lyrics_online_skip` and the lyrics rows of `enrich_tried`; the never-tried ones have an index
--- of their own in track order, so a find reads them and the lookups past the cutoff as two
--- ordered lists instead of stepping over every track tried lately.
+-- last lyrics lookup (NULL when never looked up). Kept the same way: from the store's writers of
+-- `tracks`, and by triggers from `lyrics`, `lyrics_online_skip` and the lyrics rows of
+-- `enrich_tried`. The never-tried ones have an index of their own in track order, so a find reads
+-- them and the lookups past the cutoff as two ordered lists instead of stepping over every track
+-- tried lately.
 CREATE TABLE enrich_lyrics_wanted (
     track_id INTEGER PRIMARY KEY,
     tried_at INTEGER
@@ -129,39 +108,14 @@ WHERE t.missing_since IS NULL AND t.root_offline = 0 AND TRIM(t.title) <> ''
         AND (l.source IN ('user', 'online') OR l.kind <> 'plain'))
 ORDER BY t.id;
 
-CREATE TRIGGER trg_lyrics_wanted_track_insert AFTER INSERT ON tracks
-WHEN NEW.missing_since IS NULL AND NEW.root_offline = 0 AND TRIM(NEW.title) <> ''
-BEGIN
-    INSERT OR REPLACE INTO enrich_lyrics_wanted (track_id, tried_at)
-    SELECT NEW.id, (SELECT x.tried_at FROM enrich_tried x WHERE x.feature = 'lyrics'
-        AND x.subject_id = NEW.id)
-    WHERE NOT EXISTS (SELECT 1 FROM lyrics_online_skip s WHERE s.track_id = NEW.id)
-        AND NOT EXISTS (SELECT 1 FROM lyrics l WHERE l.track_id = NEW.id
-            AND (l.source IN ('user', 'online') OR l.kind <> 'plain'));
-END;
-
-CREATE TRIGGER trg_lyrics_wanted_track_update
-AFTER UPDATE OF id, title, missing_since, root_offline ON tracks
-WHEN OLD.id IS NOT NEW.id
-    OR (OLD.missing_since IS NULL AND OLD.root_offline = 0 AND TRIM(OLD.title) <> '')
-        IS NOT (NEW.missing_since IS NULL AND NEW.root_offline = 0 AND TRIM(NEW.title) <> '')
-BEGIN
-    DELETE FROM enrich_lyrics_wanted WHERE track_id IN (OLD.id, NEW.id);
-    INSERT INTO enrich_lyrics_wanted (track_id, tried_at)
-    SELECT NEW.id, (SELECT x.tried_at FROM enrich_tried x WHERE x.feature = 'lyrics'
-        AND x.subject_id = NEW.id)
-    WHERE NEW.missing_since IS NULL AND NEW.root_offline = 0 AND TRIM(NEW.title) <> ''
-        AND NOT EXISTS (SELECT 1 FROM lyrics_online_skip s WHERE s.track_id = NEW.id)
-        AND NOT EXISTS (SELECT 1 FROM lyrics l WHERE l.track_id = NEW.id
-            AND (l.source IN ('user', 'online') OR l.kind <> 'plain'));
-END;
-
 CREATE TRIGGER trg_lyrics_wanted_track_delete AFTER DELETE ON tracks BEGIN
     DELETE FROM enrich_lyrics_wanted WHERE track_id = OLD.id;
 END;
 
 -- A lyrics row written may replace another of the track's rows unseen, so the track is looked at
--- afresh; a changed row, both of its tracks; a row that ended the want, when it goes.
+-- afresh; a row whose track, source or kind changes, both of its tracks (a rescan that writes a
+-- file's lyrics again with the same kind changes nothing here); a row that ended the want, when
+-- it goes.
 CREATE TRIGGER trg_lyrics_wanted_lyrics_insert AFTER INSERT ON lyrics BEGIN
     DELETE FROM enrich_lyrics_wanted WHERE track_id = NEW.track_id;
     INSERT INTO enrich_lyrics_wanted (track_id, tried_at)
@@ -176,6 +130,7 @@ CREATE TRIGGER trg_lyrics_wanted_lyrics_insert AFTER INSERT ON lyrics BEGIN
 END;
 
 CREATE TRIGGER trg_lyrics_wanted_lyrics_update AFTER UPDATE OF track_id, source, kind ON lyrics
+WHEN OLD.track_id IS NOT NEW.track_id OR OLD.source IS NOT NEW.source OR OLD.kind IS NOT NEW.kind
 BEGIN
     DELETE FROM enrich_lyrics_wanted WHERE track_id IN (OLD.track_id, NEW.track_id);
     INSERT INTO enrich_lyrics_wanted (track_id, tried_at)

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
+#include <span>
 #include <string>
 
 #include "edge_track_states.hpp"
@@ -17,9 +19,15 @@
 #include "migrations/runner.hpp"
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
+#include "zuno/store/enrich.hpp"
+#include "zuno/store/library_roots.hpp"
+#include "zuno/store/lyrics_store.hpp"
 #include "zuno/store/matches.hpp"
+#include "zuno/store/metadata_edits.hpp"
+#include "zuno/store/relink_track.hpp"
 #include "zuno/store/save_tracks.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/store/sync_lookups.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace zuno::store::match_equivalence {
@@ -163,6 +171,13 @@ class MatchReadsEquivalence : public ::testing::Test {
         store::testing::exec(*plain_, sql);
     }
 
+    // A write of track rows with the test's own statement, which the store's writers would
+    // follow with the lookup lists: ours has them written again from the rows.
+    void each_on_tracks(const std::string& sql) {
+        each(sql);
+        zuno::testing::refill_lookup_lists(*ours_);
+    }
+
     Rows ours(const std::string& sql, const std::vector<SqlBind>& binds) {
         return store::testing::typed_rows(*ours_, sql, binds);
     }
@@ -170,12 +185,17 @@ class MatchReadsEquivalence : public ::testing::Test {
         return store::testing::typed_rows(*plain_, sql, binds);
     }
 
-    // The kept list against its sources, and the count and the load against the plain statements,
-    // all on our database alone: for writes made through the store, which the older side lacks.
+    // Both kept lists against their sources, and the count and the load against the plain
+    // statements, all on our database alone: for writes made through the store, which the older
+    // side lacks.
     void expect_list_kept(const std::string& step) {
         const auto want = ours(std::string(store::testing::kPlainMatchUnsettled), {});
         ASSERT_FALSE(want.empty()) << step;
         EXPECT_EQ(ours(std::string(store::testing::kKeptMatchUnsettled), {}), want) << step;
+        const auto wanting = ours(std::string(store::testing::kPlainLyricsWanted), {});
+        ASSERT_FALSE(wanting.empty()) << step;
+        EXPECT_EQ(ours(std::string(store::testing::kKeptLyricsWanted), {}), wanting)
+            << step << ": the tracks wanting lyrics";
         const std::int64_t edge = kNow - matches::kMatchRetryWindowMs;
         for (const std::int64_t cutoff : {edge, edge - 1, edge + 1, kNow + kDayMs}) {
             const std::string what = step + ", cutoff " + std::to_string(cutoff);
@@ -281,10 +301,10 @@ TEST_F(MatchReadsEquivalence, CountsLoadsAndPagesAnswerAsThePlainStatements) {
     // Deleted tracks take their rows along; titles come back or turn blank; a track turns
     // missing and a root comes back online; decisions move rows between statuses; tries go.
     each("DELETE FROM tracks WHERE id % 19 = 0");
-    each("UPDATE tracks SET title = 'Back ' || id WHERE id % 37 = 0 AND id % 74 = 0");
-    each("UPDATE tracks SET title = ' ' WHERE id % 61 = 0");
-    each("UPDATE tracks SET missing_since = 9 WHERE id % 53 = 0");
-    each("UPDATE tracks SET root_offline = 0 WHERE id % 62 = 0");
+    each_on_tracks("UPDATE tracks SET title = 'Back ' || id WHERE id % 37 = 0 AND id % 74 = 0");
+    each_on_tracks("UPDATE tracks SET title = ' ' WHERE id % 61 = 0");
+    each_on_tracks("UPDATE tracks SET missing_since = 9 WHERE id % 53 = 0");
+    each_on_tracks("UPDATE tracks SET root_offline = 0 WHERE id % 62 = 0");
     each(
         "UPDATE online_matches SET status = 'confirmed' WHERE entity = 'track' AND local_id % 11"
         " = 0 AND status = 'pending'");
@@ -294,18 +314,8 @@ TEST_F(MatchReadsEquivalence, CountsLoadsAndPagesAnswerAsThePlainStatements) {
     each("DELETE FROM online_match_tried WHERE track_id % 7 = 0");
     expect_same_answers("after edits");
 
-    // New tracks (titled, blank, missing), a rescan's upsert that brings tracks back and blanks
-    // a title, accepted rows that go or move to another track, tries that come, move across the
-    // edge or go.
-    each(
-        "INSERT INTO tracks (root_id, path, title, added_at, updated_at, missing_since)"
-        " SELECT root_id, path || '.copy', CASE id % 3 WHEN 0 THEN ' ' ELSE title END, 1, 1,"
-        " CASE id % 5 WHEN 0 THEN 7 END FROM tracks WHERE id % 17 = 0");
-    each(
-        "INSERT INTO tracks (root_id, path, title, added_at, updated_at) SELECT root_id, path,"
-        " CASE id % 2 WHEN 0 THEN '' ELSE 'Again' END, 1, 1 FROM tracks WHERE id % 23 = 0"
-        " OR id % 31 = 0 OR id % 89 = 0 ON CONFLICT (path) DO UPDATE SET title = excluded.title,"
-        " missing_since = NULL, root_offline = 0");
+    // Accepted rows that go or move to another track, tries that come, move across the edge or
+    // go.
     each(
         "DELETE FROM online_matches WHERE entity = 'track' AND local_id % 5 = 0"
         " AND status IN ('auto', 'confirmed')");
@@ -324,11 +334,17 @@ TEST_F(MatchReadsEquivalence, CountsLoadsAndPagesAnswerAsThePlainStatements) {
          ", 'none' FROM tracks WHERE id % 4 = 1 ON CONFLICT (track_id) DO UPDATE SET"
          " tried_at = excluded.tried_at");
     each("DELETE FROM online_match_tried WHERE track_id % 11 = 3");
-    expect_same_answers("after saves and moves");
+    expect_same_answers("after match rows move");
 }
 
-TEST_F(MatchReadsEquivalence, TheListStaysKeptThroughTheStoresOwnWrites) {
-    // Saves through the scan's road: new tracks, then a rescan giving one a blank title.
+// A present track of the seeded library, picked by a spread of its id.
+std::int64_t id_of(const Rows& rows, std::size_t i) {
+    return std::stoll(rows.at(i)[0].bytes);
+}
+
+TEST_F(MatchReadsEquivalence, TheListsStayKeptThroughEveryWriterOfTheStore) {
+    // Saves through the scan's road: new tracks (some with blank titles, some with timed
+    // lyrics), then rescans giving one a blank title and another a name.
     std::vector<ScannedTrack> saved;
     for (int n = 0; n < 40; ++n) {
         ScannedTrack s;
@@ -340,21 +356,82 @@ TEST_F(MatchReadsEquivalence, TheListStaysKeptThroughTheStoresOwnWrites) {
         s.track.album = "Album";
         s.track.duration_ms = 200'000;
         s.track.mtime_ms = 1;
+        if (n % 5 == 1)
+            s.track.lyrics = {{domain::LyricsSource::Sidecar, "[00:01.00]Line", 1}};
         saved.push_back(std::move(s));
     }
     ASSERT_TRUE(save_tracks(*store_, saved));
     expect_list_kept("after a save");
     saved[1].track.title = "";
     saved[7].track.title = "Named now";
+    saved[6].track.lyrics.clear();  // its timed lyrics go: it wants lyrics again
     ASSERT_TRUE(save_tracks(*store_, saved));
     expect_list_kept("after a rescan");
+    const auto new_id = [&](int n) {
+        return std::stoll(
+            ours("SELECT id FROM tracks WHERE path = '" + saved[n].track.path + "'", {})
+                .at(0)[0]
+                .bytes);
+    };
 
-    // Lookups recorded, accepted and refused through the store's own writes.
-    const auto tracks = ours(
+    // A track goes missing, one by one; a rescan brings one back; another is moved back in by the
+    // sync and a third by a relink.
+    for (const int n : {2, 3, 4, 5})
+        ASSERT_TRUE(soft_delete_track(*store_, new_id(n)));
+    expect_list_kept("after tracks went missing");
+    ASSERT_TRUE(save_tracks(*store_, std::vector<ScannedTrack>{saved[2]}));
+    expect_list_kept("after a missing track is rescanned");
+    ASSERT_EQ(
+        relocate_track(*store_, new_id(3), TrackLocation{1, "moved/3.flac"}, "/music/moved/3.flac"),
+        true);
+    expect_list_kept("after the sync moved a track back");
+    ASSERT_EQ(apply_relink(*store_, new_id(4),
+                           RelinkTarget{1, "/music/moved/4.flac", "moved/4.flac"}, kNow),
+              true);
+    expect_list_kept("after a relink");
+
+    // The root goes offline and comes back, through each of the root's writers.
+    ASSERT_TRUE(set_root_offline(*store_, 1, true));
+    EXPECT_EQ(ours("SELECT COUNT(*) FROM online_match_unsettled", {}).at(0)[0].bytes, "0");
+    ASSERT_TRUE(set_root_offline(*store_, 1, false));
+    expect_list_kept("after the root came back");
+    ASSERT_TRUE(set_root_status_and_offline(*store_, 1, kRootStatusOffline, true));
+    ASSERT_TRUE(set_root_status_and_offline(*store_, 1, kRootStatusOk, false));
+    expect_list_kept("after the root's status moved twice");
+    ASSERT_TRUE(switch_library_root(*store_, 1, false));
+    ASSERT_TRUE(switch_library_root(*store_, 1, true));
+    expect_list_kept("after the root was switched off and on");
+
+    // Title edits: a blank-titled track named by the user, then its edit taken back.
+    const std::int64_t blank = new_id(14);
+    const std::array<std::pair<OverrideField, OverrideValue>, 1> named{
+        {{OverrideField::Title, OverrideText{"Named by hand"}}}};
+    ASSERT_EQ(set_metadata_edits(*store_, std::span(&blank, 1), named), 1u);
+    expect_list_kept("after a title edit");
+    ASSERT_EQ(clear_metadata_edits(*store_, std::span(&blank, 1), std::nullopt), 1u);
+    expect_list_kept("after the edit was taken back");
+
+    // Lyrics from the user and online, a refusal of online lyrics, lyrics lookups.
+    const auto present = ours(
         "SELECT id, path FROM tracks WHERE missing_since IS NULL AND root_offline = 0"
         " AND title <> '' ORDER BY (id * 7919) % 1009, id LIMIT 12",
         {});
-    ASSERT_EQ(tracks.size(), 12u);
+    ASSERT_EQ(present.size(), 12u);
+    ASSERT_TRUE(upsert_lyrics(
+        *store_, id_of(present, 0),
+        LyricsRecord{domain::LyricsSource::User, StoredLyricsKind::Plain, "words", std::nullopt}));
+    ASSERT_TRUE(upsert_lyrics(*store_, id_of(present, 1),
+                              LyricsRecord{domain::LyricsSource::Online, StoredLyricsKind::Synced,
+                                           "[00:01.00]x", std::nullopt}));
+    ASSERT_TRUE(set_lyrics_online_skip(*store_, id_of(present, 2), true));
+    ASSERT_TRUE(enrich::record_enrich_attempt(*store_, enrich::EnrichStoreFeature::Lyrics,
+                                              id_of(present, 3), kNow));
+    expect_list_kept("after lyrics, a refusal and a lookup");
+    ASSERT_EQ(delete_lyrics_source(*store_, id_of(present, 0), domain::LyricsSource::User), true);
+    ASSERT_TRUE(set_lyrics_online_skip(*store_, id_of(present, 2), false));
+    expect_list_kept("after the lyrics and the refusal went");
+
+    // Lookups recorded, accepted and refused through the store's own writes.
     std::vector<matches::NewMatchCandidate> candidates;
     for (int k = 0; k < 3; ++k) {
         matches::NewMatchCandidate candidate;
@@ -364,21 +441,26 @@ TEST_F(MatchReadsEquivalence, TheListStaysKeptThroughTheStoresOwnWrites) {
         candidate.artist = "A";
         candidates.push_back(std::move(candidate));
     }
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const std::int64_t id = std::stoll(tracks[i][0].bytes);
+    for (std::size_t i = 0; i < present.size(); ++i) {
         const std::optional<std::size_t> automatic =
             i % 3 == 0 ? std::optional<std::size_t>{0} : std::nullopt;
-        ASSERT_TRUE(matches::record_match_result(*store_, id, tracks[i][1].bytes, candidates,
-                                                 automatic, kNow - static_cast<std::int64_t>(i)));
+        ASSERT_TRUE(matches::record_match_result(*store_, id_of(present, i), present[i][1].bytes,
+                                                 candidates, automatic,
+                                                 kNow - static_cast<std::int64_t>(i)));
     }
     expect_list_kept("after recorded lookups");
-    const std::int64_t first = std::stoll(tracks[0][0].bytes);
-    const std::int64_t second = std::stoll(tracks[1][0].bytes);
-    ASSERT_TRUE(matches::reject_match(*store_, first, candidates[0].mbid));  // the auto row
-    ASSERT_TRUE(matches::accept_match(*store_, second, candidates[1].mbid));
+    ASSERT_TRUE(matches::reject_match(*store_, id_of(present, 0), candidates[0].mbid));
+    ASSERT_TRUE(matches::accept_match(*store_, id_of(present, 1), candidates[1].mbid));
     expect_list_kept("after a reject and an accept");
-    ASSERT_TRUE(matches::reject_match(*store_, second, candidates[1].mbid));
+    ASSERT_TRUE(matches::reject_match(*store_, id_of(present, 1), candidates[1].mbid));
     expect_list_kept("after the accepted row is refused");
+
+    // The root removed: every track of it is offline, and neither list holds one.
+    ASSERT_EQ(remove_library_root(*store_, 1), true);
+    EXPECT_EQ(ours(std::string(store::testing::kKeptMatchUnsettled), {}),
+              ours(std::string(store::testing::kPlainMatchUnsettled), {}));
+    EXPECT_EQ(ours(std::string(store::testing::kKeptLyricsWanted), {}),
+              ours(std::string(store::testing::kPlainLyricsWanted), {}));
 }
 
 TEST_F(MatchReadsEquivalence, TheMigrationFillsTheListsFromExistingRows) {

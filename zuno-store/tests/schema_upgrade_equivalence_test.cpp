@@ -15,6 +15,7 @@
 #include "tracks/pending_search_rows.hpp"
 #include "tracks/track_upsert.hpp"
 #include "zuno/store/save_tracks.hpp"
+#include "zuno/testing/derived_rows_fill.hpp"
 
 namespace zuno::store {
 namespace {
@@ -86,6 +87,7 @@ class UpgradeEquivalence : public ::testing::Test {
                 context.narrow_touch_updates = &db == &*ours_;
                 context.search_rows_at_end = &db == &*ours_;
                 context.covers_once = &db == &*ours_;
+                context.lookup_lists = &db == &*ours_;
                 for (const auto& t : tracks) {
                     auto saved = tracks::upsert_scanned_track(
                         context, tracks::to_track_upsert(t.root_id, t.rel_path, t.track));
@@ -230,6 +232,10 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
         exec(db, "UPDATE tracks SET missing_since = 5 WHERE id = 11");
         exec(db, "UPDATE tracks SET root_offline = 1 WHERE id = 16");
     });
+    // Track rows written with the test's own statements: our side's lookup lists are written
+    // again from them, as the store's writers would keep them (the rescan below brings both
+    // tracks back through the save).
+    zuno::testing::refill_lookup_lists(*ours_);
     expect_same_tables("renames and direct edits");
 
     each([](sqlite::Connection& db) {

@@ -62,7 +62,7 @@ constexpr std::string_view kArtistInfoBody =
 
 // The statements that run: each answers the same ids as its body above, ascending, written so
 // that the walk reads only narrow lists and turns an item down at its cheapest test. Lyrics read
-// the tracks that may still want them, kept by the schema's triggers with the time of their last
+// the tracks that may still want them, kept (tracks/lookup_lists.hpp) with the time of their last
 // lookup: the never-tried ones in track order through their own index, merged with the range of
 // those looked up at or before the cutoff, so a find never steps over the tracks tried lately;
 // the count takes the range of the recent lookups from the whole list.

@@ -10,7 +10,7 @@ namespace zuno::store::matches {
 namespace {
 
 // The ids of the tracks that need a lookup for the cutoff (?1), ascending: the tracks without an
-// accepted match that are present and titled, kept by the schema's triggers in track order with
+// accepted match that are present and titled, kept (tracks/lookup_lists.hpp) in track order with
 // the time of their last lookup, less those looked up after the cutoff. The times are read off
 // any index, so the walk stays in track order and stops at the limit.
 constexpr std::string_view kToMatchIdsSql =

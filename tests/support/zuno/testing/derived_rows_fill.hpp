@@ -13,6 +13,7 @@
 
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
+#include "zuno/testing/lookup_list_rows.hpp"
 
 namespace zuno::testing {
 
@@ -36,14 +37,12 @@ inline const std::set<std::string>& triggers_the_fill_replaces() {
         // track_play_stats, from play_events
         "trg_play_events_stats_insert", "trg_play_events_stats_delete",
         "trg_play_events_stats_update",
-        // online_match_unsettled, from tracks, online_matches and online_match_tried
-        "trg_match_unsettled_track_insert", "trg_match_unsettled_track_update",
+        // online_match_unsettled, from online_matches and online_match_tried (and tracks gone)
         "trg_match_unsettled_track_delete", "trg_match_unsettled_accepted_insert",
         "trg_match_unsettled_accepted_delete", "trg_match_unsettled_accepted_update",
         "trg_match_unsettled_tried_insert", "trg_match_unsettled_tried_update",
         "trg_match_unsettled_tried_delete",
-        // enrich_lyrics_wanted, from tracks, lyrics, lyrics_online_skip and enrich_tried
-        "trg_lyrics_wanted_track_insert", "trg_lyrics_wanted_track_update",
+        // enrich_lyrics_wanted, from lyrics, lyrics_online_skip and enrich_tried (and tracks gone)
         "trg_lyrics_wanted_track_delete", "trg_lyrics_wanted_lyrics_insert",
         "trg_lyrics_wanted_lyrics_update", "trg_lyrics_wanted_lyrics_delete",
         "trg_lyrics_wanted_skip_insert", "trg_lyrics_wanted_skip_update",
@@ -86,6 +85,26 @@ inline void set_triggers_aside(store::sqlite::Connection& db) {
         throw std::runtime_error("cannot set the triggers aside");
 }
 
+// The lists written again whole from their sources, on a schema that has them. The store's
+// writers of track rows keep them for the tracks they write; a test that writes track rows with
+// its own statements calls this after them.
+inline void refill_lookup_lists(store::sqlite::Connection& db) {
+    if (!schema_has(db,
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                    "'online_match_unsettled'"))
+        return;
+    run_fill_step(db, "DELETE FROM online_match_unsettled", "tracks to match");
+    run_fill_step(db,
+                  std::string("INSERT INTO online_match_unsettled (track_id, tried_at) ") +
+                      kMatchListRows + " ORDER BY t.id",
+                  "tracks to match");
+    run_fill_step(db, "DELETE FROM enrich_lyrics_wanted", "tracks wanting lyrics");
+    run_fill_step(db,
+                  std::string("INSERT INTO enrich_lyrics_wanted (track_id, tried_at) ") +
+                      kLyricsListRows + " ORDER BY t.id",
+                  "tracks wanting lyrics");
+}
+
 // Writes what the set-aside triggers would have kept, with the statements the migrations fill
 // them with, for the parts the schema at hand has, then lets `db` fire triggers again.
 inline void fill_derived_rows(store::sqlite::Connection& db) {
@@ -126,25 +145,7 @@ inline void fill_derived_rows(store::sqlite::Connection& db) {
                       "last_played_at) SELECT track_id, SUM(counted), SUM(skipped), MAX(CASE WHEN "
                       "counted = 1 THEN started_at END) FROM play_events GROUP BY track_id",
                       "play statistics");
-    if (has_table("online_match_unsettled"))
-        run_fill_step(db,
-                      "INSERT INTO online_match_unsettled (track_id, tried_at) SELECT t.id, "
-                      "(SELECT mt.tried_at FROM online_match_tried mt WHERE mt.track_id = t.id) "
-                      "FROM tracks t WHERE t.missing_since IS NULL AND t.root_offline = 0 AND "
-                      "TRIM(t.title) <> '' AND NOT EXISTS (SELECT 1 FROM online_matches m WHERE "
-                      "m.entity = 'track' AND m.local_id = t.id AND m.status IN ('auto', "
-                      "'confirmed')) ORDER BY t.id",
-                      "tracks to match");
-    if (has_table("enrich_lyrics_wanted"))
-        run_fill_step(db,
-                      "INSERT INTO enrich_lyrics_wanted (track_id, tried_at) SELECT t.id, "
-                      "(SELECT x.tried_at FROM enrich_tried x WHERE x.feature = 'lyrics' AND "
-                      "x.subject_id = t.id) FROM tracks t WHERE t.missing_since IS NULL AND "
-                      "t.root_offline = 0 AND TRIM(t.title) <> '' AND NOT EXISTS (SELECT 1 FROM "
-                      "lyrics_online_skip s WHERE s.track_id = t.id) AND NOT EXISTS (SELECT 1 "
-                      "FROM lyrics l WHERE l.track_id = t.id AND (l.source IN ('user', 'online') "
-                      "OR l.kind <> 'plain')) ORDER BY t.id",
-                      "tracks wanting lyrics");
+    refill_lookup_lists(db);
     int enabled = -1;
     if (sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &enabled) != SQLITE_OK ||
         enabled != 1)
