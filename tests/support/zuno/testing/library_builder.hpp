@@ -2,8 +2,7 @@
 // A small library written with plain SQL into the real schema: the schema's triggers fill
 // `artist_text`, `album_title`, the play statistics and the search indexes on these plain
 // inserts, as they do for the store's own writes (and the connection's own triggers the lookup
-// lists). Used by the store's tests and by core's
-// command tests over a real library.db.
+// lists). Used by the store's tests and by core's command tests over a real library.db.
 #include <cstdint>
 #include <optional>
 #include <string>
