@@ -135,6 +135,7 @@ struct Library {
                 context.narrow_touch_updates = !plain;
                 context.search_rows_at_end = !plain;
                 context.covers_once = !plain;
+                context.lookup_lists = !plain;
                 for (const auto& u : upserts)
                     if (auto saved = tracks::upsert_scanned_track(context, u); !saved) {
                         std::fprintf(stderr, "%s\n", saved.error().debug().c_str());

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "edge_track_states.hpp"
+#include "kept_lookup_lists.hpp"
+#include "migrations/migration.hpp"
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/enrich.hpp"
@@ -141,8 +143,22 @@ class EnrichCandidatesEquivalence : public ::testing::Test {
         store::testing::exec(plain(), sql);
     }
 
+    // A write of track rows with the test's own statement, which the store's writers would
+    // follow with the lookup lists: ours has them written again from the rows.
+    static void each_on_tracks(const std::string& sql) {
+        each(sql);
+        zuno::testing::refill_lookup_lists(ours());
+    }
+
     // Every feature at cutoffs around its window, plus one before all attempts and one after.
     static void expect_same_answers(const std::string& step) {
+        const auto wanted = store::testing::typed_rows(
+            plain(), std::string(store::testing::kPlainLyricsWanted), {});
+        ASSERT_FALSE(wanted.empty()) << step;
+        EXPECT_EQ(
+            store::testing::typed_rows(ours(), std::string(store::testing::kKeptLyricsWanted), {}),
+            wanted)
+            << step << ": the kept list of tracks wanting lyrics";
         for (const auto feature : {EnrichStoreFeature::Lyrics, EnrichStoreFeature::Covers,
                                    EnrichStoreFeature::ArtistInfo}) {
             const std::string name(enrich::enrich_feature_name(feature));
@@ -200,12 +216,63 @@ TEST_F(EnrichCandidatesEquivalence, FindsAndCountsAnswerAsThePlainBodies) {
         "DELETE FROM artists WHERE id % 47 = 0 AND id NOT IN (SELECT artist_id FROM "
         "track_artists) AND id NOT IN (SELECT album_artist_id FROM albums WHERE "
         "album_artist_id IS NOT NULL)");
-    each("UPDATE tracks SET title = 'Back ' || id WHERE id % 37 = 0 AND id % 74 = 0");
-    each("UPDATE tracks SET missing_since = 9 WHERE id % 53 = 0");
-    each("UPDATE tracks SET root_offline = 0 WHERE id % 62 = 0");
+    each_on_tracks("UPDATE tracks SET title = 'Back ' || id WHERE id % 37 = 0 AND id % 74 = 0");
+    each_on_tracks("UPDATE tracks SET missing_since = 9 WHERE id % 53 = 0");
+    each_on_tracks("UPDATE tracks SET root_offline = 0 WHERE id % 62 = 0");
     each("DELETE FROM lyrics WHERE track_id % 12 = 0");
     each("DELETE FROM artist_info_hidden WHERE artist_id % 38 = 0");
     expect_same_answers("after edits");
+
+    // Lyrics that lose their timing, move to another source or come from the user; a timed row
+    // replaced by a plain one of the same key; refusals of online lyrics taken back and new ones;
+    // attempts that come, move across the window's edge, move to another item or go.
+    each("UPDATE lyrics SET kind = 'plain' WHERE track_id % 10 = 5 AND kind <> 'plain'");
+    each(
+        "UPDATE OR IGNORE lyrics SET source = 'online' WHERE track_id % 14 = 3 AND source = "
+        "'sidecar'");
+    each(
+        "INSERT OR REPLACE INTO lyrics (track_id, source, kind, content) SELECT id, 'user', "
+        "'plain', 'x' FROM tracks WHERE id % 25 = 0");
+    each(
+        "INSERT OR REPLACE INTO lyrics (track_id, source, kind, content) SELECT track_id, "
+        "source, 'plain', 'y' FROM lyrics WHERE kind <> 'plain' AND track_id % 4 = 2");
+    each("DELETE FROM lyrics_online_skip WHERE track_id % 34 = 0");
+    each(
+        "INSERT OR IGNORE INTO lyrics_online_skip (track_id, set_at) SELECT id, 1 FROM tracks "
+        "WHERE id % 29 = 1");
+    each("INSERT INTO enrich_tried (feature, subject_id, tried_at) SELECT 'lyrics', id, " +
+         std::to_string(kNow) + " - (id % 30) * " + std::to_string(kDayMs / 2) +
+         " FROM tracks WHERE id % 5 = 3 ON CONFLICT (feature, subject_id) DO UPDATE SET "
+         "tried_at = excluded.tried_at");
+    each(
+        "UPDATE enrich_tried SET subject_id = subject_id + 1000000 WHERE feature = 'lyrics' AND "
+        "subject_id % 7 = 3");
+    each("DELETE FROM enrich_tried WHERE feature = 'lyrics' AND subject_id % 11 = 4");
+    expect_same_answers("after lyrics, refusals and attempts");
+}
+
+TEST(EnrichLyricsPlans, TheLyricsReadsKeepToTheKeptList) {
+    // Without statistics (the program never gathers them): the find merges the never-tried
+    // tracks and the range of the older attempts, each from its own index, and the count reads
+    // the range of the recent attempts; neither reads a track, a lyrics row or an attempt.
+    store::testing::TempFolder folder{"zuno-enrich-plans"};
+    store::testing::make_database_at(folder.path() / "library.db", migrations::newest_version());
+    auto db = store::testing::connect(folder.path() / "library.db");
+    const auto plan = [&](const std::string& sql) {
+        std::string text;
+        for (const auto& row : store::testing::rows(db, "EXPLAIN QUERY PLAN " + sql))
+            text += row + "\n";
+        return text;
+    };
+    const std::string find = plan(enrich::find_enrich_candidates_sql(EnrichStoreFeature::Lyrics));
+    EXPECT_NE(find.find("idx_enrich_lyrics_wanted_untried"), std::string::npos) << find;
+    EXPECT_NE(find.find("idx_enrich_lyrics_wanted_tried (tried_at<?)"), std::string::npos) << find;
+    const std::string count = plan(enrich::count_enrich_left_sql(EnrichStoreFeature::Lyrics));
+    EXPECT_NE(count.find("idx_enrich_lyrics_wanted_tried (tried_at>?)"), std::string::npos)
+        << count;
+    for (const auto& text : {find, count})
+        for (const char* table : {"tracks", "lyrics ", "enrich_tried", "lyrics_online_skip"})
+            EXPECT_EQ(text.find(table), std::string::npos) << table << " in\n" << text;
 }
 
 }  // namespace

@@ -203,7 +203,9 @@ TEST_F(EnrichProgress, AnAttemptKeepsOneRowPerItemAndGoesWithItsItem) {
 }
 
 TEST_F(EnrichProgress, FailedStatementsCarryTheirOwnCodes) {
+    // Lyrics read the kept list of tracks wanting them rather than the attempts: both go.
     exec("DROP TABLE enrich_tried");
+    exec("DROP TABLE enrich_lyrics_wanted");
     for (const auto feature :
          {EnrichStoreFeature::Lyrics, EnrichStoreFeature::Covers, EnrichStoreFeature::ArtistInfo}) {
         auto found = find_enrich_candidates(store_, feature, 0, 1);

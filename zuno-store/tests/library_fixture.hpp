@@ -8,6 +8,7 @@
 
 #include "store_test_support.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/lookup_list_rows.hpp"
 
 namespace zuno::store::testing {
 
@@ -18,6 +19,8 @@ class LibraryDatabase : public ::testing::Test {
         ASSERT_TRUE(opened) << opened.error().debug();
         store_ = opened->store;
         connection_.emplace(connect(folder_ / "library.db"));
+        // Tracks the tests write by hand join the lookup lists as the store's writers would.
+        exec(db(), zuno::testing::hand_written_tracks_triggers_sql());
         exec(db(), "INSERT INTO library_roots (id, path, added_at) VALUES (1, '/m', 1)");
     }
     void TearDown() override {

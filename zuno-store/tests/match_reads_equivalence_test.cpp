@@ -8,14 +8,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
+#include <span>
 #include <string>
 
 #include "edge_track_states.hpp"
+#include "kept_lookup_lists.hpp"
+#include "migrations/migration.hpp"
+#include "migrations/runner.hpp"
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
+#include "zuno/store/enrich.hpp"
+#include "zuno/store/library_roots.hpp"
+#include "zuno/store/lyrics_store.hpp"
 #include "zuno/store/matches.hpp"
+#include "zuno/store/metadata_edits.hpp"
+#include "zuno/store/relink_track.hpp"
+#include "zuno/store/save_tracks.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/store/sync_lookups.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
 namespace zuno::store::match_equivalence {
@@ -27,6 +39,7 @@ using store::testing::SqlValue;
 using Rows = std::vector<std::vector<SqlValue>>;
 
 constexpr std::int64_t kSchemaBeforeMatchIndexes = 29;
+constexpr std::int64_t kSchemaBeforeUnsettledList = 30;
 constexpr std::int64_t kNow = 1'700'000'000'000;
 constexpr std::int64_t kDayMs = 86'400'000;
 
@@ -158,6 +171,13 @@ class MatchReadsEquivalence : public ::testing::Test {
         store::testing::exec(*plain_, sql);
     }
 
+    // A write of track rows with the test's own statement, which the store's writers would
+    // follow with the lookup lists: ours has them written again from the rows.
+    void each_on_tracks(const std::string& sql) {
+        each(sql);
+        zuno::testing::refill_lookup_lists(*ours_);
+    }
+
     Rows ours(const std::string& sql, const std::vector<SqlBind>& binds) {
         return store::testing::typed_rows(*ours_, sql, binds);
     }
@@ -165,7 +185,35 @@ class MatchReadsEquivalence : public ::testing::Test {
         return store::testing::typed_rows(*plain_, sql, binds);
     }
 
+    // Both kept lists against their sources, and the count and the load against the plain
+    // statements, all on our database alone: for writes made through the store, which the older
+    // side lacks.
+    void expect_list_kept(const std::string& step) {
+        const auto want = ours(std::string(store::testing::kPlainMatchUnsettled), {});
+        ASSERT_FALSE(want.empty()) << step;
+        EXPECT_EQ(ours(std::string(store::testing::kKeptMatchUnsettled), {}), want) << step;
+        const auto wanting = ours(std::string(store::testing::kPlainLyricsWanted), {});
+        ASSERT_FALSE(wanting.empty()) << step;
+        EXPECT_EQ(ours(std::string(store::testing::kKeptLyricsWanted), {}), wanting)
+            << step << ": the tracks wanting lyrics";
+        const std::int64_t edge = kNow - matches::kMatchRetryWindowMs;
+        for (const std::int64_t cutoff : {edge, edge - 1, edge + 1, kNow + kDayMs}) {
+            const std::string what = step + ", cutoff " + std::to_string(cutoff);
+            EXPECT_EQ(ours(matches::count_tracks_to_match_sql(), {cutoff}),
+                      ours(plain_count(), {cutoff}))
+                << what;
+            for (const std::int64_t limit : {1, 25, 500})
+                EXPECT_EQ(ours(matches::load_tracks_to_match_sql(), {cutoff, limit}),
+                          ours(plain_load(), {cutoff, limit}))
+                    << what << ", limit " << limit;
+        }
+    }
+
     void expect_same_answers(const std::string& step) {
+        expect_list_kept(step);
+        EXPECT_EQ(ours(std::string(store::testing::kKeptMatchUnsettled), {}),
+                  plain(std::string(store::testing::kPlainMatchUnsettled), {}))
+            << step;
         const std::int64_t edge = kNow - matches::kMatchRetryWindowMs;
         for (const std::int64_t cutoff :
              {edge, edge - 1, edge + 1, edge + kDayMs / 2, std::int64_t{0}, kNow + 1}) {
@@ -253,10 +301,10 @@ TEST_F(MatchReadsEquivalence, CountsLoadsAndPagesAnswerAsThePlainStatements) {
     // Deleted tracks take their rows along; titles come back or turn blank; a track turns
     // missing and a root comes back online; decisions move rows between statuses; tries go.
     each("DELETE FROM tracks WHERE id % 19 = 0");
-    each("UPDATE tracks SET title = 'Back ' || id WHERE id % 37 = 0 AND id % 74 = 0");
-    each("UPDATE tracks SET title = ' ' WHERE id % 61 = 0");
-    each("UPDATE tracks SET missing_since = 9 WHERE id % 53 = 0");
-    each("UPDATE tracks SET root_offline = 0 WHERE id % 62 = 0");
+    each_on_tracks("UPDATE tracks SET title = 'Back ' || id WHERE id % 37 = 0 AND id % 74 = 0");
+    each_on_tracks("UPDATE tracks SET title = ' ' WHERE id % 61 = 0");
+    each_on_tracks("UPDATE tracks SET missing_since = 9 WHERE id % 53 = 0");
+    each_on_tracks("UPDATE tracks SET root_offline = 0 WHERE id % 62 = 0");
     each(
         "UPDATE online_matches SET status = 'confirmed' WHERE entity = 'track' AND local_id % 11"
         " = 0 AND status = 'pending'");
@@ -265,6 +313,196 @@ TEST_F(MatchReadsEquivalence, CountsLoadsAndPagesAnswerAsThePlainStatements) {
         " = 0 AND status = 'auto'");
     each("DELETE FROM online_match_tried WHERE track_id % 7 = 0");
     expect_same_answers("after edits");
+
+    // Accepted rows that go or move to another track, tries that come, move across the edge or
+    // go.
+    each(
+        "DELETE FROM online_matches WHERE entity = 'track' AND local_id % 5 = 0"
+        " AND status IN ('auto', 'confirmed')");
+    each(
+        "UPDATE online_matches SET local_id = local_id + 1 WHERE entity = 'track'"
+        " AND local_id % 8 = 2 AND status = 'confirmed' AND local_id + 1 IN (SELECT id FROM"
+        " tracks)");
+    each(
+        "UPDATE online_matches SET entity = 'album' WHERE entity = 'track' AND local_id % 9 = 4"
+        " AND status = 'auto'");
+    each(
+        "UPDATE online_matches SET status = 'auto' WHERE entity = 'track' AND local_id % 10 = 6"
+        " AND status = 'pending'");
+    each("INSERT INTO online_match_tried (track_id, tried_at, outcome) SELECT id, " +
+         std::to_string(kNow) + " - (id % 60) * " + std::to_string(kDayMs / 2) +
+         ", 'none' FROM tracks WHERE id % 4 = 1 ON CONFLICT (track_id) DO UPDATE SET"
+         " tried_at = excluded.tried_at");
+    each("DELETE FROM online_match_tried WHERE track_id % 11 = 3");
+    expect_same_answers("after match rows move");
+}
+
+// A present track of the seeded library, picked by a spread of its id.
+std::int64_t id_of(const Rows& rows, std::size_t i) {
+    return std::stoll(rows.at(i)[0].bytes);
+}
+
+TEST_F(MatchReadsEquivalence, TheListsStayKeptThroughEveryWriterOfTheStore) {
+    // Saves through the scan's road: new tracks (some with blank titles, some with timed
+    // lyrics), then rescans giving one a blank title and another a name.
+    std::vector<ScannedTrack> saved;
+    for (int n = 0; n < 40; ++n) {
+        ScannedTrack s;
+        s.root_id = 1;
+        s.rel_path = "new/" + std::to_string(n) + ".flac";
+        s.track.path = "/music/" + s.rel_path;
+        s.track.title = n % 7 == 0 ? "  " : "New " + std::to_string(n);
+        s.track.artist = "Artist";
+        s.track.album = "Album";
+        s.track.duration_ms = 200'000;
+        s.track.mtime_ms = 1;
+        if (n % 5 == 1)
+            s.track.lyrics = {{domain::LyricsSource::Sidecar, "[00:01.00]Line", 1}};
+        saved.push_back(std::move(s));
+    }
+    ASSERT_TRUE(save_tracks(*store_, saved));
+    expect_list_kept("after a save");
+    saved[1].track.title = "";
+    saved[7].track.title = "Named now";
+    saved[6].track.lyrics.clear();  // its timed lyrics go: it wants lyrics again
+    ASSERT_TRUE(save_tracks(*store_, saved));
+    expect_list_kept("after a rescan");
+    const auto new_id = [&](int n) {
+        return std::stoll(
+            ours("SELECT id FROM tracks WHERE path = '" + saved[n].track.path + "'", {})
+                .at(0)[0]
+                .bytes);
+    };
+
+    // A track goes missing, one by one; a rescan brings one back; another is moved back in by the
+    // sync and a third by a relink.
+    for (const int n : {2, 3, 4, 5})
+        ASSERT_TRUE(soft_delete_track(*store_, new_id(n)));
+    expect_list_kept("after tracks went missing");
+    ASSERT_TRUE(save_tracks(*store_, std::vector<ScannedTrack>{saved[2]}));
+    expect_list_kept("after a missing track is rescanned");
+    ASSERT_EQ(
+        relocate_track(*store_, new_id(3), TrackLocation{1, "moved/3.flac"}, "/music/moved/3.flac"),
+        true);
+    expect_list_kept("after the sync moved a track back");
+    ASSERT_EQ(apply_relink(*store_, new_id(4),
+                           RelinkTarget{1, "/music/moved/4.flac", "moved/4.flac"}, kNow),
+              true);
+    expect_list_kept("after a relink");
+
+    // The root goes offline and comes back, through each of the root's writers.
+    ASSERT_TRUE(set_root_offline(*store_, 1, true));
+    EXPECT_EQ(ours("SELECT COUNT(*) FROM online_match_unsettled", {}).at(0)[0].bytes, "0");
+    ASSERT_TRUE(set_root_offline(*store_, 1, false));
+    expect_list_kept("after the root came back");
+    ASSERT_TRUE(set_root_status_and_offline(*store_, 1, kRootStatusOffline, true));
+    ASSERT_TRUE(set_root_status_and_offline(*store_, 1, kRootStatusOk, false));
+    expect_list_kept("after the root's status moved twice");
+    ASSERT_TRUE(switch_library_root(*store_, 1, false));
+    ASSERT_TRUE(switch_library_root(*store_, 1, true));
+    expect_list_kept("after the root was switched off and on");
+
+    // Title edits: a blank-titled track named by the user, then its edit taken back.
+    const std::int64_t blank = new_id(14);
+    const std::array<std::pair<OverrideField, OverrideValue>, 1> named{
+        {{OverrideField::Title, OverrideText{"Named by hand"}}}};
+    ASSERT_EQ(set_metadata_edits(*store_, std::span(&blank, 1), named), 1u);
+    expect_list_kept("after a title edit");
+    ASSERT_EQ(clear_metadata_edits(*store_, std::span(&blank, 1), std::nullopt), 1u);
+    expect_list_kept("after the edit was taken back");
+
+    // Lyrics from the user and online, a refusal of online lyrics, lyrics lookups.
+    const auto present = ours(
+        "SELECT id, path FROM tracks WHERE missing_since IS NULL AND root_offline = 0"
+        " AND title <> '' ORDER BY (id * 7919) % 1009, id LIMIT 12",
+        {});
+    ASSERT_EQ(present.size(), 12u);
+    ASSERT_TRUE(upsert_lyrics(
+        *store_, id_of(present, 0),
+        LyricsRecord{domain::LyricsSource::User, StoredLyricsKind::Plain, "words", std::nullopt}));
+    ASSERT_TRUE(upsert_lyrics(*store_, id_of(present, 1),
+                              LyricsRecord{domain::LyricsSource::Online, StoredLyricsKind::Synced,
+                                           "[00:01.00]x", std::nullopt}));
+    ASSERT_TRUE(set_lyrics_online_skip(*store_, id_of(present, 2), true));
+    ASSERT_TRUE(enrich::record_enrich_attempt(*store_, enrich::EnrichStoreFeature::Lyrics,
+                                              id_of(present, 3), kNow));
+    expect_list_kept("after lyrics, a refusal and a lookup");
+    ASSERT_EQ(delete_lyrics_source(*store_, id_of(present, 0), domain::LyricsSource::User), true);
+    ASSERT_TRUE(set_lyrics_online_skip(*store_, id_of(present, 2), false));
+    expect_list_kept("after the lyrics and the refusal went");
+
+    // Lookups recorded, accepted and refused through the store's own writes.
+    std::vector<matches::NewMatchCandidate> candidates;
+    for (int k = 0; k < 3; ++k) {
+        matches::NewMatchCandidate candidate;
+        candidate.mbid = "00000000-0000-4000-8000-00000000000" + std::to_string(k);
+        candidate.confidence = 0.95 - k * 0.1;
+        candidate.title = "T";
+        candidate.artist = "A";
+        candidates.push_back(std::move(candidate));
+    }
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        const std::optional<std::size_t> automatic =
+            i % 3 == 0 ? std::optional<std::size_t>{0} : std::nullopt;
+        ASSERT_TRUE(matches::record_match_result(*store_, id_of(present, i), present[i][1].bytes,
+                                                 candidates, automatic,
+                                                 kNow - static_cast<std::int64_t>(i)));
+    }
+    expect_list_kept("after recorded lookups");
+    ASSERT_TRUE(matches::reject_match(*store_, id_of(present, 0), candidates[0].mbid));
+    ASSERT_TRUE(matches::accept_match(*store_, id_of(present, 1), candidates[1].mbid));
+    expect_list_kept("after a reject and an accept");
+    ASSERT_TRUE(matches::reject_match(*store_, id_of(present, 1), candidates[1].mbid));
+    expect_list_kept("after the accepted row is refused");
+
+    // The root removed: every track of it is offline, and neither list holds one.
+    ASSERT_EQ(remove_library_root(*store_, 1), true);
+    EXPECT_EQ(ours(std::string(store::testing::kKeptMatchUnsettled), {}),
+              ours(std::string(store::testing::kPlainMatchUnsettled), {}));
+    EXPECT_EQ(ours(std::string(store::testing::kKeptLyricsWanted), {}),
+              ours(std::string(store::testing::kPlainLyricsWanted), {}));
+}
+
+TEST_F(MatchReadsEquivalence, TheMigrationFillsTheListsFromExistingRows) {
+    // A library with match rows, tries and lyrics written before the lists existed, then
+    // migrated.
+    const auto path = folder_.path() / "before.db";
+    ASSERT_NO_THROW(std::filesystem::copy_file(
+        zuno::testing::track_library_path(kSchemaBeforeUnsettledList, small_shape()), path));
+    auto db = store::testing::connect(path);
+    add_match_rows(db);
+    // Lyrics of every kind, refusals of online lyrics and lyrics attempts on both sides of the
+    // window, for the list of tracks wanting lyrics.
+    store::testing::exec(db,
+                         "INSERT OR IGNORE INTO lyrics (track_id, source, kind, content) SELECT id,"
+                         " CASE id % 4 WHEN 0 THEN 'user' WHEN 1 THEN 'sidecar' WHEN 2 THEN"
+                         " 'embedded' ELSE 'online' END, CASE id % 5 WHEN 0 THEN 'synced' ELSE"
+                         " 'plain' END, 'la' FROM tracks WHERE id % 3 = 0");
+    store::testing::exec(db,
+                         "INSERT INTO lyrics_online_skip (track_id, set_at) SELECT id, 1 FROM"
+                         " tracks WHERE id % 17 = 0");
+    store::testing::exec(db,
+                         "INSERT INTO enrich_tried (feature, subject_id, tried_at) SELECT"
+                         " 'lyrics', id, " +
+                             std::to_string(kNow) + " - (id % 30) * " + std::to_string(kDayMs) +
+                             " FROM tracks WHERE id % 2 = 0");
+    const auto ran = migrations::run_migrations(db, migrations::all_migrations());
+    ASSERT_TRUE(ran) << ran.error().text();
+    ASSERT_EQ(store::testing::one(db, "SELECT MAX(version) FROM _schema_migrations"),
+              std::to_string(migrations::newest_version()));
+    const auto want =
+        store::testing::typed_rows(db, std::string(store::testing::kPlainMatchUnsettled), {});
+    ASSERT_GT(want.size(), 100u);
+    EXPECT_EQ(store::testing::typed_rows(db, std::string(store::testing::kKeptMatchUnsettled), {}),
+              want);
+    EXPECT_EQ(store::testing::typed_rows(db, std::string(store::testing::kKeptMatchUnsettled), {}),
+              ours(std::string(store::testing::kKeptMatchUnsettled), {}))
+        << "the same rows written before or after the list came";
+    const auto wanting =
+        store::testing::typed_rows(db, std::string(store::testing::kPlainLyricsWanted), {});
+    ASSERT_GT(wanting.size(), 100u);
+    EXPECT_EQ(store::testing::typed_rows(db, std::string(store::testing::kKeptLyricsWanted), {}),
+              wanting);
 }
 
 TEST_F(MatchReadsEquivalence, TheReadsWalkTheirIndexesWithoutSortingEveryRow) {
@@ -276,14 +514,19 @@ TEST_F(MatchReadsEquivalence, TheReadsWalkTheirIndexesWithoutSortingEveryRow) {
             text += row + "\n";
         return text;
     };
+    // The count reads the kept list and the range of its recent lookups, never the tracks.
     const std::string count = plan(matches::count_tracks_to_match_sql());
-    EXPECT_NE(count.find("idx_online_matches_status_track"), std::string::npos) << count;
+    EXPECT_NE(count.find("idx_online_match_unsettled_tried (tried_at>?)"), std::string::npos)
+        << count;
     EXPECT_EQ(count.find("TEMP B-TREE"), std::string::npos) << count;
+    EXPECT_EQ(count.find("tracks"), std::string::npos) << count;
     const std::string counts = plan(matches::match_counts_sql());
     EXPECT_EQ(counts.find("TEMP B-TREE"), std::string::npos) << counts;
-    // A plan row "SCAN t" alone, without an index, is a walk of the whole tracks table.
+    // A plan row "SCAN t" alone, without an index, is a walk of the whole tracks table; the load
+    // walks the kept list in track order instead.
     const std::string load = plan(matches::load_tracks_to_match_sql());
     EXPECT_EQ(load.find("|SCAN t\n"), std::string::npos) << load;
+    EXPECT_NE(load.find("|SCAN u\n"), std::string::npos) << load;
     // A page's candidates are found track by track, never by walking the whole status.
     const std::string candidates =
         plan(matches::match_review_candidates_sql(MatchReviewStatus::Pending));

@@ -58,6 +58,7 @@ class SaveTracks : public testing::LibraryDatabase {
             auto saved = tracks::upsert_scanned_track(context, upsert);
             EXPECT_TRUE(saved) << (saved ? "" : saved.error().debug());
             id = saved ? *saved : 0;
+            EXPECT_TRUE(tracks::finish_track_saves(context));
         }
         EXPECT_TRUE(transaction->commit());
         return id;

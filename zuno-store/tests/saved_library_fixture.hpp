@@ -83,6 +83,8 @@ class SavedLibrary {
                 auto saved = tracks::upsert_scanned_track(context, u);
                 ASSERT_TRUE(saved) << saved.error().debug();
             }
+            auto finished = tracks::finish_track_saves(context);
+            ASSERT_TRUE(finished) << finished.error().debug();
         }
         ASSERT_TRUE(transaction->commit());
     }

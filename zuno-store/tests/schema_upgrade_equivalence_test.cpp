@@ -1,17 +1,21 @@
 // The list-index migration adds indexes and narrows when three triggers fire; it must leave every
-// table as the older schema would. The same scripted saves, rescans, edits and deletions run on a
-// database that stops before it and on one with the newest schema, and every table's rows
-// (the full-text and trigram tables included, times aside) are compared after each step.
+// table as the older schema would (the newer lists of tracks a lookup may still want, which the
+// older schema lacks, are checked against their sources instead). The same scripted saves, rescans,
+// edits and deletions run on a database that stops before it and on one with the newest schema, and
+// every table's rows (the full-text and trigram tables included, times aside) are compared after
+// each step.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "kept_lookup_lists.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "overrides/override_store.hpp"
 #include "store_test_support.hpp"
 #include "tracks/pending_search_rows.hpp"
 #include "tracks/track_upsert.hpp"
 #include "zuno/store/save_tracks.hpp"
+#include "zuno/testing/derived_rows_fill.hpp"
 
 namespace zuno::store {
 namespace {
@@ -83,6 +87,7 @@ class UpgradeEquivalence : public ::testing::Test {
                 context.narrow_touch_updates = &db == &*ours_;
                 context.search_rows_at_end = &db == &*ours_;
                 context.covers_once = &db == &*ours_;
+                context.lookup_lists = &db == &*ours_;
                 for (const auto& t : tracks) {
                     auto saved = tracks::upsert_scanned_track(
                         context, tracks::to_track_upsert(t.root_id, t.rel_path, t.track));
@@ -131,7 +136,8 @@ class UpgradeEquivalence : public ::testing::Test {
                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                  "'sqlite_%' AND name <> '_schema_migrations' AND name NOT LIKE '%fts_data' AND "
                  "name NOT LIKE '%fts_idx' AND name NOT LIKE '%trigram_data' AND name NOT LIKE "
-                 "'%trigram_idx' AND name <> 'search_rows_pending' ORDER BY name")) {
+                 "'%trigram_idx' AND name <> 'search_rows_pending' AND name NOT IN "
+                 "('online_match_unsettled', 'enrich_lyrics_wanted') ORDER BY name")) {
             std::string list = "rowid";
             const bool without_rowid =
                 testing::one(db,
@@ -154,6 +160,12 @@ class UpgradeEquivalence : public ::testing::Test {
     void expect_same_tables(const std::string& step) {
         // Our side's list of search rows left to the end of a save is empty between saves.
         EXPECT_EQ(testing::one(*ours_, "SELECT COUNT(*) FROM search_rows_pending"), "0") << step;
+        // The lists of tracks a lookup may still want, which the older side lacks, hold what
+        // their sources say.
+        for (const auto& [kept, plain] :
+             {std::pair{testing::kKeptMatchUnsettled, testing::kPlainMatchUnsettled},
+              std::pair{testing::kKeptLyricsWanted, testing::kPlainLyricsWanted}})
+            EXPECT_EQ(testing::rows(*ours_, kept), testing::rows(*ours_, plain)) << step;
         const auto plain = tables(*plain_);
         const auto ours = tables(*ours_);
         ASSERT_EQ(plain.size(), ours.size()) << step;
@@ -220,6 +232,10 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
         exec(db, "UPDATE tracks SET missing_since = 5 WHERE id = 11");
         exec(db, "UPDATE tracks SET root_offline = 1 WHERE id = 16");
     });
+    // Track rows written with the test's own statements: our side's lookup lists are written
+    // again from them, as the store's writers would keep them (the rescan below brings both
+    // tracks back through the save).
+    zuno::testing::refill_lookup_lists(*ours_);
     expect_same_tables("renames and direct edits");
 
     each([](sqlite::Connection& db) {

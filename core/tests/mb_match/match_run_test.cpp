@@ -194,7 +194,8 @@ TEST_F(MatchRun, ALookupReportingOnlineAccessOffEndsTheRunDisabledUncounted) {
 
 TEST_F(MatchRun, AFailedReadEndsTheRunOfflineWithAWarning) {
     add_tracks(2);
-    zuno::testing::fail_reads(*sql_, "online_match_tried", "tried_at");
+    // The tracks to look up are read from the kept list, with each one's last lookup.
+    zuno::testing::fail_reads(*sql_, "online_match_unsettled", "tried_at");
     zuno::testing::ScopedRecordingSink log;
     auto run = runner();
     ASSERT_EQ(run->start(), true);

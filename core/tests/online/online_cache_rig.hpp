@@ -15,6 +15,7 @@
 #include "zuno/online/client/online_client_config.hpp"
 #include "zuno/online/test_seam/loopback_seam.hpp"
 #include "zuno/store/store.hpp"
+#include "zuno/testing/lookup_list_rows.hpp"
 #include "zuno/testing/loopback_https_service.hpp"
 #include "zuno/testing/sql_file.hpp"
 #include "zuno/testing/temp_folder.hpp"
@@ -52,6 +53,8 @@ class OnlineCacheRig : public ::testing::Test {
         }
         store_ = opened->store;
         sql_.emplace(folder_.path() / "library.db");
+        // Tracks the tests write by hand join the lookup lists as the store's writers would.
+        sql_->exec(zuno::testing::hand_written_tracks_triggers_sql());
         service_->clear();
     }
     ~OnlineCacheRig() override {

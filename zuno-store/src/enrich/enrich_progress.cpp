@@ -61,26 +61,25 @@ constexpr std::string_view kArtistInfoBody =
     "AND x.tried_at > ?1)";
 
 // The statements that run: each answers the same ids as its body above, ascending, written so
-// that the walk reads only narrow indexes and turns an item down at its cheapest test. Lyrics
-// subtract the tracks to leave out from the present titled ones as ordered merges, so no track is
-// probed three times (the attempts come in key order, so their time is kept off the time index);
-// the attempts go first, as the longest list once a library is well along, so the later merges
-// see only the tracks not tried yet;
-// covers and artist information test the recent attempt first, which turns down the items
+// that the walk reads only narrow lists and turns an item down at its cheapest test. Lyrics read
+// the tracks that may still want them, kept (tracks/lookup_lists.hpp) with the time of their last
+// lookup: the never-tried ones in track order through their own index, merged with the range of
+// those looked up at or before the cutoff, so a find never steps over the tracks tried lately;
+// the count takes the range of the recent lookups from the whole list.
+// Covers and artist information test the recent attempt first, which turns down the items
 // already done before their track probes. An artist's matches are read from its first-main
 // tracks (the cross join keeps that order: without statistics the planner would walk every
-// match for each artist). A title that starts above a space is not blank, so only the rare
-// title that starts with a space or below it is trimmed (titles compare by their bytes).
+// match for each artist).
 constexpr std::string_view kLyricsWanted =
-    "SELECT t.id AS id FROM tracks t\n"
-    "WHERE t.missing_since IS NULL AND t.root_offline = 0\n"
-    "AND (t.title >= '!' OR TRIM(t.title) <> '')\n"
-    "EXCEPT SELECT x.subject_id FROM enrich_tried x\n"
-    "WHERE x.feature = 'lyrics' AND +x.tried_at > ?1\n"
-    "EXCEPT SELECT l.track_id FROM lyrics l\n"
-    "WHERE l.source IN ('user', 'online') OR l.kind <> 'plain'\n"
-    "EXCEPT SELECT s.track_id FROM lyrics_online_skip s\n"
+    "SELECT w.track_id AS id FROM enrich_lyrics_wanted w\n"
+    "INDEXED BY idx_enrich_lyrics_wanted_untried WHERE w.tried_at IS NULL\n"
+    "UNION ALL SELECT w.track_id FROM enrich_lyrics_wanted w\n"
+    "INDEXED BY idx_enrich_lyrics_wanted_tried WHERE w.tried_at <= ?1\n"
     "ORDER BY 1";
+
+constexpr std::string_view kLyricsLeft =
+    "SELECT (SELECT COUNT(*) FROM enrich_lyrics_wanted)\n"
+    "- (SELECT COUNT(*) FROM enrich_lyrics_wanted WHERE tried_at > ?1)";
 
 constexpr std::string_view kCoversWanted =
     "SELECT al.id AS id FROM albums al\n"
@@ -172,8 +171,10 @@ const std::string& count_enrich_left_sql(EnrichStoreFeature feature) {
     static const std::array<std::string, 3> sql = [] {
         std::array<std::string, 3> texts;
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            texts[i] = "SELECT COUNT(*) FROM (" +
-                       std::string(wanted_sql(static_cast<EnrichStoreFeature>(i))) + ")";
+            const auto feature = static_cast<EnrichStoreFeature>(i);
+            texts[i] = feature == EnrichStoreFeature::Lyrics
+                           ? std::string(kLyricsLeft)
+                           : "SELECT COUNT(*) FROM (" + std::string(wanted_sql(feature)) + ")";
         }
         return texts;
     }();

@@ -5,6 +5,8 @@
 
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
+#include "tracks/lookup_lists.hpp"
+#include "zuno/store/track_rows.hpp"
 
 namespace zuno::store {
 
@@ -46,15 +48,24 @@ std::expected<std::optional<RelinkCandidate>, StoreError> relink_candidate(const
 
 std::expected<bool, StoreError> apply_relink(const Store& store, std::int64_t id,
                                              const RelinkTarget& target, std::int64_t updated_at) {
-    return ops::write(store, kRelinkWriteFailed,
-                      [&](sqlite::Connection& connection) -> std::expected<bool, sqlite::Error> {
-                          if (auto done = connection.run(kApplyRelink, target.root_id, target.path,
-                                                         target.rel_path, updated_at, id);
-                              !done) {
-                              return std::unexpected(done.error());
-                          }
-                          return connection.changes() == 1;
-                      });
+    return ops::write_transaction(
+        store, kRelinkWriteFailed,
+        [&](sqlite::Connection& connection) -> std::expected<bool, sqlite::Error> {
+            if (auto done = connection.run(kApplyRelink, target.root_id, target.path,
+                                           target.rel_path, updated_at, id);
+                !done) {
+                return std::unexpected(done.error());
+            }
+            if (connection.changes() != 1)
+                return false;
+            // The track is present again: the lookup lists come up to date for it.
+            const std::int64_t ids[] = {id};
+            if (auto kept = tracks::refresh_lookup_lists(connection, tracks::LookupListTracks::Ids,
+                                                         ids_json_array(ids));
+                !kept)
+                return std::unexpected(kept.error());
+            return true;
+        });
 }
 
 }  // namespace zuno::store

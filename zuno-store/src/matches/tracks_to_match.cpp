@@ -9,27 +9,13 @@
 namespace zuno::store::matches {
 namespace {
 
-// Present, with a title that is not blank. A title that starts above a space is not blank, so
-// only the rare one that starts with a space or below it is trimmed (titles compare by bytes).
-constexpr std::string_view kLookupCandidate =
-    " t.missing_since IS NULL AND t.root_offline = 0"
-    " AND (t.title >= '!' OR TRIM(t.title) <> '')";
-
-// The ids of the tracks that need a lookup for the cutoff (?1), ascending: the candidates less
-// those an accepted match or a recent try takes out, as ordered merges in track order, so no
-// track is probed. Each accepted status is a range of the status index in track order; the try's
-// time is kept off any index, so the tries come in key order.
-const std::string& to_match_ids_sql() {
-    static const std::string sql =
-        "SELECT t.id FROM tracks t WHERE" + std::string(kLookupCandidate) +
-        " EXCEPT SELECT m.local_id FROM online_matches m WHERE m.entity = 'track'"
-        " AND m.status = 'auto'"
-        " EXCEPT SELECT m.local_id FROM online_matches m WHERE m.entity = 'track'"
-        " AND m.status = 'confirmed'"
-        " EXCEPT SELECT mt.track_id FROM online_match_tried mt WHERE +mt.tried_at > ?1"
-        " ORDER BY 1";
-    return sql;
-}
+// The ids of the tracks that need a lookup for the cutoff (?1), ascending: the tracks without an
+// accepted match that are present and titled, kept (tracks/lookup_lists.hpp) in track order with
+// the time of their last lookup, less those looked up after the cutoff. The times are read off
+// any index, so the walk stays in track order and stops at the limit.
+constexpr std::string_view kToMatchIdsSql =
+    "SELECT u.track_id AS id FROM online_match_unsettled u"
+    " WHERE u.tried_at IS NULL OR +u.tried_at <= ?1 ORDER BY u.track_id";
 
 std::expected<MatchTrackRow, sqlite::Error> match_track_row(const sqlite::Statement& statement) {
     auto row =
@@ -61,7 +47,7 @@ const std::string& load_tracks_to_match_sql() {
         " WHERE ta.track_id = t.id AND ta.role = 'main' ORDER BY ta.position, a.id)), ''),"
         " NULLIF(al.title, ''), t.duration_ms, t.track_total, t.year, t.mb_recording_id"
         " FROM (" +
-        to_match_ids_sql() +
+        std::string(kToMatchIdsSql) +
         " LIMIT ?2) w CROSS JOIN tracks t ON t.id = w.id LEFT JOIN albums al ON al.id = t.album_id"
         " ORDER BY w.id";
     return sql;
@@ -78,7 +64,11 @@ std::expected<std::vector<MatchTrackRow>, StoreError> load_tracks_to_match(const
 }
 
 const std::string& count_tracks_to_match_sql() {
-    static const std::string sql = "SELECT COUNT(*) FROM (" + to_match_ids_sql() + ")";
+    // All the listed tracks less the range of those looked up after the cutoff: a count of the
+    // list's pages and a walk of the recent lookups' times only.
+    static const std::string sql =
+        "SELECT (SELECT COUNT(*) FROM online_match_unsettled)"
+        " - (SELECT COUNT(*) FROM online_match_unsettled WHERE tried_at > ?1)";
     return sql;
 }
 

@@ -5,6 +5,7 @@
 #include "lib/sqlite/rows.hpp"
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
+#include "tracks/lookup_lists.hpp"
 #include "tracks/row_columns.hpp"
 
 namespace zuno::store {
@@ -164,9 +165,27 @@ std::expected<void, StoreError> set_root_status(const Store& store, std::int64_t
     return write_one(store, kSetRootStatus, status, root_id);
 }
 
+namespace {
+
+// Marks the root's tracks offline or back, and brings the lookup lists up to date for them when
+// any changed.
+std::expected<void, sqlite::Error> write_root_offline(sqlite::Connection& connection,
+                                                      std::int64_t root_id, bool offline) {
+    if (auto written = connection.run(kSetRootOffline, std::int64_t{offline ? 1 : 0}, root_id);
+        !written)
+        return written;
+    if (connection.changes() == 0)
+        return {};
+    return tracks::refresh_lookup_lists(connection, tracks::LookupListTracks::Root, root_id);
+}
+
+}  // namespace
+
 std::expected<void, StoreError> set_root_offline(const Store& store, std::int64_t root_id,
                                                  bool offline) {
-    return write_one(store, kSetRootOffline, std::int64_t{offline ? 1 : 0}, root_id);
+    return ops::write_transaction(store, kSaveCode, [&](sqlite::Connection& connection) {
+        return write_root_offline(connection, root_id, offline);
+    });
 }
 
 std::expected<void, StoreError> set_root_status_and_offline(const Store& store,
@@ -177,7 +196,7 @@ std::expected<void, StoreError> set_root_status_and_offline(const Store& store,
         [&](sqlite::Connection& connection) -> std::expected<void, sqlite::Error> {
             if (auto written = connection.run(kSetRootStatus, status, root_id); !written)
                 return written;
-            return connection.run(kSetRootOffline, std::int64_t{offline ? 1 : 0}, root_id);
+            return write_root_offline(connection, root_id, offline);
         });
 }
 
@@ -267,7 +286,7 @@ std::expected<std::optional<RootConfigRows>, StoreError> switch_library_root(con
                 !set)
                 return set;
             const bool offline = !enabled || root.status == kRootStatusOffline;
-            return connection.run(kSetRootOffline, std::int64_t{offline ? 1 : 0}, root_id);
+            return write_root_offline(connection, root_id, offline);
         });
 }
 
@@ -289,7 +308,7 @@ std::expected<bool, StoreError> remove_library_root(const Store& store, std::int
                 return std::unexpected(off.error());
             if (auto status = connection.run(kSetRootStatus, kRootStatusRemoved, root_id); !status)
                 return std::unexpected(status.error());
-            if (auto tracks = connection.run(kSetRootOffline, std::int64_t{1}, root_id); !tracks)
+            if (auto tracks = write_root_offline(connection, root_id, true); !tracks)
                 return std::unexpected(tracks.error());
             return true;
         });

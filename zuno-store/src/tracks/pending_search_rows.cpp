@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "tracks/lookup_lists.hpp"
+
 namespace zuno::store::tracks {
 
 std::expected<void, sqlite::Error> list_pending_search_rows(sqlite::StatementCache& statements,
@@ -11,6 +13,9 @@ std::expected<void, sqlite::Error> list_pending_search_rows(sqlite::StatementCac
 }
 
 std::expected<void, sqlite::Error> write_pending_search_rows(sqlite::StatementCache& statements) {
+    // The listed tracks' rows changed: the lookup lists are brought up to date for them too.
+    if (auto done = refresh_lookup_lists(statements, LookupListTracks::Pending); !done)
+        return done;
     // A listed track whose rows were written during the call (an album renamed, an override put
     // back) has them already; they are written again from the same source.
     for (const std::string_view sql : {

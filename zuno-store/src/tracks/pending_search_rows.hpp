@@ -2,8 +2,9 @@
 // The search rows a write leaves to its end. A track listed in `search_rows_pending` keeps the
 // full-text and trigram rows it had while its row and links change (the triggers that would
 // rewrite them pass over it); the end writes every listed track's rows at once, from the same
-// source, and empties the list before the transaction commits. Rows written one track at a time
-// cost the full-text engine an index segment each.
+// source, brings the lists of tracks a lookup may still want up to date for them, and empties the
+// list before the transaction commits. Rows written one track at a time cost the full-text engine
+// an index segment each.
 #include <cstdint>
 #include <expected>
 

@@ -4,7 +4,9 @@
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
 #include "tracks/column_lookup.hpp"
+#include "tracks/lookup_lists.hpp"
 #include "tracks/track_row_decode.hpp"
+#include "zuno/store/track_rows.hpp"
 
 namespace zuno::store {
 
@@ -15,6 +17,13 @@ constexpr std::string_view kByPathCode = "DB_FIND_TRACK_BY_PATH_FAILED";
 
 template <class T>
 using Result = std::expected<T, sqlite::Error>;
+
+// A track marked missing or moved back in: the lookup lists come up to date for it.
+Result<void> lookup_lists_of(sqlite::Connection& connection, std::int64_t track_id) {
+    const std::int64_t ids[] = {track_id};
+    return tracks::refresh_lookup_lists(connection, tracks::LookupListTracks::Ids,
+                                        ids_json_array(ids));
+}
 
 Result<std::pair<std::string, ActivePath>> active_path_of(const sqlite::Statement& row) {
     auto values = sqlite::columns<std::string, std::int64_t, std::int64_t, std::int64_t>()(row);
@@ -99,11 +108,17 @@ std::expected<std::optional<std::int64_t>, StoreError> lyrics_stamp_of_path(cons
 
 std::expected<void, StoreError> soft_delete_track(const Store& store, std::int64_t track_id) {
     const std::int64_t now = ops::now_unix_ms();
-    return ops::write(store, "DB_SOFT_DELETE_TRACK_FAILED", [&](sqlite::Connection& connection) {
-        return connection.run(
-            "UPDATE tracks SET missing_since = ?1 WHERE id = ?2 AND missing_since IS NULL", now,
-            track_id);
-    });
+    return ops::write_transaction(
+        store, "DB_SOFT_DELETE_TRACK_FAILED", [&](sqlite::Connection& connection) -> Result<void> {
+            if (auto done = connection.run(
+                    "UPDATE tracks SET missing_since = ?1 WHERE id = ?2 AND missing_since IS NULL",
+                    now, track_id);
+                !done)
+                return done;
+            if (connection.changes() == 0)
+                return {};
+            return lookup_lists_of(connection, track_id);
+        });
 }
 
 std::expected<std::vector<std::pair<std::int64_t, std::string>>, StoreError> cue_tracks_of_file(
@@ -156,7 +171,7 @@ std::expected<bool, StoreError> relocate_track(const Store& store, std::int64_t 
                                                const TrackLocation& target,
                                                std::string_view full_path) {
     const std::int64_t now = ops::now_unix_ms();
-    return ops::write(
+    return ops::write_transaction(
         store, "DB_RELOCATE_TRACK_FAILED", [&](sqlite::Connection& connection) -> Result<bool> {
             auto done = connection.run(
                 "UPDATE tracks SET root_id = ?1, path = ?2, rel_path = ?3, updated_at = ?4,\n"
@@ -166,7 +181,11 @@ std::expected<bool, StoreError> relocate_track(const Store& store, std::int64_t 
                 target.root_id, full_path, target.rel_path, now, track_id);
             if (!done)
                 return std::unexpected(done.error());
-            return connection.changes() == 1;
+            if (connection.changes() != 1)
+                return false;
+            if (auto kept = lookup_lists_of(connection, track_id); !kept)
+                return std::unexpected(kept.error());
+            return true;
         });
 }
 

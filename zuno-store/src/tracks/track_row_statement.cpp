@@ -165,7 +165,13 @@ std::expected<std::int64_t, sqlite::Error> write_track_row(SaveContext& context,
     if (!statement)
         return std::unexpected(statement.error());
     const sqlite::ResetOnExit reset(**statement);
-    return sqlite::one_value<std::int64_t>(**statement, "the track upsert gave no id");
+    auto id = sqlite::one_value<std::int64_t>(**statement, "the track upsert gave no id");
+    // The full upsert may change what the lookup lists read (the title, a missing or offline
+    // track back); the save's end brings them up to date. A new row written after its links
+    // under `search_rows_at_end` is listed for its search rows, and comes up to date with them.
+    if (id && !(new_id && context.search_rows_at_end))
+        context.lookup_list_ids.push_back(*id);
+    return id;
 }
 
 }  // namespace zuno::store::tracks

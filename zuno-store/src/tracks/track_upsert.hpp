@@ -76,16 +76,22 @@ struct SaveContext {
     bool covers_once = true;
     // The values this save last wrote for each cover hash.
     std::unordered_map<std::string, domain::CoverInfo> covers_written;
+    // Whether the schema keeps the lists of tracks a lookup may still want (false only for a
+    // database older than them, which the benchmarks and upgrade tests write).
+    bool lookup_lists = true;
+    // The tracks whose rows this save wrote in full and that wait for the lists at its end (a
+    // new track listed for its search rows is brought up to date with those).
+    std::vector<std::int64_t> lookup_list_ids;
 };
 
 // Writes one track on the open transaction; gives its id. Failures carry
-// "DB_SAVE_TRACK_FAILED". A save with `search_rows_at_end` ends with `finish_track_saves`
-// before its commit.
+// "DB_SAVE_TRACK_FAILED". Every save ends with `finish_track_saves` before its commit.
 std::expected<std::int64_t, StoreError> upsert_scanned_track(SaveContext& context,
                                                              const TrackUpsert& upsert);
 
-// Writes the search rows left to the end of the save and empties their list; nothing when
-// none is left. Failures carry "DB_SAVE_TRACK_FAILED".
+// Brings the lists of tracks a lookup may still want up to date for the tracks the save wrote,
+// and writes the search rows left to the end of the save and empties their list; nothing when
+// neither is left. Failures carry "DB_SAVE_TRACK_FAILED".
 std::expected<void, StoreError> finish_track_saves(SaveContext& context);
 
 }  // namespace zuno::store::tracks

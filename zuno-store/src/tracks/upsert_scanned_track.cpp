@@ -6,10 +6,12 @@
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
 #include "overrides/override_store.hpp"
+#include "tracks/lookup_lists.hpp"
 #include "tracks/pending_search_rows.hpp"
 #include "tracks/upsert_steps.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/lyrics/parse.hpp"
+#include "zuno/store/track_rows.hpp"
 
 namespace zuno::store::tracks {
 
@@ -310,6 +312,13 @@ std::expected<std::int64_t, StoreError> upsert_scanned_track(SaveContext& contex
 }
 
 std::expected<void, StoreError> finish_track_saves(SaveContext& context) {
+    if (context.lookup_lists && !context.lookup_list_ids.empty()) {
+        if (auto done = refresh_lookup_lists(context.statements, LookupListTracks::Ids,
+                                             ids_json_array(context.lookup_list_ids));
+            !done)
+            return std::unexpected(ops::failed(kSaveCode, done.error()));
+        context.lookup_list_ids.clear();
+    }
     if (!context.search_rows_pending)
         return {};
     if (auto done = write_pending_search_rows(context.statements); !done)

@@ -1,10 +1,10 @@
 #pragma once
 // Bulk writes with the schema's triggers set aside, and what those triggers keep written once at
 // the end from its sources: the search indexes, the shown artist and album texts on the track
-// rows and the play statistics. The triggers stay in the schema, untouched; only the writing
-// connection stops firing them. Writing a large library row by row with the triggers on
-// rewrites each track's search rows and texts several times (its row, then each link, then its
-// genre), which is most of the time such a build takes.
+// rows, the play statistics and the tracks a match or lyrics lookup may still want. The triggers
+// stay in the schema, untouched; only the writing connection stops firing them. Writing a large
+// library row by row with the triggers on rewrites each track's search rows and texts several times
+// (its row, then each link, then its genre), which is most of the time such a build takes.
 #include <sqlite3.h>
 
 #include <set>
@@ -13,6 +13,7 @@
 
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
+#include "zuno/testing/lookup_list_rows.hpp"
 
 namespace zuno::testing {
 
@@ -36,6 +37,17 @@ inline const std::set<std::string>& triggers_the_fill_replaces() {
         // track_play_stats, from play_events
         "trg_play_events_stats_insert", "trg_play_events_stats_delete",
         "trg_play_events_stats_update",
+        // online_match_unsettled, from online_matches and online_match_tried (and tracks gone)
+        "trg_match_unsettled_track_delete", "trg_match_unsettled_accepted_insert",
+        "trg_match_unsettled_accepted_delete", "trg_match_unsettled_accepted_update",
+        "trg_match_unsettled_tried_insert", "trg_match_unsettled_tried_update",
+        "trg_match_unsettled_tried_delete",
+        // enrich_lyrics_wanted, from lyrics, lyrics_online_skip and enrich_tried (and tracks gone)
+        "trg_lyrics_wanted_track_delete", "trg_lyrics_wanted_lyrics_insert",
+        "trg_lyrics_wanted_lyrics_update", "trg_lyrics_wanted_lyrics_delete",
+        "trg_lyrics_wanted_skip_insert", "trg_lyrics_wanted_skip_update",
+        "trg_lyrics_wanted_skip_delete", "trg_lyrics_wanted_tried_insert",
+        "trg_lyrics_wanted_tried_update", "trg_lyrics_wanted_tried_delete",
         // Deletes only: a bulk write deletes no track, album, artist or lyrics row.
         "trg_lyrics_fts_insert", "trg_lyrics_fts_update", "trg_lyrics_fts_delete",
         "trg_online_matches_track_delete", "enrich_tried_track_gone", "enrich_tried_album_gone",
@@ -71,6 +83,26 @@ inline void set_triggers_aside(store::sqlite::Connection& db) {
     if (sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &enabled) != SQLITE_OK ||
         enabled != 0)
         throw std::runtime_error("cannot set the triggers aside");
+}
+
+// The lists written again whole from their sources, on a schema that has them. The store's
+// writers of track rows keep them for the tracks they write; a test that writes track rows with
+// its own statements calls this after them.
+inline void refill_lookup_lists(store::sqlite::Connection& db) {
+    if (!schema_has(db,
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                    "'online_match_unsettled'"))
+        return;
+    run_fill_step(db, "DELETE FROM online_match_unsettled", "tracks to match");
+    run_fill_step(db,
+                  std::string("INSERT INTO online_match_unsettled (track_id, tried_at) ") +
+                      kMatchListRows + " ORDER BY t.id",
+                  "tracks to match");
+    run_fill_step(db, "DELETE FROM enrich_lyrics_wanted", "tracks wanting lyrics");
+    run_fill_step(db,
+                  std::string("INSERT INTO enrich_lyrics_wanted (track_id, tried_at) ") +
+                      kLyricsListRows + " ORDER BY t.id",
+                  "tracks wanting lyrics");
 }
 
 // Writes what the set-aside triggers would have kept, with the statements the migrations fill
@@ -113,6 +145,7 @@ inline void fill_derived_rows(store::sqlite::Connection& db) {
                       "last_played_at) SELECT track_id, SUM(counted), SUM(skipped), MAX(CASE WHEN "
                       "counted = 1 THEN started_at END) FROM play_events GROUP BY track_id",
                       "play statistics");
+    refill_lookup_lists(db);
     int enabled = -1;
     if (sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &enabled) != SQLITE_OK ||
         enabled != 1)

@@ -1,12 +1,13 @@
 #pragma once
 // A small library written with plain SQL into the real schema: the schema's triggers fill
 // `artist_text`, `album_title`, the play statistics and the search indexes on these plain
-// inserts, as they do for the store's own writes. Used by the store's tests and by core's
-// command tests over a real library.db.
+// inserts, as they do for the store's own writes (and the connection's own triggers the lookup
+// lists). Used by the store's tests and by core's command tests over a real library.db.
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "zuno/testing/lookup_list_rows.hpp"
 #include "zuno/testing/sql_file.hpp"
 
 namespace zuno::testing {
@@ -40,7 +41,13 @@ struct TrackSpec {
 
 class LibraryBuilder {
   public:
-    explicit LibraryBuilder(SqlFile& file) : file_(file) {}
+    // Tracks written here join the lookup lists as the store's writers would bring them, on a
+    // schema that has the lists.
+    explicit LibraryBuilder(SqlFile& file) : file_(file) {
+        if (file_.rows("SELECT COUNT(*) FROM sqlite_master WHERE name = 'online_match_unsettled'")
+                .front() == "1")
+            file_.exec(hand_written_tracks_triggers_sql());
+    }
 
     SqlFile& file() { return file_; }
 
