@@ -83,6 +83,10 @@ export function AppRoot() {
     KaraokeStore.getState().hide();
   }, [compact]);
   useFocusBackOnFullWindow(compact);
+  // Read here, outside the hidden tree: a hidden tree's store subscriptions are disconnected, so
+  // the overlays closed by a switch to a compact player would stay in the page until it shows.
+  const nowPlayingOpen = useStore(nowPlayingOverlayStore, (state) => state.open);
+  const karaoke = useStore(KaraokeStore, (state) => state.open);
 
   const router = useRouter();
   useEffect(() => installSideButtons(router.history), [router]);
@@ -118,18 +122,16 @@ export function AppRoot() {
         </div>
       )}
       <Activity mode={compact ? "hidden" : "visible"}>
-        <FullWindow />
+        <FullWindow nowPlayingOpen={nowPlayingOpen} karaoke={karaoke} />
       </Activity>
     </>
   );
 }
 
-/** The full window's shell and its always-mounted hosts. Memoized without props, so a switch
+/** The full window's shell and its always-mounted hosts. Memoized on its two flags, so a switch
  * between it and a compact player only hides or shows it: its components are not drawn again,
  * and only their effects stop and start. */
-const FullWindow = memo(function FullWindow() {
-  const nowPlayingOpen = useStore(nowPlayingOverlayStore, (state) => state.open);
-  const karaoke = useStore(KaraokeStore, (state) => state.open);
+const FullWindow = memo(function FullWindow({ nowPlayingOpen, karaoke }: { nowPlayingOpen: boolean; karaoke: boolean }) {
   return (
     <div data-view="shell" className="h-full">
       <AppShell playerBar={<PlayerBar />}>
