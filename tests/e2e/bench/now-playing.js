@@ -9,23 +9,16 @@
 import { loadavg } from "node:os";
 
 import { startDriver } from "../support/driver.js";
-import { addFixtureLibrary } from "../support/library.js";
+import { addFixtureLibrary, allTracksWindow } from "../support/library.js";
 import { invoke, waitForPage, waitForRender } from "../support/page.js";
 import { endProgram, startProgram } from "../support/program.js";
 import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
 import { makeProfile } from "../support/profile.js";
+import { ctrlShiftN } from "../support/keys.js";
 
 const [program, secondsText = "20", only = ""] = process.argv.slice(2);
 process.env.ZUNO_PLAYER = program;
 const seconds = Number(secondsText);
-
-const allTracks = {
-  filter: { text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
-  sort: "album",
-  dir: "asc",
-  offset: 0,
-  limit: 1000,
-};
 
 const background = (type) => ({ state: { type, customImageId: null, blur: 32, opacity: 35, saturation: 150 }, version: 0 });
 const settings = (layout, discStyle = "spinning") => ({ state: { layout, discStyle, infoVisualizerEnabled: false, backgroundVisualizerEnabled: false }, version: 2 });
@@ -51,15 +44,6 @@ const cases = [
   { name: "cover only no seek bars", open: true, view: settings("vinyl", "cover_only"), background: background("cover"), css: '[data-zuno="progress-bar"] { display: none !important; }' },
 ].filter(({ name }) => only === "" || only.split(",").includes(name));
 
-const ctrlShiftN = [
-  { type: "keyDown", value: "\uE009" },
-  { type: "keyDown", value: "\uE008" },
-  { type: "keyDown", value: "n" },
-  { type: "keyUp", value: "n" },
-  { type: "keyUp", value: "\uE008" },
-  { type: "keyUp", value: "\uE009" },
-];
-
 const profile = makeProfile("bench-now-playing");
 const driver = await startDriver(profile.env);
 const rows = [];
@@ -69,7 +53,7 @@ try {
   await waitForRender(client, "the first page to render");
   await addFixtureLibrary(profile, client);
   const ids = await waitFor(async () => {
-    const found = await invoke(client, "tracks_ids", { args: allTracks });
+    const found = await invoke(client, "tracks_ids", { args: allTracksWindow });
     return found.length > 0 ? found : null;
   }, 60_000, "the scan to list the fixture files", 500);
   const firstLight = (await invoke(client, "tracks_by_ids", { ids })).find((row) => row.title === "First Light" && row.lossless && row.coverHash);

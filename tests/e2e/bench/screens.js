@@ -38,6 +38,7 @@ import { endProgram, startProgram } from "../support/program.js";
 import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
 import { makeProfile } from "../support/profile.js";
 import { windowSize } from "../support/window.js";
+import { ctrlShiftN } from "../support/keys.js";
 
 const [program, libraryFolder, profileFolder, navigationsText = "20"] = process.argv.slice(2);
 process.env.ZUNO_PLAYER = program;
@@ -1259,15 +1260,6 @@ const nowPlayingArmScript = `
     requestAnimationFrame(frame);
   }, { capture: true, once: true });
   return null;`;
-
-const ctrlShiftN = [
-  { type: "keyDown", value: "\uE009" },
-  { type: "keyDown", value: "\uE008" },
-  { type: "keyDown", value: "n" },
-  { type: "keyUp", value: "n" },
-  { type: "keyUp", value: "\uE008" },
-  { type: "keyUp", value: "\uE009" },
-];
 
 /**
  * The now-playing view: `navigations` openings by Ctrl+Shift+N, from the key to the first frame

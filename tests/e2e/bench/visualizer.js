@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 
 import { startDriver } from "../support/driver.js";
-import { addFixtureLibrary } from "../support/library.js";
+import { addFixtureLibrary, allTracksWindow } from "../support/library.js";
 import { invoke, waitForPage, waitForRender } from "../support/page.js";
 import { endProgram, startProgram } from "../support/program.js";
 import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
@@ -17,14 +17,6 @@ import { makeProfile } from "../support/profile.js";
 const [program, secondsText = "20"] = process.argv.slice(2);
 process.env.ZUNO_PLAYER = program;
 const seconds = Number(secondsText);
-
-const allTracks = {
-  filter: { text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
-  sort: "album",
-  dir: "asc",
-  offset: 0,
-  limit: 1000,
-};
 
 const profile = makeProfile("bench-visualizer");
 const driver = await startDriver(profile.env);
@@ -37,7 +29,7 @@ try {
   const settings = await invoke(client, "get_settings");
   await invoke(client, "update_settings", { update: { group: "appearance", value: { ...settings.appearance, visualizerFps: "sixty" } } });
   const ids = await waitFor(async () => {
-    const found = await invoke(client, "tracks_ids", { args: allTracks });
+    const found = await invoke(client, "tracks_ids", { args: allTracksWindow });
     return found.length > 0 ? found : null;
   }, 60_000, "the scan to list the fixture files", 500);
   await invoke(client, "play_queue", { trackIds: [ids[0]], startIndex: 0, source: { kind: "tracks", id: null, label: "" } });

@@ -70,3 +70,12 @@ export async function addFixtureLibrary(profile, client) {
   await waitForPage(client, "the page to settle after the reload");
   return { library, path, events };
 }
+
+/** `tracks_ids` arguments for every track of the library, in album order, 1,000 at most. */
+export const allTracksWindow = {
+  filter: { text: null, rootId: null, folder: null, genre: null, yearMin: null, yearMax: null, liked: false, lossless: false, ratingMin: null, labelIds: [], missing: "hide" },
+  sort: "album",
+  dir: "asc",
+  offset: 0,
+  limit: 1000,
+};
