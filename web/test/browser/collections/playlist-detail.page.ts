@@ -73,6 +73,8 @@ test("a smart playlist's rows drag onto a sidebar playlist, but nothing drops on
   await expect(row(page, 2)).not.toHaveAttribute("data-drop-over");
   await onOwnRow();
   const onSidebar = await drag(page, row(page, 1), page.locator(playlistRow("Mine")));
+  // Released only once the sidebar row is the drag's target: a loaded page may take its time.
+  await expect(page.locator(playlistRow("Mine"))).toHaveAttribute("data-over", "");
   await onSidebar();
   await expect.poll(() => fake.argsOf("playlist_add_tracks")).toEqual([{ id: 2, trackIds: [5], at: null, onDuplicate: "add" }]);
   expect(await fake.argsOf("playlist_move_items")).toEqual([]);
