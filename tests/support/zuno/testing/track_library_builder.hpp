@@ -312,8 +312,9 @@ inline void build_track_library(const std::filesystem::path& path, const Library
           "pragmas");
     if (derived == DerivedRows::FilledOnce)
         set_triggers_aside(*db);
-    else if (schema_has(*db, "SELECT count(*) FROM sqlite_master WHERE name = "
-                             "'online_match_unsettled'"))
+    else if (schema_has(*db,
+                        "SELECT count(*) FROM sqlite_master WHERE name = "
+                        "'online_match_unsettled'"))
         // The program's road keeps the lookup lists from its writers of track rows; these rows
         // are written with plain statements, so the connection's own triggers stand in for them.
         check(db->exec(hand_written_tracks_triggers_sql()), "the lookup lists' triggers");
