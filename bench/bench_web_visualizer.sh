@@ -24,17 +24,6 @@ run_playwright_bench bench_web_visualizer visualizer-styles "visualizer styles"
 program=${ZUNO_PLAYER:-$here/../zuno_player/zuno_player}
 [ -x "$program" ] || program=$source_root/build/zuno_player/zuno_player
 [ -x "$program" ] || { echo "bench_web_visualizer: no program at $program" >&2; exit 1; }
-# The program needs a null sink: without the one scripts/test starts, a private PulseAudio with
-# one runs for this script only.
-start_null_sink() {
-  [ -n "${PULSE_SINK:-}" ] && return
-  export XDG_RUNTIME_DIR=$(mktemp -d /tmp/zuno-bench-runtime.XXXXXX)
-  chmod 700 "$XDG_RUNTIME_DIR"
-  trap 'pulseaudio --kill >/dev/null 2>&1 || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-  pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n --load="module-native-protocol-unix" \
-    --load="module-null-sink sink_name=zuno_null format=float32le rate=48000 channels=2" >/dev/null 2>&1
-  export PULSE_SINK=zuno_null
-}
 start_null_sink
 print_load before
 WDIO_LOG_LEVEL=warn node "$source_root/tests/e2e/bench/visualizer.js" "$program" "${ZUNO_BENCH_SECONDS:-20}"

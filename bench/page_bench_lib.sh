@@ -33,3 +33,15 @@ run_playwright_bench() {
     npx playwright test -c playwright.bench.config.ts --reporter=line $filter 2>&1 | grep -E "$pattern|passed|failed|Error"
   print_load after
 }
+
+# The real program needs a null sink: without the one scripts/test starts, a private PulseAudio
+# with one runs for the calling script only.
+start_null_sink() {
+  [ -n "${PULSE_SINK:-}" ] && return
+  export XDG_RUNTIME_DIR=$(mktemp -d /tmp/zuno-bench-runtime.XXXXXX)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  trap 'pulseaudio --kill >/dev/null 2>&1 || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n --load="module-native-protocol-unix" \
+    --load="module-null-sink sink_name=zuno_null format=float32le rate=48000 channels=2" >/dev/null 2>&1
+  export PULSE_SINK=zuno_null
+}
