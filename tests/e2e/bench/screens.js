@@ -751,7 +751,8 @@ async function lyricsTabRows(client) {
   const drawn = [];
   const alone = [];
   for (let i = 0; i < navigations; i++) {
-    const query = `lantern ${100 + ((i * 37) % 900)}`;
+    // Only the numbers the kept lyrics hold (100 up to 100 + lyricsSongCount - 1).
+    const query = `lantern ${100 + ((i * 37) % Math.min(900, lyricsSongCount))}`;
     await client.elementSendKeys(field, "\uE00C");
     await waitFor(() => client.executeScript("return new URL(location.href).searchParams.get('q') === null || null", []), 15_000, "the query to leave the address", 20);
     await client.executeScript(lyricsArmScript, [query]);
