@@ -721,9 +721,9 @@ const lyricsSongCount = 500;
 // which the hits of the whole query are drawn (their list is labelled with the query).
 const lyricsArmScript = `
   const [query] = arguments;
-  const marks = { lastKey: null, drawn: null };
+  const marks = { lastKey: null, lastKeyHandled: null, drawn: null };
   window.__zunoLyricsMarks = marks;
-  const onKey = (event) => { marks.lastKey = event.timeStamp; };
+  const onKey = (event) => { marks.lastKey = event.timeStamp; marks.lastKeyHandled = performance.now(); };
   document.addEventListener("keydown", onKey, { capture: true });
   const label = "Lyrics matching \u201c" + query + "\u201d";
   const frame = (time) => {
@@ -750,6 +750,8 @@ async function lyricsTabRows(client) {
   }, 15_000, "the search box", 50);
   const drawn = [];
   const alone = [];
+  const keyWait = [];
+  const afterHandled = [];
   for (let i = 0; i < navigations; i++) {
     // Only the numbers the kept lyrics hold (100 up to 100 + lyricsSongCount - 1).
     const query = `lantern ${100 + ((i * 37) % Math.min(900, lyricsSongCount))}`;
@@ -762,6 +764,8 @@ async function lyricsTabRows(client) {
       return held.drawn !== null ? held : null;
     }, 15_000, `the lyrics hits of "${query}"`, 20);
     drawn.push(marks.drawn - marks.lastKey - 200);
+    keyWait.push(marks.lastKeyHandled - marks.lastKey);
+    afterHandled.push(marks.drawn - marks.lastKeyHandled - 200);
     const answer = await invoke(client, "lyrics_search", { query, limit: null });
     const search = await client.executeAsyncScript(commandScript, ["lyrics_search", { query, limit: null }]);
     const rows = await client.executeAsyncScript(commandScript, ["tracks_by_ids", { ids: [...new Set(answer.hits.map((hit) => hit.trackId))].sort((a, b) => a - b) }]);
@@ -771,6 +775,10 @@ async function lyricsTabRows(client) {
   const over = drawn.map((value, i) => value - alone[i]);
   console.log(`Lyrics tab last key to drawn hits less 200 ${figures(drawn)} | lyrics_search + tracks_by_ids alone ${figures(alone)}`);
   console.log(`${"".padEnd(10)} hits less the two calls ${figures(over)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  // The driver sends the whole query at once and the browser hands the page one key after the
+  // other, so the last key can wait in the browser before the page sees it.
+  const overFromReceipt = afterHandled.map((value, i) => value - alone[i]);
+  console.log(`${"".padEnd(10)} the last key waiting in the browser for the page ${figures(keyWait)} | from the page's receipt of it, hits less 200 and the two calls ${figures(overFromReceipt)}`);
 }
 
 // Arms the palette for one typed query: the last key's time, the time the page got that key, and
@@ -1491,6 +1499,11 @@ async function artistAboutRows(client, artist) {
   const infoAlone = [];
   const open = async (withBio) => {
     storeBiography(artist, withBio);
+    // The page keeps what it has read of an artist until the library changes, and the biography
+    // is written behind the program's back: a reload empties that cache, so every open reads the
+    // artist's information as a first visit does.
+    await client.refresh();
+    await waitForPage(client);
     await click(client, away.link);
     await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [away.shown]), 15_000, "the screen to leave for", 50);
     await client.executeScript(aboutArmScript, [withBio]);
