@@ -152,6 +152,10 @@ test.describe("entering and leaving", () => {
     });
     const filter = page.locator("[data-zuno=track-list-toolbar] [data-zuno-part=filter]");
     await filter.fill("Track 2");
+    await expect(page).toHaveURL(/q=Track\+2/);
+    await expect(page.locator("[data-zuno=track-row]")).toHaveCount(1);
+    // Off the field, whose description is there only while it has focus.
+    await filter.blur();
     const before = await shellShape(page);
 
     await enterBar(page);
