@@ -3,10 +3,10 @@
 // window takes the core's bar size; the bar's play button pauses the engine; "Next compact layout"
 // walks the square and the strip to the visualizer player, each at its size, and the visualizer
 // draws bars from the engine's own analysis frames while a tone plays on repeat; "Restore window"
-// brings the shell back at the window's old size; after a restart on the same profile the page
-// opens where the core left it (the full window, at that size), and Ctrl+Shift+M opens the compact
-// layout used last. One library for the whole file, one program start until that restart; the
-// log is checked after every test.
+// brings the shell back at the window's old size, its first frame already drawn at that size;
+// after a restart on the same profile the page opens where the core left it (the full window, at
+// that size), and Ctrl+Shift+M opens the compact layout used last. One library for the whole
+// file, one program start until that restart; the log is checked after every test.
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { addFixtureLibrary } from "./support/library.js";
@@ -159,11 +159,23 @@ describe("the compact players in the program", () => {
     expect(height).toBeGreaterThan(4);
   });
 
-  it("Restore window brings the shell back at its old size, and a restart opens where the core left it", async () => {
+  it("Restore window brings the shell back at its old size, drawn first at that size, and a restart opens where the core left it", async () => {
     let client = page();
+    // The page's viewport in the first frame that draws the shell again.
+    await client.executeScript(
+      `window.__zunoShellFrame = null;
+      const frame = () => {
+        if (document.querySelector('${shell}')?.getClientRects().length > 0) window.__zunoShellFrame = { width: window.innerWidth, height: window.innerHeight };
+        else requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+      return null;`,
+      [],
+    );
     await clickShown(client, windowButton("Restore window"));
     await waitFor(async () => (await layoutShown(client)) === "full" || null, 10_000, "the shell", 50);
     expect(await sizeBecomes(fullSize, "the window at its old size")).toEqual(fullSize);
+    expect(await client.executeScript("return window.__zunoShellFrame", [])).toEqual(fullSize);
 
     expect(await endProgram(profile, /** @type {NonNullable<typeof suite.run>} */ (suite.run))).toBe(0);
     suite.run = await startProgram(profile, suite.started());

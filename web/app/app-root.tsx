@@ -74,8 +74,9 @@ export function AppRoot() {
   useLanguageSync(general?.language);
   useEffect(() => layoutModeStore.getState().setDefaultMini(defaultMiniFor(compactStart)), [compactStart]);
   useRootSubscriptions();
-  // A compact layout closes the now-playing view and the karaoke view.
-  const layout = useStore(layoutModeStore, (state) => state.layout);
+  // A compact layout closes the now-playing view and the karaoke view. The page draws the layout
+  // it shows, which on the way back stays the compact player until the window has its size.
+  const layout = useStore(layoutModeStore, (state) => state.shown);
   const compact = isCompactLayout(layout);
   useEffect(() => {
     if (!compact) return;

@@ -1,11 +1,22 @@
-// The layout the page shows: the full window or a compact player. A change shows at once and
-// reaches the core in order, each `set_layout_mode` after the one before has settled; a refused
-// change leaves what the core reports (or the full window when even that cannot be read).
+// The window's layout: the full window or a compact player. A change takes effect at once and
+// reaches the core in order, each `set_layout_mode` after the one before has settled; the first
+// one of a quiet moment leaves in the same task as the key or click, before the page draws
+// anything. What the page draws (`shown`) follows at once into a compact layout; on the way back
+// it keeps the compact player until the window has its new size (or a short wait found none), so
+// the shell is laid out once, at the full size, rather than at the compact player's size and
+// again when the core's resize arrives. A refused change leaves what the core reports (or the
+// full window when even that cannot be read).
 import { createStore, type StoreApi } from "zustand/vanilla";
 
 import { layoutApi } from "./layout-api";
 import { genericErrorKey, presentError } from "./present-error";
 import type { LayoutMode } from "./generated/wire-types";
+import { whenViewportResized } from "./viewport-resize";
+
+/** How long the way back to the full window waits for the window's new size before it shows the
+ * shell at whatever size the window has (a window manager may keep the size, or the compact
+ * window may already be as large as the full one). */
+export const fullWindowSizeWaitMs = 400;
 
 export const compactCycle: readonly LayoutMode[] = ["miniBar", "miniSquare", "miniStrip", "miniVisualizer"];
 
@@ -31,6 +42,9 @@ export function defaultMiniFor(compactStart: unknown): LayoutMode | null {
 
 export interface LayoutModeState {
   layout: LayoutMode;
+  /** What the page draws: `layout`, but for the compact layout kept while the full window waits
+   * for the window's size. */
+  shown: LayoutMode;
   lastMini: LayoutMode;
   defaultMini: LayoutMode | null;
   setLayout: (mode: LayoutMode) => Promise<void>;
@@ -42,10 +56,26 @@ export interface LayoutModeState {
 
 export type LayoutModeStore = StoreApi<LayoutModeState>;
 
-export function createLayoutModeStore(api: typeof layoutApi = layoutApi): LayoutModeStore {
+/** Resolves once the window has taken its new size (or the wait is over or aborted). */
+export type WindowSizeWait = (capMs: number, signal: AbortSignal) => Promise<void>;
+
+export function createLayoutModeStore(api: typeof layoutApi = layoutApi, waitForSize: WindowSizeWait = whenViewportResized): LayoutModeStore {
   let pending: Promise<void> = Promise.resolve();
+  let inFlight = 0;
+  // The full window's wait for the window's size.
+  let showing: AbortController | null = null;
 
   return createStore<LayoutModeState>((set, get) => {
+    const stopShowing = () => {
+      showing?.abort();
+      showing = null;
+    };
+    // What the core reports replaces what the page asked for.
+    const takeCore = (mode: LayoutMode, lastMini?: LayoutMode) => {
+      stopShowing();
+      set(lastMini === undefined ? { layout: mode, shown: mode } : { layout: mode, shown: mode, lastMini });
+    };
+
     const send = async (mode: LayoutMode) => {
       try {
         const answer = await api.setLayoutMode(mode);
@@ -53,12 +83,33 @@ export function createLayoutModeStore(api: typeof layoutApi = layoutApi): Layout
       } catch (error) {
         try {
           const state = await api.getLayoutState();
-          set({ layout: state.mode, lastMini: state.lastMini });
+          takeCore(state.mode, state.lastMini);
         } catch {
-          set({ layout: "full" });
+          takeCore("full");
         }
         presentError(error, { key: genericErrorKey });
       }
+    };
+
+    // With nothing in flight the call leaves now, in the caller's task; otherwise after the last.
+    const enqueue = (mode: LayoutMode) => {
+      inFlight += 1;
+      const run = () =>
+        send(mode).finally(() => {
+          inFlight -= 1;
+        });
+      pending = inFlight === 1 ? run() : pending.then(run);
+      return pending;
+    };
+
+    const showFullWhenSized = () => {
+      const wait = new AbortController();
+      showing = wait;
+      void waitForSize(fullWindowSizeWaitMs, wait.signal).then(() => {
+        if (showing !== wait) return;
+        showing = null;
+        set({ shown: "full" });
+      });
     };
 
     const openCompact = () => {
@@ -68,12 +119,18 @@ export function createLayoutModeStore(api: typeof layoutApi = layoutApi): Layout
 
     return {
       layout: "full",
+      shown: "full",
       lastMini: "miniBar",
       defaultMini: null,
       setLayout: (mode) => {
-        set(isCompactLayout(mode) ? { layout: mode, lastMini: mode } : { layout: mode });
-        pending = pending.then(() => send(mode));
-        return pending;
+        stopShowing();
+        const sent = enqueue(mode);
+        if (isCompactLayout(mode)) set({ layout: mode, shown: mode, lastMini: mode });
+        else if (isCompactLayout(get().shown)) {
+          set({ layout: mode });
+          showFullWhenSized();
+        } else set({ layout: mode, shown: mode });
+        return sent;
       },
       setDefaultMini: (mode) => set({ defaultMini: mode }),
       toggleCompact: () => (isCompactLayout(get().layout) ? get().setLayout("full") : openCompact()),
@@ -81,7 +138,7 @@ export function createLayoutModeStore(api: typeof layoutApi = layoutApi): Layout
       hydrate: async () => {
         try {
           const state = await api.getLayoutState();
-          set({ layout: state.mode, lastMini: state.lastMini });
+          takeCore(state.mode, state.lastMini);
         } catch {
           // The page keeps the full window; the core restores its own layout.
         }

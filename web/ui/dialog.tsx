@@ -140,11 +140,14 @@ function DialogPanel({
   // A closed kept panel stays styled and laid out but is not drawn or hit (clipped away and
   // transparent), is hidden from assistive technology, and is not modal, so the page's shortcuts
   // still apply. Only the panel's own properties change, none its children inherit, so opening it
-  // again restyles the panel alone; its entrance animation starts again.
+  // again restyles the panel alone; its entrance animation starts again. Its backdrop stays laid
+  // out too, only not drawn: WebKit takes tens of milliseconds to give a window-sized fixed box
+  // its place again, which a closed backdrop taken out of the layout made each opening wait for.
   const closed = open ? undefined : "animate-none opacity-0 [clip-path:inset(50%)]";
+  const overlayClosed = open ? undefined : "invisible animate-none";
   return (
     <Portal>
-      <div data-zuno={`${zuno}-overlay`} hidden={!open} className="fixed inset-0 z-(--z-overlay) bg-overlay animate-ui-fade-in" />
+      <div data-zuno={`${zuno}-overlay`} className={cn("fixed inset-0 z-(--z-overlay) bg-overlay animate-ui-fade-in", overlayClosed)} />
       <div
         ref={panel}
         data-zuno={zuno}

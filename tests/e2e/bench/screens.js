@@ -533,9 +533,21 @@ const typingArmScript = `
 // dispatcher's action and the render it started, which runs in the microtasks between
 // listeners), when a task queued then runs (the main thread free again), and when the next
 // frame's callbacks start; the time spent in focus() calls is counted apart (WebKit lays the page
-// out to focus an element).
+// out to focus an element). With `marks.force` set, the handling's end also forces the style and
+// layout the key left for the next frame, timed as `forcedMs`.
 const chordScript = `
-  const chordMarks = { first: null, key: null, dispatched: null, handled: null, freed: null, framed: null, focusMs: 0 };
+  const chordMarks = { first: null, key: null, dispatched: null, handled: null, freed: null, framed: null, focusMs: 0, force: false, forcedMs: null, painted: null };
+  // Called from the callback of the frame that shows the change: a task queued there runs once
+  // that frame's style, layout and paint are done, and the frame's work done in the browser's
+  // rendering step before the callbacks (such as a resize event's) is counted too.
+  const markPainted = (marks) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      marks.painted = performance.now();
+      channel.port1.close();
+    };
+    channel.port2.postMessage(null);
+  };
   const modifiers = new Set(["Control", "Shift", "Alt", "Meta"]);
   const armChord = (marks, onKey) => {
     const focus = HTMLElement.prototype.focus;
@@ -549,6 +561,10 @@ const chordScript = `
     };
     const onHandled = () => {
       marks.handled = performance.now();
+      if (marks.force) {
+        document.body.getBoundingClientRect();
+        marks.forcedMs = performance.now() - marks.handled;
+      }
       // A task queued now runs once the main thread is free of what came before it.
       const channel = new MessageChannel();
       channel.port1.onmessage = () => {
@@ -588,12 +604,13 @@ function chordFigures(all) {
 // Arms the page for one Ctrl+K: the key's event time, then each animation frame until the one in
 // which the palette's field has focus.
 const paletteArmScript = `${chordScript}
-  const marks = { shown: null, ...chordMarks };
+  const marks = { shown: null, ...chordMarks, force: arguments[0] === true };
   window.__zunoPaletteMarks = marks;
   armChord(marks);
   const frame = (time) => {
     if (marks.key !== null && document.activeElement?.matches('[data-zuno="command-palette-dialog"] [data-zuno-part="input"]')) {
       marks.shown = time;
+      markPainted(marks);
       return;
     }
     requestAnimationFrame(frame);
@@ -627,6 +644,13 @@ const paletteLetterScript = `
   requestAnimationFrame(frame);
   return null;`;
 
+const ctrlJ = [
+  { type: "keyDown", value: "\uE009" },
+  { type: "keyDown", value: "j" },
+  { type: "keyUp", value: "j" },
+  { type: "keyUp", value: "\uE009" },
+];
+
 const ctrlK = [
   { type: "keyDown", value: "\uE009" },
   { type: "keyDown", value: "k" },
@@ -659,7 +683,7 @@ async function paletteRows(client) {
     await client.releaseActions();
     const marks = await waitFor(async () => {
       const held = await client.executeScript("return window.__zunoPaletteMarks", []);
-      return held.shown !== null ? held : null;
+      return held.shown !== null && held.painted !== null ? held : null;
     }, 15_000, "the palette's field with focus", 20);
     openings.push(marks.shown - marks.key);
     if (i % 2 === 1) afterSettling.push(marks.shown - marks.key);
@@ -667,7 +691,44 @@ async function paletteRows(client) {
     await escape();
   }
   console.log(`Palette Ctrl+K to the frame with its field focused: first ${openings[0]?.toFixed(1)} ms, all ${figures(openings)} (goal: p95 <= 50 ms, the first included)`);
+  console.log(`${"".padEnd(10)} to the end of that frame's paint: first ${(steps[0].painted - steps[0].key).toFixed(1)} ms, all ${figures(steps.filter((one) => one.painted !== null).map((one) => one.painted - one.key))}`);
   console.log(`${"".padEnd(10)} the openings after the closing's frames were drawn ${figures(afterSettling)}; from Control's key down instead ${figures(steps.map((one) => one.shown - one.first))}; ${chordFigures(steps)}`);
+
+  // Two controls beside the openings. A chord bound to nothing: WebKit's wait for its next frame
+  // with no work of the page's. Openings that force, at the handling's end, the style and layout
+  // they leave for the frame: what that work costs, apart from the frame's own timing.
+  const idle = [];
+  for (let i = 0; i < 10; i++) {
+    await settled(client);
+    await client.executeScript("document.activeElement?.blur(); window.__zunoIdleMarks = null; return null", []);
+    await client.executeScript(`${chordScript}
+      const marks = { ...chordMarks };
+      window.__zunoIdleMarks = marks;
+      armChord(marks);
+      return null;`, []);
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlJ }]);
+    await client.releaseActions();
+    idle.push(await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoIdleMarks", []);
+      return held?.framed != null ? held : null;
+    }, 15_000, "the next frame after an unbound chord", 20));
+  }
+  const forced = [];
+  for (let i = 0; i < 10; i++) {
+    await settled(client);
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await client.executeScript(paletteArmScript, [true]);
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
+    await client.releaseActions();
+    forced.push(await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoPaletteMarks", []);
+      return held.shown !== null ? held : null;
+    }, 15_000, "the palette's field with focus", 20));
+    await escape();
+  }
+  const span = (all, from, to) => all.map((one) => one[to] - one[from]);
+  console.log(`${"".padEnd(10)} an unbound Ctrl+J, its handling's end to the next frame ${figures(span(idle, "handled", "framed"))}, the key to that frame ${figures(span(idle, "key", "framed"))}`);
+  console.log(`${"".padEnd(10)} openings forcing their style and layout at the handling's end: that forced work ${figures(forced.map((one) => one.forcedMs))}, then to the next frame ${figures(span(forced, "handled", "framed"))}, the key to the focused frame ${figures(span(forced, "key", "shown"))}`);
 
   await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
   await client.releaseActions();
@@ -1335,6 +1396,8 @@ const compactArmScript = `${chordScript}
     // Drawn, not only in the page: the shell stays there, hidden, under a compact player.
     if (document.querySelector(wanted)?.getClientRects().length > 0) {
       marks.shown = time;
+      marks.viewport = { width: window.innerWidth, height: window.innerHeight };
+      markPainted(marks);
       return;
     }
     requestAnimationFrame(frame);
@@ -1367,6 +1430,8 @@ async function compactRows(client, run) {
   const resizedFull = [];
   const stepsCompact = [];
   const stepsFull = [];
+  // How many first frames of each side were drawn at the window's new size already.
+  const atNewSize = new Map();
   const switchOnce = async (wanted, shown, resized, steps) => {
     const before = windowSize(env, run.pid);
     await client.executeScript("document.activeElement?.blur(); return null", []);
@@ -1376,15 +1441,16 @@ async function compactRows(client, run) {
     await client.releaseActions();
     const marks = await waitFor(async () => {
       const held = await client.executeScript("return window.__zunoCompactMarks", []);
-      return held.shown !== null ? held : null;
+      return held.shown !== null && held.painted !== null ? held : null;
     }, 15_000, `${wanted} on screen`, 20);
     shown.push(marks.shown - marks.key);
     steps.push(marks);
-    await waitFor(() => {
+    const after = await waitFor(() => {
       const now = windowSize(env, run.pid);
-      return now.width !== before.width || now.height !== before.height || null;
+      return now.width !== before.width || now.height !== before.height ? now : null;
     }, 15_000, "the window's new size", 10);
     resized.push(Date.now() - sent);
+    if (marks.viewport.width === after.width && marks.viewport.height === after.height) atNewSize.set(steps, (atNewSize.get(steps) ?? 0) + 1);
   };
   // Every second round waits for the frames at the window's new size to be drawn before each key.
   const settledCompact = [];
@@ -1401,10 +1467,13 @@ async function compactRows(client, run) {
   }
   console.log(`Compact Ctrl+Shift+M to the bar player's first frame ${figures(toCompact)} | back to the shell's first frame ${figures(toFull)} (goal: p95 <= 100 ms each way)`);
   console.log(`${"".padEnd(10)} the rounds after the window's new size was drawn: to the bar ${figures(settledCompact)} | back to the shell ${figures(settledFull)}`);
+  const painted = (steps) => figures(steps.map((one) => one.painted - one.key));
+  console.log(`${"".padEnd(10)} to the end of that frame's paint (its own work included): to the bar ${painted(stepsCompact)} | back to the shell ${painted(stepsFull)}`);
   for (const [name, steps] of [["to the bar", stepsCompact], ["back to the shell", stepsFull]]) {
     console.log(`${"".padEnd(10)} ${name}: from Control's key down instead ${figures(steps.map((one) => one.shown - one.first))}; ${chordFigures(steps)}`);
   }
   console.log(`${"".padEnd(10)} the X window at its new size (the core's resize, through the driver) to the bar ${figures(resizedCompact)} | to the full window ${figures(resizedFull)}; load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  console.log(`${"".padEnd(10)} first frames drawn at the window's new size: the bar ${atNewSize.get(stepsCompact) ?? 0} of ${stepsCompact.length} | the shell ${atNewSize.get(stepsFull) ?? 0} of ${stepsFull.length}`);
 }
 
 // Arms the page for a press of "Change cover": the click's event time, and the first frame that

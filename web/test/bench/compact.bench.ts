@@ -1,10 +1,13 @@
 // The compact players over the Tracks screen, against the fake core: from the Ctrl+Shift+M key's
 // event to the frame that draws the bar player, and back to the frame that draws the shell (20
 // round trips after a first one that loads the bar's module), at the browser's speed and with the
-// CPU four times slower, as in the real window on a loaded machine. Goal: p95 at most 100 ms
-// each way.
+// CPU four times slower, as in the real window on a loaded machine. The fake core's answer resizes
+// the viewport to the layout's size as the core's resize would (through the test runner, so a
+// little later than a real window's), and the shell shows once the window has its full size.
+// Goal: p95 at most 100 ms each way.
 import type { Page } from "@playwright/test";
 
+import type { FakeCore } from "../fake-core/fake-core";
 import { catalogueScene } from "../browser/browse/scene";
 import { expect, test, throttleCpu } from "../browser/fixtures";
 
@@ -60,7 +63,18 @@ async function round(page: Page, label: string) {
 test("compact: Ctrl+Shift+M to the bar player and back", async ({ page, fake, product }) => {
   test.setTimeout(180_000);
   void fake;
-  await page.setViewportSize({ width: 1400, height: 1000 });
+  const full = { width: 1400, height: 1000 };
+  await page.setViewportSize(full);
+  await page.exposeFunction("__zunoBenchResize", (mode: string) => page.setViewportSize(mode === "full" ? full : { width: 380, height: 84 }));
+  await page.addInitScript(() => {
+    const scope = window as unknown as { __ZUNO_FAKE__: { core: FakeCore }; __zunoBenchResize: (mode: string) => Promise<void> };
+    let lastMini = "miniBar";
+    scope.__ZUNO_FAKE__.core.reply("set_layout_mode", ({ mode }) => {
+      if (mode !== "full") lastMini = mode;
+      void scope.__zunoBenchResize(mode);
+      return { mode, lastMini: lastMini as typeof mode };
+    });
+  });
   await catalogueScene(page, { tracks: 200, albums: 20, artists: 10 });
   await page.goto(`${product}/tracks`);
   await expect(page.locator("[data-zuno=track-table] [role=row]").first()).toBeVisible({ timeout: 20_000 });

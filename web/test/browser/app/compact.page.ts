@@ -33,6 +33,22 @@ async function openPage(page: Page, fake: FakeCoreControl, product: string, { tr
   await expect(shell(page)).toBeVisible();
 }
 
+/** The shell's elements, attributes and texts in document order, with the page's address. */
+function shellShape(page: Page) {
+  return shell(page).evaluate((root) => {
+    const parts: string[] = [];
+    const walk = (node: Node) => {
+      if (node instanceof Element) {
+        parts.push(`<${node.tagName} ${Array.from(node.attributes, (one) => `${one.name}="${one.value}"`).join(" ")}>`);
+        node.childNodes.forEach(walk);
+        parts.push(`</${node.tagName}>`);
+      } else if (node.nodeType === Node.TEXT_NODE) parts.push(node.textContent ?? "");
+    };
+    walk(root);
+    return { markup: parts.join(""), url: location.href };
+  });
+}
+
 async function enterBar(page: Page) {
   await page.keyboard.press("Control+Shift+M");
   await expect(player(page)).toHaveAttribute("data-layout", "miniBar");
@@ -116,6 +132,56 @@ test.describe("entering and leaving", () => {
     await row(127).click();
     await page.keyboard.press("Shift+ArrowDown");
     await expect(page.locator("[data-zuno=track-row][aria-selected=true]")).toHaveCount(2);
+  });
+
+  test("back from the bar player the shell's first frame is drawn at the window's full size, and the screen is as it was", async ({ page, fake, product }) => {
+    const full = page.viewportSize();
+    if (!full) throw new Error("the page has no viewport size");
+    // The core's resize, as the window reaches the page: the viewport takes the layout's size a
+    // moment after the core answers.
+    await page.exposeFunction("__zunoTestResize", (mode: string) => page.setViewportSize(mode === "full" ? full : { width: 380, height: 84 }));
+    await openPage(page, fake, product);
+    await page.evaluate(() => {
+      const scope = window as unknown as { __ZUNO_FAKE__: { core: FakeCore }; __zunoTestResize: (mode: string) => Promise<void> };
+      let lastMini = "miniBar";
+      scope.__ZUNO_FAKE__.core.reply("set_layout_mode", ({ mode }) => {
+        if (mode !== "full") lastMini = mode;
+        void scope.__zunoTestResize(mode);
+        return { mode, lastMini: lastMini as typeof mode };
+      });
+    });
+    const filter = page.locator("[data-zuno=track-list-toolbar] [data-zuno-part=filter]");
+    await filter.fill("Track 2");
+    await expect(page).toHaveURL(/q=Track\+2/);
+    await expect(page.locator("[data-zuno=track-row]")).toHaveCount(1);
+    // Off the field, whose description is there only while it has focus.
+    await filter.blur();
+    const before = await shellShape(page);
+
+    await enterBar(page);
+    await expect.poll(() => page.evaluate(() => [window.innerWidth, window.innerHeight])).toEqual([380, 84]);
+    // Every frame from the key on, until the first one that draws the shell.
+    await page.evaluate(() => {
+      const frames: { shell: boolean; player: boolean; width: number; height: number }[] = [];
+      (window as unknown as { __frames: typeof frames }).__frames = frames;
+      const frame = () => {
+        const drawn = (document.querySelector("[data-zuno=app-shell]")?.getClientRects().length ?? 0) > 0;
+        frames.push({ shell: drawn, player: document.querySelector("[data-zuno=mini-player]") !== null, width: window.innerWidth, height: window.innerHeight });
+        if (!drawn) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await page.keyboard.press("Control+Shift+M");
+    await expect(shell(page)).toBeVisible();
+    const frames = await page.evaluate(() => (window as unknown as { __frames: { shell: boolean; player: boolean; width: number; height: number }[] }).__frames);
+    const first = frames.find((one) => one.shell);
+    expect(first).toEqual({ shell: true, player: false, width: full.width, height: full.height });
+    // Until then the player stayed: no frame without either.
+    expect(frames.filter((one) => !one.shell && !one.player)).toEqual([]);
+    await expect(player(page)).toHaveCount(0);
+    expect(await shellShape(page)).toEqual(before);
+    await expect(filter).toHaveValue("Track 2");
+    expect(await layoutCalls(fake)).toEqual(["miniBar", "full"]);
   });
 
   test("in a compact player Ctrl+K opens no palette, Ctrl+, goes nowhere and Space still plays", async ({ page, fake, product }) => {

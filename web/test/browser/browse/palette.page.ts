@@ -122,6 +122,24 @@ test.describe("opening and closing", () => {
     await expect(page.locator(section("search-tracks"))).toHaveCount(0);
   });
 
+  test("closed, its backdrop is neither drawn nor hit; open, it is drawn and a press on it closes the palette", async ({ page, fake, product }) => {
+    void fake;
+    await openShell(page, product, "/tracks");
+    const backdrop = page.locator("[data-zuno=command-palette-dialog-overlay]");
+    await openPalette(page);
+    await expect(backdrop).toBeVisible();
+    // Beside the panel, on the backdrop alone.
+    await page.mouse.click(5, 300);
+    await expect(page.getByRole("dialog", { name: "Command palette" })).toHaveCount(0);
+    await expect(backdrop).toBeHidden();
+    await expect(page.locator(filterBox)).toHaveCount(1);
+    // A press where the closed backdrop lies reaches the page under it.
+    await page.locator(filterBox).click();
+    await expect(page.locator(filterBox)).toBeFocused();
+    await page.locator("[data-zuno=sidebar] a[href='/albums']").click();
+    await expect.poll(() => new URL(page.url()).pathname).toBe("/albums");
+  });
+
   test("the top bar's search button opens it without starting a window drag", async ({ page, fake, product }) => {
     await openShell(page, product);
     const button = page.locator("[data-zuno=top-bar] [data-zuno-part=search]");
