@@ -2,7 +2,7 @@
 // chosen layout, with the top bar and the controls bar, which fade away while the user rests.
 // A modal overlay of the whole window that keeps the playback shortcuts working.
 import { Music } from "lucide-react";
-import { useRef, useState, type CSSProperties, type TransitionEvent } from "react";
+import { useEffect, useRef, useState, type CSSProperties, type TransitionEvent } from "react";
 import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
@@ -59,6 +59,14 @@ export function NowPlayingView() {
   };
   // The cover's accent colours, the previous cover's kept while the next one's load.
   const accent = useArtAccent(track?.coverHash, true);
+
+  // The page under the view pauses its animations while the view covers it (the stylesheet's
+  // rule on this attribute).
+  useEffect(() => {
+    const page = document.documentElement;
+    page.setAttribute("data-now-playing-covers", "");
+    return () => page.removeAttribute("data-now-playing-covers");
+  }, []);
 
   const hide = () => nowPlayingOverlayStore.getState().hide();
   useDismissLayer({ enabled: true, onDismiss: hide, insideRefs: [root], closeOnOutsidePress: false });

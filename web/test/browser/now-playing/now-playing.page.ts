@@ -336,10 +336,12 @@ test.describe("layouts", () => {
     // The disc, its shadow and grooves and the label's ring stay put: only the label (the cover)
     // turns, inside the ring.
     expect(await disc.evaluate((element) => element.getAnimations().length)).toBe(0);
-    expect(await part(page, "label-ring").evaluate((element) => element.getAnimations().length)).toBe(0);
-    await expect(part(page, "label-ring").locator("[data-zuno-part=label] [data-zuno=cover]")).toHaveCount(1);
-    // The angle at moments of the turn: a quarter turn at 3 s, in steps of 1.5 degrees, 20 a
-    // second (between two steps the label does not move), nearly a whole turn just before 12 s.
+    const ring = label.locator("..");
+    await expect(ring).toHaveCSS("border-top-width", "4px");
+    expect(await ring.evaluate((element) => element.getAnimations().length)).toBe(0);
+    await expect(label.locator("[data-zuno=cover]")).toHaveCount(1);
+    // The angle at moments of the turn: a quarter turn at 3 s, in steps of 2 degrees, 15 a second
+    // (between two steps the label does not move), nearly a whole turn just before 12 s.
     const angleAt = (ms: number) =>
       label.evaluate((element, at) => {
         for (const animation of element.getAnimations()) animation.currentTime = at;
@@ -347,8 +349,8 @@ test.describe("layouts", () => {
         return Math.round((((Math.atan2(b, a) * 180) / Math.PI + 360) % 360) * 1000) / 1000;
       }, ms);
     const angles: number[] = [];
-    for (const ms of [0, 49, 50, 3_000, 3_049, 6_000, 9_040, 11_990]) angles.push(await angleAt(ms));
-    expect(angles).toEqual([0, 0, 1.5, 90, 90, 180, 270, 358.5]);
+    for (const ms of [0, 66, 67, 3_000, 3_066, 6_000, 9_040, 11_990]) angles.push(await angleAt(ms));
+    expect(angles).toEqual([0, 0, 2, 90, 90, 180, 270, 358]);
     // Back to the running clock: the label goes on turning.
     const turned = () => label.evaluate((element) => Number(element.getAnimations()[0]?.currentTime));
     const start = await turned();
