@@ -59,9 +59,9 @@ const cases = [
   { name: "long cover only", open: true, view: settings("vinyl", "cover_only"), background: background("cover"), song: "long" },
   // The record's own share, taken apart (both seek bars hidden).
   { name: "record no grooves", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="disc"] { background-image: none !important; }` },
-  { name: "record plain picture", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="background-picture"] { transform: none !important; opacity: 1 !important; }` },
-  { name: "record square label", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="label"], [data-zuno-part="label"] * { border-radius: 0 !important; border-width: 0 !important; }` },
-  { name: "record 15 steps", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="label"] { animation-timing-function: steps(180) !important; }` },
+  { name: "record no picture", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="background-picture"] { display: none !important; }` },
+  { name: "record square label", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} :has(> [data-zuno-part="label"]) { border-radius: 0 !important; border-width: 0 !important; }` },
+  { name: "record 20 steps", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="label"] { animation-timing-function: steps(240) !important; }` },
   { name: "record no shell", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} #root { visibility: hidden !important; }` },
 ].filter(({ name }) => only === "" || only.split(",").includes(name));
 
