@@ -27,3 +27,17 @@ export function blurredPictureSvg(picture: string, { width, height, pixelRatio }
     `</svg>`
   );
 }
+
+/**
+ * Draws the blurred picture (the image of `blurredPictureSvg`) into its canvas as the view shows
+ * it: scaled to 125 % about the middle, so that the blurred edges stay outside the box, and faded
+ * to `opacity` percent. The canvas then needs no transform or opacity of its own, which the
+ * browser would work out again over every part painted anew above it.
+ */
+export function drawBlurredPicture(context: CanvasRenderingContext2D, image: CanvasImageSource, opacity: number): void {
+  const { width, height } = context.canvas;
+  context.clearRect(0, 0, width, height);
+  context.globalAlpha = Math.min(1, Math.max(0, opacity / 100));
+  context.drawImage(image, -width * 0.125, -height * 0.125, width * 1.25, height * 1.25);
+  context.globalAlpha = 1;
+}

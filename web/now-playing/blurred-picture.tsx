@@ -1,10 +1,10 @@
 // The now-playing background's picture, blurred and saturated once into a canvas at the box's
-// size (drawn again when the box, the picture or the settings change), then scaled to 125 % and
-// faded as the picture itself was. A picture it cannot read or draw is handed back through
+// size, scaled to 125 % and faded as the picture itself was (drawn again when the box, the
+// picture or the settings change). A picture it cannot read or draw is handed back through
 // `onError`.
-import { useEffect, useRef, useState, type CSSProperties } from "react";
+import { useEffect, useRef, useState } from "react";
 
-import { blurredPictureSvg } from "./blurred-picture-svg";
+import { blurredPictureSvg, drawBlurredPicture } from "./blurred-picture-svg";
 
 export interface BlurredPictureProps {
   url: string;
@@ -88,22 +88,20 @@ export function BlurredPicture({ url, blur, saturation, opacity, onError }: Blur
         canvas.width = Math.round(size.width * pixelRatio);
         canvas.height = Math.round(size.height * pixelRatio);
         const context = canvas.getContext("2d");
-        context?.drawImage(image, 0, 0, canvas.width, canvas.height);
+        if (context) drawBlurredPicture(context, image, opacity);
         setDrawn(url);
       })
       .catch(() => current && failed.current());
     return () => {
       current = false;
     };
-  }, [canvas, size, data, url, blur, saturation]);
+  }, [canvas, size, data, url, blur, saturation, opacity]);
 
-  const style: CSSProperties = { transform: "scale(1.25)", opacity: opacity / 100 };
   return (
     <canvas
       ref={setCanvas}
       data-zuno-part="background-picture"
       data-state={drawn === url ? "drawn" : "loading"}
-      style={style}
       className="absolute inset-0 size-full forced-colors:hidden"
     />
   );

@@ -18,7 +18,8 @@ import { nowPlayingOverlayStore } from "./now-playing-overlay-store";
 
 const repeatModeKey: Record<RepeatMode, string> = { none: "repeat_mode_none", all: "repeat_mode_all", one: "repeat_mode_one" };
 
-export function NowPlayingControls({ track, placeholder, className }: { track: TrackRowDto; placeholder: boolean; className?: string }) {
+/** `hidden`: the bar has faded out, so its seek bar need not draw the running position. */
+export function NowPlayingControls({ track, placeholder, hidden = false, className }: { track: TrackRowDto; placeholder: boolean; hidden?: boolean; className?: string }) {
   const t = useTranslator("components.player_bar");
   const tn = useTranslator("components.now_playing");
   const router = useRouter();
@@ -34,7 +35,7 @@ export function NowPlayingControls({ track, placeholder, className }: { track: T
   };
   return (
     <div data-zuno-part="controls" className={cn("flex flex-col gap-2 bg-player/70 px-6 pt-3 pb-4 text-player-foreground backdrop-blur-md", className)}>
-      <ConnectedSeekBar />
+      <ConnectedSeekBar covered={hidden} />
       <div className="flex items-center gap-3">
         <div className="flex w-28 shrink-0 items-center gap-1">
           <LikeButton track={track} size="md" className={cn(placeholder && "pointer-events-none")} />

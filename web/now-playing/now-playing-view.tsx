@@ -2,7 +2,7 @@
 // chosen layout, with the top bar and the controls bar, which fade away while the user rests.
 // A modal overlay of the whole window that keeps the playback shortcuts working.
 import { Music } from "lucide-react";
-import { useRef, type CSSProperties } from "react";
+import { useEffect, useRef, useState, type CSSProperties, type TransitionEvent } from "react";
 import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
@@ -49,8 +49,24 @@ export function NowPlayingView() {
   const body = useBody();
   const track = body.kind === "track" ? body.track : null;
   const idle = useIdle(track !== null, [topBar, controlsBar]);
+  // Whether the controls bar has finished fading out: from then on its seek bar stops drawing
+  // the running position (it cannot be seen) until the bar shows again.
+  const [fadedOut, setFadedOut] = useState(false);
+  if (fadedOut && !idle) setFadedOut(false);
+  const controlsHidden = idle && (reduceMotion || fadedOut);
+  const onControlsTransitionEnd = (event: TransitionEvent<HTMLDivElement>) => {
+    if (event.target === event.currentTarget && event.propertyName === "opacity") setFadedOut(idle);
+  };
   // The cover's accent colours, the previous cover's kept while the next one's load.
   const accent = useArtAccent(track?.coverHash, true);
+
+  // The page under the view pauses its animations while the view covers it (the stylesheet's
+  // rule on this attribute).
+  useEffect(() => {
+    const page = document.documentElement;
+    page.setAttribute("data-now-playing-covers", "");
+    return () => page.removeAttribute("data-now-playing-covers");
+  }, []);
 
   const hide = () => nowPlayingOverlayStore.getState().hide();
   useDismissLayer({ enabled: true, onDismiss: hide, insideRefs: [root], closeOnOutsidePress: false });
@@ -95,8 +111,8 @@ export function NowPlayingView() {
           )}
         </div>
         {body.kind === "track" && (
-          <div ref={controlsBar} data-zuno-part="controls-bar" className={cn("relative", bar)}>
-            <NowPlayingControls track={body.track} placeholder={body.placeholder} />
+          <div ref={controlsBar} data-zuno-part="controls-bar" className={cn("relative", bar)} onTransitionEnd={onControlsTransitionEnd}>
+            <NowPlayingControls track={body.track} placeholder={body.placeholder} hidden={controlsHidden} />
           </div>
         )}
       </div>

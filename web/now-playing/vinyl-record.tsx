@@ -2,16 +2,21 @@
 // sleeve. The disc turns once every 12 s with one CSS animation, paused while nothing plays and
 // left out under reduced motion.
 //
-// Only the label turns: the black disc, its shadow, its grooves and the spindle hole look the same
-// at every angle, so turning them draws nothing new, while the browser has to paint again every
-// pixel a turning element covers (without a GPU, everything beneath it too: the blurred
-// background, the disc's shadow and grooves). The turn moves in steps of one degree, 30 a second,
-// which is smooth at this slow pace and leaves the frames in between with nothing to paint.
+// Only the label's picture turns: the black disc, its shadow, its grooves, the label's black ring
+// and the spindle hole look the same at every angle, so turning them draws nothing new, while the
+// browser has to paint again every pixel a turning element covers (without a GPU, everything
+// beneath it too: the blurred background, the disc and its grooves). The picture is a square
+// turning inside the ring's fixed circle, which clips what is painted again to the label's own
+// box. The turn moves in steps of 2 degrees, 15 a second, which is smooth at this slow pace and
+// leaves the frames in between with nothing to paint.
 import type { TrackRowDto } from "../ipc/generated/wire-types";
 import { usePrefersReducedMotion } from "../shortcuts/page-hooks";
 import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
 import type { DiscStyle } from "./now-playing-settings-store";
+
+// One turn in 12 s, in 180 steps of 2 degrees (written whole for the stylesheet's class scan).
+const turn = "animate-[now-playing-spin_12s_steps(180)_infinite]";
 
 // Grooves: transparent up to 3 px, then a 5 % white line at 4 px, repeating.
 const grooves = "repeating-radial-gradient(circle, transparent 0, transparent 3px, rgb(255 255 255 / 0.05) 3px, rgb(255 255 255 / 0.05) 4px)";
@@ -24,12 +29,14 @@ function Disc({ track, playing, turning, className }: { track: TrackRowDto; play
       className={cn("aspect-square rounded-full bg-black shadow-2xl", className)}
       style={{ backgroundImage: grooves }}
     >
-      <div
-        data-zuno-part="label"
-        className={cn("absolute top-1/2 left-1/2 w-[38%] -translate-1/2 rounded-full border-4 border-black", turning && "animate-[now-playing-spin_12s_steps(360)_infinite]")}
-        style={turning ? { animationPlayState: playing ? "running" : "paused" } : undefined}
-      >
-        <Cover hash={track.coverHash} name={track.album || track.title} size="fill" shape="round" pixels={256} />
+      <div className="absolute top-1/2 left-1/2 w-[38%] -translate-1/2 overflow-hidden rounded-full border-4 border-black">
+        <div
+          data-zuno-part="label"
+          className={cn(turning && turn)}
+          style={turning ? { animationPlayState: playing ? "running" : "paused" } : undefined}
+        >
+          <Cover hash={track.coverHash} name={track.album || track.title} size="fill" pixels={256} className="rounded-none" />
+        </div>
       </div>
       <div className="absolute top-1/2 left-1/2 size-[4%] -translate-1/2 rounded-full bg-background" />
     </div>

@@ -31,7 +31,7 @@ export const playerBarLayout = (value: unknown): PlayerBarLayout => (value === "
 
 const repeatModeKey: Record<RepeatMode, string> = { none: "repeat_mode_none", all: "repeat_mode_all", one: "repeat_mode_one" };
 
-function Transport({ layout }: { layout: PlayerBarLayout }) {
+function Transport({ layout, covered }: { layout: PlayerBarLayout; covered: boolean }) {
   const t = useTranslator("components.player_bar");
   const { status, isShuffled, repeatMode } = useStore(playerStore, useShallow((s) => ({ status: s.status, isShuffled: s.isShuffled, repeatMode: s.repeatMode })));
   const player = playerStore.getState();
@@ -72,7 +72,7 @@ function Transport({ layout }: { layout: PlayerBarLayout }) {
           </IconButton>
         )}
       </div>
-      <ConnectedSeekBar className="max-w-xl" />
+      <ConnectedSeekBar className="max-w-xl" covered={covered} />
     </div>
   );
 }
@@ -82,6 +82,9 @@ export function PlayerBar() {
   const tc = useTranslator();
   const currentTrackId = useStore(playerStore, (s) => s.currentTrackId);
   const volume = useStore(playerStore, (s) => s.volume);
+  // Under the now-playing view the seek bar stops drawing the running position (each change
+  // would make the web view paint the view over it again); a screen reader still hears it.
+  const covered = useStore(nowPlayingOverlayStore, (s) => s.open);
   const layout = playerBarLayout(useSettingsGroupValue("layout")?.playerBar);
   const showRatings = useSettingsGroupValue("appearance")?.showRatings ?? false;
   const { row, isPlaceholder } = useTrackRow(currentTrackId);
@@ -123,7 +126,7 @@ export function PlayerBar() {
         </button>
         {full && <LikeButton track={row} className={cn(isPlaceholder && "pointer-events-none")} />}
       </div>
-      <Transport layout={layout} />
+      <Transport layout={layout} covered={covered} />
       <div className={cn("flex items-center justify-end gap-1", layout !== "centered" && "shrink-0")}>
         {full && <PlayerBarSpectrum />}
         <SleepTimerButton />

@@ -2,7 +2,8 @@
 // time shown and seeks once on release; keys seek 5 s (Page Up/Down 50 s) at once. What a screen
 // reader hears is held back until it is 10 s off, and refreshed on focus and after a seek.
 // Fed a live position, it draws the running time and fill straight into its elements, on the
-// frames where either moves.
+// frames where either moves; while covered (under an overlay, or faded out) it draws neither,
+// the position a screen reader hears still following, and shows the current one once uncovered.
 import { useEffect, useRef, useState } from "react";
 
 import { formatDuration } from "../i18n/formatters";
@@ -29,10 +30,16 @@ export interface SeekBarProps {
   onSeek?: (percent: number) => void;
   /** The position between renders; without it the bar shows `positionMs` as rendered. */
   live?: LivePosition;
+  /**
+   * Whether the bar cannot be seen (under an overlay, or faded out): the running position is then
+   * not drawn, sparing the web view a repaint of what lies over it; it is drawn again at once
+   * when this clears.
+   */
+  covered?: boolean;
   className?: string;
 }
 
-export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, live, className }: SeekBarProps) {
+export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, live, covered = false, className }: SeekBarProps) {
   const t = useTranslator("components.player_bar");
   const [dragPercent, setDragPercent] = useState<number | null>(null);
   const shownMs = dragPercent !== null ? (dragPercent / 100) * durationMs : Math.min(positionMs, durationMs);
@@ -55,23 +62,29 @@ export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, live,
   // text only when it changes); a render only when what a screen reader hears has to move. The
   // answer is the position of the next such change: the fill's next pixel, the next second, or
   // the announced position falling 10 s behind.
+  // Covered, only the announced position is followed. A change of `covered` subscribes again,
+  // and a new listener is called on the next frame: uncovered, the bar shows the position at once.
   useEffect(() => {
     if (!live || dragging) return;
     return live.onFrame((frameMs) => {
       const shown = Math.min(frameMs, durationMs);
-      const nextPercent = slider.current?.show(percentOf(frameMs, durationMs)) ?? Number.POSITIVE_INFINITY;
-      const text = formatSeekTime(shown);
-      const node = time.current?.firstChild;
-      if (node && node.nodeValue !== text) node.nodeValue = text;
+      let nextPercent = Number.POSITIVE_INFINITY;
+      if (!covered) {
+        nextPercent = slider.current?.show(percentOf(frameMs, durationMs)) ?? Number.POSITIVE_INFINITY;
+        const text = formatSeekTime(shown);
+        const node = time.current?.firstChild;
+        if (node && node.nodeValue !== text) node.nodeValue = text;
+      }
       if (Math.abs(shown - announced.current) >= announceDriftMs) {
         announced.current = shown;
         setAnnouncedMs(shown);
       }
       // Held at the end (or without a duration), nothing shown moves until the engine reports.
       if (frameMs >= durationMs) return Number.POSITIVE_INFINITY;
+      if (covered) return announced.current + announceDriftMs;
       return Math.min(positionAtPercent(nextPercent, durationMs), nextSecondMs(shown, durationMs), announced.current + announceDriftMs);
     });
-  }, [live, dragging, durationMs]);
+  }, [live, dragging, durationMs, covered]);
 
   return (
     <div className={cn("flex w-full items-center gap-2 text-xs tabular-nums text-muted-foreground", className)}>
@@ -110,11 +123,12 @@ export function SeekBar({ positionMs, durationMs, progressPercent, onSeek, live,
 }
 
 /** The seek bar of the playing track. */
-export function ConnectedSeekBar({ store = playerStore, className }: { store?: PlayerStore; className?: string }) {
+export function ConnectedSeekBar({ store = playerStore, covered, className }: { store?: PlayerStore; covered?: boolean; className?: string }) {
   const position = usePlaybackPosition({ store });
   return (
     <SeekBar
       {...position}
+      covered={covered}
       className={className}
       onSeek={(percent) => void store.getState().seek(Math.round((percent / 100) * position.durationMs))}
     />

@@ -1,11 +1,12 @@
 // The now-playing background drawn once into a canvas looks as the picture did under its CSS
 // filter: the same test picture in a box, once as the picture element with blur(N px) and
-// saturate(P %) (the view's earlier way, kept here as the reference) and once as the canvas drawn
-// from the SVG of `blurredPictureSvg`, both scaled to 125 % and faded alike; their screenshots are
-// compared pixel by pixel for several settings and box shapes.
+// saturate(P %), scaled to 125 % and faded by CSS (the view's earlier way, kept here as the
+// reference), and once as the canvas drawn from the SVG of `blurredPictureSvg` by
+// `drawBlurredPicture`, scaled and faded in its drawing; their screenshots are compared pixel by
+// pixel for several settings and box shapes.
 import type { Page } from "@playwright/test";
 
-import { blurredPictureSvg } from "../../../now-playing/blurred-picture-svg";
+import { blurredPictureSvg, drawBlurredPicture } from "../../../now-playing/blurred-picture-svg";
 import { expect, test } from "../fixtures";
 
 /** A picture with edges, corners and colours that a wrong blur, saturation or fit would move. */
@@ -69,6 +70,8 @@ const cases = [
 test("the background canvas matches the picture under its CSS filter", async ({ page }) => {
   await page.setContent("<body style='margin:0;background:#000'></body>");
   const picture = await testPicture(page);
+  // The view's own drawing function, handed to the page as it stands.
+  await page.addScriptTag({ content: `window.__drawBlurredPicture = ${drawBlurredPicture.toString()};` });
   for (const { name, width, height, blur, saturation, opacity } of cases) {
     const svg = blurredPictureSvg(picture, { width, height, pixelRatio: 1 }, blur, saturation);
     await page.evaluate(
@@ -88,14 +91,15 @@ test("the background canvas matches the picture under its CSS filter", async ({ 
         box("reference").append(reference);
         await reference.decode();
         const canvas = document.createElement("canvas");
-        canvas.style.cssText = shown;
+        canvas.style.cssText = "position:absolute;inset:0;width:100%;height:100%";
         box("canvas").append(canvas);
         const image = new Image();
         image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
         await image.decode();
         canvas.width = width;
         canvas.height = height;
-        canvas.getContext("2d")!.drawImage(image, 0, 0, width, height);
+        const draw = (window as unknown as { __drawBlurredPicture: typeof drawBlurredPicture }).__drawBlurredPicture;
+        draw(canvas.getContext("2d")!, image, opacity);
       },
       { picture, svg, width, height, blur, saturation, opacity },
     );

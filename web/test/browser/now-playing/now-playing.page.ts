@@ -172,6 +172,131 @@ test.describe("idle", () => {
   });
 });
 
+test.describe("the seek bars out of sight", () => {
+  const coreEngine = (page: Page) => page.evaluate(() => (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state.engineState);
+
+  test.beforeEach(async ({ page }) => {
+    await page.clock.install();
+    // The time of the last animation frame, kept by a loop of its own that runs on every frame.
+    await page.addInitScript(() => {
+      const held = window as unknown as { __lastFrame: number };
+      held.__lastFrame = -1;
+      const step = (time: number) => {
+        held.__lastFrame = time;
+        requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    });
+  });
+
+  /**
+   * Plays from 10 s of a track of `durationMs` with the clock held, so that only the test moves
+   * it on; resyncs answer "paused" and are not taken, so the position runs on from this report
+   * alone, 1 ms a ms.
+   */
+  async function playFromTenSeconds(page: Page, fake: FakeCoreControl, durationMs: number) {
+    const engine = await coreEngine(page);
+    await fake.reply("get_audio_state", { ...engine, status: "paused" });
+    const now = await page.evaluate(() => Date.now());
+    await page.clock.pauseAt(now + 500);
+    await fake.emit("audio:state-changed", { ...engine, status: "playing", positionMs: 10_000, durationMs });
+  }
+
+  /** The player bar's seek bar at the last frame: its fill, time text and width in device pixels. */
+  const barSample = (page: Page) =>
+    page.evaluate(() => {
+      const root = document.querySelector<HTMLElement>("[data-zuno=player-bar] [data-zuno=progress-bar]")!;
+      const time = document.querySelector("[data-zuno=player-bar] [data-zuno-part=time]")!;
+      return {
+        frame: (window as unknown as { __lastFrame: number }).__lastFrame,
+        transform: root.querySelector<HTMLElement>("[data-zuno-part=fill]")!.style.transform,
+        time: time.textContent,
+        pixels: root.clientWidth * devicePixelRatio,
+      };
+    });
+  const scaleOf = (transform: string) => Number(/^scaleX\((.+)\)$/.exec(transform)?.[1] ?? Number.NaN);
+
+  test("under the view the player bar stops drawing its position, a screen reader still hears it, and every frame before and after shows the pixel a bar drawn on every frame would", async ({ page, fake, product }) => {
+    const durationMs = 40_000;
+    await openPage(page, fake, product, { length: 2, current: 0, status: "playing" });
+    await playFromTenSeconds(page, fake, durationMs);
+    const seek = page.locator("[data-zuno=player-bar] [data-zuno=progress-bar]");
+    await expect(page.locator("[data-zuno=player-bar] [data-zuno-part=time]")).toHaveText("0:10");
+    // The position a screen reader hears is taken on focus.
+    await seek.focus();
+    await expect(seek).toHaveAttribute("aria-valuetext", "0:10 of 0:40");
+
+    // The reference: the position runs on linearly from the first frame's drawing, so a bar drawn
+    // on every frame shows its pixel at each frame.
+    await page.clock.runFor(16);
+    const first = await barSample(page);
+    const anchor = { frame: first.frame, ms: scaleOf(first.transform) * durationMs };
+    const pixel = (ms: number) => Math.round((ms / durationMs) * first.pixels);
+    const expectLikeEveryFrame = (sample: typeof first) =>
+      expect({ frame: sample.frame, pixel: pixel(scaleOf(sample.transform) * durationMs) }).toEqual({ frame: sample.frame, pixel: pixel(anchor.ms + sample.frame - anchor.frame) });
+    const moved = new Set<string>();
+    for (let i = 0; i < 60; i++) {
+      await page.clock.runFor(16);
+      const sample = await barSample(page);
+      expectLikeEveryFrame(sample);
+      moved.add(sample.transform);
+    }
+    // Over 60 frames of a 40 s track on a bar some 500 px wide the fill moved many times.
+    expect(moved.size).toBeGreaterThan(10);
+
+    // Under the view for 11 s: nothing of the bar is drawn, but what a screen reader hears moves
+    // once the position is 10 s past what it last heard.
+    await page.locator("[data-zuno=player-bar] [data-zuno-part=open-now-playing]").click();
+    await expect(view(page)).toBeVisible();
+    const covered = await barSample(page);
+    await page.clock.runFor(11_000);
+    expect(await barSample(page)).toMatchObject({ transform: covered.transform, time: covered.time });
+    await expect(seek).toHaveAttribute("aria-valuetext", "0:20 of 0:40");
+
+    // Closed, the next frame shows the position of that moment, and every frame after as before.
+    await page.keyboard.press("Escape");
+    await expect(view(page)).toHaveCount(0);
+    await page.clock.runFor(16);
+    const uncovered = await barSample(page);
+    expect(uncovered.transform).not.toBe(covered.transform);
+    expect(uncovered.time).toBe(`0:${Math.floor((anchor.ms + uncovered.frame - anchor.frame) / 1000)}`);
+    expectLikeEveryFrame(uncovered);
+    for (let i = 0; i < 30; i++) {
+      await page.clock.runFor(16);
+      expectLikeEveryFrame(await barSample(page));
+    }
+  });
+
+  test("once the controls bar has faded out its seek bar stops drawing, and a key brings it back at the current position", async ({ page, fake, product }) => {
+    await openPage(page, fake, product, { length: 2, current: 0, status: "playing" });
+    await openView(page);
+    await playFromTenSeconds(page, fake, 200_000);
+    let elapsed = 0;
+    const runFor = async (ms: number) => {
+      await page.clock.runFor(ms);
+      elapsed += ms;
+    };
+    const time = part(page, "controls-bar").locator("[data-zuno-part=time]");
+    const fill = part(page, "controls-bar").locator("[data-zuno=progress-bar] [data-zuno-part=fill]");
+    await runFor(3_100);
+    await expect(view(page)).toHaveAttribute("data-idle", "");
+    await expect(time).toHaveText("0:13");
+    await expect(part(page, "controls-bar")).toHaveCSS("opacity", "0");
+    // The fade runs on the browser's own clock: once it has ended, the bar is drawn no more.
+    const still = async () => {
+      const before = { time: await time.textContent(), fill: await fill.evaluate((element) => (element as HTMLElement).style.transform) };
+      await runFor(2_000);
+      return before.time === (await time.textContent()) && before.fill === (await fill.evaluate((element) => (element as HTMLElement).style.transform));
+    };
+    await expect.poll(still).toBe(true);
+    expect(await still()).toBe(true);
+    await page.keyboard.press("Shift");
+    await expect(view(page)).not.toHaveAttribute("data-idle");
+    await runFor(16);
+    await expect(time).toHaveText(`0:${Math.floor((10_000 + elapsed) / 1000)}`);
+  });
+});
+
 test.describe("layouts", () => {
   test("each layout button sets the layout, and the choice survives a reload", async ({ page, fake, product }) => {
     await openPage(page, fake, product);
@@ -208,11 +333,15 @@ test.describe("layouts", () => {
     const playState = () => label.evaluate((element) => element.getAnimations().map((animation) => animation.playState));
     await expect(disc).toHaveAttribute("data-playing", "");
     await expect.poll(playState).toEqual(["running"]);
-    // The disc, its shadow and grooves stay put: only the label (the cover) turns.
+    // The disc, its shadow and grooves and the label's ring stay put: only the label (the cover)
+    // turns, inside the ring.
     expect(await disc.evaluate((element) => element.getAnimations().length)).toBe(0);
+    const ring = label.locator("..");
+    await expect(ring).toHaveCSS("border-top-width", "4px");
+    expect(await ring.evaluate((element) => element.getAnimations().length)).toBe(0);
     await expect(label.locator("[data-zuno=cover]")).toHaveCount(1);
-    // The angle at moments of the turn: a quarter turn at 3 s, in steps of one degree (between two
-    // steps the label does not move), nearly a whole turn just before 12 s.
+    // The angle at moments of the turn: a quarter turn at 3 s, in steps of 2 degrees, 15 a second
+    // (between two steps the label does not move), nearly a whole turn just before 12 s.
     const angleAt = (ms: number) =>
       label.evaluate((element, at) => {
         for (const animation of element.getAnimations()) animation.currentTime = at;
@@ -220,8 +349,8 @@ test.describe("layouts", () => {
         return Math.round((((Math.atan2(b, a) * 180) / Math.PI + 360) % 360) * 1000) / 1000;
       }, ms);
     const angles: number[] = [];
-    for (const ms of [0, 3_000, 3_020, 6_000, 9_040, 11_990]) angles.push(await angleAt(ms));
-    expect(angles).toEqual([0, 90, 90, 180, 271, 359]);
+    for (const ms of [0, 66, 67, 3_000, 3_066, 6_000, 9_040, 11_990]) angles.push(await angleAt(ms));
+    expect(angles).toEqual([0, 0, 2, 90, 90, 180, 270, 358]);
     // Back to the running clock: the label goes on turning.
     const turned = () => label.evaluate((element) => Number(element.getAnimations()[0]?.currentTime));
     const start = await turned();
