@@ -4,7 +4,8 @@
 // (the first, one 900,000 plays deep, one month) p95 <= 10 ms; a page of 500 p95 <= 30 ms; a
 // text matching about 1 % of the plays p95 <= 50 ms; a text matching nothing walks every play
 // (its time and plan are reported); removing 5,000 plays <= 200 ms (beside it, in the same run,
-// the removal as first written: a statement and the statistics trigger per play); clearing
+// the removal as first written: a statement and the statistics trigger per play, and the removal
+// on the play indexes of the schema before the counted flag joined the track index); clearing
 // 1,000,000 plays <= 3 s, with its writer hold beside the writer's 5 s acquire time-out. The load
 // average is printed before the figures.
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@
 #include "zuno/store/history_pages.hpp"
 #include "zuno/store/track_rows.hpp"
 #include "zuno/testing/made_once.hpp"
+#include "zuno/testing/play_index_layout.hpp"
 #include "zuno/testing/play_removal_reference.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
@@ -227,8 +229,10 @@ RemovePlays on_writer(RemovePlaysOnWriter remove) {
 // to the answer (the write-ahead log written; with `checkpoint_in_commit` also the checkpoint
 // the commit then runs once the log is long, as SQLite's automatic one does), the time after the
 // answer until the store's own thread has copied the log, and the pages written to the log.
+// With `layout`, the copy is first given those play indexes.
 void time_removal(benchmark::State& state, const RemovePlays& remove,
-                  bool checkpoint_in_commit = false) {
+                  bool checkpoint_in_commit = false,
+                  const zuno::testing::PlayIndexes* layout = nullptr) {
     print_load();
     // When the delete, the first statistics update, the trigger's making again and the commit
     // started, in the last removal.
@@ -262,7 +266,12 @@ void time_removal(benchmark::State& state, const RemovePlays& remove,
         auto lease = library.store().writer->acquire();
         require(lease.has_value() && (*lease)->checkpointer() != nullptr, "checkpoint thread");
         checkpointer = (*lease)->checkpointer();
+        if (layout)
+            zuno::testing::put_play_indexes(**lease, *layout);
     }
+    // The new indexes' pages are copied from the log before the first removal.
+    if (layout)
+        require(checkpointer->wait_until_idle(std::chrono::minutes(1)), "checkpoint");
     // A stopped checkpoint thread takes no more asks: the writer checkpoints in its commits.
     if (checkpoint_in_commit)
         checkpointer->stop();
@@ -360,6 +369,16 @@ void BM_history_remove_5000_checkpoint_in_commit(benchmark::State& state) {
     time_removal(state, remove_through_store, true);
 }
 
+// The same removal on the play indexes of the schema before the counted flag joined the track
+// index (two more b-trees: the counted plays by track and by time), in the same run.
+constexpr std::int64_t kSchemaBeforeCountedInTrackIndex = 31;
+
+void BM_history_remove_5000_layout_before(benchmark::State& state) {
+    static const auto before =
+        zuno::testing::play_indexes_of_schema(kSchemaBeforeCountedInTrackIndex);
+    time_removal(state, remove_through_store, false, &before);
+}
+
 // The removal as it was first written (a statement and the statistics trigger per play), in the
 // same run as the reference figure.
 void BM_history_remove_5000_one_by_one(benchmark::State& state) {
@@ -427,6 +446,7 @@ BENCHMARK(BM_history_remove_5000_trigger_per_play)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_history_remove_5000_checkpoint_in_commit)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK(BM_history_remove_5000_layout_before)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_history_remove_5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_history_clear_1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
