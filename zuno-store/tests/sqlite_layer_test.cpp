@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -175,6 +176,30 @@ TEST(SqliteRows, CollectOneAndOptionalReads) {
     EXPECT_EQ(*first, std::optional<std::int64_t>(1));
     EXPECT_TRUE(connection.exec("DROP TABLE t"))
         << "a kept statement read for its first row holds no cursor open afterwards";
+}
+
+TEST(SqliteStatementCache, ATextGivenFromOnePlaceGetsTheStatementOfWhatItSaysNow) {
+    auto connection = testing::connect(":memory:");
+    testing::exec(connection, "CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (1), (2), (3)");
+    sqlite::StatementCache statements(connection);
+    // One buffer holds each text in turn, so every call gives its text from the same place.
+    std::array<char, 64> buffer{};
+    const auto count_where = [&](std::string_view text) {
+        std::fill(buffer.begin(), buffer.end(), '\0');
+        std::copy(text.begin(), text.end(), buffer.begin());
+        return sqlite::one_value<std::int64_t>(
+            statements, std::string_view(buffer.data(), text.size()), "no row");
+    };
+    const std::pair<std::string_view, std::int64_t> cases[] = {
+        {"SELECT count(*) FROM t WHERE id > 0", 3}, {"SELECT count(*) FROM t WHERE id > 1", 2},
+        {"SELECT count(*) FROM t WHERE id > 0", 3}, {"SELECT count(*) FROM t WHERE id > 2", 1},
+        {"SELECT count(*) FROM t WHERE id > 1", 2},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(count_where(text), expected) << text;
+    // The same text from another place finds the statement kept for it.
+    const std::string copy = "SELECT count(*) FROM t WHERE id > 2";
+    EXPECT_EQ(sqlite::one_value<std::int64_t>(statements, copy, "no row"), 1);
 }
 
 }  // namespace

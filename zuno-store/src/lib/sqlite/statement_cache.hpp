@@ -33,17 +33,18 @@ class StatementCache {
 
     // The statement for `sql`, reset and ready for binding.
     std::expected<Statement*, Error> get(std::string_view sql) {
-        auto found = statements_.find(sql);
-        if (found != statements_.end()) {
-            found->second->reset();
-            return found->second.get();
+        Statement* statement = find(sql);
+        if (statement == nullptr) {
+            auto prepared = connection_.prepare(sql);
+            if (!prepared)
+                return std::unexpected(prepared.error());
+            auto [it, inserted] = statements_.emplace(
+                std::string(sql), std::make_unique<Statement>(std::move(*prepared)));
+            by_place_[sql.data()] = Kept{&it->first, it->second.get()};
+            return it->second.get();
         }
-        auto prepared = connection_.prepare(sql);
-        if (!prepared)
-            return std::unexpected(prepared.error());
-        auto [it, inserted] = statements_.emplace(
-            std::string(sql), std::make_unique<Statement>(std::move(*prepared)));
-        return it->second.get();
+        statement->reset();
+        return statement;
     }
 
     // Binds the arguments to ?1, ?2, ... and runs a statement that returns no rows.
@@ -96,6 +97,26 @@ class StatementCache {
     }
 
   private:
+    // A kept statement with its text. Most texts are constants given from the same place on
+    // every call: a look-up by that place, confirmed against the kept text, spares hashing a long
+    // statement each time. A text from another place (or a changed one) is found by its hash.
+    struct Kept {
+        const std::string* text = nullptr;
+        Statement* statement = nullptr;
+    };
+
+    Statement* find(std::string_view sql) {
+        if (const auto place = by_place_.find(sql.data());
+            place != by_place_.end() && *place->second.text == sql) {
+            return place->second.statement;
+        }
+        const auto found = statements_.find(sql);
+        if (found == statements_.end())
+            return nullptr;
+        by_place_[sql.data()] = Kept{&found->first, found->second.get()};
+        return found->second.get();
+    }
+
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {
@@ -104,6 +125,7 @@ class StatementCache {
     };
     Connection& connection_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, Hash, std::equal_to<>> statements_;
+    std::unordered_map<const char*, Kept> by_place_;
 };
 
 }  // namespace zuno::store::sqlite
