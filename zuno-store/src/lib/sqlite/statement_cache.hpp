@@ -99,7 +99,8 @@ class StatementCache {
   private:
     // A kept statement with its text. Most texts are constants given from the same place on
     // every call: a look-up by that place, confirmed against the kept text, spares hashing a long
-    // statement each time. A text from another place (or a changed one) is found by its hash.
+    // statement each time. A text from another place (or a changed one) is found by its hash; only
+    // the place a statement was first prepared from is remembered.
     struct Kept {
         const std::string* text = nullptr;
         Statement* statement = nullptr;
@@ -110,11 +111,10 @@ class StatementCache {
             place != by_place_.end() && *place->second.text == sql) {
             return place->second.statement;
         }
+        // Not remembered by this place: a text built anew for each call comes from a new place each
+        // time, and remembering every place would grow without end.
         const auto found = statements_.find(sql);
-        if (found == statements_.end())
-            return nullptr;
-        by_place_[sql.data()] = Kept{&found->first, found->second.get()};
-        return found->second.get();
+        return found == statements_.end() ? nullptr : found->second.get();
     }
 
     struct Hash {
