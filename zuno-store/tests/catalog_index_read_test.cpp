@@ -156,7 +156,7 @@ TEST_F(SideBySideIndexRead, EqualsTheOneConnectionReadWithOrWithoutFramesInTheLo
         std::vector<std::string_view> names;
         for (const auto& [name, took] : report.parts)
             names.push_back(name);
-        EXPECT_EQ(names.size(), 14u) << what;
+        EXPECT_EQ(names.size(), 15u) << what;
         EXPECT_EQ(names.front(), "search") << "the longest part is handed out first";
         // Every connection ended its read: the writer can checkpoint the whole log.
         EXPECT_FALSE(first_->in_transaction());

@@ -24,6 +24,8 @@ struct SearchFields {
             return std::string_view(chars_).substr(start, ends_[i] - start);
         }
         std::size_t size() const { return ends_.size(); }
+        // The bytes of all texts end to end; the ends are 32-bit, so at most 4 GiB in all.
+        std::size_t chars() const { return chars_.size(); }
         void shrink_to_fit();
         std::size_t bytes() const;
         bool operator==(const Texts&) const = default;

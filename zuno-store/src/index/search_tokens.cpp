@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <future>
+#include <limits>
 #include <optional>
 
 #include "index/bm25_constants.hpp"
@@ -254,8 +255,7 @@ std::expected<void, sqlite::Error> read_trigram_rows(sqlite::Connection& connect
 // The texts beyond plain ASCII are folded for the fallback's scoring on the way.
 bool build_trigrams(const FtsTokenizers& tokenizers, const std::vector<std::int64_t>& ids,
                     const std::vector<std::string>& texts, TokenTable& table,
-                    std::vector<std::uint32_t>& folded_rows,
-                    std::vector<std::string>& folded_texts) {
+                    std::vector<std::uint32_t>& folded_rows, SearchFields::Texts& folded_texts) {
     TableBuilder builder(table);
     const std::function<void(std::string_view)> take = [&](std::string_view token) {
         builder.add(token, 1);
@@ -267,8 +267,12 @@ bool build_trigrams(const FtsTokenizers& tokenizers, const std::vector<std::int6
         } else {
             if (!tokenizers.tokenize(TokenizerKind::Trigrams, texts[i], take))
                 return false;
-            folded_rows.push_back(static_cast<std::uint32_t>(i));
-            folded_texts.push_back(fold_search_text(texts[i]));
+            // Past 4 GiB of folded text the rest is folded as each query needs it.
+            auto folded = fold_search_text(texts[i]);
+            if (folded_texts.chars() + folded.size() <= std::numeric_limits<std::uint32_t>::max()) {
+                folded_rows.push_back(static_cast<std::uint32_t>(i));
+                folded_texts.push(folded);
+            }
         }
         builder.end_row(ids[i]);
     }
@@ -354,16 +358,14 @@ std::optional<std::string_view> SearchTokens::folded_trigram_text(std::uint32_t 
     const auto at = std::lower_bound(folded_rows.begin(), folded_rows.end(), row);
     if (at == folded_rows.end() || *at != row)
         return std::nullopt;
-    return folded_texts[static_cast<std::size_t>(at - folded_rows.begin())];
+    return folded_texts.at(static_cast<std::size_t>(at - folded_rows.begin()));
 }
 
 std::size_t SearchTokens::bytes() const {
     std::size_t total = sizeof(*this) + words.bytes() + trigrams.bytes() +
                         token_vector_bytes(trigram_texts) + token_vector_bytes(present_ids) +
-                        token_vector_bytes(folded_rows) + token_vector_bytes(folded_texts);
+                        token_vector_bytes(folded_rows) + folded_texts.bytes();
     for (const auto& text : trigram_texts)
-        total += token_text_bytes(text);
-    for (const auto& text : folded_texts)
         total += token_text_bytes(text);
     return total;
 }

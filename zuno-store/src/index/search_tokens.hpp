@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "index/fts_tokenizers.hpp"
+#include "index/search_fields.hpp"
 #include "lib/sqlite/connection.hpp"
 
 namespace zuno::store::index {
@@ -43,7 +44,7 @@ struct SearchTokens {
     // The folded form (`fold_search_text`) of every trigram text that is not plain ASCII, by
     // row (`folded_rows` ascending); plain ASCII folds by lowering A-Z, cheaper than a look-up.
     std::vector<std::uint32_t> folded_rows;
-    std::vector<std::string> folded_texts;
+    SearchFields::Texts folded_texts;       // one text per entry of `folded_rows`
     std::vector<std::int64_t> present_ids;  // the present tracks (file there, root online)
     std::unique_ptr<FtsTokenizers> tokenizers;
 
