@@ -23,8 +23,10 @@
 #include "zuno/core/catalog/catalog_lists.hpp"
 #include "zuno/core/catalog/catalog_store.hpp"
 #include "zuno/core/catalog/search.hpp"
+#include "zuno/core/catalog/search_grouping.hpp"
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/store/catalog_index.hpp"
+#include "zuno/store/search_track_records.hpp"
 #include "zuno/store/track_query.hpp"
 #include "zuno/testing/search_queries.hpp"
 #include "zuno/testing/track_library_builder.hpp"
@@ -52,7 +54,9 @@ catalog::CatalogStore& indexed_library() {
     return *lib;
 }
 
-// Which path answers: the statements (the old figure) or the catalogue index.
+// Which path answers: the statements (the old figure) or the catalogue index (range(1) 1, and
+// 2 for the index's ids with every matched track's record read, as before the index held the
+// grouping's fields).
 catalog::CatalogStore& answering(benchmark::State& state) {
     if (state.range(1) == 0)
         return library();
@@ -92,6 +96,27 @@ const std::vector<std::string>& queries(QueryKind kind) {
     return all.words;
 }
 
+// The search's answer as it was made before the index held the grouping's fields: the ids, then
+// the records of all of them, then the groups.
+std::expected<zuno::domain::SearchResults, zuno::domain::AppError> search_reading_every_record(
+    const catalog::CatalogStore& lib, const std::string& query) {
+    zuno::domain::TrackPageArgs args;
+    args.filter.text = query;
+    args.sort = zuno::domain::TrackSortDto::Relevance;
+    args.dir = zuno::domain::SortDirDto::Asc;
+    args.limit = catalog::kSearchIdLimit;
+    auto ids = store::query_track_ids(lib.store, args);
+    if (!ids)
+        return std::unexpected(store::store_error_to_app_error(std::move(ids.error())));
+    auto rows = store::search_track_records(lib.store, *ids);
+    if (!rows)
+        return std::unexpected(store::store_error_to_app_error(std::move(rows.error())));
+    std::vector<zuno::domain::Track> tracks;
+    for (auto& row : *rows)
+        tracks.push_back(store::track_from_row(std::move(row)));
+    return catalog::build_search_results(query, query, std::move(tracks));
+}
+
 void BM_Search(benchmark::State& state) {
     const auto& texts = queries(static_cast<QueryKind>(state.range(0)));
     auto& lib = answering(state);
@@ -100,12 +125,13 @@ void BM_Search(benchmark::State& state) {
     std::size_t tracks = 0;
     for (auto _ : state) {
         const auto& query = texts[i++ % texts.size()];
-        if (state.range(1) == 1 && lib.store.index->current() == nullptr) {
+        if (state.range(1) != 0 && lib.store.index->current() == nullptr) {
             state.SkipWithError("the catalogue index fell behind");
             return;
         }
         p.time([&] {
-            auto results = catalog::search_catalog(lib, query);
+            auto results = state.range(1) == 2 ? search_reading_every_record(lib, query)
+                                               : catalog::search_catalog(lib, query);
             if (!results) {
                 state.SkipWithError(results.error().message().c_str());
                 return;
@@ -144,9 +170,10 @@ void BM_SearchTrackIds(benchmark::State& state) {
 }
 
 // range(0): 0 a word of 3+ letters, 1 one letter, 2 a misspelling; range(1): 0 the statements
-// (the old figure), 1 the catalogue index. Each index run sits right after its statement run.
+// (the old figure), 1 the catalogue index, 2 the index's ids with every record read. Each index
+// run sits right after its statement run.
 BENCHMARK(BM_Search)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchTrackIds)

@@ -54,12 +54,15 @@ void expect_same_snapshot(const CatalogSnapshot& got, const CatalogSnapshot& wan
     EXPECT_TRUE(got.tracks == want.tracks) << "track orders";
     EXPECT_TRUE(got.track_keys == want.track_keys) << "track keys";
     EXPECT_TRUE(got.smart_facts == want.smart_facts) << "smart rule facts";
+    EXPECT_TRUE(got.search_fields == want.search_fields) << "search grouping fields";
     ASSERT_NE(got.search, nullptr);
     ASSERT_NE(want.search, nullptr);
     EXPECT_TRUE(got.search->words == want.search->words) << "search words";
     EXPECT_TRUE(got.search->trigrams == want.search->trigrams) << "search trigrams";
     EXPECT_TRUE(got.search->trigram_texts == want.search->trigram_texts) << "trigram texts";
     EXPECT_TRUE(got.search->present_ids == want.search->present_ids) << "present tracks";
+    EXPECT_TRUE(got.search->folded_rows == want.search->folded_rows) << "folded trigram rows";
+    EXPECT_TRUE(got.search->folded_texts == want.search->folded_texts) << "folded trigram texts";
 }
 
 // A write that every part of the index sees: a track gone, an album renamed, likes, a play, a
@@ -153,7 +156,7 @@ TEST_F(SideBySideIndexRead, EqualsTheOneConnectionReadWithOrWithoutFramesInTheLo
         std::vector<std::string_view> names;
         for (const auto& [name, took] : report.parts)
             names.push_back(name);
-        EXPECT_EQ(names.size(), 14u) << what;
+        EXPECT_EQ(names.size(), 15u) << what;
         EXPECT_EQ(names.front(), "search") << "the longest part is handed out first";
         // Every connection ended its read: the writer can checkpoint the whole log.
         EXPECT_FALSE(first_->in_transaction());
@@ -195,6 +198,7 @@ TEST_F(SideBySideIndexRead, ACommitBeforeTheOthersOpenTheStateIsNotSeen) {
         EXPECT_FALSE(after.rediscover == before.rediscover) << what;
         EXPECT_FALSE(after.plays_by_day == before.plays_by_day) << what;
         EXPECT_FALSE(after.tracks == before.tracks) << what;
+        EXPECT_FALSE(after.search_fields == before.search_fields) << what;
         EXPECT_FALSE(after.search->present_ids == before.search->present_ids) << what;
         CatalogReadReport again;
         expect_same_snapshot(side_by_side_read(others_, again), after, what + ", read again");

@@ -13,7 +13,6 @@
 #include "index/nocase_order.hpp"
 #include "index/snapshot_pages.hpp"
 #include "scripted_library.hpp"
-#include "search_edge_texts.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/album_store.hpp"
 #include "zuno/store/artist_store.hpp"
@@ -28,6 +27,7 @@
 #include "zuno/store/ratings.hpp"
 #include "zuno/store/save_tracks.hpp"
 #include "zuno/store/years_list.hpp"
+#include "zuno/testing/search_edge_texts.hpp"
 #include "zuno/testing/search_queries.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 

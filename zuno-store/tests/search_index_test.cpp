@@ -12,14 +12,18 @@
 #include "index/catalog_snapshot.hpp"
 #include "index/search_ranking.hpp"
 #include "scripted_library.hpp"
-#include "search_edge_texts.hpp"
+#include "search_match_fields.hpp"
 #include "store_test_support.hpp"
 #include "zuno/store/catalog_index.hpp"
 #include "zuno/store/forget_missing.hpp"
 #include "zuno/store/library_roots.hpp"
 #include "zuno/store/metadata_edits.hpp"
 #include "zuno/store/save_tracks.hpp"
+#include "zuno/store/search_matches.hpp"
+#include "zuno/store/search_text.hpp"
+#include "zuno/store/search_track_records.hpp"
 #include "zuno/store/track_query.hpp"
+#include "zuno/testing/search_edge_texts.hpp"
 #include "zuno/testing/search_queries.hpp"
 #include "zuno/testing/track_library_builder.hpp"
 
@@ -58,6 +62,27 @@ std::vector<std::int64_t> search_ids_of(std::expected<std::vector<std::int64_t>,
 
 enum class IndexMust { Answer, MayDecline };
 
+// The matches with their fields from the index, when it gives them: the statements' ids, and
+// for each the fields of the full record the statements' store reads. Gives whether it answered.
+bool expect_same_matches(const Store& ours, const Store& reference,
+                         const domain::TrackPageArgs& args,
+                         const std::vector<std::int64_t>& expected, const std::string& what) {
+    const auto matches = indexed_search_matches(ours, args);
+    if (!matches)
+        return false;
+    std::vector<std::int64_t> ids;
+    for (const auto& track : matches->tracks())
+        ids.push_back(track.id);
+    EXPECT_EQ(ids, expected) << what << ": the matches' ids";
+    const auto records = search_track_records(reference, expected);
+    EXPECT_TRUE(records) << what;
+    if (records) {
+        EXPECT_EQ(matches->tracks(), testing::fields_of(*records))
+            << what << ": the grouping fields";
+    }
+    return true;
+}
+
 // Compares every text's ids through `ours` and through the statements, and, when the index is
 // current, the index's own answer; gives how many texts the index answered itself.
 std::size_t expect_same_ids(const Store& ours, const Store& reference,
@@ -74,6 +99,8 @@ std::size_t expect_same_ids(const Store& ours, const Store& reference,
         const auto expected = search_ids_of(query_track_ids(*reference.reader, args), text);
         EXPECT_EQ(search_ids_of(query_track_ids(ours, args), text), expected)
             << step << ": \"" << text << "\"";
+        const bool matched =
+            expect_same_matches(ours, reference, args, expected, step + ": \"" + text + "\"");
         if (!snapshot)
             continue;
         const auto direct = index::ranked_search_ids(*snapshot->search, args);
@@ -83,6 +110,8 @@ std::size_t expect_same_ids(const Store& ours, const Store& reference,
         if (direct) {
             ++answered;
             EXPECT_EQ(*direct, expected) << step << ", the index itself: \"" << text << "\"";
+            EXPECT_TRUE(matched || ours.index->current() != snapshot)
+                << step << ": the index ranked \"" << text << "\" but gave no matches";
         }
     }
     return answered;
@@ -104,6 +133,13 @@ void vary_search_library(sqlite::Connection& db) {
     testing::exec(db, "UPDATE tracks SET title = 'Zephyrine' WHERE id IN (40, 41)");
     testing::exec(db, "UPDATE tracks SET title = 'Quixotical', composer = 'Ab' WHERE id = 60");
     testing::exec(db, "UPDATE albums SET title = 'Café Ünïcode ' || id WHERE id % 40 = 7");
+    // Tracks without an album, covers, and a second main artist placed before or after.
+    testing::exec(db, "UPDATE tracks SET album_id = NULL WHERE id % 13 = 0");
+    testing::exec(db, "UPDATE tracks SET cover_hash = 'cover' || (id % 9) WHERE id % 3 = 0");
+    testing::exec(db,
+                  "INSERT OR IGNORE INTO track_artists (track_id, artist_id, role, position)"
+                  " SELECT t.id, (SELECT MIN(id) FROM artists), 'main', t.id % 3 - 1"
+                  " FROM tracks t WHERE t.id % 17 = 4");
 }
 
 using testing::kEdgeTexts;
@@ -142,6 +178,78 @@ TEST(SearchIndex, AnswersAsTheStatementsOnAGeneratedLibrary) {
     EXPECT_NE(ours.index->current(), nullptr) << "nothing was written, so the index answered";
     close_store_pools(ours);
     close_store_pools(reference);
+}
+
+TEST(SearchIndex, HoldsTheFoldedFormOfEveryTextBeyondAscii) {
+    testing::TempFolder folder{"zuno-search-index-folded"};
+    const auto path = folder / "library.db";
+    std::filesystem::copy_file(
+        zuno::testing::track_library_path(std::nullopt, search_library_shape()), path);
+    {
+        auto db = testing::connect(path);
+        vary_search_library(db);
+    }
+    const Store ours = open_search_store(path);
+    start_catalog_index(ours, kSearchTestTiming);
+    ASSERT_TRUE(ours.index->wait_until_current(std::chrono::seconds(30)));
+    const auto snapshot = ours.index->current();
+    ASSERT_TRUE(snapshot && snapshot->search);
+    const auto& tokens = *snapshot->search;
+    std::size_t held = 0;
+    for (std::uint32_t row = 0; row < tokens.trigram_texts.size(); ++row) {
+        const auto& text = tokens.trigram_texts[row];
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) {
+            return c != '\0' && static_cast<unsigned char>(c) < 0x80;
+        });
+        const auto folded = tokens.folded_trigram_text(row);
+        ASSERT_EQ(folded.has_value(), !ascii) << text;
+        if (folded) {
+            ++held;
+            EXPECT_EQ(*folded, fold_search_text(text)) << text;
+        }
+    }
+    EXPECT_GT(held, 50u) << "the library's accented titles and albums";
+    close_store_pools(ours);
+}
+
+// The whole records of matches are read only while the index still holds the state the matches
+// came from: after a commit the caller is sent to the statements.
+TEST(SearchIndex, RecordsOfMatchesBelongToTheMatchesState) {
+    testing::TempFolder folder{"zuno-search-index-records"};
+    const auto path = folder / "library.db";
+    std::filesystem::copy_file(
+        zuno::testing::track_library_path(std::nullopt, search_library_shape()), path);
+    const Store ours = open_search_store(path);
+    start_catalog_index(ours, kSearchTestTiming);
+    ASSERT_TRUE(ours.index->wait_until_current(std::chrono::seconds(30)));
+    const auto lists = zuno::testing::search_query_lists(path.string());
+    ASSERT_FALSE(lists.letters.empty());
+    const auto matches = indexed_search_matches(ours, search_args(lists.letters.front()));
+    ASSERT_TRUE(matches);
+    ASSERT_GE(matches->tracks().size(), 3u);
+    const std::vector<std::int64_t> ids = {matches->tracks()[2].id, matches->tracks()[0].id};
+
+    const auto rows = search_match_records(ours, *matches, ids);
+    ASSERT_TRUE(rows) << rows.error().debug();
+    ASSERT_TRUE(*rows) << "nothing was written";
+    const auto read = search_track_records(ours, ids);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(**rows, *read) << "the rows in the order asked";
+    const auto none = search_match_records(ours, *matches, {});
+    ASSERT_TRUE(none && *none);
+    EXPECT_TRUE((*none)->empty());
+
+    const std::vector<std::pair<OverrideField, OverrideValue>> edits = {
+        {OverrideField::Title, OverrideText{"Renamed"}}};
+    ASSERT_TRUE(set_metadata_edits(ours, std::vector<std::int64_t>{ids.front()}, edits));
+    const auto after = search_match_records(ours, *matches, ids);
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(*after) << "a commit landed after the matches were taken";
+    ASSERT_TRUE(ours.index->wait_until_current(std::chrono::seconds(30)));
+    const auto still = search_match_records(ours, *matches, ids);
+    ASSERT_TRUE(still);
+    EXPECT_FALSE(*still) << "the index read again holds another state than the matches'";
+    close_store_pools(ours);
 }
 
 TEST(SearchIndex, DeclinesWhatItCannotPromise) {

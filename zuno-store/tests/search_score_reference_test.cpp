@@ -152,7 +152,8 @@ TEST(SearchScoreReference, FoldAndScoreEqualTheirPlainForms) {
 }
 
 // One scorer kept for a query over many rows, as the fallback scores its rows: nothing of one
-// row (its words, their trigrams) may carry over into the next one's score.
+// row (its words, their trigrams) may carry over into the next one's score, whether it is given
+// the text or its folded form.
 TEST(SearchScoreReference, AScorerKeptOverManyRowsScoresEachAsAlone) {
     const std::vector<std::string> pieces = {
         "be",   "yon",
@@ -193,6 +194,12 @@ TEST(SearchScoreReference, AScorerKeptOverManyRowsScoresEachAsAlone) {
             if (got) {
                 ++scored;
                 EXPECT_EQ(*got, *expected) << row;
+            }
+            // The index hands over the folded text it holds instead of the text.
+            const auto from_folded = scorer.score_folded(reference_fold(row));
+            ASSERT_EQ(from_folded.has_value(), expected.has_value()) << "folded: " << row;
+            if (from_folded) {
+                EXPECT_EQ(*from_folded, *expected) << "folded: " << row;
             }
         }
     }

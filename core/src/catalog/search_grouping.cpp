@@ -51,6 +51,11 @@ void take_first_cover(std::string& group_cover, const std::string& track_cover) 
         group_cover = track_cover;
 }
 
+// Whether a track's title names the query for the title rule (`key_text` already lowered).
+bool title_is_query(std::string_view title, std::string_view key_text) {
+    return lowercase_each_char(title) == key_text;
+}
+
 template <class Group>
 const Group* find_kept(const std::vector<Group>& kept, const std::string& key) {
     for (const auto& group : kept) {
@@ -78,7 +83,7 @@ domain::SearchResults build_search_results(std::string query, std::string_view t
 
     for (std::size_t rank = 0; rank < tracks.size(); ++rank) {
         const auto& track = tracks[rank];
-        if (!best_track && lowercase_each_char(track.title) == key_text)
+        if (!best_track && title_is_query(track.title, key_text))
             best_track = rank;
 
         std::string album_title;
@@ -143,6 +148,22 @@ domain::SearchResults build_search_results(std::string query, std::string_view t
         tracks.resize(kSearchTrackLimit);
     results.tracks = std::move(tracks);
     return results;
+}
+
+std::vector<std::size_t> search_ranks_shown(std::string_view text,
+                                            std::span<const std::string_view> titles) {
+    std::vector<std::size_t> ranks;
+    for (std::size_t rank = 0; rank < titles.size() && rank < kSearchTrackLimit; ++rank)
+        ranks.push_back(rank);
+    const std::string key_text = lowercase_each_char(text);
+    for (std::size_t rank = 0; rank < titles.size(); ++rank) {
+        if (title_is_query(titles[rank], key_text)) {
+            if (rank >= kSearchTrackLimit)
+                ranks.push_back(rank);
+            break;
+        }
+    }
+    return ranks;
 }
 
 }  // namespace zuno::core::catalog

@@ -8,7 +8,9 @@
 #include <map>
 
 #include "catalog_library.hpp"
+#include "zuno/core/catalog/search.hpp"
 #include "zuno/store/catalog_index.hpp"
+#include "zuno/store/search_matches.hpp"
 #include "zuno/testing/repeated_text.hpp"
 #include "zuno/testing/sql_failures.hpp"
 
@@ -302,6 +304,68 @@ TEST_F(SearchCommand, AnswersTheSameFromTheCatalogueIndex) {
     // Search syntax goes to the statements, with the same answer.
     for (std::size_t i = queries.size() - 2; i < queries.size(); ++i)
         EXPECT_EQ(search(queries[i]), by_statements[i]) << queries[i];
+}
+
+}  // namespace
+}  // namespace zuno::core::catalog
+
+// While the catalogue index answers, the groups come from the fields it holds and only the
+// tracks the answer shows are read whole: a best match ranked below the five tracks shown must
+// still come with its whole record.
+namespace zuno::core::catalog {
+namespace {
+
+// The search command's track query for "nova".
+domain::TrackPageArgs nova_args() {
+    domain::TrackPageArgs args;
+    args.filter.text = "nova";
+    args.sort = domain::TrackSortDto::Relevance;
+    args.dir = domain::SortDirDto::Asc;
+    args.limit = kSearchIdLimit;
+    return args;
+}
+
+constexpr store::CatalogIndexTiming kQuickIndex{
+    std::chrono::milliseconds(2), std::chrono::milliseconds(5), std::chrono::milliseconds(200),
+    std::chrono::milliseconds(50)};
+
+class SearchFromIndexCommand : public CatalogLibrary {
+  protected:
+    json search(const std::string& query) {
+        auto outcome = host().invoke("search", json{{"query", query}});
+        EXPECT_TRUE(outcome.resolved()) << query << ": " << outcome.json;
+        return outcome.resolved() ? outcome.value() : json::object();
+    }
+};
+
+TEST_F(SearchFromIndexCommand, ABestMatchRankedBelowTheShownTracksComesWhole) {
+    // Six tracks outrank the one titled "Nova" without being titled so; artists and albums
+    // never equal the text, so the title rule picks the seventh track.
+    for (int i = 1; i <= 6; ++i) {
+        const auto id =
+            library().add(TrackSpec("Nova Nova", "Nova Nova " + std::to_string(i), "Nova Nova"));
+        library().cover(id, "c" + std::to_string(i), "#000000");
+    }
+    library().add(TrackSpec("Nova", "Quiet Singer", "Plain Record"));
+    library().add(TrackSpec("Unrelated", "Nobody", "Nothing"));
+    const auto by_statements = search("nova");
+    ASSERT_EQ(by_statements["tracks"].size(), 5u);
+    ASSERT_EQ(by_statements["bestMatch"]["type"], "track");
+    ASSERT_EQ(by_statements["bestMatch"]["track"]["title"], "Nova");
+    for (const auto& track : by_statements["tracks"])
+        ASSERT_NE(track["title"], "Nova") << "the best match is not among the tracks shown";
+
+    store::start_catalog_index(catalog().store, kQuickIndex);
+    ASSERT_TRUE(catalog().store.index->wait_until_current(std::chrono::seconds(30)));
+    ASSERT_TRUE(store::indexed_search_matches(catalog().store, nova_args()));
+    statements();
+    EXPECT_EQ(search("nova"), by_statements) << "the best match's whole record, path and all";
+    std::size_t row_statements = 0;
+    for (const auto& sql : statements()) {
+        EXPECT_EQ(sql.find("MATCH"), std::string::npos) << sql;
+        row_statements += sql.find("json_each(?1)") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(row_statements, 1u) << "the shown tracks' records in one statement";
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ std::size_t CatalogSnapshot::bytes() const {
     if (search)
         total += search->bytes();
     return total + map_bytes(album_at) + map_bytes(artist_at) + tracks.bytes() +
-           track_keys.bytes() + smart_facts.bytes();
+           track_keys.bytes() + smart_facts.bytes() + search_fields.bytes();
 }
 
 }  // namespace zuno::store::index

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "index/folder_levels.hpp"
+#include "index/search_fields.hpp"
 #include "index/smart_facts.hpp"
 #include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
@@ -91,6 +92,8 @@ struct CatalogSnapshot {
     TrackKeys track_keys;
     // What the smart rules read of every present track.
     SmartFacts smart_facts;
+    // What the search box's grouping reads of every present track.
+    SearchFields search_fields;
     std::shared_ptr<const SearchTokens> search;  // the full-text tables' tokens
 
     // The memory held, counted from the containers' sizes.

@@ -17,6 +17,7 @@
 #include "index/folder_levels.hpp"
 #include "index/like_text.hpp"
 #include "index/nocase_order.hpp"
+#include "index/search_fields.hpp"
 #include "index/search_tokens.hpp"
 #include "index/smart_facts.hpp"
 #include "index/track_keys.hpp"
@@ -370,6 +371,7 @@ constexpr Part kParts[] = {
     {"artists", &read_into<&read_artist_cards, &CatalogSnapshot::artists>},
     {"albums", &read_into<&read_album_cards, &CatalogSnapshot::albums>},
     {"smart_facts", &read_into<&read_smart_facts, &CatalogSnapshot::smart_facts>},
+    {"search_fields", &read_into<&read_search_fields, &CatalogSnapshot::search_fields>},
     {"genres", &read_into<&catalog::read_genres, &CatalogSnapshot::genres>},
     {"plays_by_day", &read_into<&read_plays_by_day, &CatalogSnapshot::plays_by_day>},
     {"rediscover", &read_into<&read_rediscover_cards, &CatalogSnapshot::rediscover>},

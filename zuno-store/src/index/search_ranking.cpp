@@ -246,7 +246,8 @@ std::optional<std::vector<search::TrigramRow>> ranked_trigram_rows(
     sort_by_rank(ranked, table, static_cast<std::size_t>(search::kTrigramQuerySize));
     rows.reserve(ranked.size());
     for (const auto& hit : ranked)
-        rows.push_back({table.ids[hit.row], tokens.trigram_texts[hit.row]});
+        rows.push_back({table.ids[hit.row], tokens.trigram_texts[hit.row],
+                        tokens.folded_trigram_text(hit.row)});
     return rows;
 }
 

@@ -4,10 +4,12 @@
 #include <array>
 #include <functional>
 #include <future>
+#include <limits>
 #include <optional>
 
 #include "index/bm25_constants.hpp"
 #include "lib/sqlite/rows.hpp"
+#include "zuno/store/search_text.hpp"
 
 namespace zuno::store::index {
 namespace {
@@ -250,21 +252,33 @@ std::expected<void, sqlite::Error> read_trigram_rows(sqlite::Connection& connect
 }
 
 // The trigram postings of rows already read; an empty text has no trigrams, as NULL has none.
+// The texts beyond plain ASCII are folded for the fallback's scoring on the way.
 bool build_trigrams(const FtsTokenizers& tokenizers, const std::vector<std::int64_t>& ids,
-                    const std::vector<std::string>& texts, TokenTable& table) {
+                    const std::vector<std::string>& texts, TokenTable& table,
+                    std::vector<std::uint32_t>& folded_rows, SearchFields::Texts& folded_texts) {
     TableBuilder builder(table);
     const std::function<void(std::string_view)> take = [&](std::string_view token) {
         builder.add(token, 1);
     };
     AsciiTrigrams ascii;
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (plain_ascii(texts[i]))
+        if (plain_ascii(texts[i])) {
             ascii.add(texts[i], builder);
-        else if (!tokenizers.tokenize(TokenizerKind::Trigrams, texts[i], take))
-            return false;
+        } else {
+            if (!tokenizers.tokenize(TokenizerKind::Trigrams, texts[i], take))
+                return false;
+            // Past 4 GiB of folded text the rest is folded as each query needs it.
+            auto folded = fold_search_text(texts[i]);
+            if (folded_texts.chars() + folded.size() <= std::numeric_limits<std::uint32_t>::max()) {
+                folded_rows.push_back(static_cast<std::uint32_t>(i));
+                folded_texts.push(folded);
+            }
+        }
         builder.end_row(ids[i]);
     }
     builder.finish();
+    folded_rows.shrink_to_fit();
+    folded_texts.shrink_to_fit();
     return true;
 }
 
@@ -340,9 +354,17 @@ std::size_t TokenTable::bytes() const {
     return total;
 }
 
+std::optional<std::string_view> SearchTokens::folded_trigram_text(std::uint32_t row) const {
+    const auto at = std::lower_bound(folded_rows.begin(), folded_rows.end(), row);
+    if (at == folded_rows.end() || *at != row)
+        return std::nullopt;
+    return folded_texts.at(static_cast<std::size_t>(at - folded_rows.begin()));
+}
+
 std::size_t SearchTokens::bytes() const {
     std::size_t total = sizeof(*this) + words.bytes() + trigrams.bytes() +
-                        token_vector_bytes(trigram_texts) + token_vector_bytes(present_ids);
+                        token_vector_bytes(trigram_texts) + token_vector_bytes(present_ids) +
+                        token_vector_bytes(folded_rows) + folded_texts.bytes();
     for (const auto& text : trigram_texts)
         total += token_text_bytes(text);
     return total;
@@ -362,7 +384,7 @@ std::expected<std::shared_ptr<const SearchTokens>, sqlite::Error> read_search_to
         return std::unexpected(read.error());
     auto trigrams = std::async(std::launch::async, [&] {
         return build_trigrams(*tokens->tokenizers, trigram_ids, tokens->trigram_texts,
-                              tokens->trigrams);
+                              tokens->trigrams, tokens->folded_rows, tokens->folded_texts);
     });
     auto words = read_words(connection, *tokens->tokenizers, tokens->words);
     const bool trigrams_built = trigrams.get();

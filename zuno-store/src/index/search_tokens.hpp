@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "index/fts_tokenizers.hpp"
+#include "index/search_fields.hpp"
 #include "lib/sqlite/connection.hpp"
 
 namespace zuno::store::index {
@@ -39,9 +41,15 @@ struct SearchTokens {
     TokenTable words;                        // tracks_fts, columns weighted as the search ranks
     TokenTable trigrams;                     // tracks_trigram
     std::vector<std::string> trigram_texts;  // the indexed text of each trigrams row
-    std::vector<std::int64_t> present_ids;   // the present tracks (file there, root online)
+    // The folded form (`fold_search_text`) of every trigram text that is not plain ASCII, by
+    // row (`folded_rows` ascending); plain ASCII folds by lowering A-Z, cheaper than a look-up.
+    std::vector<std::uint32_t> folded_rows;
+    SearchFields::Texts folded_texts;       // one text per entry of `folded_rows`
+    std::vector<std::int64_t> present_ids;  // the present tracks (file there, root online)
     std::unique_ptr<FtsTokenizers> tokenizers;
 
+    // The folded text of trigram row `row`, when it is held.
+    std::optional<std::string_view> folded_trigram_text(std::uint32_t row) const;
     std::size_t bytes() const;
 };
 

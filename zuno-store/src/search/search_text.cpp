@@ -150,8 +150,13 @@ std::optional<double> TrigramRowScorer::score(std::string_view row_text) {
     } else {
         folded_ = fold_search_text(row_text);
     }
+    return score_folded(folded_);
+}
+
+std::optional<double> TrigramRowScorer::score_folded(std::string_view folded) {
+    if (query_.empty())
+        return std::nullopt;
     words_.clear();
-    const std::string_view folded(folded_);
     std::size_t start = std::string_view::npos;
     for (std::size_t pos = 0; pos < folded.size();) {
         const auto step = text::read_code_point(folded, pos);

@@ -40,9 +40,9 @@ std::vector<std::int64_t> scored_trigram_hits(std::span<const TrigramRow> rows,
     std::vector<Hit> hits;
     TrigramRowScorer scorer(query_words);
     for (std::size_t position = 0; position < rows.size(); ++position) {
-        const auto& [id, text] = rows[position];
-        if (auto score = scorer.score(text))
-            hits.push_back({id, position, *score});
+        const auto& row = rows[position];
+        if (auto score = row.folded ? scorer.score_folded(*row.folded) : scorer.score(row.text))
+            hits.push_back({row.id, position, *score});
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return a.score != b.score ? a.score > b.score : a.position < b.position;

@@ -3,6 +3,7 @@
 // which words it looks for, how many rows it takes, and how it scores the rows it found.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,10 +28,12 @@ struct FallbackWords {
 
 FallbackWords fallback_words(const SearchQuery& terms);
 
-// A ranked row of the trigram table: its id and its indexed text, held by the caller.
+// A ranked row of the trigram table: its id and its indexed text, held by the caller, with the
+// text's folded form where the caller holds that too.
 struct TrigramRow {
     std::int64_t id;
     std::string_view text;
+    std::optional<std::string_view> folded = std::nullopt;
 };
 
 // The ids of the rows that score, best score first, equal scores in the rows' order, at most

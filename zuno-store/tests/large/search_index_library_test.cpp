@@ -1,7 +1,8 @@
 // The search box's ids from the catalogue index against the statements on the benchmark's
 // 100,000-track library, for every text of the benchmark's three word lists and a few edge
 // cases: the index's own answer (it must give one for every benchmark text) and the answer
-// through the store, row for row and in order. Nothing is written, so the file is read in place.
+// through the store, row for row and in order, and the fields the search's grouping reads of
+// those tracks against their full records. Nothing is written, so the file is read in place.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -9,7 +10,10 @@
 #include "index/catalog_snapshot.hpp"
 #include "index/search_ranking.hpp"
 #include "index/search_tokens.hpp"
+#include "search_match_fields.hpp"
 #include "zuno/store/catalog_index.hpp"
+#include "zuno/store/search_matches.hpp"
+#include "zuno/store/search_track_records.hpp"
 #include "zuno/store/track_query.hpp"
 #include "zuno/testing/search_queries.hpp"
 #include "zuno/testing/track_library_builder.hpp"
@@ -61,6 +65,19 @@ TEST(SearchIndexLibrary, AnswersAsTheStatementsOnTheLargeLibrary) {
         }
         if (direct) {
             EXPECT_EQ(*direct, *expected) << "the index itself: \"" << texts[i] << "\"";
+        }
+        // The matches with the fields the grouping reads, against the full records.
+        const auto matches = indexed_search_matches(ours->store, args);
+        EXPECT_EQ(matches.has_value(), direct.has_value()) << "\"" << texts[i] << "\"";
+        if (matches) {
+            std::vector<std::int64_t> ids;
+            for (const auto& track : matches->tracks())
+                ids.push_back(track.id);
+            EXPECT_EQ(ids, *expected) << "the matches: \"" << texts[i] << "\"";
+            const auto records = search_track_records(reference->store, *expected);
+            ASSERT_TRUE(records) << records.error().debug();
+            EXPECT_EQ(matches->tracks(), testing::fields_of(*records))
+                << "the grouping fields: \"" << texts[i] << "\"";
         }
     }
     EXPECT_NE(ours->store.index->current(), nullptr) << "the index answered throughout";

@@ -35,6 +35,8 @@ class TrigramRowScorer {
   public:
     explicit TrigramRowScorer(const std::vector<std::string>& query_words);
     std::optional<double> score(std::string_view row_text);
+    // The same score for a text already folded (`fold_search_text(row_text)`).
+    std::optional<double> score_folded(std::string_view folded);
 
   private:
     // A trigram's bytes (at most 12: three characters of at most 4 bytes) and its length, packed

@@ -2,6 +2,7 @@
 // The answer of `search` made from its matched tracks: the first few tracks, the album and
 // artist groups those tracks form, and the one best match.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,12 @@ inline constexpr std::size_t kSearchGroupLimit = 6;  // album groups, and artist
 // No tracks: no best match and three empty lists.
 domain::SearchResults build_search_results(std::string query, std::string_view text,
                                            std::vector<domain::Track> tracks);
+
+// The ranks of the tracks whose whole record the answer for `text` can hold, ascending: the
+// first `kSearchTrackLimit`, and the first track whose title equals the text (the best match
+// of rule 2). The other tracks give the answer only their title, artist, album, album artist
+// and cover, through the groups. `titles` are the tracks' titles in relevance order.
+std::vector<std::size_t> search_ranks_shown(std::string_view text,
+                                            std::span<const std::string_view> titles);
 
 }  // namespace zuno::core::catalog
