@@ -68,7 +68,12 @@ TEST(AnalysisBatches, FramesOfAMessageAreConsecutiveAndPlacedOnTheClock) {
     const Row rows[] = {
         {"60 a second: four frames", 48000, 60, false, 20000, {0, 16667, 33333, 50000}},
         {"30 a second: two frames", 48000, 30, true, 20000, {0, 33333}},
-        {"45 a second: three frames", 48000, 45, false, 20000, {0, 22222, 44444}},
+        {"45 a second: three frames, on whole output frames",
+         48000,
+         45,
+         false,
+         20000,
+         {0, 22229, 44438}},
         {"44.1 kHz", 44100, 60, false, 20000, {0, 16667, 33333, 50000}},
         // Frame 3's window ends at 4096 + 2400 + 1024 = 7520.
         {"the tap holds three windows", 48000, 60, false, 7519, {0, 16667, 33333}},

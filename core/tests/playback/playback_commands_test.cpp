@@ -173,7 +173,7 @@ TEST_F(PlaybackCommands, AnalysisSubscribeChecksTheRateAndKeepsOneSubscription) 
 
     // Once no page takes the frames the sink says so, which ends the stream.
     host_.detach_page();
-    EXPECT_FALSE((*kept.sink)(frame));
+    EXPECT_FALSE((*kept.sink)(message));
 }
 
 TEST_F(PlaybackCommands, PlayTrackLoadsOneTrackAndLeavesTheQueueAlone) {
