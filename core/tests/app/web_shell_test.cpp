@@ -253,8 +253,8 @@ TEST_F(WebShellTest, ChannelDeliversSixtyFramesASecondForFiveSecondsInOrder) {
 TEST_F(WebShellTest, AMessageOfFramesReachesThePageInOneCall) {
     scenario({{"name", "channel_messages"}});
     core::app::WebShell* shell_ptr = nullptr;
-    constexpr int messages = 40;
-    constexpr int per_message = 4;
+    static constexpr int messages = 40;
+    static constexpr int per_message = 4;
     core_.on("stream", [&](const json& args, app::InvokeReply reply) {
         auto reference = args.at("channel").get<std::string>();
         auto id = static_cast<std::uint32_t>(std::stoul(reference.substr(12)));
