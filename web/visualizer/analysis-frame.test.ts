@@ -32,6 +32,25 @@ describe("the analysis frame decoder", () => {
     expect([record.waveform[0], record.waveform[127], record.waveform[128], record.waveform[255]]).toEqual([0, 127, -128, -1]);
   });
 
+  it("reads the lead of a frame sent ahead, with and without the waveform", () => {
+    const cases: [string, Uint8Array, number, boolean][] = [
+      ["plain, 61 bytes", frame({ length: 61, flags: 4 }), 57, false],
+      ["waveform, 573 bytes", frame({ length: 573, flags: 6 }), 569, true],
+    ];
+    for (const [name, bytes, at, waveform] of cases) {
+      bytes.set([0x50, 0xc3, 0, 0], at); // 50,000 µs
+      const record = createAnalysisRecord();
+      expect(decodeAnalysisFrame(bytes, record), name).toEqual({ valid: true, waveform });
+      expect(record.lead, name).toBe(50);
+      expect(record.bands[47], name).toBe(48);
+      bytes.set([0xff, 0xff, 0xff, 0xff], at);
+      decodeAnalysisFrame(bytes, record);
+      expect(record.lead, `${name}, the largest lead`).toBe(4_294_967.295);
+      decodeAnalysisFrame(frame(), record);
+      expect(record.lead, `${name}, then a frame without a lead`).toBe(0);
+    }
+  });
+
   it("takes a byte buffer and a view of one", () => {
     const bytes = frame();
     const padded = new Uint8Array(64);
@@ -55,6 +74,10 @@ describe("the analysis frame decoder", () => {
     ["version 2", frame({ version: 2 })],
     ["8 bytes", frame({ length: 8 })],
     ["58 bytes", frame({ length: 58 })],
+    ["61 bytes without the lead flag", frame({ length: 61 })],
+    ["57 bytes with the lead flag", frame({ flags: 4 })],
+    ["573 bytes with the waveform and no lead flag", frame({ length: 573, flags: 2 })],
+    ["569 bytes with the waveform and the lead flag", frame({ length: 569, flags: 6 })],
     ["a plain array", Array.from(frame())],
     ["a string", "AQ=="],
     ["null", null],

@@ -9,6 +9,7 @@ function scene() {
   let now = 0;
   let hidden = false;
   const listeners = new Set<() => void>();
+  const jumpListeners = new Set<() => void>();
   const streams: { fps: number; waveform: boolean; open: boolean; target: AnalysisRecord; onFrame: (record: AnalysisRecord, waveform: boolean) => void }[] = [];
   const environment: HubEnvironment = {
     subscribe: (options, target, onFrame) => {
@@ -24,11 +25,15 @@ function scene() {
       listeners.add(listener);
       return () => listeners.delete(listener);
     },
+    onPlaybackJump: (listener) => {
+      jumpListeners.add(listener);
+      return () => jumpListeners.delete(listener);
+    },
   };
   const hub = createAnalysisHub(environment);
   const open = () => streams.filter((stream) => stream.open).map(({ fps, waveform }) => ({ fps, waveform }));
-  /** The engine sends a frame at `time` with every band at `level` (0..255). */
-  const send = (time: number, level: number, { beat = false, waveform = null as number[] | null } = {}) => {
+  /** The engine's frame arrives at `time` with every band at `level` (0..255), due `lead` ms later. */
+  const send = (time: number, level: number, { beat = false, waveform = null as number[] | null, lead = 0 } = {}) => {
     now = time;
     const stream = streams.findLast((s) => s.open);
     if (!stream) throw new Error("no open stream");
@@ -36,6 +41,7 @@ function scene() {
     stream.target.rms = level;
     stream.target.peak = level;
     stream.target.beat = beat;
+    stream.target.lead = lead;
     if (waveform) stream.target.waveform.set(waveform);
     stream.onFrame(stream.target, waveform !== null);
   };
@@ -43,7 +49,10 @@ function scene() {
     hidden = value;
     for (const listener of listeners) listener();
   };
-  return { hub, open, send, setHidden, listeners };
+  const jump = () => {
+    for (const listener of jumpListeners) listener();
+  };
+  return { hub, open, send, setHidden, listeners, jump, jumpListeners };
 }
 
 describe("the analysis hub's stream", () => {
@@ -195,5 +204,114 @@ describe("the analysis hub's display frame", () => {
     }
     // The digest of the frames the hub gave as first written.
     expect(createHash("sha256").update(JSON.stringify(drawn)).digest("hex")).toBe("40c2af43f6357d207662615810b61b98282d50ab70b65c7417a40f0562ac13c2");
+  });
+});
+
+describe("the analysis hub's frames sent ahead", () => {
+  const period = 1000 / 60;
+  /** Message `m` of four frames, sent when its first is heard; frame `k` marks its waveform with m·4 + k. */
+  function sendMessage(send: ReturnType<typeof scene>["send"], time: number, m: number, count = 4) {
+    for (let k = 0; k < count; k++) {
+      const marker = m * 4 + k;
+      send(time, (marker * 37) % 256, { lead: k * period, beat: marker % 5 === 0, waveform: new Array(512).fill(marker % 128) });
+    }
+  }
+  const shownMarker = (hub: ReturnType<typeof scene>["hub"], time: number) => Math.round((hub.getFrame(time).waveform[0] as number) * 127);
+
+  it("shows each frame at the first animation frame at or after its due time, across messages", () => {
+    const { hub, send } = scene();
+    hub.register({ fps: 60, waveform: true }).setVisible(true);
+    // Messages every four periods, each arriving up to 3 ms after its first frame is heard.
+    const dues: number[] = [];
+    const arrivals: [number, number][] = [];
+    for (let m = 0; m < 12; m++) {
+      const start = 1000 + m * 4 * period;
+      arrivals.push([start + (m % 4), m]);
+      for (let k = 0; k < 4; k++) dues.push(start + (m % 4) + k * period);
+    }
+    let next = 0;
+    for (let draw = 0; draw < 48; draw++) {
+      const time = 1000 + draw * period + 5.5;
+      while (next < arrivals.length && (arrivals[next] as [number, number])[0] <= time) {
+        const [at, m] = arrivals[next] as [number, number];
+        sendMessage(send, at, m);
+        next++;
+      }
+      const expected = dues.filter((due) => due <= time).length - 1;
+      // Not early: no frame due after `time`; not late: the last one due by then.
+      expect(shownMarker(hub, time), `draw ${draw} at ${time.toFixed(1)}`).toBe(expected % 128);
+    }
+  });
+
+  it("draws the same picture as the same frames arriving one by one at their due times", () => {
+    const ahead = scene();
+    const oneByOne = scene();
+    ahead.hub.register({ fps: 60 }).setVisible(true);
+    oneByOne.hub.register({ fps: 60 }).setVisible(true);
+    const frames: { due: number; level: number; beat: boolean }[] = [];
+    const messages: { at: number; first: number; count: number }[] = [];
+    for (let m = 0, at = 500; m < 40; m++) {
+      // Four frames a message, or fewer when the engine's buffer held less; a 400 ms gap midway.
+      const count = m % 7 === 3 ? 1 : m % 5 === 2 ? 3 : 4;
+      messages.push({ at, first: frames.length, count });
+      for (let k = 0; k < count; k++) frames.push({ due: at + k * period, level: (m * 53 + k * 29) % 256, beat: (m + k) % 6 === 0 });
+      at += count * period + (m === 20 ? 400 : (m % 3) * 0.7);
+    }
+    const drawn = { ahead: [] as number[][], oneByOne: [] as number[][] };
+    let nextMessage = 0;
+    let nextFrame = 0;
+    const end = (frames[frames.length - 1] as { due: number }).due + 500;
+    for (let time = 480; time < end; time += period + ((time * 13) % 3) - 1) {
+      while (nextMessage < messages.length && (messages[nextMessage] as { at: number }).at <= time) {
+        const { at, first, count } = messages[nextMessage] as { at: number; first: number; count: number };
+        for (let k = 0; k < count; k++) {
+          const frame = frames[first + k] as { due: number; level: number; beat: boolean };
+          ahead.send(at, frame.level, { beat: frame.beat, lead: frame.due - at });
+        }
+        nextMessage++;
+      }
+      while (nextFrame < frames.length && (frames[nextFrame] as { due: number }).due <= time) {
+        const frame = frames[nextFrame] as { due: number; level: number; beat: boolean };
+        oneByOne.send(frame.due, frame.level, { beat: frame.beat });
+        nextFrame++;
+      }
+      for (const [name, hub] of [["ahead", ahead.hub], ["oneByOne", oneByOne.hub]] as const) {
+        const frame = hub.getFrame(time);
+        drawn[name].push([...frame.bands, frame.rms, frame.peak, frame.beat, frame.beatCount, frame.live ? 1 : 0]);
+      }
+    }
+    expect(drawn.ahead.length).toBeGreaterThan(150);
+    expect(drawn.ahead).toEqual(drawn.oneByOne);
+  });
+
+  it("lets a newer message replace what an older one holds for the same time or later", () => {
+    const { hub, send } = scene();
+    hub.register({ fps: 60, waveform: true }).setVisible(true);
+    sendMessage(send, 1000, 0);
+    const shown = [0, 1].map((i) => shownMarker(hub, 1000 + i * period));
+    // The next message comes early, before the older one's third frame is due.
+    sendMessage(send, 1000 + 2 * period - 1, 1);
+    shown.push(...[2, 3, 4, 5].map((i) => shownMarker(hub, 1000 + i * period)));
+    expect(shown).toEqual([0, 1, 4, 5, 6, 7]);
+  });
+
+  it.each<[string, (s: ReturnType<typeof scene>, viewer: ReturnType<ReturnType<typeof scene>["hub"]["register"]>) => void]>([
+    ["a seek or a track change", (s) => s.jump()],
+    ["a pause (the stream closes)", (_s, viewer) => viewer.setVisible(false)],
+  ])("drops the frames already sent on %s", (_name, cut) => {
+    const s = scene();
+    const viewer = s.hub.register({ fps: 60, waveform: true });
+    viewer.setVisible(true);
+    expect(s.jumpListeners.size).toBe(1);
+    sendMessage(s.send, 1000, 0);
+    expect(shownMarker(s.hub, 1000 + period)).toBe(1);
+    cut(s, viewer);
+    viewer.setVisible(true);
+    for (let i = 2; i < 8; i++) expect(shownMarker(s.hub, 1000 + i * period + 1)).toBeLessThanOrEqual(1);
+    // The next message after the seek shows at once.
+    sendMessage(s.send, 1200, 3);
+    expect(shownMarker(s.hub, 1201)).toBe(12);
+    viewer.release();
+    expect(s.jumpListeners.size).toBe(0);
   });
 });

@@ -3,9 +3,13 @@
 // hub keeps exactly one stream open at the highest rate a visible viewer asks for, and none
 // while the document is hidden or no viewer is visible. Frames only set the next interpolation
 // segment; the smoothing runs in `getFrame`, once per animation-frame timestamp, so every
-// visualizer drawn in one frame sees the same values.
+// visualizer drawn in one frame sees the same values. The engine sends frames ahead, several to a
+// message, each with its lead: a frame waits until the first animation frame at or after its due
+// time, a newer message replaces what an older one holds for the same time or later, and a seek,
+// a track change or a closed stream drops every frame still waiting.
 import { analysisBandCount, createAnalysisRecord, type AnalysisRecord } from "./analysis-frame";
 import { createDisplayFrame, type DisplayFrame } from "./display-frame";
+import { onPlaybackJump } from "./playback-jumps";
 import { subscribeAnalysis, type AnalysisStreamOptions, type StopAnalysis } from "./subscribe-analysis";
 
 export const defaultViewerFps = 30;
@@ -15,6 +19,8 @@ const releaseMs = 180;
 const beatDecayMs = 150;
 // The 48 bands, then rms and peak.
 const valueCount = analysisBandCount + 2;
+// Frames that may wait for their time at once; a message holds two to four.
+const pendingCapacity = 8;
 
 export interface ViewerOptions {
   fps?: number;
@@ -39,6 +45,8 @@ export interface HubEnvironment {
   documentHidden: () => boolean;
   /** Adds a visibility listener and answers its removal. */
   onVisibilityChange: (listener: () => void) => () => void;
+  /** Adds a listener for a seek or a track change and answers its removal. */
+  onPlaybackJump?: (listener: () => void) => () => void;
 }
 
 const pageEnvironment: HubEnvironment = {
@@ -49,6 +57,7 @@ const pageEnvironment: HubEnvironment = {
     document.addEventListener("visibilitychange", listener);
     return () => document.removeEventListener("visibilitychange", listener);
   },
+  onPlaybackJump,
 };
 
 /** A viewer's rate: 30 when not given or not finite, else rounded into 1..60. */
@@ -61,6 +70,14 @@ interface Viewer {
   visible: boolean;
   fps: number;
   waveform: boolean;
+}
+
+/** What a frame sets: the decoded record's values, or a copy of them waiting for its time. */
+type FrameValues = Pick<AnalysisRecord, "bands" | "waveform" | "rms" | "peak" | "beat">;
+
+interface PendingFrame extends FrameValues {
+  due: number;
+  hasWaveform: boolean;
 }
 
 export function createAnalysisHub(environment: HubEnvironment = pageEnvironment): AnalysisHub {
@@ -77,6 +94,15 @@ export function createAnalysisHub(environment: HubEnvironment = pageEnvironment)
   let stop: StopAnalysis | null = null;
   let streamKey: { fps: number; waveform: boolean } | null = null;
   let removeVisibilityListener: (() => void) | null = null;
+  let removeJumpListener: (() => void) | null = null;
+  const pending: PendingFrame[] = Array.from({ length: pendingCapacity }, () => ({
+    ...createAnalysisRecord(),
+    due: 0,
+    hasWaveform: false,
+  }));
+  let pendingStart = 0;
+  let pendingCount = 0;
+  const pendingAt = (i: number) => pending[(pendingStart + i) % pendingCapacity] as PendingFrame;
 
   const position = (now: number) => Math.min(1, Math.max(0, (now - segmentStart) / segmentDuration));
   /** Value `i` moved towards its target: the segment at `at` while live, else 0. */
@@ -85,8 +111,8 @@ export function createAnalysisHub(environment: HubEnvironment = pageEnvironment)
     return current + (target - current) * (target > current ? attack : release);
   };
 
-  function onEngineFrame(frame: AnalysisRecord, hasWaveform: boolean): void {
-    const now = environment.now();
+  /** The frame `frame` takes effect at `now`. */
+  function apply(frame: FrameValues, hasWaveform: boolean, now: number): void {
     if (now - lastArrival <= liveWindowMs) {
       // The new segment starts where the picture is now.
       const at = position(now);
@@ -111,8 +137,47 @@ export function createAnalysisHub(environment: HubEnvironment = pageEnvironment)
     }
   }
 
+  /** Every waiting frame due by `time` takes effect, in order, at its due time. */
+  function releaseDue(time: number): void {
+    while (pendingCount > 0) {
+      const head = pendingAt(0);
+      if (head.due > time) return;
+      pendingStart = (pendingStart + 1) % pendingCapacity;
+      pendingCount--;
+      apply(head, head.hasWaveform, head.due);
+    }
+  }
+
+  function dropPending(): void {
+    pendingStart = 0;
+    pendingCount = 0;
+  }
+
+  function onEngineFrame(frame: AnalysisRecord, hasWaveform: boolean): void {
+    const now = environment.now();
+    const due = now + frame.lead;
+    // A newer message knows better what plays from its frame's time on.
+    while (pendingCount > 0 && pendingAt(pendingCount - 1).due >= due) pendingCount--;
+    if (due <= now) {
+      releaseDue(now);
+      apply(frame, hasWaveform, now);
+      return;
+    }
+    if (pendingCount === pendingCapacity) releaseDue(pendingAt(0).due);
+    const slot = pendingAt(pendingCount);
+    pendingCount++;
+    slot.due = due;
+    slot.hasWaveform = hasWaveform;
+    slot.rms = frame.rms;
+    slot.peak = frame.peak;
+    slot.beat = frame.beat;
+    slot.bands.set(frame.bands);
+    if (hasWaveform) slot.waveform.set(frame.waveform);
+  }
+
   function closeStream(): void {
     if (stop === null) return;
+    dropPending();
     stop();
     stop = null;
     streamKey = null;
@@ -149,6 +214,7 @@ export function createAnalysisHub(environment: HubEnvironment = pageEnvironment)
     const viewer: Viewer = { visible: false, fps: viewerFps(options.fps), waveform: options.waveform ?? false };
     viewers.add(viewer);
     if (removeVisibilityListener === null) removeVisibilityListener = environment.onVisibilityChange(sync);
+    if (removeJumpListener === null && environment.onPlaybackJump) removeJumpListener = environment.onPlaybackJump(dropPending);
     sync();
     let released = false;
     return {
@@ -170,6 +236,8 @@ export function createAnalysisHub(environment: HubEnvironment = pageEnvironment)
         if (viewers.size === 0 && removeVisibilityListener !== null) {
           removeVisibilityListener();
           removeVisibilityListener = null;
+          removeJumpListener?.();
+          removeJumpListener = null;
         }
         sync();
       },
@@ -178,6 +246,7 @@ export function createAnalysisHub(environment: HubEnvironment = pageEnvironment)
 
   function getFrame(time: number): DisplayFrame {
     if (time === lastComputed) return display;
+    releaseDue(time);
     const dt = lastComputed === null ? 0 : Math.min(0.1, Math.max(0, (time - lastComputed) / 1000));
     lastComputed = time;
     const live = time - lastArrival <= liveWindowMs;

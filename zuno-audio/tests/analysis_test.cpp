@@ -113,6 +113,14 @@ TEST(AnalysisFrames, EncodedLayout) {
     EXPECT_EQ(bytes[1], 2);
     EXPECT_EQ(bytes[57], 0xff) << "two's complement";
     EXPECT_EQ(bytes[568], 127);
+    frame.lead_us = 0x0a0b0c0d;
+    bytes = frame.encode();
+    ASSERT_EQ(bytes.size(), 573u);
+    EXPECT_EQ(bytes[1], 6) << "waveform and lead";
+    EXPECT_EQ(bytes[568], 127);
+    EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin() + 569, bytes.end())),
+              (std::vector<std::uint8_t>{0x0d, 0x0c, 0x0b, 0x0a}))
+        << "lead little-endian, last";
 }
 
 TEST(AnalysisFrames, BeatNeedsEightFramesAndHolds) {
@@ -165,12 +173,15 @@ TEST(AnalysisThread, SendsFramesToTheSubscriberAndStops) {
         std::vector<std::size_t> sizes;
     };
     auto got = std::make_shared<Got>();
-    auto sink = std::make_shared<const std::function<bool(std::span<const std::uint8_t>)>>(
-        [got](std::span<const std::uint8_t> bytes) {
-            std::lock_guard lock(got->m);
-            got->sizes.push_back(bytes.size());
-            return true;
-        });
+    auto sink =
+        std::make_shared<const std::function<bool(std::span<const std::vector<std::uint8_t>>)>>(
+            [got](std::span<const std::vector<std::uint8_t>> frames) {
+                std::lock_guard lock(got->m);
+                for (const auto& bytes : frames) {
+                    got->sizes.push_back(bytes.size());
+                }
+                return true;
+            });
     auto worker = start_analysis_thread(rx, tap, output);
     ASSERT_TRUE(worker.has_value());
     ASSERT_TRUE(tx.send(analysis_commands::Subscribe{1, 30, 7, sink}));
@@ -194,7 +205,7 @@ TEST(AnalysisThread, SendsFramesToTheSubscriberAndStops) {
     stop_audio_thread(std::move(*worker), 2);
     std::lock_guard lock(got->m);
     ASSERT_FALSE(got->sizes.empty());
-    EXPECT_EQ(got->sizes.front(), 569u) << "waveform requested";
+    EXPECT_EQ(got->sizes.front(), 569u + 4) << "waveform requested, and the lead";
     EXPECT_EQ(got->sizes.size(), 1u) << "one frame while the audible position stands still";
     EXPECT_EQ(tap->buffer.load(), nullptr) << "the block is released at the end";
 }

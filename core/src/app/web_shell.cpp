@@ -456,10 +456,20 @@ void WebShell::emit(std::string_view event, std::string payload_json) {
 }
 
 void WebShell::send_frame(std::uint32_t channel_id, std::vector<std::uint8_t> frame) {
+    std::vector<std::vector<std::uint8_t>> one;
+    one.push_back(std::move(frame));
+    send_frames(channel_id, std::move(one));
+}
+
+void WebShell::send_frames(std::uint32_t channel_id,
+                           std::vector<std::vector<std::uint8_t>> frames) {
     bool schedule = false;
     {
         std::lock_guard lock(state_->frames_mutex);
-        state_->frames[channel_id].frames.push_back(std::move(frame));
+        auto& pending = state_->frames[channel_id].frames;
+        for (auto& frame : frames) {
+            pending.push_back(std::move(frame));
+        }
         schedule = !std::exchange(state_->flush_scheduled, true);
     }
     if (!schedule)

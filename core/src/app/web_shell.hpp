@@ -63,6 +63,8 @@ class WebShell final : public PageSink {
 
     void emit(std::string_view event, std::string payload_json) override;
     void send_frame(std::uint32_t channel_id, std::vector<std::uint8_t> frame) override;
+    void send_frames(std::uint32_t channel_id,
+                     std::vector<std::vector<std::uint8_t>> frames) override;
 
     GtkWidget* window() const;
     WebKitWebView* web_view() const;

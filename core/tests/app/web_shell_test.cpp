@@ -248,6 +248,51 @@ TEST_F(WebShellTest, ChannelDeliversSixtyFramesASecondForFiveSecondsInOrder) {
     threads_.clear();
 }
 
+// Messages of four frames every four frames' time: each message reaches the page in one call
+// (two may share one when the main loop is late), never split across calls.
+TEST_F(WebShellTest, AMessageOfFramesReachesThePageInOneCall) {
+    scenario({{"name", "channel_messages"}});
+    core::app::WebShell* shell_ptr = nullptr;
+    static constexpr int messages = 40;
+    static constexpr int per_message = 4;
+    core_.on("stream", [&](const json& args, app::InvokeReply reply) {
+        auto reference = args.at("channel").get<std::string>();
+        auto id = static_cast<std::uint32_t>(std::stoul(reference.substr(12)));
+        reply({true, json({{"count", messages * per_message}}).dump()});
+        threads_.emplace_back([shell_ptr, id] {
+            auto next = std::chrono::steady_clock::now();
+            for (int m = 0; m < messages; ++m) {
+                std::vector<std::vector<std::uint8_t>> message;
+                for (int k = 0; k < per_message; ++k) {
+                    const int i = m * per_message + k;
+                    std::vector<std::uint8_t> frame(61, 0xab);
+                    frame[0] = static_cast<std::uint8_t>(i & 255);
+                    frame[1] = static_cast<std::uint8_t>((i >> 8) & 255);
+                    message.push_back(std::move(frame));
+                }
+                shell_ptr->send_frames(id, std::move(message));
+                next += std::chrono::microseconds(4 * 16'667);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    });
+    auto shell = make_shell({});
+    ASSERT_TRUE(shell);
+    shell_ptr = shell.get();
+    shell->load("/shell_test.html");
+    ASSERT_TRUE(wait_for([&] { return core_.has("report"); }, 30));
+    const auto report = core_.get("report");
+    EXPECT_EQ(report["received"], messages * per_message);
+    EXPECT_EQ(report["inOrder"], true);
+    int calls = 0;
+    for (const auto& group : report["groups"]) {
+        EXPECT_EQ(group.get<int>() % per_message, 0) << report["groups"].dump();
+        ++calls;
+    }
+    EXPECT_LE(calls, messages);
+    threads_.clear();
+}
+
 TEST_F(WebShellTest, BurstOfTenThousandEventsKeepsItsOrderWithTheReply) {
     constexpr int count = 10'000;
     constexpr int reply_after = 5'000;

@@ -71,6 +71,27 @@ async function channel() {
   await invoke("report", { received: frames.length, inOrder });
 }
 
+// Frames sent as messages of several: each page call's frames are counted as one group (a
+// microtask runs only after the call has handed over all of its frames).
+async function channelMessages() {
+  const frames = [];
+  const groups = [];
+  let open = false;
+  const ch = new Channel((frame) => {
+    frames.push(frame[0] | (frame[1] << 8));
+    if (!open) {
+      open = true;
+      groups.push(0);
+      queueMicrotask(() => (open = false));
+    }
+    groups[groups.length - 1]++;
+  });
+  const summary = await invoke("stream", { channel: ch });
+  while (frames.length < summary.count) await sleep(20);
+  const inOrder = frames.every((index, i) => index === i);
+  await invoke("report", { received: frames.length, inOrder, groups });
+}
+
 async function burst(scenario) {
   let received = 0;
   let inOrder = true;
@@ -158,6 +179,7 @@ async function covers(scenario) {
 const scenario = await invoke("scenario", {});
 if (scenario.name === "basics") await basics(scenario);
 if (scenario.name === "channel") await channel();
+if (scenario.name === "channel_messages") await channelMessages();
 if (scenario.name === "burst") await burst(scenario);
 if (scenario.name === "iframe") await iframe(scenario);
 if (scenario.name === "router") await router();

@@ -154,13 +154,15 @@ TEST_F(PlaybackCommands, AnalysisSubscribeChecksTheRateAndKeepsOneSubscription) 
     EXPECT_EQ(kept.id, second);
     EXPECT_EQ(kept.fps, 30);
     EXPECT_EQ(kept.waveform, 0);
-    // The second subscription's frames leave for the second channel.
-    const std::vector<std::uint8_t> frame{1, 2, 3};
+    // The second subscription's frames leave for the second channel, a message's in order.
+    const std::vector<std::vector<std::uint8_t>> message{{1, 2, 3}, {4, 5}};
     ASSERT_TRUE(kept.sink);
-    EXPECT_TRUE((*kept.sink)(frame));
-    ASSERT_EQ(host_.frames().size(), 1u);
-    EXPECT_EQ(host_.frames()[0].channel_id, 2u);
-    EXPECT_EQ(host_.frames()[0].bytes, frame);
+    EXPECT_TRUE((*kept.sink)(message));
+    ASSERT_EQ(host_.frames().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(host_.frames()[i].channel_id, 2u);
+        EXPECT_EQ(host_.frames()[i].bytes, message[i]);
+    }
 
     // A stale id changes nothing; an unknown id answers null.
     EXPECT_EQ(call("analysis_unsubscribe", {{"id", first}}).json, "null");
@@ -171,7 +173,7 @@ TEST_F(PlaybackCommands, AnalysisSubscribeChecksTheRateAndKeepsOneSubscription) 
 
     // Once no page takes the frames the sink says so, which ends the stream.
     host_.detach_page();
-    EXPECT_FALSE((*kept.sink)(frame));
+    EXPECT_FALSE((*kept.sink)(message));
 }
 
 TEST_F(PlaybackCommands, PlayTrackLoadsOneTrackAndLeavesTheQueueAlone) {

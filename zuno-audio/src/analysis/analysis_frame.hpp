@@ -1,7 +1,9 @@
 #pragma once
 // One analysis frame for the visualisers and its byte layout (57 bytes, 569 with the
-// waveform): version 1, flags (bit 0 beat, bit 1 waveform), sequence (u32 LE), rms, peak,
-// band count 48, the bands lowest first, then 512 signed waveform points.
+// waveform): version 1, flags (bit 0 beat, bit 1 waveform, bit 2 lead), sequence (u32 LE), rms,
+// peak, band count 48, the bands lowest first, then 512 signed waveform points, then with the
+// lead 4 more bytes (u32 LE): how many microseconds after its message was sent the frame's
+// audio is heard.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -19,6 +21,7 @@ struct AnalysisFrame {
     std::uint8_t peak = 0;
     std::optional<std::array<std::int8_t, kWaveformPoints>> waveform;
     bool beat = false;
+    std::optional<std::uint32_t> lead_us;
 
     std::vector<std::uint8_t> encode() const;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "analysis/analyzer.hpp"
+#include "analysis/frame_batch.hpp"
 #include "zuno/audio/engine.hpp"
 
 namespace zuno::audio::analysis {
@@ -81,28 +82,26 @@ void analysis_loop(const Receiver<AnalysisCommand>& commands, AnalysisTap& tap,
             continue;
         }
         const std::uint64_t a = audible_frames(output);
-        const std::uint64_t end = a > (UINT64_MAX / 2 - 1024) ? UINT64_MAX : (a + 1024) * 2;
+        const std::uint64_t end = centred_window_end(a);
         if (sub.sent && sub.last_end == end) {
             continue;  // nothing new is audible
         }
+        const std::uint32_t rate = output.sample_rate.load(std::memory_order_relaxed);
         if (!analyzer) {
-            analyzer = Analyzer::create(output.sample_rate.load(std::memory_order_relaxed), sub.fps,
-                                        sub.waveform);
+            analyzer = Analyzer::create(rate, sub.fps, sub.waveform);
             if (!analyzer) {
                 continue;
             }
         }
-        auto frame = analyzer->analyze_window(tap, end);
-        if (!frame && end >= 2048) {
-            frame = analyzer->analyze_window(tap, end - 2048);
-        }
-        if (!frame) {
+        const auto batch = analyze_batch(*analyzer, tap, a, rate, fps, frames_per_message(fps));
+        if (batch.empty()) {
             continue;
         }
         sub.sent = true;
         sub.last_end = end;
-        const auto bytes = frame->encode();
-        if (!sub.sink || !(*sub.sink)(bytes)) {
+        // The next message is due when the audio after this one's last frame is heard.
+        deadline += period * static_cast<int>(batch.size() - 1);
+        if (!sub.sink || !(*sub.sink)(batch)) {
             sub = Subscription{};
             set_tap_active(tap, false);
         }

@@ -1,6 +1,7 @@
 #pragma once
-// The zuno-analysis thread: while somebody is subscribed, one frame per tick from the window
-// around the audible frame, handed to the subscription's sink.
+// The zuno-analysis thread: while somebody is subscribed, one message per tick handed to the
+// subscription's sink: the frame of the window around the audible frame and the next ones the
+// tap already holds, the next tick coming when the audio after the last of them is heard.
 #include <chrono>
 #include <functional>
 #include <memory>

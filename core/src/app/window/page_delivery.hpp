@@ -40,6 +40,19 @@ class PageDelivery final : public ipc::EventDelivery {
         sink->send_frame(static_cast<std::uint32_t>(channel_id), std::move(frame));
         return true;
     }
+    bool send_frames(std::uint64_t channel_id,
+                     std::vector<std::vector<std::uint8_t>> frames) override {
+        std::shared_ptr<PageSink> sink;
+        {
+            std::lock_guard lock(mutex_);
+            sink = sink_;
+        }
+        if (!sink || channel_id > UINT32_MAX) {
+            return false;
+        }
+        sink->send_frames(static_cast<std::uint32_t>(channel_id), std::move(frames));
+        return true;
+    }
 
   private:
     std::mutex mutex_;

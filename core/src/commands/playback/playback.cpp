@@ -159,14 +159,15 @@ CommandResult list_output_devices(CommandCall& call) {
     return playback_wire_reply(devices);
 }
 
-// The page's channel as the analysis side's sink: each frame goes out through the event
-// delivery, and the sink answers false once no page takes it, which ends the subscription.
+// The page's channel as the analysis side's sink: each message of frames goes out through the
+// event delivery as one batch, and the sink answers false once no page takes it, which ends the
+// subscription.
 zuno::audio::AnalysisSink frame_sink(const AppHandle& app, ChannelRef channel) {
     std::weak_ptr<EventDelivery> delivery = app.shared_delivery();
-    return std::make_shared<const std::function<bool(std::span<const std::uint8_t>)>>(
-        [delivery, id = channel.id](std::span<const std::uint8_t> bytes) {
+    return std::make_shared<const std::function<bool(std::span<const std::vector<std::uint8_t>>)>>(
+        [delivery, id = channel.id](std::span<const std::vector<std::uint8_t>> frames) {
             auto target = delivery.lock();
-            return target && target->send_frame(id, {bytes.begin(), bytes.end()});
+            return target && target->send_frames(id, {frames.begin(), frames.end()});
         });
 }
 

@@ -25,14 +25,18 @@ const engine = (over: Partial<EngineStateDTO> = {}): EngineStateDTO => ({
   ...over,
 });
 
-/** A frame with every band at `level`, in the base64 the shell carries. */
-function frameText(level: number): string {
-  const bytes = new Uint8Array(57);
+/** A frame with every band at `level`, in the base64 the shell carries; with `leadUs`, sent that far ahead. */
+function frameText(level: number, leadUs?: number): string {
+  const bytes = new Uint8Array(leadUs === undefined ? 57 : 61);
   bytes[0] = 1;
   bytes[6] = level;
   bytes[7] = level;
   bytes[8] = 48;
-  bytes.fill(level, 9);
+  bytes.fill(level, 9, 57);
+  if (leadUs !== undefined) {
+    bytes[1] = 4;
+    new DataView(bytes.buffer).setUint32(57, leadUs, true);
+  }
   return Buffer.from(bytes).toString("base64");
 }
 
@@ -50,14 +54,14 @@ async function openWithSpectrum(page: Page, fake: FakeCoreControl, product: stri
   await expect(page.locator(`${spectrum} canvas`)).toBeVisible({ timeout: 15_000 });
 }
 
-/** Sends a frame at `level` every 16 ms from inside the page, until `stopPump`. */
-async function pumpFrames(page: Page, channel: number, level: number) {
+/** Sends a frame at `level` every 16 ms from inside the page, until `stopPump`; or the message `texts` every `interval` ms. */
+async function pumpFrames(page: Page, channel: number, level: number, texts = [frameText(level)], interval = 16) {
   await page.evaluate(
-    ([id, text]) => {
+    ([id, message, every]) => {
       const ipc = (window as unknown as { __ZUNO_IPC__: { frames(i: number, f: string[]): void } }).__ZUNO_IPC__;
-      (window as unknown as { __pump: number }).__pump = window.setInterval(() => ipc.frames(id, [text]), 16);
+      (window as unknown as { __pump: number }).__pump = window.setInterval(() => ipc.frames(id, message), every);
     },
-    [channel, frameText(level)] as const,
+    [channel, texts, interval] as const,
   );
 }
 const stopPump = (page: Page) => page.evaluate(() => clearInterval((window as unknown as { __pump: number }).__pump));
@@ -183,6 +187,20 @@ test.describe("the player bar's spectrum", () => {
     // A theme change redraws the resting bars in the new primary colour.
     await page.evaluate(() => document.documentElement.style.setProperty("--primary", "#00ff00"));
     await expect.poll(async () => (await firstBarColor(page)).slice(0, 3)).toEqual([0, 255, 0]);
+  });
+
+  test("draws the frames the engine sends ahead, four to a message, as they fall due", async ({ page, fake, product }) => {
+    await openWithSpectrum(page, fake, product, "sixty", { presetSettings: { "spectrum-bars": { glow: false } } });
+    await expect.poll(() => fake.openChannels()).toHaveLength(1);
+    await expect.poll(() => tallestBar(page)).toBe(2);
+    const [channel] = await fake.openChannels();
+    // The frame heard now is silent; the three after it, due 16.7 to 50 ms later, are loud.
+    const message = [frameText(0, 0), frameText(230, 16_667), frameText(230, 33_333), frameText(230, 50_000)];
+    await pumpFrames(page, channel as number, 0, message, 67);
+    await expect.poll(() => tallestBar(page)).toBeGreaterThan(12);
+    await stopPump(page);
+    await pause(fake);
+    await expect.poll(() => tallestBar(page), { timeout: 3000 }).toBe(2);
   });
 
   test("a hidden page and a window narrower than 64rem end the stream too", async ({ page, fake, product }) => {

@@ -36,8 +36,10 @@ struct AnalysisTap {
 // The decode thread's writer: stores `samples` at absolute sample index `start`.
 void push_to_analysis_tap(AnalysisTap& tap, std::uint64_t start, std::span<const float> samples);
 
-// Takes one encoded frame's bytes; false once the front end's channel is closed.
-using AnalysisSink = std::shared_ptr<const std::function<bool(std::span<const std::uint8_t>)>>;
+// Takes one message: the bytes of consecutive encoded frames, in order; false once the front
+// end's channel is closed.
+using AnalysisSink =
+    std::shared_ptr<const std::function<bool(std::span<const std::vector<std::uint8_t>>)>>;
 
 namespace analysis_commands {
 struct Subscribe {

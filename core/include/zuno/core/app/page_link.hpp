@@ -40,6 +40,13 @@ class PageSink {
     // Queues one binary frame for the page's channel `channel_id`; safe from any thread,
     // delivered in order and without loss while the page stays loaded.
     virtual void send_frame(std::uint32_t channel_id, std::vector<std::uint8_t> frame) = 0;
+    // Queues several frames for `channel_id`, delivered in order in the same page call.
+    virtual void send_frames(std::uint32_t channel_id,
+                             std::vector<std::vector<std::uint8_t>> frames) {
+        for (auto& frame : frames) {
+            send_frame(channel_id, std::move(frame));
+        }
+    }
 };
 
 }  // namespace zuno::core::app

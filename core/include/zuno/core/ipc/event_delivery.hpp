@@ -20,6 +20,17 @@ class EventDelivery {
     // is attached to receive it, which ends the stream that feeds the channel. Called from any
     // thread.
     virtual bool send_frame(std::uint64_t channel_id, std::vector<std::uint8_t> frame) = 0;
+    // Queues frames for `channel_id` that the page takes in one delivery where it can; false as
+    // `send_frame` answers.
+    virtual bool send_frames(std::uint64_t channel_id,
+                             std::vector<std::vector<std::uint8_t>> frames) {
+        for (auto& frame : frames) {
+            if (!send_frame(channel_id, std::move(frame))) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 }  // namespace zuno::core::ipc
