@@ -159,6 +159,13 @@ class EnrichCandidatesEquivalence : public ::testing::Test {
             store::testing::typed_rows(ours(), std::string(store::testing::kKeptLyricsWanted), {}),
             wanted)
             << step << ": the kept list of tracks wanting lyrics";
+        const auto with_mbid = store::testing::typed_rows(
+            plain(), std::string(store::testing::kPlainArtistsWithMbid), {});
+        ASSERT_FALSE(with_mbid.empty()) << step;
+        EXPECT_EQ(store::testing::typed_rows(ours(),
+                                             std::string(store::testing::kKeptArtistsWithMbid), {}),
+                  with_mbid)
+            << step << ": the kept list of artists with an id";
         for (const auto feature : {EnrichStoreFeature::Lyrics, EnrichStoreFeature::Covers,
                                    EnrichStoreFeature::ArtistInfo}) {
             const std::string name(enrich::enrich_feature_name(feature));
@@ -249,6 +256,72 @@ TEST_F(EnrichCandidatesEquivalence, FindsAndCountsAnswerAsThePlainBodies) {
         "subject_id % 7 = 3");
     each("DELETE FROM enrich_tried WHERE feature = 'lyrics' AND subject_id % 11 = 4");
     expect_same_answers("after lyrics, refusals and attempts");
+
+    // What gives an artist an id to look up: matches accepted and refused, given or losing their
+    // artist id, going or moving to another track or entity; first-main credits that go, come,
+    // move down a place, change role or artist; artists' own ids set and cleared; artists that
+    // come with an id and go; hidden ones; attempts that come, move and go.
+    each(
+        "UPDATE online_matches SET status = 'rejected' WHERE entity = 'track' AND local_id % 7 = "
+        "1 AND status IN ('auto', 'confirmed')");
+    each(
+        "UPDATE online_matches SET status = 'confirmed' WHERE entity = 'track' AND local_id % 8 "
+        "= 0 AND status = 'pending'");
+    each("UPDATE online_matches SET artist_mbid = '' WHERE entity = 'track' AND local_id % 11 = 2");
+    each(
+        "UPDATE online_matches SET artist_mbid = 'late-' || local_id WHERE entity = 'track' AND "
+        "artist_mbid IS NULL AND local_id % 3 = 2");
+    each(
+        "DELETE FROM online_matches WHERE entity = 'track' AND local_id % 13 = 5 AND status IN "
+        "('auto', 'confirmed')");
+    each(
+        "UPDATE OR IGNORE online_matches SET local_id = local_id + 1 WHERE entity = 'track' AND "
+        "local_id % 16 = 2 AND local_id + 1 IN (SELECT id FROM tracks)");
+    each("UPDATE online_matches SET entity = 'album' WHERE entity = 'track' AND local_id % 21 = 1");
+    each(
+        "INSERT OR IGNORE INTO online_matches (entity, local_id, mbid, confidence, status, "
+        "artist_mbid, updated_at) SELECT 'track', id, 'new-' || id, 0.8, 'auto', 'new-artist', 1 "
+        "FROM tracks WHERE id % 5 = 4 AND id % 2 = 0");
+    each("DELETE FROM track_artists WHERE role = 'main' AND track_id % 9 = 4");
+    each(
+        "INSERT OR IGNORE INTO track_artists (track_id, artist_id, role, position) SELECT id, "
+        "id % 120 + 1, 'main', 0 FROM tracks WHERE id % 9 = 4");
+    each(
+        "UPDATE track_artists SET position = 1 WHERE role = 'main' AND position = 0 AND "
+        "track_id % 12 = 7");
+    each(
+        "UPDATE OR IGNORE track_artists SET role = 'feat' WHERE role = 'main' AND track_id % 17 = "
+        "3");
+    each(
+        "UPDATE OR IGNORE track_artists SET artist_id = artist_id % 60 + 1 WHERE role = 'main' "
+        "AND track_id % 15 = 7");
+    each("UPDATE artists SET mb_artist_id = NULL WHERE id % 26 = 0");
+    each("UPDATE artists SET mb_artist_id = '' WHERE id % 13 = 0 AND id % 2 = 0 AND id % 3 = 0");
+    each("UPDATE artists SET mb_artist_id = 'own-late-' || id WHERE id % 31 = 5");
+    each(
+        "INSERT INTO artists (name, mb_artist_id) VALUES ('Came with an id', 'own-new'), "
+        "('Came without', NULL)");
+    each(
+        "DELETE FROM artists WHERE id % 23 = 0 AND id NOT IN (SELECT artist_id FROM "
+        "track_artists) AND id NOT IN (SELECT album_artist_id FROM albums WHERE "
+        "album_artist_id IS NOT NULL)");
+    each(
+        "INSERT OR IGNORE INTO artist_info_hidden (artist_id, hidden_at) SELECT id, 1 FROM "
+        "artists WHERE id % 33 = 2");
+    each("INSERT INTO enrich_tried (feature, subject_id, tried_at) SELECT 'artist_info', id, " +
+         std::to_string(kNow) + " - (id % 62) * " + std::to_string(kDayMs / 2) +
+         " FROM artists WHERE id % 4 = 1 ON CONFLICT (feature, subject_id) DO UPDATE SET "
+         "tried_at = excluded.tried_at");
+    each(
+        "UPDATE enrich_tried SET subject_id = subject_id + 1 WHERE feature = 'artist_info' AND "
+        "subject_id % 10 = 3 AND subject_id + 1 NOT IN (SELECT subject_id FROM enrich_tried "
+        "WHERE feature = 'artist_info')");
+    each(
+        "UPDATE enrich_tried SET feature = 'covers' WHERE feature = 'artist_info' AND "
+        "subject_id % 14 = 5 AND subject_id NOT IN (SELECT subject_id FROM enrich_tried WHERE "
+        "feature = 'covers')");
+    each("DELETE FROM enrich_tried WHERE feature = 'artist_info' AND subject_id % 9 = 2");
+    expect_same_answers("after matches, credits, artists and their attempts");
 }
 
 TEST(EnrichLyricsPlans, TheLyricsReadsKeepToTheKeptList) {
@@ -256,7 +329,9 @@ TEST(EnrichLyricsPlans, TheLyricsReadsKeepToTheKeptList) {
     // tracks and the range of the older attempts, each from its own index, and the count reads
     // the range of the recent attempts; neither reads a track, a lyrics row or an attempt.
     store::testing::TempFolder folder{"zuno-enrich-plans"};
-    store::testing::make_database_at(folder.path() / "library.db", migrations::newest_version());
+    store::testing::make_database_at(
+        folder.path() / "library.db",
+        static_cast<std::int64_t>(migrations::all_migrations().size()));
     auto db = store::testing::connect(folder.path() / "library.db");
     const auto plan = [&](const std::string& sql) {
         std::string text;
@@ -273,6 +348,31 @@ TEST(EnrichLyricsPlans, TheLyricsReadsKeepToTheKeptList) {
     for (const auto& text : {find, count})
         for (const char* table : {"tracks", "lyrics ", "enrich_tried", "lyrics_online_skip"})
             EXPECT_EQ(text.find(table), std::string::npos) << table << " in\n" << text;
+}
+
+TEST(EnrichArtistInfoPlans, TheArtistReadsWalkTheKeptListInOrder) {
+    // Without statistics: the find and the count walk the list of artists with an id in artist
+    // order, with nothing sorted, and read no match row; only the listed artists are tested for
+    // a present track.
+    store::testing::TempFolder folder{"zuno-enrich-artist-plans"};
+    store::testing::make_database_at(
+        folder.path() / "library.db",
+        static_cast<std::int64_t>(migrations::all_migrations().size()));
+    auto db = store::testing::connect(folder.path() / "library.db");
+    const auto plan = [&](const std::string& sql) {
+        std::string text;
+        for (const auto& row : store::testing::rows(db, "EXPLAIN QUERY PLAN " + sql))
+            text += row + "\n";
+        return text;
+    };
+    for (const auto& sql : {enrich::find_enrich_candidates_sql(EnrichStoreFeature::ArtistInfo),
+                            enrich::count_enrich_left_sql(EnrichStoreFeature::ArtistInfo)}) {
+        const std::string text = plan(sql);
+        EXPECT_NE(text.find("SCAN w"), std::string::npos) << text;
+        EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << text;
+        for (const char* table : {"online_matches", "enrich_tried", "SCAN a", "SCAN t"})
+            EXPECT_EQ(text.find(table), std::string::npos) << table << " in\n" << text;
+    }
 }
 
 }  // namespace

@@ -203,9 +203,10 @@ TEST_F(EnrichProgress, AnAttemptKeepsOneRowPerItemAndGoesWithItsItem) {
 }
 
 TEST_F(EnrichProgress, FailedStatementsCarryTheirOwnCodes) {
-    // Lyrics read the kept list of tracks wanting them rather than the attempts: both go.
+    // Lyrics and artist information read their kept lists rather than the attempts: all go.
     exec("DROP TABLE enrich_tried");
     exec("DROP TABLE enrich_lyrics_wanted");
+    exec("DROP TABLE enrich_artists_with_mbid");
     for (const auto feature :
          {EnrichStoreFeature::Lyrics, EnrichStoreFeature::Covers, EnrichStoreFeature::ArtistInfo}) {
         auto found = find_enrich_candidates(store_, feature, 0, 1);

@@ -111,7 +111,7 @@ TEST(InterruptedStart, AKillInsideAMigrationLeavesTheEarlierOnesAndEveryRow) {
     EXPECT_EQ(opened->report.from_version, 14);
     auto lease = opened->store.reader->acquire();
     EXPECT_EQ(testing::one(**lease, "SELECT MAX(version) FROM _schema_migrations"),
-              testing::shipped_migration_count());
+              std::to_string(migrations::newest_version()));
 }
 
 TEST(InterruptedStart, AKillInsideAWriteTransactionKeepsEveryCommittedRow) {

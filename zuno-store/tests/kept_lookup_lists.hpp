@@ -1,5 +1,6 @@
-// The two lists of tracks a lookup may still want, as the schema's triggers keep them, and the
-// same rows read from their sources: the statements a test compares them with.
+// The two lists of tracks a lookup may still want and the list of artists with an id to look up,
+// as the store keeps them, and the same rows read from their sources: the statements a test
+// compares them with.
 #pragma once
 
 #include <string_view>
@@ -27,5 +28,17 @@ inline constexpr std::string_view kPlainLyricsWanted =
     " ORDER BY t.id";
 inline constexpr std::string_view kKeptLyricsWanted =
     "SELECT track_id, tried_at FROM enrich_lyrics_wanted ORDER BY track_id";
+
+// The artists with an id of their own or from an accepted match where they are the first main
+// artist, each with the time of its information attempt.
+inline constexpr std::string_view kPlainArtistsWithMbid =
+    "SELECT a.id, (SELECT x.tried_at FROM enrich_tried x WHERE x.feature = 'artist_info'"
+    " AND x.subject_id = a.id) FROM artists a WHERE (a.mb_artist_id IS NOT NULL"
+    " AND a.mb_artist_id <> '') OR EXISTS (SELECT 1 FROM online_matches m JOIN track_artists ta"
+    " ON ta.track_id = m.local_id AND ta.artist_id = a.id AND ta.role = 'main'"
+    " AND ta.position = 0 WHERE m.entity = 'track' AND m.status IN ('auto', 'confirmed')"
+    " AND m.artist_mbid IS NOT NULL AND m.artist_mbid <> '') ORDER BY a.id";
+inline constexpr std::string_view kKeptArtistsWithMbid =
+    "SELECT artist_id, tried_at FROM enrich_artists_with_mbid ORDER BY artist_id";
 
 }  // namespace zuno::store::testing

@@ -105,14 +105,16 @@ void add_match_rows(sqlite::Connection& db) {
     store::testing::mark_edge_tracks(db);
     // One to three candidates a track, of every status, their confidences drawn from a few values
     // (ties within a track and across tracks, 1.25 above the scale, 0 and a negative one), for
-    // three tracks in four (missing and offline ones too).
+    // three tracks in four (missing and offline ones too), some with an artist id (set or empty).
     exec(db,
          "INSERT INTO online_matches (entity, local_id, mbid, confidence, status, title, artist,"
-         " updated_at) SELECT 'track', t.id, printf('mbid-%05d-%d', t.id, k.n), CASE (t.id * 7"
+         " artist_mbid, updated_at) SELECT 'track', t.id, printf('mbid-%05d-%d', t.id, k.n),"
+         " CASE (t.id * 7"
          " + k.n * 3) % 7 WHEN 0 THEN 0.9 WHEN 1 THEN 0.7 WHEN 2 THEN 1.25 WHEN 3 THEN 0.9 WHEN"
          " 4 THEN 0.0 WHEN 5 THEN -0.5 ELSE 0.8999999761581421 END, CASE (t.id + k.n * 5) % 9"
          " WHEN 0 THEN 'auto' WHEN 1 THEN 'confirmed' WHEN 2 THEN 'rejected' WHEN 3 THEN"
-         " 'rejected' ELSE 'pending' END, 'T', 'A', 1 FROM tracks t JOIN (SELECT 1 AS n UNION"
+         " 'rejected' ELSE 'pending' END, 'T', 'A', CASE t.id % 5 WHEN 2 THEN 'artist-' ||"
+         " (t.id % 40) WHEN 3 THEN '' ELSE NULL END, 1 FROM tracks t JOIN (SELECT 1 AS n UNION"
          " ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) k ON k.n <= 1 + t.id % 4 WHERE"
          " t.id % 4 <> 3");
     // Rows of albums and artists share the table and count for nothing here.
@@ -196,6 +198,23 @@ class MatchReadsEquivalence : public ::testing::Test {
         ASSERT_FALSE(wanting.empty()) << step;
         EXPECT_EQ(ours(std::string(store::testing::kKeptLyricsWanted), {}), wanting)
             << step << ": the tracks wanting lyrics";
+        const auto with_mbid = ours(std::string(store::testing::kPlainArtistsWithMbid), {});
+        ASSERT_FALSE(with_mbid.empty()) << step;
+        EXPECT_EQ(ours(std::string(store::testing::kKeptArtistsWithMbid), {}), with_mbid)
+            << step << ": the artists with an id";
+        // The artist information find and count against the plain body around its window.
+        const auto artists = enrich::EnrichStoreFeature::ArtistInfo;
+        const std::string body(enrich::enrich_candidate_body(artists));
+        const std::int64_t window_edge = kNow - enrich::enrich_window_ms(artists);
+        for (const std::int64_t cutoff : {window_edge, window_edge + 1, kNow + 1}) {
+            EXPECT_EQ(ours(enrich::count_enrich_left_sql(artists), {cutoff}),
+                      ours("SELECT COUNT(*) FROM (SELECT " + body + ")", {cutoff}))
+                << step << ", artists at cutoff " << cutoff;
+            for (const std::int64_t limit : {1, 200})
+                EXPECT_EQ(ours(enrich::find_enrich_candidates_sql(artists), {cutoff, limit}),
+                          ours("SELECT " + body + " ORDER BY 1 LIMIT ?2", {cutoff, limit}))
+                    << step << ", artists at cutoff " << cutoff << ", limit " << limit;
+        }
         const std::int64_t edge = kNow - matches::kMatchRetryWindowMs;
         for (const std::int64_t cutoff : {edge, edge - 1, edge + 1, kNow + kDayMs}) {
             const std::string what = step + ", cutoff " + std::to_string(cutoff);
@@ -439,6 +458,8 @@ TEST_F(MatchReadsEquivalence, TheListsStayKeptThroughEveryWriterOfTheStore) {
         candidate.confidence = 0.95 - k * 0.1;
         candidate.title = "T";
         candidate.artist = "A";
+        if (k < 2)
+            candidate.artist_mbid = "artist-mbid-" + std::to_string(k);
         candidates.push_back(std::move(candidate));
     }
     for (std::size_t i = 0; i < present.size(); ++i) {
@@ -455,12 +476,36 @@ TEST_F(MatchReadsEquivalence, TheListsStayKeptThroughEveryWriterOfTheStore) {
     ASSERT_TRUE(matches::reject_match(*store_, id_of(present, 1), candidates[1].mbid));
     expect_list_kept("after the accepted row is refused");
 
+    // A saved track accepted with an artist id, then rescanned under another main artist and
+    // given yet another by an edit, which is then taken back: the credits move through the save's
+    // and the edits' own writes.
+    const std::int64_t credited = new_id(10);
+    ASSERT_TRUE(matches::record_match_result(*store_, credited, saved[10].track.path, candidates,
+                                             std::optional<std::size_t>{0}, kNow));
+    expect_list_kept("after a saved track was matched");
+    saved[10].track.artist = "Someone Else";
+    ASSERT_TRUE(save_tracks(*store_, std::vector<ScannedTrack>{saved[10]}));
+    expect_list_kept("after a rescan moved the main artist");
+    const std::array<std::pair<OverrideField, OverrideValue>, 1> credited_to{
+        {{OverrideField::Artists, OverrideList{{"Edited Artist", "Second"}}}}};
+    ASSERT_EQ(set_metadata_edits(*store_, std::span(&credited, 1), credited_to), 1u);
+    expect_list_kept("after an artist edit");
+    ASSERT_EQ(clear_metadata_edits(*store_, std::span(&credited, 1), std::nullopt), 1u);
+    expect_list_kept("after the artist edit was taken back");
+    const auto listed = ours(std::string(store::testing::kKeptArtistsWithMbid), {});
+    ASSERT_FALSE(listed.empty());
+    ASSERT_TRUE(enrich::record_enrich_attempt(*store_, enrich::EnrichStoreFeature::ArtistInfo,
+                                              id_of(listed, 0), kNow));
+    expect_list_kept("after an artist lookup");
+
     // The root removed: every track of it is offline, and neither list holds one.
     ASSERT_EQ(remove_library_root(*store_, 1), true);
     EXPECT_EQ(ours(std::string(store::testing::kKeptMatchUnsettled), {}),
               ours(std::string(store::testing::kPlainMatchUnsettled), {}));
     EXPECT_EQ(ours(std::string(store::testing::kKeptLyricsWanted), {}),
               ours(std::string(store::testing::kPlainLyricsWanted), {}));
+    EXPECT_EQ(ours(std::string(store::testing::kKeptArtistsWithMbid), {}),
+              ours(std::string(store::testing::kPlainArtistsWithMbid), {}));
 }
 
 TEST_F(MatchReadsEquivalence, TheMigrationFillsTheListsFromExistingRows) {
@@ -486,6 +531,16 @@ TEST_F(MatchReadsEquivalence, TheMigrationFillsTheListsFromExistingRows) {
                          " 'lyrics', id, " +
                              std::to_string(kNow) + " - (id % 30) * " + std::to_string(kDayMs) +
                              " FROM tracks WHERE id % 2 = 0");
+    // Artists with an id of their own (set or empty) and artist lookups, for the list of artists
+    // with an id.
+    store::testing::exec(db,
+                         "UPDATE artists SET mb_artist_id = CASE id % 2 WHEN 0 THEN 'own-' || id"
+                         " ELSE '' END WHERE id % 11 IN (0, 1)");
+    store::testing::exec(db,
+                         "INSERT INTO enrich_tried (feature, subject_id, tried_at) SELECT"
+                         " 'artist_info', id, " +
+                             std::to_string(kNow) + " - (id % 40) * " + std::to_string(kDayMs) +
+                             " FROM artists WHERE id % 3 = 0");
     const auto ran = migrations::run_migrations(db, migrations::all_migrations());
     ASSERT_TRUE(ran) << ran.error().text();
     ASSERT_EQ(store::testing::one(db, "SELECT MAX(version) FROM _schema_migrations"),
@@ -503,6 +558,11 @@ TEST_F(MatchReadsEquivalence, TheMigrationFillsTheListsFromExistingRows) {
     ASSERT_GT(wanting.size(), 100u);
     EXPECT_EQ(store::testing::typed_rows(db, std::string(store::testing::kKeptLyricsWanted), {}),
               wanting);
+    const auto with_mbid =
+        store::testing::typed_rows(db, std::string(store::testing::kPlainArtistsWithMbid), {});
+    ASSERT_GT(with_mbid.size(), 20u);
+    EXPECT_EQ(store::testing::typed_rows(db, std::string(store::testing::kKeptArtistsWithMbid), {}),
+              with_mbid);
 }
 
 TEST_F(MatchReadsEquivalence, TheReadsWalkTheirIndexesWithoutSortingEveryRow) {

@@ -74,7 +74,8 @@ TEST(OpenStore, AFreshStartCreatesTheDatabaseWithEveryCheckedMigration) {
         std::replace(description.begin(), description.end(), '_', ' ');
         std::string hex = hex_sha384(testing::read_bytes(files[i]));
         std::transform(hex.begin(), hex.end(), hex.begin(), ::toupper);
-        EXPECT_EQ(recorded[i], fmt::format("{}|{}|1|{}|1|1", i + 1, description, hex));
+        const int version = std::stoi(files[i].stem().string().substr(0, 4));
+        EXPECT_EQ(recorded[i], fmt::format("{}|{}|1|{}|1|1", version, description, hex));
     }
     EXPECT_EQ(testing::one(**lease, "SELECT value FROM schema_meta WHERE key = 'baseline'"), "0.2");
 }

@@ -137,7 +137,9 @@ class UpgradeEquivalence : public ::testing::Test {
                  "'sqlite_%' AND name <> '_schema_migrations' AND name NOT LIKE '%fts_data' AND "
                  "name NOT LIKE '%fts_idx' AND name NOT LIKE '%trigram_data' AND name NOT LIKE "
                  "'%trigram_idx' AND name <> 'search_rows_pending' AND name NOT IN "
-                 "('online_match_unsettled', 'enrich_lyrics_wanted') ORDER BY name")) {
+                 "('online_match_unsettled', 'enrich_lyrics_wanted', 'enrich_artists_with_mbid') "
+                 "ORDER BY "
+                 "name")) {
             std::string list = "rowid";
             const bool without_rowid =
                 testing::one(db,
@@ -160,11 +162,12 @@ class UpgradeEquivalence : public ::testing::Test {
     void expect_same_tables(const std::string& step) {
         // Our side's list of search rows left to the end of a save is empty between saves.
         EXPECT_EQ(testing::one(*ours_, "SELECT COUNT(*) FROM search_rows_pending"), "0") << step;
-        // The lists of tracks a lookup may still want, which the older side lacks, hold what
-        // their sources say.
+        // The lists of tracks a lookup may still want and of artists with an id, which the older
+        // side lacks, hold what their sources say.
         for (const auto& [kept, plain] :
              {std::pair{testing::kKeptMatchUnsettled, testing::kPlainMatchUnsettled},
-              std::pair{testing::kKeptLyricsWanted, testing::kPlainLyricsWanted}})
+              std::pair{testing::kKeptLyricsWanted, testing::kPlainLyricsWanted},
+              std::pair{testing::kKeptArtistsWithMbid, testing::kPlainArtistsWithMbid}})
             EXPECT_EQ(testing::rows(*ours_, kept), testing::rows(*ours_, plain)) << step;
         const auto plain = tables(*plain_);
         const auto ours = tables(*ours_);

@@ -66,10 +66,11 @@ constexpr std::string_view kArtistInfoBody =
 // lookup: the never-tried ones in track order through their own index, merged with the range of
 // those looked up at or before the cutoff, so a find never steps over the tracks tried lately;
 // the count takes the range of the recent lookups from the whole list.
-// Covers and artist information test the recent attempt first, which turns down the items
-// already done before their track probes. An artist's matches are read from its first-main
-// tracks (the cross join keeps that order: without statistics the planner would walk every
-// match for each artist).
+// Covers test the recent attempt first, which turns down the albums already done before their
+// track probes. Artist information walks the kept list of the artists with an id to look up
+// (`enrich_artists_with_mbid`, kept by the schema's triggers) in artist order, its lookup time
+// turning down the ones done lately, and tests only those for being hidden or without a present
+// track.
 constexpr std::string_view kLyricsWanted =
     "SELECT w.track_id AS id FROM enrich_lyrics_wanted w\n"
     "INDEXED BY idx_enrich_lyrics_wanted_untried WHERE w.tried_at IS NULL\n"
@@ -96,18 +97,11 @@ constexpr std::string_view kCoversWanted =
     "ORDER BY 1";
 
 constexpr std::string_view kArtistInfoWanted =
-    "SELECT a.id AS id FROM artists a\n"
-    "WHERE NOT EXISTS (SELECT 1 FROM enrich_tried x\n"
-    "WHERE x.feature = 'artist_info' AND x.subject_id = a.id AND x.tried_at > ?1)\n"
-    "AND NOT EXISTS (SELECT 1 FROM artist_info_hidden h WHERE h.artist_id = a.id)\n"
-    "AND ((a.mb_artist_id IS NOT NULL AND a.mb_artist_id <> '')\n"
-    "OR EXISTS (SELECT 1 FROM track_artists ta CROSS JOIN online_matches m\n"
-    "ON m.entity = 'track' AND m.local_id = ta.track_id\n"
-    "WHERE ta.artist_id = a.id AND ta.role = 'main' AND ta.position = 0\n"
-    "AND m.status IN ('auto', 'confirmed')\n"
-    "AND m.artist_mbid IS NOT NULL AND m.artist_mbid <> ''))\n"
+    "SELECT w.artist_id AS id FROM enrich_artists_with_mbid w\n"
+    "WHERE (w.tried_at IS NULL OR w.tried_at <= ?1)\n"
+    "AND NOT EXISTS (SELECT 1 FROM artist_info_hidden h WHERE h.artist_id = w.artist_id)\n"
     "AND EXISTS (SELECT 1 FROM track_artists ta JOIN tracks t ON t.id = ta.track_id\n"
-    "WHERE ta.artist_id = a.id AND t.missing_since IS NULL AND t.root_offline = 0)\n"
+    "WHERE ta.artist_id = w.artist_id AND t.missing_since IS NULL AND t.root_offline = 0)\n"
     "ORDER BY 1";
 
 std::string_view wanted_sql(EnrichStoreFeature feature) noexcept {

@@ -48,6 +48,13 @@ inline const std::set<std::string>& triggers_the_fill_replaces() {
         "trg_lyrics_wanted_skip_insert", "trg_lyrics_wanted_skip_update",
         "trg_lyrics_wanted_skip_delete", "trg_lyrics_wanted_tried_insert",
         "trg_lyrics_wanted_tried_update", "trg_lyrics_wanted_tried_delete",
+        // enrich_artists_with_mbid, from artists, track_artists, online_matches and enrich_tried
+        "trg_artists_with_mbid_credit_insert", "trg_artists_with_mbid_credit_delete",
+        "trg_artists_with_mbid_credit_update", "trg_artists_with_mbid_match_insert",
+        "trg_artists_with_mbid_match_delete", "trg_artists_with_mbid_match_update",
+        "trg_artists_with_mbid_artist_insert", "trg_artists_with_mbid_artist_update",
+        "trg_artists_with_mbid_artist_delete", "trg_artists_with_mbid_tried_insert",
+        "trg_artists_with_mbid_tried_update", "trg_artists_with_mbid_tried_delete",
         // Deletes only: a bulk write deletes no track, album, artist or lyrics row.
         "trg_lyrics_fts_insert", "trg_lyrics_fts_update", "trg_lyrics_fts_delete",
         "trg_online_matches_track_delete", "enrich_tried_track_gone", "enrich_tried_album_gone",
@@ -85,9 +92,10 @@ inline void set_triggers_aside(store::sqlite::Connection& db) {
         throw std::runtime_error("cannot set the triggers aside");
 }
 
-// The lists written again whole from their sources, on a schema that has them. The store's
-// writers of track rows keep them for the tracks they write; a test that writes track rows with
-// its own statements calls this after them.
+// The lists written again whole from their sources, on a schema that has them (the artists'
+// list is kept by triggers alone, and written again here after a bulk write that set them aside).
+// The store's writers of track rows keep them for the tracks they write; a test that writes track
+// rows with its own statements calls this after them.
 inline void refill_lookup_lists(store::sqlite::Connection& db) {
     if (!schema_has(db,
                     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
@@ -103,6 +111,15 @@ inline void refill_lookup_lists(store::sqlite::Connection& db) {
                   std::string("INSERT INTO enrich_lyrics_wanted (track_id, tried_at) ") +
                       kLyricsListRows + " ORDER BY t.id",
                   "tracks wanting lyrics");
+    if (!schema_has(db,
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                    "'enrich_artists_with_mbid'"))
+        return;
+    run_fill_step(db, "DELETE FROM enrich_artists_with_mbid", "artists with an id");
+    run_fill_step(db,
+                  std::string("INSERT INTO enrich_artists_with_mbid (artist_id, tried_at) ") +
+                      kArtistListRows + " ORDER BY a.id",
+                  "artists with an id");
 }
 
 // Writes what the set-aside triggers would have kept, with the statements the migrations fill

@@ -1,6 +1,7 @@
 #pragma once
-// The rows of the lists of tracks a match or lyrics lookup may still want, as the migration fills
-// them, for the tests that write track rows with their own statements.
+// The rows of the lists of tracks a match or lyrics lookup may still want, and of the artists an
+// information lookup may want, as the migrations fill them, for the tests that write rows with
+// their own statements.
 #include <string>
 
 namespace zuno::testing {
@@ -18,6 +19,16 @@ inline constexpr const char* kLyricsListRows =
     "TRIM(t.title) <> '' AND NOT EXISTS (SELECT 1 FROM lyrics_online_skip s WHERE s.track_id = "
     "t.id) AND NOT EXISTS (SELECT 1 FROM lyrics l WHERE l.track_id = t.id AND (l.source IN "
     "('user', 'online') OR l.kind <> 'plain'))";
+
+// Artists with a MusicBrainz id to look their information up with (their own, or an accepted
+// match's of a track where they are the first main artist), each with the time of its last
+// lookup. Kept by the schema's triggers alone: no writer of track rows changes it.
+inline constexpr const char* kArtistListRows =
+    "SELECT a.id, (SELECT x.tried_at FROM enrich_tried x WHERE x.feature = 'artist_info' AND "
+    "x.subject_id = a.id) FROM artists a WHERE (a.mb_artist_id IS NOT NULL AND a.mb_artist_id <> "
+    "'') OR EXISTS (SELECT 1 FROM track_artists ta JOIN online_matches m ON m.entity = 'track' AND "
+    "m.local_id = ta.track_id WHERE ta.artist_id = a.id AND ta.role = 'main' AND ta.position = 0 "
+    "AND m.status IN ('auto', 'confirmed') AND m.artist_mbid IS NOT NULL AND m.artist_mbid <> '')";
 
 // Triggers of one connection alone (TEMP), for a test that writes track rows one by one with its
 // own statements on it: each row it inserts or changes is brought into the lists as the store's
