@@ -271,6 +271,30 @@ TEST_F(SideBySideIndexRead, TheFirstConnectionReadsWhatTheOthersCannot) {
     sqlite3_progress_handler(first_->handle(), 0, nullptr, nullptr);
 }
 
+// The playlist tables are read by no part, so a commit that writes only them may leave the
+// index current (the playlist store's commits do): rows of every kind, items, edits, a soft
+// delete and deletions change nothing the index holds.
+TEST_F(SideBySideIndexRead, PlaylistWritesChangeNoPart) {
+    open_connections(false);
+    const auto before = one_connection_read(*first_);
+    testing::exec(*writer_, "INSERT INTO playlist_folders (id, name, position) VALUES (1, 'F', 1)");
+    testing::exec(*writer_,
+                  "INSERT INTO playlists (id, name, kind, rules_json, sort_json, folder_id, "
+                  "pinned, position, created_at, updated_at) VALUES (1, 'M', 'manual', NULL, "
+                  "NULL, 1, 1, 1, 1, 1), (2, 'S', 'smart', '{}', '{}', NULL, 0, 2, 1, 1), "
+                  "(3, 'D', 'manual', NULL, NULL, NULL, 0, 3, 1, 1)");
+    testing::exec(*writer_,
+                  "INSERT INTO playlist_items (playlist_id, track_id, position, added_at) "
+                  "SELECT 1 + id % 3, id, id, 2 FROM tracks");
+    testing::exec(*writer_, "UPDATE playlists SET deleted_at = 5, name = 'x' WHERE id = 3");
+    testing::exec(*writer_,
+                  "UPDATE playlist_items SET position = position / 2, added_at = 9 "
+                  "WHERE id % 2 = 0");
+    testing::exec(*writer_, "DELETE FROM playlist_items WHERE playlist_id = 2");
+    testing::exec(*writer_, "DELETE FROM playlists WHERE id = 3");
+    expect_same_snapshot(one_connection_read(*first_), before, "after the playlist writes");
+}
+
 // The index thread reads on its side connections too.
 TEST_F(SideBySideIndexRead, TheIndexThreadReadsSideBySide) {
     auto opened = open_store(path_);

@@ -25,8 +25,10 @@
 #include "zuno/domain/wire/io.hpp"
 #include "zuno/store/catalog_index.hpp"
 #include "zuno/store/library_roots.hpp"
+#include "zuno/store/playlist_items.hpp"
 #include "zuno/store/playlists.hpp"
 #include "zuno/store/ratings.hpp"
+#include "zuno/store/smart_playlist_writes.hpp"
 #include "zuno/store/smart_playlists.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/store/stored_rules.hpp"
@@ -801,6 +803,97 @@ TEST_F(SmartAccessEquivalence, BehindItsLastCommitTheIndexLeavesTheAnswersToTheS
     ASSERT_TRUE(store.index->wait_until_current(std::chrono::seconds(60)));
     for (const auto& doc : docs)
         EXPECT_EQ(answers(doc), statements(doc)) << domain::wire::write_json(doc);
+    close_store_pools(store);
+}
+
+// The playlist store's commits write only the playlist tables, which the index never reads: the
+// index read before them stays current through each (the very same read, not read again) and
+// its answers stay those of the statements; a commit of track data still puts it behind, and a
+// playlist commit then does not make it current again.
+TEST_F(SmartAccessEquivalence,
+       PlaylistCommitsLeaveTheIndexCurrentAndItsAnswersThoseOfTheStatements) {
+    testing::TempFolder folder{"zuno-smart-index-playlists"};
+    std::filesystem::copy_file(shared_->pristine_path, folder / "pristine.db");
+    // Slow to read again, so that an index made stale stays so while the test looks.
+    CatalogIndexTiming slow;
+    slow.quiet_before_read = std::chrono::seconds(5);
+    slow.longest_behind = std::chrono::seconds(10);
+    Store store = open_indexed_copy(folder / "library.db", slow);
+    auto docs = preset_documents();
+    docs.push_back(access_document(Match::All, {Rule{Field::Rating, Op::Gte, bound(4)}},
+                                   SortBy::LastPlayed, SortDirection::Desc, 300));
+    docs.push_back(access_document(Match::Any, {Rule{Field::PlayCount, Op::Gt, bound(2)}},
+                                   SortBy::Title, SortDirection::Asc, std::nullopt));
+    const auto answers = [&](const std::string& step) {
+        for (const auto& doc : docs) {
+            auto ids = smart_playlist_track_ids(store, doc, 0, 10'000, kAccessClock);
+            auto totals = smart_playlist_totals(store, doc, kAccessClock);
+            auto rows = smart_playlist_rows(store, doc, 5, 100, kAccessClock);
+            ASSERT_TRUE(ids && totals && rows) << step;
+            EXPECT_EQ(*ids, plain_ids(doc, 0, 10'000)) << step << domain::wire::write_json(doc);
+            EXPECT_EQ(*totals, plain_totals(doc)) << step << domain::wire::write_json(doc);
+            auto plain = smart_playlist_rows(*store.reader, doc, 5, 100, kAccessClock);
+            ASSERT_TRUE(plain) << step;
+            EXPECT_EQ(*rows, *plain) << step << domain::wire::write_json(doc);
+        }
+    };
+    const auto snapshot = index::current_snapshot(store);
+    ASSERT_NE(snapshot, nullptr);
+    const auto builds = store.index->figures().builds;
+    const std::vector<std::int64_t> some = {3, 1, 4, 1, 5, 9, 2, 6};
+
+    auto created = create_playlist(store, "Made", std::nullopt, some, kAccessNow);
+    ASSERT_TRUE(created && std::holds_alternative<PlaylistCreated>(*created));
+    const auto manual = std::get<PlaylistCreated>(*created).id;
+    EXPECT_EQ(index::current_snapshot(store), snapshot) << "a created playlist";
+    answers("a created playlist");
+
+    const StoredRulesTexts texts{R"({"version":1,"match":"all","rules":[]})",
+                                 R"({"by":"title","dir":"asc","live":false})"};
+    auto smart = in_playlist_transaction_if(
+        store, [&](PlaylistTransaction& t) -> std::expected<bool, StoreError> {
+            auto id = insert_smart_playlist(t, "Snapshot", std::nullopt, texts, kAccessNow);
+            if (!id)
+                return std::unexpected(id.error());
+            auto added =
+                add_playlist_items(t, *id, some, std::nullopt, domain::OnDuplicateDto::Add, 1);
+            if (!added)
+                return std::unexpected(added.error());
+            return true;
+        });
+    ASSERT_TRUE(smart && *smart);
+    EXPECT_EQ(index::current_snapshot(store), snapshot) << "a smart snapshot";
+    auto added = add_tracks_to_playlist(store, manual, some, 2, domain::OnDuplicateDto::Add, 2);
+    ASSERT_TRUE(added && *added);
+    std::vector<std::int64_t> entries;
+    {
+        auto db = testing::connect(folder / "library.db", sqlite::OpenMode::ReadOnly);
+        auto read = sqlite::collect_rows(
+            db, "SELECT id FROM playlist_items WHERE playlist_id = ?1 ORDER BY position, id",
+            sqlite::column<std::int64_t>(0), manual);
+        ASSERT_TRUE(read);
+        entries = std::move(*read);
+    }
+    ASSERT_EQ(entries.size(), 16u);
+    auto removed = remove_playlist_items(store, manual, std::span(entries).first(2), 3);
+    ASSERT_TRUE(removed && *removed == 2);
+    auto moved = move_playlist_items(store, manual, std::span(entries).subspan(2, 1), 5, 4);
+    ASSERT_TRUE(moved && *moved == 1);
+    EXPECT_EQ(index::current_snapshot(store), snapshot) << "added, removed and moved entries";
+    answers("edited entries");
+    EXPECT_EQ(store.index->figures().builds, builds) << "never read again";
+
+    // A change of track data puts it behind; a playlist commit then leaves it behind.
+    std::vector<std::int64_t> rated;
+    for (std::int64_t id = 2; id <= 400; id += 3)
+        rated.push_back(id);
+    ASSERT_TRUE(set_ratings(store, rated, 9));
+    ASSERT_EQ(index::current_snapshot(store), nullptr);
+    created = create_playlist(store, "Later", std::nullopt, some, kAccessNow);
+    ASSERT_TRUE(created && std::holds_alternative<PlaylistCreated>(*created));
+    EXPECT_EQ(index::current_snapshot(store), nullptr) << "behind stays behind";
+    ASSERT_TRUE(store.index->wait_until_current(std::chrono::seconds(60)));
+    EXPECT_NE(index::current_snapshot(store), snapshot);
     close_store_pools(store);
 }
 

@@ -53,11 +53,13 @@ void CatalogIndex::stop() {
 
 std::shared_ptr<const index::CatalogSnapshot> CatalogIndex::current() const {
     std::shared_ptr<const index::CatalogSnapshot> snapshot;
+    std::uint64_t through = 0;
     {
         std::lock_guard lock(mutex_);
         snapshot = snapshot_;
+        through = current_through_;
     }
-    if (snapshot && snapshot->commits == commits())
+    if (snapshot && through == commits())
         return snapshot;
     if (snapshot)
         changed_.notify_all();
@@ -67,8 +69,14 @@ std::shared_ptr<const index::CatalogSnapshot> CatalogIndex::current() const {
 bool CatalogIndex::wait_until_current(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] {
-        return stopping_.load() || (snapshot_ && snapshot_->commits == commits());
+        return stopping_.load() || (snapshot_ && current_through_ == commits());
     }) && !stopping_.load();
+}
+
+void CatalogIndex::carry_over(std::uint64_t before) {
+    std::lock_guard lock(mutex_);
+    if (snapshot_ && current_through_ == before && commits() == before + 1)
+        current_through_ = before + 1;
 }
 
 CatalogIndexFigures CatalogIndex::figures() const {
@@ -93,7 +101,7 @@ void CatalogIndex::run() {
             // they have paused, or at the latest some seconds after the first commit it has not
             // read, so that a long run of writes (a scan) still reaches the screens.
             while (!changed_.wait_for(lock, timing_.look_for_commits, [&] {
-                return stopping_.load() || !snapshot_ || snapshot_->commits != commits();
+                return stopping_.load() || !snapshot_ || current_through_ != commits();
             })) {
             }
             const auto behind_since = std::chrono::steady_clock::now();
@@ -108,6 +116,9 @@ void CatalogIndex::run() {
             }
             if (stopping_.load())
                 break;
+            // Carried over meanwhile: those commits wrote nothing the index reads.
+            if (snapshot_ && current_through_ == commits())
+                continue;
         }
         first = false;
         lock.unlock();
@@ -166,6 +177,7 @@ void CatalogIndex::run() {
             domain::log::info(kIndexLogTarget, "Catalogue index ready", fields);
         else
             domain::log::debug(kIndexLogTarget, "Catalogue index read again after commits", fields);
+        current_through_ = made->commits;
         snapshot_ = std::move(made);
         changed_.notify_all();
     }

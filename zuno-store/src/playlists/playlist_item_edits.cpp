@@ -6,6 +6,7 @@
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
+#include "playlists/playlist_commit.hpp"
 #include "zuno/store/playlist_items.hpp"
 #include "zuno/store/track_rows.hpp"
 
@@ -48,8 +49,9 @@ std::expected<EditTransaction, StoreError> begin_edit(const Store& store) {
     return EditTransaction{std::move(*lease), std::move(*transaction)};
 }
 
-std::expected<void, StoreError> commit_edit(EditTransaction& edit) {
-    if (auto committed = edit.transaction.commit(); !committed)
+// The edits write only the playlist tables.
+std::expected<void, StoreError> commit_edit(const Store& store, EditTransaction& edit) {
+    if (auto committed = playlists::commit_playlist_writes(store, edit.transaction); !committed)
         return std::unexpected(ops::failed(kEditWriteFailed, committed.error()));
     return {};
 }
@@ -80,7 +82,7 @@ std::expected<std::optional<AddedItems>, StoreError> add_tracks_to_playlist(
         add_playlist_items(*edit->lease, playlist_id, track_ids, insert_at, policy, now_ms);
     if (!added)
         return std::unexpected(std::move(added.error()));
-    if (auto committed = commit_edit(*edit); !committed)
+    if (auto committed = commit_edit(store, *edit); !committed)
         return std::unexpected(std::move(committed.error()));
     return std::optional<AddedItems>(*added);
 }
@@ -108,7 +110,7 @@ std::expected<std::optional<std::int64_t>, StoreError> remove_playlist_items(
         if (auto touched = touch_playlist(connection, playlist_id, now_ms); !touched)
             return std::unexpected(std::move(touched.error()));
     }
-    if (auto committed = commit_edit(*edit); !committed)
+    if (auto committed = commit_edit(store, *edit); !committed)
         return std::unexpected(std::move(committed.error()));
     return Edited(removed);
 }
@@ -148,7 +150,7 @@ std::expected<std::optional<std::int64_t>, StoreError> move_playlist_items(
         return std::unexpected(ops::failed(kEditWriteFailed, placed.error()));
     if (auto touched = touch_playlist(connection, playlist_id, now_ms); !touched)
         return std::unexpected(std::move(touched.error()));
-    if (auto committed = commit_edit(*edit); !committed)
+    if (auto committed = commit_edit(store, *edit); !committed)
         return std::unexpected(std::move(committed.error()));
     return Edited(static_cast<std::int64_t>(moved->size()));
 }

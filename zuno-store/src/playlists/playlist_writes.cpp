@@ -2,6 +2,7 @@
 // a manual playlist under the limit, and the two text changes.
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
+#include "playlists/playlist_commit.hpp"
 #include "zuno/store/playlists.hpp"
 
 namespace zuno::store {
@@ -42,7 +43,7 @@ std::expected<void, StoreError> in_playlist_transaction(
         return std::unexpected(ops::failed(kPlaylistWriteFailed, transaction.error()));
     if (auto done = body(**lease); !done)
         return done;
-    if (auto committed = transaction->commit(); !committed)
+    if (auto committed = playlists::commit_playlist_writes(store, *transaction); !committed)
         return std::unexpected(ops::failed(kPlaylistWriteFailed, committed.error()));
     return {};
 }
@@ -70,7 +71,7 @@ std::expected<CreatePlaylistOutcome, StoreError> create_playlist(
                                     domain::OnDuplicateDto::Add, now_ms);
     if (!added)
         return std::unexpected(std::move(added.error()));
-    if (auto committed = transaction->commit(); !committed)
+    if (auto committed = playlists::commit_playlist_writes(store, *transaction); !committed)
         return std::unexpected(ops::failed(kPlaylistWriteFailed, committed.error()));
     return PlaylistCreated{id};
 }

@@ -4,6 +4,7 @@
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
+#include "playlists/playlist_commit.hpp"
 
 namespace zuno::store {
 namespace {
@@ -37,7 +38,7 @@ std::expected<bool, StoreError> in_playlist_transaction_if(
     auto keep = body(**lease);
     if (!keep || !*keep)
         return keep;
-    if (auto committed = transaction->commit(); !committed)
+    if (auto committed = playlists::commit_playlist_writes(store, *transaction); !committed)
         return std::unexpected(ops::failed(kSmartWriteFailed, committed.error()));
     return true;
 }

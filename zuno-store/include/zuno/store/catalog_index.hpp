@@ -8,8 +8,10 @@
 // answers from it only while that count is still the current one: a reader sees the state of a
 // whole committed write or of none, never a state the database has not committed. After every
 // commit the thread reads the index again (once the writes pause, at least every few seconds
-// while they go on); until then the store functions run their statements. Only the store's own
-// writer is counted: a change made through another connection to the file is not seen.
+// while they go on); until then the store functions run their statements. A commit its writer
+// declares outside the index (`carry_over`: it wrote only tables the index never reads, such as
+// the playlists') leaves a current index current. Only the store's own writer is counted: a
+// change made through another connection to the file is not seen.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -68,6 +70,14 @@ class CatalogIndex {
 
     CatalogIndexFigures figures() const;
 
+    // The writer's commit count now: read while holding the writer, before committing a
+    // transaction that wrote no table the index reads, and handed to `carry_over` after it.
+    std::uint64_t commit_count() const { return commits(); }
+    // The writer's one commit after `before` wrote no table the index reads: an index current
+    // before it stays current. Nothing changes if any other commit landed, or the index was
+    // already behind.
+    void carry_over(std::uint64_t before);
+
   private:
     void run();
     std::uint64_t commits() const { return commits_->load(std::memory_order_acquire); }
@@ -77,6 +87,9 @@ class CatalogIndex {
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::shared_ptr<const index::CatalogSnapshot> snapshot_;
+    // The commit count the snapshot answers for: the one its read began at, or a later one
+    // carried over.
+    std::uint64_t current_through_ = 0;
     CatalogIndexFigures figures_;
     CatalogIndexTiming timing_;
     bool started_ = false;

@@ -154,7 +154,8 @@ using PlaylistTransaction = sqlite::Connection;
 
 // Runs `body` inside one transaction on the writer (begun immediately) and commits when it
 // succeeds; when it fails, nothing of it stays. Leasing, beginning and committing fail with
-// "DB_PLAYLISTS_WRITE_FAILED"; the body's own error is answered as it is.
+// "DB_PLAYLISTS_WRITE_FAILED"; the body's own error is answered as it is. The body writes only
+// the playlist tables: a current catalogue index stays current after the commit.
 std::expected<void, StoreError> in_playlist_transaction(
     const Store& store,
     const std::function<std::expected<void, StoreError>(PlaylistTransaction&)>& body);

@@ -18,7 +18,8 @@ namespace zuno::store {
 
 // Runs `body` inside one transaction on the writer (begun immediately): it commits when the body
 // answers true and rolls back when it answers false or fails. Leasing, beginning and committing
-// fail with "DB_PLAYLISTS_WRITE_FAILED"; the body's own error is answered as it is.
+// fail with "DB_PLAYLISTS_WRITE_FAILED"; the body's own error is answered as it is. The body
+// writes only the playlist tables: a current catalogue index stays current after the commit.
 std::expected<bool, StoreError> in_playlist_transaction_if(
     const Store& store,
     const std::function<std::expected<bool, StoreError>(PlaylistTransaction&)>& body);
