@@ -67,7 +67,8 @@ def check_player_bar(found):
     # 1.5 s at 30 fps while the track plays; well above none, below what 60 fps would give.
     if not 10 <= frames.get("frames", 0) <= 60:
         e2e.fail("analysis frames %r" % frames)
-    if frames.get("longest") not in (57, 569):
+    # 57 bytes, 569 with the waveform; 4 more with the lead of a frame sent ahead.
+    if frames.get("longest") not in (57, 61, 569, 573):
         e2e.fail("a frame of %r bytes" % frames.get("longest"))
     paused = found.get("state-changed", {})
     if paused.get("status") != "paused" or paused.get("currentTrackId") != 1:
