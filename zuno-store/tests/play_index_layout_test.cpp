@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -74,10 +75,19 @@ TEST(PlayIndexUpgrade, KeepsEveryRowAndLeavesTheNewestPlayIndexes) {
         ASSERT_TRUE(opened) << opened.error().debug();
         close_store_pools(opened->store);
     }
+    // Every table keeps its rows and every other schema object stays as it was; the upgrade runs
+    // every later migration too, so tables and objects those add are not compared here.
     const auto after = kept(testing::content_of(path));
-    EXPECT_EQ(after.size(), before.size());
-    for (const auto& [part, lines] : before)
-        EXPECT_TRUE(after.contains(part) && after.at(part) == lines) << part;
+    for (const auto& [part, lines] : before) {
+        ASSERT_TRUE(after.contains(part)) << part;
+        if (part != "schema") {
+            EXPECT_EQ(after.at(part), lines) << part;
+            continue;
+        }
+        const std::set<std::string> now(after.at(part).begin(), after.at(part).end());
+        for (const auto& line : lines)
+            EXPECT_TRUE(now.contains(line)) << line;
+    }
     auto db = testing::connect(path);
     EXPECT_EQ(testing::one(db, "SELECT MAX(version) FROM _schema_migrations"),
               std::to_string(migrations::newest_version()));
