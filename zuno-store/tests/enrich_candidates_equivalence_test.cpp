@@ -322,6 +322,30 @@ TEST_F(EnrichCandidatesEquivalence, FindsAndCountsAnswerAsThePlainBodies) {
         "feature = 'covers')");
     each("DELETE FROM enrich_tried WHERE feature = 'artist_info' AND subject_id % 9 = 2");
     expect_same_answers("after matches, credits, artists and their attempts");
+
+    // What decides an album's want of a cover: covers shown, cleared or emptied (moving albums
+    // in and out of the list of albums without one), choices made and taken back, release ids of
+    // tracks set and cleared; cover attempts that come, move across the window's edge, move to
+    // another album or go.
+    each(
+        "UPDATE albums SET cover_hash = CASE WHEN cover_hash IS NULL THEN '' WHEN cover_hash = '' "
+        "THEN printf('%032x.jpg', id) ELSE NULL END WHERE id % 5 = 2");
+    each(
+        "INSERT OR IGNORE INTO album_cover_choice (album_id, cover_hash, source, set_at) SELECT "
+        "id, 'chosen', 'online', 1 FROM albums WHERE id % 11 = 3");
+    each("DELETE FROM album_cover_choice WHERE album_id % 4 = 1");
+    each("UPDATE tracks SET mb_release_id = 'late-' || id WHERE id % 23 = 4");
+    each("UPDATE tracks SET mb_release_id = NULL WHERE id % 14 = 0");
+    each("INSERT INTO enrich_tried (feature, subject_id, tried_at) SELECT 'covers', id, " +
+         std::to_string(kNow) + " - (id % 30) * " + std::to_string(kDayMs / 2) +
+         " FROM albums WHERE id % 3 = 1 ON CONFLICT (feature, subject_id) DO UPDATE SET "
+         "tried_at = excluded.tried_at");
+    each(
+        "UPDATE enrich_tried SET subject_id = subject_id + 1 WHERE feature = 'covers' AND "
+        "subject_id % 8 = 3 AND subject_id + 1 NOT IN (SELECT subject_id FROM enrich_tried "
+        "WHERE feature = 'covers')");
+    each("DELETE FROM enrich_tried WHERE feature = 'covers' AND subject_id % 10 = 7");
+    expect_same_answers("after covers, choices and their attempts");
 }
 
 TEST(EnrichLyricsPlans, TheLyricsReadsKeepToTheKeptList) {
@@ -372,6 +396,32 @@ TEST(EnrichArtistInfoPlans, TheArtistReadsWalkTheKeptListInOrder) {
         EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << text;
         for (const char* table : {"online_matches", "enrich_tried", "SCAN a", "SCAN t"})
             EXPECT_EQ(text.find(table), std::string::npos) << table << " in\n" << text;
+    }
+}
+
+TEST(EnrichCoverPlans, TheCoverReadsMergeTheAlbumsWithoutCoverWithTheRecentAttempts) {
+    // Without statistics: the find and the count walk the albums that show no cover and the
+    // cover attempts, each in album order through its own index, and merge them with nothing
+    // sorted; no album row is read to test its cover and no attempt is probed album by album.
+    store::testing::TempFolder folder{"zuno-enrich-cover-plans"};
+    store::testing::make_database_at(
+        folder.path() / "library.db",
+        static_cast<std::int64_t>(migrations::all_migrations().size()));
+    auto db = store::testing::connect(folder.path() / "library.db");
+    const auto plan = [&](const std::string& sql) {
+        std::string text;
+        for (const auto& row : store::testing::rows(db, "EXPLAIN QUERY PLAN " + sql))
+            text += row + "\n";
+        return text;
+    };
+    for (const auto& sql : {enrich::find_enrich_candidates_sql(EnrichStoreFeature::Covers),
+                            enrich::count_enrich_left_sql(EnrichStoreFeature::Covers)}) {
+        const std::string text = plan(sql);
+        for (const char* step : {"MERGE (EXCEPT)", "SCAN al USING INDEX idx_albums_without_cover",
+                                 "SEARCH x USING PRIMARY KEY (feature=?)"})
+            EXPECT_NE(text.find(step), std::string::npos) << step << " not in\n" << text;
+        for (const char* step : {"TEMP B-TREE", "subject_id=?", "SCAN al\n"})
+            EXPECT_EQ(text.find(step), std::string::npos) << step << " in\n" << text;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "migrations/runner.hpp"
 #include "statement_diff.hpp"
 #include "store_test_support.hpp"
+#include "zuno/store/covers.hpp"
 #include "zuno/store/enrich.hpp"
 #include "zuno/store/library_roots.hpp"
 #include "zuno/store/lyrics_store.hpp"
@@ -117,6 +118,11 @@ void add_match_rows(sqlite::Connection& db) {
          " (t.id % 40) WHEN 3 THEN '' ELSE NULL END, 1 FROM tracks t JOIN (SELECT 1 AS n UNION"
          " ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) k ON k.n <= 1 + t.id % 4 WHERE"
          " t.id % 4 <> 3");
+    // Release ids on some candidates (set or empty), which give an album without a cover one to
+    // look up.
+    exec(db,
+         "UPDATE online_matches SET release_mbid = CASE local_id % 3 WHEN 0 THEN 'release-' ||"
+         " (local_id % 30) WHEN 1 THEN '' END WHERE entity = 'track' AND local_id % 4 IN (0, 1)");
     // Rows of albums and artists share the table and count for nothing here.
     exec(db,
          "INSERT INTO online_matches (entity, local_id, mbid, confidence, status, updated_at)"
@@ -202,18 +208,23 @@ class MatchReadsEquivalence : public ::testing::Test {
         ASSERT_FALSE(with_mbid.empty()) << step;
         EXPECT_EQ(ours(std::string(store::testing::kKeptArtistsWithMbid), {}), with_mbid)
             << step << ": the artists with an id";
-        // The artist information find and count against the plain body around its window.
-        const auto artists = enrich::EnrichStoreFeature::ArtistInfo;
-        const std::string body(enrich::enrich_candidate_body(artists));
-        const std::int64_t window_edge = kNow - enrich::enrich_window_ms(artists);
-        for (const std::int64_t cutoff : {window_edge, window_edge + 1, kNow + 1}) {
-            EXPECT_EQ(ours(enrich::count_enrich_left_sql(artists), {cutoff}),
-                      ours("SELECT COUNT(*) FROM (SELECT " + body + ")", {cutoff}))
-                << step << ", artists at cutoff " << cutoff;
-            for (const std::int64_t limit : {1, 200})
-                EXPECT_EQ(ours(enrich::find_enrich_candidates_sql(artists), {cutoff, limit}),
-                          ours("SELECT " + body + " ORDER BY 1 LIMIT ?2", {cutoff, limit}))
-                    << step << ", artists at cutoff " << cutoff << ", limit " << limit;
+        // The artist information and covers finds and counts against the plain bodies around
+        // their windows; the last cutoff, after every attempt, has candidates of both.
+        for (const auto feature :
+             {enrich::EnrichStoreFeature::ArtistInfo, enrich::EnrichStoreFeature::Covers}) {
+            const std::string name(enrich::enrich_feature_name(feature));
+            const std::string body(enrich::enrich_candidate_body(feature));
+            const std::int64_t window_edge = kNow - enrich::enrich_window_ms(feature);
+            for (const std::int64_t cutoff : {window_edge, window_edge + 1, kNow + 1}) {
+                EXPECT_EQ(ours(enrich::count_enrich_left_sql(feature), {cutoff}),
+                          ours("SELECT COUNT(*) FROM (SELECT " + body + ")", {cutoff}))
+                    << step << ", " << name << " at cutoff " << cutoff;
+                for (const std::int64_t limit : {1, 200})
+                    EXPECT_EQ(ours(enrich::find_enrich_candidates_sql(feature), {cutoff, limit}),
+                              ours("SELECT " + body + " ORDER BY 1 LIMIT ?2", {cutoff, limit}))
+                        << step << ", " << name << " at cutoff " << cutoff << ", limit " << limit;
+            }
+            EXPECT_FALSE(ours("SELECT " + body, {kNow + 1}).empty()) << step << ", " << name;
         }
         const std::int64_t edge = kNow - matches::kMatchRetryWindowMs;
         for (const std::int64_t cutoff : {edge, edge - 1, edge + 1, kNow + kDayMs}) {
@@ -497,6 +508,63 @@ TEST_F(MatchReadsEquivalence, TheListsStayKeptThroughEveryWriterOfTheStore) {
     ASSERT_TRUE(enrich::record_enrich_attempt(*store_, enrich::EnrichStoreFeature::ArtistInfo,
                                               id_of(listed, 0), kNow));
     expect_list_kept("after an artist lookup");
+
+    // Covers: a saved album with a release id of its own wants one until a rescan gives a track a
+    // cover; an album is looked up, given a chosen cover and has the choice taken back, so that it
+    // shows no cover again.
+    std::vector<ScannedTrack> covered;
+    for (int n = 0; n < 3; ++n) {
+        ScannedTrack s;
+        s.root_id = 1;
+        s.rel_path = "covered/" + std::to_string(n) + ".flac";
+        s.track.path = "/music/" + s.rel_path;
+        s.track.title = "Covered " + std::to_string(n);
+        s.track.artist = "Artist";
+        s.track.album = "Covered";
+        s.track.duration_ms = 200'000;
+        s.track.mtime_ms = 1;
+        s.track.extras->mb_release_id = n == 0 ? "release-own" : "";
+        covered.push_back(std::move(s));
+    }
+    ASSERT_TRUE(save_tracks(*store_, covered));
+    const auto covered_album =
+        ours("SELECT album_id FROM tracks WHERE path = '" + covered[0].track.path + "'", {})
+            .at(0)[0]
+            .bytes;
+    const std::string covers_body(
+        enrich::enrich_candidate_body(enrich::EnrichStoreFeature::Covers));
+    const auto wants_cover = [&](const std::string& album) {
+        return !ours("SELECT * FROM (SELECT " + covers_body + ") WHERE id = " + album, {kNow})
+                    .empty();
+    };
+    EXPECT_TRUE(wants_cover(covered_album));
+    expect_list_kept("after a save of an album with a release id");
+    covered[1].track.cover_hash = std::string(64, 'c');
+    covered[1].track.extras->cover =
+        domain::CoverInfo{std::string(64, 'c'), domain::CoverSource::Embedded, 600, 600, {}, {}};
+    ASSERT_TRUE(save_tracks(*store_, covered));
+    EXPECT_FALSE(wants_cover(covered_album));
+    expect_list_kept("after a rescan gave the album a cover");
+    // Albums none of whose tracks has a cover, so that taking a choice back leaves them none.
+    const auto wanting_covers = ours("SELECT w.id FROM (SELECT " + covers_body +
+                                         ") w WHERE NOT EXISTS (SELECT 1 FROM tracks t WHERE"
+                                         " t.album_id = w.id AND t.cover_hash IS NOT NULL)"
+                                         " ORDER BY 1 LIMIT 2",
+                                     {kNow});
+    ASSERT_EQ(wanting_covers.size(), 2u);
+    ASSERT_TRUE(enrich::record_enrich_attempt(*store_, enrich::EnrichStoreFeature::Covers,
+                                              id_of(wanting_covers, 0), kNow));
+    expect_list_kept("after a cover lookup");
+    const std::int64_t chosen = id_of(wanting_covers, 1);
+    ASSERT_TRUE(set_album_cover(
+        *store_, chosen,
+        domain::CoverInfo{std::string(64, 'd'), domain::CoverSource::Online, 500, 500, {}, {}},
+        domain::CoverSource::Online));
+    EXPECT_FALSE(wants_cover(std::to_string(chosen)));
+    expect_list_kept("after a cover was chosen");
+    ASSERT_TRUE(revert_album_cover(*store_, chosen));
+    EXPECT_TRUE(wants_cover(std::to_string(chosen)));
+    expect_list_kept("after the chosen cover was taken back");
 
     // The root removed: every track of it is offline, and neither list holds one.
     ASSERT_EQ(remove_library_root(*store_, 1), true);

@@ -66,8 +66,14 @@ constexpr std::string_view kArtistInfoBody =
 // lookup: the never-tried ones in track order through their own index, merged with the range of
 // those looked up at or before the cutoff, so a find never steps over the tracks tried lately;
 // the count takes the range of the recent lookups from the whole list.
-// Covers test the recent attempt first, which turns down the albums already done before their
-// track probes. Artist information walks the kept list of the artists with an id to look up
+// Covers merge two lists in album order: the albums that show no cover (their own index) less the
+// albums looked up after the cutoff (the attempts' primary key, read in album order: the unary
+// plus keeps SQLite from reading them by time, which would need a sort), so a find steps over the
+// albums done lately without a probe for each; only the albums left are tested for a chosen
+// cover and a present track with a release id. The inner LIMIT -1 keeps the inner ORDER BY, which
+// SQLite would otherwise drop and then sort the whole answer, so the merge streams in order and a
+// find stops at its limit.
+// Artist information walks the kept list of the artists with an id to look up
 // (`enrich_artists_with_mbid`, kept by the schema's triggers) in artist order, its lookup time
 // turning down the ones done lately, and tests only those for being hidden or without a present
 // track.
@@ -83,13 +89,15 @@ constexpr std::string_view kLyricsLeft =
     "- (SELECT COUNT(*) FROM enrich_lyrics_wanted WHERE tried_at > ?1)";
 
 constexpr std::string_view kCoversWanted =
-    "SELECT al.id AS id FROM albums al\n"
-    "WHERE (al.cover_hash IS NULL OR al.cover_hash = '')\n"
-    "AND NOT EXISTS (SELECT 1 FROM enrich_tried x\n"
-    "WHERE x.feature = 'covers' AND x.subject_id = al.id AND x.tried_at > ?1)\n"
-    "AND NOT EXISTS (SELECT 1 FROM album_cover_choice c WHERE c.album_id = al.id)\n"
+    "SELECT w.id AS id FROM (SELECT al.id AS id FROM albums al\n"
+    "INDEXED BY idx_albums_without_cover\n"
+    "WHERE al.cover_hash IS NULL OR al.cover_hash = ''\n"
+    "EXCEPT SELECT x.subject_id FROM enrich_tried x\n"
+    "WHERE x.feature = 'covers' AND +x.tried_at > ?1\n"
+    "ORDER BY 1 LIMIT -1) w\n"
+    "WHERE NOT EXISTS (SELECT 1 FROM album_cover_choice c WHERE c.album_id = w.id)\n"
     "AND EXISTS (SELECT 1 FROM tracks t\n"
-    "WHERE t.album_id = al.id AND t.missing_since IS NULL AND t.root_offline = 0\n"
+    "WHERE t.album_id = w.id AND t.missing_since IS NULL AND t.root_offline = 0\n"
     "AND ((t.mb_release_id IS NOT NULL AND t.mb_release_id <> '')\n"
     "OR EXISTS (SELECT 1 FROM online_matches m\n"
     "WHERE m.entity = 'track' AND m.local_id = t.id AND m.status IN ('auto', 'confirmed')\n"
