@@ -102,8 +102,8 @@ std::string removed_by_track_json(const std::map<std::int64_t, RemovedOfTrack>& 
 // from its own stored text. The writer's page cache is made large enough for every page the
 // removal changes until it has committed: when the changed pages outgrow the cache, SQLite writes
 // them to the log one at a time in the middle of the delete and reads back the pages it had to
-// drop (about a sixth of the time for 5,000 plays spread over a million, which change some 12,500
-// pages). Nothing of it stays unless all of it commits.
+// drop (for 5,000 plays spread over a million, which change some 13,000 pages, that was half of
+// the delete's time). Nothing of it stays unless all of it commits.
 std::expected<std::uint64_t, StoreError> remove_play_events(
     const Store& store, std::span<const std::int64_t> event_ids) {
     return ops::write(
