@@ -4,6 +4,7 @@
 // removal that fails at any of its steps leaves the whole database as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -119,9 +120,15 @@ class PlayRemovalEquivalence : public ::testing::Test {
         return outcome;
     }
 
-    // The row-by-row removal on the store's writer, on another copy.
-    Outcome remove_one_by_one(std::span<const std::int64_t> ids) const {
+    // The row-by-row removal on the store's writer, on another copy prepared by `prepare`.
+    Outcome remove_one_by_one(
+        std::span<const std::int64_t> ids,
+        const std::function<void(zuno::testing::SqlFile&)>& prepare = {}) const {
         const auto path = copy("reference");
+        if (prepare) {
+            zuno::testing::SqlFile sql(path);
+            prepare(sql);
+        }
         auto opened = open_store(path);
         if (!opened)
             throw std::runtime_error(opened.error().debug());
@@ -163,8 +170,41 @@ TEST_F(PlayRemovalEquivalence, EveryTableIsWhatTheRowByRowRemovalLeaves) {
         const char* reason;
         std::vector<std::int64_t> ids;
         std::size_t removed;
+        // Plays added to both copies first (through the statistics triggers).
+        std::string added = {};
     };
+    // Every seventh play and those of `more`: a list long enough for the statistics to follow
+    // once per track.
+    const auto many_and = [&](const std::vector<std::int64_t>& more) {
+        auto ids = ids_of(seed(), "SELECT id FROM play_events WHERE id % 7 = 5");
+        ids.insert(ids.end(), more.begin(), more.end());
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    const auto newest_counted = ids_of(
+        seed(),
+        "SELECT id FROM play_events p WHERE counted = 1 AND started_at = (SELECT MAX(started_at) "
+        "FROM play_events WHERE track_id = p.track_id AND counted = 1)");
+    const auto not_counted = ids_of(seed(), "SELECT id FROM play_events WHERE counted = 0");
+    const auto busy_newest = ids_of(seed(), "SELECT id FROM play_events WHERE track_id = " + busy +
+                                                " AND counted = 1 ORDER BY started_at DESC, id "
+                                                "DESC LIMIT 1");
+    const std::string skips = std::to_string(skips_);
     const Case cases[] = {
+        {"the newest counted play of every track among many: each last play moves back",
+         many_and(newest_counted), many_and(newest_counted).size()},
+        {"only plays not counted, many: every last play stays", not_counted, not_counted.size()},
+        {"a busy track's newest counted play tied in its millisecond with a kept one, among many",
+         many_and(busy_newest), many_and(busy_newest).size(),
+         "INSERT INTO play_events (id, track_id, started_at, played_ms, completed, counted) "
+         "SELECT 900001, track_id, started_at, 60000, 1, 1 FROM play_events WHERE id = " +
+             std::to_string(busy_newest.front())},
+        {"counted plays before 1970, whose last play the triggers hold at 0, among many",
+         many_and({900001}), many_and({900001}).size(),
+         "INSERT INTO play_events (id, track_id, started_at, played_ms, completed, counted) "
+         "VALUES (900001, " +
+             skips + ", -5000, 60000, 1, 1), (900002, " + skips + ", -3000, 60000, 1, 1)"},
         {"a few plays spread over every track, each keeping other plays",
          ids_of(seed(), "SELECT id FROM play_events WHERE id % 37 = 5 ORDER BY id DESC"), 82},
         {"many plays spread over every track: the statistics follow once per track",
@@ -188,14 +228,21 @@ TEST_F(PlayRemovalEquivalence, EveryTableIsWhatTheRowByRowRemovalLeaves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
-        const auto reference = remove_one_by_one(c.ids);
-        const auto faster = remove_through_store(c.ids);
+        const auto add = [&](zuno::testing::SqlFile& sql) {
+            if (!c.added.empty())
+                sql.exec(c.added);
+        };
+        const auto reference = remove_one_by_one(c.ids, add);
+        const auto faster = remove_through_store(c.ids, {}, add);
         ASSERT_TRUE(reference.removed.has_value()) << reference.removed.error();
         ASSERT_TRUE(faster.removed.has_value()) << faster.removed.error();
         EXPECT_EQ(*faster.removed, c.removed) << "the plays the statement deleted";
         EXPECT_EQ(*reference.removed, c.removed);
         EXPECT_EQ(faster.content, reference.content);
-        EXPECT_EQ(faster.content == seeded, c.removed == 0) << "only a removal changes anything";
+        if (c.added.empty()) {
+            EXPECT_EQ(faster.content == seeded, c.removed == 0)
+                << "only a removal changes anything";
+        }
     }
 }
 

@@ -25,6 +25,8 @@ constexpr std::string_view kRemoveStatement = "DELETE FROM play_events WHERE id 
 constexpr std::string_view kStatsStatement = "UPDATE track_play_stats";
 constexpr std::string_view kTriggerMadeAgain = "CREATE TRIGGER trg_play_events_stats_delete";
 constexpr std::string_view kRecordStatement = "INSERT INTO play_events";
+// The removal's first size statement after its delete: the cache set back after the commit.
+constexpr std::string_view kCacheSetBack = "PRAGMA cache_size";
 
 class HistoryCrash : public ::testing::Test {
   protected:
@@ -108,11 +110,13 @@ TEST_F(HistoryCrash, AKilledRemovalOfFiveThousandPlaysIsAllOrNothing) {
     for (std::int64_t id = 1; id <= 5'000; ++id) {
         ids.push_back(id);
     }
-    // Killed as the delete starts, while the statistics of the 20 tracks follow (the first, the
-    // tenth, the last), as the statistics trigger is made again, and as the commit starts.
+    // Killed as the delete starts, as the statistics of the 20 tracks follow (one statement), as
+    // the statistics trigger is made again, and as the commit starts.
     const std::pair<std::string_view, int> kill_points[] = {
-        {kRemoveStatement, 1}, {kStatsStatement, 1},   {kStatsStatement, 10},
-        {kStatsStatement, 20}, {kTriggerMadeAgain, 1}, {"COMMIT", 1},
+        {kRemoveStatement, 1},
+        {kStatsStatement, 1},
+        {kTriggerMadeAgain, 1},
+        {"COMMIT", 1},
     };
     for (const auto& [statement, nth] : kill_points) {
         SCOPED_TRACE(std::string(statement) + " #" + std::to_string(nth));
@@ -136,6 +140,22 @@ TEST_F(HistoryCrash, AKilledRemovalOfFiveThousandPlaysIsAllOrNothing) {
     });
     ASSERT_TRUE(end.signaled) << "exit code " << end.exit_code;
     EXPECT_EQ(count_plays(), "1000");
+    expect_consistent();
+}
+
+// Killed right after the commit, as the writer's page cache is set back to its own size: the
+// removal stays whole.
+TEST_F(HistoryCrash, ARemovalKilledAsItsCacheIsSetBackStaysWhole) {
+    std::vector<std::int64_t> ids;
+    for (std::int64_t id = 2; id <= 6'000; id += 2) {
+        ids.push_back(id);
+    }
+    const auto end = run_killed_at(
+        kCacheSetBack, 1,
+        [&](const store::Store& store) { (void)store::remove_play_events(store, ids); },
+        kRemoveStatement);
+    ASSERT_TRUE(end.signaled) << "exit code " << end.exit_code;
+    EXPECT_EQ(count_plays(), "3000");
     expect_consistent();
 }
 
