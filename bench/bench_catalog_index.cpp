@@ -2,9 +2,10 @@
 // (or the store function) with the index current ("index") and with the statements of the same
 // store function on the same file ("statement"), in the same run. Goals (p95): albums_page and
 // artists_page one page 20 ms, genres_list and years_list 20 ms, home_sections 50 ms. The index's
-// own figures: the time of one whole read from the database, and its memory (counted from its
-// containers, and the heap's growth while one is held). Each
-// benchmark reports p50 and p95 in milliseconds with the one-minute load average.
+// own figures: the time of one whole read from the database (with each part's, and the search
+// tokens' build beside the parts), and its memory (counted from its containers, and the heap's
+// growth while one is held). Each benchmark reports p50 and p95 in milliseconds with the one-minute
+// load average.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -227,6 +228,7 @@ void BM_IndexRead(benchmark::State& state) {
     LoadPercentiles times;
     zuno::bench::Percentiles processor;
     std::map<std::string, zuno::bench::Percentiles> parts;
+    zuno::bench::Percentiles search_build;
     std::size_t bytes = 0;
     std::size_t side = 0;
     double heap_growth = 0;
@@ -248,6 +250,7 @@ void BM_IndexRead(benchmark::State& state) {
         for (const auto& [name, took] : report.parts)
             parts[std::string(name)].add_ms(
                 std::chrono::duration<double, std::milli>(took).count());
+        search_build.add_ms(std::chrono::duration<double, std::milli>(report.search_build).count());
         side = std::max(side, report.side_connections);
         if (held) {
             bytes = held->bytes();
@@ -258,6 +261,7 @@ void BM_IndexRead(benchmark::State& state) {
     processor.report(state, "cpu_");
     for (auto& [name, part] : parts)
         part.report(state, name + "_");
+    search_build.report(state, "search_build_");
     state.counters["side_connections"] = static_cast<double>(side);
     state.counters["index_counted_mib"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     state.counters["heap_growth_mib"] = heap_growth;

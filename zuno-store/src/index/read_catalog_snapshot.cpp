@@ -347,38 +347,54 @@ read_plays_by_day(sqlite::Connection& connection) {
     return days;
 }
 
+// What the parts read into: the snapshot, and the search tokens still being built from rows
+// already read (finished once every part is read).
+struct ReadTargets {
+    CatalogSnapshot& snapshot;
+    std::optional<SearchTokensBuild> search;
+};
+
 // One part of the read: it reads on the connection it is given and keeps what it read in its
-// own members of the snapshot, so parts on different connections never touch the same member.
+// own members of the targets, so parts on different connections never touch the same member.
 struct Part {
     std::string_view name;
-    std::expected<void, sqlite::Error> (*read)(sqlite::Connection&, CatalogSnapshot&);
+    std::expected<void, sqlite::Error> (*read)(sqlite::Connection&, ReadTargets&);
 };
 
 template <auto Read, auto Member>
-std::expected<void, sqlite::Error> read_into(sqlite::Connection& connection,
-                                             CatalogSnapshot& snapshot) {
+std::expected<void, sqlite::Error> read_into(sqlite::Connection& connection, ReadTargets& targets) {
     auto value = Read(connection);
     if (!value)
         return std::unexpected(value.error());
-    snapshot.*Member = std::move(*value);
+    targets.snapshot.*Member = std::move(*value);
+    return {};
+}
+
+std::expected<void, sqlite::Error> start_search_tokens(sqlite::Connection& connection,
+                                                       ReadTargets& targets) {
+    auto build = SearchTokensBuild::start(connection);
+    if (!build)
+        return std::unexpected(build.error());
+    targets.search.emplace(std::move(*build));
     return {};
 }
 
 // Longest first (as measured on a 100,000-track library), so that the parts handed out last
-// are short and the connections finish close together.
+// are short and the connections finish close together. The search part only reads its rows on
+// the connection; it goes first since its build, on threads of its own, is the longest.
 constexpr Part kParts[] = {
-    {"search", &read_into<&read_search_tokens, &CatalogSnapshot::search>},
+    {"search", &start_search_tokens},
     {"artists", &read_into<&read_artist_cards, &CatalogSnapshot::artists>},
-    {"albums", &read_into<&read_album_cards, &CatalogSnapshot::albums>},
     {"smart_facts", &read_into<&read_smart_facts, &CatalogSnapshot::smart_facts>},
     {"search_fields", &read_into<&read_search_fields, &CatalogSnapshot::search_fields>},
+    {"folders", &read_into<&read_folder_levels, &CatalogSnapshot::folders>},
+    {"albums", &read_into<&read_album_cards, &CatalogSnapshot::albums>},
     {"genres", &read_into<&catalog::read_genres, &CatalogSnapshot::genres>},
     {"plays_by_day", &read_into<&read_plays_by_day, &CatalogSnapshot::plays_by_day>},
+    {"track_keys", &read_into<&read_track_keys, &CatalogSnapshot::track_keys>},
     {"rediscover", &read_into<&read_rediscover_cards, &CatalogSnapshot::rediscover>},
     {"years", &read_into<&catalog::read_years, &CatalogSnapshot::years>},
-    {"folders", &read_into<&read_folder_levels, &CatalogSnapshot::folders>},
     {"track_orders", &read_into<&read_track_orders, &CatalogSnapshot::tracks>},
-    {"track_keys", &read_into<&read_track_keys, &CatalogSnapshot::track_keys>},
     {"totals", &read_into<&catalog::read_library_totals, &CatalogSnapshot::totals>},
     {"roots", &read_into<&catalog::read_library_roots, &CatalogSnapshot::roots>},
     {"likes", &read_into<&catalog::read_favorite_counts, &CatalogSnapshot::favorite_counts>},
@@ -423,9 +439,9 @@ class PartQueue {
 };
 
 std::optional<sqlite::Error> read_part(std::size_t part, sqlite::Connection& connection,
-                                       CatalogSnapshot& snapshot, PartQueue& queue) {
+                                       ReadTargets& targets, PartQueue& queue) {
     const auto started = std::chrono::steady_clock::now();
-    auto read = kParts[part].read(connection, snapshot);
+    auto read = kParts[part].read(connection, targets);
     if (!read)
         return read.error();
     queue.done(part, std::chrono::steady_clock::now() - started);
@@ -433,9 +449,9 @@ std::optional<sqlite::Error> read_part(std::size_t part, sqlite::Connection& con
 }
 
 // Reads parts on `first` until none is left; its failure ends the whole read.
-void read_parts_on_first(sqlite::Connection& first, CatalogSnapshot& snapshot, PartQueue& queue) {
+void read_parts_on_first(sqlite::Connection& first, ReadTargets& targets, PartQueue& queue) {
     while (const auto part = queue.next())
-        if (auto failed = read_part(*part, first, snapshot, queue)) {
+        if (auto failed = read_part(*part, first, targets, queue)) {
             queue.fail(std::move(*failed));
             return;
         }
@@ -444,9 +460,8 @@ void read_parts_on_first(sqlite::Connection& first, CatalogSnapshot& snapshot, P
 // Opens the first connection's state on `other` and reads parts there until none is left. A
 // connection that cannot open the state reads nothing; a part that fails here is given back
 // and this connection stops.
-void read_parts_beside(sqlite::Connection& other, const WalSnapshot& state,
-                       CatalogSnapshot& snapshot, PartQueue& queue,
-                       std::atomic<std::size_t>& opened) {
+void read_parts_beside(sqlite::Connection& other, const WalSnapshot& state, ReadTargets& targets,
+                       PartQueue& queue, std::atomic<std::size_t>& opened) {
     domain::set_current_thread_name("zuno-index-read");
     auto transaction = sqlite::Transaction::begin(other, sqlite::Transaction::Kind::Deferred);
     if (!transaction)
@@ -455,7 +470,7 @@ void read_parts_beside(sqlite::Connection& other, const WalSnapshot& state,
         return;
     opened.fetch_add(1);
     while (const auto part = queue.next())
-        if (read_part(*part, other, snapshot, queue)) {
+        if (read_part(*part, other, targets, queue)) {
             queue.give_back(*part);
             return;
         }
@@ -482,6 +497,7 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
         return std::unexpected(transaction.error());
     CatalogSnapshot snapshot;
     snapshot.commits = commits;
+    ReadTargets targets{snapshot, std::nullopt};
     PartQueue queue;
     std::atomic<std::size_t> opened{0};
     // When the state cannot be taken the first connection reads every part alone, in the read
@@ -497,21 +513,26 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
         beside.reserve(others.size());
         for (auto& other : others)
             beside.emplace_back([&, connection = &other] {
-                read_parts_beside(*connection, *state, snapshot, queue, opened);
+                read_parts_beside(*connection, *state, targets, queue, opened);
             });
-        read_parts_on_first(first, snapshot, queue);
+        read_parts_on_first(first, targets, queue);
     }
     // Every other thread has ended here; what they gave back, and anything left, is read on
     // the first connection.
     if (!queue.failure())
         for (const auto part : queue.given_back())
-            if (auto failed = read_part(part, first, snapshot, queue)) {
+            if (auto failed = read_part(part, first, targets, queue)) {
                 queue.fail(std::move(*failed));
                 break;
             }
-    read_parts_on_first(first, snapshot, queue);
+    read_parts_on_first(first, targets, queue);
     if (queue.failure())
         return std::unexpected(*queue.failure());
+    std::chrono::nanoseconds search_build{};
+    auto search = targets.search->finish(&search_build);
+    if (!search)
+        return std::unexpected(search.error());
+    snapshot.search = std::move(*search);
     for (std::uint32_t i = 0; i < snapshot.albums.rows.size(); ++i)
         snapshot.album_at.emplace(snapshot.albums.rows[i].album_id, i);
     for (std::uint32_t i = 0; i < snapshot.artists.rows.size(); ++i)
@@ -522,6 +543,7 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
     if (report != nullptr) {
         for (std::size_t part = 0; part < kPartCount; ++part)
             report->parts.emplace_back(kParts[part].name, queue.times()[part]);
+        report->search_build = search_build;
         report->side_connections = opened.load();
     }
     return snapshot;

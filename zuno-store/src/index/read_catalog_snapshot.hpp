@@ -21,6 +21,8 @@ using CatalogReadParts = std::vector<std::pair<std::string_view, std::chrono::na
 // What one read did, for the benchmark and the tests.
 struct CatalogReadReport {
     CatalogReadParts parts;  // the time of each part, longest-first as they are handed out
+    // From the search part's start to the end of the build it started on threads of its own.
+    std::chrono::nanoseconds search_build{};
     // The other connections that opened the first one's state and read parts on it; 0 when the
     // first read everything.
     std::size_t side_connections = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <limits>
@@ -157,38 +158,72 @@ sqlite::Error indexed_text_not_tokenized() {
     return sqlite::mismatch_error("the full-text tokenizer failed on an indexed text");
 }
 
-std::expected<void, sqlite::Error> read_words(sqlite::Connection& connection,
-                                              const FtsTokenizers& tokenizers, TokenTable& table) {
-    TableBuilder builder(table);
+// The rows of the word table in rowid order: each row's six column texts end to end in one
+// buffer (so the read makes no allocation a row), and which of them are not NULL.
+struct WordRows {
+    static constexpr int kColumns = 6;
+    std::vector<std::int64_t> ids;
+    std::string chars;
+    std::vector<std::size_t> ends;    // kColumns a row: the end of each column's text in chars
+    std::vector<std::uint8_t> given;  // a row's bit c is set when column c is not NULL
+
+    std::string_view text(std::size_t row, int column) const {
+        const std::size_t at = row * kColumns + static_cast<std::size_t>(column);
+        const std::size_t start = at == 0 ? 0 : ends[at - 1];
+        return std::string_view(chars).substr(start, ends[at] - start);
+    }
+};
+
+std::expected<void, sqlite::Error> read_word_rows(sqlite::Connection& connection, WordRows& rows) {
     auto statement = connection.prepare(
         "SELECT rowid, title, artists, album, album_artist, genre, composer FROM tracks_fts"
         " ORDER BY rowid");
     if (!statement)
         return std::unexpected(statement.error());
-    std::uint32_t weight = 0;
-    const std::function<void(std::string_view)> take = [&](std::string_view token) {
-        builder.add(token, weight);
-    };
     auto visited = sqlite::visit_rows(
         *statement, [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
             auto id = row.int64_at(0);
             if (!id)
                 return std::unexpected(id.error());
-            for (int column = 0; column < 6; ++column) {
-                auto text = row.optional_text_at(column + 1);
-                if (!text)
-                    return std::unexpected(text.error());
-                weight = kWordColumnWeights[static_cast<std::size_t>(column)];
-                if (*text && !tokenizers.tokenize(TokenizerKind::Words, **text, take))
-                    return std::unexpected(indexed_text_not_tokenized());
+            std::uint8_t given = 0;
+            for (int column = 0; column < WordRows::kColumns; ++column) {
+                if (!row.is_null(column + 1)) {
+                    auto text = row.text_view_at(column + 1);
+                    if (!text)
+                        return std::unexpected(text.error());
+                    rows.chars.append(*text);
+                    given |= static_cast<std::uint8_t>(1u << column);
+                }
+                rows.ends.push_back(rows.chars.size());
             }
-            builder.end_row(*id);
+            rows.ids.push_back(*id);
+            rows.given.push_back(given);
             return {};
         });
     if (!visited)
         return std::unexpected(visited.error());
-    builder.finish();
     return {};
+}
+
+// The word table's postings from its rows: false when the tokenizer failed.
+bool build_words(const FtsTokenizers& tokenizers, const WordRows& rows, TokenTable& table) {
+    TableBuilder builder(table);
+    std::uint32_t weight = 0;
+    const std::function<void(std::string_view)> take = [&](std::string_view token) {
+        builder.add(token, weight);
+    };
+    for (std::size_t row = 0; row < rows.ids.size(); ++row) {
+        for (int column = 0; column < WordRows::kColumns; ++column) {
+            if ((rows.given[row] & (1u << column)) == 0)
+                continue;
+            weight = kWordColumnWeights[static_cast<std::size_t>(column)];
+            if (!tokenizers.tokenize(TokenizerKind::Words, rows.text(row, column), take))
+                return false;
+        }
+        builder.end_row(rows.ids[row]);
+    }
+    builder.finish();
+    return true;
 }
 
 // Whether every byte is ASCII and none is NUL (which the trigram tokenizer skips).
@@ -252,66 +287,71 @@ std::expected<void, sqlite::Error> read_trigram_rows(sqlite::Connection& connect
 }
 
 // The trigram postings of rows already read; an empty text has no trigrams, as NULL has none.
-// The texts beyond plain ASCII are folded for the fallback's scoring on the way.
 bool build_trigrams(const FtsTokenizers& tokenizers, const std::vector<std::int64_t>& ids,
-                    const std::vector<std::string>& texts, TokenTable& table,
-                    std::vector<std::uint32_t>& folded_rows, SearchFields::Texts& folded_texts) {
+                    const std::vector<std::string>& texts, TokenTable& table) {
     TableBuilder builder(table);
     const std::function<void(std::string_view)> take = [&](std::string_view token) {
         builder.add(token, 1);
     };
     AsciiTrigrams ascii;
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (plain_ascii(texts[i])) {
+        if (plain_ascii(texts[i]))
             ascii.add(texts[i], builder);
-        } else {
-            if (!tokenizers.tokenize(TokenizerKind::Trigrams, texts[i], take))
-                return false;
-            // Past 4 GiB of folded text the rest is folded as each query needs it.
-            auto folded = fold_search_text(texts[i]);
-            if (folded_texts.chars() + folded.size() <= std::numeric_limits<std::uint32_t>::max()) {
-                folded_rows.push_back(static_cast<std::uint32_t>(i));
-                folded_texts.push(folded);
-            }
-        }
+        else if (!tokenizers.tokenize(TokenizerKind::Trigrams, texts[i], take))
+            return false;
         builder.end_row(ids[i]);
     }
     builder.finish();
-    folded_rows.shrink_to_fit();
-    folded_texts.shrink_to_fit();
     return true;
 }
 
-// Marks the rows whose track is present (the file there and its root online) and lists those
-// tracks.
-std::expected<void, sqlite::Error> mark_present(sqlite::Connection& connection, TokenTable& words,
-                                                TokenTable& trigrams,
-                                                std::vector<std::int64_t>& present_ids) {
+// The folded form of every trigram text beyond plain ASCII, for the fallback's scoring. Past
+// 4 GiB of folded text the rest is folded as each query needs it.
+void fold_trigram_texts(const std::vector<std::string>& texts,
+                        std::vector<std::uint32_t>& folded_rows,
+                        SearchFields::Texts& folded_texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (plain_ascii(texts[i]))
+            continue;
+        auto folded = fold_search_text(texts[i]);
+        if (folded_texts.chars() + folded.size() <= std::numeric_limits<std::uint32_t>::max()) {
+            folded_rows.push_back(static_cast<std::uint32_t>(i));
+            folded_texts.push(folded);
+        }
+    }
+    folded_rows.shrink_to_fit();
+    folded_texts.shrink_to_fit();
+}
+
+// The present tracks (the file there and its root online), ascending.
+std::expected<void, sqlite::Error> read_present_ids(sqlite::Connection& connection,
+                                                    std::vector<std::int64_t>& present_ids) {
     auto statement = connection.prepare(
         "SELECT id FROM tracks WHERE missing_since IS NULL AND root_offline = 0 ORDER BY id");
     if (!statement)
         return std::unexpected(statement.error());
-    std::size_t at_word = 0;
-    std::size_t at_trigram = 0;
-    const auto mark = [](TokenTable& table, std::size_t& at, std::int64_t id) {
-        while (at < table.ids.size() && table.ids[at] < id)
-            ++at;
-        if (at < table.ids.size() && table.ids[at] == id)
-            table.present[at] = 1;
-    };
     auto visited = sqlite::visit_rows(
         *statement, [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
             auto id = row.int64_at(0);
             if (!id)
                 return std::unexpected(id.error());
-            mark(words, at_word, *id);
-            mark(trigrams, at_trigram, *id);
             present_ids.push_back(*id);
             return {};
         });
     if (!visited)
         return std::unexpected(visited.error());
     return {};
+}
+
+// Marks the rows of `table` whose track is among `present_ids` (both ascending).
+void mark_present(const std::vector<std::int64_t>& present_ids, TokenTable& table) {
+    std::size_t at = 0;
+    for (const auto id : present_ids) {
+        while (at < table.ids.size() && table.ids[at] < id)
+            ++at;
+        if (at < table.ids.size() && table.ids[at] == id)
+            table.present[at] = 1;
+    }
 }
 
 template <class T>
@@ -370,33 +410,86 @@ std::size_t SearchTokens::bytes() const {
     return total;
 }
 
-std::expected<std::shared_ptr<const SearchTokens>, sqlite::Error> read_search_tokens(
+struct SearchTokensBuild::Work {
+    std::shared_ptr<SearchTokens> tokens;
+    std::vector<std::int64_t> trigram_ids;
+    WordRows word_rows;
+    std::chrono::steady_clock::time_point started;
+    // Each ends with the time it was done. Declared after what they read, so that they are
+    // waited for before it goes.
+    std::future<std::optional<std::chrono::steady_clock::time_point>> trigrams;
+    std::future<std::chrono::steady_clock::time_point> folded;
+    std::future<std::optional<std::chrono::steady_clock::time_point>> words;
+};
+
+SearchTokensBuild::SearchTokensBuild(std::unique_ptr<Work> work) : work_(std::move(work)) {}
+SearchTokensBuild::SearchTokensBuild(SearchTokensBuild&&) noexcept = default;
+SearchTokensBuild& SearchTokensBuild::operator=(SearchTokensBuild&&) noexcept = default;
+SearchTokensBuild::~SearchTokensBuild() = default;
+
+std::expected<SearchTokensBuild, sqlite::Error> SearchTokensBuild::start(
     sqlite::Connection& connection) {
+    using Clock = std::chrono::steady_clock;
     auto tokenizers = FtsTokenizers::open();
     if (!tokenizers)
         return std::unexpected(tokenizers.error());
-    auto tokens = std::make_shared<SearchTokens>();
-    tokens->tokenizers = std::move(*tokenizers);
-    // The trigram rows are read first and their postings built beside the word table's read,
-    // which is the part that needs the connection; both are done before the presence is read.
-    std::vector<std::int64_t> trigram_ids;
-    if (auto read = read_trigram_rows(connection, trigram_ids, tokens->trigram_texts); !read)
+    auto work = std::make_unique<Work>();
+    work->started = Clock::now();
+    work->tokens = std::make_shared<SearchTokens>();
+    auto& tokens = *work->tokens;
+    tokens.tokenizers = std::move(*tokenizers);
+    // Each table's rows are read and then built on a thread of its own, and the trigram texts
+    // folded on another, while the connection goes on to the next read.
+    if (auto read = read_trigram_rows(connection, work->trigram_ids, tokens.trigram_texts); !read)
         return std::unexpected(read.error());
-    auto trigrams = std::async(std::launch::async, [&] {
-        return build_trigrams(*tokens->tokenizers, trigram_ids, tokens->trigram_texts,
-                              tokens->trigrams, tokens->folded_rows, tokens->folded_texts);
+    work->trigrams = std::async(
+        std::launch::async,
+        [&tokens, &ids = work->trigram_ids]() -> std::optional<Clock::time_point> {
+            if (!build_trigrams(*tokens.tokenizers, ids, tokens.trigram_texts, tokens.trigrams))
+                return std::nullopt;
+            return Clock::now();
+        });
+    work->folded = std::async(std::launch::async, [&tokens] {
+        fold_trigram_texts(tokens.trigram_texts, tokens.folded_rows, tokens.folded_texts);
+        return Clock::now();
     });
-    auto words = read_words(connection, *tokens->tokenizers, tokens->words);
-    const bool trigrams_built = trigrams.get();
-    if (!words)
-        return std::unexpected(words.error());
-    if (!trigrams_built)
+    if (auto read = read_word_rows(connection, work->word_rows); !read)
+        return std::unexpected(read.error());
+    work->words =
+        std::async(std::launch::async,
+                   [&tokens, &rows = work->word_rows]() -> std::optional<Clock::time_point> {
+                       if (!build_words(*tokens.tokenizers, rows, tokens.words))
+                           return std::nullopt;
+                       return Clock::now();
+                   });
+    if (auto read = read_present_ids(connection, tokens.present_ids); !read)
+        return std::unexpected(read.error());
+    return SearchTokensBuild(std::move(work));
+}
+
+std::expected<std::shared_ptr<const SearchTokens>, sqlite::Error> SearchTokensBuild::finish(
+    std::chrono::nanoseconds* took) {
+    const auto folded = work_->folded.get();
+    const auto trigrams = work_->trigrams.get();
+    const auto words = work_->words.get();
+    if (!trigrams || !words)
         return std::unexpected(indexed_text_not_tokenized());
-    if (auto marked =
-            mark_present(connection, tokens->words, tokens->trigrams, tokens->present_ids);
-        !marked)
-        return std::unexpected(marked.error());
-    return std::shared_ptr<const SearchTokens>(std::move(tokens));
+    if (took != nullptr)
+        *took = std::max({folded, *trigrams, *words}) - work_->started;
+    auto& tokens = *work_->tokens;
+    mark_present(tokens.present_ids, tokens.words);
+    mark_present(tokens.present_ids, tokens.trigrams);
+    auto built = std::shared_ptr<const SearchTokens>(std::move(work_->tokens));
+    work_.reset();
+    return built;
+}
+
+std::expected<std::shared_ptr<const SearchTokens>, sqlite::Error> read_search_tokens(
+    sqlite::Connection& connection) {
+    auto build = SearchTokensBuild::start(connection);
+    if (!build)
+        return std::unexpected(build.error());
+    return build->finish();
 }
 
 }  // namespace zuno::store::index

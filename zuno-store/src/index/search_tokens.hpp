@@ -3,6 +3,7 @@
 // for every term its rows with the term's weighted count there, every row's token count and
 // whether its track is present. With these the ranking the full-text queries of the search box
 // order by (bm25) is worked out without ranking every match inside SQLite.
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -53,7 +54,29 @@ struct SearchTokens {
     std::size_t bytes() const;
 };
 
-// Reads both tables inside the caller's read transaction.
+// The search tokens in two steps: the rows of both tables and the present tracks read inside
+// the caller's read transaction, then the tables built from those rows on threads of their own,
+// so that the connection is free for other reads meanwhile.
+class SearchTokensBuild {
+  public:
+    // Reads the rows and starts building from them.
+    static std::expected<SearchTokensBuild, sqlite::Error> start(sqlite::Connection& connection);
+    SearchTokensBuild(SearchTokensBuild&&) noexcept;
+    SearchTokensBuild& operator=(SearchTokensBuild&&) noexcept;
+    ~SearchTokensBuild();  // waits for the threads
+
+    // Waits for the build, once. `took`, when given, gets the time from the start of the read
+    // to the end of the build.
+    std::expected<std::shared_ptr<const SearchTokens>, sqlite::Error> finish(
+        std::chrono::nanoseconds* took = nullptr);
+
+  private:
+    struct Work;
+    explicit SearchTokensBuild(std::unique_ptr<Work> work);
+    std::unique_ptr<Work> work_;
+};
+
+// Reads both tables inside the caller's read transaction and waits for their build.
 std::expected<std::shared_ptr<const SearchTokens>, sqlite::Error> read_search_tokens(
     sqlite::Connection& connection);
 
