@@ -26,6 +26,9 @@ constexpr std::string_view kStoredEntries =
     "ORDER BY position, id";
 constexpr std::string_view kDeleteEntries =
     "DELETE FROM playlist_items WHERE id IN (SELECT value FROM json_each(?1))";
+// Only the stamp: an entry that keeps its place leaves the order index as it is.
+constexpr std::string_view kStampEntries =
+    "UPDATE playlist_items SET added_at = ?2 WHERE id IN (SELECT value FROM json_each(?1))";
 // ?1: [[item id, position], …].
 constexpr std::string_view kMoveEntries =
     "UPDATE playlist_items SET position = m.value ->> 1, added_at = ?2 FROM json_each(?1) m "
@@ -84,6 +87,7 @@ std::expected<void, StoreError> replace_playlist_items(PlaylistTransaction& tran
     std::vector<bool> kept(entries.size(), false);
     std::string moved = "[";
     std::string inserted = "[";
+    std::vector<std::int64_t> stamped;
     for (std::size_t k = 0; k < wanted.size(); ++k) {
         const auto position = static_cast<std::int64_t>(k) + 1;
         const auto found = entries_of.find(wanted[k]);
@@ -95,8 +99,10 @@ std::expected<void, StoreError> replace_playlist_items(PlaylistTransaction& tran
         found->second.pop_back();
         kept[at] = true;
         const StoredEntry& entry = entries[at];
-        if (entry.position != static_cast<double>(position) || entry.added_at != now_ms)
+        if (entry.position != static_cast<double>(position))
             append_pair(moved, entry.id, position);
+        else if (entry.added_at != now_ms)
+            stamped.push_back(entry.id);
     }
     std::vector<std::int64_t> gone;
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -110,6 +116,10 @@ std::expected<void, StoreError> replace_playlist_items(PlaylistTransaction& tran
     if (inserted.size() > 2)
         if (auto added = transaction.run(kInsertEntries, playlist_id, now_ms, inserted); !added)
             return std::unexpected(ops::failed(kReplaceFailed, added.error()));
+    if (!stamped.empty())
+        if (auto updated = transaction.run(kStampEntries, ids_json_array(stamped), now_ms);
+            !updated)
+            return std::unexpected(ops::failed(kReplaceFailed, updated.error()));
     if (moved.size() > 2)
         if (auto updated = transaction.run(kMoveEntries, moved, now_ms); !updated)
             return std::unexpected(ops::failed(kReplaceFailed, updated.error()));
