@@ -165,6 +165,9 @@ void BM_create_snapshot(benchmark::State& state) {
     if (state.range(0) > 0)
         rules.sort.limit = static_cast<std::uint32_t>(state.range(0));
     const json args = {{"name", "Snapshot"}, {"rules", wire(rules)}};
+    // As for the previews: matched from the index, not from the statements that answer while
+    // its first read after the start is still running (about 2 s a creation here).
+    library().index_current();
     std::int64_t stored = 0;
     time_calls(
         state, "playlist_smart_create", [&] { return args; },
