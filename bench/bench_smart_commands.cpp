@@ -2,9 +2,10 @@
 // the rule editor's preview (limit 50) of the three-rule documents under every sort and of each
 // preset; the creation of a snapshot of 10,000 and of every present track (about 100,000); the
 // ten pages such a snapshot is collected in, one by one; and 50 snapshot playlists of 2,000
-// matches each refreshed one after another. Each reports p50 and p95 in milliseconds with the
-// one-minute load average. The store's catalogue index is read beside it, as the program runs,
-// and current before each preview.
+// matches each refreshed one after another, on the pinned clock and on a clock that moves on
+// before each refresh. Each reports p50 and p95 in milliseconds with the one-minute load
+// average. The store's catalogue index is read beside it, as the program runs, and current
+// before each preview.
 // Goals (reported, not gated): the preview p95 at most 50 ms under the indexed sorts and 100 ms
 // under rating, play count and last played; a snapshot of 10,000 at most 150 ms and of 100,000
 // at most 2 s; the 50 refreshes at most 1 s in all.
@@ -13,6 +14,7 @@
 #include "library_copy.hpp"
 #include "percentiles.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -65,7 +67,8 @@ class SmartLibrary {
         // As the program runs: the catalogue index read beside the store.
         store_ = zuno::bench::open_indexed_bench_store(path);
         auto state = std::make_shared<core::ipc::AppState>();
-        state->playlists = core::playlists::make_playlists_state(store_, [] { return kNow; });
+        state->playlists =
+            core::playlists::make_playlists_state(store_, [this] { return now_.load(); });
         host_.app().states().manage(state);
         core::ipc::register_smart_playlist_commands(host_.router());
     }
@@ -84,6 +87,8 @@ class SmartLibrary {
             throw std::runtime_error(command + ": " + outcome.json);
         return outcome.value();
     }
+    // Moves the commands' clock on by `ms`.
+    void advance_clock(std::int64_t ms) { now_ += ms; }
     void drop_playlists() { run(*db_, "DELETE FROM playlist_items; DELETE FROM playlists"); }
     const std::vector<domain::SmartRules>& documents() const { return documents_; }
     store::Store& store() { return store_; }
@@ -95,6 +100,7 @@ class SmartLibrary {
 
   private:
     std::filesystem::path folder_;
+    std::atomic<std::int64_t> now_{kNow};
     std::optional<store::sqlite::Connection> db_;
     std::vector<domain::SmartRules> documents_;
     store::Store store_;
@@ -159,6 +165,9 @@ void BM_create_snapshot(benchmark::State& state) {
     if (state.range(0) > 0)
         rules.sort.limit = static_cast<std::uint32_t>(state.range(0));
     const json args = {{"name", "Snapshot"}, {"rules", wire(rules)}};
+    // As for the previews: matched from the index, not from the statements that answer while
+    // its first read after the start is still running (about 2 s a creation here).
+    library().index_current();
     std::int64_t stored = 0;
     time_calls(
         state, "playlist_smart_create", [&] { return args; },
@@ -200,8 +209,12 @@ BENCHMARK(BM_snapshot_page)
     ->Unit(benchmark::kMillisecond);
 
 // 50 snapshot playlists of 2,000 matches, each under one of the sorts and directions in turn,
-// refreshed one after another; an iteration is the 50 refreshes.
+// refreshed one after another; an iteration is the 50 refreshes. Range 0: 1 when the clock moves
+// on a second before each refresh, so that every entry gets a new `added_at`. The counter
+// `index_reads` is the catalogue index's reads during the iterations (0: every refresh matched
+// from the index as it was).
 void BM_refresh_fifty_snapshots(benchmark::State& state) {
+    const bool clock_moves = state.range(0) != 0;
     library().drop_playlists();
     std::vector<std::int64_t> ids;
     for (int i = 0; i < kRefreshed; ++i) {
@@ -213,12 +226,17 @@ void BM_refresh_fifty_snapshots(benchmark::State& state) {
             "playlist_smart_create",
             {{"name", "Snapshot " + std::to_string(i)}, {"rules", wire(rules)}})["id"]);
     }
+    library().index_current();
+    const auto reads_before = library().store().index->figures().builds;
     Percentiles p;
     for (auto _ : state) {
         try {
             p.time([&] {
-                for (const auto id : ids)
+                for (const auto id : ids) {
+                    if (clock_moves)
+                        library().advance_clock(1'000);
                     library().call("playlist_smart_refresh", {{"id", id}});
+                }
             });
         } catch (const std::exception& failed) {
             state.SkipWithError(failed.what());
@@ -226,8 +244,15 @@ void BM_refresh_fifty_snapshots(benchmark::State& state) {
         }
     }
     p.report(state);
+    state.counters["index_reads"] =
+        static_cast<double>(library().store().index->figures().builds - reads_before);
     library().drop_playlists();
 }
-BENCHMARK(BM_refresh_fifty_snapshots)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_refresh_fifty_snapshots)
+    ->ArgName("clock_moves")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

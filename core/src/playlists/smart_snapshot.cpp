@@ -37,15 +37,12 @@ collect_snapshot_track_ids(const store::Store& store, const domain::SmartRules& 
 std::expected<void, store::StoreError> replace_snapshot_items(
     store::PlaylistTransaction& transaction, std::int64_t playlist_id,
     std::optional<std::span<const std::int64_t>> ids, std::int64_t now_ms) {
-    if (auto cleared = store::clear_playlist_items(transaction, playlist_id); !cleared) {
-        return cleared;
-    }
-    if (ids) {
-        auto added = store::add_playlist_items(transaction, playlist_id, *ids, std::nullopt,
-                                               domain::OnDuplicateDto::Add, now_ms);
-        if (!added) {
-            return std::unexpected(std::move(added.error()));
-        }
+    // Only what differs from the stored entries is written: a refresh that finds mostly the
+    // same tracks leaves most rows and their index entries as they are.
+    if (auto replaced = store::replace_playlist_items(
+            transaction, playlist_id, ids.value_or(std::span<const std::int64_t>{}), now_ms);
+        !replaced) {
+        return replaced;
     }
     return store::touch_playlist(transaction, playlist_id, now_ms);
 }

@@ -448,6 +448,9 @@ TEST_F(SmartWrites, StoredRulesThatCannotBeReadAreRefused) {
 TEST_F(SmartWrites, AFailureInsideTheTransactionLeavesNothing) {
     const auto songs = rock_library();
     const auto id = create(rock(false, 3));
+    // The second match goes missing, so that a refresh deletes its entry, stamps the first in
+    // its place, moves the third up and inserts the fourth match.
+    sql().exec("UPDATE tracks SET missing_since = 3 WHERE id = " + std::to_string(songs[1]));
     const auto stored = [&] {
         return column(id, "rules_json") + column(id, "sort_json") + column(id, "updated_at") + "/" +
                sql().one(
@@ -464,6 +467,8 @@ TEST_F(SmartWrites, AFailureInsideTheTransactionLeavesNothing) {
         {"inserting the playlist", "INSERT ON playlists", true, false, false},
         {"changing the rules", "UPDATE OF rules_json ON playlists", false, true, false},
         {"deleting the old items", "DELETE ON playlist_items", false, true, true},
+        {"moving the kept items", "UPDATE OF position ON playlist_items", false, false, true},
+        {"stamping the kept items", "UPDATE OF added_at ON playlist_items", false, false, true},
         {"inserting the items", "INSERT ON playlist_items", true, true, true},
         {"stamping the playlist",
          "UPDATE OF updated_at ON playlists WHEN NEW.rules_json IS OLD.rules_json AND "

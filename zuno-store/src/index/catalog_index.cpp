@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "index/catalog_snapshot.hpp"
@@ -177,7 +178,11 @@ void CatalogIndex::run() {
             domain::log::info(kIndexLogTarget, "Catalogue index ready", fields);
         else
             domain::log::debug(kIndexLogTarget, "Catalogue index read again after commits", fields);
-        current_through_ = made->commits;
+        // Commits carried over while this read ran (the index was current when it began, and
+        // each of them wrote nothing the index reads) leave the new state current through them
+        // too: going back to the count the read began at would throw that away, so the next
+        // calls would fall back to their statements and the index be read once more.
+        current_through_ = std::max(current_through_, made->commits);
         snapshot_ = std::move(made);
         changed_.notify_all();
     }

@@ -7,6 +7,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "zuno/store/playlists.hpp"
@@ -48,5 +49,16 @@ std::expected<bool, StoreError> smart_playlist_rules_unchanged(PlaylistTransacti
 // Deletes every stored item of the playlist.
 std::expected<void, StoreError> clear_playlist_items(PlaylistTransaction& transaction,
                                                      std::int64_t playlist_id);
+
+// Leaves the playlist holding the tracks of `track_ids` that have a row in `tracks`, in that
+// order (the first kMaxPlaylistItems of them), at positions 1, 2, 3, … each with `added_at` =
+// `now_ms`: the entries `clear_playlist_items` and an appending `add_playlist_items` would
+// leave. An entry whose track stays keeps its item id; the entries of tracks that join get new
+// ids above every id held before, rising in playlist order. Only entries that differ are
+// written; `updated_at` is not touched.
+std::expected<void, StoreError> replace_playlist_items(PlaylistTransaction& transaction,
+                                                       std::int64_t playlist_id,
+                                                       std::span<const std::int64_t> track_ids,
+                                                       std::int64_t now_ms);
 
 }  // namespace zuno::store
