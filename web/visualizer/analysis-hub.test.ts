@@ -209,32 +209,33 @@ describe("the analysis hub's display frame", () => {
 
 describe("the analysis hub's frames sent ahead", () => {
   const period = 1000 / 60;
-  /** Message `m` of four frames, sent when its first is heard; frame `k` marks its waveform with m·4 + k. */
+  /** Message `m` of `count` frames, sent when its first is heard; frame `k` marks its waveform with m·count + k. */
   function sendMessage(send: ReturnType<typeof scene>["send"], time: number, m: number, count = 4) {
     for (let k = 0; k < count; k++) {
-      const marker = m * 4 + k;
+      const marker = m * count + k;
       send(time, (marker * 37) % 256, { lead: k * period, beat: marker % 5 === 0, waveform: new Array(512).fill(marker % 128) });
     }
   }
   const shownMarker = (hub: ReturnType<typeof scene>["hub"], time: number) => Math.round((hub.getFrame(time).waveform[0] as number) * 127);
 
-  it("shows each frame at the first animation frame at or after its due time, across messages", () => {
+  it.each([4, 6])("shows each frame at the first animation frame at or after its due time, across messages of %i", (count) => {
     const { hub, send } = scene();
     hub.register({ fps: 60, waveform: true }).setVisible(true);
-    // Messages every four periods, each arriving up to 3 ms after its first frame is heard.
+    // A message every `count` periods, each arriving up to 3 ms after its first frame is heard.
     const dues: number[] = [];
     const arrivals: [number, number][] = [];
-    for (let m = 0; m < 12; m++) {
-      const start = 1000 + m * 4 * period;
+    const messages = Math.ceil(48 / count);
+    for (let m = 0; m < messages; m++) {
+      const start = 1000 + m * count * period;
       arrivals.push([start + (m % 4), m]);
-      for (let k = 0; k < 4; k++) dues.push(start + (m % 4) + k * period);
+      for (let k = 0; k < count; k++) dues.push(start + (m % 4) + k * period);
     }
     let next = 0;
-    for (let draw = 0; draw < 48; draw++) {
+    for (let draw = 0; draw < messages * count; draw++) {
       const time = 1000 + draw * period + 5.5;
       while (next < arrivals.length && (arrivals[next] as [number, number])[0] <= time) {
         const [at, m] = arrivals[next] as [number, number];
-        sendMessage(send, at, m);
+        sendMessage(send, at, m, count);
         next++;
       }
       const expected = dues.filter((due) => due <= time).length - 1;
@@ -243,7 +244,7 @@ describe("the analysis hub's frames sent ahead", () => {
     }
   });
 
-  it("draws the same picture as the same frames arriving one by one at their due times", () => {
+  it.each([4, 6])("draws the same picture as the same frames arriving one by one at their due times, %i to a message", (full) => {
     const ahead = scene();
     const oneByOne = scene();
     ahead.hub.register({ fps: 60 }).setVisible(true);
@@ -251,8 +252,8 @@ describe("the analysis hub's frames sent ahead", () => {
     const frames: { due: number; level: number; beat: boolean }[] = [];
     const messages: { at: number; first: number; count: number }[] = [];
     for (let m = 0, at = 500; m < 40; m++) {
-      // Four frames a message, or fewer when the engine's buffer held less; a 400 ms gap midway.
-      const count = m % 7 === 3 ? 1 : m % 5 === 2 ? 3 : 4;
+      // `full` frames a message, or fewer when the engine's buffer held less; a 400 ms gap midway.
+      const count = m % 7 === 3 ? 1 : m % 5 === 2 ? full - 1 : full;
       messages.push({ at, first: frames.length, count });
       for (let k = 0; k < count; k++) frames.push({ due: at + k * period, level: (m * 53 + k * 29) % 256, beat: (m + k) % 6 === 0 });
       at += count * period + (m === 20 ? 400 : (m % 3) * 0.7);
@@ -293,6 +294,16 @@ describe("the analysis hub's frames sent ahead", () => {
     sendMessage(send, 1000 + 2 * period - 1, 1);
     shown.push(...[2, 3, 4, 5].map((i) => shownMarker(hub, 1000 + i * period)));
     expect(shown).toEqual([0, 1, 4, 5, 6, 7]);
+  });
+
+  it("keeps every frame of two messages of six waiting at once, each shown at its time", () => {
+    const { hub, send } = scene();
+    hub.register({ fps: 60, waveform: true }).setVisible(true);
+    // The second message arrives before any frame of the first is due, and starts after its last.
+    sendMessage(send, 1000, 0, 6);
+    for (let k = 0; k < 6; k++) send(1000, 60 + k, { lead: (6 + k) * period + 1, waveform: new Array(512).fill(6 + k) });
+    const shown = Array.from({ length: 13 }, (_, i) => shownMarker(hub, 1000 + i * period + 2));
+    expect(shown).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 11]);
   });
 
   it.each<[string, (s: ReturnType<typeof scene>, viewer: ReturnType<ReturnType<typeof scene>["hub"]["register"]>) => void]>([

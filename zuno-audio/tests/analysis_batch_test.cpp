@@ -66,16 +66,23 @@ TEST(AnalysisBatches, FramesOfAMessageAreConsecutiveAndPlacedOnTheClock) {
     };
     const std::uint64_t audible = 4096;
     const Row rows[] = {
-        {"60 a second: four frames", 48000, 60, false, 20000, {0, 16667, 33333, 50000}},
-        {"30 a second: two frames", 48000, 30, true, 20000, {0, 33333}},
-        {"45 a second: three frames, on whole output frames",
+        {"60 a second: six frames",
+         48000,
+         60,
+         false,
+         20000,
+         {0, 16667, 33333, 50000, 66667, 83333}},
+        {"30 a second: three frames", 48000, 30, true, 20000, {0, 33333, 66667}},
+        {"45 a second: four frames, on whole output frames",
          48000,
          45,
          false,
          20000,
-         {0, 22229, 44438}},
-        {"44.1 kHz", 44100, 60, false, 20000, {0, 16667, 33333, 50000}},
-        // Frame 3's window ends at 4096 + 2400 + 1024 = 7520.
+         {0, 22229, 44438, 66667}},
+        {"20 a second: two frames", 48000, 20, false, 20000, {0, 50000}},
+        {"44.1 kHz", 44100, 60, false, 20000, {0, 16667, 33333, 50000, 66667, 83333}},
+        // Frame 5's window ends at 4096 + 4000 + 1024 = 9120, frame 3's at 4096 + 2400 + 1024.
+        {"the tap holds five windows", 48000, 60, false, 9119, {0, 16667, 33333, 50000, 66667}},
         {"the tap holds three windows", 48000, 60, false, 7519, {0, 16667, 33333}},
         {"the tap ends at the audible frame", 48000, 60, false, 4096 + 1000, {0}},
     };
@@ -119,7 +126,7 @@ TEST(AnalysisBatches, FramesOfAMessageAreConsecutiveAndPlacedOnTheClock) {
 
 TEST(AnalysisBatches, FramesPerMessage) {
     const std::pair<std::uint8_t, std::size_t> rows[] = {
-        {0, 2}, {1, 2}, {30, 2}, {44, 3}, {45, 3}, {59, 4}, {60, 4}, {120, 4},
+        {0, 2}, {1, 2}, {29, 2}, {30, 3}, {39, 3}, {40, 4}, {59, 5}, {60, 6}, {120, 6},
     };
     for (const auto& [fps, count] : rows) {
         EXPECT_EQ(frames_per_message(fps), count) << static_cast<int>(fps);
@@ -167,8 +174,8 @@ TEST(AnalysisBatches, TheThreadSendsEachMessageFromTheAudibleFrame) {
     const auto samples = moving_tone(20000, 48000);
     push_to_analysis_tap(*tap, 0, samples);
     ASSERT_TRUE(zuno::testing::eventually([&] { return count() >= 1; }));
-    // The clock moves on by four periods: the next message starts at the new audible frame.
-    output->frames_played = 4096 + 3200;
+    // The clock moves on by six periods: the next message starts at the new audible frame.
+    output->frames_played = 4096 + 4800;
     ASSERT_TRUE(zuno::testing::eventually([&] { return count() >= 2; }));
     ASSERT_TRUE(tx.send(analysis_commands::Shutdown{}));
     stop_audio_thread(std::move(*worker), 2);
@@ -180,10 +187,10 @@ TEST(AnalysisBatches, TheThreadSendsEachMessageFromTheAudibleFrame) {
     auto reference = Analyzer::create(48000, 60, false);
     std::lock_guard lock(got->m);
     ASSERT_EQ(got->messages.size(), 2u) << "nothing new is audible after the second";
-    const std::uint64_t starts[] = {4096, 4096 + 3200};
+    const std::uint64_t starts[] = {4096, 4096 + 4800};
     for (std::size_t m = 0; m < 2; ++m) {
-        ASSERT_EQ(got->messages[m].size(), 4u);
-        for (std::size_t k = 0; k < 4; ++k) {
+        ASSERT_EQ(got->messages[m].size(), 6u);
+        for (std::size_t k = 0; k < 6; ++k) {
             const std::uint64_t due = starts[m] + 800 * k;
             const auto lead = static_cast<std::uint32_t>(std::llround(800 * k * 1e6 / 48000));
             EXPECT_EQ(got->messages[m][k], reference_frame(*reference, copy, due, lead))

@@ -10,7 +10,8 @@
 
 namespace zuno::audio::analysis {
 
-// How many frames a message holds at `fps` (1..60): 2, or as many as fit in about 70 ms.
+// How many frames a message holds at `fps` (1..60): 2, or as many as fit in about 100 ms (the
+// decoder keeps the output's quarter-second ring nearly full, and the tap holds all of it).
 std::size_t frames_per_message(std::uint8_t fps);
 
 // The output frame the k-th frame of a message belongs to: k periods of `fps` after `audible`.

@@ -189,19 +189,21 @@ test.describe("the player bar's spectrum", () => {
     await expect.poll(async () => (await firstBarColor(page)).slice(0, 3)).toEqual([0, 255, 0]);
   });
 
-  test("draws the frames the engine sends ahead, four to a message, as they fall due", async ({ page, fake, product }) => {
-    await openWithSpectrum(page, fake, product, "sixty", { presetSettings: { "spectrum-bars": { glow: false } } });
-    await expect.poll(() => fake.openChannels()).toHaveLength(1);
-    await expect.poll(() => tallestBar(page)).toBe(2);
-    const [channel] = await fake.openChannels();
-    // The frame heard now is silent; the three after it, due 16.7 to 50 ms later, are loud.
-    const message = [frameText(0, 0), frameText(230, 16_667), frameText(230, 33_333), frameText(230, 50_000)];
-    await pumpFrames(page, channel as number, 0, message, 67);
-    await expect.poll(() => tallestBar(page)).toBeGreaterThan(12);
-    await stopPump(page);
-    await pause(fake);
-    await expect.poll(() => tallestBar(page), { timeout: 3000 }).toBe(2);
-  });
+  for (const count of [4, 6]) {
+    test(`draws the frames the engine sends ahead, ${count} to a message, as they fall due`, async ({ page, fake, product }) => {
+      await openWithSpectrum(page, fake, product, "sixty", { presetSettings: { "spectrum-bars": { glow: false } } });
+      await expect.poll(() => fake.openChannels()).toHaveLength(1);
+      await expect.poll(() => tallestBar(page)).toBe(2);
+      const [channel] = await fake.openChannels();
+      // The frame heard now is silent; the ones after it, due one period apart, are loud.
+      const message = [frameText(0, 0), ...Array.from({ length: count - 1 }, (_, k) => frameText(230, Math.round(((k + 1) * 1_000_000) / 60)))];
+      await pumpFrames(page, channel as number, 0, message, Math.round((count * 1000) / 60));
+      await expect.poll(() => tallestBar(page)).toBeGreaterThan(12);
+      await stopPump(page);
+      await pause(fake);
+      await expect.poll(() => tallestBar(page), { timeout: 3000 }).toBe(2);
+    });
+  }
 
   test("a hidden page and a window narrower than 64rem end the stream too", async ({ page, fake, product }) => {
     await openWithSpectrum(page, fake, product);
