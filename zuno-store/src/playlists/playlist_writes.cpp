@@ -1,5 +1,6 @@
 // The playlist writes of their own transaction: the transaction lent to callers, the creation of
 // a manual playlist under the limit, and the two text changes.
+#include "lib/sqlite/foreign_keys_off.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
 #include "playlists/playlist_commit.hpp"
@@ -55,6 +56,12 @@ std::expected<CreatePlaylistOutcome, StoreError> create_playlist(
     if (!lease)
         return std::unexpected(ops::failed(kPlaylistWriteFailed, lease.error()));
     PlaylistTransaction& connection = **lease;
+    // The transaction proves its references itself: the new row has no folder, and the append
+    // inserts only the ids it finds in `tracks`, in the same statement, under a playlist made
+    // just before. The engine's checks would look every track up a second time.
+    auto checks_off = sqlite::ForeignKeysOff::begin(connection);
+    if (!checks_off)
+        return std::unexpected(ops::failed(kPlaylistWriteFailed, checks_off.error()));
     // Dropped without a commit on every early return: nothing of it stays.
     auto transaction = sqlite::Transaction::begin(connection, sqlite::Transaction::Kind::Immediate);
     if (!transaction)
