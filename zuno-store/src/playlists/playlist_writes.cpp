@@ -4,6 +4,7 @@
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
 #include "playlists/playlist_commit.hpp"
+#include "playlists/stored_row_read.hpp"
 #include "zuno/store/playlists.hpp"
 
 namespace zuno::store {
@@ -80,7 +81,11 @@ std::expected<CreatePlaylistOutcome, StoreError> create_playlist(
         return std::unexpected(std::move(added.error()));
     if (auto committed = playlists::commit_playlist_writes(store, *transaction); !committed)
         return std::unexpected(ops::failed(kPlaylistWriteFailed, committed.error()));
-    return PlaylistCreated{id};
+    // Read back while the writer is still held, so no other commit comes between: what this one
+    // left, with the track pages the append has just looked up at hand (a reader would map
+    // them again after the commit). A failed read leaves the caller to read it.
+    auto row = playlists::stored_playlist_row_on(connection, id);
+    return PlaylistCreated{id, row ? std::move(*row) : std::nullopt};
 }
 
 std::expected<bool, StoreError> rename_playlist(const Store& store, std::int64_t playlist_id,
