@@ -13,6 +13,7 @@
 
 #include "lib/sqlite/wal_checkpointer.hpp"
 #include "store_test_support.hpp"
+#include "zuno/store/playlists.hpp"
 #include "zuno/store/store.hpp"
 #include "zuno/testing/child_process.hpp"
 
@@ -72,6 +73,20 @@ void long_commit(const Store& store) {
                   "COMMIT;");
 }
 
+// Writes about `pages` pages in one commit, one row to a page.
+void commit_of(const Store& store, int pages) {
+    auto lease = store.writer->acquire();
+    ASSERT_TRUE(lease);
+    testing::exec(**lease,
+                  "CREATE TABLE IF NOT EXISTS bulk(id INTEGER PRIMARY KEY, body BLOB);"
+                  "BEGIN IMMEDIATE;"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                  "WHERE i < " +
+                      std::to_string(pages) +
+                      ") INSERT INTO bulk(body) SELECT randomblob(3000) FROM n;"
+                      "COMMIT;");
+}
+
 // The database's pages already copied into its file (not only in the log).
 std::int64_t pages_in_file(const fs::path& path, const Store& store) {
     auto lease = store.reader->acquire();
@@ -122,6 +137,47 @@ TEST(WalCheckpointer, ALongCommitAnswersBeforeTheLogIsCopiedWhichTheStoresThread
     ASSERT_TRUE(checkpointer.wait_until_idle(std::chrono::seconds(30)));
     EXPECT_GT(checkpointer.checkpoints(), done);
     EXPECT_EQ(pages_in_file(path, store), page_count(store));
+    close_store_pools(store);
+}
+
+// A commit that wrote fewer than 1,000 pages but leaves the log at 1,000 frames or more copies the
+// log itself, unless it is a playlist write: that one leaves the copy to the thread, and the
+// commits after it copy in their commit again.
+TEST(WalCheckpointer, APlaylistCommitLeavesALongLogToTheThreadAndOnlyItself) {
+    TempFolder folder;
+    const auto path = folder / "library.db";
+    auto gate = std::make_shared<Gate>();
+    auto opened = open_store(path);
+    ASSERT_TRUE(opened) << opened.error().debug();
+    const OpenAtEnd opens{gate};
+    const Store& store = opened->store;
+    auto& checkpointer = checkpointer_of(store);
+    // A long commit copied by the thread: the log starts again at the next write.
+    long_commit(store);
+    ASSERT_TRUE(checkpointer.wait_until_idle(std::chrono::seconds(30)));
+    checkpointer.before_each_checkpoint([gate] { gate->pass(); });
+    const auto copies = checkpointer.checkpoints();
+
+    // 700 frames: no copy yet. A playlist with a description of some 370 pages then leaves the
+    // log past 1,000 frames, and its commit answers while the thread waits at its gate.
+    commit_of(store, 700);
+    EXPECT_GE(page_count(store), pages_in_file(path, store) + 700) << "in the log alone";
+    const std::string description(1'500'000, 'd');
+    auto made = create_playlist(store, "Long", description, {}, 1);
+    ASSERT_TRUE(made) << made.error().debug();
+    ASSERT_TRUE(gate->wait_reached());
+    EXPECT_LT(pages_in_file(path, store) + 1'000, page_count(store));
+    gate->release();
+    ASSERT_TRUE(checkpointer.wait_until_idle(std::chrono::seconds(30)));
+    EXPECT_EQ(checkpointer.checkpoints(), copies + 1);
+    EXPECT_EQ(pages_in_file(path, store), page_count(store));
+
+    // Two commits of 700 pages after it: the second leaves the log past 1,000 frames and copies
+    // it in its own commit, as before the playlist's.
+    commit_of(store, 700);
+    commit_of(store, 700);
+    EXPECT_EQ(pages_in_file(path, store), page_count(store));
+    EXPECT_EQ(checkpointer.checkpoints(), copies + 1);
     close_store_pools(store);
 }
 

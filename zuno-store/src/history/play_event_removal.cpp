@@ -7,6 +7,7 @@
 #include <utility>
 #include "history/page_cache_size.hpp"
 #include "history/stats_triggers.hpp"
+#include "lib/sqlite/foreign_keys_off.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
@@ -44,28 +45,6 @@ constexpr std::string_view kClearPlays = "DELETE FROM play_events";
 constexpr std::string_view kStatsWithoutPlays =
     "UPDATE track_play_stats SET play_count = 0, skip_count = 0, last_played_at = NULL "
     "WHERE play_count <> 0 OR skip_count <> 0 OR last_played_at IS NOT NULL";
-
-// Foreign key checks off for the life of the guard (the pragma is a no-op inside a transaction,
-// so the guard is made before it begins and ends after it ends).
-class ForeignKeysOff {
-  public:
-    static std::expected<ForeignKeysOff, sqlite::Error> begin(sqlite::Connection& connection) {
-        if (auto off = connection.exec("PRAGMA foreign_keys = OFF"); !off)
-            return std::unexpected(off.error());
-        return ForeignKeysOff(connection);
-    }
-    ForeignKeysOff(ForeignKeysOff&& other) noexcept
-        : connection_(std::exchange(other.connection_, nullptr)) {}
-    ForeignKeysOff& operator=(ForeignKeysOff&&) = delete;
-    ~ForeignKeysOff() {
-        if (connection_)
-            (void)connection_->exec("PRAGMA foreign_keys = ON");
-    }
-
-  private:
-    explicit ForeignKeysOff(sqlite::Connection& connection) : connection_(&connection) {}
-    sqlite::Connection* connection_;
-};
 
 }  // namespace
 
@@ -164,7 +143,7 @@ std::expected<std::uint64_t, StoreError> clear_play_events(const Store& store) {
     return ops::write(
         store, kHistoryWriteFailed,
         [&](sqlite::Connection& connection) -> std::expected<std::uint64_t, sqlite::Error> {
-            auto checks_off = ForeignKeysOff::begin(connection);
+            auto checks_off = sqlite::ForeignKeysOff::begin(connection);
             if (!checks_off)
                 return std::unexpected(checks_off.error());
             auto transaction =

@@ -97,7 +97,7 @@ std::expected<DuplicatePlaylistOutcome, StoreError> duplicate_playlist(const Sto
         return std::unexpected(ops::failed(kLifecycleWriteFailed, items.error()));
     if (auto committed = transaction->commit(); !committed)
         return std::unexpected(ops::failed(kLifecycleWriteFailed, committed.error()));
-    return PlaylistCreated{copy_id};
+    return PlaylistCreated{copy_id, std::nullopt};
 }
 
 std::expected<std::uint64_t, StoreError> purge_deleted_playlists(const Store& store,

@@ -8,6 +8,9 @@
 #include "lib/sqlite/rows.hpp"
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
+#include "playlists/playlist_row_decode.hpp"
+#include "playlists/playlist_rows_sql.hpp"
+#include "playlists/stored_row_read.hpp"
 #include "query/bind_builder.hpp"
 #include "smart/smart_query.hpp"
 #include "zuno/store/playlists.hpp"
@@ -46,11 +49,16 @@ std::optional<domain::SmartRules> readable_rules(const PlaylistRow& row) {
     return std::move(*rules);
 }
 
+std::expected<std::vector<std::string>, sqlite::Error> item_cover_texts_on(
+    sqlite::Connection& connection, std::int64_t playlist_id) {
+    return sqlite::collect_rows(connection, kItemCovers, sqlite::column<std::string>(0),
+                                playlist_id, kPlaylistCoverRows);
+}
+
 std::expected<std::vector<std::string>, StoreError> item_cover_texts(const Store& store,
                                                                      std::int64_t playlist_id) {
     return ops::read(store, kSummaryReadFailed, [&](sqlite::Connection& connection) {
-        return sqlite::collect_rows(connection, kItemCovers, sqlite::column<std::string>(0),
-                                    playlist_id, kPlaylistCoverRows);
+        return item_cover_texts_on(connection, playlist_id);
     });
 }
 
@@ -177,6 +185,27 @@ std::expected<PlaylistSummary, StoreError> stored_summary(const Store& store,
 }
 
 }  // namespace
+
+std::expected<std::optional<PlaylistSummary>, sqlite::Error> playlists::stored_playlist_row_on(
+    sqlite::Connection& connection, std::int64_t playlist_id) {
+    const std::string sql = playlist_rows_sql(PlaylistRowsScope::One);
+    auto row = sqlite::optional_row(connection, sql, &playlist_row_from_db, playlist_id);
+    if (!row)
+        return std::unexpected(row.error());
+    if (!*row)
+        return std::optional<PlaylistSummary>{};
+    // As `playlist_summary` completes a row that is not a live smart playlist.
+    const auto rules = readable_rules(**row);
+    if (rules && rules->sort.live)
+        return std::optional<PlaylistSummary>{};
+    PlaylistSummary summary = summary_of(**row);
+    summary.snapshot = rules.has_value();
+    auto texts = item_cover_texts_on(connection, playlist_id);
+    if (!texts)
+        return std::unexpected(texts.error());
+    summary.cover_hashes = mosaic_covers(std::move(*texts));
+    return std::optional<PlaylistSummary>(std::move(summary));
+}
 
 std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,
                                                             const PlaylistRow& row,

@@ -1,8 +1,10 @@
 // The playlist writes of their own transaction: the transaction lent to callers, the creation of
 // a manual playlist under the limit, and the two text changes.
+#include "lib/sqlite/foreign_keys_off.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
 #include "playlists/playlist_commit.hpp"
+#include "playlists/stored_row_read.hpp"
 #include "zuno/store/playlists.hpp"
 
 namespace zuno::store {
@@ -55,6 +57,12 @@ std::expected<CreatePlaylistOutcome, StoreError> create_playlist(
     if (!lease)
         return std::unexpected(ops::failed(kPlaylistWriteFailed, lease.error()));
     PlaylistTransaction& connection = **lease;
+    // The transaction proves its references itself: the new row has no folder, and the append
+    // inserts only the ids it finds in `tracks`, in the same statement, under a playlist made
+    // just before. The engine's checks would look every track up a second time.
+    auto checks_off = sqlite::ForeignKeysOff::begin(connection);
+    if (!checks_off)
+        return std::unexpected(ops::failed(kPlaylistWriteFailed, checks_off.error()));
     // Dropped without a commit on every early return: nothing of it stays.
     auto transaction = sqlite::Transaction::begin(connection, sqlite::Transaction::Kind::Immediate);
     if (!transaction)
@@ -73,7 +81,11 @@ std::expected<CreatePlaylistOutcome, StoreError> create_playlist(
         return std::unexpected(std::move(added.error()));
     if (auto committed = playlists::commit_playlist_writes(store, *transaction); !committed)
         return std::unexpected(ops::failed(kPlaylistWriteFailed, committed.error()));
-    return PlaylistCreated{id};
+    // Read back while the writer is still held, so no other commit comes between: what this one
+    // left, with the track pages the append has just looked up at hand (a reader would map
+    // them again after the commit). A failed read leaves the caller to read it.
+    auto row = playlists::stored_playlist_row_on(connection, id);
+    return PlaylistCreated{id, row ? std::move(*row) : std::nullopt};
 }
 
 std::expected<bool, StoreError> rename_playlist(const Store& store, std::int64_t playlist_id,

@@ -174,6 +174,92 @@ TEST_F(PlaylistAddEquivalence, DrawnRequestsAsTheReference) {
     }
 }
 
+// A creation against the reference (the row and its entries written with the engine's foreign
+// key checks on, as before): the same playlist row and the same entries, each entry's id counted
+// from the first one's; the row the creation reads back on the writer is a reader's read of it
+// after the commit. Each case runs the reference first, then the creation, on the same library.
+TEST_F(PlaylistAddEquivalence, ACreationStoresWhatTheReferenceStores) {
+    const auto reference = [&](const Ids& ids) -> std::int64_t {
+        std::int64_t id = 0;
+        auto done = in_playlist_transaction(
+            lib_.store(), [&](PlaylistTransaction& t) -> std::expected<void, StoreError> {
+                if (auto made = t.run(
+                        "INSERT INTO playlists (name, description, kind, position, created_at, "
+                        "updated_at) VALUES (?1, ?2, 'manual', (SELECT COALESCE(MAX(position), 0) "
+                        "+ 1 FROM playlists), ?3, ?3)",
+                        std::string_view("Made"), std::optional<std::string_view>("About"),
+                        testing::kPlaylistNow);
+                    !made)
+                    return std::unexpected(ops::failed("DB_PLAYLISTS_WRITE_FAILED", made.error()));
+                id = t.last_insert_rowid();
+                auto added = testing::plain_add_playlist_items(
+                    t, id, ids, std::nullopt, OnDuplicateDto::Add, testing::kPlaylistNow);
+                if (!added)
+                    return std::unexpected(added.error());
+                return {};
+            });
+        EXPECT_TRUE(done) << (done ? "" : done.error().debug());
+        return id;
+    };
+    // The creation, and the row it read back on the writer against a reader's read after it.
+    const auto created = [&](const Ids& ids, const char* why) -> std::int64_t {
+        auto made = create_playlist(lib_.store(), "Made", "About", ids, testing::kPlaylistNow);
+        EXPECT_TRUE(made) << (made ? "" : made.error().debug());
+        const auto* id = made ? std::get_if<PlaylistCreated>(&*made) : nullptr;
+        if (id == nullptr)
+            return 0;
+        auto read = fetch_playlist_row(lib_.store(), id->id, [] { return testing::kPlaylistNow; });
+        EXPECT_TRUE(read && *read) << why;
+        EXPECT_TRUE(id->row) << why;
+        if (read && *read && id->row) {
+            EXPECT_EQ(*id->row, **read) << why;
+        }
+        return id->id;
+    };
+    // The row without its id and position (each made after the last), and the entries.
+    const auto stored = [&](std::int64_t playlist) {
+        const auto id = std::to_string(playlist);
+        return lib_.sql().one(
+                   "SELECT name || '|' || description || '|' || kind || '|' || "
+                   "created_at || '|' || updated_at || '|' || IFNULL(folder_id, "
+                   "'NULL') || '|' || pinned || '|' || (position = (SELECT "
+                   "MAX(position) FROM playlists)) FROM playlists WHERE id = " +
+                   id) +
+               "/" +
+               lib_.sql().one(
+                   "SELECT COALESCE(group_concat((i.id - f.first) || ':' || i.track_id || ':' "
+                   "|| i.position || ':' || i.added_at, ','), '') FROM (SELECT * FROM "
+                   "playlist_items WHERE playlist_id = " +
+                   id +
+                   " ORDER BY id) i, (SELECT MIN(id) AS first FROM playlist_items WHERE "
+                   "playlist_id = " +
+                   id + ") f");
+    };
+    Ids all_known;
+    for (std::size_t i = 0; i < tracks_.size(); ++i)
+        all_known.push_back(tracks_[(i * 7) % tracks_.size()]);
+    Ids covered;
+    for (const char* cover : {"A", "A", "B", "", "C", "D", "E"})
+        covered.push_back(lib_.track(2000, cover, false, covered.size() == 2));
+    const struct {
+        const char* why;
+        Ids ids;
+    } cases[] = {
+        {"no ids", {}},
+        {"one known id", {tracks_[2]}},
+        {"repeats kept, unknown ids left out",
+         {tracks_[4], unknown(1), tracks_[4], tracks_[3], unknown(2), tracks_[4]}},
+        {"only unknown ids", {unknown(3), unknown(4)}},
+        {"every track, missing and offline ones included", all_known},
+        {"covers A, A, B, none, C, D, E and an offline track", covered},
+    };
+    for (const auto& c : cases) {
+        const auto want = stored(reference(c.ids));
+        const auto got = stored(created(c.ids, c.why));
+        EXPECT_EQ(got, want) << c.why;
+    }
+}
+
 // A failure at the third inserted row: the creation leaves no playlist and no entry, the
 // addition leaves the entries and the stamp as they were.
 TEST_F(PlaylistAddEquivalence, AFailureHalfwayThroughTheRowsLeavesTheStoreAsItWas) {

@@ -116,6 +116,52 @@ TEST(PlaylistCreate, AFailureAfterTheRowLeavesNothing) {
     EXPECT_EQ(store_error_code(failed.error()), "DB_PLAYLISTS_WRITE_FAILED");
 }
 
+// A creation writes with the engine's foreign key checks off, so after every way it can end
+// the writer must check them again: an entry of a track that does not exist is refused.
+TEST(PlaylistCreate, TheWriterChecksReferencesAgainAfterEveryCreation) {
+    testing::PlaylistLibrary lib;
+    const auto track = lib.track(1);
+    const EntryIds ids = {track, track + 1000};
+    const auto unknown_entry_refused = [&](const char* why) {
+        auto lease = lib.store().writer->acquire();
+        ASSERT_TRUE(lease);
+        auto inserted = (*lease)->run(
+            "INSERT INTO playlist_items (playlist_id, track_id, position, added_at) VALUES "
+            "((SELECT MIN(id) FROM playlists), ?1, 1, 1)",
+            track + 5000);
+        ASSERT_FALSE(inserted) << why << ": an entry of an unknown track was stored";
+        EXPECT_NE(inserted.error().text().find("FOREIGN KEY"), std::string::npos) << why;
+    };
+    const struct {
+        const char* why;
+        const char* failing_table;  // a table whose inserts fail, or none
+        bool created;
+    } cases[] = {
+        {"created with its entries", nullptr, true},
+        {"the entries' insert failed", "playlist_items", false},
+        {"the row's insert failed", "playlists", false},
+    };
+    lib.playlist("kept");  // the entry below needs a playlist whatever the case
+    for (const auto& c : cases) {
+        if (c.failing_table != nullptr)
+            ::zuno::testing::fail_writes(lib.sql(), c.failing_table, "INSERT");
+        auto made = create_playlist(lib.store(), "Made", std::nullopt, ids, testing::kPlaylistNow);
+        EXPECT_EQ(made.has_value(), c.created) << c.why;
+        if (c.failing_table != nullptr)
+            ::zuno::testing::stop_failing_writes(lib.sql(), c.failing_table, "INSERT");
+        unknown_entry_refused(c.why);
+    }
+    // Refused at the limit, before any write.
+    lib.sql().exec(
+        "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1000) "
+        "INSERT INTO playlists (name, position, created_at, updated_at) SELECT 'p', k, 1, 1 FROM "
+        "n");
+    auto refused = create_playlist(lib.store(), "Over", std::nullopt, ids, testing::kPlaylistNow);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(std::holds_alternative<PlaylistLimitReached>(*refused));
+    unknown_entry_refused("refused at the limit");
+}
+
 TEST(PlaylistAdd, DuplicatePolicyAndRoom) {
     const struct {
         const char* why;

@@ -82,12 +82,20 @@ CommandResult playlist_create(CommandCall& call) {
     if (!created) {
         return std::unexpected(store::store_error_to_app_error(std::move(created.error())));
     }
-    const auto* made = std::get_if<store::PlaylistCreated>(&*created);
+    auto* made = std::get_if<store::PlaylistCreated>(&*created);
     if (made == nullptr) {
         return std::unexpected(playlists::playlist_limit_reached());
     }
-    // A failing read-back leaves the playlist created; the answer is that read's error.
-    auto found = playlists::find_playlist(state.store, made->id, [now_ms] { return now_ms; });
+    // The row the store read back after its commit; without it, read here. A failing read-back
+    // leaves the playlist created; the answer is that read's error.
+    std::expected<domain::PlaylistDto, domain::AppError> found;
+    if (made->row) {
+        std::vector<store::PlaylistSummary> one;
+        one.push_back(std::move(*made->row));
+        found = std::move(playlists::playlist_rows_to_dtos(std::move(one))[0]);
+    } else {
+        found = playlists::find_playlist(state.store, made->id, [now_ms] { return now_ms; });
+    }
     if (!found) {
         return std::unexpected(std::move(found.error()));
     }

@@ -219,6 +219,9 @@ std::expected<AddedItems, StoreError> add_playlist_items(PlaylistTransaction& tr
 // kMaxPlaylists rows. The name and description are stored as given.
 struct PlaylistCreated {
     std::int64_t id = 0;
+    // Its completed row as the commit left it, read on the writer right after; none when that
+    // read failed (the caller reads it again).
+    std::optional<PlaylistSummary> row;
 };
 struct PlaylistLimitReached {};
 using CreatePlaylistOutcome = std::variant<PlaylistCreated, PlaylistLimitReached>;

@@ -178,10 +178,11 @@ void Connection::count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commi
             sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 1);
             if (frames < kCheckpointFrames)
                 return SQLITE_OK;
-            // Only a long commit leaves its checkpoint to the thread: the ordinary short ones
-            // checkpoint here as before, so that a run of them (a scan) restarts the log.
-            if (written < kCheckpointFrames || !counting.checkpointer ||
-                !counting.checkpointer->request())
+            // Only a long commit, or one its caller marked, leaves its checkpoint to the thread:
+            // the ordinary short ones checkpoint here as before, so that a run of them (a scan)
+            // restarts the log.
+            const bool to_thread = written >= kCheckpointFrames || counting.off_commit;
+            if (!to_thread || !counting.checkpointer || !counting.checkpointer->request())
                 sqlite3_wal_checkpoint(db, name);
             return SQLITE_OK;
         },
@@ -191,6 +192,11 @@ void Connection::count_commits(std::shared_ptr<std::atomic<std::uint64_t>> commi
 
 WalCheckpointer* Connection::checkpointer() const {
     return commits_ ? commits_->checkpointer.get() : nullptr;
+}
+
+void Connection::checkpoint_off_commit(bool on) {
+    if (commits_)
+        commits_->off_commit = on;
 }
 
 Error Connection::last_error(int rc) const {

@@ -89,6 +89,11 @@ class Connection {
                        bool checkpoint_on_thread = false);
     // The thread that checkpoints this connection's log, or null (see `count_commits`).
     WalCheckpointer* checkpointer() const;
+    // While on, a commit that leaves the log at 1,000 frames or more asks the checkpoint thread
+    // whatever the number of frames it wrote itself (see `count_commits`): for a write that
+    // answers a user's action and never comes in a long run of commits, as a scan's saves do.
+    // No effect without the thread.
+    void checkpoint_off_commit(bool on);
 
     std::expected<void, Error> set_busy_timeout(std::chrono::milliseconds timeout);
     // Leaves the write-ahead log as it is when this connection closes, even if it is the last one.
@@ -131,6 +136,7 @@ class Connection {
     struct CommitCounting {
         std::shared_ptr<std::atomic<std::uint64_t>> commits;
         std::unique_ptr<WalCheckpointer> checkpointer;
+        bool off_commit = false;
     };
     std::unique_ptr<CommitCounting> commits_;
 };
