@@ -210,6 +210,9 @@ test.describe("from the keyboard", () => {
     await expect(page.locator("[data-zuno=drag-overlay]")).toBeVisible();
     const spoken = page.locator('[id^="DndLiveRegion"]');
     await expect(spoken).toContainText("Picked up One.");
+    // The drag kit starts listening for keys in a task it queues at the lift, and the browser may
+    // run a key press before that task: one task queued now runs after it.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
     // The layer steps from the chip's centre, which stands in the top half of the lifted row: the
     // first Down reaches the lifted row's own centre, the second the next row.
     await page.keyboard.press("ArrowDown");
