@@ -12,9 +12,7 @@ std::expected<std::optional<domain::PlaylistDto>, store::StoreError> lookup_play
     if (!*row) {
         return std::optional<domain::PlaylistDto>{};
     }
-    std::vector<store::PlaylistSummary> one;
-    one.push_back(std::move(**row));
-    return std::optional<domain::PlaylistDto>(std::move(playlist_rows_to_dtos(std::move(one))[0]));
+    return std::optional<domain::PlaylistDto>(playlist_row_to_dto(std::move(**row)));
 }
 
 std::expected<domain::PlaylistDto, domain::AppError> find_playlist(const store::Store& store,

@@ -46,8 +46,6 @@ constexpr std::string_view kStatsWithoutPlays =
     "UPDATE track_play_stats SET play_count = 0, skip_count = 0, last_played_at = NULL "
     "WHERE play_count <> 0 OR skip_count <> 0 OR last_played_at IS NOT NULL";
 
-}  // namespace
-
 // The removed plays of one track, summed for its statistics.
 struct RemovedOfTrack {
     std::int64_t counted = 0;
@@ -74,6 +72,8 @@ std::string removed_by_track_json(const std::map<std::int64_t, RemovedOfTrack>& 
     json += ']';
     return json;
 }
+
+}  // namespace
 
 // The plays of `event_ids` are deleted by one statement in id order. For a long list the
 // statistics delete trigger is dropped first, every track's statistics then follow by one

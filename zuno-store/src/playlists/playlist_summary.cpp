@@ -171,17 +171,23 @@ PlaylistSummary live_summary(PlaylistSummary summary, const SmartTotals& totals,
     return summary;
 }
 
-// A manual playlist, a snapshot or a smart row whose rules do not read: its stored items.
+// A manual playlist, a snapshot or a smart row whose rules do not read, completed from its
+// stored items' covers.
+PlaylistSummary stored_items_summary(PlaylistSummary summary, bool readable_rules,
+                                     std::vector<std::string> texts) {
+    summary.snapshot = readable_rules;
+    summary.cover_hashes = mosaic_covers(std::move(texts));
+    return summary;
+}
+
 std::expected<PlaylistSummary, StoreError> stored_summary(const Store& store,
                                                           const PlaylistRow& row,
                                                           PlaylistSummary summary,
                                                           bool readable_rules) {
-    summary.snapshot = readable_rules;
     auto texts = item_cover_texts(store, row.id);
     if (!texts)
         return std::unexpected(std::move(texts.error()));
-    summary.cover_hashes = mosaic_covers(std::move(*texts));
-    return summary;
+    return stored_items_summary(std::move(summary), readable_rules, std::move(*texts));
 }
 
 }  // namespace
@@ -198,13 +204,11 @@ std::expected<std::optional<PlaylistSummary>, sqlite::Error> playlists::stored_p
     const auto rules = readable_rules(**row);
     if (rules && rules->sort.live)
         return std::optional<PlaylistSummary>{};
-    PlaylistSummary summary = summary_of(**row);
-    summary.snapshot = rules.has_value();
     auto texts = item_cover_texts_on(connection, playlist_id);
     if (!texts)
         return std::unexpected(texts.error());
-    summary.cover_hashes = mosaic_covers(std::move(*texts));
-    return std::optional<PlaylistSummary>(std::move(summary));
+    return std::optional<PlaylistSummary>(
+        stored_items_summary(summary_of(**row), rules.has_value(), std::move(*texts)));
 }
 
 std::expected<PlaylistSummary, StoreError> playlist_summary(const Store& store,

@@ -88,14 +88,10 @@ CommandResult playlist_create(CommandCall& call) {
     }
     // The row the store read back after its commit; without it, read here. A failing read-back
     // leaves the playlist created; the answer is that read's error.
-    std::expected<domain::PlaylistDto, domain::AppError> found;
-    if (made->row) {
-        std::vector<store::PlaylistSummary> one;
-        one.push_back(std::move(*made->row));
-        found = std::move(playlists::playlist_rows_to_dtos(std::move(one))[0]);
-    } else {
-        found = playlists::find_playlist(state.store, made->id, [now_ms] { return now_ms; });
-    }
+    auto found = made->row
+                     ? std::expected<domain::PlaylistDto, domain::AppError>(
+                           playlists::playlist_row_to_dto(std::move(*made->row)))
+                     : playlists::find_playlist(state.store, made->id, [now_ms] { return now_ms; });
     if (!found) {
         return std::unexpected(std::move(found.error()));
     }

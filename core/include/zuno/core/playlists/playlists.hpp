@@ -33,6 +33,8 @@ domain::AppError playlist_limit_reached();
 // The wire form of completed rows, in order: the name cleaned for display within 400 bytes, the
 // description within 2000 (none stays none), every other field copied. Never fails.
 std::vector<domain::PlaylistDto> playlist_rows_to_dtos(std::vector<store::PlaylistSummary> rows);
+// The same for one row.
+domain::PlaylistDto playlist_row_to_dto(store::PlaylistSummary row);
 
 // The live playlist of an id as its wire form, or none (a soft-deleted one included); a failing
 // read is the store's error.
