@@ -3,7 +3,8 @@
 // frames, and the browser's main-thread task time is sampled every 500 ms and divided by the
 // frames painted meanwhile; then again with the fullscreen lyrics open; then with the side panel
 // on its queue, whose main-thread time is the page's without the lyrics loops. Prints p50 and p95,
-// with the script and the style-and-layout shares of the main thread's time.
+// with the script and the style-and-layout shares of the main thread's time. With
+// ZUNO_BENCH_TRACE naming a folder, 3 s of each lyrics view are also recorded in a trace.
 import type { Page } from "@playwright/test";
 
 import type { Lyrics } from "../../ipc/generated/wire-types";
@@ -11,6 +12,7 @@ import { expect, test } from "../browser/fixtures";
 import { defaultFakeState } from "../fake-core/records";
 import { trackRowFixture } from "../fake-core/track-row-fixture";
 import { settingsWith, startWith } from "../browser/seeded-settings";
+import { traced } from "./traced-run";
 
 const windowMs = 500;
 const runMs = 10_000;
@@ -110,10 +112,12 @@ test("lyrics frames: panel, fullscreen and the page without them", async ({ page
 
   const panel = await measure(page, session);
   report("side panel playing", panel);
+  await traced(page, "lyrics-panel", () => page.waitForTimeout(3000));
   await page.locator("body").press("Control+Shift+L");
   await expect(page.locator("[data-zuno=karaoke] [data-zuno-part=word]").first()).toBeVisible();
   const karaoke = await measure(page, session);
   report("side panel and fullscreen playing", karaoke);
+  await traced(page, "lyrics-fullscreen", () => page.waitForTimeout(3000));
   await page.keyboard.press("Escape");
   await page.getByRole("tab", { name: "Queue" }).click();
   await expect(page.locator("[data-zuno=lyrics-panel]")).toHaveCount(0);
