@@ -13,7 +13,7 @@ import { useShallow } from "zustand/react/shallow";
 import { extrapolatedPosition } from "../ipc/playback-position";
 import { playerStore, type PlayerStore } from "../ipc/player-store";
 import { usePageVisible } from "../shortcuts/page-hooks";
-import { activeLineIndex } from "./lyric-times";
+import { activeLineIndex, untilNextLineMs } from "./lyric-times";
 import { wordLookupGapMs } from "./word-lookup";
 
 /**
@@ -67,10 +67,8 @@ export function useActiveLyricLine(times: readonly number[], offsetMs: number, o
         frame = requestAnimationFrame(tick);
         return;
       }
-      const due = times[activeLineIndex(times, at) + 1];
-      // The last line stays; so does a line the position stops short of (it stops at the end).
-      if (due === undefined || (durationMs > 0 && due > durationMs + offsetMs)) return;
-      const wait = due - at;
+      const wait = untilNextLineMs(times, at, durationMs, offsetMs);
+      if (wait === undefined) return;
       if (wait <= frameWaitMs) frame = requestAnimationFrame(tick);
       else timer = setTimeout(() => (frame = requestAnimationFrame(tick)), wait - frameWaitMs);
     };
