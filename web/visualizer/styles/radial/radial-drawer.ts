@@ -52,8 +52,10 @@ export function createRadialDrawer(): VisualizerDrawer {
     return count;
   }
 
-  // One stroking function per kind of context: a call site that meets both the canvas and the
-  // offscreen glow layer passes every coordinate boxed, a new heap number each.
+  // One stroking function per kind of context, reading the laid-out segments: a call site that
+  // meets both the canvas and the offscreen glow layer, or that works its coordinates out as it
+  // calls, hands each one over boxed, a new heap number (the visualizer benchmark's allocation per
+  // frame shows it).
   function strokeRays(ctx: CanvasRenderingContext2D, count: number): void {
     ctx.beginPath();
     for (let at = 0; at < 4 * count; at += 4) {
