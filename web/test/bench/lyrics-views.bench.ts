@@ -3,7 +3,8 @@
 // frames, and the browser's main-thread task time is sampled every 500 ms and divided by the
 // frames painted meanwhile; then again with the fullscreen lyrics open; then with the side panel
 // on its queue, whose main-thread time is the page's without the lyrics loops. Prints p50 and p95,
-// with the script and the style-and-layout shares of the main thread's time. With
+// with the script and the style-and-layout shares of the main thread's time. Then the compact
+// player's one-line ticker on its own, as main-thread time a second. With
 // ZUNO_BENCH_TRACE naming a folder, 3 s of each lyrics view are also recorded in a trace.
 import type { Page } from "@playwright/test";
 
@@ -127,4 +128,31 @@ test("lyrics frames: panel, fullscreen and the page without them", async ({ page
     `lyrics frames, the loops' own main-thread ms per frame (less the baseline): panel p50 ${(panel.mainP50 - without.mainP50).toFixed(3)} p95 ${(panel.mainP95 - without.mainP95).toFixed(3)} (goal 1 ms); with fullscreen p50 ${(karaoke.mainP50 - without.mainP50).toFixed(3)} p95 ${(karaoke.mainP95 - without.mainP95).toFixed(3)} (goal 2 ms)`,
   );
   expect(Math.min(panel.windows, karaoke.windows, without.windows)).toBeGreaterThan(0);
+});
+
+// The compact player's ticker, on its own: no frame loop of the benchmark's runs beside it, so
+// the main thread's time a second is what the page asks of it (its frame loops included), with
+// the same lyrics playing. Taken over 6 s after 2 s to settle.
+test("lyrics ticker: the compact player's main-thread time a second", async ({ page, fake, product }) => {
+  await startWith(page, fake, settingsWith({ general: { compactStart: "square", compactShowLyric: true } }));
+  await page.addInitScript((lyrics) => {
+    const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { lyrics: { tracks: Record<number, unknown> } } } } }).__ZUNO_FAKE__.core;
+    core.state.lyrics.tracks[7] = { texts: { embedded: lyrics }, offsets: {} };
+  }, wordLyrics);
+  await fake.beforeLoad("reply", "get_audio_state", playingState);
+  await fake.beforeLoad("reply", "tracks_by_ids", [trackRowFixture(7, { title: "Bench song", durationMs: playingState.durationMs })]);
+  await page.goto(`${product}/home`);
+  await expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 15_000 });
+  await page.locator("body").press("Control+Shift+M");
+  const ticker = page.locator("[data-zuno=mini-player] [data-zuno=lyric-ticker]");
+  await expect(ticker).toHaveText(/word1/, { timeout: 15_000 });
+  const session = await page.context().newCDPSession(page);
+  await session.send("Performance.enable");
+  const taskMs = async () => ((await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration")?.value ?? 0) * 1000;
+  await page.waitForTimeout(2000);
+  const start = await taskMs();
+  await page.waitForTimeout(6000);
+  const spent = (await taskMs()) - start;
+  console.log(`lyrics frames, ticker in the compact player playing: main-thread ms per second ${(spent / 6).toFixed(2)} (over 6 s)`);
+  expect(spent).toBeGreaterThan(0);
 });
