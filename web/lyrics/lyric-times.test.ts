@@ -11,6 +11,7 @@ import {
   steppedFontSize,
   steppedOffset,
   tickerText,
+  untilNextLineMs,
   wantsOnlineLookup,
   wordProgress,
 } from "./lyric-times";
@@ -42,6 +43,21 @@ describe("line times", () => {
     expect(seekTargetMs(times[1]!, offset)).toBe(9500);
     // A press never seeks before the start.
     expect(seekTargetMs(200, offset)).toBe(0);
+  });
+});
+
+describe("the wait for the next line", () => {
+  const times = [1000, 2000, 2000, 5000];
+  it.each<[string, number, number, number, number | undefined]>([
+    ["before the first line", 400, 0, 0, 600],
+    ["between lines", 1500, 0, 0, 500],
+    ["two lines at one time: the wait ends at the line after them", 2000, 0, 0, 3000],
+    ["on the last line nothing is due", 6000, 0, 0, undefined],
+    ["a next line within the song", 2500, 5000, 0, 2500],
+    ["a next line past the song's end is never reached", 2500, 4999, 0, undefined],
+    ["the offset moves where the position stops", 2500, 4600, 400, 2500],
+  ])("%s", (_why, position, duration, offset, expected) => {
+    expect(untilNextLineMs(times, position, duration, offset)).toBe(expected);
   });
 });
 

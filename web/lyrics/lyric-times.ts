@@ -45,6 +45,17 @@ export function activeLineIndex(times: readonly number[], positionMs: number): n
   return found;
 }
 
+/**
+ * How long from lookup position `positionMs` until the next line's time, while the position runs
+ * on; undefined on the last line, or when the next line lies past where the position stops (the
+ * song's end plus the offset, for a known duration).
+ */
+export function untilNextLineMs(times: readonly number[], positionMs: number, durationMs: number, offsetMs: number): number | undefined {
+  const due = times[activeLineIndex(times, positionMs) + 1];
+  if (due === undefined || (durationMs > 0 && due > durationMs + offsetMs)) return undefined;
+  return due - positionMs;
+}
+
 /** Where a press on a line seeks: its time minus the effective offset, never below 0. */
 export const seekTargetMs = (lineTimeMs: number, offsetMs: number) => Math.max(0, lineTimeMs - offsetMs);
 

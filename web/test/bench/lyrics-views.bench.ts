@@ -3,7 +3,9 @@
 // frames, and the browser's main-thread task time is sampled every 500 ms and divided by the
 // frames painted meanwhile; then again with the fullscreen lyrics open; then with the side panel
 // on its queue, whose main-thread time is the page's without the lyrics loops. Prints p50 and p95,
-// with the script and the style-and-layout shares of the main thread's time.
+// with the script and the style-and-layout shares of the main thread's time. Then the compact
+// player's one-line ticker on its own, as main-thread time a second. With
+// ZUNO_BENCH_TRACE naming a folder, 3 s of each lyrics view are also recorded in a trace.
 import type { Page } from "@playwright/test";
 
 import type { Lyrics } from "../../ipc/generated/wire-types";
@@ -11,6 +13,7 @@ import { expect, test } from "../browser/fixtures";
 import { defaultFakeState } from "../fake-core/records";
 import { trackRowFixture } from "../fake-core/track-row-fixture";
 import { settingsWith, startWith } from "../browser/seeded-settings";
+import { traced } from "./traced-run";
 
 const windowMs = 500;
 const runMs = 10_000;
@@ -110,10 +113,12 @@ test("lyrics frames: panel, fullscreen and the page without them", async ({ page
 
   const panel = await measure(page, session);
   report("side panel playing", panel);
+  await traced(page, "lyrics-panel", () => page.waitForTimeout(3000));
   await page.locator("body").press("Control+Shift+L");
   await expect(page.locator("[data-zuno=karaoke] [data-zuno-part=word]").first()).toBeVisible();
   const karaoke = await measure(page, session);
   report("side panel and fullscreen playing", karaoke);
+  await traced(page, "lyrics-fullscreen", () => page.waitForTimeout(3000));
   await page.keyboard.press("Escape");
   await page.getByRole("tab", { name: "Queue" }).click();
   await expect(page.locator("[data-zuno=lyrics-panel]")).toHaveCount(0);
@@ -123,4 +128,31 @@ test("lyrics frames: panel, fullscreen and the page without them", async ({ page
     `lyrics frames, the loops' own main-thread ms per frame (less the baseline): panel p50 ${(panel.mainP50 - without.mainP50).toFixed(3)} p95 ${(panel.mainP95 - without.mainP95).toFixed(3)} (goal 1 ms); with fullscreen p50 ${(karaoke.mainP50 - without.mainP50).toFixed(3)} p95 ${(karaoke.mainP95 - without.mainP95).toFixed(3)} (goal 2 ms)`,
   );
   expect(Math.min(panel.windows, karaoke.windows, without.windows)).toBeGreaterThan(0);
+});
+
+// The compact player's ticker, on its own: no frame loop of the benchmark's runs beside it, so
+// the main thread's time a second is what the page asks of it (its frame loops included), with
+// the same lyrics playing. Taken over 6 s after 2 s to settle.
+test("lyrics ticker: the compact player's main-thread time a second", async ({ page, fake, product }) => {
+  await startWith(page, fake, settingsWith({ general: { compactStart: "square", compactShowLyric: true } }));
+  await page.addInitScript((lyrics) => {
+    const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { lyrics: { tracks: Record<number, unknown> } } } } }).__ZUNO_FAKE__.core;
+    core.state.lyrics.tracks[7] = { texts: { embedded: lyrics }, offsets: {} };
+  }, wordLyrics);
+  await fake.beforeLoad("reply", "get_audio_state", playingState);
+  await fake.beforeLoad("reply", "tracks_by_ids", [trackRowFixture(7, { title: "Bench song", durationMs: playingState.durationMs })]);
+  await page.goto(`${product}/home`);
+  await expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 15_000 });
+  await page.locator("body").press("Control+Shift+M");
+  const ticker = page.locator("[data-zuno=mini-player] [data-zuno=lyric-ticker]");
+  await expect(ticker).toHaveText(/word1/, { timeout: 15_000 });
+  const session = await page.context().newCDPSession(page);
+  await session.send("Performance.enable");
+  const taskMs = async () => ((await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration")?.value ?? 0) * 1000;
+  await page.waitForTimeout(2000);
+  const start = await taskMs();
+  await page.waitForTimeout(6000);
+  const spent = (await taskMs()) - start;
+  console.log(`lyrics frames, ticker in the compact player playing: main-thread ms per second ${(spent / 6).toFixed(2)} (over 6 s)`);
+  expect(spent).toBeGreaterThan(0);
 });

@@ -3,11 +3,13 @@
 // 60 analysis frames a second (with waveform samples for the waveform style) for 10 s. Every
 // animation-frame callback and every frame delivery is timed in the page, so a frame's cost is
 // the decoding, the hub's work and the drawing together. The heap is measured after a forced
-// garbage collection before and after the run, once the page's code has warmed up, without the
-// benchmark's own list of frame times. Then, for 3 s more, the bytes the page's own code
-// allocates per frame (sampled, collected or not). Goals: p95
-// at most 0.8 ms at the player bar's size for every style; no heap growth.
+// garbage collection before, halfway through and after the run, once the page's code has warmed
+// up, without the benchmark's own list of frame times; heap snapshots before and after tell the
+// engine's compiled code (optimised while the run goes on) from the objects the page holds.
+// Then, for 3 s more, the bytes the page's own code allocates per frame (sampled, collected or
+// not). Goals: p95 at most 0.8 ms at the player bar's size for every style; no heap growth.
 import { expect, test } from "../browser/fixtures";
+import { heapHolding } from "./heap-snapshot";
 
 const runMs = 10_000;
 const styles = ["spectrum-bars", "mirror-bars", "radial", "waveform", "particles"];
@@ -89,8 +91,13 @@ for (const size of sizes) {
       // Long enough for the page's code to be compiled and optimised before the heap is first read.
       await page.waitForTimeout(3000);
       const heapBefore = await heap();
+      const heldBefore = await heapHolding(cdp);
       await page.evaluate(() => ((window as unknown as { __benchCost: { perFrame: number[] } }).__benchCost.perFrame = []));
-      await page.waitForTimeout(runMs);
+      // Read again halfway: growth that goes on frame after frame shows in both halves alike,
+      // while what the first frames leave (compiled code, caches filled once) shows in the first.
+      await page.waitForTimeout(runMs / 2);
+      const heapHalfway = await heap();
+      await page.waitForTimeout(runMs / 2);
       // The times are taken out of the page before the heap is read again: the benchmark's own
       // list of them is no growth of the page's.
       const perFrame = await page.evaluate(() => {
@@ -100,6 +107,7 @@ for (const size of sizes) {
         return taken;
       });
       const heapAfter = await heap();
+      const heldAfter = await heapHolding(cdp);
       // Then 3 s more with the allocations sampled (apart from the timed run, which the sampling
       // would slow), collected or not, for what the page's code allocates per frame.
       await cdp.send("HeapProfiler.startSampling", { samplingInterval: 256, includeObjectsCollectedByMajorGC: true, includeObjectsCollectedByMinorGC: true } as never);
@@ -109,7 +117,7 @@ for (const size of sizes) {
       const allocated = pageAllocations(profile.head);
       const goal = size.name === "player bar" ? " (goal: p95 at most 0.8 ms)" : "";
       console.log(
-        `visualizer styles, ${style} at ${size.name}: ${perFrame.length} frames; main-thread ms per frame p50 ${quantile(perFrame, 0.5).toFixed(3)} p95 ${quantile(perFrame, 0.95).toFixed(3)}${goal}; JS heap growth over 10 s ${((heapAfter - heapBefore) / 1024).toFixed(1)} KiB; allocated by the page's own code ${(allocated / 1024 / Math.max(1, sampledFrames)).toFixed(2)} KiB per frame`,
+        `visualizer styles, ${style} at ${size.name}: ${perFrame.length} frames; main-thread ms per frame p50 ${quantile(perFrame, 0.5).toFixed(3)} p95 ${quantile(perFrame, 0.95).toFixed(3)}${goal}; JS heap growth over 10 s ${((heapAfter - heapBefore) / 1024).toFixed(1)} KiB (first half ${((heapHalfway - heapBefore) / 1024).toFixed(1)}, second ${((heapAfter - heapHalfway) / 1024).toFixed(1)}; by heap snapshots, compiled code ${((heldAfter.codeBytes - heldBefore.codeBytes) / 1024).toFixed(1)} KiB and everything else ${((heldAfter.otherBytes - heldBefore.otherBytes) / 1024).toFixed(1)} KiB); allocated by the page's own code ${(allocated / 1024 / Math.max(1, sampledFrames)).toFixed(2)} KiB per frame`,
       );
       await page.evaluate(() => clearInterval((window as unknown as { __pump: number }).__pump));
       expect(perFrame.length).toBeGreaterThan(0);

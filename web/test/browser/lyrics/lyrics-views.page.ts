@@ -175,6 +175,46 @@ test.describe("the synced list", () => {
   });
 });
 
+test.describe("while playing", () => {
+  test("the lit line and the compact player's ticker move on by themselves at each line's time", async ({ page, fake, product }) => {
+    await open(page, fake, product, {
+      texts: { sidecar: syncedLines },
+      settings: { general: { compactStart: "square", compactShowLyric: true } },
+      state: { positionMs: 1500, status: "playing" },
+    });
+    const active = page.locator(`${line}[data-state=active]`);
+    await expect(active).toHaveText(/^Line [12]$/);
+    // No report comes from the core meanwhile: the lines move on from the running position alone.
+    await expect(active).toHaveText("Line 3", { timeout: 5000 });
+    await expect(page.locator(`${line}[aria-current=true]`)).toHaveCount(1);
+    await page.locator("body").press("Control+Shift+M");
+    const ticker = page.locator("[data-zuno=mini-player] [data-zuno=lyric-ticker]");
+    const shown = Number((await ticker.textContent())?.replace("Line ", ""));
+    await expect(ticker).toHaveText(`Line ${shown + 1}`, { timeout: 5000 });
+  });
+
+  test("a seek backwards draws the fills of the earlier place, playing and paused", async ({ page, fake, product }) => {
+    await open(page, fake, product, { texts: { embedded: wordLines }, state: { positionMs: 31_000, status: "playing" } });
+    const words = page.locator(`${line}[data-state=active] [data-zuno-part=word]`);
+    await expect(words).toHaveText(["Slow ", "words ", "here"]);
+    const progress = () =>
+      words.evaluateAll((all) => all.map((element) => Number(element.querySelector(".lyric-word-fill")?.getAnimations()[0]?.effect?.getComputedTiming().progress ?? -1)));
+    // At 31 s the first word is full, the second about half sung and the third not begun.
+    await expect.poll(async () => (await progress()).map((p) => (p >= 1 ? "full" : p > 0.4 && p < 0.6 ? "half" : p === 0 ? "none" : p))).toEqual(["full", "half", "none"]);
+    // Back to 1.2 s: the first word starts again and the others are empty.
+    await moveTo(fake, 1200, "playing");
+    await expect.poll(async () => (await progress()).map((p) => (p > 0 && p < 0.1 ? "begun" : p === 0 ? "none" : p))).toEqual(["begun", "none", "none"]);
+    // Paused at 31 s and then back at 11 s, `--p` draws the earlier place.
+    const written = () => words.evaluateAll((all) => all.map((element) => (element as HTMLElement).style.getPropertyValue("--p")));
+    await moveTo(fake, 31_000);
+    await expect.poll(written).toEqual(["100.0%", "50.0%", "0.0%"]);
+    await moveTo(fake, 11_000);
+    await expect.poll(written).toEqual(["50.0%", "0.0%", "0.0%"]);
+    await expect(words.nth(0).locator(".lyric-word-fill")).toHaveCSS("clip-path", "inset(0px 50% 0px 0px)");
+    await expect(words.nth(1).locator(".lyric-word-fill")).toHaveCSS("clip-path", "inset(0px 100% 0px 0px)");
+  });
+});
+
 test.describe("the toolbar", () => {
   test("the timing popover moves the song's offset; a failed change goes back without a message", async ({ page, fake, product }) => {
     await open(page, fake, product, { texts: { sidecar: syncedLines } });

@@ -28,8 +28,12 @@ export function createRadialDrawer(): VisualizerDrawer {
   let lastBeatCount: number | null = null;
   let playing = false;
 
-  function rays(target: Target, bars: number, cx: number, cy: number, inner: number, longest: number, from: number): void {
-    target.beginPath();
+  /** The rays' segments as drawn (x and y of each start, then of each end), for up to 128 rays. */
+  const segments = new Float64Array(4 * 128);
+
+  /** Lays out the rays from `from` of their length to their tips; answers how many are drawn. */
+  function layRays(bars: number, cx: number, cy: number, inner: number, longest: number, from: number): number {
+    let count = 0;
     for (let i = 0; i < bars; i++) {
       const length = Math.max(1, (values.values[radialBarGroup(i, bars)] as number) * longest);
       if (from > 0 && length < 4) continue;
@@ -38,10 +42,36 @@ export function createRadialDrawer(): VisualizerDrawer {
       const sin = Math.sin(angle);
       const start = inner + length * from;
       const end = inner + length;
-      target.moveTo(cx + cos * start, cy + sin * start);
-      target.lineTo(cx + cos * end, cy + sin * end);
+      const at = 4 * count;
+      segments[at] = cx + cos * start;
+      segments[at + 1] = cy + sin * start;
+      segments[at + 2] = cx + cos * end;
+      segments[at + 3] = cy + sin * end;
+      count += 1;
     }
-    target.stroke();
+    return count;
+  }
+
+  // One stroking function per kind of context, reading the laid-out segments: a call site that
+  // meets both the canvas and the offscreen glow layer, or that works its coordinates out as it
+  // calls, hands each one over boxed, a new heap number (the visualizer benchmark's allocation per
+  // frame shows it).
+  function strokeRays(ctx: CanvasRenderingContext2D, count: number): void {
+    ctx.beginPath();
+    for (let at = 0; at < 4 * count; at += 4) {
+      ctx.moveTo(segments[at] as number, segments[at + 1] as number);
+      ctx.lineTo(segments[at + 2] as number, segments[at + 3] as number);
+    }
+    ctx.stroke();
+  }
+
+  function strokeGlowRays(layer: Target, count: number): void {
+    layer.beginPath();
+    for (let at = 0; at < 4 * count; at += 4) {
+      layer.moveTo(segments[at] as number, segments[at + 1] as number);
+      layer.lineTo(segments[at + 2] as number, segments[at + 3] as number);
+    }
+    layer.stroke();
   }
 
   return {
@@ -79,6 +109,7 @@ export function createRadialDrawer(): VisualizerDrawer {
       const lineWidth = Math.max(1, ((2 * Math.PI * inner) / bars) * 0.55);
       const { primary, foreground, border } = state.colors;
       ctx.lineCap = "round";
+      const whole = layRays(bars, cx, cy, inner, longest, 0);
 
       if (toggleSetting(state.settings.glow, true) && !state.lite && moving) {
         const opacity = (0.45 + beat * 0.4) * presence;
@@ -87,7 +118,7 @@ export function createRadialDrawer(): VisualizerDrawer {
           layer.strokeStyle = primary;
           layer.lineWidth = lineWidth * 1.8;
           layer.lineCap = "round";
-          rays(layer, bars, cx, cy, inner, longest, 0);
+          strokeGlowRays(layer, whole);
           const half = radius + 18;
           glow.paint(ctx, cx - half, cy - half, 2 * half, 2 * half, opacity);
         }
@@ -96,12 +127,12 @@ export function createRadialDrawer(): VisualizerDrawer {
       ctx.globalAlpha = lerp(0.3, 0.9, presence);
       ctx.strokeStyle = primary;
       ctx.lineWidth = lineWidth;
-      rays(ctx, bars, cx, cy, inner, longest, 0);
+      strokeRays(ctx, whole);
 
       if (moving && presence > 0) {
         ctx.globalAlpha = 0.9 * presence;
         ctx.strokeStyle = foreground;
-        rays(ctx, bars, cx, cy, inner, longest, 1 - tipShare);
+        strokeRays(ctx, layRays(bars, cx, cy, inner, longest, 1 - tipShare));
       }
 
       ctx.strokeStyle = primary;

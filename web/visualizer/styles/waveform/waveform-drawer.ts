@@ -77,15 +77,23 @@ export function createWaveformDrawer(): VisualizerDrawer {
     points[1] = 0;
   }
 
+  /**
+   * A trace's points as drawn (x then y of each), laid out before they are stroked: handed to the
+   * canvas from a typed array in a loop of their own, the numbers are not boxed one by one (the
+   * visualizer benchmark's allocation per frame shows it).
+   */
+  const coordinates = new Float64Array(2 * maxPoints);
+
   function trace(ctx: CanvasRenderingContext2D, values: Float32Array, count: number): void {
     const middle = height / 2;
-    ctx.beginPath();
     for (let j = 0; j < count; j++) {
-      const x = (j / (count - 1)) * width;
-      const y = middle + (values[j] as number);
-      if (j === 0) ctx.moveTo(x, y);
-      else ctx.lineTo(x, y);
+      coordinates[2 * j] = (j / (count - 1)) * width;
+      coordinates[2 * j + 1] = middle + (values[j] as number);
     }
+    ctx.beginPath();
+    if (count === 0) return;
+    ctx.moveTo(coordinates[0] as number, coordinates[1] as number);
+    for (let at = 2; at < 2 * count; at += 2) ctx.lineTo(coordinates[at] as number, coordinates[at + 1] as number);
   }
 
   return {
