@@ -384,10 +384,11 @@ int layer_open(sqlite3_vfs* layer, sqlite3_filename name, sqlite3_file* file, in
         // changes, so its writes go on as they come.
         if (name != nullptr) {
             auto* db_file = sqlite3_database_file_object(name);
+            // The buffer grows at the first write: readers, which open the log too, never
+            // write to it.
             if (db_file != nullptr && db_file->pMethods == &kDbMethods) {
                 wal->db = &db_of(db_file);
                 wal->db->wal = wal;
-                wal->pending.reserve(kWalWriteCombineBytes);
             }
         }
         return SQLITE_OK;
