@@ -1,7 +1,8 @@
-// The store's file layer writes the log's frames in long writes. What it must keep: a program
-// killed at any write of a commit leaves the commit whole or absent and the file sound; frames a
-// rolled-back cache spill left gathered never land over what another connection committed since;
-// and a commit that wrote over its own spilled frames survives the log's recovery.
+// The store's file layer writes the log's frames in long writes. What it must keep: the log holds
+// what SQLite's default layer writes for the same work, frame for frame; a program killed at any
+// write of a commit leaves the commit whole or absent and the file sound; frames a rolled-back
+// cache spill left never land over what another connection committed since; and a commit that
+// wrote over its own spilled frames survives the log's recovery.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -215,6 +217,68 @@ std::string insert_rows(int from, int count, std::string_view fill) {
            " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(from + count - 1) +
            ") INSERT INTO bulk(id, body) SELECT i, replace(printf('%3000d', i), ' ', '" +
            std::string(fill) + "') FROM n";
+}
+
+// The same work on a database through the store's connection (the layer) and on one through
+// SQLite's default layer, leaving both logs in place for a comparison.
+const std::vector<std::string>& logged_work() {
+    static const std::vector<std::string> work = {
+        "PRAGMA journal_mode = WAL",
+        "PRAGMA wal_autocheckpoint = 0",
+        "PRAGMA synchronous = NORMAL",
+        std::string(kBulkTable),
+        // Spilled frames, then written over in the same transaction.
+        "PRAGMA cache_size = 5",
+        "BEGIN IMMEDIATE",
+        insert_rows(1, 300, "a"),
+        "UPDATE bulk SET body = replace(printf('%3000d', id * 7), ' ', 'b')",
+        "COMMIT",
+        // Spilled frames rolled back, then written over by the next commit.
+        "BEGIN IMMEDIATE",
+        insert_rows(1'000, 120, "c"),
+        "ROLLBACK",
+        // Long commits of many frames, a commit of one, and a delete.
+        "PRAGMA cache_size = 2000",
+        insert_rows(2'000, 90, "d"),
+        "UPDATE bulk SET body = 'short' WHERE id = 7",
+        "DELETE FROM bulk WHERE id % 3 = 0",
+        "CREATE INDEX bulk_by_body ON bulk(substr(body, 1, 20))",
+    };
+    return work;
+}
+
+TEST(WalWriteCombiningLog, HoldsTheFramesTheDefaultLayerWritesForTheSameWork) {
+    TempFolder folder;
+    const auto layered = folder.path() / "layered.db";
+    const auto plain = folder.path() / "plain.db";
+    std::ofstream{plain};  // the plain connection opens an existing (empty) file
+    auto through_layer = testing::connect(layered);
+    zuno::testing::SqlFile through_default(plain);
+    for (const auto& sql : logged_work()) {
+        SCOPED_TRACE(sql);
+        testing::exec(through_layer, sql);
+        through_default.exec(sql);
+    }
+    const auto logged = testing::read_bytes(layered.string() + "-wal");
+    const auto expected = testing::read_bytes(plain.string() + "-wal");
+    ASSERT_EQ(logged.size(), expected.size());
+    constexpr std::size_t kLogHeader = 32;
+    constexpr std::size_t kFrameHeader = 24;
+    ASSERT_GT(expected.size(), kLogHeader);
+    // The log's header up to its salts: magic, format, page size, checkpoint count.
+    EXPECT_EQ(logged.substr(0, 16), expected.substr(0, 16));
+    const std::size_t page = std::stoul(testing::one(through_layer, "PRAGMA page_size"));
+    const std::size_t frames = (expected.size() - kLogHeader) / (kFrameHeader + page);
+    EXPECT_GT(frames, 300u);
+    // Each frame's page number, commit size and page; its salts and checksums come from each
+    // log's own random salts.
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        const std::size_t at = kLogHeader + frame * (kFrameHeader + page);
+        ASSERT_EQ(logged.substr(at, 8), expected.substr(at, 8)) << "frame " << frame;
+        ASSERT_EQ(logged.substr(at + kFrameHeader, page), expected.substr(at + kFrameHeader, page))
+            << "frame " << frame;
+    }
+    EXPECT_EQ(testing::one(through_layer, "PRAGMA integrity_check"), "ok");
 }
 
 TEST(WalWriteCombiningSpills, ARolledBackSpillNeverLandsOverAnotherConnectionsCommit) {
