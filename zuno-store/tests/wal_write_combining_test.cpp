@@ -287,26 +287,33 @@ TEST(WalWriteCombiningSpills, ARolledBackSpillNeverLandsOverAnotherConnectionsCo
     auto first = testing::connect(path);
     testing::exec(first, "PRAGMA journal_mode = WAL");
     testing::exec(first, kBulkTable);
+    testing::exec(first, insert_rows(1, 300, "k"));
+    // Every page in the database file and the log empty: the update below reads no page from
+    // the log, so nothing hands its last spilled frames on before the rollback.
+    testing::exec(first, "PRAGMA wal_checkpoint(TRUNCATE)");
     // A cache of a few pages: the transaction spills its frames into the log as it goes.
     testing::exec(first, "PRAGMA cache_size = 5");
     testing::exec(first, "BEGIN IMMEDIATE");
-    testing::exec(first, insert_rows(1, 300, "s"));
+    testing::exec(first, "UPDATE bulk SET body = replace(printf('%3000d', id), ' ', 's')");
     testing::exec(first, "ROLLBACK");
 
     // Another connection commits frames where the spill's were.
     auto second = testing::connect(path);
     testing::exec(second, "BEGIN IMMEDIATE");
     testing::exec(second, insert_rows(1'000, 40, "o"));
+    testing::exec(second,
+                  "UPDATE bulk SET body = replace(printf('%3000d', id), ' ', 'o') "
+                  "WHERE id <= 300");
     testing::exec(second, "COMMIT");
     // The first connection writes again after them.
     testing::exec(first, insert_rows(2'000, 1, "f"));
 
     zuno::testing::SqlFile sql(path);
     EXPECT_EQ(sql.one("PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(sql.one("SELECT COUNT(*) FROM bulk"), "41");
+    EXPECT_EQ(sql.one("SELECT COUNT(*) FROM bulk"), "341");
     EXPECT_EQ(sql.one("SELECT COUNT(*) FROM bulk WHERE body = replace(printf('%3000d', id), ' ', "
                       "CASE WHEN id < 2000 THEN 'o' ELSE 'f' END)"),
-              "41");
+              "341");
 }
 
 TEST(WalWriteCombiningSpills, ACommitOverItsOwnSpilledFramesSurvivesTheLogsRecovery) {

@@ -1,6 +1,5 @@
 #include "lib/sqlite/wal_write_combining.hpp"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,8 +15,8 @@ constexpr int kFrameHeaderBytes = 24;
 
 struct WalFile;
 
-// The main database file: its own calls go straight on; lock changes and barriers of the shared
-// log index first hand on what its log holds.
+// The main database file: its own calls go straight on; the release of the log's write lock
+// first hands on what its log holds.
 struct DbFile {
     sqlite3_file base;
     sqlite3_file* real = nullptr;
@@ -67,12 +66,23 @@ int hand_on(WalFile& wal) {
     return rc;
 }
 
-// Before a lock change or a barrier of the log index. The buffer then holds no frame a commit
-// names (a commit's frames are written before its mark), only those of a spill that is being
-// rolled back, which nobody reads: a failure to write them changes nothing.
-void hand_on_before_index_change(DbFile& db) {
+// As the writer gives up the log's write lock, at the end of every write transaction. A commit's
+// frames were all written before its mark, so what is left is only what a rolled-back spill
+// wrote, which no commit names: it is written all the same (so that no older bytes of this
+// connection can reach the file after another writer's), and a failure to write it changes
+// nothing. Mid-transaction lock changes leave the buffer alone: its frames may still belong to
+// the commit, whose writes report any failure.
+void hand_on_at_transaction_end(DbFile& db) {
     if (db.wal != nullptr)
         static_cast<void>(hand_on(*db.wal));
+}
+
+// The shared-memory lock slot SQLite's log takes for its one writer.
+constexpr int kWalWriteLockSlot = 0;
+
+bool releases_write_lock(int offset, int count, int flags) {
+    return (flags & SQLITE_SHM_UNLOCK) != 0 && (flags & SQLITE_SHM_EXCLUSIVE) != 0 &&
+           offset <= kWalWriteLockSlot && kWalWriteLockSlot < offset + count;
 }
 
 // ---- The log file's methods.
@@ -280,7 +290,8 @@ int db_shm_map(sqlite3_file* file, int region, int size, int extend, void volati
 
 int db_shm_lock(sqlite3_file* file, int offset, int count, int flags) {
     auto& db = db_of(file);
-    hand_on_before_index_change(db);
+    if (releases_write_lock(offset, count, flags))
+        hand_on_at_transaction_end(db);
     if (real_methods(db.real).iVersion < 2 || real_methods(db.real).xShmLock == nullptr)
         return SQLITE_IOERR_SHMLOCK;
     return real_methods(db.real).xShmLock(db.real, offset, count, flags);
@@ -288,14 +299,12 @@ int db_shm_lock(sqlite3_file* file, int offset, int count, int flags) {
 
 void db_shm_barrier(sqlite3_file* file) {
     auto& db = db_of(file);
-    hand_on_before_index_change(db);
     if (real_methods(db.real).iVersion >= 2 && real_methods(db.real).xShmBarrier != nullptr)
         real_methods(db.real).xShmBarrier(db.real);
 }
 
 int db_shm_unmap(sqlite3_file* file, int remove) {
     auto& db = db_of(file);
-    hand_on_before_index_change(db);
     if (real_methods(db.real).iVersion < 2 || real_methods(db.real).xShmUnmap == nullptr)
         return SQLITE_OK;
     return real_methods(db.real).xShmUnmap(db.real, remove);

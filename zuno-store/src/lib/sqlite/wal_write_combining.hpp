@@ -10,9 +10,9 @@
 //
 // The buffer is handed on before anything that could observe the file through this connection
 // or another one: a read, a sync, a truncate, a size query, a file control, the close, a write
-// that does not continue it, and every lock change or barrier of the shared log index (so it is
-// empty whenever another connection could take the write lock). Only frames that no commit
-// names can sit in it at a lock change: the frames a cache spill wrote before a rollback.
+// that does not continue it, and the release of the log's write lock, so it is empty whenever
+// another connection could write to the log. Only frames that no commit names can sit in it at
+// that release: those a cache spill wrote before a rollback.
 #include <cstddef>
 
 namespace zuno::store::sqlite {
