@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "lib/sqlite/wal_write_combining.hpp"
+
 namespace zuno::store::sqlite {
 namespace {
 
@@ -27,7 +29,8 @@ std::expected<Connection, Error> Connection::open(const std::string& path, OpenM
             break;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    // Through the layer that writes the log's frames in long writes.
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, wal_write_combining_vfs());
     if (rc != SQLITE_OK) {
         Error error{rc & 0xff, rc, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
         sqlite3_close_v2(db);
