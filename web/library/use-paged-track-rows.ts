@@ -2,7 +2,7 @@
 // previous query's rows while a new query loads), the pages that cover the visible window, and
 // while the window scrolls the pages just ahead of it, read into the cache without being watched.
 import { keepPreviousData, queryOptions, useQueries, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { useEffect, useRef } from "react";
+import { useEffect, useMemo, useRef } from "react";
 
 import { queryKeys } from "../ipc/query-keys";
 import { trackListApi } from "./track-list-api";
@@ -55,19 +55,24 @@ export function usePagedTrackRows(query: TrackListQuery, window: RowWindow) {
 
 /** Reads the pages just ahead of a scrolling window into the cache (`pagesAhead`), so the
  * window finds them there and draws their rows once, loaded, instead of loading and then loaded.
- * Nothing watches them: their coming draws nothing. A page in the cache or on its way is not
- * asked for again. */
+ * Nothing watches them: their coming draws nothing. A page read ahead once for a list is not
+ * read again (the cache holds it, or the window's own query asks for it if that read failed). */
 function useReadAhead(query: TrackListQuery, window: RowWindow, total: number): void {
   const client = useQueryClient();
-  const last = useRef<{ scope: string; start: number; end: number } | null>(null);
+  const scope = useMemo(() => trackListScope(query), [query]);
+  const last = useRef<{ scope: string; start: number; end: number; read: Set<number> } | null>(null);
   const { start, end } = window;
   useEffect(() => {
-    const scope = trackListScope(query);
     const previous = last.current;
-    last.current = total > 0 ? { scope, start, end } : null;
+    const read = previous?.scope === scope ? previous.read : new Set<number>();
+    last.current = total > 0 ? { scope, start, end, read } : null;
     if (!previous || previous.scope !== scope) return;
-    for (const page of pagesAhead(previous, { start, end }, total)) void client.prefetchQuery(trackPageOptions(query, page));
-  }, [client, query, start, end, total]);
+    for (const page of pagesAhead(previous, { start, end }, total)) {
+      if (read.has(page)) continue;
+      read.add(page);
+      void client.prefetchQuery(trackPageOptions(query, page));
+    }
+  }, [client, query, scope, start, end, total]);
 }
 
 /** The size of a list and the state of its page 0, without the rows of any window. */
