@@ -43,7 +43,7 @@ test("track table: frame times, pages, heap and filter latency over 100,000 rows
           starts.push(frameStart - lastStart);
           last = now;
           lastStart = frameStart;
-          if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) return resolve({ gaps: gaps.slice(1), starts: starts.slice(2) });
+          if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) return resolve({ gaps: gaps.slice(1), starts: starts.slice(1) });
           box.scrollTop = ((now - start) * 5_200) / 16.7;
           requestAnimationFrame(step);
         };
