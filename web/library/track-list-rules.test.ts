@@ -4,7 +4,7 @@ import { ListSelection } from "../ui/list-selection";
 import { collectSelectedTrackIds } from "./collect-selected-track-ids";
 import { playFromList } from "./play-from-list";
 import { buildTrackPageArgs, type TrackListQuery } from "./track-list-query";
-import { clampStartIndex, pagesForWindow, playWindowFor } from "./track-list-windows";
+import { clampStartIndex, pagesAhead, pagesForWindow, playWindowFor } from "./track-list-windows";
 import type { TrackPageArgs } from "../ipc/generated/wire-types";
 
 vi.mock("../ipc/bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);
@@ -56,6 +56,27 @@ describe("the pages a window of rows needs besides page 0", () => {
     [0, 30, 0, [], "nothing before the total is known"],
   ])("rows %i–%i of %i: %j (%s)", (start, end, total, pages) => {
     expect(pagesForWindow(start, end, total)).toEqual(pages);
+  });
+});
+
+describe("the pages read ahead of a window that moved", () => {
+  const w = (start: number, end: number) => ({ start, end });
+  it.each([
+    [w(1_000, 1_030), w(1_000, 1_030), 100_000, [], "at rest nothing is read ahead"],
+    [w(1_000, 1_030), w(1_010, 1_040), 100_000, [], "10 rows down: 40 rows ahead still lie in the window's page"],
+    [w(1_150, 1_180), w(1_160, 1_190), 100_000, [6], "10 rows down near a page's end: the next page"],
+    [w(1_000, 1_030), w(1_100, 1_130), 100_000, [6, 7], "100 rows down: 400 rows ahead, two pages"],
+    [w(1_000, 1_030), w(1_900, 1_930), 100_000, [10, 11], "900 rows down: still at most two pages"],
+    [w(1_000, 1_030), w(2_001, 2_031), 100_000, [], "a jump of more than 1,000 rows is not a scroll"],
+    [w(1_210, 1_240), w(1_200, 1_230), 100_000, [5], "10 rows up at a page's start: the page before"],
+    [w(1_300, 1_330), w(1_200, 1_230), 100_000, [4, 5], "100 rows up: two pages before"],
+    [w(150, 180), w(100, 130), 100_000, [], "up into page 0, which is always asked for"],
+    [w(99_900, 99_930), w(99_960, 99_990), 100_000, [], "down to the end: no page past the last"],
+    [w(99_700, 99_730), w(99_760, 99_790), 100_000, [499], "down near the end: the last page only"],
+    [w(0, 30), w(100, 130), 0, [], "nothing before the total is known"],
+    [w(0, 30), w(-5, 30), 100, [], "up past the first row"],
+  ])("%j → %j of %i: %j (%s)", (previous, current, total, pages) => {
+    expect(pagesAhead(previous, current, total)).toEqual(pages);
   });
 });
 

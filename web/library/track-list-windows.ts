@@ -22,6 +22,30 @@ export function pagesForWindow(start: number, end: number, total: number): numbe
   return pages;
 }
 
+/** A jump of more rows than this between two drawn windows is not a scroll: no page is read
+ * ahead of it (where the next one lands cannot be told). */
+export const aheadJumpLimit = 1_000;
+/** Rows read ahead of a scroll: this many times the rows it moved since the last drawn window,
+ * at most `aheadRowLimit`. */
+const aheadPerRowMoved = 4;
+const aheadRowLimit = 2 * trackPageSize;
+
+/**
+ * The pages just past a window of rows in the direction it moved from `previous` (both windows
+ * drawn one after the other), so that they come before the scroll reaches them and their rows
+ * are drawn once, loaded. None at rest, for a jump, or before the total is known; never page 0
+ * or a page covering `current` (those are asked for already).
+ */
+export function pagesAhead(previous: { start: number; end: number }, current: { start: number; end: number }, total: number): number[] {
+  const moved = current.start - previous.start;
+  if (moved === 0 || Math.abs(moved) > aheadJumpLimit || total === 0) return [];
+  const ahead = Math.min(aheadRowLimit, Math.abs(moved) * aheadPerRowMoved);
+  const [from, to] = moved > 0 ? [current.end + 1, Math.min(total - 1, current.end + ahead)] : [Math.max(0, current.start - ahead), current.start - 1];
+  if (from > to) return [];
+  const covered = new Set(pagesForWindow(current.start, current.end, total));
+  return pagesForWindow(from, to, total).filter((page) => !covered.has(page));
+}
+
 export interface PlayWindow {
   offset: number;
   limit: number;

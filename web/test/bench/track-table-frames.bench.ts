@@ -26,17 +26,24 @@ test("track table: frame times, pages, heap and filter latency over 100,000 rows
   // jumps further), recording the gap before each frame.
   const browser = page.context().browser();
   if (tracePath && browser) await browser.startTracing(page, { path: tracePath, categories: traceCategories });
-  const scrolling = await table.evaluate(
+  // Besides the gaps between the callbacks (which also move with the work the frame's scroll
+  // handlers did before them), the gaps between the frames' own start times, which move only
+  // when a frame is late or dropped.
+  const { gaps: scrolling, starts: frameStarts } = await table.evaluate(
     (box) =>
-      new Promise<number[]>((resolve) => {
+      new Promise<{ gaps: number[]; starts: number[] }>((resolve) => {
         const gaps: number[] = [];
+        const starts: number[] = [];
         const start = performance.now();
         let last = start;
-        const step = () => {
+        let lastStart = Number.NaN;
+        const step = (frameStart: number) => {
           const now = performance.now();
           gaps.push(now - last);
+          starts.push(frameStart - lastStart);
           last = now;
-          if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) return resolve(gaps.slice(1));
+          lastStart = frameStart;
+          if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) return resolve({ gaps: gaps.slice(1), starts: starts.slice(1) });
           box.scrollTop = ((now - start) * 5_200) / 16.7;
           requestAnimationFrame(step);
         };
@@ -100,6 +107,7 @@ test("track table: frame times, pages, heap and filter latency over 100,000 rows
   );
 
   console.log(`track table scrolling: ${figures(scrolling)}`);
+  console.log(`track table scrolling, frame start gaps: ${figures(frameStarts)}`);
   console.log(`track table after End: ${figures(endGaps)}`);
   console.log(`track table after Home: ${figures(homeGaps)}`);
   console.log(`track table pages asked for: ${pages} of 500; JS heap afterwards ${(usedSize / 1_048_576).toFixed(1)} MiB`);

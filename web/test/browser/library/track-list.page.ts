@@ -103,7 +103,7 @@ test.describe("playing from the list", () => {
   });
 });
 
-test("paging: only the pages that cover rendered rows are asked for, while scrolling and after End", async ({ page, fake, gallery }) => {
+test("paging: only the pages that cover rendered rows, or lie just ahead of a scroll, are asked for, while scrolling and after End", async ({ page, fake, gallery }) => {
   await open(page, gallery, "?count=100000");
   await expect(row(page, 0)).toBeVisible();
   const pagesAsked = async () => (await fake.argsOf("tracks_page")).map((c) => (c.args as { offset: number }).offset / 200);
@@ -117,12 +117,14 @@ test("paging: only the pages that cover rendered rows are asked for, while scrol
   await page.keyboard.press("End");
   await expect(row(page, 99_999)).toBeVisible();
   const asked = await pagesAsked();
-  // Each page asked for covers a row that was drawn at some point: page 0, the pages around the
-  // three scroll stops (the drawn window with its overscan of 10 rows), and the last page.
+  // Each page asked for covers a row that was drawn at some point, or lies at most 400 rows past
+  // a window drawn while scrolling down: page 0, the pages around the three scroll stops (the
+  // drawn window with its overscan of 10 rows, and the read-ahead past it), and the last page.
+  // End is a jump, so nothing is read ahead of it.
   const drawnPages = new Set([0, 1, 2, 3, 4, 499]);
   for (const top of [5_000, 12_000, 30_000]) {
     const first = Math.max(0, Math.floor(top / 52) - 12);
-    const last = Math.floor((top + 600) / 52) + 12;
+    const last = Math.floor((top + 600) / 52) + 12 + 400;
     for (let p = Math.floor(first / 200); p <= Math.floor(last / 200); p++) drawnPages.add(p);
   }
   expect(asked.every((p) => drawnPages.has(p)), `pages ${asked.join(",")}`).toBe(true);
@@ -342,6 +344,77 @@ test.describe("rows while their pages load", () => {
     expect(await cells.evaluateAll((all) => all.every((cell) => (cell as HTMLElement).dataset.probe === "kept"))).toBe(true);
     await expect(row(page, index)).not.toHaveAttribute("aria-busy");
     await expect(row(page, index).locator('[data-zuno-part="play"]')).toHaveCount(1);
+  });
+});
+
+test.describe("reading ahead of a scroll", () => {
+  interface Frame {
+    busy: number[];
+    /** Rows showing a track other than their own (the fake list's row i is "Track i+1"). */
+    wrong: string[];
+  }
+  /** Scrolls the table down `rowsAFrame` rows a frame for `frames` frames from row `from`,
+   * reading at each frame which drawn rows load and which show a track not theirs. With `releaseAt`, the held pages are let go at that frame. */
+  const scrollSteadily = (page: Page, from: number, rowsAFrame: number, frames: number, releaseAt?: number) =>
+    table(page).evaluate(
+      (box, { from, rowsAFrame, frames, releaseAt }) =>
+        new Promise<Frame[]>((resolve) => {
+          const seen: Frame[] = [];
+          const step = () => {
+            const frame: Frame = { busy: [], wrong: [] };
+            for (const element of box.querySelectorAll<HTMLElement>('[role="row"][data-index]')) {
+              const index = Number(element.dataset.index);
+              const own = `Track ${index + 1}`;
+              if (element.getAttribute("aria-busy") === "true") {
+                frame.busy.push(index);
+                // Its cells may hold an earlier track under their bars (hidden, as tested below);
+                // its number is its own.
+                const number = element.querySelector('[role="gridcell"]')?.textContent ?? "";
+                if (number !== String(index + 1)) frame.wrong.push(`${index} loading: ${number}`);
+                continue;
+              }
+              const title = element.querySelector('[role="gridcell"] .font-medium')?.textContent ?? "";
+              const play = element.querySelector('[data-zuno-part="play"]')?.getAttribute("aria-label") ?? "";
+              const like = element.querySelector('[data-zuno="like-button"]')?.getAttribute("aria-label") ?? "";
+              if (title !== own || !play.includes(own) || !like.includes(own)) frame.wrong.push(`${index}: ${title} / ${play} / ${like}`);
+            }
+            seen.push(frame);
+            if (seen.length === releaseAt) (window as unknown as { __ZUNO_FAKE__: { core: { release: (c: string) => number } } }).__ZUNO_FAKE__.core.release("tracks_page");
+            if (seen.length > frames) return resolve(seen);
+            box.scrollTop = (from + seen.length * rowsAFrame) * 52;
+            requestAnimationFrame(step);
+          };
+          box.scrollTop = from * 52;
+          requestAnimationFrame(step);
+        }),
+      { from, rowsAFrame, frames, releaseAt },
+    );
+
+  test("a steady scroll finds its pages come: after its first frames no row is drawn loading, and each row shows its own track", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?count=100000");
+    await expect(row(page, 0)).toBeVisible();
+    await table(page).evaluate((box) => (box.scrollTop = 1_000 * 52));
+    await expect(row(page, 1_000)).toBeVisible();
+    await expect(table(page)).not.toHaveAttribute("data-scrolling");
+    // 60 frames of 20 rows: pages 5 to 11, each read before the window reaches it.
+    const frames = await scrollSteadily(page, 1_000, 20, 60);
+    expect(frames.flatMap((frame) => frame.wrong)).toEqual([]);
+    expect(frames.slice(3).flatMap((frame) => frame.busy), "rows drawn loading").toEqual([]);
+    const asked = (await fake.argsOf("tracks_page")).map((c) => (c.args as { offset: number }).offset / 200);
+    expect(new Set(asked).size, "no page is asked for twice").toBe(asked.length);
+    expect(asked).toContain(11);
+  });
+
+  test("rows that change track while their pages arrive show only their own track", async ({ page, fake, gallery }) => {
+    await open(page, gallery, "?count=100000");
+    await expect(row(page, 0)).toBeVisible();
+    await fake.hold("tracks_page");
+    // The pages of the scroll and those read ahead of it are held, then all arrive at frame 8
+    // while the rows keep moving to other tracks at 30 rows a frame.
+    const frames = await scrollSteadily(page, 3_000, 30, 40, 8);
+    expect(frames.flatMap((frame) => frame.wrong)).toEqual([]);
+    expect(frames.slice(0, 8).flatMap((frame) => frame.busy).length, "rows load while their pages are held").toBeGreaterThan(0);
+    expect(frames.at(-1)!.busy).toEqual([]);
   });
 });
 
