@@ -45,13 +45,36 @@ function threadSeconds(pid) {
   return byName;
 }
 
-// Counts the page's analysis frames and messages and the canvas clears (the driver clears before
-// every paint) until `countedRates` reads and removes the counters. The bridge is frozen, but it
+// Counts the page's analysis frames and messages, the canvas clears (the driver clears before
+// every paint), the animation frames in which the page's own callbacks ran, and the time (ms a
+// second, timing included) of those callbacks, of their paints (from the clear to the callback's
+// end) and of the messages from their first frame's decoding on, until `countedRates` reads and removes the counters. The bridge is frozen, but it
 // decodes each frame with the page's atob, and a message's frames are decoded in one task: the
 // first of them counts a message and a microtask ends it.
 const startCounting = `
-  const counts = { messages: 0, frames: 0, paints: 0, since: performance.now() };
+  const counts = { messages: 0, frames: 0, paints: 0, animationFrames: 0, callbackMs: 0, paintMs: 0, messageMs: 0, since: performance.now() };
   const atob = window.atob;
+  const requestFrame = window.requestAnimationFrame;
+  let lastFrameTime = -1;
+  let paintStart = null;
+  window.requestAnimationFrame = function (callback) {
+    return requestFrame.call(window, (time) => {
+      if (time !== lastFrameTime) {
+        lastFrameTime = time;
+        counts.animationFrames++;
+      }
+      const start = performance.now();
+      paintStart = null;
+      try {
+        callback(time);
+      } finally {
+        const end = performance.now();
+        counts.callbackMs += end - start;
+        if (paintStart !== null) counts.paintMs += end - paintStart;
+        paintStart = null;
+      }
+    });
+  };
   const clearRect = CanvasRenderingContext2D.prototype.clearRect;
   let inMessage = false;
   window.atob = function (text) {
@@ -59,19 +82,31 @@ const startCounting = `
     if (!inMessage) {
       inMessage = true;
       counts.messages++;
-      queueMicrotask(() => (inMessage = false));
+      const start = performance.now();
+      queueMicrotask(() => {
+        inMessage = false;
+        counts.messageMs += performance.now() - start;
+      });
     }
     return atob.call(window, text);
   };
-  CanvasRenderingContext2D.prototype.clearRect = function (...args) { counts.paints++; return clearRect.apply(this, args); };
-  window.__benchCounts = { counts, undo: () => { window.atob = atob; CanvasRenderingContext2D.prototype.clearRect = clearRect; } };
+  CanvasRenderingContext2D.prototype.clearRect = function (...args) {
+    counts.paints++;
+    paintStart ??= performance.now();
+    return clearRect.apply(this, args);
+  };
+  window.__benchCounts = { counts, undo: () => {
+    window.atob = atob;
+    window.requestAnimationFrame = requestFrame;
+    CanvasRenderingContext2D.prototype.clearRect = clearRect;
+  } };
   return null;`;
 const countedRates = `
   const { counts, undo } = window.__benchCounts;
   undo();
   delete window.__benchCounts;
   const wall = (performance.now() - counts.since) / 1000;
-  return { messages: counts.messages / wall, frames: counts.frames / wall, paints: counts.paints / wall };`;
+  return { messages: counts.messages / wall, frames: counts.frames / wall, paints: counts.paints / wall, animationFrames: counts.animationFrames / wall, callbackMs: counts.callbackMs / wall, paintMs: counts.paintMs / wall, messageMs: counts.messageMs / wall };`;
 
 /** Each thread's share of one core between two readings, in %. */
 function threadShares(before, after, wall) {
@@ -142,8 +177,10 @@ try {
 console.log(`visualizer in the program, ${seconds} s of playback at sixty on the null sink (% of one core)`);
 const label = (row) => (rounds > 1 ? `${row.name} #${row.round + 1}` : row.name).padEnd(rounds > 1 ? 24 : 20);
 for (const row of rows) {
-  const { messages, frames, paints } = row.rates;
-  console.log(`${label(row)}: web process ${row.web.toFixed(2)} %, program ${row.program.toFixed(2)} %; a second: ${messages.toFixed(1)} messages, ${frames.toFixed(1)} frames, ${paints.toFixed(1)} paints`);
+  const { messages, frames, paints, animationFrames, callbackMs, paintMs, messageMs } = row.rates;
+  console.log(
+    `${label(row)}: web process ${row.web.toFixed(2)} %, program ${row.program.toFixed(2)} %; a second: ${messages.toFixed(1)} messages, ${frames.toFixed(1)} frames, ${paints.toFixed(1)} paints, ${animationFrames.toFixed(1)} animation frames, ${callbackMs.toFixed(1)} ms in their callbacks (${paintMs.toFixed(1)} painting), ${messageMs.toFixed(1)} ms in messages`,
+  );
 }
 const offOf = (row) => rows.find((other) => other.round === row.round && other.name === rows[0].name);
 const measured = rows.filter((row) => row.name !== rows[0].name);
