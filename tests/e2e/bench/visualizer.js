@@ -48,9 +48,11 @@ function threadSeconds(pid) {
 // Counts the page's analysis frames and messages, the canvas clears (the driver clears before
 // every paint), the animation frames in which the page's own callbacks ran, and the time (ms a
 // second, timing included) of those callbacks, of their paints (from the clear to the callback's
-// end) and of the messages from their first frame's decoding on, until `countedRates` reads and removes the counters. The bridge is frozen, but it
-// decodes each frame with the page's atob, and a message's frames are decoded in one task: the
-// first of them counts a message and a microtask ends it.
+// end) and of the messages from their first frame's decoding on, until `countedRates` reads and
+// removes the counters. The web view's clock moves in whole milliseconds, so the times are sums
+// of many rounded readings. The bridge is frozen, but it decodes each frame with the page's atob,
+// and a message's frames are decoded in one task: the first of them counts a message and a
+// microtask ends it.
 const startCounting = `
   const counts = { messages: 0, frames: 0, paints: 0, animationFrames: 0, callbackMs: 0, paintMs: 0, messageMs: 0, since: performance.now() };
   const atob = window.atob;
