@@ -48,13 +48,14 @@ function threadSeconds(pid) {
 // Counts the page's analysis frames and messages, the canvas clears (the driver clears before
 // every paint), the animation frames in which the page's own callbacks ran, and the time (ms a
 // second, timing included) of those callbacks, of their paints (from the clear to the callback's
-// end) and of the messages from their first frame's decoding on, until `countedRates` reads and
+// end) and of the messages from their first frame's decoding on, and how many frames each message
+// held, until `countedRates` reads and
 // removes the counters. The web view's clock moves in whole milliseconds, so the times are sums
 // of many rounded readings. The bridge is frozen, but it decodes each frame with the page's atob,
 // and a message's frames are decoded in one task: the first of them counts a message and a
 // microtask ends it.
 const startCounting = `
-  const counts = { messages: 0, frames: 0, paints: 0, animationFrames: 0, callbackMs: 0, paintMs: 0, messageMs: 0, since: performance.now() };
+  const counts = { messages: 0, frames: 0, paints: 0, animationFrames: 0, callbackMs: 0, paintMs: 0, messageMs: 0, sizes: {}, since: performance.now() };
   const atob = window.atob;
   const requestFrame = window.requestAnimationFrame;
   let lastFrameTime = -1;
@@ -79,8 +80,10 @@ const startCounting = `
   };
   const clearRect = CanvasRenderingContext2D.prototype.clearRect;
   let inMessage = false;
+  let size = 0;
   window.atob = function (text) {
     counts.frames++;
+    size++;
     if (!inMessage) {
       inMessage = true;
       counts.messages++;
@@ -88,6 +91,8 @@ const startCounting = `
       queueMicrotask(() => {
         inMessage = false;
         counts.messageMs += performance.now() - start;
+        counts.sizes[size] = (counts.sizes[size] ?? 0) + 1;
+        size = 0;
       });
     }
     return atob.call(window, text);
@@ -108,7 +113,7 @@ const countedRates = `
   undo();
   delete window.__benchCounts;
   const wall = (performance.now() - counts.since) / 1000;
-  return { messages: counts.messages / wall, frames: counts.frames / wall, paints: counts.paints / wall, animationFrames: counts.animationFrames / wall, callbackMs: counts.callbackMs / wall, paintMs: counts.paintMs / wall, messageMs: counts.messageMs / wall };`;
+  return { messages: counts.messages / wall, frames: counts.frames / wall, paints: counts.paints / wall, animationFrames: counts.animationFrames / wall, callbackMs: counts.callbackMs / wall, paintMs: counts.paintMs / wall, messageMs: counts.messageMs / wall, sizes: counts.sizes };`;
 
 /** Each thread's share of one core between two readings, in %. */
 function threadShares(before, after, wall) {
@@ -179,9 +184,12 @@ try {
 console.log(`visualizer in the program, ${seconds} s of playback at sixty on the null sink (% of one core)`);
 const label = (row) => (rounds > 1 ? `${row.name} #${row.round + 1}` : row.name).padEnd(rounds > 1 ? 24 : 20);
 for (const row of rows) {
-  const { messages, frames, paints, animationFrames, callbackMs, paintMs, messageMs } = row.rates;
+  const { messages, frames, paints, animationFrames, callbackMs, paintMs, messageMs, sizes } = row.rates;
+  const held = Object.entries(sizes)
+    .map(([count, times]) => `${times}×${count}`)
+    .join(" ");
   console.log(
-    `${label(row)}: web process ${row.web.toFixed(2)} %, program ${row.program.toFixed(2)} %; a second: ${messages.toFixed(1)} messages, ${frames.toFixed(1)} frames, ${paints.toFixed(1)} paints, ${animationFrames.toFixed(1)} animation frames, ${callbackMs.toFixed(1)} ms in their callbacks (${paintMs.toFixed(1)} painting), ${messageMs.toFixed(1)} ms in messages`,
+    `${label(row)}: web process ${row.web.toFixed(2)} %, program ${row.program.toFixed(2)} %; a second: ${messages.toFixed(1)} messages, ${frames.toFixed(1)} frames, ${paints.toFixed(1)} paints, ${animationFrames.toFixed(1)} animation frames, ${callbackMs.toFixed(1)} ms in their callbacks (${paintMs.toFixed(1)} painting), ${messageMs.toFixed(1)} ms in messages; frames a message ${held || "none"}`,
   );
 }
 const offOf = (row) => rows.find((other) => other.round === row.round && other.name === rows[0].name);
