@@ -7,7 +7,7 @@ A temporary HOME gets a library.db holding one generated track, saved through th
 save path (zuno-library-seed). The program runs with the "playback" test page, on the X display
 and the PulseAudio null sink of the test run, under a D-Bus session of its own. The page plays
 the track, waits for audio:track-started, counts the analysis frames of a 30 fps subscription,
-and pauses with toggle_play; it reports each step to the log, which this script reads.
+notes how many frames each message of a 60 fps one holds, and pauses with toggle_play; it reports each step to the log, which this script reads.
 
 With "reload" the "reload" page runs instead: it reloads itself while its 30 fps subscription
 runs; the new page's channel (with the old one's id) gets no frames until it subscribes again,
@@ -70,6 +70,13 @@ def check_player_bar(found):
     # 57 bytes, 569 with the waveform; 4 more with the lead of a frame sent ahead.
     if frames.get("longest") not in (57, 61, 569, 573):
         e2e.fail("a frame of %r bytes" % frames.get("longest"))
+    # At 60 fps a message holds ten frames, the last one's window ending ~171 ms after the heard
+    # frame: the engine's buffers must hold that much audio ahead. A message right after the
+    # subscription, or while a loaded machine lets the decoder fall behind, may be shorter.
+    sizes = found.get("frames-ahead", {}).get("sizes", [])
+    full = sum(1 for n in sizes if n == 10)
+    if len(sizes) < 4 or max(sizes) != 10 or 2 * full < len(sizes):
+        e2e.fail("frames a message at 60 fps: %r" % sizes)
     paused = found.get("state-changed", {})
     if paused.get("status") != "paused" or paused.get("currentTrackId") != 1:
         e2e.fail("audio:state-changed after toggle_play: %r" % paused)

@@ -218,7 +218,7 @@ describe("the analysis hub's frames sent ahead", () => {
   }
   const shownMarker = (hub: ReturnType<typeof scene>["hub"], time: number) => Math.round((hub.getFrame(time).waveform[0] as number) * 127);
 
-  it.each([4, 6])("shows each frame at the first animation frame at or after its due time, across messages of %i", (count) => {
+  it.each([4, 6, 10])("shows each frame at the first animation frame at or after its due time, across messages of %i", (count) => {
     const { hub, send } = scene();
     hub.register({ fps: 60, waveform: true }).setVisible(true);
     // A message every `count` periods, each arriving up to 3 ms after its first frame is heard.
@@ -244,7 +244,7 @@ describe("the analysis hub's frames sent ahead", () => {
     }
   });
 
-  it.each([4, 6])("draws the same picture as the same frames arriving one by one at their due times, %i to a message", (full) => {
+  it.each([4, 6, 10])("draws the same picture as the same frames arriving one by one at their due times, %i to a message", (full) => {
     const ahead = scene();
     const oneByOne = scene();
     ahead.hub.register({ fps: 60 }).setVisible(true);
@@ -296,14 +296,14 @@ describe("the analysis hub's frames sent ahead", () => {
     expect(shown).toEqual([0, 1, 4, 5, 6, 7]);
   });
 
-  it("keeps every frame of two messages of six waiting at once, each shown at its time", () => {
+  it.each([6, 10])("keeps every frame of two messages of %i waiting at once, each shown at its time", (count) => {
     const { hub, send } = scene();
     hub.register({ fps: 60, waveform: true }).setVisible(true);
     // The second message arrives before any frame of the first is due, and starts after its last.
-    sendMessage(send, 1000, 0, 6);
-    for (let k = 0; k < 6; k++) send(1000, 60 + k, { lead: (6 + k) * period + 1, waveform: new Array(512).fill(6 + k) });
-    const shown = Array.from({ length: 13 }, (_, i) => shownMarker(hub, 1000 + i * period + 2));
-    expect(shown).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 11]);
+    sendMessage(send, 1000, 0, count);
+    for (let k = 0; k < count; k++) send(1000, 60 + k, { lead: (count + k) * period + 1, waveform: new Array(512).fill(count + k) });
+    const shown = Array.from({ length: 2 * count + 1 }, (_, i) => shownMarker(hub, 1000 + i * period + 2));
+    expect(shown).toEqual([...Array.from({ length: 2 * count }, (_, i) => i), 2 * count - 1]);
   });
 
   it.each<[string, (s: ReturnType<typeof scene>, viewer: ReturnType<ReturnType<typeof scene>["hub"]["register"]>) => void]>([

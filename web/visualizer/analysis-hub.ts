@@ -19,8 +19,8 @@ const releaseMs = 180;
 const beatDecayMs = 150;
 // The 48 bands, then rms and peak.
 const valueCount = analysisBandCount + 2;
-// Frames that may wait for their time at once: two messages' worth; a message holds two to six.
-const pendingCapacity = 12;
+// Frames that may wait for their time at once: two messages' worth; a message holds two to ten.
+const pendingCapacity = 20;
 
 export interface ViewerOptions {
   fps?: number;

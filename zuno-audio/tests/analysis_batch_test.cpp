@@ -66,22 +66,34 @@ TEST(AnalysisBatches, FramesOfAMessageAreConsecutiveAndPlacedOnTheClock) {
     };
     const std::uint64_t audible = 4096;
     const Row rows[] = {
-        {"60 a second: six frames",
+        {"60 a second: ten frames",
          48000,
          60,
          false,
          20000,
-         {0, 16667, 33333, 50000, 66667, 83333}},
-        {"30 a second: three frames", 48000, 30, true, 20000, {0, 33333, 66667}},
-        {"45 a second: four frames, on whole output frames",
+         {0, 16667, 33333, 50000, 66667, 83333, 100000, 116667, 133333, 150000}},
+        {"30 a second: five frames", 48000, 30, true, 20000, {0, 33333, 66667, 100000, 133333}},
+        {"45 a second: seven frames, on whole output frames",
          48000,
          45,
          false,
          20000,
-         {0, 22229, 44438, 66667}},
-        {"20 a second: two frames", 48000, 20, false, 20000, {0, 50000}},
-        {"44.1 kHz", 44100, 60, false, 20000, {0, 16667, 33333, 50000, 66667, 83333}},
-        // Frame 5's window ends at 4096 + 4000 + 1024 = 9120, frame 3's at 4096 + 2400 + 1024.
+         {0, 22229, 44438, 66667, 88896, 111104, 133333}},
+        {"20 a second: three frames", 48000, 20, false, 20000, {0, 50000, 100000}},
+        {"44.1 kHz",
+         44100,
+         60,
+         false,
+         20000,
+         {0, 16667, 33333, 50000, 66667, 83333, 100000, 116667, 133333, 150000}},
+        // Frame 9's window ends at 4096 + 7200 + 1024 = 12320, frame 5's at 4096 + 4000 + 1024,
+        // frame 3's at 4096 + 2400 + 1024.
+        {"the tap holds nine windows",
+         48000,
+         60,
+         false,
+         12319,
+         {0, 16667, 33333, 50000, 66667, 83333, 100000, 116667, 133333}},
         {"the tap holds five windows", 48000, 60, false, 9119, {0, 16667, 33333, 50000, 66667}},
         {"the tap holds three windows", 48000, 60, false, 7519, {0, 16667, 33333}},
         {"the tap ends at the audible frame", 48000, 60, false, 4096 + 1000, {0}},
@@ -126,7 +138,8 @@ TEST(AnalysisBatches, FramesOfAMessageAreConsecutiveAndPlacedOnTheClock) {
 
 TEST(AnalysisBatches, FramesPerMessage) {
     const std::pair<std::uint8_t, std::size_t> rows[] = {
-        {0, 2}, {1, 2}, {29, 2}, {30, 3}, {39, 3}, {40, 4}, {59, 5}, {60, 6}, {120, 6},
+        {0, 2},  {1, 2},  {11, 2}, {12, 2}, {17, 2}, {18, 3},  {29, 4},
+        {30, 5}, {45, 7}, {47, 7}, {48, 8}, {59, 9}, {60, 10}, {120, 10},
     };
     for (const auto& [fps, count] : rows) {
         EXPECT_EQ(frames_per_message(fps), count) << static_cast<int>(fps);
@@ -171,11 +184,12 @@ TEST(AnalysisBatches, TheThreadSendsEachMessageFromTheAudibleFrame) {
     ASSERT_TRUE(worker.has_value());
     ASSERT_TRUE(tx.send(analysis_commands::Subscribe{0, 60, 3, sink}));
     ASSERT_TRUE(zuno::testing::eventually([&] { return tap->active.load() == 1; }));
-    const auto samples = moving_tone(20000, 48000);
+    // Enough for two messages of ten: the second's last window ends at 12096 + 7200 + 1024.
+    const auto samples = moving_tone(24000, 48000);
     push_to_analysis_tap(*tap, 0, samples);
     ASSERT_TRUE(zuno::testing::eventually([&] { return count() >= 1; }));
-    // The clock moves on by six periods: the next message starts at the new audible frame.
-    output->frames_played = 4096 + 4800;
+    // The clock moves on by ten periods: the next message starts at the new audible frame.
+    output->frames_played = 4096 + 8000;
     ASSERT_TRUE(zuno::testing::eventually([&] { return count() >= 2; }));
     ASSERT_TRUE(tx.send(analysis_commands::Shutdown{}));
     stop_audio_thread(std::move(*worker), 2);
@@ -187,10 +201,10 @@ TEST(AnalysisBatches, TheThreadSendsEachMessageFromTheAudibleFrame) {
     auto reference = Analyzer::create(48000, 60, false);
     std::lock_guard lock(got->m);
     ASSERT_EQ(got->messages.size(), 2u) << "nothing new is audible after the second";
-    const std::uint64_t starts[] = {4096, 4096 + 4800};
+    const std::uint64_t starts[] = {4096, 4096 + 8000};
     for (std::size_t m = 0; m < 2; ++m) {
-        ASSERT_EQ(got->messages[m].size(), 6u);
-        for (std::size_t k = 0; k < 6; ++k) {
+        ASSERT_EQ(got->messages[m].size(), 10u);
+        for (std::size_t k = 0; k < 10; ++k) {
             const std::uint64_t due = starts[m] + 800 * k;
             const auto lead = static_cast<std::uint32_t>(std::llround(800 * k * 1e6 / 48000));
             EXPECT_EQ(got->messages[m][k], reference_frame(*reference, copy, due, lead))

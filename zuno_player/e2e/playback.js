@@ -1,6 +1,6 @@
 // Drives the player bar's commands as the front end would: plays track 1, waits for it to
-// start, subscribes to the analysis stream at 30 fps, counts the frames, then pauses with
-// toggle_play. Each step is reported to the log as an interface warning "playback probe ...".
+// start, subscribes to the analysis stream at 30 fps, counts the frames, subscribes again at 60
+// and notes how many frames each message holds, then pauses with toggle_play. Each step is reported to the log as an interface warning "playback probe ...".
 import { Channel, invoke, listen } from "./ipc.js";
 
 const report = (step, value) =>
@@ -31,6 +31,23 @@ try {
   const id = await invoke("analysis_subscribe", { onFrame: channel, fps: 30, waveform: false });
   await sleep(1500);
   await report("frames", { id, frames, longest });
+
+  // A message's frames reach the channel in one task: the first of them starts a count that a
+  // microtask ends.
+  const sizes = [];
+  let size = 0;
+  const ahead = new Channel(() => {
+    if (size === 0)
+      queueMicrotask(() => {
+        sizes.push(size);
+        size = 0;
+      });
+    size += 1;
+  });
+  const aheadId = await invoke("analysis_subscribe", { onFrame: ahead, fps: 60, waveform: false });
+  await sleep(1200);
+  await invoke("analysis_unsubscribe", { id: aheadId });
+  await report("frames-ahead", { sizes });
 
   const paused = next("audio:state-changed", (state) => state.status === "paused");
   await invoke("toggle_play");

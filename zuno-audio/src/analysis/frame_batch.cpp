@@ -7,7 +7,7 @@ namespace zuno::audio::analysis {
 
 std::size_t frames_per_message(std::uint8_t fps) {
     const auto clamped = std::clamp<unsigned>(fps, 1, 60);
-    return std::max<std::size_t>(2, clamped / 10);
+    return std::max<std::size_t>(2, clamped / 6);
 }
 
 std::uint64_t due_frame(std::uint64_t audible, std::size_t k, std::uint32_t rate,

@@ -10,8 +10,10 @@
 
 namespace zuno::audio::analysis {
 
-// How many frames a message holds at `fps` (1..60): 2, or as many as fit in about 100 ms (the
-// decoder keeps the output's quarter-second ring nearly full, and the tap holds all of it).
+// How many frames a message holds at `fps` (1..60): 2, or as many as fit in about 167 ms (ten
+// at 60). The last one's window ends ~171 ms after the audible frame at 48 kHz; the decoder keeps
+// the output's quarter-second ring nearly full and the device's latency adds to that, and the
+// tap holds all of it. A message the tap cannot fill ends at the first window it lacks.
 std::size_t frames_per_message(std::uint8_t fps);
 
 // The output frame the k-th frame of a message belongs to: k periods of `fps` after `audible`.

@@ -189,7 +189,7 @@ test.describe("the player bar's spectrum", () => {
     await expect.poll(async () => (await firstBarColor(page)).slice(0, 3)).toEqual([0, 255, 0]);
   });
 
-  for (const count of [4, 6]) {
+  for (const count of [4, 6, 10]) {
     test(`draws the frames the engine sends ahead, ${count} to a message, as they fall due`, async ({ page, fake, product }) => {
       await openWithSpectrum(page, fake, product, "sixty", { presetSettings: { "spectrum-bars": { glow: false } } });
       await expect.poll(() => fake.openChannels()).toHaveLength(1);
