@@ -1,10 +1,12 @@
 // The Audio tab's equaliser in the full browser against the fake core: a band dragged by the
 // pointer for 3 s (frame gaps p50 and p95, the longest task, and every `update_settings` the drag
 // sent with the shortest gap between two of them), then the Audio tab from the click on its tab
-// to its sections drawn, twenty times (p50 and p95). Goals: frame p95 at most 16.7 ms, at most
+// to its sections drawn, twenty times (p50 and p95). With ZUNO_BENCH_TRACE naming a folder, 1.5 s
+// more of the drag is recorded in a Chromium trace. Goals: frame p95 at most 16.7 ms, at most
 // one save per 150 ms; the tab drawn within 100 ms at p95.
 import { expect, test } from "../browser/fixtures";
 import { settingsUrl } from "../browser/settings/settings-deep-link";
+import { traced } from "./traced-run";
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -82,6 +84,21 @@ test("equalizer: frame times and saves while a band is dragged", async ({ page, 
   expect(probe.saves.length).toBeGreaterThan(0);
   const stored = (await fake.argsOf("update_settings")).at(-1)?.update as { value: { eqPreset: string } };
   expect(stored.value.eqPreset).toBe("custom1");
+
+  // With ZUNO_BENCH_TRACE: 1.5 s more of the same drag, recorded. The band is found again: the
+  // edit's custom slot may have moved it.
+  await traced(page, "equalizer-drag", async () => {
+    const again = (await band.boundingBox())!;
+    const at = again.y + again.height / 2;
+    await page.mouse.move(again.x + again.width / 2, at);
+    await page.mouse.down();
+    const tracedEnd = Date.now() + dragMs / 2;
+    for (let sweep = 0; Date.now() < tracedEnd; sweep++) {
+      const to = sweep % 2 === 0 ? again.x + again.width * 0.9 : again.x + again.width * 0.1;
+      await page.mouse.move(to, at, { steps: 40 });
+    }
+    await page.mouse.up();
+  });
 });
 
 test("equalizer: the Audio tab from its click to drawn", async ({ page, fake, product }) => {

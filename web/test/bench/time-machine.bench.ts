@@ -3,10 +3,12 @@
 // top lists) and a health report at the core's row limits. Timed: from the core's answer to the
 // first frame that shows it (the answer held, then released, after a library change asks again),
 // from the choice of a new period to the frame that marks the old report busy, and from a press
-// on a health tab to the frame that shows its panel.
+// on a health tab to the frame that shows its panel. With ZUNO_BENCH_TRACE naming a folder, two
+// more rounds of the tabs are recorded in a Chromium trace.
 import type { Page } from "@playwright/test";
 
 import { expect, test } from "../browser/fixtures";
+import { traced } from "./traced-run";
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -227,4 +229,14 @@ test("library health: a report at the row limits from answer to drawn, and tab s
     const own = switches.filter((_, i) => names[i]?.startsWith(name));
     console.log(`library health tab switch to ${name}: ${figures(own)}`);
   }
+
+  // With ZUNO_BENCH_TRACE: two more rounds of the tabs, recorded.
+  await traced(page, "health-tabs", async () => {
+    for (let round = 0; round < 2; round++) {
+      for (const name of tabs) {
+        await page.getByRole("tab", { name: new RegExp(`^${name}`) }).click();
+        await expect(page.getByRole("tab", { name: new RegExp(`^${name}`) })).toHaveAttribute("aria-selected", "true");
+      }
+    }
+  });
 });
