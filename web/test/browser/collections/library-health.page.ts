@@ -299,3 +299,26 @@ test("a tab kept while another shows: shown again it holds the newer report, and
   await page.keyboard.press("Tab");
   await expect(page.getByRole("button", { name: /^Play Twin · Pair/ }).first()).toBeFocused();
 });
+
+test("Duplicates shown again still follows its groups' sizes", async ({ page, fake, product }) => {
+  void fake;
+  await open(page, product, 0, "?tab=duplicates");
+  const groups = screen(page).locator("[data-zuno-part=group]");
+  await expect(groups).toHaveCount(2);
+  for (const away of ["Folders", "Duplicates"]) {
+    await tab(page, away).click();
+    await expect(tab(page, away)).toHaveAttribute("aria-selected", "true");
+  }
+  // The first group grows: the second moves down below it.
+  await groups.first().evaluate((group) => {
+    group.style.paddingBottom = "200px";
+  });
+  await expect
+    .poll(() =>
+      groups.evaluateAll((all) => {
+        const [first, second] = all.map((group) => group.getBoundingClientRect());
+        return second!.top >= first!.bottom;
+      }),
+    )
+    .toBe(true);
+});
