@@ -98,6 +98,10 @@ function fullHealth(missingTotal: number) {
   };
 }
 
+/** Waits until the splash has left the page: its exit fades over the screen for a while after the
+ * screen is drawn, and a frame measured meanwhile also pays for the fade. */
+const splashGone = (page: Page) => expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 15_000 });
+
 /** Releases the held answer of `command` and gives the time to the first frame where `drawn` holds. */
 function releaseAndWatch(page: Page, command: string, selector: string, text: string) {
   return page.evaluate(
@@ -131,6 +135,7 @@ test("time machine: a 20-year report from answer to drawn, and a period change t
   await fake.beforeLoad("reply", "time_machine_report", twentyYears(100_000));
   await page.goto(`${product}/time-machine?period=all`);
   await expect(page.locator("[data-zuno=time-machine-activity] [data-zuno-part=bar]")).toHaveCount(240, { timeout: 30_000 });
+  await splashGone(page);
   const drawn: number[] = [];
   for (let i = 1; i <= samples; i++) {
     const plays = 100_000 + i;
@@ -142,6 +147,7 @@ test("time machine: a 20-year report from answer to drawn, and a period change t
   for (let i = 0; i < samples; i++) {
     await page.goto(`${product}/time-machine?period=all`);
     await expect(page.locator("[data-zuno=time-machine-activity] [data-zuno-part=bar]")).toHaveCount(240, { timeout: 30_000 });
+    await splashGone(page);
     await fake.hold("time_machine_report");
     await page.getByRole("combobox", { name: "Period" }).click();
     await page.evaluate(() => {
@@ -181,6 +187,7 @@ test("library health: a report at the row limits from answer to drawn, and tab s
   await fake.beforeLoad("reply", "library_health_report", fullHealth(9_000));
   await page.goto(`${product}/health`);
   await expect(page.getByRole("list", { name: "Missing files" }).getByRole("listitem")).toHaveCount(100, { timeout: 30_000 });
+  await splashGone(page);
   const drawn: number[] = [];
   for (let i = 1; i <= samples; i++) {
     const total = 9_000 + i;
