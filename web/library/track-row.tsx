@@ -60,7 +60,7 @@ const cellBase = "flex h-full items-center px-2";
 const rowBase = "flex select-none items-center text-sm [contain:strict] [content-visibility:auto] [contain-intrinsic-size:auto_52px]";
 const loadedRowClass = cn(rowBase, "group/row hover:bg-accent/50");
 // The loading row's cells marked `data-bar` hide their contents under a bar (the stylesheet's
-// `[aria-busy] > [data-bar]`); the bars pulse together: one animation for the row.
+// `[data-loading] > [data-bar]`); the bars pulse together: one animation for the row.
 const loadingRowClassName = cn(rowBase, loadingRowClass);
 const rowStyle = { height: trackRowHeight };
 // Made once: an element the row hands back unchanged is not compared or drawn again.
@@ -139,6 +139,7 @@ export const TrackRow = memo(function TrackRow({ row, held, index, id, selected,
       aria-rowindex={index + 2}
       aria-selected={loaded ? selected : undefined}
       aria-busy={loaded ? undefined : true}
+      data-loading={loaded ? undefined : true}
       data-zuno={loaded ? "track-row" : undefined}
       data-index={index}
       data-current={(loaded && current) || undefined}

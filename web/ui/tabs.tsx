@@ -1,7 +1,7 @@
 // Tabs: a tab list with roving focus (moving focus selects the tab) and one panel per value,
 // trigger and panel ids derived from one id per `Tabs`.
 import { cva } from "class-variance-authority";
-import { createContext, useContext, useId, useRef, type ReactNode } from "react";
+import { Activity, createContext, useContext, useId, useRef, type ReactNode } from "react";
 
 import { cn } from "./cn";
 import { useControllableState } from "./controllable-state";
@@ -173,17 +173,22 @@ export function TabsTrigger({ value, disabled = false, icon, badge, className, c
 export interface TabsContentProps {
   value: string;
   forceMount?: boolean;
+  /**
+   * Drawn ahead while hidden (after what is shown, at the lowest priority) and kept when left,
+   * its effects stopped while hidden: a switch to it only shows it.
+   */
+  keepMounted?: boolean;
   /** Whether the panel itself is a tab stop (default true); a panel whose content has its own stops can leave it out. */
   focusable?: boolean;
   className?: string;
   children: ReactNode;
 }
 
-export function TabsContent({ value, forceMount = false, focusable = true, className, children }: TabsContentProps) {
+export function TabsContent({ value, forceMount = false, keepMounted = false, focusable = true, className, children }: TabsContentProps) {
   const { value: current, baseId } = useTabs();
   const active = current === value;
-  if (!active && !forceMount) return null;
-  return (
+  if (!active && !forceMount && !keepMounted) return null;
+  const panel = (
     <div
       role="tabpanel"
       id={`${baseId}-panel-${idPart(value)}`}
@@ -197,4 +202,5 @@ export function TabsContent({ value, forceMount = false, focusable = true, class
       {children}
     </div>
   );
+  return keepMounted ? <Activity mode={active ? "visible" : "hidden"}>{panel}</Activity> : panel;
 }

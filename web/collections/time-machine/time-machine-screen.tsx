@@ -43,8 +43,10 @@ function ReportSkeleton({ label }: { label: string }) {
 /** A report with the range and period it was asked for (an older one while the next loads). */
 function Report({ report, range, period, busy, now }: { report: TimeMachineReportDto; range: TimeMachineRange; period: TimeMachinePeriod; busy: boolean; now: number }) {
   const t = useTranslator("screens.time_machine");
+  // The report keeps a layer of its own, so fading it while busy (and back) only composites it:
+  // without one the fade's start and end each repainted the whole report.
   return (
-    <div aria-busy={busy || undefined} data-busy={busy || undefined} className="flex flex-col gap-4 pb-6 transition-opacity data-[busy]:opacity-60">
+    <div aria-busy={busy || undefined} data-busy={busy || undefined} className="flex flex-col gap-4 pb-6 transition-opacity will-change-[opacity] data-[busy]:opacity-60">
       <p role="status" className="sr-only">
         {t("showing", { period: t(`period.${period}`), plays: t("plays", { count: report.plays }) })}
       </p>

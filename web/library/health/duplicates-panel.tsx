@@ -159,8 +159,17 @@ function DuplicateGroupList({ rows, label, scrollBox, memory }: GroupListProps) 
     scrollMargin: margin,
     gap: groupGap,
     initialRect: start?.rect,
-    initialOffset: start?.offset,
+    // Where the box stands when the list asks: at its first drawing and when it is shown again.
+    initialOffset: () => scroller?.scrollTop ?? start?.offset ?? 0,
   });
+  // The panel is kept while another tab shows: hidden, the list forgets where the box stood, so
+  // when it is shown again it reads the box's place instead of scrolling the box back to its own.
+  useLayoutEffect(
+    () => () => {
+      virtualizer.scrollOffset = null;
+    },
+    [virtualizer],
+  );
   return (
     <ul ref={list} aria-label={label} className="relative" style={{ height: virtualizer.getTotalSize() }}>
       {virtualizer.getVirtualItems().map((item) => (

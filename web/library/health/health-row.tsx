@@ -9,7 +9,8 @@ import { TabsContent } from "../../ui/tabs";
 
 export function HealthPanel({ tab, description, children, panelRef }: { tab: string; description: string; children: ReactNode; panelRef?: Ref<HTMLDivElement> }) {
   return (
-    <TabsContent value={tab} className="pb-6">
+    // Drawn ahead and kept while another tab shows, so a tab switch only shows the panel.
+    <TabsContent value={tab} keepMounted className="pb-6">
       <div ref={panelRef} data-zuno-part={tab} className="flex flex-col gap-3">
         <p className="max-w-[48rem] text-sm text-muted-foreground">{description}</p>
         {children}

@@ -1,10 +1,13 @@
 // The Audio tab's equaliser in the full browser against the fake core: a band dragged by the
-// pointer for 3 s (frame gaps p50 and p95, the longest task, and every `update_settings` the drag
+// pointer for 3 s (frame gaps p50 and p95, measured in each frame's callback and by the frames'
+// own times with the frames missed, the longest task, and every `update_settings` the drag
 // sent with the shortest gap between two of them), then the Audio tab from the click on its tab
-// to its sections drawn, twenty times (p50 and p95). Goals: frame p95 at most 16.7 ms, at most
+// to its sections drawn, twenty times (p50 and p95). With ZUNO_BENCH_TRACE naming a folder, 1.5 s
+// more of the drag is recorded in a Chromium trace. Goals: frame p95 at most 16.7 ms, at most
 // one save per 150 ms; the tab drawn within 100 ms at p95.
 import { expect, test } from "../browser/fixtures";
 import { settingsUrl } from "../browser/settings/settings-deep-link";
+import { traced } from "./traced-run";
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -15,6 +18,8 @@ const dragMs = 3000;
 
 interface Probe {
   gaps: number[];
+  /** The gaps between the frames' own times (the time each animation frame is given). */
+  frameGaps: number[];
   longest: number;
   saves: number[];
   running: boolean;
@@ -32,7 +37,7 @@ test("equalizer: frame times and saves while a band is dragged", async ({ page, 
 
   // Frame gaps, long tasks and the moment of every new update_settings call, recorded in the page.
   await page.evaluate(() => {
-    const probe: Probe = { gaps: [], longest: 0, saves: [], running: true };
+    const probe: Probe = { gaps: [], frameGaps: [], longest: 0, saves: [], running: true };
     (window as unknown as { __eqProbe: Probe }).__eqProbe = probe;
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) probe.longest = Math.max(probe.longest, entry.duration);
@@ -44,10 +49,13 @@ test("equalizer: frame times and saves while a band is dragged", async ({ page, 
       return Array.prototype.push.apply(calls, records);
     };
     let last = performance.now();
-    const step = () => {
+    let lastFrame: number | null = null;
+    const step = (frame: number) => {
       const now = performance.now();
       probe.gaps.push(now - last);
       last = now;
+      if (lastFrame !== null) probe.frameGaps.push(frame - lastFrame);
+      lastFrame = frame;
       if (probe.running) requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
@@ -67,7 +75,7 @@ test("equalizer: frame times and saves while a band is dragged", async ({ page, 
   const probe = await page.evaluate(() => {
     const held = (window as unknown as { __eqProbe: Probe }).__eqProbe;
     held.running = false;
-    return { gaps: held.gaps.slice(1), longest: held.longest, saves: held.saves };
+    return { gaps: held.gaps.slice(1), frameGaps: held.frameGaps, longest: held.longest, saves: held.saves };
   });
   const heldMs = upAt - downAt;
   const saveGaps = probe.saves.slice(1).map((at, index) => at - probe.saves[index]!);
@@ -76,12 +84,34 @@ test("equalizer: frame times and saves while a band is dragged", async ({ page, 
   console.log(
     `equalizer drag: ${probe.gaps.length} frames over ${heldMs.toFixed(0)} ms held; frame gap p50 ${percentile(probe.gaps, 0.5).toFixed(2)} ms p95 ${percentile(probe.gaps, 0.95).toFixed(2)} ms (goal: p95 <= 16.7); longest task ${probe.longest.toFixed(1)} ms`,
   );
+  // The same frames by their own times: a gap of more than one and a half frame periods is a
+  // frame the browser did not draw; the rest of the spread above is when each callback ran.
+  const period = percentile(probe.frameGaps, 0.5);
+  const missed = probe.frameGaps.filter((gap) => gap > period * 1.5).length;
+  console.log(
+    `equalizer drag frames by their own times: p50 ${period.toFixed(2)} ms p95 ${percentile(probe.frameGaps, 0.95).toFixed(2)} ms; ${missed} of ${probe.frameGaps.length} frames missed`,
+  );
   console.log(
     `equalizer saves: ${probe.saves.length} update_settings in ${heldMs.toFixed(0)} ms held (goal: at most ${Math.floor(heldMs / 150) + 2}, one per 150 ms and the release); shortest gap between throttled saves ${throttled.length > 0 ? Math.min(...throttled).toFixed(1) : "-"} ms`,
   );
   expect(probe.saves.length).toBeGreaterThan(0);
   const stored = (await fake.argsOf("update_settings")).at(-1)?.update as { value: { eqPreset: string } };
   expect(stored.value.eqPreset).toBe("custom1");
+
+  // With ZUNO_BENCH_TRACE: 1.5 s more of the same drag, recorded. The band is found again: the
+  // edit's custom slot may have moved it.
+  await traced(page, "equalizer-drag", async () => {
+    const again = (await band.boundingBox())!;
+    const at = again.y + again.height / 2;
+    await page.mouse.move(again.x + again.width / 2, at);
+    await page.mouse.down();
+    const tracedEnd = Date.now() + dragMs / 2;
+    for (let sweep = 0; Date.now() < tracedEnd; sweep++) {
+      const to = sweep % 2 === 0 ? again.x + again.width * 0.9 : again.x + again.width * 0.1;
+      await page.mouse.move(to, at, { steps: 40 });
+    }
+    await page.mouse.up();
+  });
 });
 
 test("equalizer: the Audio tab from its click to drawn", async ({ page, fake, product }) => {

@@ -2,11 +2,14 @@
 // largest size the core sends: an all-time report of 20 years (240 month bars, the full clock and
 // top lists) and a health report at the core's row limits. Timed: from the core's answer to the
 // first frame that shows it (the answer held, then released, after a library change asks again),
-// from the choice of a new period to the frame that marks the old report busy, and from a press
-// on a health tab to the frame that shows its panel.
+// from the choice of a new period to the frame that marks the old report busy (its start, and the
+// end of its work on the main thread), and from a press on a health tab to the frame that shows
+// its panel. With ZUNO_BENCH_TRACE naming a folder, two more rounds of the tabs are recorded in a
+// Chromium trace.
 import type { Page } from "@playwright/test";
 
 import { expect, test } from "../browser/fixtures";
+import { traced } from "./traced-run";
 
 const percentile = (values: number[], q: number) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -96,6 +99,10 @@ function fullHealth(missingTotal: number) {
   };
 }
 
+/** Waits until the splash has left the page: its exit fades over the screen for a while after the
+ * screen is drawn, and a frame measured meanwhile also pays for the fade. */
+const splashGone = (page: Page) => expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 15_000 });
+
 /** Releases the held answer of `command` and gives the time to the first frame where `drawn` holds. */
 function releaseAndWatch(page: Page, command: string, selector: string, text: string) {
   return page.evaluate(
@@ -129,6 +136,7 @@ test("time machine: a 20-year report from answer to drawn, and a period change t
   await fake.beforeLoad("reply", "time_machine_report", twentyYears(100_000));
   await page.goto(`${product}/time-machine?period=all`);
   await expect(page.locator("[data-zuno=time-machine-activity] [data-zuno-part=bar]")).toHaveCount(240, { timeout: 30_000 });
+  await splashGone(page);
   const drawn: number[] = [];
   for (let i = 1; i <= samples; i++) {
     const plays = 100_000 + i;
@@ -136,22 +144,32 @@ test("time machine: a 20-year report from answer to drawn, and a period change t
   }
   await fake.release();
 
+  // The busy mark's frame is timed twice: at its start (the frame callback that first sees the
+  // mark), and when the frame's own work on the main thread is done (style, layout, paint and
+  // the hand-over to the compositor: a message posted in that callback runs only after them).
   const busy: number[] = [];
+  const busyDone: number[] = [];
   for (let i = 0; i < samples; i++) {
     await page.goto(`${product}/time-machine?period=all`);
     await expect(page.locator("[data-zuno=time-machine-activity] [data-zuno-part=bar]")).toHaveCount(240, { timeout: 30_000 });
+    await splashGone(page);
     await fake.hold("time_machine_report");
     await page.getByRole("combobox", { name: "Period" }).click();
     await page.evaluate(() => {
-      const marks = window as unknown as { __busyAt?: number };
+      const marks = window as unknown as { __busyAt?: number; __busyDone?: number };
       delete marks.__busyAt;
+      delete marks.__busyDone;
       document.addEventListener(
         "click",
         (event) => {
           const start = event.timeStamp;
           const watch = (time: number) => {
-            if (document.querySelector('[data-zuno=time-machine] [aria-busy="true"]')) marks.__busyAt = time - start;
-            else requestAnimationFrame(watch);
+            if (document.querySelector('[data-zuno=time-machine] [aria-busy="true"]')) {
+              marks.__busyAt = time - start;
+              const after = new MessageChannel();
+              after.port1.onmessage = () => (marks.__busyDone = performance.now() - start);
+              after.port2.postMessage(null);
+            } else requestAnimationFrame(watch);
           };
           requestAnimationFrame(watch);
         },
@@ -159,18 +177,21 @@ test("time machine: a 20-year report from answer to drawn, and a period change t
       );
     });
     await page.getByRole("option", { name: "Last 365 days" }).click();
-    busy.push(await page.evaluate(() => new Promise<number>((resolve) => {
+    const [at, done] = await page.evaluate(() => new Promise<[number, number]>((resolve) => {
       const poll = () => {
-        const at = (window as unknown as { __busyAt?: number }).__busyAt;
-        if (at === undefined) requestAnimationFrame(poll);
-        else resolve(at);
+        const marks = window as unknown as { __busyAt?: number; __busyDone?: number };
+        if (marks.__busyAt === undefined || marks.__busyDone === undefined) requestAnimationFrame(poll);
+        else resolve([marks.__busyAt, marks.__busyDone]);
       };
       poll();
-    })));
+    }));
+    busy.push(at);
+    busyDone.push(done);
     await fake.release();
   }
   console.log(`time machine 20-year report, answer to drawn: ${figures(drawn)}`);
   console.log(`time machine period change to the busy mark drawn: ${figures(busy)}`);
+  console.log(`time machine period change to the busy frame's main-thread work done: ${figures(busyDone)}`);
 });
 
 test("library health: a report at the row limits from answer to drawn, and tab switches", async ({ page, fake, product }) => {
@@ -179,6 +200,7 @@ test("library health: a report at the row limits from answer to drawn, and tab s
   await fake.beforeLoad("reply", "library_health_report", fullHealth(9_000));
   await page.goto(`${product}/health`);
   await expect(page.getByRole("list", { name: "Missing files" }).getByRole("listitem")).toHaveCount(100, { timeout: 30_000 });
+  await splashGone(page);
   const drawn: number[] = [];
   for (let i = 1; i <= samples; i++) {
     const total = 9_000 + i;
@@ -227,4 +249,14 @@ test("library health: a report at the row limits from answer to drawn, and tab s
     const own = switches.filter((_, i) => names[i]?.startsWith(name));
     console.log(`library health tab switch to ${name}: ${figures(own)}`);
   }
+
+  // With ZUNO_BENCH_TRACE: two more rounds of the tabs, recorded.
+  await traced(page, "health-tabs", async () => {
+    for (let round = 0; round < 2; round++) {
+      for (const name of tabs) {
+        await page.getByRole("tab", { name: new RegExp(`^${name}`) }).click();
+        await expect(page.getByRole("tab", { name: new RegExp(`^${name}`) })).toHaveAttribute("aria-selected", "true");
+      }
+    }
+  });
 });

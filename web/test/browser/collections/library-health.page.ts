@@ -187,7 +187,8 @@ test("Duplicates drawn by a tab switch, the first time and again, is the list th
   });
   scene.report!.duplicates = { total: rows.length, extraFiles: 70, rows };
   await listeningScene(page, { tracks: 20, health: scene });
-  const panel = screen(page).locator("[role=tabpanel]");
+  // The shown panel: the others are kept in the page, hidden.
+  const panel = screen(page).locator("[role=tabpanel]:not([hidden])");
   // The panel's elements (tag, attributes, text, in order) once two frames in a row draw the same.
   const settled = async () => {
     let last = "";
@@ -198,7 +199,11 @@ test("Duplicates drawn by a tab switch, the first time and again, is the list th
             new Promise<string>((resolve) => {
               const described = (node: Node): string =>
                 node instanceof Element
-                  ? `<${node.tagName}${[...node.attributes].map((attribute) => ` ${attribute.name}="${attribute.value}"`).join("")}>${[...node.childNodes].map(described).join("")}</>`
+                  ? `<${node.tagName}${[...node.attributes]
+                      // A panel shown again after being hidden keeps an empty style attribute: no style.
+                      .filter((attribute) => !(attribute.name === "style" && attribute.value === ""))
+                      .map((attribute) => ` ${attribute.name}="${attribute.value}"`)
+                      .join("")}>${[...node.childNodes].map(described).join("")}</>`
                   : (node.textContent ?? "");
               requestAnimationFrame(() => requestAnimationFrame(() => resolve(described(element))));
             }),
@@ -259,4 +264,61 @@ test("each tab change shows the new tab from the top of the screen's scroll box,
   await step("Duplicates");
   await step("Missing");
   expect(seen).toEqual([900, 0, 1500, 0, 0, 600, 0, 0, 0]);
+});
+
+test("a tab kept while another shows: shown again it holds the newer report, and Tab reaches only the shown panel", async ({ page, fake, product }) => {
+  await open(page, product, 3);
+  const missingList = page.getByRole("list", { name: "Missing files" }).getByRole("listitem");
+  await expect(missingList).toHaveCount(3);
+  await tab(page, "Folders").click();
+  await expect(tab(page, "Folders")).toHaveAttribute("aria-selected", "true");
+  // Two more tracks go missing while Folders shows: the library change reads the report again.
+  const asked = (await fake.argsOf("library_health_report")).length;
+  await page.evaluate(
+    (rows) => {
+      (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state.health.missing.push(...rows);
+    },
+    [missingRow(4), missingRow(5)],
+  );
+  await fake.emit("library:changed", null);
+  await expect.poll(async () => (await fake.argsOf("library_health_report")).length).toBeGreaterThan(asked);
+  await expect(tab(page, "Missing")).toHaveText("Missing5");
+  await tab(page, "Missing").click();
+  await expect(missingList).toHaveCount(5);
+  await expect(missingList.last()).toContainText("Lost song 5");
+
+  // One panel in view, and the keyboard goes from the selected tab to it, past the kept ones.
+  await expect(screen(page).locator("[role=tabpanel]:visible")).toHaveCount(1);
+  await tab(page, "Missing").focus();
+  await page.keyboard.press("ArrowRight");
+  await expect(tab(page, "Duplicates")).toBeFocused();
+  await page.keyboard.press("Tab");
+  const shown = screen(page).getByRole("tabpanel");
+  await expect(shown).toBeFocused();
+  await expect(shown).toHaveAttribute("id", (await tab(page, "Duplicates").getAttribute("aria-controls"))!);
+  await page.keyboard.press("Tab");
+  await expect(page.getByRole("button", { name: /^Play Twin · Pair/ }).first()).toBeFocused();
+});
+
+test("Duplicates shown again still follows its groups' sizes", async ({ page, fake, product }) => {
+  void fake;
+  await open(page, product, 0, "?tab=duplicates");
+  const groups = screen(page).locator("[data-zuno-part=group]");
+  await expect(groups).toHaveCount(2);
+  for (const away of ["Folders", "Duplicates"]) {
+    await tab(page, away).click();
+    await expect(tab(page, away)).toHaveAttribute("aria-selected", "true");
+  }
+  // The first group grows: the second moves down below it.
+  await groups.first().evaluate((group) => {
+    group.style.paddingBottom = "200px";
+  });
+  await expect
+    .poll(() =>
+      groups.evaluateAll((all) => {
+        const [first, second] = all.map((group) => group.getBoundingClientRect());
+        return second!.top >= first!.bottom;
+      }),
+    )
+    .toBe(true);
 });

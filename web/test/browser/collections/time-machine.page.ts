@@ -59,10 +59,15 @@ test("a period change keeps the old report, marked busy, until the new one arriv
   await fake.hold("time_machine_report");
   await choosePeriod(page, "All time");
   await expect(page.locator(busyReport)).toHaveCount(1);
+  // The user sees the mark: the old report fades while it waits, and is whole again after.
+  const report = page.locator(`${screen} [data-zuno=time-machine-summary]`).locator("..");
+  const opacity = () => report.evaluate((element) => getComputedStyle(element).opacity);
+  await expect.poll(opacity).toBe("0.6");
   await expect(page.locator(`${screen} [data-card=plays]`)).toContainText("5");
   expect(new URL(page.url()).searchParams.get("period")).toContain("all");
   await fake.release("time_machine_report");
   await expect(page.locator(busyReport)).toHaveCount(0);
+  await expect.poll(opacity).toBe("1");
   await expect(page.locator(`${screen} [data-card=plays]`)).toContainText("6");
   // All time shows no discoveries.
   await expect(page.locator("[data-zuno=time-machine-discoveries]")).toHaveCount(0);
