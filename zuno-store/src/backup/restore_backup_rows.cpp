@@ -15,10 +15,10 @@ using restore::StepResult;
 // Albums matched again after the overrides, whose regrouping may have made albums that the
 // first match could not find (a title edited to gather a compilation).
 StepResult rematch_albums(RestoreContext& context) {
-    auto again = build_backup_matches(context.statements.connection(), context.doc);
+    auto again = match_backup_albums(context.statements.connection(), context.doc);
     if (!again)
         return std::unexpected(std::move(again.error()));
-    context.matches.albums = std::move(again->albums);
+    context.matches.albums = std::move(*again);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "history/stats_triggers.hpp"
+#include "lib/sqlite/rows.hpp"
 #include "restore_steps.hpp"
 #include "zuno/store/backup_checks.hpp"
 #include "zuno/store/history_pages.hpp"
@@ -17,10 +18,14 @@ namespace {
 
 constexpr std::size_t kSourceKindMaxBytes = 32;
 
+// Whether the track has a play at the start already, asked apart from the insert: an insert
+// that reads the table it writes has SQLite gather its one row in a temporary table first, made
+// and dropped for every play.
+constexpr std::string_view kPlayAtStart =
+    "SELECT EXISTS (SELECT 1 FROM play_events WHERE track_id = ?1 AND started_at = ?2)";
 constexpr std::string_view kInsertPlay =
     "INSERT INTO play_events (track_id, started_at, played_ms, completed, skipped,"
-    " counted, source_kind) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE NOT EXISTS"
-    " (SELECT 1 FROM play_events WHERE track_id = ?1 AND started_at = ?2)";
+    " counted, source_kind) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 // What the statistics insert trigger does for each added play of a track, done once for all of
 // them: the flags' sums are added and the newest counted start, when there is one, is the last
 // play unless the track's own is newer.
@@ -74,15 +79,20 @@ StepResult restore_history(RestoreContext& context) {
             source_kind = clean_text(*event.source_kind);
         const std::int64_t played_ms = std::clamp<std::int64_t>(event.played_ms, 0, kOneDayMs);
         const std::int64_t started_at = context.clamp(event.started_at);
+        auto present = sqlite::one_value<std::int64_t>(context.statements, kPlayAtStart,
+                                                       "play at start", *track, started_at);
+        if (!present)
+            return std::unexpected(restore_write_failed(present.error()));
+        if (*present != 0)
+            continue;
         if (auto inserted = context.statements.run(
                 kInsertPlay, *track, started_at, played_ms, std::int64_t{event.completed ? 1 : 0},
                 std::int64_t{event.skipped ? 1 : 0}, std::int64_t{event.counted ? 1 : 0},
                 source_kind);
             !inserted)
             return std::unexpected(restore_write_failed(inserted.error()));
-        const auto added = context.last_changes();
-        context.report.history_added += added;
-        if (added == 0 || trigger.empty())
+        ++context.report.history_added;
+        if (trigger.empty())
             continue;
         auto& plays = by_track[*track];
         plays.skipped += event.skipped ? 1 : 0;

@@ -247,6 +247,7 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
         const char* reason;
         OpenOptions options;
         std::function<void(zuno::testing::SqlFile&)> prepare;
+        const char* code = "DB_BACKUP_WRITE_FAILED";
     };
     const Case cases[] = {
         {"a title override row is refused",
@@ -259,6 +260,13 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
         {"a playlist item of the big list is refused",
          {},
          raise_on("INSERT ON playlist_items", "NEW.added_at = 11000")},
+        {"the albums cannot be read again after the overrides regrouped them",
+         zuno::store::testing::fail_statement_at("SELECT al.id, al.title", 2),
+         {},
+         "DB_BACKUP_READ_FAILED"},
+        {"a play's test for one at its start fails",
+         fail_statement_once("SELECT EXISTS (SELECT 1 FROM play_events"),
+         {}},
         {"a play is refused after the trigger was dropped",
          {},
          raise_on("INSERT ON play_events", "NEW.started_at = 2100000")},
@@ -273,7 +281,7 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
         const auto outcome =
             restore_copy("failing", doc, fixtures::kAllRowSections, {}, c.options, c.prepare);
         ASSERT_FALSE(outcome.report.has_value());
-        EXPECT_EQ(outcome.report.error(), "DB_BACKUP_WRITE_FAILED");
+        EXPECT_EQ(outcome.report.error(), c.code);
         auto content = outcome.content;
         if (c.prepare) {
             // The injected trigger is the one difference.
