@@ -1,8 +1,9 @@
 // The restore's faster writers (overrides of the column fields written set-wise, the history
-// with its statistics kept once per track) leave every table, the statistics, the search rows
-// and the schema exactly as the first writers (one edit and one play at a time, kept as the
-// reference) leave them on the same seeded library, with the same report; and a failure at any
-// of their steps leaves the library as it was.
+// with its statistics kept once per track, plays and playlist items several to a statement)
+// leave every table, the statistics, the search rows and the schema exactly as the first writers
+// (one edit, one play and one item at a time, kept as the reference) leave them on the same
+// seeded library, with the same report; and a failure at any of their steps leaves the library
+// as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -138,6 +139,9 @@ BackupDoc seeded_backup(int plays) {
         if (n % 10 == 0)
             doc.history.push_back(event);  // the same play twice: added once
     }
+    // A play again long after its first, in another batch of inserts: added once.
+    if (plays > 1)
+        doc.history.push_back(doc.history[1]);
     // Plays the library has already.
     doc.history.push_back({0, 1'001'000, 5, true, false, true, std::nullopt});
     doc.history.push_back({4, 1'005'000, 5, true, false, true, std::nullopt});
@@ -260,6 +264,10 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
         {"a playlist item of the big list is refused",
          {},
          raise_on("INSERT ON playlist_items", "NEW.added_at = 11000")},
+        {"the big list's last item, written with the items left after the full batches, is "
+         "refused",
+         {},
+         raise_on("INSERT ON playlist_items", "NEW.added_at = 12499")},
         {"the albums cannot be read again after the overrides regrouped them",
          zuno::store::testing::fail_statement_at("SELECT al.id, al.title", 2),
          {},
@@ -270,6 +278,9 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
         {"a play is refused after the trigger was dropped",
          {},
          raise_on("INSERT ON play_events", "NEW.started_at = 2100000")},
+        {"the last play, written with the plays left after the full batches, is refused",
+         {},
+         raise_on("INSERT ON play_events", "NEW.played_ms = 1199000")},
         {"a track's statistics fail to follow",
          {},
          raise_on("INSERT ON track_play_stats", "NEW.track_id = 28")},
