@@ -1,9 +1,12 @@
 // The store side of a restore: one immediate transaction on the writer that matches the
-// document, runs the chosen sections in their order and commits.
+// document, runs the chosen sections in their order and commits, with the writer's page cache
+// made room for the pages the sections change.
 #include "zuno/store/backup/backup_restore.hpp"
 
+#include "history/page_cache_size.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/clock.hpp"
+#include "restore_page_room.hpp"
 #include "restore_steps.hpp"
 
 namespace zuno::store::backup {
@@ -82,6 +85,9 @@ std::expected<RestoreReport, StoreError> restore::restore_backup_rows_with(
     auto lease = store.writer->acquire();
     if (!lease)
         return std::unexpected(ops::failed(restore::kRestoreWriteFailed, lease.error()));
+    // Made back to its own size after the transaction ends, committed or not.
+    const history::LargerPageCache cache(**lease,
+                                         restore::restore_pages_changed_at_most(doc, sections));
     auto transaction = sqlite::Transaction::begin(**lease, sqlite::Transaction::Kind::Immediate);
     if (!transaction)
         return std::unexpected(restore::restore_write_failed(transaction.error()));

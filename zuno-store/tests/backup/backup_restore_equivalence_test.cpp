@@ -304,5 +304,34 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
     }
 }
 
+// The restore makes the writer's page cache larger for its transaction only: after a restore
+// that commits and after one that fails, the writer's next statement runs with its own size.
+TEST_F(RestoreEquivalence, TheWritersPageCacheIsItsOwnSizeAgainAfterTheRestore) {
+    const auto doc = seeded_backup(1'200);
+    struct Case {
+        const char* reason;
+        OpenOptions options;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"the restore commits", {}, true},
+        {"the commit is refused", zuno::store::testing::fail_statement_once("COMMIT"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto opened = open_store(copy("cache"), c.options);
+        ASSERT_TRUE(opened) << opened.error().debug();
+        const auto report =
+            restore::restore_backup_rows_with(opened->store, doc, fixtures::kAllRowSections, {});
+        EXPECT_EQ(report.has_value(), c.succeeds);
+        {
+            auto lease = opened->store.writer->acquire();
+            ASSERT_TRUE(lease);
+            EXPECT_EQ(zuno::store::testing::one(**lease, "PRAGMA cache_size"), "-32768");
+        }
+        close_store_pools(opened->store);
+    }
+}
+
 }  // namespace
 }  // namespace zuno::store::backup
