@@ -33,8 +33,13 @@ std::expected<RestoreReport, StoreError> run_restore_import(
         return std::unexpected(std::move(matches.error()));
     RestoreReport report;
     sqlite::StatementCache statements(connection);
-    RestoreContext context{
-        statements, doc, *matches, report, ops::now_unix_ms(), writers.playlist_items_per_insert};
+    RestoreContext context{statements,
+                           doc,
+                           *matches,
+                           report,
+                           ops::now_unix_ms(),
+                           writers.playlist_items_per_insert,
+                           writers.label_links_per_insert};
     if (sections.likes) {
         if (auto done = restore::restore_track_and_artist_likes(context); !done)
             return std::unexpected(std::move(done.error()));

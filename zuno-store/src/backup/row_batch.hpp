@@ -5,6 +5,7 @@
 // statement's start, savepoint and end per batch instead of per row. The values are kept until the
 // batch is written; a batch is written when it is full, and the rest by `flush`.
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <tuple>
@@ -62,8 +63,15 @@ class RowBatch {
         }
         auto done = (*statement)->run();
         (*statement)->reset();
+        if (done) {
+            const auto changed = statements_.connection().changes();
+            written_ += changed > 0 ? static_cast<std::uint64_t>(changed) : 0;
+        }
         return done;
     }
+
+    // The rows the written statements inserted: fewer than were added when some were ignored.
+    std::uint64_t written() const { return written_; }
 
   private:
     const std::string& text_for(std::size_t rows) {
@@ -88,6 +96,7 @@ class RowBatch {
     std::size_t rows_per_statement_;
     std::vector<std::string> texts_;  // by row count; made on first use
     std::vector<std::tuple<Column...>> rows_;
+    std::uint64_t written_ = 0;
 };
 
 }  // namespace zuno::store::backup::restore

@@ -1,9 +1,9 @@
 // The restore's faster writers (overrides of the column fields written set-wise, the history
-// with its statistics kept once per track, plays and playlist items several to a statement)
-// leave every table, the statistics, the search rows and the schema exactly as the first writers
-// (one edit, one play and one item at a time, kept as the reference) leave them on the same
-// seeded library, with the same report; and a failure at any of their steps leaves the library
-// as it was.
+// with its statistics kept once per track, plays, playlist items and label links several to a
+// statement) leave every table, the statistics, the search rows and the schema exactly as the
+// first writers (one edit, one play, one item and one link at a time, kept as the reference)
+// leave them on the same seeded library, with the same report; and a failure at any of their
+// steps leaves the library as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -113,6 +113,14 @@ BackupDoc seeded_backup(int plays) {
     };
     doc.overrides.insert(doc.overrides.end(), edits.begin(), edits.end());
     doc.labels = {{"Mood", "red", 0, {0, 1, missing}, {0}}};
+    // Links over more than one batch of inserts: every track (one the library has linked
+    // already) through a name in other case, then repeats in the same and later batches.
+    std::vector<std::uint64_t> every_track;
+    for (std::uint64_t n = 0; n < 150; ++n)
+        every_track.push_back(n % kSeedTracks);
+    every_track.push_back(missing);
+    doc.labels.push_back({"mood", "blue", 1, every_track, {0, 0}});
+    doc.labels.push_back({"Many", "teal", 2, every_track, {}});
     doc.folders = {{1, "Box", std::nullopt, false}};
     std::vector<PlaylistItemEntry> mix;
     for (int n = 0; n < 300; ++n)
@@ -168,7 +176,8 @@ class RestoreEquivalence : public ::testing::Test {
     };
 
     // The restore with `writers` on a fresh copy prepared by `prepare`. The import's own now
-    // (a merged playlist's update time) is set to 0 so that two runs compare.
+    // (a merged playlist's update time, a new label's creation) is set to 0 so that two runs
+    // compare.
     Outcome restore_copy(const std::string& name, const BackupDoc& doc, RestoreSections sections,
                          const restore::SectionWriters& writers, const OpenOptions& options = {},
                          const std::function<void(zuno::testing::SqlFile&)>& prepare = {}) const {
@@ -190,6 +199,8 @@ class RestoreEquivalence : public ::testing::Test {
         close_store_pools(opened->store);
         zuno::testing::SqlFile(path).exec(
             "UPDATE playlists SET updated_at = 0 WHERE updated_at >= " + std::to_string(started));
+        zuno::testing::SqlFile(path).exec("UPDATE labels SET created_at = 0 WHERE created_at >= " +
+                                          std::to_string(started));
         outcome.content = zuno::store::testing::content_of(path);
         return outcome;
     }
@@ -240,6 +251,9 @@ TEST_F(RestoreEquivalence, TheSeededBackupExercisesEveryFasterStep) {
     EXPECT_GT(outcome.report->history_added, kStatsOncePerTrackFrom);
     EXPECT_EQ(outcome.report->playlists_merged, 2u) << "both seeded playlists gain items";
     EXPECT_GT(outcome.report->playlist_items_added, 12'500u);
+    // "Mood": two tracks; "mood", the same label: the other 57 tracks (track 5 was linked
+    // already); "Many": all 60.
+    EXPECT_EQ(outcome.report->label_assignments_added, 119u);
 }
 
 TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
@@ -272,6 +286,9 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
          zuno::store::testing::fail_statement_at("SELECT al.id, al.title", 2),
          {},
          "DB_BACKUP_READ_FAILED"},
+        {"a label link of the second batch is refused",
+         {},
+         raise_on("INSERT ON label_tracks", "NEW.track_id = 40")},
         {"a play's test for one at its start fails",
          fail_statement_once("SELECT EXISTS (SELECT 1 FROM play_events"),
          {}},
