@@ -4,8 +4,8 @@
 // fresh copy for every run. Goals: all sections p50 <= 3 s and p95 <= 5 s; the same backup again
 // (everything already there) p95 <= 3 s. Also each section alone (the matching included) and
 // the matching alone, and the peak resident memory. Every figure comes with the one-minute load
-// average. The first writers (one edit, play and item at a time) run beside the faster ones, so
-// the two compare in one run.
+// average. The first writers (one edit, play, item and link at a time) run beside the faster
+// ones, so the two compare in one run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -31,4 +31,14 @@ inline OpenOptions fail_statement_once(std::string start) {
     return options;
 }
 
+// Options under which only the `nth` statement (from 1) that starts with `start` fails for real.
+inline OpenOptions fail_statement_at(std::string start, int nth) {
+    OpenOptions options;
+    auto seen = std::make_shared<int>(0);
+    options.hooks.statement_fault = [start = std::move(start), nth, seen](std::string_view sql) {
+        return sql.starts_with(start) && ++*seen == nth;
+    };
+    return options;
+}
+
 }  // namespace zuno::store::testing

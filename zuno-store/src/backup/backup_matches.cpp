@@ -300,7 +300,27 @@ std::expected<BackupMatches, sqlite::Error> match_on(sqlite::Connection& connect
     return matches;
 }
 
+std::expected<std::vector<std::optional<std::int64_t>>, sqlite::Error> match_albums_on(
+    sqlite::Connection& connection, const BackupDoc& doc) {
+    LibraryIndexes indexes;
+    if (auto done = index_albums(connection, indexes); !done)
+        return std::unexpected(done.error());
+    std::vector<std::optional<std::int64_t>> albums;
+    albums.reserve(doc.albums.size());
+    for (const auto& ref : doc.albums)
+        albums.push_back(match_album(indexes, ref));
+    return albums;
+}
+
 }  // namespace
+
+std::expected<std::vector<std::optional<std::int64_t>>, StoreError> match_backup_albums(
+    sqlite::Connection& connection, const BackupDoc& doc) {
+    auto albums = match_albums_on(connection, doc);
+    if (!albums)
+        return std::unexpected(ops::failed(kMatchReadFailed, albums.error()));
+    return std::move(*albums);
+}
 
 std::expected<BackupMatches, StoreError> build_backup_matches(sqlite::Connection& connection,
                                                               const BackupDoc& doc) {

@@ -1,9 +1,12 @@
 // The store side of a restore: one immediate transaction on the writer that matches the
-// document, runs the chosen sections in their order and commits.
+// document, runs the chosen sections in their order and commits, with the writer's page cache
+// made room for the pages the sections change.
 #include "zuno/store/backup/backup_restore.hpp"
 
+#include "history/page_cache_size.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/clock.hpp"
+#include "restore_page_room.hpp"
 #include "restore_steps.hpp"
 
 namespace zuno::store::backup {
@@ -15,10 +18,10 @@ using restore::StepResult;
 // Albums matched again after the overrides, whose regrouping may have made albums that the
 // first match could not find (a title edited to gather a compilation).
 StepResult rematch_albums(RestoreContext& context) {
-    auto again = build_backup_matches(context.statements.connection(), context.doc);
+    auto again = match_backup_albums(context.statements.connection(), context.doc);
     if (!again)
         return std::unexpected(std::move(again.error()));
-    context.matches.albums = std::move(again->albums);
+    context.matches.albums = std::move(*again);
     return {};
 }
 
@@ -30,7 +33,13 @@ std::expected<RestoreReport, StoreError> run_restore_import(
         return std::unexpected(std::move(matches.error()));
     RestoreReport report;
     sqlite::StatementCache statements(connection);
-    RestoreContext context{statements, doc, *matches, report, ops::now_unix_ms()};
+    RestoreContext context{statements,
+                           doc,
+                           *matches,
+                           report,
+                           ops::now_unix_ms(),
+                           writers.playlist_items_per_insert,
+                           writers.label_links_per_insert};
     if (sections.likes) {
         if (auto done = restore::restore_track_and_artist_likes(context); !done)
             return std::unexpected(std::move(done.error()));
@@ -81,6 +90,9 @@ std::expected<RestoreReport, StoreError> restore::restore_backup_rows_with(
     auto lease = store.writer->acquire();
     if (!lease)
         return std::unexpected(ops::failed(restore::kRestoreWriteFailed, lease.error()));
+    // Made back to its own size after the transaction ends, committed or not.
+    const history::LargerPageCache cache(**lease,
+                                         restore::restore_pages_changed_at_most(doc, sections));
     auto transaction = sqlite::Transaction::begin(**lease, sqlite::Transaction::Kind::Immediate);
     if (!transaction)
         return std::unexpected(restore::restore_write_failed(transaction.error()));

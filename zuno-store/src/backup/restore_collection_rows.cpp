@@ -7,6 +7,7 @@
 
 #include "lib/sqlite/rows.hpp"
 #include "restore_steps.hpp"
+#include "row_batch.hpp"
 #include "zuno/store/backup_checks.hpp"
 
 namespace zuno::store::backup::restore {
@@ -65,19 +66,25 @@ std::expected<std::optional<std::int64_t>, StoreError> restored_label_for_entry(
     return context.statements.connection().last_insert_rowid();
 }
 
+// The label's links, several to a statement in the document's order; a link the library has
+// is ignored.
 template <class Resolve>
-StepResult link_restored_label(RestoreContext& context, std::string_view sql, std::int64_t label_id,
+StepResult link_restored_label(RestoreContext& context, std::string head, std::int64_t label_id,
                                const std::vector<std::uint64_t>& positions, Resolve&& resolve) {
+    RowBatch<std::int64_t, std::int64_t> links(context.statements, std::move(head),
+                                               context.label_links_per_insert);
     for (const auto position : positions) {
         const auto id = resolve(context.matches, position);
         if (!id) {
             ++context.report.skipped_unmatched;
             continue;
         }
-        if (auto inserted = context.statements.run(sql, label_id, *id); !inserted)
+        if (auto inserted = links.add(label_id, *id); !inserted)
             return std::unexpected(restore_write_failed(inserted.error()));
-        context.report.label_assignments_added += context.last_changes();
     }
+    if (auto inserted = links.flush(); !inserted)
+        return std::unexpected(restore_write_failed(inserted.error()));
+    context.report.label_assignments_added += links.written();
     return {};
 }
 
@@ -174,13 +181,13 @@ StepResult restore_labels(RestoreContext& context) {
         if (!*label)
             continue;  // dropped with its links
         if (auto linked = link_restored_label(
-                context, "INSERT OR IGNORE INTO label_tracks (label_id, track_id) VALUES (?1, ?2)",
-                **label, entry.tracks, matched_track);
+                context, "INSERT OR IGNORE INTO label_tracks (label_id, track_id)", **label,
+                entry.tracks, matched_track);
             !linked)
             return linked;
         if (auto linked = link_restored_label(
-                context, "INSERT OR IGNORE INTO label_albums (label_id, album_id) VALUES (?1, ?2)",
-                **label, entry.albums, matched_album);
+                context, "INSERT OR IGNORE INTO label_albums (label_id, album_id)", **label,
+                entry.albums, matched_album);
             !linked)
             return linked;
     }

@@ -10,6 +10,7 @@
 
 #include "lib/sqlite/rows.hpp"
 #include "restore_steps.hpp"
+#include "row_batch.hpp"
 #include "zuno/store/backup_checks.hpp"
 #include "zuno/store/stored_rules.hpp"
 
@@ -239,6 +240,10 @@ StepResult restore_playlist_items(RestoreContext& context, const PlaylistEntry& 
         held = std::move(*read);
     }
     std::uint64_t added = 0;
+    RowBatch<std::int64_t, std::int64_t, double, std::int64_t> items(
+        context.statements,
+        "INSERT INTO playlist_items (playlist_id, track_id, position, added_at)",
+        context.playlist_items_per_insert);
     for (const auto& item : entry.items) {
         const auto track = matched_track(context.matches, item.track);
         if (!track) {
@@ -252,10 +257,8 @@ StepResult restore_playlist_items(RestoreContext& context, const PlaylistEntry& 
             continue;
         }
         held.last_position += 1.0;
-        if (auto inserted = context.statements.run(
-                "INSERT INTO playlist_items (playlist_id, track_id, position, added_at)"
-                " VALUES (?1, ?2, ?3, ?4)",
-                playlist.id, *track, held.last_position, context.clamp(item.added_at));
+        if (auto inserted =
+                items.add(playlist.id, *track, held.last_position, context.clamp(item.added_at));
             !inserted)
             return std::unexpected(restore_write_failed(inserted.error()));
         if (!playlist.created)
@@ -263,6 +266,8 @@ StepResult restore_playlist_items(RestoreContext& context, const PlaylistEntry& 
         ++held.count;
         ++added;
     }
+    if (auto inserted = items.flush(); !inserted)
+        return std::unexpected(restore_write_failed(inserted.error()));
     context.report.playlist_items_added += added;
     if (added > 0 && !playlist.created) {
         ++context.report.playlists_merged;

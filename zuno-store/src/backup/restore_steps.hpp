@@ -1,6 +1,7 @@
 #pragma once
 // The steps of a backup restore, each run on the restore transaction's connection through one
 // statement cache. A step adds to the report and fails only when a statement fails.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -33,6 +34,8 @@ struct RestoreContext {
     BackupMatches& matches;
     RestoreReport& report;
     std::int64_t now_ms = 0;  // the import's now: new labels' creation, merged playlists' update
+    std::size_t playlist_items_per_insert = 64;  // a playlist's items, several to a statement
+    std::size_t label_links_per_insert = 64;     // a label's links, the same
 
     // The rows the last statement inserted.
     std::uint64_t last_changes() const {
@@ -64,6 +67,8 @@ StepResult restore_history(RestoreContext& context);
 struct SectionWriters {
     std::expected<bool, StoreError> (*overrides)(RestoreContext& context) = restore_overrides;
     StepResult (*history)(RestoreContext& context) = restore_history;
+    std::size_t playlist_items_per_insert = 64;
+    std::size_t label_links_per_insert = 64;
 };
 
 // `restore_backup_rows` with the writers given.

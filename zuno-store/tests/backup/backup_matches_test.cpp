@@ -197,6 +197,14 @@ TEST(BackupMatches, AlbumsMatchByTitleAndAlbumArtistThenYearAndArtistsByTheirKey
     ASSERT_EQ(matches->albums.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(matches->albums[i], cases[i].expected) << cases[i].why;
+    // The albums alone, as the restore matches them again after its overrides.
+    {
+        auto lease = library.store().writer->acquire();
+        ASSERT_TRUE(lease);
+        auto albums = match_backup_albums(**lease, doc);
+        ASSERT_TRUE(albums) << albums.error().debug();
+        EXPECT_EQ(*albums, matches->albums);
+    }
 
     EXPECT_EQ(find_artist_by_name_key(matches->artists, "THE BAND"), 3);
     EXPECT_EQ(find_artist_by_name_key(matches->artists, "The  Band"), 3);
@@ -230,6 +238,16 @@ TEST(BackupMatches, AFailedReadIsTheBackupReadErrorWithNothingPartial) {
         auto matches = build_backup_matches(library.store(), doc);
         ASSERT_FALSE(matches) << table;
         EXPECT_EQ(store_error_code(matches.error()), "DB_BACKUP_READ_FAILED") << table;
+        // The albums alone read only the albums.
+        auto lease = library.store().writer->acquire();
+        ASSERT_TRUE(lease);
+        auto albums = match_backup_albums(**lease, doc);
+        if (table == "ORDER BY al.id") {
+            ASSERT_FALSE(albums);
+            EXPECT_EQ(store_error_code(albums.error()), "DB_BACKUP_READ_FAILED");
+        } else {
+            EXPECT_TRUE(albums) << table;
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // The restore's faster writers (overrides of the column fields written set-wise, the history
-// with its statistics kept once per track) leave every table, the statistics, the search rows
-// and the schema exactly as the first writers (one edit and one play at a time, kept as the
-// reference) leave them on the same seeded library, with the same report; and a failure at any
-// of their steps leaves the library as it was.
+// with its statistics kept once per track, plays, playlist items and label links several to a
+// statement) leave every table, the statistics, the search rows and the schema exactly as the
+// first writers (one edit, one play, one item and one link at a time, kept as the reference)
+// leave them on the same seeded library, with the same report; and a failure at any of their
+// steps leaves the library as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -112,6 +113,14 @@ BackupDoc seeded_backup(int plays) {
     };
     doc.overrides.insert(doc.overrides.end(), edits.begin(), edits.end());
     doc.labels = {{"Mood", "red", 0, {0, 1, missing}, {0}}};
+    // Links over more than one batch of inserts: every track (one the library has linked
+    // already) through a name in other case, then repeats in the same and later batches.
+    std::vector<std::uint64_t> every_track;
+    for (std::uint64_t n = 0; n < 150; ++n)
+        every_track.push_back(n % kSeedTracks);
+    every_track.push_back(missing);
+    doc.labels.push_back({"mood", "blue", 1, every_track, {0, 0}});
+    doc.labels.push_back({"Many", "teal", 2, every_track, {}});
     doc.folders = {{1, "Box", std::nullopt, false}};
     std::vector<PlaylistItemEntry> mix;
     for (int n = 0; n < 300; ++n)
@@ -138,6 +147,9 @@ BackupDoc seeded_backup(int plays) {
         if (n % 10 == 0)
             doc.history.push_back(event);  // the same play twice: added once
     }
+    // A play again long after its first, in another batch of inserts: added once.
+    if (plays > 1)
+        doc.history.push_back(doc.history[1]);
     // Plays the library has already.
     doc.history.push_back({0, 1'001'000, 5, true, false, true, std::nullopt});
     doc.history.push_back({4, 1'005'000, 5, true, false, true, std::nullopt});
@@ -164,7 +176,8 @@ class RestoreEquivalence : public ::testing::Test {
     };
 
     // The restore with `writers` on a fresh copy prepared by `prepare`. The import's own now
-    // (a merged playlist's update time) is set to 0 so that two runs compare.
+    // (a merged playlist's update time, a new label's creation) is set to 0 so that two runs
+    // compare.
     Outcome restore_copy(const std::string& name, const BackupDoc& doc, RestoreSections sections,
                          const restore::SectionWriters& writers, const OpenOptions& options = {},
                          const std::function<void(zuno::testing::SqlFile&)>& prepare = {}) const {
@@ -186,6 +199,8 @@ class RestoreEquivalence : public ::testing::Test {
         close_store_pools(opened->store);
         zuno::testing::SqlFile(path).exec(
             "UPDATE playlists SET updated_at = 0 WHERE updated_at >= " + std::to_string(started));
+        zuno::testing::SqlFile(path).exec("UPDATE labels SET created_at = 0 WHERE created_at >= " +
+                                          std::to_string(started));
         outcome.content = zuno::store::testing::content_of(path);
         return outcome;
     }
@@ -236,6 +251,9 @@ TEST_F(RestoreEquivalence, TheSeededBackupExercisesEveryFasterStep) {
     EXPECT_GT(outcome.report->history_added, kStatsOncePerTrackFrom);
     EXPECT_EQ(outcome.report->playlists_merged, 2u) << "both seeded playlists gain items";
     EXPECT_GT(outcome.report->playlist_items_added, 12'500u);
+    // "Mood": two tracks; "mood", the same label: the other 57 tracks (track 5 was linked
+    // already); "Many": all 60.
+    EXPECT_EQ(outcome.report->label_assignments_added, 119u);
 }
 
 TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
@@ -247,6 +265,7 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
         const char* reason;
         OpenOptions options;
         std::function<void(zuno::testing::SqlFile&)> prepare;
+        const char* code = "DB_BACKUP_WRITE_FAILED";
     };
     const Case cases[] = {
         {"a title override row is refused",
@@ -259,9 +278,26 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
         {"a playlist item of the big list is refused",
          {},
          raise_on("INSERT ON playlist_items", "NEW.added_at = 11000")},
+        {"the big list's last item, written with the items left after the full batches, is "
+         "refused",
+         {},
+         raise_on("INSERT ON playlist_items", "NEW.added_at = 12499")},
+        {"the albums cannot be read again after the overrides regrouped them",
+         zuno::store::testing::fail_statement_at("SELECT al.id, al.title", 2),
+         {},
+         "DB_BACKUP_READ_FAILED"},
+        {"a label link of the second batch is refused",
+         {},
+         raise_on("INSERT ON label_tracks", "NEW.track_id = 40")},
+        {"a play's test for one at its start fails",
+         fail_statement_once("SELECT EXISTS (SELECT 1 FROM play_events"),
+         {}},
         {"a play is refused after the trigger was dropped",
          {},
          raise_on("INSERT ON play_events", "NEW.started_at = 2100000")},
+        {"the last play, written with the plays left after the full batches, is refused",
+         {},
+         raise_on("INSERT ON play_events", "NEW.played_ms = 1199000")},
         {"a track's statistics fail to follow",
          {},
          raise_on("INSERT ON track_play_stats", "NEW.track_id = 28")},
@@ -273,7 +309,7 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
         const auto outcome =
             restore_copy("failing", doc, fixtures::kAllRowSections, {}, c.options, c.prepare);
         ASSERT_FALSE(outcome.report.has_value());
-        EXPECT_EQ(outcome.report.error(), "DB_BACKUP_WRITE_FAILED");
+        EXPECT_EQ(outcome.report.error(), c.code);
         auto content = outcome.content;
         if (c.prepare) {
             // The injected trigger is the one difference.
@@ -282,6 +318,35 @@ TEST_F(RestoreEquivalence, AFailureAtAnyFasterStepLeavesTheLibraryAsItWas) {
                 schema, [](const std::string& row) { return row.starts_with("trigger fail_on "); });
         }
         EXPECT_EQ(content, seeded);
+    }
+}
+
+// The restore makes the writer's page cache larger for its transaction only: after a restore
+// that commits and after one that fails, the writer's next statement runs with its own size.
+TEST_F(RestoreEquivalence, TheWritersPageCacheIsItsOwnSizeAgainAfterTheRestore) {
+    const auto doc = seeded_backup(1'200);
+    struct Case {
+        const char* reason;
+        OpenOptions options;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"the restore commits", {}, true},
+        {"the commit is refused", zuno::store::testing::fail_statement_once("COMMIT"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto opened = open_store(copy("cache"), c.options);
+        ASSERT_TRUE(opened) << opened.error().debug();
+        const auto report =
+            restore::restore_backup_rows_with(opened->store, doc, fixtures::kAllRowSections, {});
+        EXPECT_EQ(report.has_value(), c.succeeds);
+        {
+            auto lease = opened->store.writer->acquire();
+            ASSERT_TRUE(lease);
+            EXPECT_EQ(zuno::store::testing::one(**lease, "PRAGMA cache_size"), "-32768");
+        }
+        close_store_pools(opened->store);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The restore's overrides and history as they were first written, kept as the reference the
-// faster forms are compared with: every override through the metadata editor's path one edit at
-// a time and every play inserted with the statistics trigger run for it. Used by the store's tests
-// and by the restore benchmark.
+// The restore's overrides, history, playlist items and label links as they were first written,
+// kept as the reference the faster forms are compared with: every override through the metadata
+// editor's path one edit at a time, every play inserted with the statistics trigger run for it
+// and every item and link by its own statement. Used by the store's tests and by the restore
+// benchmark.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -106,7 +107,8 @@ inline restore_steps::StepResult restore_history_one_by_one(
     return {};
 }
 
-inline const restore_steps::SectionWriters kRestoreOneByOneWriters{restore_overrides_one_by_one,
-                                                                   restore_history_one_by_one};
+// Playlist items and label links one to a statement, as they were first written.
+inline const restore_steps::SectionWriters kRestoreOneByOneWriters{
+    restore_overrides_one_by_one, restore_history_one_by_one, 1, 1};
 
 }  // namespace zuno::testing

@@ -45,6 +45,10 @@ struct BackupMatches {
 std::expected<BackupMatches, StoreError> build_backup_matches(sqlite::Connection& connection,
                                                               const BackupDoc& doc);
 
+// Only the album references, as `build_backup_matches` matches them, reading only the albums.
+std::expected<std::vector<std::optional<std::int64_t>>, StoreError> match_backup_albums(
+    sqlite::Connection& connection, const BackupDoc& doc);
+
 // The same on one connection of the read pool, taken once; failing to take it is
 // DB_BACKUP_READ_FAILED too.
 std::expected<BackupMatches, StoreError> build_backup_matches(const Store& store,
