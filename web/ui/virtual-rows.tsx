@@ -4,7 +4,7 @@
 // so a row scrolled out hands its element to a row scrolled in, however far the scroll jumps.
 // Also what the tables' keys share: the context menu's place for the active row, and the reset
 // of the selection when the list shown changes.
-import { defaultRangeExtractor, useVirtualizer, type Range } from "@tanstack/react-virtual";
+import { useVirtualizer } from "@tanstack/react-virtual";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 
 import { RowSlots } from "./row-slots";
@@ -17,28 +17,9 @@ export interface RowRange {
 
 /** Rows drawn beyond each end of the box at rest, and while the box scrolls: a scroll moves the
  * rows in the same frame it draws them, and a quick one leaves the extra rows unseen, so a
- * scroll draws few of them, and only ahead of it (the rows it leaves behind are not drawn). */
+ * scroll draws few of them. */
 const restingOverscan = 10;
 const scrollingOverscan = 3;
-
-type Direction = "forward" | "backward";
-/** How the box scrolls: in a direction, or one the virtualiser cannot tell yet. */
-type Scrolling = Direction | "unknown";
-
-/** The drawn rows of a range while scrolling in `direction`: the overscan ahead only. */
-const scrollingRange =
-  (direction: Direction) =>
-  ({ startIndex, endIndex, overscan, count }: Range): number[] => {
-    const first = direction === "backward" ? Math.max(0, startIndex - overscan) : startIndex;
-    const last = direction === "forward" ? Math.min(count - 1, endIndex + overscan) : endIndex;
-    return Array.from({ length: Math.max(0, last - first + 1) }, (_, at) => first + at);
-  };
-// Made once: the virtualiser works its rows out again only when the extractor it is given changes.
-const rangeWhileScrolling: Record<Scrolling, (range: Range) => number[]> = {
-  forward: scrollingRange("forward"),
-  backward: scrollingRange("backward"),
-  unknown: defaultRangeExtractor,
-};
 
 /** The class of a stand-in row whose page loads: it pulses, except while the box scrolls, when
  * the box carries `data-scrolling` and no row starts an animation of its own (rows flash by
@@ -70,19 +51,17 @@ export interface VirtualRows {
 
 export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }: VirtualRowsOptions): VirtualRows {
   const [slots] = useState(() => new RowSlots());
-  // How the box scrolls; null at rest.
-  const [scrolling, setScrolling] = useState<Scrolling | null>(null);
+  const [scrolling, setScrolling] = useState(false);
   // The virtualiser's callbacks stay the same functions from one frame to the next.
   const getScrollElement = useCallback(() => box, [box]);
   const estimateSize = useCallback(() => rowHeight, [rowHeight]);
-  // Told on every scroll event: the state is set only when scrolling starts, stops or turns, as
-  // even a state set to the value it holds can draw the rows once more.
-  const scrollingNow = useRef<Scrolling | null>(null);
-  const onChange = useCallback((instance: { isScrolling: boolean; scrollDirection: Direction | null }) => {
-    const now = instance.isScrolling ? (instance.scrollDirection ?? "unknown") : null;
-    if (now === scrollingNow.current) return;
-    scrollingNow.current = now;
-    setScrolling(now);
+  // Told on every scroll event: the state is set only when scrolling starts or stops, as even a
+  // state set to the value it holds can draw the rows once more.
+  const scrollingNow = useRef(false);
+  const onChange = useCallback((instance: { isScrolling: boolean }) => {
+    if (instance.isScrolling === scrollingNow.current) return;
+    scrollingNow.current = instance.isScrolling;
+    setScrolling(instance.isScrolling);
   }, []);
   // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
@@ -91,7 +70,6 @@ export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }
     getScrollElement,
     estimateSize,
     overscan: scrolling ? scrollingOverscan : restingOverscan,
-    rangeExtractor: scrolling ? rangeWhileScrolling[scrolling] : defaultRangeExtractor,
     scrollPaddingStart: headerHeight,
     onChange,
   });
@@ -99,7 +77,7 @@ export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }
     scrollTo.current = (index) => virtualizer.scrollToIndex(index);
   });
   useLayoutEffect(() => {
-    box?.toggleAttribute("data-scrolling", scrolling !== null);
+    box?.toggleAttribute("data-scrolling", scrolling);
   }, [box, scrolling]);
 
   const rendered = virtualizer.getVirtualItems();
