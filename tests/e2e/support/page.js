@@ -48,6 +48,9 @@ export function waitForRender(client, what = "the root to render") {
 /** The WebDriver key under which an element reference is given. */
 export const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 
+/** Whether a WebDriver error is the driver's "stale element reference". */
+const isStaleElementError = (error) => error?.name === "stale element reference" || /stale element/i.test(String(error?.message ?? ""));
+
 /**
  * The one element the selector finds, waited for.
  * @param {import("webdriver").Client} client
@@ -56,7 +59,15 @@ export const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 export async function element(client, selector) {
   return waitFor(
     async () => {
-      const found = await client.findElements("css selector", selector);
+      let found;
+      try {
+        found = await client.findElements("css selector", selector);
+      } catch (error) {
+        // The driver fails the whole lookup when an element it matched is removed while it
+        // answers (a virtual list drawing its rows again after a scroll): look again.
+        if (isStaleElementError(error)) return undefined;
+        throw error;
+      }
       return found.length === 1 ? found[0][elementKey] : undefined;
     },
     10_000,

@@ -31,6 +31,8 @@ const storedOrder = (page: Page, id: number) =>
 
 async function boxOf(locator: Locator) {
   await expect(locator).toBeVisible();
+  // A menu pops in scaled from its middle: its box is its place only once that has run.
+  await locator.evaluate((element) => Promise.all(element.getAnimations().map((animation) => animation.finished.catch(() => undefined))));
   return (await locator.boundingBox())!;
 }
 
