@@ -9,7 +9,7 @@
 import type { Page } from "@playwright/test";
 
 import type { Lyrics } from "../../ipc/generated/wire-types";
-import { expect, test } from "../browser/fixtures";
+import { expect, test, type FakeCoreControl } from "../browser/fixtures";
 import { defaultFakeState } from "../fake-core/records";
 import { trackRowFixture } from "../fake-core/track-row-fixture";
 import { settingsWith, startWith } from "../browser/seeded-settings";
@@ -81,14 +81,19 @@ async function measure(page: Page, session: Awaited<ReturnType<ReturnType<Page["
 
 test.use({ seed: false });
 
-test("lyrics frames: panel, fullscreen and the page without them", async ({ page, fake, product }) => {
-  await startWith(page, fake, settingsWith({ layout: { rightPanelOpen: true, rightPanelTab: "lyrics" } }));
+/** Track 7 playing with the benchmark's word-timed lyrics as its embedded text. */
+async function playWordLyrics(page: Page, fake: FakeCoreControl): Promise<void> {
   await page.addInitScript((lyrics) => {
     const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { lyrics: { tracks: Record<number, unknown> } } } } }).__ZUNO_FAKE__.core;
     core.state.lyrics.tracks[7] = { texts: { embedded: lyrics }, offsets: {} };
   }, wordLyrics);
   await fake.beforeLoad("reply", "get_audio_state", playingState);
   await fake.beforeLoad("reply", "tracks_by_ids", [trackRowFixture(7, { title: "Bench song", durationMs: playingState.durationMs })]);
+}
+
+test("lyrics frames: panel, fullscreen and the page without them", async ({ page, fake, product }) => {
+  await startWith(page, fake, settingsWith({ layout: { rightPanelOpen: true, rightPanelTab: "lyrics" } }));
+  await playWordLyrics(page, fake);
   await page.goto(`${product}/home`);
   await expect(page.locator("[data-zuno=lyrics-panel] [data-zuno=lyrics-line][data-state=active] [data-zuno-part=word]").first()).toBeVisible({ timeout: 15_000 });
   await expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 15_000 });
@@ -135,12 +140,7 @@ test("lyrics frames: panel, fullscreen and the page without them", async ({ page
 // the same lyrics playing. Taken over 6 s after 2 s to settle.
 test("lyrics ticker: the compact player's main-thread time a second", async ({ page, fake, product }) => {
   await startWith(page, fake, settingsWith({ general: { compactStart: "square", compactShowLyric: true } }));
-  await page.addInitScript((lyrics) => {
-    const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { lyrics: { tracks: Record<number, unknown> } } } } }).__ZUNO_FAKE__.core;
-    core.state.lyrics.tracks[7] = { texts: { embedded: lyrics }, offsets: {} };
-  }, wordLyrics);
-  await fake.beforeLoad("reply", "get_audio_state", playingState);
-  await fake.beforeLoad("reply", "tracks_by_ids", [trackRowFixture(7, { title: "Bench song", durationMs: playingState.durationMs })]);
+  await playWordLyrics(page, fake);
   await page.goto(`${product}/home`);
   await expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 15_000 });
   await page.locator("body").press("Control+Shift+M");
