@@ -3,7 +3,7 @@
 // made room for the pages the sections change.
 #include "zuno/store/backup/backup_restore.hpp"
 
-#include "history/page_cache_size.hpp"
+#include "lib/sqlite/larger_page_cache.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/clock.hpp"
 #include "restore_page_room.hpp"
@@ -91,8 +91,8 @@ std::expected<RestoreReport, StoreError> restore::restore_backup_rows_with(
     if (!lease)
         return std::unexpected(ops::failed(restore::kRestoreWriteFailed, lease.error()));
     // Made back to its own size after the transaction ends, committed or not.
-    const history::LargerPageCache cache(**lease,
-                                         restore::restore_pages_changed_at_most(doc, sections));
+    const sqlite::LargerPageCache cache(**lease,
+                                        restore::restore_pages_changed_at_most(doc, sections));
     auto transaction = sqlite::Transaction::begin(**lease, sqlite::Transaction::Kind::Immediate);
     if (!transaction)
         return std::unexpected(restore::restore_write_failed(transaction.error()));

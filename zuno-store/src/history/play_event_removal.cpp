@@ -5,9 +5,9 @@
 #include <string>
 #include <tuple>
 #include <utility>
-#include "history/page_cache_size.hpp"
 #include "history/stats_triggers.hpp"
 #include "lib/sqlite/foreign_keys_off.hpp"
+#include "lib/sqlite/larger_page_cache.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
@@ -88,8 +88,8 @@ std::expected<std::uint64_t, StoreError> remove_play_events(
     return ops::write(
         store, kHistoryWriteFailed,
         [&](sqlite::Connection& connection) -> std::expected<std::uint64_t, sqlite::Error> {
-            const history::LargerPageCache cache(connection,
-                                                 event_ids.size() * kPagesChangedPerPlay);
+            const sqlite::LargerPageCache cache(connection,
+                                                event_ids.size() * kPagesChangedPerPlay);
             auto transaction =
                 sqlite::Transaction::begin(connection, sqlite::Transaction::Kind::Immediate);
             if (!transaction)

@@ -10,15 +10,14 @@
 #include "lib/sqlite/connection.hpp"
 #include "lib/sqlite/rows.hpp"
 
-namespace zuno::store::history {
+namespace zuno::store::sqlite {
 
 class LargerPageCache {
   public:
     // Room for `more_pages` pages beside the cache's own size, until the guard ends.
-    LargerPageCache(sqlite::Connection& connection, std::size_t more_pages)
-        : connection_(connection) {
-        auto size = sqlite::one_value<std::int64_t>(connection, "PRAGMA cache_size", "a size");
-        auto page = sqlite::one_value<std::int64_t>(connection, "PRAGMA page_size", "a size");
+    LargerPageCache(Connection& connection, std::size_t more_pages) : connection_(connection) {
+        auto size = one_value<std::int64_t>(connection, "PRAGMA cache_size", "a size");
+        auto page = one_value<std::int64_t>(connection, "PRAGMA page_size", "a size");
         if (!size || !page || *page <= 0)
             return;
         // A negative size is in KiB, a positive one in pages.
@@ -36,8 +35,8 @@ class LargerPageCache {
     }
 
   private:
-    sqlite::Connection& connection_;
+    Connection& connection_;
     std::optional<std::int64_t> restore_;
 };
 
-}  // namespace zuno::store::history
+}  // namespace zuno::store::sqlite
