@@ -509,9 +509,9 @@ const armScript = `
  * Each arrival on its own line, as one that read the screen's report from the core (its header
  * drawn before its content, and its loading state shown when the report took long enough) or one
  * drawn from the page's cache; then the figures of each kind apart. A loading state, once shown,
- * stays at least the busy minimum: an arrival's content less the end of that minimum is the
- * page's own share once the loading state may go (within a frame: the minimum starts just before
- * the frame that shows it).
+ * stays at least the busy minimum: when the report answered before that minimum's end, an
+ * arrival's content less the end is the page's own share once the loading state may go (within a
+ * frame: the minimum starts just before the frame that shows it); a later answer adds its delay.
  */
 function printArrivals(arrivals) {
   const read = arrivals.filter((one) => one.loading !== null || one.content > one.first);
@@ -523,7 +523,7 @@ function printArrivals(arrivals) {
     console.log(`${"".padEnd(10)} arrival ${String(i + 1).padStart(2)}: content ${one.content.toFixed(0).padStart(5)} ms, ${how}`);
   }
   if (read.length > 0) console.log(`${"".padEnd(10)} the ${read.length} arrivals that read the report: content ${figures(read.map((one) => one.content))}`);
-  if (loaded.length > 0) console.log(`${"".padEnd(10)}   the ${loaded.length} with the loading state: content less its minimum's end ${figures(loaded.map((one) => one.content - one.loading - busyMinimumMs))}`);
+  if (loaded.length > 0) console.log(`${"".padEnd(10)}   the ${loaded.length} with the loading state: content less its minimum's end (with any later answer's delay) ${figures(loaded.map((one) => one.content - one.loading - busyMinimumMs))}`);
   if (cached.length > 0) console.log(`${"".padEnd(10)} the ${cached.length} arrivals drawn from the cache: content ${figures(cached.map((one) => one.content))}`);
 }
 
