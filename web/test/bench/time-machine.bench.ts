@@ -277,25 +277,26 @@ test("library health: an arrival whose report comes while the loading state must
     });
     document.addEventListener("DOMContentLoaded", () => observer.observe(document.body, { childList: true, subtree: true }));
   });
-  const revealed: number[] = [];
-  for (let i = 0; i < samples / 2; i++) {
+  const arrive = async () => {
     await page.goto(`${product}/health`);
     await expect(page.locator("[data-zuno=library-health] [data-zuno-part=skeleton]")).toBeVisible({ timeout: 30_000 });
-    revealed.push(
-      await page.evaluate(
-        () =>
-          new Promise<number>((resolve) => {
-            const probe = window as unknown as { __skeletonAt: number; __ZUNO_FAKE__: { core: { release(c: string): number } } };
-            const watch = (time: number) => {
-              const panel = [...document.querySelectorAll("[data-zuno=library-health] [role=tabpanel]")].find((one) => one.getClientRects().length > 0);
-              if (panel?.querySelectorAll("[data-zuno-part=row]").length === 100) resolve(time - (probe.__skeletonAt + 350));
-              else requestAnimationFrame(watch);
-            };
-            probe.__ZUNO_FAKE__.core.release("library_health_report");
-            requestAnimationFrame(watch);
-          }),
-      ),
+    return page.evaluate(
+      () =>
+        new Promise<number>((resolve) => {
+          const probe = window as unknown as { __skeletonAt: number; __ZUNO_FAKE__: { core: { release(c: string): number } } };
+          const watch = (time: number) => {
+            const panel = [...document.querySelectorAll("[data-zuno=library-health] [role=tabpanel]")].find((one) => one.getClientRects().length > 0);
+            if (panel?.querySelectorAll("[data-zuno-part=row]").length === 100) resolve(time - (probe.__skeletonAt + 350));
+            else requestAnimationFrame(watch);
+          };
+          probe.__ZUNO_FAKE__.core.release("library_health_report");
+          requestAnimationFrame(watch);
+        }),
     );
-  }
+  };
+  const revealed: number[] = [];
+  for (let i = 0; i < samples / 2; i++) revealed.push(await arrive());
   console.log(`library health arrival, the report answered while the loading state shows: its shortest showing's end to the drawn panel: ${figures(revealed)}`);
+  // With ZUNO_BENCH_TRACE: one more arrival, recorded.
+  await traced(page, "health-arrival", async () => void (await arrive()));
 });
