@@ -2,7 +2,8 @@
 // 100,000 files scanned once into a kept profile: for each screen, `navigations` arrivals from
 // another screen, timing from the click's event time to the first animation frame that shows the
 // screen's header or skeleton, and to the first frame with content; beside them the screen's
-// core command alone through `invoke`. Then the Search screen's preview while typing (queries of
+// core command alone through `invoke` (for the health screen also each arrival, read from the
+// core or drawn from the page's cache). Then the Search screen's preview while typing (queries of
 // 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
 // typing), the command palette (Ctrl+K to its focused field, a letter to its updated list, and a
@@ -61,6 +62,10 @@ const trackPageArgs = (filter) => ({
   },
 });
 const albumPageArgs = (scope) => ({ args: { text: null, sort: "artist", dir: "asc", offset: 0, limit: 500, liked: false, genre: null, yearMin: null, yearMax: null, ...scope } });
+
+const healthSkeleton = '[data-zuno="library-health"] [data-zuno-part="skeleton"]';
+// Once shown, the page's loading state stays at least this long (its busy indicator's minimum).
+const busyMinimumMs = 350;
 
 /**
  * The screens, with the library's largest genre and newest decade for the genre and year rows,
@@ -213,6 +218,10 @@ function screensOf(genres, years, albumId, artistId, rootId, bigPlaylistId) {
       content: '[data-zuno="library-health"] [role="tabpanel"]',
       commands: [["library_health_report", {}]],
       contentGoal: true,
+      // The report is kept between arrivals: the arrivals that wait for it show the skeleton. The
+      // panels of the other tabs are in the page, hidden: the content is the one displayed.
+      loading: healthSkeleton,
+      shown: true,
     },
     {
       // The health screen opened on its Matches tab: the run's state, the background lookups and
@@ -468,11 +477,14 @@ async function click(client, selector) {
 // Arms the page for the next click: the click's event time, then each animation frame until both
 // selectors have shown, recording the frame times at which they first did. With \`inserted\`, also
 // when the content first entered the document (a mutation observer, called as the screen's render
-// commits it), which splits the time into the page's script and the frame that draws it.
+// commits it), which splits the time into the page's script and the frame that draws it. With
+// \`shown\`, the content counts only once it is displayed (a page may hold it drawn but hidden),
+// and with a \`loading\` selector, the frame at which the screen's loading state first showed.
 const armScript = `
-  const [first, content, inserted] = arguments;
-  const marks = { click: null, first: null, content: null, inserted: null };
+  const [first, content, inserted, shown, loading] = arguments;
+  const marks = { click: null, first: null, content: null, inserted: null, loading: null };
   window.__zunoScreenMarks = marks;
+  const present = (selector) => shown ? Array.from(document.querySelectorAll(selector)).some((element) => element.getClientRects().length > 0) : document.querySelector(selector) !== null;
   document.addEventListener("click", (event) => {
     marks.click = event.timeStamp;
     if (inserted) {
@@ -485,12 +497,35 @@ const armScript = `
     }
     const frame = (time) => {
       if (marks.first === null && document.querySelector(first)) marks.first = time;
-      if (marks.content === null && document.querySelector(content)) marks.content = time;
+      if (marks.content === null && present(content)) marks.content = time;
+      if (loading && marks.loading === null && marks.content === null && document.querySelector(loading)) marks.loading = time;
       if (marks.first === null || marks.content === null) requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
   }, { capture: true, once: true });
   return null;`;
+
+/**
+ * Each arrival on its own line, as one that read the screen's report from the core (its header
+ * drawn before its content, and its loading state shown when the report took long enough) or one
+ * drawn from the page's cache; then the figures of each kind apart. A loading state, once shown,
+ * stays at least the busy minimum: when the report answered before that minimum's end, an
+ * arrival's content less the end is the page's own share once the loading state may go (within a
+ * frame: the minimum starts just before the frame that shows it); a later answer adds its delay.
+ */
+function printArrivals(arrivals) {
+  const read = arrivals.filter((one) => one.loading !== null || one.content > one.first);
+  const loaded = read.filter((one) => one.loading !== null);
+  const cached = arrivals.filter((one) => !read.includes(one));
+  for (const [i, one] of arrivals.entries()) {
+    let how = read.includes(one) ? "read the report" : "drawn from the cache";
+    if (one.loading !== null) how += `, loading state from ${one.loading.toFixed(0)} ms, content ${(one.content - one.loading - busyMinimumMs).toFixed(0)} ms after its ${busyMinimumMs} ms minimum`;
+    console.log(`${"".padEnd(10)} arrival ${String(i + 1).padStart(2)}: content ${one.content.toFixed(0).padStart(5)} ms, ${how}`);
+  }
+  if (read.length > 0) console.log(`${"".padEnd(10)} the ${read.length} arrivals that read the report: content ${figures(read.map((one) => one.content))}`);
+  if (loaded.length > 0) console.log(`${"".padEnd(10)}   the ${loaded.length} with the loading state: content less its minimum's end (with any later answer's delay) ${figures(loaded.map((one) => one.content - one.loading - busyMinimumMs))}`);
+  if (cached.length > 0) console.log(`${"".padEnd(10)} the ${cached.length} arrivals drawn from the cache: content ${figures(cached.map((one) => one.content))}`);
+}
 
 // One call of a command through the page's bridge, timed in the page.
 const commandScript = `
@@ -1789,10 +1824,11 @@ try {
     const firstPaint = [];
     const content = [];
     const inserted = [];
+    const arrivals = [];
     for (let i = 0; i < navigations; i++) {
       await click(client, away.link);
       await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [away.shown]), 15_000, "the screen to leave for", 50);
-      await client.executeScript(armScript, [screen.first, screen.content, screen.inserted === true]);
+      await client.executeScript(armScript, [screen.first, screen.content, screen.inserted === true, screen.shown === true, screen.loading ?? null]);
       if (screen.path) {
         await client.executeScript(pathLinkScript, [typeof screen.path === "function" ? screen.path(i) : screen.path]);
         await click(client, "#zuno-bench-path");
@@ -1811,8 +1847,10 @@ try {
       firstPaint.push(marks.first - marks.click);
       content.push(marks.content - marks.click);
       if (marks.inserted !== null) inserted.push(marks.inserted - marks.click);
+      arrivals.push({ first: marks.first - marks.click, content: marks.content - marks.click, loading: marks.loading === null ? null : marks.loading - marks.click });
     }
     console.log(`${screen.name.padEnd(12)} first paint ${figures(firstPaint)} | content ${figures(content)}`);
+    if (screen.loading) printArrivals(arrivals);
     if (inserted.length > 0) console.log(`${"".padEnd(10)} content in the document (the click to the render's commit) ${figures(inserted)}`);
     const command = Array.from({ length: navigations }, () => 0);
     for (const [name, args] of screen.commands) {

@@ -4,8 +4,10 @@
 // first frame that shows it (the answer held, then released, after a library change asks again),
 // from the choice of a new period to the frame that marks the old report busy (its start, and the
 // end of its work on the main thread), and from a press on a health tab to the frame that shows
-// its panel. With ZUNO_BENCH_TRACE naming a folder, two more rounds of the tabs are recorded in a
-// Chromium trace.
+// its panel; and an arrival on the health screen whose report comes while its loading state must
+// still show, from the end of that state's shortest showing to the frame with the whole panel.
+// With ZUNO_BENCH_TRACE naming a folder, two more rounds of the tabs are recorded in a Chromium
+// trace.
 import type { Page } from "@playwright/test";
 
 import { expect, test } from "../browser/fixtures";
@@ -259,4 +261,42 @@ test("library health: a report at the row limits from answer to drawn, and tab s
       }
     }
   });
+});
+
+test("library health: an arrival whose report comes while the loading state must still show, from the end of its shortest showing to the drawn panel", async ({ page, fake, product }) => {
+  test.setTimeout(240_000);
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await fake.beforeLoad("reply", "library_health_report", fullHealth(9_000));
+  await fake.beforeLoad("hold", "library_health_report");
+  // When the skeleton enters the page: its shortest showing (350 ms) starts just before.
+  await page.addInitScript(() => {
+    const observer = new MutationObserver(() => {
+      if (!document.querySelector("[data-zuno=library-health] [data-zuno-part=skeleton]")) return;
+      (window as unknown as { __skeletonAt: number }).__skeletonAt = performance.now();
+      observer.disconnect();
+    });
+    document.addEventListener("DOMContentLoaded", () => observer.observe(document.body, { childList: true, subtree: true }));
+  });
+  const arrive = async () => {
+    await page.goto(`${product}/health`);
+    await expect(page.locator("[data-zuno=library-health] [data-zuno-part=skeleton]")).toBeVisible({ timeout: 30_000 });
+    return page.evaluate(
+      () =>
+        new Promise<number>((resolve) => {
+          const probe = window as unknown as { __skeletonAt: number; __ZUNO_FAKE__: { core: { release(c: string): number } } };
+          const watch = (time: number) => {
+            const panel = [...document.querySelectorAll("[data-zuno=library-health] [role=tabpanel]")].find((one) => one.getClientRects().length > 0);
+            if (panel?.querySelectorAll("[data-zuno-part=row]").length === 100) resolve(time - (probe.__skeletonAt + 350));
+            else requestAnimationFrame(watch);
+          };
+          probe.__ZUNO_FAKE__.core.release("library_health_report");
+          requestAnimationFrame(watch);
+        }),
+    );
+  };
+  const revealed: number[] = [];
+  for (let i = 0; i < samples / 2; i++) revealed.push(await arrive());
+  console.log(`library health arrival, the report answered while the loading state shows: its shortest showing's end to the drawn panel: ${figures(revealed)}`);
+  // With ZUNO_BENCH_TRACE: one more arrival, recorded.
+  await traced(page, "health-arrival", async () => void (await arrive()));
 });

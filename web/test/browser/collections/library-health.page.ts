@@ -322,3 +322,57 @@ test("Duplicates shown again still follows its groups' sizes", async ({ page, fa
     )
     .toBe(true);
 });
+
+test("a report that comes while the loading state must still show: the tab it opens is whole in its first frame, and works", async ({ page, fake, product }) => {
+  await listeningScene(page, { tracks: 20, health: health(3) });
+  await fake.beforeLoad("hold", "library_health_report");
+  await page.goto(`${product}/health`);
+  const skeleton = screen(page).locator("[data-zuno-part=skeleton]");
+  await expect(skeleton).toBeVisible({ timeout: 15_000 });
+  // From here each frame: whether the skeleton and a panel are displayed, and the displayed
+  // panel's elements (tag, attributes, text, in order).
+  await page.evaluate(() => {
+    const frames: { skeleton: boolean; panel: string | null }[] = [];
+    (window as unknown as { __healthFrames: typeof frames }).__healthFrames = frames;
+    const displayed = (element: Element | null) => element !== null && element.getClientRects().length > 0;
+    const described = (node: Node): string =>
+      node instanceof Element
+        ? `<${node.tagName}${[...node.attributes].map((attribute) => ` ${attribute.name}="${attribute.value}"`).join("")}>${[...node.childNodes].map(described).join("")}</>`
+        : (node.textContent ?? "");
+    const frame = () => {
+      const root = document.querySelector("[data-zuno=library-health]");
+      const panel = [...(root?.querySelectorAll("[role=tabpanel]") ?? [])].find(displayed) ?? null;
+      frames.push({ skeleton: displayed(root?.querySelector("[data-zuno-part=skeleton]") ?? null), panel: panel === null ? null : described(panel) });
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  // The answer comes while the skeleton has most of its shortest showing left.
+  expect(await fake.release("library_health_report")).toBe(1);
+  const frames = async () => page.evaluate(() => (window as unknown as { __healthFrames: { skeleton: boolean; panel: string | null }[] }).__healthFrames);
+  // Ten frames after the panel first shows it is as it was in that first frame, with its rows,
+  // and no frame showed the skeleton beside it.
+  await expect.poll(async () => (await frames()).filter((one) => one.panel !== null).length, { timeout: 15_000 }).toBeGreaterThan(10);
+  const seen = await frames();
+  expect(seen.filter((one) => one.skeleton && one.panel !== null)).toEqual([]);
+  const shown = seen.filter((one) => one.panel !== null).map((one) => one.panel);
+  expect(shown[0]).toContain("Lost song 3");
+  expect(new Set(shown).size).toBe(1);
+
+  // Working: one panel in view, the keyboard from a tab to its panel and on to its buttons, the
+  // badges read, a forget and a play reach the core.
+  await expect(screen(page).locator("[role=tabpanel]:visible")).toHaveCount(1);
+  await expect(screen(page).getByRole("tab")).toHaveText(["Missing3", "Duplicates2", "Unreadable1", "Incomplete tags", "Matches", "Folders"]);
+  await page.getByRole("button", { name: "Forget Lost song 1" }).click();
+  await expect.poll(async () => (await fake.argsOf("missing_forget")).length).toBe(1);
+  await tab(page, "Duplicates").click();
+  await tab(page, "Duplicates").focus();
+  await page.keyboard.press("Tab");
+  await expect(screen(page).getByRole("tabpanel")).toBeFocused();
+  await page.keyboard.press("Tab");
+  const play = page.getByRole("button", { name: /^Play Twin · Pair/ }).first();
+  await expect(play).toBeFocused();
+  await fake.reply("play_track", null);
+  await play.press("Enter");
+  await expect.poll(async () => (await fake.argsOf("play_track")).length).toBe(1);
+});
