@@ -105,12 +105,22 @@ export function useCurrentLyrics(): CurrentLyrics {
   return useLyricsOf(useStore(playerStore, (state) => state.currentTrackId));
 }
 
-/** The lyrics text search: from two characters of trimmed text, keeping the last result while the next loads. @public */
-export function useLyricsSearch(text: string) {
+type LyricsSearchAnswer = Awaited<ReturnType<typeof lyricsApi.search>>;
+
+/**
+ * The lyrics text search: from two characters of trimmed text, keeping the last result while the
+ * next loads. `onAnswer` sees each answer with its query as it comes in, before anything renders
+ * it, so what the hits need next can be asked for at once. @public
+ */
+export function useLyricsSearch(text: string, onAnswer?: (answer: LyricsSearchAnswer, query: string) => void) {
   const query = text.trim();
   return useQuery({
     queryKey: queryKeys.lyrics.search(query),
-    queryFn: () => lyricsApi.search(query),
+    queryFn: async () => {
+      const answer = await lyricsApi.search(query);
+      onAnswer?.(answer, query);
+      return answer;
+    },
     enabled: query.length >= 2,
     placeholderData: keepPreviousData,
   });

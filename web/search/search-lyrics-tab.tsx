@@ -1,10 +1,10 @@
 // The Lyrics tab of a search: songs found by a line of their words, from 2 characters of trimmed
 // text. The hits' songs are read in one `tracks_by_ids` call and a hit whose song is not returned
 // is left out; each row shows the hit's snippet with the match marked, and plays that one song.
-import { useQuery } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Link } from "@tanstack/react-router";
 import { FileText, SearchX, TextCursorInput } from "lucide-react";
-import { useMemo } from "react";
+import { useLayoutEffect, useMemo, useRef } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { QueryBoundary } from "../ipc/query-boundary";
@@ -24,12 +24,27 @@ export const lyricsQueryMinLength = 2;
 
 const noHits: LyricsHitDto[] = [];
 
+const hitTrackIds = (hits: readonly LyricsHitDto[]) => hits.map((hit) => hit.trackId);
+
 export function SearchLyricsTab({ query, play }: { query: string; play: SearchResultPlay }) {
   const t = useTranslator("screens.search");
   const text = query.trim();
-  const search = useLyricsSearch(text);
+  const client = useQueryClient();
+  // The hits' songs are asked for as soon as the hits of the text shown come in, not after they
+  // render: the query below then finds that same read under its key, in flight or done. An answer
+  // for a text typed over, or one without hits, asks for nothing, as the query below would not.
+  const shownText = useRef<string | null>(text);
+  useLayoutEffect(() => {
+    shownText.current = text;
+    return () => {
+      shownText.current = null;
+    };
+  }, [text]);
+  const search = useLyricsSearch(text, (answer, searched) => {
+    if (searched === shownText.current && answer.hits.length > 0) void client.prefetchQuery(trackRowsOptions(hitTrackIds(answer.hits)));
+  });
   const hits = search.data?.hits ?? noHits;
-  const ids = useMemo(() => hits.map((hit) => hit.trackId), [hits]);
+  const ids = useMemo(() => hitTrackIds(hits), [hits]);
   const tracks = useQuery({ ...trackRowsOptions(ids), select: rowsById });
 
   if (text.length < lyricsQueryMinLength) {

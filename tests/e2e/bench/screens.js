@@ -6,9 +6,10 @@
 // core or drawn from the page's cache). Then the Search screen's preview while typing (queries of
 // 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
-// typing), the command palette (Ctrl+K to its focused field, a letter to its updated list, and a
-// playlist's name to its Playlists section over 1,000 playlists), the Lyrics tab over 500 songs
-// with indexed lyrics (the last key to the drawn hits beside `lyrics_search` and `tracks_by_ids`),
+// typing), the command palette (Ctrl+K to its focused field and a letter to its updated list,
+// paused and again while the queue plays, and a playlist's name to its Playlists section over
+// 1,000 playlists), the Lyrics tab over 500 songs with indexed lyrics (the last key the page gets
+// to the drawn hits beside `lyrics_search` and `tracks_by_ids`),
 // the Liked screen's albums with 5,000 liked albums, the History screen over 300,000
 // plays added once to the kept profile (its first page, and the timeline scrolled through 2,000
 // plays: frame times, the longest frame, and the time the scroll waited at the end of the loaded
@@ -786,6 +787,87 @@ async function paletteRows(client) {
   }
   console.log(`${"".padEnd(10)} a letter to the frame with the updated list ${figures(letters)} over ${letters.length} letters, longest gap between frames ${longestGap.toFixed(1)} ms (goals: <= 16.7 ms; no task above 50 ms); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   await escape();
+  await paletteWhilePlaying(client);
+}
+
+// Records, from now until the page is asked for them, the gaps between animation frames above
+// 30 ms and when each of the player's events came in, so a long gap can be set beside the track
+// change that came before it.
+const frameGapScript = `
+  const marks = { gaps: [], longest: 0, events: [], stop: false };
+  window.__zunoFrameGaps = marks;
+  const started = performance.now();
+  for (const name of ["audio:track-started", "queue:changed"]) {
+    window.__ZUNO_IPC__.listen(name, () => { if (!marks.stop) marks.events.push([name, performance.now() - started]); });
+  }
+  let previous = null;
+  const frame = (time) => {
+    if (marks.stop) return;
+    if (previous !== null) {
+      const gap = time - previous;
+      marks.longest = Math.max(marks.longest, gap);
+      if (gap > 30) marks.gaps.push([previous - started, gap]);
+    }
+    previous = time;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return null;`;
+
+/** The same openings and letters while the queue of the whole library plays (the fixture's songs
+ * last 1.5 s, so a track change comes every 1.5 s, each with the whole queue's state), beside the
+ * longest gaps between frames and the track changes before them; the player is paused again
+ * afterwards, as the rows after this one expect. */
+async function paletteWhilePlaying(client) {
+  await invoke(client, "resume_track");
+  await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing" || null, 15_000, "playback under the palette", 50);
+  try {
+    await client.executeScript(frameGapScript, []);
+    const openings = [];
+    for (let i = 0; i < navigations; i++) {
+      await settled(client);
+      await client.executeScript("document.activeElement?.blur(); return null", []);
+      await client.executeScript(paletteArmScript, []);
+      await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
+      await client.releaseActions();
+      const marks = await waitFor(async () => {
+        const held = await client.executeScript("return window.__zunoPaletteMarks", []);
+        return held.shown !== null ? held : null;
+      }, 15_000, "the palette's field with focus while playing", 20);
+      openings.push(marks.shown - marks.key);
+      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+      await client.releaseActions();
+      await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"][aria-modal="true"]\') === null || null', []), 15_000, "the palette to close", 20);
+    }
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
+    await client.releaseActions();
+    await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
+    const letters = [];
+    const word = "go to settings";
+    for (let i = 0; i < word.length; i++) {
+      await client.executeScript(paletteLetterScript, [word.slice(0, i + 1)]);
+      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
+      await client.releaseActions();
+      const marks = await waitFor(async () => {
+        const held = await client.executeScript("return window.__zunoPaletteLetter", []);
+        return held.shown !== null ? held : null;
+      }, 2_000, "the commands after a letter", 20).catch(() => null);
+      if (marks) letters.push(marks.shown - marks.key);
+    }
+    const gaps = await client.executeScript("const marks = window.__zunoFrameGaps; marks.stop = true; return marks", []);
+    const changes = gaps.events.filter(([name]) => name === "audio:track-started").length;
+    // The page takes an event's message between frames, so an event that blocks the page falls
+    // inside the gap it makes: each gap above 50 ms is marked with the events inside it.
+    const marked = gaps.gaps.filter(([, gap]) => gap > 50).map(([at, gap]) => {
+      const inside = gaps.events.filter(([, time]) => time > at && time <= at + gap).map(([name]) => (name === "queue:changed" ? "queue" : "track"));
+      return inside.length > 0 ? `${gap.toFixed(0)} (${[...new Set(inside)].join("+")})` : gap.toFixed(0);
+    });
+    console.log(`${"".padEnd(10)} while the queue plays: Ctrl+K to the focused frame ${figures(openings)}; a letter to the updated list ${figures(letters)} over ${letters.length} letters; ${changes} track changes, the longest gap between frames ${gaps.longest.toFixed(1)} ms, gaps above 50 ms with the events inside them: ${marked.slice(0, 20).join(", ")}${marked.length > 20 ? " …" : ""}`);
+  } finally {
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
+    await client.releaseActions();
+    await invoke(client, "pause_track");
+  }
 }
 
 /** The kept profile's playlists for the palette's Playlists row: topped up to 1,000, empty ones
@@ -869,40 +951,63 @@ async function lyricsTabRows(client) {
     alone.push(search + rows);
   }
   const over = drawn.map((value, i) => value - alone[i]);
-  console.log(`Lyrics tab last key to drawn hits less 200 ${figures(drawn)} | lyrics_search + tracks_by_ids alone ${figures(alone)}`);
-  console.log(`${"".padEnd(10)} hits less the two calls ${figures(over)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
-  // The driver sends the whole query at once and the browser hands the page one key after the
-  // other, so the last key can wait in the browser before the page sees it.
+  // The driver sends the whole query at once and WebKitGTK stamps its keys with about the moment
+  // it sent them, while the browser hands the page one key after the other: the last key's time
+  // is when the page got it, and the figures from its event time are kept beside.
   const overFromReceipt = afterHandled.map((value, i) => value - alone[i]);
-  console.log(`${"".padEnd(10)} the last key waiting in the browser for the page ${figures(keyWait)} | from the page's receipt of it, hits less 200 and the two calls ${figures(overFromReceipt)}`);
+  console.log(`Lyrics tab the last key the page gets to the drawn hits, less 200 and the two calls alone ${figures(overFromReceipt)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  console.log(`${"".padEnd(10)} lyrics_search + tracks_by_ids alone ${figures(alone)} | from the last key's event time (as before, with the browser's handing over of the keys): hits less 200 ${figures(drawn)}, less the two calls ${figures(over)} | that key's event time to the page getting it ${figures(keyWait)}`);
 }
 
-// Arms the palette for one typed query: the last key's time, the time the page got that key, and
-// the first frame whose Playlists section lists the playlist the query names. The driver types the
-// whole name at once and the browser hands the page one key after the other, so the last key can
-// wait in the browser well before the page sees it.
+// Arms the palette for one typed query: each key's event time and the moment the page got it, the
+// key that completed the typed text (the field then holds it whole), and the first frame after
+// that key whose Playlists section lists the playlist the query names. The driver types the whole
+// name at once and WebKitGTK stamps every one of its keys with about the moment the driver sent
+// them, while the browser hands the page one key after the other some tens of milliseconds apart;
+// the last key's own time is therefore when the page got it, and its event time is kept beside it.
 const palettePlaylistArmScript = `
-  const [name] = arguments;
-  const marks = { lastKey: null, lastKeyHandled: null, shown: null };
+  const [name, typed, fieldSelector] = arguments;
+  const field = document.querySelector(fieldSelector);
+  const marks = { firstKey: null, firstKeyHandled: null, key: null, keyHandled: null, lastKey: null, lastKeyHandled: null, keys: 0, shown: null };
   window.__zunoPalettePlaylists = marks;
-  const onKey = (event) => { marks.lastKey = event.timeStamp; marks.lastKeyHandled = performance.now(); };
+  const onKey = (event) => {
+    marks.keys += 1;
+    marks.key = event.timeStamp;
+    marks.keyHandled = performance.now();
+    if (marks.firstKey === null) {
+      marks.firstKey = marks.key;
+      marks.firstKeyHandled = marks.keyHandled;
+    }
+  };
+  // The input of the key that completed the text follows that key's own key down.
+  const onInput = () => {
+    if (marks.lastKey !== null || field.value !== typed) return;
+    marks.lastKey = marks.key;
+    marks.lastKeyHandled = marks.keyHandled;
+  };
   document.addEventListener("keydown", onKey, { capture: true });
+  field.addEventListener("input", onInput);
   const frame = (time) => {
-    const labels = [...document.querySelectorAll('[data-zuno="command-palette-dialog"] [data-group="search-playlists"] [data-zuno-part="option"] span.truncate:first-child')];
-    if (marks.lastKey !== null && labels.some((label) => label.textContent === name)) {
-      marks.shown = time;
-      document.removeEventListener("keydown", onKey, { capture: true });
-      return;
+    if (marks.lastKeyHandled !== null && time >= marks.lastKeyHandled) {
+      const labels = [...document.querySelectorAll('[data-zuno="command-palette-dialog"] [data-group="search-playlists"] [data-zuno-part="option"] span.truncate:first-child')];
+      if (labels.some((label) => label.textContent === name)) {
+        marks.shown = time;
+        document.removeEventListener("keydown", onKey, { capture: true });
+        field.removeEventListener("input", onInput);
+        return;
+      }
     }
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
   return null;`;
 
-/** The palette over 1,000 playlists: from the last key to the drawn Playlists section, against the
- * music sections' 200 ms wait. Each query is the whole name of one of the palette's own playlists,
- * as the profile holds them (their numbers follow the playlists made before them), and the row
- * waits for that name itself, not for a longer one that begins with it. */
+/** The palette over 1,000 playlists: from the last key the page gets to the first frame after it
+ * with the drawn Playlists section, against the music sections' 200 ms wait (their wait starts
+ * from that key). Each query is the whole name of one of the palette's own playlists, as the
+ * profile holds them (their numbers follow the playlists made before them), and the row waits for
+ * that name itself, not for a longer one that begins with it. Beside it the former figure, from
+ * the last key's event time, which holds the browser's handing over of the typed keys. */
 async function palettePlaylistRows(client) {
   const names = (await invoke(client, "playlist_list")).map((playlist) => playlist.name).filter((name) => name.startsWith("Palette playlist "));
   if (names.length === 0) throw new Error("the profile holds none of the palette's playlists");
@@ -911,8 +1016,10 @@ async function palettePlaylistRows(client) {
   // A closed palette stays in the page, no longer modal: only the open one's field counts.
   const fieldSelector = '[data-zuno="command-palette-dialog"][aria-modal="true"] [data-zuno-part="input"]';
   const shown = [];
+  const fromEventTime = [];
   const keyWait = [];
-  const afterHandled = [];
+  const delivery = [];
+  const stampSpread = [];
   for (let i = 0; i < navigations; i++) {
     await client.executeScript("document.activeElement?.blur(); return null", []);
     await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
@@ -922,21 +1029,25 @@ async function palettePlaylistRows(client) {
       return found.length === 1 ? found[0]["element-6066-11e4-a52e-4f735466cecf"] : undefined;
     }, 15_000, "the palette's field", 20);
     const name = names[(i * 97) % names.length];
-    await client.executeScript(palettePlaylistArmScript, [name]);
-    await client.elementSendKeys(field, name.toLowerCase());
+    const typed = name.toLowerCase();
+    await client.executeScript(palettePlaylistArmScript, [name, typed, fieldSelector]);
+    await client.elementSendKeys(field, typed);
     const marks = await waitFor(async () => {
       const held = await client.executeScript("return window.__zunoPalettePlaylists", []);
       return held.shown !== null ? held : null;
     }, 15_000, `"${name}" under Playlists`, 20);
-    shown.push(marks.shown - marks.lastKey - 200);
+    shown.push(marks.shown - marks.lastKeyHandled - 200);
+    fromEventTime.push(marks.shown - marks.lastKey - 200);
     keyWait.push(marks.lastKeyHandled - marks.lastKey);
-    afterHandled.push(marks.shown - marks.lastKeyHandled);
+    delivery.push(marks.lastKeyHandled - marks.firstKeyHandled);
+    stampSpread.push(marks.lastKey - marks.firstKey);
     await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
     await client.releaseActions();
     await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"][aria-modal="true"]\') === null || null', []), 15_000, "the palette to close", 20);
   }
-  console.log(`Palette with ${palettePlaylistCount} playlists, last key to the drawn Playlists section less 200 ${figures(shown)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
-  console.log(`${"".padEnd(10)} the last key waiting in the browser for the page ${figures(keyWait)} | the page's receipt of it to the drawn section ${figures(afterHandled)}`);
+  console.log(`Palette with ${palettePlaylistCount} playlists, the last key the page gets to the drawn Playlists section less 200 ${figures(shown)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  console.log(`${"".padEnd(10)} the same from the last key's event time (as before, with the browser's handing over of the keys) ${figures(fromEventTime)}`);
+  console.log(`${"".padEnd(10)} the last key's event time to the page getting it ${figures(keyWait)} | the typed keys' event times from first to last ${figures(stampSpread)}, the page getting them from first to last ${figures(delivery)}`);
 }
 
 /** Typed queries of 1, 3 and 8 characters on the Search screen, each another query. */

@@ -301,7 +301,8 @@ test.describe("playlists and lyrics", () => {
     const hits = page.locator(`${screen} [data-zuno-part=lyrics-hits] [data-zuno=search-row]`);
     await expect(hits.locator("[data-zuno-part=title]")).toHaveText(["Track 12", "Track 4"]);
     expect(await fake.argsOf("lyrics_search")).toEqual([{ query: "glass", limit: null }]);
-    expect(await fake.argsOf("tracks_by_ids")).toContainEqual({ ids: [4, 12, 999] });
+    // Asked for as the hits come in, and read once: the tab's own query finds that read.
+    expect((await fake.argsOf("tracks_by_ids")).filter((args) => JSON.stringify(args) === JSON.stringify({ ids: [4, 12, 999] }))).toHaveLength(1);
     await expect(hits.first().locator("[data-zuno-part=subtitle]")).toHaveText("under the glass <b>field</b>");
     await expect(hits.first().locator("[data-zuno-part=match]")).toHaveText("glass");
     await expect(hits.first().locator("b")).toHaveCount(0);
