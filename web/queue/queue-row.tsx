@@ -72,8 +72,6 @@ export interface QueueRowProps {
   total: number;
   selected: boolean;
   tabStop: boolean;
-  /** The row's top in the list, in pixels. */
-  start: number;
   /** For the menu's items, looked up when it opens. */
   t: Translate;
   texts: QueueRowTexts;
@@ -101,7 +99,7 @@ export const QueueRow = memo(function QueueRow(props: QueueRowProps) {
   );
 });
 
-function QueueRowBody({ row, track, trackState, total, selected, tabStop, start, texts, handlers, title }: QueueRowProps & { title: string }) {
+function QueueRowBody({ row, track, trackState, total, selected, tabStop, texts, handlers, title }: QueueRowProps & { title: string }) {
   const { entry, section, index } = row;
   const isCurrent = section === "current";
   const resolve = useCallback(async (): Promise<DragPayload> => ({ kind: "queue-entry", entryId: entry.entryId }), [entry.entryId]);
@@ -137,7 +135,6 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
       aria-setsize={total}
       aria-describedby={source.describedBy}
       tabIndex={tabStop ? 0 : -1}
-      style={{ top: start }}
       onPointerDown={source.onPointerDown}
       onKeyDown={(event) => {
         if (!menu.onKeyDown(event)) source.onKeyDown?.(event);
@@ -149,7 +146,7 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
       onClick={(event) => handlers.onSelect(entry.entryId, event)}
       onDoubleClick={() => handlers.onPlay(entry.entryId)}
       className={cn(
-        "group absolute left-0 flex h-14 w-full [contain:size_layout_style] items-center gap-3 rounded-md px-2 text-left outline-none transition-colors duration-(--duration-fast) hover:bg-accent/60 focus-visible:ring-2 focus-visible:ring-ring",
+        "group relative flex h-14 w-full [contain:size_layout_style] items-center gap-3 rounded-md px-2 text-left outline-none transition-colors duration-(--duration-fast) hover:bg-accent/60 focus-visible:ring-2 focus-visible:ring-ring",
         selected && "bg-accent",
         isCurrent && "bg-primary/10",
         over && "ring-2 ring-primary",

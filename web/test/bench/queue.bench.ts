@@ -1,8 +1,9 @@
 // The queue screen over the fake core's queue of 10,000 and of 250,000 entries (the core's cap),
 // with the side panel's queue open beside it as the window starts: the first paint of `/queue`
 // (from the click on "Open the queue view" to the first frame with a row), the frame times while
-// the list scrolls at a steady 20 rows per 16.7 ms for 3 s with the `tracks_by_ids` calls per
-// second it made, and a `queue:changed` of the whole queue (what comes next reversed): the
+// the list scrolls at a steady 20 rows per 16.7 ms for 3 s — the gaps between the callbacks as
+// they run, and between the frames' own start times, which move only when a frame is late or
+// dropped — with the `tracks_by_ids` calls per second it made, and a `queue:changed` of the whole queue (what comes next reversed): the
 // longest task while the page redraws, the time to the redrawn frame, and the JSON parse of such
 // a state alone. With ZUNO_BENCH_TRACE naming a file, the scroll is recorded in a Chromium
 // performance trace there, and where its main-thread time went is printed by kind.
@@ -64,19 +65,23 @@ for (const size of [10_000, 250_000]) {
     if (traced && browser) await browser.startTracing(page, { path: traced, categories: traceCategories });
     const scrolling = await list.evaluate(
       (box) =>
-        new Promise<{ gaps: number[]; ms: number }>((resolve) => {
+        new Promise<{ gaps: number[]; starts: number[]; ms: number }>((resolve) => {
           const gaps: number[] = [];
+          const starts: number[] = [];
           // The end is read once: a layout read in each step would force the layout of what the
           // page drew before the frame, and time the benchmark's read instead of the page.
           const end = box.scrollHeight - box.clientHeight - 1;
           const start = performance.now();
           let last = start;
+          let lastStart = Number.NaN;
           let top = 0;
-          const step = () => {
+          const step = (frameStart: number) => {
             const now = performance.now();
             gaps.push(now - last);
+            starts.push(frameStart - lastStart);
             last = now;
-            if (now - start >= 3_000 || top >= end) return resolve({ gaps: gaps.slice(1), ms: now - start });
+            lastStart = frameStart;
+            if (now - start >= 3_000 || top >= end) return resolve({ gaps: gaps.slice(1), starts: starts.slice(1), ms: now - start });
             top = ((now - start) * 20 * 56) / 16.7;
             box.scrollTop = top;
             requestAnimationFrame(step);
@@ -130,6 +135,7 @@ for (const size of [10_000, 250_000]) {
     await expect(list.locator("[data-zuno=queue-row][aria-current=true]")).toBeVisible();
 
     console.log(`queue ${size}: first paint of /queue ${firstPaint.toFixed(1)} ms`);
+    console.log(`queue ${size}: scrolling, frame start gaps: ${figures(scrolling.starts)}`);
     console.log(`queue ${size}: scrolling ${figures(scrolling.gaps)}; tracks_by_ids ${((lookups * 1000) / scrolling.ms).toFixed(1)} calls/s (largest ${biggestLookup} ids)`);
     console.log(
       `queue ${size}: whole-queue change: longest task ${change.longest.toFixed(1)} ms, redrawn frame after ${change.redraw.toFixed(1)} ms; JSON parse alone ${change.parse.toFixed(1)} ms (${(change.bytes / 1e6).toFixed(1)} MB)`,

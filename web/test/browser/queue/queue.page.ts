@@ -276,6 +276,8 @@ test.describe("a long queue", () => {
     // for another entry.
     await scrollInSteps(page, 600 * 56, 1400);
     await expect(row(page, "e610")).toBeVisible();
+    // Compared at rest: while it scrolls, the list draws fewer rows beyond its ends.
+    await expect(list(page)).not.toHaveAttribute("data-scrolling");
     await allReady(page);
     // The element that held the focus shows another entry now: the focus did not go with it.
     expect(await page.evaluate(() => document.activeElement?.closest("[data-zuno=queue-row]")?.getAttribute("data-entry-id") ?? null)).toBeNull();
