@@ -3,7 +3,8 @@
 // menu. The remove button takes the duration's place on hover or focus. The list hands a row's
 // element to another entry as it scrolls (rows are kept by slot), so an element that comes to
 // show another entry behaves as a new one: it gives up the focus and its menu, and its colours
-// change at once.
+// change at once. While the list scrolls, rows off screen (its extra rows) skip their contents'
+// style and layout, as the track table's rows do; at rest nothing clips the focus ring.
 import { GripVertical, X } from "lucide-react";
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, type MouseEvent } from "react";
 
@@ -146,7 +147,7 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, texts,
       onClick={(event) => handlers.onSelect(entry.entryId, event)}
       onDoubleClick={() => handlers.onPlay(entry.entryId)}
       className={cn(
-        "group relative flex h-14 w-full [contain:size_layout_style] items-center gap-3 rounded-md px-2 text-left outline-none transition-colors duration-(--duration-fast) hover:bg-accent/60 focus-visible:ring-2 focus-visible:ring-ring",
+        "group relative flex h-14 w-full [contain:size_layout_style] [[data-scrolling]_&]:[content-visibility:auto] [contain-intrinsic-size:auto_56px] items-center gap-3 rounded-md px-2 text-left outline-none transition-colors duration-(--duration-fast) hover:bg-accent/60 focus-visible:ring-2 focus-visible:ring-ring",
         selected && "bg-accent",
         isCurrent && "bg-primary/10",
         over && "ring-2 ring-primary",
