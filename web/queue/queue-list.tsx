@@ -20,7 +20,7 @@ import { startKeyboardDrag } from "../ui/use-drag-source";
 import { useVirtualRows, VirtualRowSpacers } from "../ui/virtual-rows";
 import { activeEntryRow, focusAfterRemoval } from "./queue-keys";
 import { QueueRow, queueRowTexts, type QueueRowHandlers } from "./queue-row";
-import { dropTarget, entryRowHeight, headerRowHeight, listedQueue, stepTarget, type QueueEntryRow } from "./queue-rows";
+import { dropTarget, entryRowHeight, listedQueue, rowHeights, stepTarget, type QueueEntryRow } from "./queue-rows";
 import { queueSelectionStore } from "./queue-selection-store";
 import { useQueueTracks } from "./queue-tracks";
 import { useQueueActions } from "./use-queue-actions";
@@ -41,7 +41,7 @@ export function QueueList({ label }: { label?: string }) {
   const currentIndex = useStore(playerStore, (state) => state.currentIndex);
   const selection = useSyncExternalStore(queueSelectionStore.subscribe, queueSelectionStore.get);
   const actions = useQueueActions();
-  const { rows, historyCount, entryRows, visibleIds } = listedQueue(entries, currentIndex, selection.historyOpen);
+  const { rows, historyCount, entryRows, visibleIds, headerPlaces } = listedQueue(entries, currentIndex, selection.historyOpen);
   const [focusedId, setFocusedId] = useState<EntryId | null>(null);
   const [announcement, setAnnouncement] = useState("");
   const pending = useRef<PendingFocus | null>(null);
@@ -60,9 +60,9 @@ export function QueueList({ label }: { label?: string }) {
     queueSelectionStore.prune(new Set(entries.map((entry) => entry.entryId)));
   }, [entries]);
 
-  // Kept the same between draws of the same rows: a new function makes the virtualiser measure
-  // every row again.
-  const heightOf = useCallback((index: number) => (rows[index]?.kind === "header" ? headerRowHeight : entryRowHeight), [rows]);
+  // Kept the same while the headers stay where they were (a shuffle, a move within a section): a
+  // new function makes the virtualiser place every row again, 250,000 of them in a full queue.
+  const heightOf = useMemo(() => rowHeights(headerPlaces), [headerPlaces]);
   const virtual = useVirtualRows({ box: scrollBox, count: rows.length, rowHeight: entryRowHeight, heightOf, headerHeight: 0, restingOverscan: overscan });
   const { indexes, scrollToIndex } = virtual;
 

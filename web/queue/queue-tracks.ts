@@ -8,7 +8,7 @@ import { useQueries, useQueryClient, type UseQueryResult } from "@tanstack/react
 import { useEffect, useMemo, useRef } from "react";
 
 import type { QueueEntryDto, TrackRowDto } from "../ipc/generated/wire-types";
-import { rowsAhead, type AheadLimits } from "../library/track-list-windows";
+import { rowsAhead, type AheadLimits, type RowSpan } from "../library/track-list-windows";
 import { rowsById, trackRowSetIds, trackRowsOptions } from "../library/track-queries";
 
 /** How far a row's track lookup got. */
@@ -18,7 +18,7 @@ export const trackBlockSize = 64;
 
 /** Up to two blocks ahead of a scroll; a move of more than two blocks is a jump (Home, End, a
  * scroll to the current entry), which reads nothing ahead. */
-const blocksAhead: AheadLimits = { jumpLimit: 2 * trackBlockSize, perRowMoved: 4, rowLimit: 2 * trackBlockSize };
+const queueAhead: AheadLimits = { jumpLimit: 2 * trackBlockSize, perRowMoved: 4, rowLimit: 2 * trackBlockSize };
 
 /** The blocks holding the queue indexes `first` to `last` (none when `first` is below 0). */
 export function blocksFor(first: number, last: number): number[] {
@@ -90,6 +90,15 @@ export function useQueueTracks(entries: readonly QueueEntryDto[], first: number,
   return { track, state };
 }
 
+/** The blocks just past the drawn entries `current` in the direction they moved from
+ * `previous` (drawn one after the other) in a queue of `length`, but the drawn ones. */
+export function blocksAhead(previous: RowSpan, current: RowSpan, length: number): number[] {
+  const ahead = rowsAhead(previous, current, length, queueAhead);
+  if (!ahead) return [];
+  const drawn = new Set(blocksFor(current.start, current.end));
+  return blocksFor(ahead.start, ahead.end).filter((block) => !drawn.has(block));
+}
+
 /** Reads the blocks just ahead of the drawn entries `first` to `last` as they scroll into the
  * cache; a block read ahead once for a queue state is not read ahead again. */
 function useReadAhead(entries: readonly QueueEntryDto[], first: number, last: number): void {
@@ -100,11 +109,8 @@ function useReadAhead(entries: readonly QueueEntryDto[], first: number, last: nu
     const read = previous?.entries === entries ? previous.read : new Set<number>();
     held.current = first < 0 ? null : { entries, start: first, end: last, read };
     if (first < 0 || previous?.entries !== entries) return;
-    const ahead = rowsAhead(previous, { start: first, end: last }, entries.length, blocksAhead);
-    if (!ahead) return;
-    const drawn = new Set(blocksFor(first, last));
-    for (const block of blocksFor(ahead.start, ahead.end)) {
-      if (drawn.has(block) || read.has(block)) continue;
+    for (const block of blocksAhead(previous, { start: first, end: last }, entries.length)) {
+      if (read.has(block)) continue;
       read.add(block);
       void client.prefetchQuery(trackRowsOptions(blockTrackIds(entries, block)));
     }

@@ -292,6 +292,36 @@ test.describe("a long queue", () => {
     await expect.poll(() => drawnRows(page)).toEqual(scrolled);
   });
 
+  test("a steady scroll finds its blocks come: after its first frames no row is drawn loading, and each row shows its own track", async ({ page, fake, product }) => {
+    await open(page, product, 3000, 0);
+    await allReady(page);
+    // 60 frames of 20 rows from the top: blocks 0 to 19, each read before the rows reach it.
+    const frames = await list(page).evaluate(
+      (box) =>
+        new Promise<{ loading: string[]; wrong: string[] }[]>((resolve) => {
+          const seen: { loading: string[]; wrong: string[] }[] = [];
+          const step = () => {
+            const frame = { loading: [] as string[], wrong: [] as string[] };
+            for (const element of box.querySelectorAll<HTMLElement>("[data-zuno=queue-row]")) {
+              const entryId = element.dataset.entryId ?? "";
+              if (element.dataset.trackState === "loading") frame.loading.push(entryId);
+              else if (!element.querySelector("[data-zuno-part=title]")?.textContent?.endsWith(`Track ${entryId.slice(1)}`)) frame.wrong.push(entryId);
+            }
+            seen.push(frame);
+            if (seen.length > 60) return resolve(seen);
+            box.scrollTop = seen.length * 20 * 56;
+            requestAnimationFrame(step);
+          };
+          requestAnimationFrame(step);
+        }),
+    );
+    expect(frames.flatMap((frame) => frame.wrong)).toEqual([]);
+    expect(frames.slice(3).flatMap((frame) => frame.loading), "rows drawn loading").toEqual([]);
+    const asked = (await fake.argsOf("tracks_by_ids")).map((args) => (args.ids as number[]).join(","));
+    expect(new Set(asked).size, "no block is asked for twice").toBe(asked.length);
+    expect(asked).toContain(Array.from({ length: 64 }, (_, i) => 19 * 64 + i + 1).join(","));
+  });
+
   test("tracks come in blocks of the drawn rows: loading, ready, gone and failed, and a scroll back asks nothing", async ({ page, fake, product }) => {
     await fake.beforeLoad("hold", "tracks_by_ids");
     await open(page, product, 700, 0);
