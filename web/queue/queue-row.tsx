@@ -171,6 +171,12 @@ interface QueueRowContentProps {
   onRemove: (entryId: EntryId) => void;
 }
 
+// Made once: an icon element handed back unchanged is not built or compared again as rows scroll.
+const gripClass = "shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100";
+const grip = <GripVertical aria-hidden="true" size={14} className={gripClass} />;
+const currentGrip = <GripVertical aria-hidden="true" size={14} className={cn(gripClass, "invisible")} />;
+const removeIcon = <X aria-hidden="true" size={16} />;
+
 // What the row shows, apart from the drag hooks: every drop target that mounts or goes redraws
 // the rows that use the kit's context, and this part then stays as it was.
 const QueueRowContent = memo(function QueueRowContent({ entryId, section, track, trackState, title, texts, onRemove }: QueueRowContentProps) {
@@ -178,11 +184,7 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
   const artist = track?.artist || texts.unknownArtist;
   return (
     <>
-  <GripVertical
-    aria-hidden="true"
-    size={14}
-    className={cn("shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100", isCurrent && "invisible")}
-  />
+  {isCurrent ? currentGrip : grip}
   <Cover hash={track?.coverHash ?? null} name={track?.album || title} size="sm" pixels={80} />
   <div className="flex min-w-0 flex-1 flex-col">
     <span data-zuno-part="title" className={cn("truncate text-sm font-medium", section === "history" && "text-muted-foreground", trackState !== "ready" && "italic")}>
@@ -209,7 +211,7 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
       onDoubleClick={(event) => event.stopPropagation()}
       className="hidden size-8 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-accent hover:text-foreground group-hover:flex group-focus-within:flex"
     >
-      <X aria-hidden="true" size={16} />
+      {removeIcon}
     </button>
   )}
     </>
