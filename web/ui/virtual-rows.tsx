@@ -1,7 +1,8 @@
 // The virtual body of a list of fixed-height rows in a scroll box, shared by the track and
-// playlist tables and the queue (whose section headers are shorter than its rows): which rows are drawn (those on screen and an overscan), the window of them the
-// data pages follow, the spacers above and below, and each row's key by its slot (`RowSlots`),
-// so a row scrolled out hands its element to a row scrolled in, however far the scroll jumps.
+// playlist tables and the queue (whose section headers are shorter than its entries): which rows
+// are drawn (those on screen and an overscan), the window of them the data pages follow, the
+// spacers above and below, and each row's key by its slot (`RowSlots`), so a row scrolled out
+// hands its element to a row scrolled in, however far the scroll jumps.
 // Also what the tables' keys share: the context menu's place for the active row, and the reset
 // of the selection when the list shown changes.
 import { useVirtualizer } from "@tanstack/react-virtual";
