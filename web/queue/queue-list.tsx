@@ -5,8 +5,9 @@
 // keeps its element while it stays drawn, and a row scrolled in takes the element of one scrolled
 // out (rows are keyed by slot), so a scroll builds and tears down nothing.
 import { ChevronRight } from "lucide-react";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent, type MouseEvent } from "react";
+import { useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent, type MouseEvent } from "react";
 import { useStore } from "zustand";
+import { useShallow } from "zustand/react/shallow";
 
 import { formatNumber } from "../i18n/format-number";
 import { useTranslator } from "../i18n/translate";
@@ -37,8 +38,11 @@ interface PendingFocus {
 export function QueueList({ label }: { label?: string }) {
   const t = useTranslator("screens.queue");
   const texts = useMemo(() => queueRowTexts(t), [t]);
-  const entries = useStore(playerStore, (state) => state.entries);
-  const currentIndex = useStore(playerStore, (state) => state.currentIndex);
+  // The queue as the core last sent it, drawn in a task after the one that brought it: the event
+  // of a long queue's change spends its task parsing the state, and the rows are worked out in
+  // tasks of their own (the list shows the queue before the change until then).
+  const sent = useStore(playerStore, useShallow((state) => ({ entries: state.entries, currentIndex: state.currentIndex })));
+  const { entries, currentIndex } = useDeferredValue(sent);
   const selection = useSyncExternalStore(queueSelectionStore.subscribe, queueSelectionStore.get);
   const actions = useQueueActions();
   const { rows, historyCount, entryRows, visibleIds, headerPlaces } = listedQueue(entries, currentIndex, selection.historyOpen);

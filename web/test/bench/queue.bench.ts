@@ -103,7 +103,7 @@ for (const size of [10_000, 250_000]) {
     await list.evaluate((box) => (box.scrollTop = 0));
     const change = await page.evaluate(
       () =>
-        new Promise<{ longest: number; redraw: number; parse: number; ownRedraw: number; bytes: number }>((resolve) => {
+        new Promise<{ longest: number; later: number; redraw: number; parse: number; ownRedraw: number; bytes: number }>((resolve) => {
           const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
           const held = core.state.queueState;
           const entries = [held.entries[0]!, ...held.entries.slice(1).reverse()];
@@ -124,7 +124,11 @@ for (const size of [10_000, 250_000]) {
             // The page draws a store change in a microtask queued while the listeners ran: one
             // queued after them ends the page's own part of the task.
             let ownRedraw = Number.NaN;
-            queueMicrotask(() => (ownRedraw = performance.now() - parsedAt));
+            let eventEnd = Number.NaN;
+            queueMicrotask(() => {
+              ownRedraw = performance.now() - parsedAt;
+              eventEnd = performance.now();
+            });
             const frame = () => {
               const first = document.querySelector('[data-zuno=queue] [data-zuno=queue-row][data-section="up-next"]');
               if (first?.getAttribute("data-entry-id") !== wanted) return requestAnimationFrame(frame);
@@ -135,7 +139,9 @@ for (const size of [10_000, 250_000]) {
               setTimeout(() => {
                 observer.disconnect();
                 const longest = Math.max(0, ...tasks.filter((task) => task.start + task.duration > start).map((task) => task.duration));
-                resolve({ longest, redraw, parse: parsedAt - start, ownRedraw, bytes: text.length });
+                // The tasks after the event's own (a redraw the page runs later).
+                const later = Math.max(0, ...tasks.filter((task) => task.start >= eventEnd).map((task) => task.duration));
+                resolve({ longest, later, redraw, parse: parsedAt - start, ownRedraw, bytes: text.length });
               }, 300);
             };
             requestAnimationFrame(frame);
@@ -148,7 +154,7 @@ for (const size of [10_000, 250_000]) {
     console.log(`queue ${size}: scrolling, frame start gaps: ${figures(scrolling.starts)}`);
     console.log(`queue ${size}: scrolling ${figures(scrolling.gaps)}; tracks_by_ids ${((lookups * 1000) / scrolling.ms).toFixed(1)} calls/s (largest ${biggestLookup} ids)`);
     console.log(
-      `queue ${size}: whole-queue change: longest task ${change.longest.toFixed(1)} ms (the event's task: JSON parse ${change.parse.toFixed(1)} ms of ${(change.bytes / 1e6).toFixed(1)} MB, then the page's redraw ${change.ownRedraw.toFixed(1)} ms), redrawn frame after ${change.redraw.toFixed(1)} ms`,
+      `queue ${size}: whole-queue change: longest task ${change.longest.toFixed(1)} ms (the event's task: JSON parse ${change.parse.toFixed(1)} ms of ${(change.bytes / 1e6).toFixed(1)} MB, then the page's redraw ${change.ownRedraw.toFixed(1)} ms; the longest task after it ${change.later.toFixed(1)} ms), redrawn frame after ${change.redraw.toFixed(1)} ms`,
     );
   });
 }
