@@ -10,6 +10,12 @@ export const playWindowLead = 2_000;
 export const idsChunkSize = 10_000;
 export const selectionIdLimit = 50_000;
 
+/** Rows `start` to `end` of a list, both included. */
+export interface RowSpan {
+  start: number;
+  end: number;
+}
+
 /**
  * The pages besides page 0 (always asked for) that cover rows `start` to `end` of a list of
  * `total` rows.
@@ -22,28 +28,40 @@ export function pagesForWindow(start: number, end: number, total: number): numbe
   return pages;
 }
 
-/** A jump of more rows than this between two drawn windows is not a scroll: no page is read
- * ahead of it (where the next one lands cannot be told). */
-export const aheadJumpLimit = 1_000;
-/** Rows read ahead of a scroll: this many times the rows it moved since the last drawn window,
- * at most `aheadRowLimit`. */
-const aheadPerRowMoved = 4;
-const aheadRowLimit = 2 * trackPageSize;
+/** How far ahead of a scroll a list reads: a jump of more rows than `jumpLimit` between two
+ * drawn windows is not a scroll, and nothing is read ahead of it (where the next one lands cannot
+ * be told); otherwise `perRowMoved` times the rows it moved, at most `rowLimit` rows. */
+export interface AheadLimits {
+  jumpLimit: number;
+  perRowMoved: number;
+  rowLimit: number;
+}
+
+/** A track list's: at most two pages ahead, nothing for a jump of more than 1,000 rows. */
+export const trackPagesAhead: AheadLimits = { jumpLimit: 1_000, perRowMoved: 4, rowLimit: 2 * trackPageSize };
 
 /**
- * The pages just past a window of rows in the direction it moved from `previous` (both windows
- * drawn one after the other), so that they come before the scroll reaches them and their rows
- * are drawn once, loaded. None at rest, for a jump, or before the total is known; never page 0
- * or a page covering `current` (those are asked for already).
+ * The rows just past a window of rows in the direction it moved from `previous` (both windows
+ * drawn one after the other), so that they come before the scroll reaches them and are drawn
+ * once, loaded; null at rest, for a jump, before the total is known, or at the list's end.
  */
-export function pagesAhead(previous: { start: number; end: number }, current: { start: number; end: number }, total: number): number[] {
+export function rowsAhead(previous: RowSpan, current: RowSpan, total: number, limits: AheadLimits): RowSpan | null {
   const moved = current.start - previous.start;
-  if (moved === 0 || Math.abs(moved) > aheadJumpLimit || total === 0) return [];
-  const ahead = Math.min(aheadRowLimit, Math.abs(moved) * aheadPerRowMoved);
-  const [from, to] = moved > 0 ? [current.end + 1, Math.min(total - 1, current.end + ahead)] : [Math.max(0, current.start - ahead), current.start - 1];
-  if (from > to) return [];
+  if (moved === 0 || Math.abs(moved) > limits.jumpLimit || total === 0) return null;
+  const ahead = Math.min(limits.rowLimit, Math.abs(moved) * limits.perRowMoved);
+  const [start, end] = moved > 0 ? [current.end + 1, Math.min(total - 1, current.end + ahead)] : [Math.max(0, current.start - ahead), current.start - 1];
+  return start > end ? null : { start, end };
+}
+
+/**
+ * The pages just past a window of rows in the direction it moved (`rowsAhead`); never page 0 or
+ * a page covering `current` (those are asked for already).
+ */
+export function pagesAhead(previous: RowSpan, current: RowSpan, total: number): number[] {
+  const ahead = rowsAhead(previous, current, total, trackPagesAhead);
+  if (!ahead) return [];
   const covered = new Set(pagesForWindow(current.start, current.end, total));
-  return pagesForWindow(from, to, total).filter((page) => !covered.has(page));
+  return pagesForWindow(ahead.start, ahead.end, total).filter((page) => !covered.has(page));
 }
 
 export interface PlayWindow {

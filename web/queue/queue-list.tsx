@@ -1,12 +1,13 @@
 // The queue as a virtualised multi-select list box: the history toggle, the section headers and
 // the entry rows, the list's keys, the focus that follows moves and removals, and the scroll to
 // the current entry (on the first draw, and on a track change unless the user scrolled away).
-// An entry row keeps its element while it stays drawn, and a row scrolled in takes the element
-// of one scrolled out (rows are keyed by slot), so a scroll builds and tears down nothing.
-import { useVirtualizer } from "@tanstack/react-virtual";
+// The drawn rows are the shared virtual rows' (fewer extra rows while scrolling). An entry row
+// keeps its element while it stays drawn, and a row scrolled in takes the element of one scrolled
+// out (rows are keyed by slot), so a scroll builds and tears down nothing.
 import { ChevronRight } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent, type MouseEvent } from "react";
+import { useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent, type MouseEvent } from "react";
 import { useStore } from "zustand";
+import { useShallow } from "zustand/react/shallow";
 
 import { formatNumber } from "../i18n/format-number";
 import { useTranslator } from "../i18n/translate";
@@ -17,9 +18,10 @@ import { cn } from "../ui/cn";
 import { isDragActive } from "../ui/drag-state";
 import { RowSlots } from "../ui/row-slots";
 import { startKeyboardDrag } from "../ui/use-drag-source";
+import { useVirtualRows, VirtualRowSpacers } from "../ui/virtual-rows";
 import { activeEntryRow, focusAfterRemoval } from "./queue-keys";
 import { QueueRow, queueRowTexts, type QueueRowHandlers } from "./queue-row";
-import { dropTarget, entryRowHeight, headerRowHeight, listedQueue, stepTarget, type QueueEntryRow } from "./queue-rows";
+import { dropTarget, entryRowHeight, listedQueue, rowHeights, stepTarget, type QueueEntryRow } from "./queue-rows";
 import { queueSelectionStore } from "./queue-selection-store";
 import { useQueueTracks } from "./queue-tracks";
 import { useQueueActions } from "./use-queue-actions";
@@ -33,26 +35,28 @@ interface PendingFocus {
   until: number;
 }
 
-/** Whether a row from `start` to `end` shows any part of itself in the scroll box, from the
- * virtualiser's own offset and size (reading the box's would force a layout after every draw). */
-function rowInView(view: { scrollOffset: number | null; scrollRect: { height: number } | null }, start: number | undefined, end: number | undefined): boolean {
-  if (start === undefined || end === undefined || view.scrollRect === null) return false;
-  const top = view.scrollOffset ?? 0;
-  return end > top && start < top + view.scrollRect.height;
-}
-
 export function QueueList({ label }: { label?: string }) {
   const t = useTranslator("screens.queue");
   const texts = useMemo(() => queueRowTexts(t), [t]);
-  const entries = useStore(playerStore, (state) => state.entries);
-  const currentIndex = useStore(playerStore, (state) => state.currentIndex);
+  // The queue as the core last sent it, drawn in a task after the one that brought it: the event
+  // of a long queue's change spends its task parsing the state, and the rows are worked out in
+  // tasks of their own (the list shows the queue before the change until then).
+  const sent = useStore(playerStore, useShallow((state) => ({ entries: state.entries, currentIndex: state.currentIndex })));
+  const { entries, currentIndex } = useDeferredValue(sent);
   const selection = useSyncExternalStore(queueSelectionStore.subscribe, queueSelectionStore.get);
   const actions = useQueueActions();
-  const { rows, historyCount, entryRows, visibleIds } = listedQueue(entries, currentIndex, selection.historyOpen);
+  const { rows, historyCount, entryRows, visibleIds, headerPlaces } = listedQueue(entries, currentIndex, selection.historyOpen);
   const [focusedId, setFocusedId] = useState<EntryId | null>(null);
   const [announcement, setAnnouncement] = useState("");
   const pending = useRef<PendingFocus | null>(null);
   const box = useRef<HTMLDivElement | null>(null);
+  // The virtual rows need the box once it exists: a ref's value alone would reach them only
+  // after the rows' first layout.
+  const [scrollBox, setScrollBox] = useState<HTMLDivElement | null>(null);
+  const attachBox = useCallback((element: HTMLDivElement | null) => {
+    box.current = element;
+    setScrollBox(element);
+  }, []);
 
   useEffect(() => {
     const held = queueSelectionStore.get();
@@ -60,20 +64,11 @@ export function QueueList({ label }: { label?: string }) {
     queueSelectionStore.prune(new Set(entries.map((entry) => entry.entryId)));
   }, [entries]);
 
-  // Kept the same between draws of the same rows: a new function makes the virtualiser measure
-  // every row again.
-  const estimateSize = useCallback((index: number) => (rows[index]?.kind === "header" ? headerRowHeight : entryRowHeight), [rows]);
-  const getItemKey = useCallback((index: number) => rows[index]?.key ?? index, [rows]);
-  // The virtualiser hands out fresh measurements on every render; nothing memoises over them.
-  // eslint-disable-next-line react-hooks/incompatible-library
-  const virtualizer = useVirtualizer({
-    count: rows.length,
-    getScrollElement: () => box.current,
-    estimateSize,
-    getItemKey,
-    overscan,
-  });
-  const items = virtualizer.getVirtualItems();
+  // Kept the same while the headers stay where they were (a shuffle, a move within a section): a
+  // new function makes the virtualiser place every row again, 250,000 of them in a full queue.
+  const heightOf = useMemo(() => rowHeights(headerPlaces), [headerPlaces]);
+  const virtual = useVirtualRows({ box: scrollBox, count: rows.length, rowHeight: entryRowHeight, heightOf, headerHeight: 0, restingOverscan: overscan });
+  const { indexes, scrollToIndex } = virtual;
 
   // The drawn entries: their keys for the slots, and the first and last queue index, whose
   // blocks of tracks are asked for (the window and its overscan, never the whole queue).
@@ -81,15 +76,15 @@ export function QueueList({ label }: { label?: string }) {
     const keys: string[] = [];
     let first = -1;
     let last = -1;
-    for (const item of items) {
-      const row = rows[item.index];
+    for (const at of indexes) {
+      const row = rows[at];
       if (row?.kind !== "entry") continue;
       keys.push(row.key);
       if (first < 0) first = row.index;
       last = row.index;
     }
     return { keys, first, last };
-  }, [items, rows]);
+  }, [indexes, rows]);
   const [slots] = useState(() => new RowSlots<string>());
   slots.assign(drawn.keys);
   const tracks = useQueueTracks(entries, drawn.first, drawn.last);
@@ -97,11 +92,13 @@ export function QueueList({ label }: { label?: string }) {
   // Looked up once per queue state and focus, not on every draw of a scroll.
   const active = useMemo(() => activeEntryRow(entryRows, focusedId), [entryRows, focusedId]);
   const currentRow = useMemo(() => rows.findIndex((row) => row.kind === "entry" && row.section === "current"), [rows]);
-  const activeDrawn = active !== null && items.some((item) => rows[item.index]?.key === active.key);
+  const activeDrawn = active !== null && drawn.keys.includes(active.key);
 
   // The latest values for the handlers, which stay the same functions for the rows' sake.
   const latest = useRef({ entries, currentIndex, visibleIds, entryRows, selection, active });
-  latest.current = { entries, currentIndex, visibleIds, entryRows, selection, active };
+  useLayoutEffect(() => {
+    latest.current = { entries, currentIndex, visibleIds, entryRows, selection, active };
+  });
 
   const focusEntry = useCallback((entryId: EntryId | null) => {
     if (entryId === null) return;
@@ -148,8 +145,7 @@ export function QueueList({ label }: { label?: string }) {
     const index = rows.findIndex((row) => row.key === wanted.entryId);
     if (index < 0) return;
     const element = box.current?.querySelector<HTMLElement>(`[data-entry-id="${CSS.escape(wanted.entryId)}"]`);
-    const measured = virtualizer.measurementsCache[index];
-    if (!rowInView(virtualizer, measured?.start, measured?.end) || !element) virtualizer.scrollToIndex(index, { align: "auto" });
+    if (!virtual.inView(index) || !element) virtual.scrollToIndex(index, "auto");
     if (element) {
       element.focus({ preventScroll: true });
       pending.current = null;
@@ -162,10 +158,12 @@ export function QueueList({ label }: { label?: string }) {
   const historyOpen = selection.historyOpen;
   const scrolled = useRef<{ currentId: EntryId | null; historyOpen: boolean; inView: boolean } | null>(null);
   useEffect(() => {
+    // Until the box is there, the rows cannot be scrolled.
+    if (!scrollBox) return;
     const held = scrolled.current;
     const header = rows.findIndex((row) => row.key === "header:current");
     const toCurrent = () => {
-      if (header >= 0) virtualizer.scrollToIndex(header, { align: "start" });
+      if (header >= 0) scrollToIndex(header, "start");
     };
     if (held === null) {
       if (rows.length === 0) return;
@@ -177,12 +175,11 @@ export function QueueList({ label }: { label?: string }) {
       toCurrent();
     }
     scrolled.current = { currentId, historyOpen, inView: held?.inView ?? true };
-  }, [currentId, historyOpen, rows, virtualizer]);
+  }, [currentId, historyOpen, rows, scrollBox, scrollToIndex]);
   // Whether the current row is in view, read after every draw (scrolls draw too).
   useEffect(() => {
     if (scrolled.current === null) return;
-    const measured = currentRow < 0 ? undefined : virtualizer.measurementsCache[currentRow];
-    scrolled.current.inView = currentRow < 0 || rowInView(virtualizer, measured?.start, measured?.end);
+    scrolled.current.inView = currentRow < 0 || virtual.inView(currentRow);
   });
 
   const goTo = (target: QueueEntryRow | undefined, extend: boolean, from: QueueEntryRow) => {
@@ -283,7 +280,7 @@ export function QueueList({ label }: { label?: string }) {
         </button>
       )}
       <div
-        ref={box}
+        ref={attachBox}
         role="listbox"
         aria-multiselectable="true"
         aria-label={label ?? t("list_label")}
@@ -291,9 +288,9 @@ export function QueueList({ label }: { label?: string }) {
         onKeyDown={onKeyDown}
         className="relative min-h-0 flex-1 overflow-y-auto outline-none focus-visible:ring-2 focus-visible:ring-ring"
       >
-        <div style={{ height: virtualizer.getTotalSize() }} className="relative w-full">
-          {items.map((item) => {
-            const row = rows[item.index];
+        <VirtualRowSpacers rows={virtual}>
+          {indexes.map((at) => {
+            const row = rows[at];
             if (!row) return null;
             if (row.kind === "header") {
               return (
@@ -302,8 +299,7 @@ export function QueueList({ label }: { label?: string }) {
                   role="presentation"
                   data-zuno-part="section-header"
                   data-section={row.section}
-                  style={{ top: item.start }}
-                  className="absolute left-0 flex h-8 w-full items-end px-2 pb-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground"
+                  className="flex h-8 w-full items-end px-2 pb-1 text-xs font-semibold uppercase tracking-wide text-muted-foreground"
                 >
                   {row.section === "current" ? t("section.current") : `${t(`section.${row.section}`)} · ${formatNumber(row.count)}`}
                 </div>
@@ -318,14 +314,13 @@ export function QueueList({ label }: { label?: string }) {
                 total={total}
                 selected={selection.selected.has(row.entry.entryId)}
                 tabStop={active?.key === row.key}
-                start={item.start}
                 t={t}
                 texts={texts}
                 handlers={handlers}
               />
             );
           })}
-        </div>
+        </VirtualRowSpacers>
       </div>
       <div aria-live="polite" className="sr-only">
         {announcement}

@@ -3,7 +3,8 @@
 // menu. The remove button takes the duration's place on hover or focus. The list hands a row's
 // element to another entry as it scrolls (rows are kept by slot), so an element that comes to
 // show another entry behaves as a new one: it gives up the focus and its menu, and its colours
-// change at once.
+// change at once. While the list scrolls, rows off screen (its extra rows) skip their contents'
+// style and layout, as the track table's rows do; at rest nothing clips the focus ring.
 import { GripVertical, X } from "lucide-react";
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, type MouseEvent } from "react";
 
@@ -72,8 +73,6 @@ export interface QueueRowProps {
   total: number;
   selected: boolean;
   tabStop: boolean;
-  /** The row's top in the list, in pixels. */
-  start: number;
   /** For the menu's items, looked up when it opens. */
   t: Translate;
   texts: QueueRowTexts;
@@ -101,7 +100,7 @@ export const QueueRow = memo(function QueueRow(props: QueueRowProps) {
   );
 });
 
-function QueueRowBody({ row, track, trackState, total, selected, tabStop, start, texts, handlers, title }: QueueRowProps & { title: string }) {
+function QueueRowBody({ row, track, trackState, total, selected, tabStop, texts, handlers, title }: QueueRowProps & { title: string }) {
   const { entry, section, index } = row;
   const isCurrent = section === "current";
   const resolve = useCallback(async (): Promise<DragPayload> => ({ kind: "queue-entry", entryId: entry.entryId }), [entry.entryId]);
@@ -137,7 +136,6 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
       aria-setsize={total}
       aria-describedby={source.describedBy}
       tabIndex={tabStop ? 0 : -1}
-      style={{ top: start }}
       onPointerDown={source.onPointerDown}
       onKeyDown={(event) => {
         if (!menu.onKeyDown(event)) source.onKeyDown?.(event);
@@ -149,7 +147,7 @@ function QueueRowBody({ row, track, trackState, total, selected, tabStop, start,
       onClick={(event) => handlers.onSelect(entry.entryId, event)}
       onDoubleClick={() => handlers.onPlay(entry.entryId)}
       className={cn(
-        "group absolute left-0 flex h-14 w-full [contain:size_layout_style] items-center gap-3 rounded-md px-2 text-left outline-none transition-colors duration-(--duration-fast) hover:bg-accent/60 focus-visible:ring-2 focus-visible:ring-ring",
+        "group relative flex h-14 w-full [contain:size_layout_style] [[data-scrolling]_&]:[content-visibility:auto] [contain-intrinsic-size:auto_56px] items-center gap-3 rounded-md px-2 text-left outline-none transition-colors duration-(--duration-fast) hover:bg-accent/60 focus-visible:ring-2 focus-visible:ring-ring",
         selected && "bg-accent",
         isCurrent && "bg-primary/10",
         over && "ring-2 ring-primary",
@@ -173,6 +171,12 @@ interface QueueRowContentProps {
   onRemove: (entryId: EntryId) => void;
 }
 
+// Made once: an icon element handed back unchanged is not built or compared again as rows scroll.
+const gripClass = "shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100";
+const grip = <GripVertical aria-hidden="true" size={14} className={gripClass} />;
+const currentGrip = <GripVertical aria-hidden="true" size={14} className={cn(gripClass, "invisible")} />;
+const removeIcon = <X aria-hidden="true" size={16} />;
+
 // What the row shows, apart from the drag hooks: every drop target that mounts or goes redraws
 // the rows that use the kit's context, and this part then stays as it was.
 const QueueRowContent = memo(function QueueRowContent({ entryId, section, track, trackState, title, texts, onRemove }: QueueRowContentProps) {
@@ -180,11 +184,7 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
   const artist = track?.artist || texts.unknownArtist;
   return (
     <>
-  <GripVertical
-    aria-hidden="true"
-    size={14}
-    className={cn("shrink-0 text-muted-foreground opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100", isCurrent && "invisible")}
-  />
+  {isCurrent ? currentGrip : grip}
   <Cover hash={track?.coverHash ?? null} name={track?.album || title} size="sm" pixels={80} />
   <div className="flex min-w-0 flex-1 flex-col">
     <span data-zuno-part="title" className={cn("truncate text-sm font-medium", section === "history" && "text-muted-foreground", trackState !== "ready" && "italic")}>
@@ -211,7 +211,7 @@ const QueueRowContent = memo(function QueueRowContent({ entryId, section, track,
       onDoubleClick={(event) => event.stopPropagation()}
       className="hidden size-8 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-accent hover:text-foreground group-hover:flex group-focus-within:flex"
     >
-      <X aria-hidden="true" size={16} />
+      {removeIcon}
     </button>
   )}
     </>

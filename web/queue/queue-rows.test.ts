@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import type { QueueEntryDto } from "../ipc/generated/wire-types";
-import { buildQueueRows, dropTarget, playNextTarget, stepTarget } from "./queue-rows";
+import { buildQueueRows, dropTarget, listedQueue, playNextTarget, rowHeights, stepTarget } from "./queue-rows";
 
 /** Entries e0..e(n-1) for tracks 1..n, those at `nextUp` flagged. */
 const queueOf = (n: number, nextUp: number[] = []): QueueEntryDto[] =>
@@ -106,5 +106,32 @@ describe("the move rule", () => {
   ];
   it.each(playNext)("Play next: %s", (_why, index, current, expected) => {
     expect(playNextTarget(index, current)).toBe(expected);
+  });
+});
+
+describe("the rows' heights", () => {
+  const heights = (entries: QueueEntryDto[], current: number, open: boolean) => {
+    const listed = listedQueue(entries, current, open);
+    const heightOf = rowHeights(listed.headerPlaces);
+    return { places: listed.headerPlaces, heights: listed.rows.map((_, at) => heightOf(at)), real: listed.rows.map((row) => (row.kind === "header" ? 32 : 56)) };
+  };
+
+  it.each([
+    ["history closed", queueOf(5), 2, false],
+    ["history open", queueOf(5), 2, true],
+    ["a next-up run", queueOf(6, [2, 3]), 1, true],
+    ["no current entry", queueOf(3, [0]), -1, true],
+    ["the current entry last", queueOf(3), 2, true],
+    ["an empty queue", queueOf(0), -1, false],
+  ])("%s: a header's row is a header's height, every other an entry's", (_why, entries, current, open) => {
+    const { heights: got, real } = heights(entries, current, open);
+    expect(got).toEqual(real);
+  });
+
+  it("stay where they were for a reversed up next, and move with a next-up run", () => {
+    const entries = queueOf(8);
+    const reversed = [entries[0]!, ...entries.slice(1).reverse()];
+    expect(heights(reversed, 0, false).places).toBe(heights(entries, 0, false).places);
+    expect(heights(queueOf(8, [1]), 0, false).places).not.toBe(heights(entries, 0, false).places);
   });
 });

@@ -100,6 +100,9 @@ export function playNextTarget(index: number, currentIndex: number): number | nu
 export interface ListedQueue extends QueueRows {
   /** The entry rows alone, in list order. */
   entryRows: QueueEntryRow[];
+  /** Where the section headers are among the rows, joined by commas: the rows' heights are the
+   * same while this is. */
+  headerPlaces: string;
   /** Their entry ids, the visible order a Shift range reads. */
   visibleIds: EntryId[];
 }
@@ -114,8 +117,16 @@ export function listedQueue(entries: readonly QueueEntryDto[], currentIndex: num
   const held = lastListed;
   if (held && held.entries === entries && held.currentIndex === currentIndex && held.historyOpen === historyOpen) return held.listed;
   const built = buildQueueRows(entries, currentIndex, historyOpen);
-  const entryRows = built.rows.filter((row): row is QueueEntryRow => row.kind === "entry");
-  const listed = { ...built, entryRows, visibleIds: entryRows.map((row) => row.entry.entryId) };
+  const entryRows: QueueEntryRow[] = [];
+  const headers: number[] = [];
+  built.rows.forEach((row, at) => (row.kind === "entry" ? entryRows.push(row) : headers.push(at)));
+  const listed = { ...built, entryRows, headerPlaces: headers.join(","), visibleIds: entryRows.map((row) => row.entry.entryId) };
   lastListed = { entries, currentIndex, historyOpen, listed };
   return listed;
+}
+
+/** The height of the row at an index, from the header places of `listedQueue`. */
+export function rowHeights(headerPlaces: string): (index: number) => number {
+  const headers = new Set(headerPlaces === "" ? [] : headerPlaces.split(",").map(Number));
+  return (index) => (headers.has(index) ? headerRowHeight : entryRowHeight);
 }

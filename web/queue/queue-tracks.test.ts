@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import type { QueueEntryDto } from "../ipc/generated/wire-types";
-import { blocksFor, blockTrackIds, trackBlockSize } from "./queue-tracks";
+import { blocksAhead, blocksFor, blockTrackIds, trackBlockSize } from "./queue-tracks";
 
 const queueOf = (trackIds: number[]): QueueEntryDto[] => trackIds.map((trackId, i) => ({ entryId: `e${i}`, trackId, nextUp: false }));
 
@@ -39,5 +39,24 @@ describe("blockTrackIds", () => {
     expect(blockTrackIds(entries, 2)).toHaveLength(10);
     expect(blockTrackIds(entries, 3)).toEqual([]);
     expect(blockTrackIds(queueOf([7, 3, 7, 3, 9]), 0)).toEqual([3, 7, 9]);
+  });
+});
+
+describe("blocksAhead", () => {
+  const b = trackBlockSize;
+  const span = (start: number, end: number) => ({ start, end });
+  it.each([
+    ["at rest", span(100, 120), span(100, 120), 10_000, []],
+    ["20 rows down: the next 80 rows, in the next block", span(100, 120), span(120, 140), 10_000, [3]],
+    ["20 rows down across an edge: the drawn block left out", span(2 * b - 30, 2 * b - 10), span(2 * b - 10, 2 * b + 10), 10_000, [3]],
+    ["a fast scroll: 128 rows at most, past the drawn block", span(1000, 1020), span(1100, 1120), 10_000, [18, 19]],
+    ["20 rows up: the 80 rows before", span(520, 540), span(500, 520), 10_000, [6]],
+    ["up at the queue's start: nothing before it", span(20, 40), span(0, 20), 10_000, []],
+    ["down at the queue's end: nothing past it", span(9_960, 9_980), span(9_979, 9_999), 10_000, []],
+    ["down near the end: cut at the last entry", span(9_900, 9_920), span(9_920, 9_940), 9_990, [156]],
+    ["a jump of more than two blocks reads nothing ahead", span(0, 20), span(300, 320), 10_000, []],
+    ["an empty queue", span(0, 0), span(5, 6), 0, []],
+  ])("%s", (_why, previous, current, length, blocks) => {
+    expect(blocksAhead(previous, current, length)).toEqual(blocks);
   });
 });

@@ -1,17 +1,24 @@
 // The tracks of the queue's drawn rows, asked for in aligned blocks of entries: block k holds the
 // entries k·64 to k·64 + 63 of the queue, and its ids are the key of its cached rows, so a scroll
 // within the blocks already drawn, or back to ones drawn before, asks the core nothing, and no
-// call carries more than one block's ids.
-import { useQueries, type UseQueryResult } from "@tanstack/react-query";
-import { useMemo } from "react";
+// call carries more than one block's ids. While the rows scroll, the blocks just ahead of them
+// are read into the cache with nothing watching them, so their coming draws nothing and the rows
+// reaching them are drawn once, with their tracks.
+import { useQueries, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
+import { useEffect, useMemo, useRef } from "react";
 
 import type { QueueEntryDto, TrackRowDto } from "../ipc/generated/wire-types";
+import { rowsAhead, type AheadLimits, type RowSpan } from "../library/track-list-windows";
 import { rowsById, trackRowSetIds, trackRowsOptions } from "../library/track-queries";
 
 /** How far a row's track lookup got. */
 export type TrackState = "ready" | "error" | "loading" | "missing";
 
 export const trackBlockSize = 64;
+
+/** Up to two blocks ahead of a scroll; a move of more than two blocks is a jump (Home, End, a
+ * scroll to the current entry), which reads nothing ahead. */
+const queueAhead: AheadLimits = { jumpLimit: 2 * trackBlockSize, perRowMoved: 4, rowLimit: 2 * trackBlockSize };
 
 /** The blocks holding the queue indexes `first` to `last` (none when `first` is below 0). */
 export function blocksFor(first: number, last: number): number[] {
@@ -66,6 +73,7 @@ export function useQueueTracks(entries: readonly QueueEntryDto[], first: number,
     [entries, firstBlock, lastBlock],
   );
   const results = useQueries({ queries, combine: combineBlocks });
+  useReadAhead(entries, first, last);
   const track = (trackId: number) => {
     for (const block of results) {
       const row = block.rows?.get(trackId);
@@ -80,4 +88,31 @@ export function useQueueTracks(entries: readonly QueueEntryDto[], first: number,
     return block.isError ? "error" : block.isPending ? "loading" : "missing";
   };
   return { track, state };
+}
+
+/** The blocks just past the drawn entries `current` in the direction they moved from
+ * `previous` (drawn one after the other) in a queue of `length`, but the drawn ones. */
+export function blocksAhead(previous: RowSpan, current: RowSpan, length: number): number[] {
+  const ahead = rowsAhead(previous, current, length, queueAhead);
+  if (!ahead) return [];
+  const drawn = new Set(blocksFor(current.start, current.end));
+  return blocksFor(ahead.start, ahead.end).filter((block) => !drawn.has(block));
+}
+
+/** Reads the blocks just ahead of the drawn entries `first` to `last` as they scroll into the
+ * cache; a block read ahead once for a queue state is not read ahead again. */
+function useReadAhead(entries: readonly QueueEntryDto[], first: number, last: number): void {
+  const client = useQueryClient();
+  const held = useRef<{ entries: readonly QueueEntryDto[]; start: number; end: number; read: Set<number> } | null>(null);
+  useEffect(() => {
+    const previous = held.current;
+    const read = previous?.entries === entries ? previous.read : new Set<number>();
+    held.current = first < 0 ? null : { entries, start: first, end: last, read };
+    if (first < 0 || previous?.entries !== entries) return;
+    for (const block of blocksAhead(previous, { start: first, end: last }, entries.length)) {
+      if (read.has(block)) continue;
+      read.add(block);
+      void client.prefetchQuery(trackRowsOptions(blockTrackIds(entries, block)));
+    }
+  }, [client, entries, first, last]);
 }

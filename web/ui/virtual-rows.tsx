@@ -1,7 +1,8 @@
-// The virtual body of a table of fixed-height rows in a scroll box, shared by the track and
-// playlist tables: which rows are drawn (those on screen and an overscan), the window of them the
-// data pages follow, the spacers above and below, and each row's key by its slot (`RowSlots`),
-// so a row scrolled out hands its element to a row scrolled in, however far the scroll jumps.
+// The virtual body of a list of fixed-height rows in a scroll box, shared by the track and
+// playlist tables and the queue (whose section headers are shorter than its entries): which rows
+// are drawn (those on screen and an overscan), the window of them the data pages follow, the
+// spacers above and below, and each row's key by its slot (`RowSlots`), so a row scrolled out
+// hands its element to a row scrolled in, however far the scroll jumps.
 // Also what the tables' keys share: the context menu's place for the active row, and the reset
 // of the selection when the list shown changes.
 import { useVirtualizer } from "@tanstack/react-virtual";
@@ -18,7 +19,7 @@ export interface RowRange {
 /** Rows drawn beyond each end of the box at rest, and while the box scrolls: a scroll moves the
  * rows in the same frame it draws them, and a quick one leaves the extra rows unseen, so a
  * scroll draws few of them. */
-const restingOverscan = 10;
+const defaultRestingOverscan = 10;
 const scrollingOverscan = 3;
 
 /** The class of a stand-in row whose page loads: it pulses, except while the box scrolls, when
@@ -33,11 +34,19 @@ export interface VirtualRowsOptions {
   box: HTMLElement | null;
   count: number;
   rowHeight: number;
+  /** The height of the row at an index, where rows differ (the same function while the rows
+   * stay the same: a new one measures every row again); `rowHeight` otherwise. */
+  heightOf?: (index: number) => number;
   /** The sticky header's height, kept clear when a row is scrolled to. */
   headerHeight: number;
   /** Set to the scroll to a row, for the table's keys. */
-  scrollTo: RefObject<(index: number) => void>;
+  scrollTo?: RefObject<(index: number) => void>;
+  /** Rows drawn beyond each end of the box at rest. */
+  restingOverscan?: number;
 }
+
+/** Where a row scrolled to comes to rest in the box: as the virtualiser aligns it. */
+export type RowAlign = "start" | "center" | "end" | "auto";
 
 export interface VirtualRows {
   /** The drawn rows' indexes, in order. */
@@ -47,14 +56,23 @@ export interface VirtualRows {
   paddingTop: number;
   paddingBottom: number;
   slotKey: (index: number) => number;
+  /** Scrolls the row at `index` into view. */
+  scrollToIndex: (index: number, align?: RowAlign) => void;
+  /** Whether any part of the row at `index` is in the box, from the virtualiser's own offset and
+   * size (reading the box's would force a layout after every draw). */
+  inView: (index: number) => boolean;
 }
 
-export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }: VirtualRowsOptions): VirtualRows {
+export function useVirtualRows({ box, count, rowHeight, heightOf, headerHeight, scrollTo, restingOverscan = defaultRestingOverscan }: VirtualRowsOptions): VirtualRows {
   const [slots] = useState(() => new RowSlots());
   const [scrolling, setScrolling] = useState(false);
   // The virtualiser's callbacks stay the same functions from one frame to the next.
   const getScrollElement = useCallback(() => box, [box]);
-  const estimateSize = useCallback(() => rowHeight, [rowHeight]);
+  const sameHeight = useCallback(() => rowHeight, [rowHeight]);
+  const estimateSize = heightOf ?? sameHeight;
+  // The virtualiser works its rows' places out again only when their count or keys change: new
+  // heights come with new keys.
+  const getItemKey = useMemo(() => (estimateSize === sameHeight ? undefined : (index: number) => index), [estimateSize, sameHeight]);
   // Told on every scroll event: the state is set only when scrolling starts or stops, as even a
   // state set to the value it holds can draw the rows once more.
   const scrollingNow = useRef(false);
@@ -69,12 +87,13 @@ export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }
     count,
     getScrollElement,
     estimateSize,
+    ...(getItemKey && { getItemKey }),
     overscan: scrolling ? scrollingOverscan : restingOverscan,
     scrollPaddingStart: headerHeight,
     onChange,
   });
   useLayoutEffect(() => {
-    scrollTo.current = (index) => virtualizer.scrollToIndex(index);
+    if (scrollTo) scrollTo.current = (index) => virtualizer.scrollToIndex(index);
   });
   useLayoutEffect(() => {
     box?.toggleAttribute("data-scrolling", scrolling);
@@ -93,7 +112,18 @@ export function useVirtualRows({ box, count, rowHeight, headerHeight, scrollTo }
 
   const paddingTop = rendered[0]?.start ?? 0;
   const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
-  return { indexes, range, paddingTop, paddingBottom, slotKey };
+  // The virtualiser is one object for the list's life, so these stay the same functions.
+  const scrollToIndex = useCallback((index: number, align: RowAlign = "auto") => virtualizer.scrollToIndex(index, { align }), [virtualizer]);
+  const inView = useCallback(
+    (index: number) => {
+      const measured = virtualizer.measurementsCache[index];
+      if (!measured || virtualizer.scrollRect === null) return false;
+      const top = virtualizer.scrollOffset ?? 0;
+      return measured.end > top && measured.start < top + virtualizer.scrollRect.height;
+    },
+    [virtualizer],
+  );
+  return { indexes, range, paddingTop, paddingBottom, slotKey, scrollToIndex, inView };
 }
 
 /** Marks `name` once in the page's timeline when the first loaded rows are drawn (for measuring

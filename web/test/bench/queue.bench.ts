@@ -1,11 +1,14 @@
 // The queue screen over the fake core's queue of 10,000 and of 250,000 entries (the core's cap),
 // with the side panel's queue open beside it as the window starts: the first paint of `/queue`
-// (from the click on "Open the queue view" to the first frame with a row), the frame times while
-// the list scrolls at a steady 20 rows per 16.7 ms for 3 s with the `tracks_by_ids` calls per
-// second it made, and a `queue:changed` of the whole queue (what comes next reversed): the
-// longest task while the page redraws, the time to the redrawn frame, and the JSON parse of such
-// a state alone. With ZUNO_BENCH_TRACE naming a file, the scroll is recorded in a Chromium
-// performance trace there, and where its main-thread time went is printed by kind.
+// (from the click on "Open the queue view" to the first frame with a row); the frame times while
+// the list scrolls at a steady 20 rows per 16.7 ms for 3 s, as the gaps between the callbacks as
+// they run and between the frames' own start times (which move only when a frame is late or
+// dropped), with the `tracks_by_ids` calls per second it made; and a `queue:changed` of the whole
+// queue (what comes next reversed): the longest task from the event on (the event's own task
+// holds the JSON parse of the state and the page's redraw, each timed apart), and the time to the
+// redrawn frame. With ZUNO_BENCH_TRACE naming a file, the scroll is recorded in a Chromium
+// performance trace there, and where its main-thread time went is printed by kind, with the
+// main-thread work of each frame.
 import type { Page } from "@playwright/test";
 
 import type { FakeCore } from "../fake-core/fake-core";
@@ -64,19 +67,23 @@ for (const size of [10_000, 250_000]) {
     if (traced && browser) await browser.startTracing(page, { path: traced, categories: traceCategories });
     const scrolling = await list.evaluate(
       (box) =>
-        new Promise<{ gaps: number[]; ms: number }>((resolve) => {
+        new Promise<{ gaps: number[]; starts: number[]; ms: number }>((resolve) => {
           const gaps: number[] = [];
+          const starts: number[] = [];
           // The end is read once: a layout read in each step would force the layout of what the
           // page drew before the frame, and time the benchmark's read instead of the page.
           const end = box.scrollHeight - box.clientHeight - 1;
           const start = performance.now();
           let last = start;
+          let lastStart = Number.NaN;
           let top = 0;
-          const step = () => {
+          const step = (frameStart: number) => {
             const now = performance.now();
             gaps.push(now - last);
+            starts.push(frameStart - lastStart);
             last = now;
-            if (now - start >= 3_000 || top >= end) return resolve({ gaps: gaps.slice(1), ms: now - start });
+            lastStart = frameStart;
+            if (now - start >= 3_000 || top >= end) return resolve({ gaps: gaps.slice(1), starts: starts.slice(1), ms: now - start });
             top = ((now - start) * 20 * 56) / 16.7;
             box.scrollTop = top;
             requestAnimationFrame(step);
@@ -96,43 +103,58 @@ for (const size of [10_000, 250_000]) {
     await list.evaluate((box) => (box.scrollTop = 0));
     const change = await page.evaluate(
       () =>
-        new Promise<{ longest: number; redraw: number; parse: number; bytes: number }>((resolve) => {
+        new Promise<{ longest: number; later: number; redraw: number; parse: number; ownRedraw: number; bytes: number }>((resolve) => {
           const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
           const held = core.state.queueState;
           const entries = [held.entries[0]!, ...held.entries.slice(1).reverse()];
           const state = { ...held, entries, revision: held.revision + 1 };
           const wanted = entries[1]!.entryId;
+          // The event's text is made in a task of its own: what is timed is the event's task as
+          // the bridge runs it (the text parsed, then the listeners told), and what follows it.
           const text = JSON.stringify(state);
-          const parseStart = performance.now();
-          const parsed = JSON.parse(text) as typeof state;
-          const parse = performance.now() - parseStart;
-          const tasks: number[] = [];
-          const observer = new PerformanceObserver((found) => found.getEntries().forEach((entry) => tasks.push(entry.duration)));
+          const tasks: { start: number; duration: number }[] = [];
+          const observer = new PerformanceObserver((found) => found.getEntries().forEach((entry) => tasks.push({ start: entry.startTime, duration: entry.duration })));
           observer.observe({ type: "longtask" });
-          const start = performance.now();
-          core.state.queueState = parsed;
-          core.emit("queue:changed", parsed);
-          const frame = () => {
-            const first = document.querySelector('[data-zuno=queue] [data-zuno=queue-row][data-section="up-next"]');
-            if (first?.getAttribute("data-entry-id") !== wanted) return requestAnimationFrame(frame);
-            // The clock when the frame runs: a frame's own time is when it began, which can be
-            // before the change when the change's task held the frame back.
-            const redraw = performance.now() - start;
-            // Long tasks are reported after they end: give the observer a moment.
-            setTimeout(() => {
-              observer.disconnect();
-              resolve({ longest: Math.max(0, ...tasks), redraw, parse, bytes: text.length });
-            }, 300);
-          };
-          requestAnimationFrame(frame);
+          setTimeout(() => {
+            const start = performance.now();
+            const parsed = JSON.parse(text) as typeof state;
+            const parsedAt = performance.now();
+            core.state.queueState = parsed;
+            core.emit("queue:changed", parsed);
+            // The page draws a store change in a microtask queued while the listeners ran: one
+            // queued after them ends the page's own part of the task.
+            let ownRedraw = Number.NaN;
+            let eventEnd = Number.NaN;
+            queueMicrotask(() => {
+              ownRedraw = performance.now() - parsedAt;
+              eventEnd = performance.now();
+            });
+            const frame = () => {
+              const first = document.querySelector('[data-zuno=queue] [data-zuno=queue-row][data-section="up-next"]');
+              if (first?.getAttribute("data-entry-id") !== wanted) return requestAnimationFrame(frame);
+              // The clock when the frame runs: a frame's own time is when it began, which can be
+              // before the change when the change's task held the frame back.
+              const redraw = performance.now() - start;
+              // Long tasks are reported after they end: give the observer a moment.
+              setTimeout(() => {
+                observer.disconnect();
+                const longest = Math.max(0, ...tasks.filter((task) => task.start + task.duration > start).map((task) => task.duration));
+                // The tasks after the event's own (a redraw the page runs later).
+                const later = Math.max(0, ...tasks.filter((task) => task.start >= eventEnd).map((task) => task.duration));
+                resolve({ longest, later, redraw, parse: parsedAt - start, ownRedraw, bytes: text.length });
+              }, 300);
+            };
+            requestAnimationFrame(frame);
+          }, 50);
         }),
     );
     await expect(list.locator("[data-zuno=queue-row][aria-current=true]")).toBeVisible();
 
     console.log(`queue ${size}: first paint of /queue ${firstPaint.toFixed(1)} ms`);
+    console.log(`queue ${size}: scrolling, frame start gaps: ${figures(scrolling.starts)}`);
     console.log(`queue ${size}: scrolling ${figures(scrolling.gaps)}; tracks_by_ids ${((lookups * 1000) / scrolling.ms).toFixed(1)} calls/s (largest ${biggestLookup} ids)`);
     console.log(
-      `queue ${size}: whole-queue change: longest task ${change.longest.toFixed(1)} ms, redrawn frame after ${change.redraw.toFixed(1)} ms; JSON parse alone ${change.parse.toFixed(1)} ms (${(change.bytes / 1e6).toFixed(1)} MB)`,
+      `queue ${size}: whole-queue change: longest task ${change.longest.toFixed(1)} ms (the event's task: JSON parse ${change.parse.toFixed(1)} ms of ${(change.bytes / 1e6).toFixed(1)} MB, then the page's redraw ${change.ownRedraw.toFixed(1)} ms; the longest task after it ${change.later.toFixed(1)} ms), redrawn frame after ${change.redraw.toFixed(1)} ms`,
     );
   });
 }

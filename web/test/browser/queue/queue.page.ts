@@ -276,6 +276,8 @@ test.describe("a long queue", () => {
     // for another entry.
     await scrollInSteps(page, 600 * 56, 1400);
     await expect(row(page, "e610")).toBeVisible();
+    // Compared at rest: while it scrolls, the list draws fewer rows beyond its ends.
+    await expect(list(page)).not.toHaveAttribute("data-scrolling");
     await allReady(page);
     // The element that held the focus shows another entry now: the focus did not go with it.
     expect(await page.evaluate(() => document.activeElement?.closest("[data-zuno=queue-row]")?.getAttribute("data-entry-id") ?? null)).toBeNull();
@@ -288,6 +290,36 @@ test.describe("a long queue", () => {
     await expect(row(page, "e610")).toBeVisible();
     await allReady(page);
     await expect.poll(() => drawnRows(page)).toEqual(scrolled);
+  });
+
+  test("a steady scroll finds its blocks come: after its first frames no row is drawn loading, and each row shows its own track", async ({ page, fake, product }) => {
+    await open(page, product, 3000, 0);
+    await allReady(page);
+    // 60 frames of 20 rows from the top: blocks 0 to 19, each read before the rows reach it.
+    const frames = await list(page).evaluate(
+      (box) =>
+        new Promise<{ loading: string[]; wrong: string[] }[]>((resolve) => {
+          const seen: { loading: string[]; wrong: string[] }[] = [];
+          const step = () => {
+            const frame = { loading: [] as string[], wrong: [] as string[] };
+            for (const element of box.querySelectorAll<HTMLElement>("[data-zuno=queue-row]")) {
+              const entryId = element.dataset.entryId ?? "";
+              if (element.dataset.trackState === "loading") frame.loading.push(entryId);
+              else if (!element.querySelector("[data-zuno-part=title]")?.textContent?.endsWith(`Track ${entryId.slice(1)}`)) frame.wrong.push(entryId);
+            }
+            seen.push(frame);
+            if (seen.length > 60) return resolve(seen);
+            box.scrollTop = seen.length * 20 * 56;
+            requestAnimationFrame(step);
+          };
+          requestAnimationFrame(step);
+        }),
+    );
+    expect(frames.flatMap((frame) => frame.wrong)).toEqual([]);
+    expect(frames.slice(3).flatMap((frame) => frame.loading), "rows drawn loading").toEqual([]);
+    const asked = (await fake.argsOf("tracks_by_ids")).map((args) => (args.ids as number[]).join(","));
+    expect(new Set(asked).size, "no block is asked for twice").toBe(asked.length);
+    expect(asked).toContain(Array.from({ length: 64 }, (_, i) => 19 * 64 + i + 1).join(","));
   });
 
   test("tracks come in blocks of the drawn rows: loading, ready, gone and failed, and a scroll back asks nothing", async ({ page, fake, product }) => {
