@@ -15,8 +15,8 @@ describe("opensOnTracks", () => {
     ["/", "", undefined, false, "no setting leads Home"],
     ["/", "", "nonsense", false, "an unknown setting leads Home"],
     ["/albums", "", "tracks", false, "another screen's address"],
-  ] as const)("%s%s with start page %s: %s (%s)", (pathname, search, startPage, expected) => {
-    expect(opensOnTracks(pathname, search, startPage)).toBe(expected);
+  ] as const)("%s%s with start page %s: %s (%s)", (pathname, search, startPage, expected, why) => {
+    expect(opensOnTracks(pathname, search, startPage), why).toBe(expected);
   });
 });
 
