@@ -1,5 +1,6 @@
 // The player's subscriptions and first reads, made once per page (a reload makes them again):
-// engine state, queue and playback errors, then the three reads, started together.
+// engine state, queue and playback errors, then the three reads: the queue's once `queueAfter`
+// has settled (it may hold a whole library's entries, and its answer is not to hold up others).
 import { translate } from "../i18n/translate";
 import { showAudioErrorNotice } from "../ipc/audio-error-notice";
 import { playerApi } from "../ipc/player-api";
@@ -11,7 +12,7 @@ const presentGeneric = (error: unknown) => {
   presentError(error, { key: genericErrorKey });
 };
 
-export function startPlayerSession(scope: object = globalThis, store: PlayerStore = playerStore): void {
+export function startPlayerSession(scope: object = globalThis, store: PlayerStore = playerStore, queueAfter: Promise<void> = Promise.resolve()): void {
   const flag = scope as { __zunoPlayerSubscribed?: boolean };
   if (flag.__zunoPlayerSubscribed) return;
   flag.__zunoPlayerSubscribed = true;
@@ -24,9 +25,11 @@ export function startPlayerSession(scope: object = globalThis, store: PlayerStor
   playerApi.getAudioState().then((state) => {
     if (state && typeof state === "object" && "status" in state) store.getState().syncState(state, requestedAt);
   }, presentGeneric);
-  playerApi.getQueueState().then((queue) => {
-    if (queue) store.getState().syncQueue(queue);
-  }, presentGeneric);
+  void queueAfter.then(() =>
+    playerApi.getQueueState().then((queue) => {
+      if (queue) store.getState().syncQueue(queue);
+    }, presentGeneric),
+  );
   playerApi.takeRestoreNotice().then(
     (count) => {
       if (count > 0) info(translate("stores.player_store.session_restore_skipped", { count }));

@@ -21,6 +21,7 @@ import { TrackFilterChips } from "./track-filter-chips";
 import { TrackListSkeleton } from "./track-list-skeleton";
 import { TrackListToolbar } from "./track-list-toolbar";
 import { TrackListView } from "./track-list-view";
+import { tracksScreenQuery } from "./tracks-screen-query";
 import { trackListViewStore } from "./track-list-view-store";
 import type { AppliedTrackView } from "./track-views-menu";
 import { trackPageOptions } from "./use-paged-track-rows";
@@ -65,10 +66,7 @@ export function TracksScreen() {
   const [selectedCount, setSelectedCount] = useState(0);
   const filterBox = useRef<HTMLInputElement>(null);
 
-  const query = useMemo<TrackListQuery>(
-    () => ({ sort: sortKey, dir: sortDir, text: filters.q, liked: filters.liked, labelIds: filters.labels }),
-    [sortKey, sortDir, filters],
-  );
+  const query = useMemo<TrackListQuery>(() => tracksScreenQuery(sortKey, sortDir, filters), [sortKey, sortDir, filters]);
   // Page 0 of the list, shared with the list itself: it tells the screen's state.
   const first = useQuery({ ...trackPageOptions(query, 0), placeholderData: keepPreviousData });
   const [loadedOnce, setLoadedOnce] = useState(false);

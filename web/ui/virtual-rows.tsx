@@ -126,11 +126,17 @@ export function useVirtualRows({ box, count, rowHeight, heightOf, headerHeight, 
   return { indexes, range, paddingTop, paddingBottom, slotKey, scrollToIndex, inView };
 }
 
-/** Marks `name` once in the page's timeline when the first loaded rows are drawn (for measuring
- * start-up). */
+/** Marks `name` once in the page's timeline at the first animation frame that draws loaded rows:
+ * the rows are in the document once the render that holds them commits, and the frame after that
+ * paints them (for measuring start-up). */
 export function useFirstRowsMark(name: string, anyLoaded: boolean): void {
-  useEffect(() => {
-    if (anyLoaded && performance.getEntriesByName(name).length === 0) performance.mark(name);
+  const asked = useRef(false);
+  useLayoutEffect(() => {
+    if (!anyLoaded || asked.current || performance.getEntriesByName(name).length > 0) return;
+    asked.current = true;
+    requestAnimationFrame((frame) => {
+      if (performance.getEntriesByName(name).length === 0) performance.mark(name, { startTime: frame });
+    });
   }, [anyLoaded, name]);
 }
 

@@ -27,7 +27,9 @@
 // from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
 // again afterwards. Last, a 10,000-line M3U8 file opened for import: from the command's answer to
 // the drawn dialog, beside the command alone; then the smart playlist editor's preview, from the
-// last edit to the drawn preview beside the command alone. Percentiles are p50 and p95 in milliseconds.
+// last edit to the drawn preview beside the command alone. Then warm starts straight to the Tracks
+// screen: from the page's start to its first frame with track rows, over at least five starts of
+// the program. Percentiles are p50 and p95 in milliseconds.
 // Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, writeFileSync } from "node:fs";
@@ -1867,6 +1869,72 @@ async function tapWhilePlaying(client) {
   await invoke(client, "pause_track");
 }
 
+// What a warm start left in the page: its mark and navigation timing, all in milliseconds from
+// the page's time origin (its navigation start).
+const warmStartScript = `
+  const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+  const navigation = performance.getEntriesByType("navigation")[0];
+  return {
+    origin: performance.timeOrigin,
+    rows: mark("tracks-first-rows"),
+    firstScript: typeof window.__zunoSplashStart === "number" ? window.__zunoSplashStart : null,
+    responseEnd: navigation?.responseEnd ?? null,
+    domInteractive: navigation?.domInteractive ?? null,
+    domContentLoaded: navigation?.domContentLoadedEventEnd ?? null,
+    firstContentfulPaint: mark("first-contentful-paint"),
+  };`;
+const warmStarts = 5;
+
+/** Warm starts straight to the Tracks screen (its start page, every column shown): the program
+ * ended and started again on the kept profile `max(5, navigations)` times, each timed from the
+ * page's time origin to the first animation frame with track rows drawn (the page's own
+ * `tracks-first-rows` mark), with the page's navigation timing beside it, and the time from the
+ * program's launch to the page's time origin. Gives the run to go on with, the settings as before. */
+async function warmStartRows(run) {
+  const before = await invoke(run.client, "get_settings");
+  const layout = { ...before.layout, startPage: "tracks", tableColumns: { ...(before.layout?.tableColumns ?? {}), tracks: ["artist", "album", "year", "genre", "added", "duration"] } };
+  await invoke(run.client, "update_settings", { update: { group: "layout", value: layout } });
+  const starts = Math.max(warmStarts, navigations);
+  const series = { rows: [], launch: [], firstScript: [], responseEnd: [], domInteractive: [], domContentLoaded: [], firstContentfulPaint: [] };
+  const loadBefore = loadavg();
+  try {
+    for (let i = 0; i < starts; i++) {
+      const status = await endProgram(profile, run);
+      if (status !== 0) throw new Error(`the program ended with status ${status} before warm start ${i + 1}`);
+      const launched = Date.now();
+      run = await startProgram(profile, driver);
+      const client = run.client;
+      const marks = await waitFor(
+        async () => {
+          const held = await client.executeScript(warmStartScript, []);
+          return held.rows !== null ? held : null;
+        },
+        30_000,
+        `the first rows of warm start ${i + 1}`,
+        50,
+      );
+      series.launch.push(marks.origin - launched);
+      for (const name of ["rows", "firstScript", "responseEnd", "domInteractive", "domContentLoaded", "firstContentfulPaint"]) {
+        if (marks[name] !== null) series[name].push(marks[name]);
+      }
+    }
+  } finally {
+    await invoke(run.client, "update_settings", { update: { group: "layout", value: before.layout } }).catch(() => {});
+  }
+  const loadText = (values) => values.map((value) => value.toFixed(2)).join(" ");
+  console.log(`Warm start   page start to the first frame with track rows ${figures(series.rows)} over ${starts} starts (goal: <= 300 ms); load ${loadText(loadBefore)} -> ${loadText(loadavg())}`);
+  console.log(`${"".padEnd(10)} the program's launch to the page's start ${figures(series.launch)}`);
+  const parts = [
+    ["the page's first script", series.firstScript],
+    ["the document's response end", series.responseEnd],
+    ["DOM interactive (the module scripts fetched)", series.domInteractive],
+    ["DOMContentLoaded end (the module scripts run)", series.domContentLoaded],
+    ["first contentful paint (the splash)", series.firstContentfulPaint],
+  ];
+  for (const [name, values] of parts) if (values.length > 0) console.log(`${"".padEnd(10)} ${name} ${figures(values)}`);
+  return run;
+}
+
 /** After a failed row: the keys let go, any open dialog closed and the full window's Home screen
  * shown, as far as the page still answers; the next row starts from there. */
 async function leaveFailedRow(client) {
@@ -2008,6 +2076,10 @@ try {
   await row("Restore", () => timeRestoreReport(client));
   await row("Import", () => timeImportDialog(client));
   await row("Smart preview", () => timeSmartPreview(client));
+  await row("Warm start", async () => {
+    run = await warmStartRows(run);
+    client = run.client;
+  });
   console.log("goals: first paint p95 <= 150 ms after navigation; content no later than the core command + 50 ms");
   console.log(`goals of the album and artist screens: content p95 <= ${contentGoalMs} ms after navigation (their commands' p95 <= 20 ms assumed)`);
   const status = await endProgram(profile, run);

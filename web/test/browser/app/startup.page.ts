@@ -116,3 +116,58 @@ test("/__ui and any path outside the table show Not Found inside the page; / lea
   expect(new URL(page.url()).pathname).toBe("/home");
   await expect(page.locator("[data-view=shell]")).not.toContainText("Not Found");
 });
+
+test.describe("the first screen's reads", () => {
+  test.use({ seed: false });
+
+  const seedStartingOn = (startPage: string) => {
+    const settings = loadContract().settings as Record<string, Record<string, unknown>>;
+    const seed = { settings: { ...settings, layout: { ...settings.layout, startPage } }, userCss: null };
+    return `Object.defineProperty(window, "__ZUNO_BOOTSTRAP__", { value: Object.freeze(${JSON.stringify(seed)}) });`;
+  };
+  const withTracks = () =>
+    (window as unknown as { __ZUNO_FAKE__: { core: { state: { trackLibrary: { count: number } } } } }).__ZUNO_FAKE__.core.state.trackLibrary.count = 300;
+  // The theme's read is the first thing the drawn root asks for.
+  const before = (calls: { command: string }[], command: string, drawn = "load_themes") => {
+    const at = calls.findIndex((call) => call.command === command);
+    const drawnAt = calls.findIndex((call) => call.command === drawn);
+    return at >= 0 && drawnAt >= 0 && at < drawnAt;
+  };
+
+  for (const [startPage, address, readsTracks] of [
+    ["tracks", "/", true],
+    ["home", "/tracks", true],
+    ["home", "/", false],
+    ["albums", "/", false],
+  ] as const) {
+    test(`start page ${startPage} at ${address}: ${readsTracks ? "the first track page read once, before the root draws" : "no track page read before the root draws"}`, async ({ page, fake, product }) => {
+      await page.addInitScript({ content: seedStartingOn(startPage) });
+      await page.addInitScript(withTracks);
+      await page.goto(`${product}${address}`);
+      await expect(page.locator("[data-view=shell]")).toBeVisible();
+      if (readsTracks) await expect(page.locator('[data-zuno="track-row"][data-index="0"]')).toBeVisible();
+      const calls = await fake.calls();
+      expect(before(calls, "get_library_path")).toBe(true);
+      if (readsTracks) {
+        expect(before(calls, "tracks_page")).toBe(true);
+        expect(calls.filter((call) => call.command === "tracks_page")).toHaveLength(1);
+      } else {
+        expect(before(calls, "tracks_page")).toBe(false);
+      }
+      await expect(page.locator(toasts)).toHaveCount(0);
+    });
+  }
+
+  test("the queue is read once the window is up, and the rows are drawn before", async ({ page, fake, product }) => {
+    await page.addInitScript({ content: seedStartingOn("tracks") });
+    await page.addInitScript(withTracks);
+    await fake.beforeLoad("hold", "app_ready");
+    await page.goto(`${product}/`);
+    await expect(page.locator('[data-zuno="track-row"][data-index="0"]')).toBeVisible();
+    await expect.poll(() => count(fake, "app_ready")).toBe(1);
+    expect(await count(fake, "get_queue_state")).toBe(0);
+    await fake.release("app_ready");
+    await expect.poll(() => count(fake, "get_queue_state")).toBe(1);
+    await expect(page.locator(toasts)).toHaveCount(0);
+  });
+});

@@ -1,0 +1,43 @@
+// The reads the first screen waits for, started as the page's script starts rather than once the
+// screens that need them are drawn: the library folder (on which the root chooses between the
+// first-run wizard and the shell) and, when the page opens on the Tracks screen, that list's first
+// page. Each goes into the cache under the key its screen asks for, so the screen finds the answer
+// there (or the read under way) and asks for nothing itself.
+import type { QueryClient } from "@tanstack/react-query";
+
+import type { Settings } from "../ipc/generated/wire-types";
+import { libraryPathOptions } from "../ipc/library-path-query";
+import { settingsQueryOptions } from "../ipc/settings-query";
+import { trackListViewStore } from "../library/track-list-view-store";
+import { noTracksFilters, tracksScreenQuery } from "../library/tracks-screen-query";
+import { trackPageOptions } from "../library/use-paged-track-rows";
+import { startTarget } from "./routes/start-page";
+
+/** Whether the page at this address shows the Tracks screen with no filters: its own address with
+ * no parameters, or the start address with the Tracks screen as the start page. */
+export function opensOnTracks(pathname: string, search: string, startPage: unknown): boolean {
+  if (pathname === "/tracks") return search === "";
+  return (pathname === "/" || pathname === "/index.html") && startTarget(startPage).to === "/tracks";
+}
+
+/** Starts the reads; the promise settles once they have (answered or failed). */
+export function startFirstReads(client: QueryClient, where: Pick<Location, "pathname" | "search">): Promise<void> {
+  const path = client.prefetchQuery(libraryPathOptions());
+  const readTracks = (settings: Settings | undefined) => {
+    if (!opensOnTracks(where.pathname, where.search, settings?.layout?.startPage)) return;
+    const { sortKey, sortDir } = trackListViewStore.getState();
+    return client.prefetchQuery(trackPageOptions(tracksScreenQuery(sortKey, sortDir, noTracksFilters), 0));
+  };
+  // The settings mostly come with the page (the bootstrap seed): then they are in the cache at
+  // once and the list is asked for now, not after the rest of the page's script has run.
+  const settings = client.ensureQueryData(settingsQueryOptions());
+  const seeded = client.getQueryData<Settings>(settingsQueryOptions().queryKey);
+  const tracks = seeded ? readTracks(seeded) : settings.then(readTracks, () => {});
+  return Promise.all([path, tracks]).then(() => {});
+}
+
+/** Settles when `promise` does, or after `ms` at the latest (a read that fails is tried again
+ * later, by the cache's retries, and what waits for it should not wait for those). */
+export function settledWithin(promise: Promise<unknown>, ms: number): Promise<void> {
+  return Promise.race([promise.then(() => {}, () => {}), new Promise<void>((resolve) => setTimeout(resolve, ms))]);
+}
