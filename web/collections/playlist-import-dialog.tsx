@@ -1,7 +1,8 @@
 // The second step of a playlist file import: what the core found in the file, what it did not,
 // and the name of the playlist to make. Nothing is created before Import. While the import runs
-// the dialog cannot be closed. The name field starts from the suggested name once: the host draws
-// a fresh dialog for each token, so a later answer never rewrites what the user typed.
+// the dialog cannot be closed. The name field starts from the suggested name once per token, so a
+// later answer never rewrites what the user typed. Kept in the page while closed (see the host),
+// it is then hidden and out of reach of the keyboard and the pointer.
 import { useQueryClient } from "@tanstack/react-query";
 import { useId, useRef, useState, type FormEvent } from "react";
 
@@ -24,6 +25,7 @@ const nothingPending = "PLAYLIST_IMPORT_NOTHING_PENDING";
 
 export interface PlaylistImportDialogProps {
   preview: PlaylistImportPreviewDto;
+  open: boolean;
   onClose: () => void;
   api?: Pick<PlaylistApi, "importConfirm">;
 }
@@ -88,11 +90,14 @@ function Summary({ preview }: { preview: PlaylistImportPreviewDto }) {
   );
 }
 
-export function PlaylistImportDialog({ preview, onClose, api = playlistApi }: PlaylistImportDialogProps) {
+export function PlaylistImportDialog({ preview, open, onClose, api = playlistApi }: PlaylistImportDialogProps) {
   const t = useTranslator("components.playlist_import");
   const client = useQueryClient();
-  const [name, setName] = useState(preview.suggestedName);
-  const [tried, setTried] = useState(false);
+  const [draft, setDraft] = useState({ token: preview.token, name: preview.suggestedName, tried: false });
+  if (draft.token !== preview.token) setDraft({ token: preview.token, name: preview.suggestedName, tried: false });
+  const { name, tried } = draft;
+  const setName = (next: string) => setDraft((held) => ({ ...held, name: next }));
+  const setTried = (next: boolean) => setDraft((held) => ({ ...held, tried: next }));
   const [importing, setImporting] = useState(false);
   const running = useRef(false);
   const fieldId = useId();
@@ -125,9 +130,17 @@ export function PlaylistImportDialog({ preview, onClose, api = playlistApi }: Pl
   };
 
   return (
-    <Dialog open onOpenChange={(open) => !open && !running.current && onClose()}>
-      <DialogContent zuno="playlist-import-dialog" size="md" hideClose={importing} initialFocus={`#${CSS.escape(fieldId)}`} title={t("title")} description={t("description")}>
-        <form onSubmit={(event) => void submit(event)} className="flex flex-col gap-4" noValidate>
+    <Dialog open={open} onOpenChange={(next) => !next && !running.current && onClose()}>
+      <DialogContent
+        zuno="playlist-import-dialog"
+        size="md"
+        keepMounted
+        hideClose={importing || !open}
+        initialFocus={`#${CSS.escape(fieldId)}`}
+        title={t("title")}
+        description={t("description")}
+      >
+        <form onSubmit={(event) => void submit(event)} inert={!open} className="flex flex-col gap-4" noValidate>
           <div className="flex flex-col gap-2">
             <Label htmlFor={fieldId}>{t("name_label")}</Label>
             <Input

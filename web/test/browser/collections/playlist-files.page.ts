@@ -12,7 +12,8 @@ import { playlistRow, playlistScene, sidebarPlaylists } from "./playlist-scene";
 test.describe.configure({ timeout: 60_000 });
 
 const shows = { timeout: 15_000 };
-const dialog = (page: Page) => page.locator("[data-zuno=playlist-import-dialog]");
+// The shown dialog: once opened it stays in the page, hidden, while closed.
+const dialog = (page: Page) => page.locator("[data-zuno=playlist-import-dialog][aria-modal=true]");
 const importButton = (page: Page) => dialog(page).getByRole("button", { name: "Import", exact: true });
 const nameField = (page: Page) => dialog(page).getByRole("textbox", { name: "Playlist name" });
 const toasts = (page: Page) => page.locator("[data-zuno=toast]");
