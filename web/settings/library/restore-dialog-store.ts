@@ -8,6 +8,7 @@ import { holdCollectionRefetches } from "../../ipc/collection-refetch-hold";
 import { IpcError } from "../../ipc/ipc-error";
 import { presentError } from "../../ipc/present-error";
 import { uiLog } from "../../ipc/ui-log";
+import { afterPaint } from "../../ui/after-paint";
 import type { BackupPreviewDto, RestoreChoiceDto, RestoreReportDto } from "../../ipc/generated/wire-types";
 import { backupApi } from "./backup-api";
 import { canRestore, effectiveChoice, initialChoice, type RestoreSection } from "./restore-choice";
@@ -60,17 +61,22 @@ export async function restoreChosen(): Promise<void> {
   restoreDialogStore.setState({ restoring: true, failure: null });
   // The collections the restore changes are read once, after the report is drawn.
   const endHold = holdCollectionRefetches();
+  let report: RestoreReportDto;
   try {
-    const report = await backupApi.restore(preview.token, effectiveChoice(preview, choice));
-    // The answer in the page's timeline, for measuring the time to the drawn report.
-    performance.mark("zuno:restore-answer");
-    restoreDialogStore.setState({ restoring: false, report, refreshDue: endHold });
+    report = await backupApi.restore(preview.token, effectiveChoice(preview, choice));
   } catch (failure) {
     endHold(false);
     uiLog.warn("Restoring a backup failed", failure);
     const gone = failure instanceof IpcError && failure.code === nothingPending;
     restoreDialogStore.setState((state) => ({ restoring: false, failure, tokenGone: state.tokenGone || gone }));
+    return;
   }
+  // The answer in the page's timeline, for measuring the time to the drawn report.
+  performance.mark("zuno:restore-answer");
+  restoreDialogStore.setState({ restoring: false, report, refreshDue: endHold });
+  // A drawn report takes the refresh at once; where none was drawn (its section was left while
+  // the restore ran), the hold ends here and reads the collections the events named.
+  afterPaint(() => takeRefresh()?.(false));
 }
 
 /** Takes the due refresh once: the end of the hold to call once every query is read again, or
