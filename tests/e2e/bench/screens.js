@@ -1269,6 +1269,9 @@ async function timeImportDialog(client) {
     await client.executeScript(pathLinkScript, ["/playlists"]);
     await click(client, "#zuno-bench-path");
     await shown(client, '[data-zuno="playlists"]', "the Playlists screen");
+    // Import is pressed once the screen shows its playlists, as the user sees them: the screen's
+    // own first render is no part of the dialog.
+    await shown(client, '[data-zuno="playlists"] [data-zuno="playlist-index-tile"]', "the Playlists screen's tiles");
     profile.answerDialogs([file]);
     await client.executeScript(armImportScript, [importDialog]);
     await clickText(client, '[data-zuno="playlists"]', "Import playlist file…");
