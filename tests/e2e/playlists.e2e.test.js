@@ -309,7 +309,8 @@ describe("playlists in the program", () => {
   });
 
   describe("playlist files", () => {
-    const importDialog = '[data-zuno="playlist-import-dialog"]';
+    // The shown dialog: once opened it stays in the page, hidden, while closed.
+    const importDialog = '[data-zuno="playlist-import-dialog"][aria-modal="true"]';
     const fullFile = () => join(profile.home, "Evening.m3u8");
     const textOf = (client, selector) => client.executeScript("return document.querySelector(arguments[0])?.textContent ?? null", [selector]);
     const toastTexts = (client) => client.executeScript("return [...document.querySelectorAll('[data-zuno=\"toast\"]')].map((t) => t.textContent)", []);

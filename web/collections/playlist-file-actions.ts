@@ -31,6 +31,8 @@ export function createPlaylistFileActions({ api = playlistApi, store = importPre
       store.setState({ opening: true });
       try {
         const preview = await api.importOpen();
+        // The answer in the page's timeline, for measuring the time to the drawn dialog.
+        performance.mark("zuno:import-answer");
         if (preview !== null && request === opened) store.getState().show(preview);
       } catch (error) {
         if (request === opened) presentError(error, { key: importKey("failed_open") });

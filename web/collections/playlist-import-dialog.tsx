@@ -1,7 +1,9 @@
 // The second step of a playlist file import: what the core found in the file, what it did not,
 // and the name of the playlist to make. Nothing is created before Import. While the import runs
-// the dialog cannot be closed. The name field starts from the suggested name once: the host draws
-// a fresh dialog for each token, so a later answer never rewrites what the user typed.
+// the dialog cannot be closed. The name field starts from the suggested name once per token, so a
+// later answer never rewrites what the user typed. Kept in the page while closed (see the host),
+// it is then hidden, and its controls leave the Tab order (through their tab index: making the
+// form inert instead restyles and lays out the whole form again at each opening).
 import { useQueryClient } from "@tanstack/react-query";
 import { useId, useRef, useState, type FormEvent } from "react";
 
@@ -24,6 +26,7 @@ const nothingPending = "PLAYLIST_IMPORT_NOTHING_PENDING";
 
 export interface PlaylistImportDialogProps {
   preview: PlaylistImportPreviewDto;
+  open: boolean;
   onClose: () => void;
   api?: Pick<PlaylistApi, "importConfirm">;
 }
@@ -42,14 +45,14 @@ function UnmatchedRow({ entry }: { entry: UnmatchedLineDto }) {
   );
 }
 
-function Unmatched({ preview }: { preview: PlaylistImportPreviewDto }) {
+function Unmatched({ preview, reach }: { preview: PlaylistImportPreviewDto; reach: number | undefined }) {
   const t = useTranslator("components.playlist_import");
   const shown = unmatchedShown(preview);
   return (
     <section data-zuno-part="unmatched" className="flex flex-col gap-2">
       <h3 className="text-sm font-medium">{unmatchedHeading(preview)}</h3>
       <p className="text-xs text-muted-foreground">{t("unmatched_hint")}</p>
-      <ul data-zuno-part="unmatched-list" tabIndex={0} aria-label={t("unmatched_list")} className="max-h-40 overflow-y-auto rounded-md border border-border">
+      <ul data-zuno-part="unmatched-list" tabIndex={reach ?? 0} aria-label={t("unmatched_list")} className="max-h-40 overflow-y-auto rounded-md border border-border">
         {preview.unmatched.map((entry) => (
           <UnmatchedRow key={entry.line} entry={entry} />
         ))}
@@ -88,11 +91,14 @@ function Summary({ preview }: { preview: PlaylistImportPreviewDto }) {
   );
 }
 
-export function PlaylistImportDialog({ preview, onClose, api = playlistApi }: PlaylistImportDialogProps) {
+export function PlaylistImportDialog({ preview, open, onClose, api = playlistApi }: PlaylistImportDialogProps) {
   const t = useTranslator("components.playlist_import");
   const client = useQueryClient();
-  const [name, setName] = useState(preview.suggestedName);
-  const [tried, setTried] = useState(false);
+  const [draft, setDraft] = useState({ token: preview.token, name: preview.suggestedName, tried: false });
+  if (draft.token !== preview.token) setDraft({ token: preview.token, name: preview.suggestedName, tried: false });
+  const { name, tried } = draft;
+  const setName = (next: string) => setDraft((held) => ({ ...held, name: next }));
+  const setTried = (next: boolean) => setDraft((held) => ({ ...held, tried: next }));
   const [importing, setImporting] = useState(false);
   const running = useRef(false);
   const fieldId = useId();
@@ -101,6 +107,8 @@ export function PlaylistImportDialog({ preview, onClose, api = playlistApi }: Pl
   const trimmed = name.trim();
   const invalid = tried && trimmed === "";
   const notes = importNotes(preview);
+  // Closed, the controls stay drawn but out of the Tab order.
+  const reach = open ? undefined : -1;
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -125,12 +133,21 @@ export function PlaylistImportDialog({ preview, onClose, api = playlistApi }: Pl
   };
 
   return (
-    <Dialog open onOpenChange={(open) => !open && !running.current && onClose()}>
-      <DialogContent zuno="playlist-import-dialog" size="md" hideClose={importing} initialFocus={`#${CSS.escape(fieldId)}`} title={t("title")} description={t("description")}>
+    <Dialog open={open} onOpenChange={(next) => !next && !running.current && onClose()}>
+      <DialogContent
+        zuno="playlist-import-dialog"
+        size="md"
+        keepMounted
+        hideClose={importing}
+        initialFocus={`#${CSS.escape(fieldId)}`}
+        title={t("title")}
+        description={t("description")}
+      >
         <form onSubmit={(event) => void submit(event)} className="flex flex-col gap-4" noValidate>
           <div className="flex flex-col gap-2">
             <Label htmlFor={fieldId}>{t("name_label")}</Label>
             <Input
+              tabIndex={reach}
               id={fieldId}
               data-zuno-part="name"
               value={name}
@@ -148,7 +165,7 @@ export function PlaylistImportDialog({ preview, onClose, api = playlistApi }: Pl
             )}
           </div>
           <Summary preview={preview} />
-          {preview.unmatchedTotal > 0 && <Unmatched preview={preview} />}
+          {preview.unmatchedTotal > 0 && <Unmatched preview={preview} reach={reach} />}
           {notes.length > 0 && (
             <div data-zuno-part="notes" className="flex flex-col gap-1 text-xs text-muted-foreground">
               {notes.map((note) => (
@@ -159,10 +176,10 @@ export function PlaylistImportDialog({ preview, onClose, api = playlistApi }: Pl
             </div>
           )}
           <DialogFooter>
-            <Button type="button" variant="outline" disabled={importing} onClick={onClose}>
+            <Button type="button" variant="outline" tabIndex={reach} disabled={importing} onClick={onClose}>
               {t("cancel")}
             </Button>
-            <Button type="submit" disabled={matched === 0 || importing} isLoading={importing}>
+            <Button type="submit" tabIndex={reach} disabled={matched === 0 || importing} isLoading={importing}>
               {t("import")}
             </Button>
           </DialogFooter>

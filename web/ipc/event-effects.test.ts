@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { confirmListens, holdListens, newFakeCore } from "../test/fake-core/bridge-module";
 import type { FakeCore } from "../test/fake-core/fake-core";
 import { appEvents, subscribeEvent } from "./app-events";
+import { holdCollectionRefetches } from "./collection-refetch-hold";
 import { subscribeEffects, type EffectContext } from "./event-effects";
 import { createLibraryScanStore } from "./library-scan-store";
 import { libraryApi } from "./library-api";
@@ -116,6 +117,29 @@ describe("event effects", () => {
       [1, false],
       [1, false],
     ]);
+  });
+
+  // A restore holds the reads: its four events only mark the collections stale, and the end of
+  // the hold reads them once unless every query is read again right after it anyway.
+  it.each([
+    { end: "a full refresh follows", refreshed: true, fetches: 1 },
+    { end: "no full refresh follows (a failed restore)", refreshed: false, fetches: 2 },
+  ])("collections:changed during a hold: none read, then at its end with $end", async ({ refreshed, fetches }) => {
+    const collections = [queryKeys.tracks.page({ text: "" }, 0), queryKeys.playlists.list(), queryKeys.labels.list(), queryKeys.liked.albums()].map(watched);
+    await settle();
+    subscribeEffects(context, ["collectionsChanged"]);
+    await settle();
+    const endHold = holdCollectionRefetches();
+    for (const scope of ["favorites", "ratings", "playlists", "labels"] as const) core.emit("collections:changed", { scope });
+    await settle();
+    expect(collections.map((q) => [q.fetches(), q.invalidated()])).toEqual(collections.map(() => [1, true]));
+    endHold(refreshed);
+    endHold(refreshed);
+    await settle();
+    expect(collections.map((q) => q.fetches())).toEqual(collections.map(() => fetches));
+    core.emit("collections:changed", { scope: "favorites" });
+    await settle();
+    expect(collections.map((q) => q.fetches())).toEqual(collections.map(() => fetches + 1));
   });
 
   it("library:scan-complete leaves the scan at saving, all of its files done", async () => {

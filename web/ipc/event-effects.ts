@@ -4,6 +4,7 @@
 import type { QueryClient } from "@tanstack/react-query";
 
 import { appEvents, subscribeEvent, type AppEvent, type Unsubscribe } from "./app-events";
+import { refetchUnlessHeld } from "./collection-refetch-hold";
 import { showAudioErrorNotice } from "./audio-error-notice";
 import type { LibraryScanStore } from "./library-scan-store";
 import type { PlayerStore } from "./player-store";
@@ -94,9 +95,11 @@ export const eventEffects: Effects = {
     invalidateAfterScan(client);
   },
   settingsChanged: ({ client }) => invalidate(client, queryKeys.settings()),
-  // Whatever the scope: likes, ratings, playlists, labels and history all show in these.
+  // Whatever the scope: likes, ratings, playlists, labels and history all show in these. While a
+  // restore holds the reads, they are only marked stale (the restore reads everything after).
   collectionsChanged: ({ client }) => {
-    invalidate(client, queryKeys.tracks.all(), queryKeys.albums.pages(), queryKeys.playlists.all(), queryKeys.labels.all(), queryKeys.liked.all());
+    const collections = [queryKeys.tracks.all(), queryKeys.albums.pages(), queryKeys.playlists.all(), queryKeys.labels.all(), queryKeys.liked.all()];
+    if (refetchUnlessHeld(() => invalidate(client, ...collections))) markStale(client, ...collections);
     markStale(client, queryKeys.history.all(), queryKeys.timeMachine.all());
   },
   appearanceChanged: ({ client }) => invalidate(client, queryKeys.themes.userCssAll(), queryKeys.themes.userCssFileAll()),

@@ -139,7 +139,7 @@ function DialogPanel({
   useScrollLock(open);
   // A closed kept panel stays styled and laid out but is not drawn or hit (clipped away and
   // transparent), is hidden from assistive technology, and is not modal, so the page's shortcuts
-  // still apply. Only the panel's own properties change, none its children inherit, so opening it
+  // still apply; its corner close button leaves the Tab order. Only the panel's own properties change, none its children inherit, so opening it
   // again restyles the panel alone; its entrance animation starts again. Its backdrop stays laid
   // out too, only not drawn: WebKit takes tens of milliseconds to give a window-sized fixed box
   // its place again, which a closed backdrop taken out of the layout made each opening wait for.
@@ -175,6 +175,7 @@ function DialogPanel({
             type="button"
             data-zuno-part="close"
             aria-label={t("close")}
+            tabIndex={open ? undefined : -1}
             onClick={close}
             className="absolute right-4 top-4 rounded-sm p-1 opacity-70 hover:opacity-100 focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
           >

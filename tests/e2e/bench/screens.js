@@ -1200,19 +1200,51 @@ async function timeFolderPlay(client, rootId) {
 }
 
 // Arms the page for Restore in the backup dialog: the click's event time, then each animation
-// frame until the report is drawn.
+// frame until the report is drawn. Beside them, in the page: the time the answer came (the page's
+// mark "zuno:restore-answer", where the page sets it), the report's commit (a mutation observer,
+// called as the render commits it) and the last "collections changed" event, which the core sends
+// just before its answer (so from it to the drawn report is at least the page's share).
 const armRestoreScript = `
-  const marks = { click: null, report: null };
+  const marks = { click: null, report: null, answer: null, committed: null, lastEvent: null };
   window.__zunoRestoreMarks = marks;
+  const report = '[data-zuno="backup-restore-dialog"] [data-zuno-part="report"]';
+  const stop = window.__ZUNO_IPC__.listen("collections:changed", () => (marks.lastEvent = performance.now()));
+  const observer = new MutationObserver(() => {
+    if (marks.committed !== null || !document.querySelector(report)) return;
+    marks.committed = performance.now();
+    observer.disconnect();
+  });
+  observer.observe(document.body, { childList: true, subtree: true });
+  performance.clearMarks("zuno:restore-answer");
   document.addEventListener("click", (event) => {
     marks.click = event.timeStamp;
     const frame = (time) => {
-      if (document.querySelector('[data-zuno="backup-restore-dialog"] [data-zuno-part="report"]')) marks.report = time;
-      else requestAnimationFrame(frame);
+      if (document.querySelector(report)) {
+        marks.report = time;
+        marks.answer = performance.getEntriesByName("zuno:restore-answer").at(-1)?.startTime ?? null;
+        stop();
+      } else requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
   }, { capture: true, once: true });
   return null;`;
+
+/** The in-page spans of one run: from the answer (where the page marks it), from the commit and
+ * from `from` (another in-page time) to the drawn frame `drawn`. */
+function inPageSpans(marks, drawn, spans) {
+  if (marks.answer !== null) spans.answer.push(drawn - marks.answer);
+  if (marks.committed !== null) spans.commit.push(drawn - marks.committed);
+  if (spans.event && marks.lastEvent !== null) spans.event.push(drawn - marks.lastEvent);
+}
+
+/** Prints the in-page spans beside a row's figures; the answer's only where the page marks it. */
+function printInPageSpans(spans, drawnWhat) {
+  const pad = "".padEnd(10);
+  if (spans.answer.length > 0) console.log(`${pad} in the page, the answer to the drawn ${drawnWhat} ${figures(spans.answer)}, against the goal of p95 <= 100 ms`);
+  else console.log(`${pad} in the page, the answer to the drawn ${drawnWhat}: not marked by this page`);
+  if (spans.event) console.log(`${pad} in the page, the last collections:changed (just before the answer) to the drawn ${drawnWhat} ${figures(spans.event)}`);
+  console.log(`${pad} in the page, the ${drawnWhat}'s commit to its drawn frame ${figures(spans.commit)}`);
+}
 
 // Opens the waiting backup through the page's bridge and restores it, timed in the page.
 const restoreAloneScript = `
@@ -1263,6 +1295,7 @@ async function timeRestoreReport(client) {
   const toReport = [];
   const alone = [];
   const tracksAgain = [];
+  const spans = { answer: [], commit: [], event: [] };
   for (let i = 0; i < runs; i++) {
     await client.executeScript(pathLinkScript, ["/tracks"]);
     await click(client, "#zuno-bench-path");
@@ -1292,6 +1325,7 @@ async function timeRestoreReport(client) {
       20,
     );
     toReport.push(marks.report - marks.click);
+    inPageSpans(marks, marks.report, spans);
     await clickText(client, dialog, "Close");
     await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) === null", [dialog]), 15_000, "the dialog to close", 20);
     await client.executeScript(armScript, [rows, rows]);
@@ -1317,19 +1351,34 @@ async function timeRestoreReport(client) {
   console.log(`${"".padEnd(10)} backup_restore alone through invoke ${figures(alone)}`);
   const share = toReport.map((value, i) => value - (alone[i] ?? 0));
   console.log(`${"".padEnd(10)} the answer to the drawn report (the page's share) ${figures(share)}, against the goal of p95 <= 100 ms`);
+  printInPageSpans(spans, "report");
   console.log(`${"".padEnd(10)} the Tracks screen's first rows drawn again after the report ${figures(tracksAgain)}`);
 }
 
+// The shown import dialog: the page may keep it in the document, hidden, while it is closed.
+const importDialog = '[data-zuno="playlist-import-dialog"][aria-modal="true"]';
+
 // Arms the page for "Import playlist file…": the click's event time, then each animation frame
-// until the import dialog shows its summary.
+// until the import dialog shows its summary; beside them, in the page, the time the answer came
+// (the page's mark "zuno:import-answer", where the page sets it) and the dialog's commit.
 const armImportScript = `
-  const marks = { click: null, dialog: null };
+  const marks = { click: null, dialog: null, answer: null, committed: null, lastEvent: null };
   window.__zunoImportMarks = marks;
+  const summary = arguments[0] + ' [data-zuno-part="summary"]';
+  const observer = new MutationObserver(() => {
+    if (marks.committed !== null || !document.querySelector(summary)) return;
+    marks.committed = performance.now();
+    observer.disconnect();
+  });
+  observer.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: ["aria-modal"] });
+  performance.clearMarks("zuno:import-answer");
   document.addEventListener("click", (event) => {
     marks.click = event.timeStamp;
     const frame = (time) => {
-      if (document.querySelector('[data-zuno="playlist-import-dialog"] [data-zuno-part="summary"]')) marks.dialog = time;
-      else requestAnimationFrame(frame);
+      if (document.querySelector(summary)) {
+        marks.dialog = time;
+        marks.answer = performance.getEntriesByName("zuno:import-answer").at(-1)?.startTime ?? null;
+      } else requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
   }, { capture: true, once: true });
@@ -1360,15 +1409,19 @@ async function timeImportDialog(client) {
   const file = join(profileFolder, "bench-import.m3u8");
   const paths = libraryPaths(10_000);
   writeFileSync(file, ["#EXTM3U", ...paths.flatMap((path, i) => [`#EXTINF:180,Artist - Song ${i}`, path])].join("\n") + "\n");
-  const dialog = '[data-zuno="playlist-import-dialog"]';
+  const dialog = importDialog;
   const toDialog = [];
   const alone = [];
+  const spans = { answer: [], commit: [] };
   for (let i = 0; i < runs; i++) {
     await client.executeScript(pathLinkScript, ["/playlists"]);
     await click(client, "#zuno-bench-path");
     await shown(client, '[data-zuno="playlists"]', "the Playlists screen");
+    // Import is pressed once the screen shows its playlists, as the user sees them: the screen's
+    // own first render is no part of the dialog.
+    await shown(client, '[data-zuno="playlists"] [data-zuno="playlist-index-tile"]', "the Playlists screen's tiles");
     profile.answerDialogs([file]);
-    await client.executeScript(armImportScript, []);
+    await client.executeScript(armImportScript, [importDialog]);
     await clickText(client, '[data-zuno="playlists"]', "Import playlist file…");
     const marks = await waitFor(
       async () => {
@@ -1380,6 +1433,7 @@ async function timeImportDialog(client) {
       20,
     );
     toDialog.push(marks.dialog - marks.click);
+    inPageSpans(marks, marks.dialog, spans);
     await clickText(client, dialog, "Cancel");
     await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) === null", [dialog]), 15_000, "the dialog to close", 20);
     profile.answerDialogs([file]);
@@ -1392,6 +1446,7 @@ async function timeImportDialog(client) {
   console.log(`${"".padEnd(10)} playlist_import_open alone through invoke ${figures(alone)}`);
   const share = toDialog.map((value, i) => value - (alone[i] ?? 0));
   console.log(`${"".padEnd(10)} the answer to the drawn dialog (the page's share) ${figures(share)}, against the goal of p95 <= 100 ms`);
+  printInPageSpans(spans, "dialog");
 }
 
 // Arms the smart playlist editor for one edit: the time of the last input in the rule's value,

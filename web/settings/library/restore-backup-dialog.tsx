@@ -127,7 +127,12 @@ function Report({ report }: { report: RestoreReportDto }) {
     close.current?.focus();
     // Everything may have changed. Every query is read again once the report is on screen, so
     // its frame never waits for that work; the answers come when they come.
-    if (takeRefresh()) afterPaint(() => void client.invalidateQueries());
+    const endHold = takeRefresh();
+    if (endHold)
+      afterPaint(() => {
+        void client.invalidateQueries();
+        endHold(true);
+      });
   }, [client]);
   return (
     <div data-zuno-part="report" className="flex flex-col gap-3">

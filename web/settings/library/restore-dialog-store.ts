@@ -4,9 +4,11 @@
 // core afterwards resets it. Closing always makes the core forget the waiting backup.
 import { createStore } from "zustand/vanilla";
 
+import { holdCollectionRefetches } from "../../ipc/collection-refetch-hold";
 import { IpcError } from "../../ipc/ipc-error";
 import { presentError } from "../../ipc/present-error";
 import { uiLog } from "../../ipc/ui-log";
+import { afterPaint } from "../../ui/after-paint";
 import type { BackupPreviewDto, RestoreChoiceDto, RestoreReportDto } from "../../ipc/generated/wire-types";
 import { backupApi } from "./backup-api";
 import { canRestore, effectiveChoice, initialChoice, type RestoreSection } from "./restore-choice";
@@ -22,8 +24,9 @@ interface RestoreDialogState {
   failure: unknown;
   /** What the restore added; the dialog shows the report once it is set. */
   report: RestoreReportDto | null;
-  /** Set with the report: the page's queries are still to be read again. */
-  refreshDue: boolean;
+  /** Set with the report: the page's queries are still to be read again, and then the hold on
+   * the collections' reads is to end. */
+  refreshDue: ((refreshed: boolean) => void) | null;
 }
 
 const closed: RestoreDialogState = {
@@ -33,7 +36,7 @@ const closed: RestoreDialogState = {
   tokenGone: false,
   failure: null,
   report: null,
-  refreshDue: false,
+  refreshDue: null,
 };
 
 export const restoreDialogStore = createStore<RestoreDialogState>(() => closed);
@@ -56,21 +59,33 @@ export async function restoreChosen(): Promise<void> {
   const { preview, choice, restoring, tokenGone } = restoreDialogStore.getState();
   if (preview === null || !canRestore(preview, choice, { restoring, tokenGone })) return;
   restoreDialogStore.setState({ restoring: true, failure: null });
+  // The collections the restore changes are read once, after the report is drawn.
+  const endHold = holdCollectionRefetches();
+  let report: RestoreReportDto;
   try {
-    const report = await backupApi.restore(preview.token, effectiveChoice(preview, choice));
-    restoreDialogStore.setState({ restoring: false, report, refreshDue: true });
+    report = await backupApi.restore(preview.token, effectiveChoice(preview, choice));
   } catch (failure) {
+    endHold(false);
     uiLog.warn("Restoring a backup failed", failure);
     const gone = failure instanceof IpcError && failure.code === nothingPending;
     restoreDialogStore.setState((state) => ({ restoring: false, failure, tokenGone: state.tokenGone || gone }));
+    return;
   }
+  // The answer in the page's timeline, for measuring the time to the drawn report.
+  performance.mark("zuno:restore-answer");
+  restoreDialogStore.setState({ restoring: false, report, refreshDue: endHold });
+  // A drawn report takes the refresh at once; where none was drawn (its section was left while
+  // the restore ran), the hold ends here and reads the collections the events named.
+  afterPaint(() => takeRefresh()?.(false));
 }
 
-/** Takes the due refresh once; true when the caller should read every query again. */
-export function takeRefresh(): boolean {
-  if (!restoreDialogStore.getState().refreshDue) return false;
-  restoreDialogStore.setState({ refreshDue: false });
-  return true;
+/** Takes the due refresh once: the end of the hold to call once every query is read again, or
+ * null when nothing is due. */
+export function takeRefresh(): ((refreshed: boolean) => void) | null {
+  const due = restoreDialogStore.getState().refreshDue;
+  if (due === null) return null;
+  restoreDialogStore.setState({ refreshDue: null });
+  return due;
 }
 
 // The mounted hosts of the dialog (the backup section).

@@ -12,7 +12,8 @@ import { playlistRow, playlistScene, sidebarPlaylists } from "./playlist-scene";
 test.describe.configure({ timeout: 60_000 });
 
 const shows = { timeout: 15_000 };
-const dialog = (page: Page) => page.locator("[data-zuno=playlist-import-dialog]");
+// The shown dialog: once opened it stays in the page, hidden, while closed.
+const dialog = (page: Page) => page.locator("[data-zuno=playlist-import-dialog][aria-modal=true]");
 const importButton = (page: Page) => dialog(page).getByRole("button", { name: "Import", exact: true });
 const nameField = (page: Page) => dialog(page).getByRole("textbox", { name: "Playlist name" });
 const toasts = (page: Page) => page.locator("[data-zuno=toast]");
@@ -141,6 +142,13 @@ test("each way of closing sends one discard with the shown token", async ({ page
     await expect.poll(() => fake.importDiscards(), { message: how }).toEqual(closes.slice(0, index + 1).map((_, at) => at + 1));
   }
   expect(await fake.argsOf("playlist_import_confirm")).toEqual([]);
+  // The closed dialog the page keeps is hidden, and none of its controls is in the Tab order.
+  const kept = page.locator("[data-zuno=playlist-import-dialog]");
+  await expect(kept).toHaveAttribute("aria-hidden", "true");
+  const reachable = await kept.evaluate((panel) =>
+    [...panel.querySelectorAll<HTMLElement>("input, button, textarea, select, a[href], [tabindex]")].filter((each) => each.tabIndex >= 0).map((each) => `${each.tagName} ${each.getAttribute("data-zuno-part") ?? each.textContent ?? ""}`),
+  );
+  expect(reachable).toEqual([]);
 });
 
 test("while importing, Escape, an outside press and the close button do nothing", async ({ page, fake, product }) => {

@@ -286,11 +286,13 @@ test.describe("the restore dialog", () => {
     await openLibraryTab(page, product);
     await openDialog(page, fake, richFile);
     const before = (await fake.argsOf("get_backup_info")).length;
-    // In the page: the reads of the backup's info at the report's commit and in the first frame
-    // that draws it. The read again comes only after that frame.
+    const labelsBefore = (await fake.argsOf("label_list")).length;
+    // In the page: the reads of the backup's info and of the labels (a collection the restore's
+    // four "collections changed" events name) at the report's commit and in the first frame that
+    // draws it. The reads again come only after that frame.
     await page.evaluate((selector) => {
       const calls = (window as unknown as { __ZUNO_FAKE__: { core: { calls: { command: string }[] } } }).__ZUNO_FAKE__.core.calls;
-      const reads = () => calls.filter((call) => call.command === "get_backup_info").length;
+      const reads = () => ["get_backup_info", "label_list"].map((command) => calls.filter((call) => call.command === command).length);
       const seen = new MutationObserver(() => {
         if (!document.querySelector(`${selector} [data-zuno-part=report]`)) return;
         seen.disconnect();
@@ -302,8 +304,14 @@ test.describe("the restore dialog", () => {
       seen.observe(document.body, { childList: true, subtree: true });
     }, dialogSelector);
     await restoreButton(page).click();
-    await expect.poll(() => page.evaluate(() => (window as unknown as { reportFrame?: unknown }).reportFrame ?? null)).toEqual({ atCommit: before, inFrame: before });
+    await expect
+      .poll(() => page.evaluate(() => (window as unknown as { reportFrame?: unknown }).reportFrame ?? null))
+      .toEqual({ atCommit: [before, labelsBefore], inFrame: [before, labelsBefore] });
     await expect.poll(async () => (await fake.argsOf("get_backup_info")).length).toBeGreaterThan(before);
+    // The events only marked the labels stale: they are read once, with every other query.
+    await expect.poll(async () => (await fake.argsOf("label_list")).length).toBe(labelsBefore + 1);
+    await page.waitForTimeout(300);
+    expect((await fake.argsOf("label_list")).length).toBe(labelsBefore + 1);
   });
 
   test("the report outlives restored settings that switch the language", async ({ page, fake, product }) => {

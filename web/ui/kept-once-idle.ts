@@ -1,0 +1,16 @@
+// Whether an overlay that opens rarely but must open fast is in the page: from its first opening,
+// or from the first idle moment after it mounted. Once in, it stays, drawn but hidden while closed,
+// so an opening only shows what is already laid out.
+import { useEffect, useState } from "react";
+
+import { whenIdle } from "./when-idle";
+
+export function useKeptOnceIdle(open: boolean): boolean {
+  const [kept, setKept] = useState(open);
+  if (open && !kept) setKept(true);
+  useEffect(() => {
+    if (kept) return;
+    return whenIdle(() => setKept(true));
+  }, [kept]);
+  return kept || open;
+}
