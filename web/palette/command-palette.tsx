@@ -5,7 +5,7 @@
 // idle (or once opened): each opening starts over with an empty text, the first option and a new
 // pass, and only shows and focuses what is already drawn.
 import { Search } from "lucide-react";
-import { useCallback, useDeferredValue, useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useDeferredValue, useEffect, useId, useLayoutEffect, useMemo, useRef, type KeyboardEvent } from "react";
 import { useStore } from "zustand";
 
 import { useTranslator } from "../i18n/translate";
@@ -14,7 +14,7 @@ import type { ShortcutAction } from "../shortcuts/shortcut-registry";
 import { useShortcutActions } from "../shortcuts/use-shortcut-actions";
 import { afterPaint } from "../ui/after-paint";
 import { Dialog, DialogContent } from "../ui/dialog";
-import { whenIdle } from "../ui/when-idle";
+import { useKeptOnceIdle } from "../ui/kept-once-idle";
 import { actionsProvider } from "./actions-provider";
 import { paletteSections } from "./palette-pass";
 import { orderedProviders, paletteProviderRegistry, registerPaletteProvider, type PaletteItem } from "./palette-providers";
@@ -55,7 +55,9 @@ const paletteActions: ShortcutAction[] = [
 export function CommandPalette() {
   const texts = usePaletteTexts();
   const open = useStore(commandPaletteStore, (state) => state.open);
-  const kept = useKeptOnceIdle(open);
+  // In the page from the first idle moment after the shell mounted, so that even the first
+  // Ctrl+K finds it drawn; started over first, as an opening would.
+  const kept = useKeptOnceIdle(open, startIdlePalette);
   useShortcutActions(paletteActions);
   useEffect(() => stopPalettePass, []);
   if (!kept) return null;
@@ -77,19 +79,9 @@ export function CommandPalette() {
   );
 }
 
-/** Whether the palette is in the page: from its first opening, or from the first idle moment
- * after the shell mounted, so that even the first Ctrl+K finds it drawn. */
-function useKeptOnceIdle(open: boolean): boolean {
-  const [kept, setKept] = useState(open);
-  if (open && !kept) setKept(true);
-  useEffect(() => {
-    if (kept) return;
-    return whenIdle(() => {
-      if (!commandPaletteStore.getState().open) startPaletteOver();
-      setKept(true);
-    });
-  }, [kept]);
-  return kept || open;
+/** Readies a palette put in the page while closed, as an opening would. */
+function startIdlePalette(): void {
+  if (!commandPaletteStore.getState().open) startPaletteOver();
 }
 
 function runItem(item: PaletteItem): void {

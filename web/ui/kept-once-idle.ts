@@ -5,12 +5,17 @@ import { useEffect, useState } from "react";
 
 import { whenIdle } from "./when-idle";
 
-export function useKeptOnceIdle(open: boolean): boolean {
+// `beforeIdleKeep` runs just before an idle moment puts it in (not on an opening), to ready what
+// its first drawing reads (a function that stays the same).
+export function useKeptOnceIdle(open: boolean, beforeIdleKeep?: () => void): boolean {
   const [kept, setKept] = useState(open);
   if (open && !kept) setKept(true);
   useEffect(() => {
     if (kept) return;
-    return whenIdle(() => setKept(true));
-  }, [kept]);
+    return whenIdle(() => {
+      beforeIdleKeep?.();
+      setKept(true);
+    });
+  }, [kept, beforeIdleKeep]);
   return kept || open;
 }
