@@ -1728,8 +1728,20 @@ async function tapWhilePlaying(client) {
 // so a line of the song before cannot count).
 const lyricsPanelArmScript = `${chordScript}
   const [text] = arguments;
-  const marks = { drawn: null, ...chordMarks };
+  const marks = { drawn: null, panelInserted: null, lineInserted: null, ...chordMarks };
   window.__zunoLyricsPanelMarks = marks;
+  // When the panel and the song's first line enter the document (the renders' commits): the time
+  // before them is the page's script, the time after them the frame's style, layout and paint.
+  const observer = new MutationObserver(() => {
+    if (marks.key === null) return;
+    if (marks.panelInserted === null && document.querySelector('[data-zuno="right-panel"]')) marks.panelInserted = performance.now();
+    const line = document.querySelector('[data-zuno="right-panel"] [data-zuno="lyrics-panel"] [data-zuno="lyrics-line"]');
+    if (line?.textContent.startsWith(text)) {
+      marks.lineInserted = performance.now();
+      observer.disconnect();
+    }
+  });
+  observer.observe(document.body, { childList: true, subtree: true });
   const frame = (time) => {
     const line = document.querySelector('[data-zuno="right-panel"] [data-zuno="lyrics-panel"] [data-zuno="lyrics-line"]');
     if (line?.textContent.startsWith(text) && line.getClientRects().length > 0) {
@@ -1837,6 +1849,9 @@ async function openLyricsPanels(client, songs, titles) {
   console.log(`Lyrics panel Ctrl+L to the first frame with a line, the song's lyrics read for the first time: first ${drawn[0]?.toFixed(1)} ms, all ${figures(drawn)} | lyrics_get alone through invoke ${figures(alone)}`);
   console.log(`${"".padEnd(10)} the page's share (less lyrics_get) ${figures(drawn.map((value, i) => value - alone[i]))} (goal: p95 <= 100 ms)`);
   console.log(`${"".padEnd(10)} to the end of that frame's paint ${figures(span(firstRead, "painted"))}; from Control's key down instead ${figures(firstRead.map((one) => one.drawn - one.first))}; ${chordFigures(firstRead)}`);
+  for (const [name, all] of [["read for the first time", firstRead], ["from the cache", cached]]) {
+    console.log(`${"".padEnd(10)} ${name}: the key to the panel in the document ${figures(span(all, "panelInserted"))}, to the song's first line in it ${figures(span(all, "lineInserted"))}, then to its frame ${figures(all.map((one) => one.drawn - one.lineInserted))}`);
+  }
   console.log(`${"".padEnd(10)} the same song opened again (its lyrics in the page's cache) ${figures(span(cached, "drawn"))}, to the end of that frame's paint ${figures(span(cached, "painted"))}; ${chordFigures(cached)}; load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 }
 
