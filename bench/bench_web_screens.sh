@@ -18,7 +18,10 @@
 # theme changes over the Tracks screen: the first frame in the new colours, goal p95 at most
 # 100 ms. Then the lyrics editor's Tap while a track plays: each tap's stored time against the
 # engine's position at the key (read just after, corrected for the time between), goal p95 at
-# most 30 ms. Then a backup's restore: from its answer to the drawn report at most 100 ms (p95) while
+# most 30 ms. Then the side panel's lyrics: Ctrl+L with the panel closed, over songs of 300 synced
+# lines (saved once in the kept profile) played on repeat-one, to the first frame that draws one of
+# the song's lines, the first time the page reads them and again from its cache, beside lyrics_get
+# alone: goal p95 at most 100 ms beyond lyrics_get. Then a backup's restore: from its answer to the drawn report at most 100 ms (p95) while
 # every query is read again, and the time until the Tracks screen's rows are drawn again. Last, a
 # 10,000-line M3U8 file opened for import: from playlist_import_open's answer to the drawn dialog
 # at most 100 ms (p95), with the command's own time beside it. And the smart playlist editor: from

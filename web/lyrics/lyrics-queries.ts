@@ -22,6 +22,13 @@ export const trackLyricsOptions = (trackId: number) =>
     meta: { suppressErrorToast: true },
   });
 
+/** Starts reading a track's lyrics ahead of the view about to show them, under the view's own
+ * key: nothing when they are cached or on the way already. */
+export function prefetchTrackLyrics(client: QueryClient, trackId: number | null): void {
+  if (trackId === null || trackId === 0) return;
+  void client.prefetchQuery(trackLyricsOptions(trackId));
+}
+
 /** One track's lyrics (no query for no track). */
 export function useTrackLyrics(trackId: number | null) {
   return useQuery({ ...trackLyricsOptions(trackId ?? 0), enabled: trackId !== null && trackId !== 0 });

@@ -62,7 +62,10 @@ export function Cover({ hash, name = "", size = "md", shape = "square", pixels, 
           draggable={false}
           crossOrigin="anonymous"
           onError={() => setFailed(hash ?? null)}
-          className="size-full object-cover"
+          // Placed over the box rather than in its flow: a picture in the flow at the box's full
+          // height is a percentage height, which WebKit lays out again with every layout of the
+          // screen around it (about 0.2 ms a cover, 20 ms for the Home screen's shelves).
+          className="absolute inset-0 size-full object-cover"
         />
       </div>
     );

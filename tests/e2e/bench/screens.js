@@ -22,7 +22,9 @@
 // over a spinning record), the compact players (from Ctrl+Shift+M to the first frame of the
 // bar player and back to the first frame of the shell, beside the time until the X window has its
 // new size), and the lyrics editor's Tap while a track plays (the stored time against the
-// engine's position at the key, read just after). Then Restore in the backup dialog after a visit
+// engine's position at the key, read just after), and the side panel's lyrics (Ctrl+L with the
+// panel closed to the first frame with a line of the playing song's 300 synced lines, read by the
+// page for the first time and again from its cache, beside `lyrics_get` alone). Then Restore in the backup dialog after a visit
 // to the Tracks screen:
 // from the click to the drawn report beside the restore alone, and the Tracks screen's rows drawn
 // again afterwards. Last, a 10,000-line M3U8 file opened for import: from the command's answer to
@@ -1990,6 +1992,138 @@ async function warmStartRows(run) {
   return run;
 }
 
+// Arms the page for one Ctrl+L: the chord's marks, then each animation frame until the first
+// one in which the side panel draws a line of the song's own lyrics (their text names the song,
+// so a line of the song before cannot count).
+const lyricsPanelArmScript = `${chordScript}
+  const [text] = arguments;
+  const marks = { drawn: null, panelInserted: null, lineInserted: null, ...chordMarks };
+  window.__zunoLyricsPanelMarks = marks;
+  // When the panel and the song's first line enter the document (the renders' commits): the time
+  // before them is the page's script, the time after them the frame's style, layout and paint.
+  const observer = new MutationObserver(() => {
+    if (marks.key === null) return;
+    if (marks.panelInserted === null && document.querySelector('[data-zuno="right-panel"]')) marks.panelInserted = performance.now();
+    const line = document.querySelector('[data-zuno="right-panel"] [data-zuno="lyrics-panel"] [data-zuno="lyrics-line"]');
+    if (line?.textContent.startsWith(text)) {
+      marks.lineInserted = performance.now();
+      observer.disconnect();
+    }
+  });
+  observer.observe(document.body, { childList: true, subtree: true });
+  const frame = (time) => {
+    const line = document.querySelector('[data-zuno="right-panel"] [data-zuno="lyrics-panel"] [data-zuno="lyrics-line"]');
+    if (line?.textContent.startsWith(text) && line.getClientRects().length > 0) {
+      marks.drawn = time;
+      markPainted(marks);
+      return;
+    }
+    requestAnimationFrame(frame);
+  };
+  armChord(marks, () => requestAnimationFrame(frame));
+  return null;`;
+
+const ctrlL = [
+  { type: "keyDown", value: "\uE009" },
+  { type: "keyDown", value: "l" },
+  { type: "keyUp", value: "l" },
+  { type: "keyUp", value: "\uE009" },
+];
+
+/** The synced lyrics of the Lyrics panel row's song `k`: a line every 400 ms from 0.2 s. */
+const lyricsPanelLineCount = 300;
+const lyricsPanelText = (k) => `Panel song ${k + 1} line `;
+const lyricsPanelLines = (k) => Array.from({ length: lyricsPanelLineCount }, (_, i) => ({ startMs: 200 + i * 400, text: `${lyricsPanelText(k)}${i + 1}` }));
+
+/**
+ * The side panel's lyrics: `navigations` songs of the queue outside the Lyrics tab's indexed ones,
+ * each given 300 synced lines once in the kept profile and played in turn on repeat-one; for each,
+ * with the side panel closed, Ctrl+L to the first frame that draws one of its lines (the page reads
+ * its lyrics for the first time), then the panel closed and opened again (the lyrics from the
+ * page's cache). Beside them `lyrics_get` alone; the queue's entry, the repeat mode, the playback
+ * and the side panel are put back afterwards.
+ */
+async function lyricsPanelRows(client) {
+  const queue = await invoke(client, "get_queue_state");
+  const entryBefore = queue.entries[queue.currentIndex]?.entryId ?? null;
+  const playingBefore = (await invoke(client, "get_audio_state")).status === "playing";
+  const layoutBefore = (await invoke(client, "get_settings")).layout;
+  const indexed = new Set(await invoke(client, "tracks_ids", { args: { ...trackPageArgs({}).args, offset: 0, limit: lyricsSongCount } }));
+  const songs = queue.entries.filter((entry) => !indexed.has(entry.trackId)).slice(0, navigations);
+  if (songs.length < navigations) throw new Error(`the queue holds ${songs.length} songs outside the indexed lyrics, ${navigations} wanted`);
+  for (const [k, entry] of songs.entries()) {
+    const held = await invoke(client, "lyrics_get", { trackId: entry.trackId, source: null });
+    const lines = lyricsPanelLines(k);
+    if (held.source !== "user" || held.lyrics.kind !== "synced" || held.lyrics.lines.length !== lines.length || held.lyrics.lines[0]?.text !== lines[0].text) {
+      await invoke(client, "lyrics_save_user", { trackId: entry.trackId, lines });
+    }
+  }
+  const titles = new Map((await invoke(client, "tracks_by_ids", { ids: songs.map((entry) => entry.trackId) })).map((row) => [row.id, row.title]));
+  const repeatBefore = queue.repeatMode;
+  for (let i = 0; i < 3 && (await invoke(client, "toggle_repeat")) !== "one"; i++);
+  try {
+    await openLyricsPanels(client, songs, titles);
+  } finally {
+    for (let i = 0; i < 3 && (await invoke(client, "toggle_repeat")) !== repeatBefore; i++);
+    const now = (await invoke(client, "get_settings")).layout;
+    await invoke(client, "update_settings", { update: { group: "layout", value: { ...now, rightPanelOpen: layoutBefore.rightPanelOpen, rightPanelTab: layoutBefore.rightPanelTab } } });
+    if (entryBefore !== null) await invoke(client, "jump_to_queue_entry", { entryId: entryBefore });
+    if (!playingBefore) await invoke(client, "pause_track");
+  }
+}
+
+async function openLyricsPanels(client, songs, titles) {
+  const panelShown = () => client.executeScript('return document.querySelector(\'[data-zuno="right-panel"]\') !== null', []);
+  const layout = (await invoke(client, "get_settings")).layout;
+  if (layout.rightPanelOpen) await invoke(client, "update_settings", { update: { group: "layout", value: { ...layout, rightPanelOpen: false } } });
+  await waitFor(async () => !(await panelShown()) || null, 15_000, "the side panel to close", 20);
+  const open = async (k) => {
+    await settled(client);
+    await client.executeScript("document.activeElement?.blur(); return null", []);
+    await client.executeScript(lyricsPanelArmScript, [lyricsPanelText(k)]);
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlL }]);
+    await client.releaseActions();
+    return waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoLyricsPanelMarks", []);
+      return held.drawn !== null && held.painted !== null ? held : null;
+    }, 15_000, `a line of song ${k + 1}'s lyrics in the side panel`, 20);
+  };
+  const close = async () => {
+    await client.performActions([{ type: "key", id: "keyboard", actions: ctrlL }]);
+    await client.releaseActions();
+    await waitFor(async () => !(await panelShown()) || null, 15_000, "the side panel to close", 20);
+  };
+  const firstRead = [];
+  const cached = [];
+  const alone = [];
+  for (const [k, entry] of songs.entries()) {
+    await invoke(client, "jump_to_queue_entry", { entryId: entry.entryId });
+    await waitFor(async () => {
+      const state = await invoke(client, "get_audio_state");
+      return state.currentTrackId === entry.trackId && state.status === "playing" ? true : null;
+    }, 15_000, `song ${k + 1} playing`, 20);
+    // The page's player has the song too: the player bar shows its title.
+    const title = titles.get(entry.trackId) ?? "";
+    await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="player-bar"] [data-zuno-part="title"]\')?.textContent === arguments[0] || null', [title]), 15_000, `the player bar on song ${k + 1}`, 20);
+    firstRead.push(await open(k));
+    await close();
+    cached.push(await open(k));
+    await close();
+    const ms = await client.executeAsyncScript(commandScript, ["lyrics_get", { trackId: entry.trackId, source: null }]);
+    if (typeof ms !== "number") throw new Error(`lyrics_get failed: ${ms.error}`);
+    alone.push(ms);
+  }
+  const span = (all, to) => all.map((one) => one[to] - one.key);
+  const drawn = span(firstRead, "drawn");
+  console.log(`Lyrics panel Ctrl+L to the first frame with a line, the song's lyrics read for the first time: first ${drawn[0]?.toFixed(1)} ms, all ${figures(drawn)} | lyrics_get alone through invoke ${figures(alone)}`);
+  console.log(`${"".padEnd(10)} the page's share (less lyrics_get) ${figures(drawn.map((value, i) => value - alone[i]))} (goal: p95 <= 100 ms)`);
+  console.log(`${"".padEnd(10)} to the end of that frame's paint ${figures(span(firstRead, "painted"))}; from Control's key down instead ${figures(firstRead.map((one) => one.drawn - one.first))}; ${chordFigures(firstRead)}`);
+  for (const [name, all] of [["read for the first time", firstRead], ["from the cache", cached]]) {
+    console.log(`${"".padEnd(10)} ${name}: the key to the panel in the document ${figures(span(all, "panelInserted"))}, to the song's first line in it ${figures(span(all, "lineInserted"))}, then to its frame ${figures(all.map((one) => one.drawn - one.lineInserted))}`);
+  }
+  console.log(`${"".padEnd(10)} the same song opened again (its lyrics in the page's cache) ${figures(span(cached, "drawn"))}, to the end of that frame's paint ${figures(span(cached, "painted"))}; ${chordFigures(cached)}; load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+}
+
 /** After a failed row: the keys let go, any open dialog closed and the full window's Home screen
  * shown, as far as the page still answers; the next row starts from there. */
 async function leaveFailedRow(client) {
@@ -2128,6 +2262,7 @@ try {
   await row("Now playing", () => nowPlayingRows(client, run));
   await row("Compact players", () => compactRows(client, run));
   await row("Lyrics tap", () => lyricsTapRows(client));
+  await row("Lyrics panel", () => lyricsPanelRows(client));
   await row("Restore", () => timeRestoreReport(client));
   await row("Import", () => timeImportDialog(client));
   await row("Smart preview", () => timeSmartPreview(client));

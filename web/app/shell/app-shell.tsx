@@ -39,16 +39,18 @@ export function AppShell({ children, playerBar }: { children: ReactNode; playerB
     setLayout({ rightPanelOpen: true, rightPanelTab: "info" });
   });
 
-  const columns = {
-    "--shell-sidebar-w": `${layout.sidebarCollapsed ? collapsedSidebarWidth : sidebarWidth.shown}px`,
-    "--shell-panel-w": `${layout.rightPanelOpen ? panelWidth.shown : 0}px`,
-  } as CSSProperties;
+  // The columns as the grid's own property, not as custom properties for it: every element
+  // inherits a custom property, so changing one (the panel opened, a width dragged) made WebKit
+  // work out the style of the whole page again.
+  const sidebarColumn = layout.sidebarCollapsed ? collapsedSidebarWidth : sidebarWidth.shown;
+  const panelColumn = layout.rightPanelOpen ? panelWidth.shown : 0;
+  const columns: CSSProperties = { gridTemplateColumns: `min(${sidebarColumn}px, 25vw) minmax(0, 1fr) min(${panelColumn}px, 30vw)` };
 
   return (
     <div
       data-zuno="app-shell"
       style={columns}
-      className="grid h-full select-none grid-cols-[min(var(--shell-sidebar-w),25vw)_minmax(0,1fr)_min(var(--shell-panel-w),30vw)] grid-rows-[auto_minmax(0,1fr)_auto] overflow-hidden bg-background text-foreground"
+      className="grid h-full select-none grid-rows-[auto_minmax(0,1fr)_auto] overflow-hidden bg-background text-foreground"
     >
       <CrashRecoveryDialog />
       <div className="col-span-3">

@@ -13,8 +13,11 @@ export interface RightPanelProps {
 
 export function RightPanel({ layout, setLayout }: RightPanelProps) {
   const t = useTranslator("components.app_shell.right_panel");
+  // The shell's grid sizes the panel, never its content: size and layout containment keep a
+  // change inside it (a list measuring its rows, a tab's content arriving) from laying out the
+  // whole shell and the screen beside it again, which WebKit otherwise does on every such change.
   return (
-    <aside data-zuno="right-panel" aria-label={t("label")} className="flex h-full min-h-0 flex-col bg-background">
+    <aside data-zuno="right-panel" aria-label={t("label")} className="flex h-full min-h-0 flex-col bg-background [contain:size_layout]">
       <Tabs
         value={layout.rightPanelTab}
         onValueChange={(tab) => {

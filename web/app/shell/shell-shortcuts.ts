@@ -1,8 +1,11 @@
 // The shell's keyboard actions: the sidebar and the side panel, its tabs, the queue view, back
 // and forward, showing, closing and making fullscreen the now-playing view, and the fullscreen
 // lyrics.
+import { useQueryClient } from "@tanstack/react-query";
 import { useRouter } from "@tanstack/react-router";
 
+import { playerStore } from "../../ipc/player-store";
+import { prefetchTrackLyrics } from "../../lyrics/lyrics-queries";
 import { KaraokeStore } from "../../lyrics/lyrics-stores";
 import { nowPlayingOverlayStore } from "../../now-playing/now-playing-overlay-store";
 import type { ShortcutAction } from "../../shortcuts/shortcut-registry";
@@ -20,8 +23,16 @@ function nowPlayingAlone(): boolean {
 
 export function useShellShortcuts(layout: ShellLayout, setLayout: ShellLayoutSetter): void {
   const router = useRouter();
+  const client = useQueryClient();
   const showTab = (tab: PanelTab) => () => {
     setLayout(panelTabToggle(layout, tab));
+  };
+  // Opening the Lyrics tab reads the song's lyrics from the key on: the answer is back while the
+  // panel's first render and the shell's new layout run, not asked for only after them.
+  const showLyrics = () => {
+    const change = panelTabToggle(layout, "lyrics");
+    if (change.rightPanelOpen === true) prefetchTrackLyrics(client, playerStore.getState().currentTrackId);
+    setLayout(change);
   };
   const actions: ShortcutAction[] = [
     {
@@ -53,7 +64,7 @@ export function useShellShortcuts(layout: ShellLayout, setLayout: ShellLayoutSet
       defaultBindings: [],
       run: () => router.navigate({ to: "/queue" as never }),
     },
-    { id: "view.show_lyrics", label: label("show_lyrics"), group: "view", scope: "app", defaultBindings: ["Ctrl+L"], run: showTab("lyrics") },
+    { id: "view.show_lyrics", label: label("show_lyrics"), group: "view", scope: "app", defaultBindings: ["Ctrl+L"], run: showLyrics },
     {
       id: "view.toggle_karaoke",
       label: label("toggle_karaoke"),

@@ -291,6 +291,15 @@ test.describe("shortcuts and the fullscreen view", () => {
     await expect(page.locator(panel)).toHaveCount(0);
     await page.locator("body").press("Control+l");
     await expect(page.locator(panel)).toBeVisible();
+    await expect(page.locator(line).first()).toHaveText("Line 1");
+    // The key's read of the song's lyrics is the one the panel draws: asked for once.
+    expect(await fake.argsOf("lyrics_get")).toEqual([{ trackId: 7, source: null }]);
+    await page.locator("body").press("Control+l");
+    await expect(page.locator("[data-zuno=right-panel]")).toHaveCount(0);
+    // Closing reads nothing, and opening again draws from the page's copy.
+    await page.locator("body").press("Control+l");
+    await expect(page.locator(line).first()).toHaveText("Line 1");
+    expect(await fake.argsOf("lyrics_get")).toHaveLength(1);
     await page.locator("body").press("Control+l");
     await expect(page.locator("[data-zuno=right-panel]")).toHaveCount(0);
 
