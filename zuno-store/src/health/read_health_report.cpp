@@ -21,7 +21,7 @@ constexpr std::string_view kListRootsCode = "DB_LIST_ROOTS_FAILED";
 // About this many ids per range of a pass, and at most so many ranges each.
 constexpr std::int64_t kIdsPerRange = 25'000;
 constexpr std::size_t kCandidateRanges = 3;
-constexpr std::size_t kIncompleteRanges = 2;
+constexpr std::size_t kIncompleteRanges = 3;
 // The member rows are read in pieces of at least this many ids.
 constexpr std::size_t kMembersPerRead = 2'000;
 
