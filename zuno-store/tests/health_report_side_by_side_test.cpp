@@ -165,7 +165,10 @@ TEST_F(SideBySideHealthRead, TheGroupsFindTheMembersTheTextsFind) {
         ASSERT_TRUE(piece) << piece.error().text();
         pieces.push_back(std::move(*piece));
     }
-    const auto joined = health_candidates::CandidatePass::joined(std::move(pieces));
+    std::vector<const health_candidates::CandidatePass*> in_order;
+    for (const auto& piece : pieces)
+        in_order.push_back(&piece);
+    const auto joined = health_candidates::CandidatePass::joined(in_order);
     ASSERT_EQ(joined.size(), pass->size());
     for (const std::size_t cap : {std::size_t{0}, std::size_t{10}, std::size_t{2'000}}) {
         SCOPED_TRACE(cap);

@@ -179,18 +179,18 @@ bool CandidatePass::same_file(const Row& a, const Row& b) const {
     return text(keyed.key) == "id:" + std::to_string(bare.id);
 }
 
-CandidatePass CandidatePass::joined(std::vector<CandidatePass> pieces) {
+CandidatePass CandidatePass::joined(const std::vector<const CandidatePass*>& pieces) {
     CandidatePass pass;
     std::size_t bytes = 0;
     std::size_t rows = 0;
-    for (const auto& piece : pieces) {
-        bytes += piece.arena_.size();
-        rows += piece.rows_.size();
+    for (const auto* piece : pieces) {
+        bytes += piece->arena_.size();
+        rows += piece->rows_.size();
     }
     pass.arena_.reserve(bytes);
     pass.rows_.reserve(rows);
-    for (const auto& piece : pieces) {
-        pass.append(piece);
+    for (const auto* piece : pieces) {
+        pass.append(*piece);
     }
     return pass;
 }

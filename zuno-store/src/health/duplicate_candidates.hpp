@@ -43,7 +43,7 @@ class CandidatePass {
     // joined pass is the one a single pass over both ranges reads.
     void append(const CandidatePass& later);
     // The passes of consecutive ranges, in id order, joined into one.
-    static CandidatePass joined(std::vector<CandidatePass> pieces);
+    static CandidatePass joined(const std::vector<const CandidatePass*>& pieces);
 
     // Both lists, each cut to `cap`.
     CandidateLists candidates(std::size_t cap) const;

@@ -46,14 +46,6 @@ std::expected<std::vector<DuplicateCandidate>, sqlite::Error> read_members(
                                 ids_json_array(ids));
 }
 
-void merge_members(std::vector<DuplicateCandidate>& members, std::ptrdiff_t middle) {
-    // std::string compares bytes as unsigned, shorter first on a common start: SQLite's BINARY.
-    std::inplace_merge(members.begin(), members.begin() + middle, members.end(),
-                       [](const auto& a, const auto& b) {
-                           return a.path != b.path ? a.path < b.path : a.id < b.id;
-                       });
-}
-
 DuplicateList duplicates_from(const std::vector<DuplicateCandidate>& members) {
     DuplicateList list = group_duplicate_tracks(members);
     if (list.rows.size() > static_cast<std::size_t>(kHealthListCap)) {

@@ -52,9 +52,6 @@ std::expected<health_candidates::CandidatePass, sqlite::Error> read_candidate_ra
 // The member rows of the tracks `ids`, by path (bytes) then id.
 std::expected<std::vector<DuplicateCandidate>, sqlite::Error> read_members(
     sqlite::Connection& connection, std::span<const std::int64_t> ids);
-// Member rows of two reads, each in that order, before and from `middle`, put in the order one
-// read gives them.
-void merge_members(std::vector<DuplicateCandidate>& members, std::ptrdiff_t middle);
 // The duplicates part from its member rows: grouped and cut.
 DuplicateList duplicates_from(const std::vector<DuplicateCandidate>& members);
 // The duplicates part from the whole pass: its member rows read by id on `connection`, grouped

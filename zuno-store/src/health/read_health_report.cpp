@@ -2,7 +2,6 @@
 // ranges of ids, and every piece read side by side on several connections.
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -22,8 +21,6 @@ constexpr std::string_view kListRootsCode = "DB_LIST_ROOTS_FAILED";
 constexpr std::int64_t kIdsPerRange = 25'000;
 constexpr std::size_t kCandidateRanges = 3;
 constexpr std::size_t kIncompleteRanges = 3;
-// The member rows are read in pieces of at least this many ids.
-constexpr std::size_t kMembersPerRead = 2'000;
 
 // The parts in the order the one-connection report read them; the failure reported is that of
 // the first failed in this order, as that report stopped at it.
@@ -85,43 +82,52 @@ std::vector<IdRange> first_ranges(const std::vector<IdRange>& ranges, std::size_
     return joined;
 }
 
-// The member rows read in pieces of ids side by side on the same state (the first connection
-// is still in its read), then put in the one read's order.
-std::expected<DuplicateList, sqlite::Error> read_duplicates(
-    sqlite::Connection& first, std::span<sqlite::Connection* const> others,
-    const health_candidates::CandidatePass& pass) {
-    const auto [lists, ids] =
-        pass.candidates_with_members(static_cast<std::size_t>(kDuplicateCandidateCap));
-    if (lists.keys.empty() && lists.pairs.empty())
-        return DuplicateList{};
-    const std::size_t pieces =
-        std::clamp<std::size_t>(ids.size() / kMembersPerRead, 1, others.size() + 1);
-    const std::span<const std::int64_t> all(ids);
-    std::vector<std::vector<DuplicateCandidate>> read(pieces);
-    std::vector<sqlite::ReadPart> parts;
-    for (std::size_t i = 0; i < pieces; ++i) {
-        const std::size_t from = all.size() * i / pieces;
-        const std::size_t to = all.size() * (i + 1) / pieces;
-        parts.emplace_back(
-            [&, i, from, to](sqlite::Connection& connection) -> std::expected<void, sqlite::Error> {
-                auto rows = read_members(connection, all.subspan(from, to - from));
-                if (!rows)
-                    return std::unexpected(rows.error());
-                read[i] = std::move(*rows);
-                return {};
-            });
+// Which ranges of the candidate pass are read, so that the part reading the last of them goes
+// on to the rest of the duplicates part on its own connection while the others read on.
+class CandidateTail {
+  public:
+    explicit CandidateTail(std::size_t ranges) : read_(ranges, false) {}
+
+    // Marks range `i` read; true when the rest is now this caller's to do.
+    bool read(std::size_t i) {
+        std::lock_guard lock(mutex_);
+        read_[i] = true;
+        if (started_ || std::find(read_.begin(), read_.end(), false) != read_.end())
+            return false;
+        started_ = true;
+        return true;
     }
-    if (auto done = sqlite::read_side_by_side(
-            first, pieces > 1 ? others : std::span<sqlite::Connection* const>{}, parts);
-        !done)
-        return std::unexpected(done.error());
-    std::vector<DuplicateCandidate> members = std::move(read.front());
-    for (std::size_t i = 1; i < pieces; ++i) {
-        const auto middle = static_cast<std::ptrdiff_t>(members.size());
-        std::move(read[i].begin(), read[i].end(), std::back_inserter(members));
-        merge_members(members, middle);
+    // The rest failed: the range's part is read again, and that read does the rest.
+    void failed() {
+        std::lock_guard lock(mutex_);
+        started_ = false;
     }
-    return duplicates_from(members);
+    void done() {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    bool is_done() {
+        std::lock_guard lock(mutex_);
+        return done_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<bool> read_;
+    bool started_ = false;
+    bool done_ = false;
+};
+
+// The pieces of the pass joined in id order, and the duplicates part formed from it; the member
+// rows are read on `connection`, which reads the same state.
+std::expected<DuplicateList, sqlite::Error> duplicates_of_pieces(
+    sqlite::Connection& connection,
+    const std::vector<std::optional<health_candidates::CandidatePass>>& passes) {
+    std::vector<const health_candidates::CandidatePass*> pieces;
+    for (const auto& piece : passes)
+        pieces.push_back(&*piece);
+    const auto pass = health_candidates::CandidatePass::joined(pieces);
+    return duplicates_of(connection, pass);
 }
 
 }  // namespace
@@ -148,12 +154,24 @@ std::expected<HealthReport, StoreError> read_health_report(
     std::vector<Order> orders;
     std::vector<sqlite::ReadPart> parts;
     Failures* failures = nullptr;  // set below, once every part is known
+    CandidateTail tail(candidate_ranges.size());
     for (std::size_t i = 0; i < candidate_ranges.size(); ++i) {
-        parts.emplace_back([&, i, part = parts.size()](sqlite::Connection& connection) {
+        parts.emplace_back([&, i, part = parts.size()](sqlite::Connection& connection)
+                               -> std::expected<void, sqlite::Error> {
             auto pass = read_candidate_range(connection, candidate_ranges[i]);
-            if (pass)
-                passes[i].emplace(std::move(*pass));
-            return failures->keep(part, pass);
+            if (!pass)
+                return failures->keep(part, pass);
+            passes[i].emplace(std::move(*pass));
+            if (!tail.read(i))
+                return failures->keep(part, std::expected<void, sqlite::Error>{});
+            auto duplicates = duplicates_of_pieces(connection, passes);
+            if (!duplicates) {
+                tail.failed();
+                return failures->keep(part, duplicates);
+            }
+            report.duplicates = std::move(*duplicates);
+            tail.done();
+            return failures->keep(part, duplicates);
         });
         orders.push_back(Order::Duplicates);
     }
@@ -194,17 +212,9 @@ std::expected<HealthReport, StoreError> read_health_report(
         return std::unexpected(kept.first());
     if (side_connections != nullptr)
         *side_connections = *read;
+    if (!tail.is_done())
+        return std::unexpected(kept.first());
 
-    // The pieces joined in id order; the member rows read on the same state.
-    std::vector<health_candidates::CandidatePass> pieces;
-    for (auto& piece : passes)
-        pieces.push_back(std::move(*piece));
-    const auto pass = health_candidates::CandidatePass::joined(std::move(pieces));
-    passes.clear();
-    auto duplicates = read_duplicates(first, others, pass);
-    if (!duplicates)
-        return std::unexpected(ops::failed(kHealthReadCode, duplicates.error()));
-    report.duplicates = std::move(*duplicates);
     report.incomplete = join_incomplete(std::move(incomplete));
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ops::failed(kHealthReadCode, ended.error()));
