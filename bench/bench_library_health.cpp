@@ -77,8 +77,12 @@ struct HealthLibrary {
         zuno::bench::print_query_plan(*db, "the missing total", sql::kMissingTotal);
         zuno::bench::print_query_plan(*db, "the missing rows", sql::kMissingRows);
         zuno::bench::print_query_plan(*db, "the duplicate candidate pass", sql::kCandidatePass);
+        zuno::bench::print_query_plan(*db, "the candidate pass over a range of ids",
+                                      sql::kCandidateRange);
         zuno::bench::print_query_plan(*db, "the members by id", sql::kMembersByIds);
         zuno::bench::print_query_plan(*db, "an incomplete page", sql::kIncompletePage);
+        zuno::bench::print_query_plan(*db, "the incomplete scan of a range of ids",
+                                      sql::kIncompleteRange);
         zuno::bench::print_query_plan(*db, "the missing per root", sql::kMissingPerRoot);
         zuno::bench::print_query_plan(*db, "the issues per root", sql::kIssuesPerRoot);
         zuno::bench::print_query_plan(*db, "the scan runs", sql::kScanRuns);

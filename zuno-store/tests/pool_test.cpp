@@ -98,6 +98,30 @@ TEST_F(Pools, AFifthReaderWaitsForTheFirstToComeBack) {
     EXPECT_LE(store_.reader->open_connections(), 4u);
 }
 
+TEST_F(Pools, ATryGivesAFreeConnectionAndRefusesAtOnceWhenNoneIsFree) {
+    auto& pool = *store_.side_reader;
+    std::vector<ConnectionPool::Lease> held;
+    for (std::size_t i = 0; i < pool.max_connections(); ++i) {
+        auto lease = pool.try_acquire();
+        ASSERT_TRUE(lease) << "connection " << i << ": " << lease.error().message;
+        held.push_back(std::move(*lease));
+    }
+    const auto started = std::chrono::steady_clock::now();
+    auto refused = pool.try_acquire();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, PoolError::Kind::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 200ms) << "no wait for the time-out";
+
+    // A connection given back goes to the caller standing in line.
+    auto waiting = std::async(std::launch::async, [&] { return pool.acquire().has_value(); });
+    ASSERT_TRUE(queue_reaches(pool, 1));
+    held.pop_back();
+    EXPECT_TRUE(waiting.get());
+    held.pop_back();
+    EXPECT_TRUE(pool.try_acquire()) << "a connection came back";
+    EXPECT_EQ(store_.reader->waiting_callers(), 0u) << "the main read pool was never asked";
+}
+
 TEST_F(Pools, WaitingCallersAreServedInTheOrderTheyAsked) {
     auto held = std::make_optional(store_.writer->acquire());
     ASSERT_TRUE(*held);

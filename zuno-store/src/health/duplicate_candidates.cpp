@@ -104,10 +104,13 @@ void CandidatePass::add(std::int64_t id, std::string_view key, std::string_view 
     rows_.push_back(row);
 }
 
-std::expected<CandidatePass, sqlite::Error> CandidatePass::read(sqlite::Connection& connection) {
+template <class... Args>
+std::expected<CandidatePass, sqlite::Error> CandidatePass::read_rows(sqlite::Connection& connection,
+                                                                     std::string_view sql,
+                                                                     const Args&... args) {
     CandidatePass pass;
     auto read = sqlite::visit_rows(
-        connection, health_sql::kCandidatePass,
+        connection, sql,
         [&pass](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
             auto id = row.int64_at(0);
             if (!id) {
@@ -131,11 +134,34 @@ std::expected<CandidatePass, sqlite::Error> CandidatePass::read(sqlite::Connecti
             }
             pass.add(*id, key, *artist, *title);
             return {};
-        });
+        },
+        args...);
     if (!read) {
         return std::unexpected(read.error());
     }
     return pass;
+}
+
+std::expected<CandidatePass, sqlite::Error> CandidatePass::read(sqlite::Connection& connection) {
+    return read_rows(connection, health_sql::kCandidatePass);
+}
+
+std::expected<CandidatePass, sqlite::Error> CandidatePass::read(sqlite::Connection& connection,
+                                                                std::int64_t first,
+                                                                std::int64_t last) {
+    return read_rows(connection, health_sql::kCandidateRange, first, last);
+}
+
+void CandidatePass::append(const CandidatePass& later) {
+    const std::size_t shift = arena_.size();
+    arena_.append(later.arena_);
+    rows_.reserve(rows_.size() + later.rows_.size());
+    for (Row row : later.rows_) {
+        row.key.offset += shift;
+        row.artist.offset += shift;
+        row.title.offset += shift;
+        rows_.push_back(row);
+    }
 }
 
 // The files the distinct count tells apart: the key, or "id:" and the id for a track without one.
@@ -153,7 +179,35 @@ bool CandidatePass::same_file(const Row& a, const Row& b) const {
     return text(keyed.key) == "id:" + std::to_string(bare.id);
 }
 
+CandidatePass CandidatePass::joined(const std::vector<const CandidatePass*>& pieces) {
+    CandidatePass pass;
+    std::size_t bytes = 0;
+    std::size_t rows = 0;
+    for (const auto* piece : pieces) {
+        bytes += piece->arena_.size();
+        rows += piece->rows_.size();
+    }
+    pass.arena_.reserve(bytes);
+    pass.rows_.reserve(rows);
+    for (const auto* piece : pieces) {
+        pass.append(*piece);
+    }
+    return pass;
+}
+
 CandidateLists CandidatePass::candidates(std::size_t cap) const {
+    return form(cap, nullptr);
+}
+
+CandidatePass::ListsAndMembers CandidatePass::candidates_with_members(std::size_t cap) const {
+    ListsAndMembers out;
+    out.lists = form(cap, &out.ids);
+    return out;
+}
+
+// Forms both lists; with `ids`, also the ids of the rows in a group of a kept key or pair, in
+// the order read: the rows `members` finds by their texts, since the groups are those texts.
+CandidateLists CandidatePass::form(std::size_t cap, std::vector<std::int64_t>* ids) const {
     CandidateLists lists;
     const std::size_t count = rows_.size();
 
@@ -171,17 +225,20 @@ CandidateLists CandidatePass::candidates(std::size_t cap) const {
             ++copies[g];
         }
     }
-    std::vector<std::pair<std::string_view, std::uint32_t>> copied;
+    std::vector<std::tuple<std::string_view, std::uint32_t, std::uint32_t>> copied;
     for (std::uint32_t g = 0; g < key_groups; ++g) {
         if (copies[g] > 1) {
-            copied.emplace_back(text(rows_[key_first[g]].key), copies[g]);
+            copied.emplace_back(text(rows_[key_first[g]].key), copies[g], g);
         }
     }
     std::sort(copied.begin(), copied.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
+        return std::get<1>(a) != std::get<1>(b) ? std::get<1>(a) > std::get<1>(b)
+                                                : std::get<0>(a) < std::get<0>(b);
     });
+    std::vector<bool> key_kept(key_groups, false);
     for (std::size_t i = 0; i < copied.size() && i < cap; ++i) {
-        lists.keys.emplace_back(copied[i].first);
+        lists.keys.emplace_back(std::get<0>(copied[i]));
+        key_kept[std::get<2>(copied[i])] = true;
     }
 
     // Per pair, its first row and whether a second, distinct file holds it too.
@@ -210,15 +267,28 @@ CandidateLists CandidatePass::candidates(std::size_t cap) const {
             by_two_files[g] = true;
         }
     }
-    std::vector<PairView> shared;
+    // Each pair is one group's, so no two compare equal and the group never decides the order.
+    std::vector<std::pair<PairView, std::uint32_t>> shared;
     for (std::uint32_t g = 0; g < pair_groups; ++g) {
         if (by_two_files[g]) {
-            shared.push_back(pair_of(pair_first[g]));
+            shared.emplace_back(pair_of(pair_first[g]), g);
         }
     }
     std::sort(shared.begin(), shared.end());
+    std::vector<bool> pair_kept(pair_groups, false);
     for (std::size_t i = 0; i < shared.size() && i < cap; ++i) {
-        lists.pairs.emplace_back(std::string(shared[i].first), std::string(shared[i].second));
+        lists.pairs.emplace_back(std::string(shared[i].first.first),
+                                 std::string(shared[i].first.second));
+        pair_kept[shared[i].second] = true;
+    }
+    if (ids != nullptr) {
+        for (std::uint32_t r = 0; r < count; ++r) {
+            const auto k = key_group[r];
+            const auto p = pair_group[r];
+            if ((k != kNoGroup && key_kept[k]) || (p != kNoGroup && pair_kept[p])) {
+                ids->push_back(rows_[r].id);
+            }
+        }
     }
     return lists;
 }

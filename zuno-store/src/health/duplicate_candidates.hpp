@@ -35,9 +35,26 @@ class CandidatePass {
   public:
     // Reads every present track once (health_sql::kCandidatePass).
     static std::expected<CandidatePass, sqlite::Error> read(sqlite::Connection& connection);
+    // Reads the present tracks with ids from `first` through `last` (health_sql::kCandidateRange).
+    static std::expected<CandidatePass, sqlite::Error> read(sqlite::Connection& connection,
+                                                            std::int64_t first, std::int64_t last);
+
+    // Adds the rows of `later`, a pass over ids above all of this one's, after its own: the
+    // joined pass is the one a single pass over both ranges reads.
+    void append(const CandidatePass& later);
+    // The passes of consecutive ranges, in id order, joined into one.
+    static CandidatePass joined(const std::vector<const CandidatePass*>& pieces);
 
     // Both lists, each cut to `cap`.
     CandidateLists candidates(std::size_t cap) const;
+
+    // Both lists and the ids `members` gives for them, found through the groups the lists are
+    // formed from in place of looking every row's texts up again.
+    struct ListsAndMembers {
+        CandidateLists lists;
+        std::vector<std::int64_t> ids;
+    };
+    ListsAndMembers candidates_with_members(std::size_t cap) const;
 
     // The ids of the tracks read that hold one of the keys or one of the pairs of `lists` (the
     // pairs compared with the lowered, trimmed texts), in the order read, each once.
@@ -59,6 +76,11 @@ class CandidatePass {
         std::size_t pair_hash = 0;
     };
 
+    CandidateLists form(std::size_t cap, std::vector<std::int64_t>* ids) const;
+    template <class... Args>
+    static std::expected<CandidatePass, sqlite::Error> read_rows(sqlite::Connection& connection,
+                                                                 std::string_view sql,
+                                                                 const Args&... args);
     void add(std::int64_t id, std::string_view key, std::string_view artist,
              std::string_view title);
     Span keep(std::string_view text);

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "health/health_report_parts.hpp"
 #include "health/health_report_sql.hpp"
 #include "health/member_rows.hpp"
 #include "lib/sqlite/rows.hpp"
@@ -51,14 +52,15 @@ void count_row(std::int64_t id, std::string_view path, std::string_view title,
     }
 }
 
-// Counts one page of member rows after id `after` in place, copying only the rows it keeps.
-// Gives the number of rows and leaves the last id read in `after`.
-std::expected<std::size_t, sqlite::Error> count_page(sqlite::Connection& connection,
-                                                     std::int64_t& after,
-                                                     HealthIncompleteList& list) {
-    const std::int64_t from = after;
+// Counts the member rows `sql` gives in place, copying only the rows it keeps. Gives the number
+// of rows and leaves the last id read in `after`.
+template <class... Args>
+std::expected<std::size_t, sqlite::Error> count_rows(sqlite::Connection& connection,
+                                                     std::string_view sql, std::int64_t& after,
+                                                     HealthIncompleteList& list,
+                                                     const Args&... args) {
     return sqlite::visit_rows(
-        connection, health_sql::kIncompletePage,
+        connection, sql,
         [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
             auto id = row.int64_at(0);
             auto path = row.text_view_at(2);
@@ -78,7 +80,22 @@ std::expected<std::size_t, sqlite::Error> count_page(sqlite::Connection& connect
             count_row(*id, *path, *title, *artist, *album, list);
             return {};
         },
-        from, kIncompletePageSize);
+        args...);
+}
+
+// Counts one page of member rows after id `after`.
+std::expected<std::size_t, sqlite::Error> count_page(sqlite::Connection& connection,
+                                                     std::int64_t& after,
+                                                     HealthIncompleteList& list) {
+    const std::int64_t from = after;
+    return count_rows(connection, health_sql::kIncompletePage, after, list, from,
+                      kIncompletePageSize);
+}
+
+void sort_by_path(HealthIncompleteList& list) {
+    std::sort(list.rows.begin(), list.rows.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.path, a.id) < std::tie(b.path, b.id);
+    });
 }
 
 }  // namespace
@@ -106,10 +123,44 @@ std::expected<HealthIncompleteList, StoreError> read_health_incomplete(const Sto
             break;
         }
     }
-    std::sort(list.rows.begin(), list.rows.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.path, a.id) < std::tie(b.path, b.id);
-    });
+    sort_by_path(list);
     return list;
 }
+
+namespace health_parts {
+
+// Unsorted: the rows stay in id order until the pieces are joined.
+std::expected<HealthIncompleteList, sqlite::Error> read_incomplete_range(
+    sqlite::Connection& connection, IdRange range) {
+    HealthIncompleteList list;
+    std::int64_t after = 0;
+    auto read =
+        count_rows(connection, health_sql::kIncompleteRange, after, list, range.first, range.last);
+    if (!read) {
+        return std::unexpected(read.error());
+    }
+    return list;
+}
+
+HealthIncompleteList join_incomplete(std::vector<HealthIncompleteList> pieces) {
+    HealthIncompleteList list;
+    const auto cap = static_cast<std::size_t>(kHealthListCap);
+    for (auto& piece : pieces) {
+        list.total += piece.total;
+        list.no_title += piece.no_title;
+        list.no_artist += piece.no_artist;
+        list.no_album += piece.no_album;
+        for (auto& row : piece.rows) {
+            if (list.rows.size() == cap) {
+                break;
+            }
+            list.rows.push_back(std::move(row));
+        }
+    }
+    sort_by_path(list);
+    return list;
+}
+
+}  // namespace health_parts
 
 }  // namespace zuno::store

@@ -3,8 +3,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "catalog/whole_list_reads.hpp"
+#include "health/health_report_parts.hpp"
 #include "health/health_report_sql.hpp"
 #include "health/member_rows.hpp"
+#include "index/current_snapshot.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
 
@@ -81,30 +84,26 @@ struct RootLookups {
     std::unordered_map<std::int64_t, ScanRunRow> runs;
 };
 
-std::expected<RootLookups, StoreError> read_root_lookups(const Store& store) {
-    return ops::read(
-        store, kHealthReadCode,
-        [](sqlite::Connection& connection) -> std::expected<RootLookups, sqlite::Error> {
-            RootLookups lookups;
-            auto missing = counts_by_root(connection, health_sql::kMissingPerRoot);
-            if (!missing) {
-                return std::unexpected(missing.error());
-            }
-            lookups.missing = std::move(*missing);
-            auto issues = counts_by_root(connection, health_sql::kIssuesPerRoot);
-            if (!issues) {
-                return std::unexpected(issues.error());
-            }
-            lookups.issues = std::move(*issues);
-            auto runs = sqlite::collect_rows(connection, health_sql::kScanRuns, &scan_run_row);
-            if (!runs) {
-                return std::unexpected(runs.error());
-            }
-            for (auto& [root_id, run] : *runs) {
-                lookups.runs.emplace(root_id, run);
-            }
-            return lookups;
-        });
+std::expected<RootLookups, sqlite::Error> read_root_lookups(sqlite::Connection& connection) {
+    RootLookups lookups;
+    auto missing = counts_by_root(connection, health_sql::kMissingPerRoot);
+    if (!missing) {
+        return std::unexpected(missing.error());
+    }
+    lookups.missing = std::move(*missing);
+    auto issues = counts_by_root(connection, health_sql::kIssuesPerRoot);
+    if (!issues) {
+        return std::unexpected(issues.error());
+    }
+    lookups.issues = std::move(*issues);
+    auto runs = sqlite::collect_rows(connection, health_sql::kScanRuns, &scan_run_row);
+    if (!runs) {
+        return std::unexpected(runs.error());
+    }
+    for (auto& [root_id, run] : *runs) {
+        lookups.runs.emplace(root_id, run);
+    }
+    return lookups;
 }
 
 std::int64_t count_of(const CountsByRoot& counts, std::int64_t root_id) {
@@ -112,67 +111,17 @@ std::int64_t count_of(const CountsByRoot& counts, std::int64_t root_id) {
     return found == counts.end() ? 0 : found->second;
 }
 
-}  // namespace
-
-std::expected<HealthIssueList, StoreError> read_health_issues(const Store& store) {
-    return ops::read(
-        store, kHealthReadCode,
-        [](sqlite::Connection& connection) -> std::expected<HealthIssueList, sqlite::Error> {
-            HealthIssueList list;
-            auto total = count_rows(connection, health_sql::kIssueTotal);
-            if (!total) {
-                return std::unexpected(total.error());
-            }
-            list.total = *total;
-            auto rows = sqlite::collect_rows(connection, health_sql::kIssueRows, &issue_row,
-                                             kHealthListCap);
-            if (!rows) {
-                return std::unexpected(rows.error());
-            }
-            list.rows = std::move(*rows);
-            return list;
-        });
-}
-
-std::expected<HealthMissingList, StoreError> read_health_missing(const Store& store) {
-    return ops::read(
-        store, kHealthReadCode,
-        [](sqlite::Connection& connection) -> std::expected<HealthMissingList, sqlite::Error> {
-            HealthMissingList list;
-            auto total = count_rows(connection, health_sql::kMissingTotal);
-            if (!total) {
-                return std::unexpected(total.error());
-            }
-            list.total = *total;
-            auto rows = sqlite::collect_rows(connection, health_sql::kMissingRows, &missing_row,
-                                             kHealthListCap);
-            if (!rows) {
-                return std::unexpected(rows.error());
-            }
-            list.rows = std::move(*rows);
-            return list;
-        });
-}
-
-std::expected<std::vector<RootHealth>, StoreError> read_health_roots(const Store& store) {
-    auto roots = select_library_roots(store);
-    if (!roots) {
-        return std::unexpected(std::move(roots.error()));
-    }
-    auto lookups = read_root_lookups(store);
-    if (!lookups) {
-        return std::unexpected(std::move(lookups.error()));
-    }
+std::vector<RootHealth> roots_with(std::vector<RootRow> roots, const RootLookups& lookups) {
     std::vector<RootHealth> out;
-    out.reserve(roots->size());
-    for (auto& root : *roots) {
+    out.reserve(roots.size());
+    for (auto& root : roots) {
         if (root.status == kRootStatusRemoved) {
             continue;
         }
         RootHealth entry;
-        entry.missing = count_of(lookups->missing, root.id);
-        entry.issues = count_of(lookups->issues, root.id);
-        if (const auto run = lookups->runs.find(root.id); run != lookups->runs.end()) {
+        entry.missing = count_of(lookups.missing, root.id);
+        entry.issues = count_of(lookups.issues, root.id);
+        if (const auto run = lookups.runs.find(root.id); run != lookups.runs.end()) {
             entry.last_scan = run->second;
         }
         entry.root = std::move(root);
@@ -181,34 +130,133 @@ std::expected<std::vector<RootHealth>, StoreError> read_health_roots(const Store
     return out;
 }
 
-std::expected<HealthReport, StoreError> health_report(const Store& store) {
-    HealthReport report;
-    auto issues = read_health_issues(store);
-    if (!issues) {
-        return std::unexpected(std::move(issues.error()));
+}  // namespace
+
+namespace health_parts {
+
+std::expected<HealthIssueList, sqlite::Error> read_issues(sqlite::Connection& connection) {
+    HealthIssueList list;
+    auto total = count_rows(connection, health_sql::kIssueTotal);
+    if (!total) {
+        return std::unexpected(total.error());
     }
-    report.issues = std::move(*issues);
-    auto missing = read_health_missing(store);
-    if (!missing) {
-        return std::unexpected(std::move(missing.error()));
+    list.total = *total;
+    auto rows =
+        sqlite::collect_rows(connection, health_sql::kIssueRows, &issue_row, kHealthListCap);
+    if (!rows) {
+        return std::unexpected(rows.error());
     }
-    report.missing = std::move(*missing);
-    auto duplicates = read_health_duplicates(store);
-    if (!duplicates) {
-        return std::unexpected(std::move(duplicates.error()));
+    list.rows = std::move(*rows);
+    return list;
+}
+
+std::expected<HealthMissingList, sqlite::Error> read_missing(sqlite::Connection& connection) {
+    HealthMissingList list;
+    auto total = count_rows(connection, health_sql::kMissingTotal);
+    if (!total) {
+        return std::unexpected(total.error());
     }
-    report.duplicates = std::move(*duplicates);
-    auto incomplete = read_health_incomplete(store);
-    if (!incomplete) {
-        return std::unexpected(std::move(incomplete.error()));
+    list.total = *total;
+    auto rows =
+        sqlite::collect_rows(connection, health_sql::kMissingRows, &missing_row, kHealthListCap);
+    if (!rows) {
+        return std::unexpected(rows.error());
     }
-    report.incomplete = std::move(*incomplete);
-    auto roots = read_health_roots(store);
+    list.rows = std::move(*rows);
+    return list;
+}
+
+std::expected<std::vector<RootHealth>, sqlite::Error> read_roots(
+    sqlite::Connection& connection, std::optional<std::vector<RootRow>> known, bool& roots_failed) {
+    if (!known) {
+        auto read = catalog::read_library_roots(connection);
+        if (!read) {
+            roots_failed = true;
+            return std::unexpected(read.error());
+        }
+        known = std::move(*read);
+    }
+    auto lookups = read_root_lookups(connection);
+    if (!lookups) {
+        return std::unexpected(lookups.error());
+    }
+    return roots_with(std::move(*known), *lookups);
+}
+
+std::expected<std::vector<IdRange>, sqlite::Error> track_id_ranges(sqlite::Connection& connection,
+                                                                   std::int64_t span,
+                                                                   std::size_t most) {
+    auto bounds = sqlite::one_row(connection, health_sql::kTrackIdBounds, "no id bounds",
+                                  sqlite::columns<std::int64_t, std::int64_t>());
+    if (!bounds) {
+        return std::unexpected(bounds.error());
+    }
+    const auto [low, high] = *bounds;
+    // The width in unsigned arithmetic: ids may lie anywhere in the 64-bit range.
+    const auto width = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+    std::size_t pieces = 1;
+    if (high > low && span > 0) {
+        pieces = static_cast<std::size_t>(
+            std::min<std::uint64_t>(most, width / static_cast<std::uint64_t>(span) + 1));
+    }
+    if (pieces <= 1) {
+        return std::vector<IdRange>{IdRange{}};
+    }
+    std::vector<IdRange> ranges;
+    const std::uint64_t step = width / pieces;
+    std::int64_t first = std::numeric_limits<std::int64_t>::min();
+    for (std::size_t i = 1; i < pieces; ++i) {
+        const auto last = static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + step * i);
+        ranges.push_back(IdRange{first, last});
+        first = last + 1;
+    }
+    ranges.push_back(IdRange{first, std::numeric_limits<std::int64_t>::max()});
+    return ranges;
+}
+
+}  // namespace health_parts
+
+std::expected<HealthIssueList, StoreError> read_health_issues(const Store& store) {
+    return ops::read(store, kHealthReadCode, &health_parts::read_issues);
+}
+
+std::expected<HealthMissingList, StoreError> read_health_missing(const Store& store) {
+    return ops::read(store, kHealthReadCode, &health_parts::read_missing);
+}
+
+std::expected<std::vector<RootHealth>, StoreError> read_health_roots(const Store& store) {
+    auto roots = select_library_roots(store);
     if (!roots) {
         return std::unexpected(std::move(roots.error()));
     }
-    report.roots = std::move(*roots);
-    return report;
+    return ops::read(store, kHealthReadCode, [&](sqlite::Connection& connection) {
+        bool roots_failed = false;
+        return health_parts::read_roots(connection, std::move(*roots), roots_failed);
+    });
+}
+
+std::expected<HealthReport, StoreError> health_report(const Store& store) {
+    std::optional<std::vector<RootRow>> known_roots;
+    if (const auto snapshot = index::current_snapshot(store)) {
+        known_roots = snapshot->roots;
+    }
+    auto lease = store.reader->acquire();
+    if (!lease) {
+        return std::unexpected(ops::failed(kHealthReadCode, lease.error()));
+    }
+    // The other connections come from a pool of their own, only those free now: while another
+    // spread read holds them, this one reads its parts on fewer, down to its first alone.
+    std::vector<ReaderPool::Lease> side;
+    std::vector<sqlite::Connection*> others;
+    while (store.side_reader && side.size() < health_parts::kSideConnections) {
+        auto taken = store.side_reader->try_acquire();
+        if (!taken) {
+            break;
+        }
+        others.push_back(&**taken);
+        side.push_back(std::move(*taken));
+    }
+    return health_parts::read_health_report(**lease, others, std::move(known_roots));
 }
 
 }  // namespace zuno::store

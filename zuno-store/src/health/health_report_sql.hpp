@@ -32,6 +32,10 @@ inline constexpr std::string_view kMissingRows =
 inline constexpr std::string_view kCandidatePass =
     "SELECT id, file_key, artist_text, title FROM tracks"
     " WHERE +missing_since IS NULL AND root_offline = 0";
+// The same pass over the ids from ?1 through ?2.
+inline constexpr std::string_view kCandidateRange =
+    "SELECT id, file_key, artist_text, title FROM tracks"
+    " WHERE +missing_since IS NULL AND root_offline = 0 AND id >= ?1 AND id <= ?2";
 
 // The candidate queries as statements, which the pass replaces. Kept for the comparison test
 // that holds the pass to their rows.
@@ -82,6 +86,14 @@ inline constexpr std::string_view kIncompletePage =
     "SELECT " ZUNO_HEALTH_MEMBER_COLUMNS
     " FROM tracks WHERE +missing_since IS NULL"
     " AND root_offline = 0 AND id > ?1 ORDER BY id LIMIT ?2";
+// The same rows of the ids from ?1 through ?2, in one read.
+inline constexpr std::string_view kIncompleteRange =
+    "SELECT " ZUNO_HEALTH_MEMBER_COLUMNS
+    " FROM tracks WHERE +missing_since IS NULL"
+    " AND root_offline = 0 AND id >= ?1 AND id <= ?2 ORDER BY id";
+// The lowest and highest track id (0 and 0 without tracks).
+inline constexpr std::string_view kTrackIdBounds =
+    "SELECT COALESCE(MIN(id), 0), COALESCE(MAX(id), 0) FROM tracks";
 
 inline constexpr std::string_view kMissingPerRoot =
     "SELECT root_id, COUNT(*) FROM tracks INDEXED BY idx_tracks_missing_since "

@@ -22,9 +22,9 @@
 #include "index/smart_facts.hpp"
 #include "index/track_keys.hpp"
 #include "index/track_orders.hpp"
-#include "index/wal_snapshot.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
+#include "lib/sqlite/wal_snapshot.hpp"
 #include "zuno/domain/thread_name.hpp"
 
 namespace zuno::store::index {
@@ -460,8 +460,8 @@ void read_parts_on_first(sqlite::Connection& first, ReadTargets& targets, PartQu
 // Opens the first connection's state on `other` and reads parts there until none is left. A
 // connection that cannot open the state reads nothing; a part that fails here is given back
 // and this connection stops.
-void read_parts_beside(sqlite::Connection& other, const WalSnapshot& state, ReadTargets& targets,
-                       PartQueue& queue, std::atomic<std::size_t>& opened) {
+void read_parts_beside(sqlite::Connection& other, const sqlite::WalSnapshot& state,
+                       ReadTargets& targets, PartQueue& queue, std::atomic<std::size_t>& opened) {
     domain::set_current_thread_name("zuno-index-read");
     auto transaction = sqlite::Transaction::begin(other, sqlite::Transaction::Kind::Deferred);
     if (!transaction)
@@ -502,9 +502,9 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
     std::atomic<std::size_t> opened{0};
     // When the state cannot be taken the first connection reads every part alone, in the read
     // the attempt began (or, had it not begun, in the one its first statement begins).
-    std::optional<WalSnapshot> state;
+    std::optional<sqlite::WalSnapshot> state;
     if (!others.empty())
-        if (auto taken = WalSnapshot::take(first))
+        if (auto taken = sqlite::WalSnapshot::take(first))
             state.emplace(std::move(*taken));
     if (state) {
         if (before_others_open)

@@ -133,6 +133,14 @@ ConnectionPool::ConnectionPool(std::string name, ConnectionOptions options,
 ConnectionPool::~ConnectionPool() = default;
 
 std::expected<ConnectionPool::Lease, PoolError> ConnectionPool::acquire() {
+    return take(true);
+}
+
+std::expected<ConnectionPool::Lease, PoolError> ConnectionPool::try_acquire() {
+    return take(false);
+}
+
+std::expected<ConnectionPool::Lease, PoolError> ConnectionPool::take(bool wait) {
     auto& state = *state_;
     auto started = Clock::now();
     auto deadline = started + state.options.limits.acquire_timeout;
@@ -147,6 +155,8 @@ std::expected<ConnectionPool::Lease, PoolError> ConnectionPool::acquire() {
         state.idle.pop_back();
     } else if (state.waiters.empty() && state.open_count < state.max_connections) {
         ++state.open_count;
+    } else if (!wait) {
+        return std::unexpected(PoolError{PoolError::Kind::TimedOut, "no database connection free"});
     } else {
         Waiter me;
         state.waiters.push_back(&me);

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::size_t kWriterConnections = 1;
 constexpr std::size_t kReaderConnections = 4;
+// Beside the first connection of a read spread over several (health_parts::kSideConnections).
+constexpr std::size_t kSideReaderConnections = 4;
 
 // Builds a pool and lends one connection through the ordinary path, so that a database that
 // cannot be opened fails here and not at the first query.
@@ -24,7 +26,7 @@ std::expected<std::shared_ptr<Pool>, StoreError> build_pool(
         return std::unexpected(
             StoreError::open(display, make_cause("a pool needs room for one connection")));
     }
-    ConnectionOptions options{path.native(), read_only, !read_only, limits,
+    ConnectionOptions options{path.native(), read_only, !read_only,        limits,
                               nullptr,       nullptr,   std::move(commits)};
     if (hooks.statement_observer)
         options.observer = std::make_shared<const StatementObserver>(hooks.statement_observer);
@@ -96,11 +98,20 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
         return std::unexpected(reader.error());
     }
 
+    auto side_reader = build_pool<ReaderPool>("side-reader", path, true, options.limits,
+                                              kSideReaderConnections, options.hooks);
+    if (!side_reader) {
+        (*reader)->close();
+        (*writer)->close();
+        return std::unexpected(side_reader.error());
+    }
+
     domain::log::info(startup::kLogTarget, "Database ready",
                       {{"path", startup::quoted_path(path)}});
     auto index = std::make_shared<CatalogIndex>(path, std::move(commits));
-    return OpenedStore{Store{std::move(*writer), std::move(*reader), std::move(index)},
-                       std::move(report)};
+    return OpenedStore{
+        Store{std::move(*writer), std::move(*reader), std::move(index), std::move(*side_reader)},
+        std::move(report)};
 }
 
 void close_store_pools(const Store& store) {
@@ -108,6 +119,8 @@ void close_store_pools(const Store& store) {
         store.index->stop();
     if (store.reader)
         store.reader->close();
+    if (store.side_reader)
+        store.side_reader->close();
     if (store.writer)
         store.writer->close();
 }

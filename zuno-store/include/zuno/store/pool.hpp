@@ -15,7 +15,7 @@ namespace zuno::store {
 
 namespace sqlite {
 class Connection;
-}
+}  // namespace sqlite
 
 struct PoolLimits {
     std::chrono::milliseconds acquire_timeout{5'000};
@@ -86,6 +86,10 @@ class ConnectionPool {
     // Waits in the fair queue for a connection, at most the acquire time-out.
     std::expected<Lease, PoolError> acquire();
 
+    // A connection only when one is free now (idle, or a slot to open one) and nobody waits;
+    // otherwise TimedOut at once.
+    std::expected<Lease, PoolError> try_acquire();
+
     // Refuses every waiting and later caller, closes the idle connections, then waits until every
     // lent connection has come back and closes it.
     void close();
@@ -100,6 +104,7 @@ class ConnectionPool {
     const std::string& path() const;
 
   private:
+    std::expected<Lease, PoolError> take(bool wait);
     std::shared_ptr<State> state_;
 };
 

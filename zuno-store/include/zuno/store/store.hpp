@@ -22,6 +22,10 @@ struct Store {
     // The catalogue's answers kept in memory beside the database; idle until started
     // (`start_catalog_index`), and then used only while nothing was committed since it was read.
     std::shared_ptr<CatalogIndex> index;
+    // Read-only connections for a read that spreads its parts over several at once (the health
+    // report), apart from `reader` so that its other users keep theirs; empty: such a read uses
+    // one connection.
+    std::shared_ptr<ReaderPool> side_reader;
 };
 
 struct OpenReport {
@@ -57,7 +61,7 @@ struct OpenOptions {
 std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& path,
                                                   const OpenOptions& options = {});
 
-// Stops the catalogue index, closes the read pool and waits, then the write pool and waits.
+// Stops the catalogue index, closes the read pools and waits, then the write pool and waits.
 void close_store_pools(const Store& store);
 
 }  // namespace zuno::store

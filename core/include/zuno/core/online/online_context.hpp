@@ -51,7 +51,7 @@ struct OnlineContext {
     OnlineContext& operator=(const OnlineContext&) = delete;
 
     // The two pools as a store handle, for the store's statements.
-    store::Store store() const { return store::Store{writer_pool, reader_pool, nullptr}; }
+    store::Store store() const { return store::Store{writer_pool, reader_pool, nullptr, nullptr}; }
 };
 
 }  // namespace zuno::core::online

@@ -11,21 +11,21 @@
 
 struct sqlite3_snapshot;
 
-namespace zuno::store::index {
+namespace zuno::store::sqlite {
 
 class WalSnapshot {
   public:
     // The state of the read transaction of `connection`, which must be inside a transaction
     // (BEGIN) that does not write; its read begins here when it has not yet. After an error the
     // read may not have begun: the connection's next statement then begins it.
-    static std::expected<WalSnapshot, sqlite::Error> take(sqlite::Connection& connection);
+    static std::expected<WalSnapshot, Error> take(Connection& connection);
 
     // Begins the read of `connection`, which must be inside a transaction (BEGIN) that has not
     // read yet, on this state; the connection it was taken on must still be in its read. Fails
     // when that is no longer possible (SQLITE_ERROR_SNAPSHOT: the log no longer holds the
     // place; or a commit has landed since the file-alone state was taken); the connection must
     // then end its transaction without reading.
-    std::expected<void, sqlite::Error> open_on(sqlite::Connection& connection) const;
+    std::expected<void, Error> open_on(Connection& connection) const;
 
     // True when the state is the database file alone.
     bool file_alone() const { return handle_ == nullptr; }
@@ -39,4 +39,4 @@ class WalSnapshot {
     Handle handle_;
 };
 
-}  // namespace zuno::store::index
+}  // namespace zuno::store::sqlite

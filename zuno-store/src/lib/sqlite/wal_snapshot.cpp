@@ -1,21 +1,21 @@
-#include "index/wal_snapshot.hpp"
+#include "lib/sqlite/wal_snapshot.hpp"
 
 #include <sqlite3.h>
 
 #include <optional>
 #include <string>
 
-namespace zuno::store::index {
+namespace zuno::store::sqlite {
 namespace {
 
-sqlite::Error snapshot_error(int rc, const char* what) {
+Error snapshot_error(int rc, const char* what) {
     std::string message = what;
     message += ": ";
     message += sqlite3_errstr(rc);
-    return sqlite::Error{rc & 0xff, rc, std::move(message)};
+    return Error{rc & 0xff, rc, std::move(message)};
 }
 
-bool in_read(sqlite::Connection& connection) {
+bool in_read(Connection& connection) {
     return sqlite3_txn_state(connection.handle(), "main") == SQLITE_TXN_READ;
 }
 
@@ -23,8 +23,7 @@ bool in_read(sqlite::Connection& connection) {
 // when no frame has been written to the log since it was created: SQLite answers that with a
 // plain SQLITE_ERROR after its read has begun, while every failure to begin the read leaves the
 // connection outside one.
-std::expected<std::optional<sqlite3_snapshot*>, sqlite::Error> place_in_log(
-    sqlite::Connection& connection) {
+std::expected<std::optional<sqlite3_snapshot*>, Error> place_in_log(Connection& connection) {
     sqlite3_snapshot* handle = nullptr;
     const int rc = sqlite3_snapshot_get(connection.handle(), "main", &handle);
     if (rc == SQLITE_OK)
@@ -41,14 +40,14 @@ void WalSnapshot::Free::operator()(sqlite3_snapshot* handle) const {
     sqlite3_snapshot_free(handle);
 }
 
-std::expected<WalSnapshot, sqlite::Error> WalSnapshot::take(sqlite::Connection& connection) {
+std::expected<WalSnapshot, Error> WalSnapshot::take(Connection& connection) {
     auto place = place_in_log(connection);
     if (!place)
         return std::unexpected(place.error());
     return WalSnapshot(Handle(place->value_or(nullptr)));
 }
 
-std::expected<void, sqlite::Error> WalSnapshot::open_on(sqlite::Connection& connection) const {
+std::expected<void, Error> WalSnapshot::open_on(Connection& connection) const {
     if (handle_) {
         const int rc = sqlite3_snapshot_open(connection.handle(), "main", handle_.get());
         if (rc != SQLITE_OK)
@@ -64,10 +63,10 @@ std::expected<void, sqlite::Error> WalSnapshot::open_on(sqlite::Connection& conn
         return std::unexpected(place.error());
     if (*place) {
         sqlite3_snapshot_free(**place);
-        return std::unexpected(sqlite::Error{SQLITE_ERROR, SQLITE_ERROR_SNAPSHOT,
-                                             "a commit landed after the read's state was taken"});
+        return std::unexpected(Error{SQLITE_ERROR, SQLITE_ERROR_SNAPSHOT,
+                                     "a commit landed after the read's state was taken"});
     }
     return {};
 }
 
-}  // namespace zuno::store::index
+}  // namespace zuno::store::sqlite
