@@ -129,7 +129,10 @@ inline std::shared_ptr<zuno::online::OnlineClient> archive_client(
 }
 
 inline std::string listing_path() {
-    return std::string("/release/") + kRelease;
+    // Appended in place: g++ 12 warns (wrongly) of bounds on the temporary of "…" + text.
+    std::string path = "/release/";
+    path += kRelease;
+    return path;
 }
 inline std::string image_path(std::uint64_t id, const std::string& size) {
     return listing_path() + "/" + std::to_string(id) + "-" + size + ".jpg";
