@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "../src/assets/asset_key_hash.hpp"
+#include "../src/assets/asset_slots.hpp"
 
 namespace {
 
@@ -175,24 +175,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Perfect hash: the first seed under which every key lands in its own slot.
-    std::size_t slot_count = 1;
-    while (slot_count < inputs.size() * 2)
-        slot_count *= 2;
-    std::uint32_t seed = 0;
-    std::vector<int> slots;
-    for (;; ++seed) {
-        slots.assign(slot_count, -1);
-        bool ok = true;
-        for (std::size_t i = 0; i < inputs.size() && ok; ++i) {
-            auto s = zuno::core::assets::asset_key_hash(inputs[i].key, seed) % slot_count;
-            if (slots[s] != -1)
-                ok = false;
-            slots[s] = static_cast<int>(i);
-        }
-        if (ok)
-            break;
-    }
+    std::vector<std::string> keys;
+    for (const auto& in : inputs)
+        keys.push_back(in.key);
+    const auto [slots, seed] = zuno::core::assets::place_asset_keys(keys);
 
     std::vector<std::string> module_hashes;
     std::vector<std::pair<std::string, std::vector<std::string>>> page_hashes;
