@@ -347,9 +347,18 @@ describe("the theme and the user stylesheets in the program", () => {
     const client = page();
     await client.executeScript(`location.assign('/settings?section=' + encodeURIComponent(JSON.stringify("customization"))); return null;`, []);
     await waitForPage(client);
-    const area = await element(client, '[data-zuno="user-css-editor"][data-scope="global"] textarea');
-    await waitFor(async () => (await client.executeScript("return document.querySelector(arguments[0])?.disabled === false", ['[data-zuno="user-css-editor"][data-scope="global"] textarea'])) === true, 10_000, "the editor enabled", 100);
-    await client.elementSendKeys(area, "body { outline: 3px solid rgb(1, 2, 3) }");
+    // The editor is drawn again for the active theme once the settings are read (it is keyed by
+    // the theme), so its field is looked up only once it has loaded its file.
+    for (let attempt = 0; ; attempt++) {
+      await waitFor(async () => (await client.executeScript("return document.querySelector(arguments[0])?.disabled === false", ['[data-zuno="user-css-editor"][data-scope="global"] textarea'])) === true, 10_000, "the editor enabled", 100);
+      const area = await element(client, '[data-zuno="user-css-editor"][data-scope="global"] textarea');
+      try {
+        await client.elementSendKeys(area, "body { outline: 3px solid rgb(1, 2, 3) }");
+        break;
+      } catch (error) {
+        if (attempt >= 2 || !String(error).includes("stale element")) throw error;
+      }
+    }
     const save = await waitFor(
       () => client.executeScript(`const b = [...document.querySelectorAll('[data-zuno="user-css-editor"][data-scope="global"] button')].find((e) => e.textContent.trim() === "Save"); return b && !b.disabled ? true : undefined;`, []),
       10_000,
