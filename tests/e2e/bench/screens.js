@@ -684,19 +684,12 @@ const paletteLetterScript = `
   requestAnimationFrame(frame);
   return null;`;
 
-const ctrlJ = [
-  { type: "keyDown", value: "\uE009" },
-  { type: "keyDown", value: "j" },
-  { type: "keyUp", value: "j" },
-  { type: "keyUp", value: "\uE009" },
-];
+/** The key actions of a chord: each key pressed in order, then let go in the reverse order. */
+const chord = (...keys) => [...keys.map((value) => ({ type: "keyDown", value })), ...[...keys].reverse().map((value) => ({ type: "keyUp", value }))];
 
-const ctrlK = [
-  { type: "keyDown", value: "\uE009" },
-  { type: "keyDown", value: "k" },
-  { type: "keyUp", value: "k" },
-  { type: "keyUp", value: "\uE009" },
-];
+const ctrlJ = chord("\uE009", "j");
+
+const ctrlK = chord("\uE009", "k");
 
 /** Ctrl+K openings of the palette over the Home screen with all the shell's actions, the first
  * apart and every second one after the last closing's frames were drawn, with where each key's
@@ -1610,14 +1603,7 @@ const compactArmScript = `${chordScript}
   armChord(marks, () => requestAnimationFrame(frame));
   return null;`;
 
-const ctrlShiftM = [
-  { type: "keyDown", value: "\uE009" },
-  { type: "keyDown", value: "\uE008" },
-  { type: "keyDown", value: "m" },
-  { type: "keyUp", value: "m" },
-  { type: "keyUp", value: "\uE008" },
-  { type: "keyUp", value: "\uE009" },
-];
+const ctrlShiftM = chord("\uE009", "\uE008", "m");
 
 /**
  * The compact players: `navigations` switches from the full window to the bar player and back by
@@ -1889,7 +1875,7 @@ async function tapWhilePlaying(client) {
   const lines = Array.from({ length: navigations }, (_, i) => `Tapped line ${i + 1}`).join("\uE007");
   // Ctrl+A as its own presses and releases: the driver keeps a modifier of a typed text held past
   // the NULL key, and the lines would then arrive as Ctrl chords that type nothing.
-  await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE009" }, { type: "keyDown", value: "a" }, { type: "keyUp", value: "a" }, { type: "keyUp", value: "\uE009" }] }]);
+  await client.performActions([{ type: "key", id: "keyboard", actions: chord("\uE009", "a") }]);
   await client.releaseActions();
   await client.elementSendKeys(field, `\uE017${lines}`);
   await clickText(client, editor, "Sync");
@@ -2023,12 +2009,7 @@ const lyricsPanelArmScript = `${chordScript}
   armChord(marks, () => requestAnimationFrame(frame));
   return null;`;
 
-const ctrlL = [
-  { type: "keyDown", value: "\uE009" },
-  { type: "keyDown", value: "l" },
-  { type: "keyUp", value: "l" },
-  { type: "keyUp", value: "\uE009" },
-];
+const ctrlL = chord("\uE009", "l");
 
 /** The synced lyrics of the Lyrics panel row's song `k`: a line every 400 ms from 0.2 s. */
 const lyricsPanelLineCount = 300;
