@@ -698,6 +698,13 @@ const paletteLetterScript = `
   requestAnimationFrame(frame);
   return null;`;
 
+// Waits until the open palette's entrance animations (its overlay's fade, its panel's pop-in)
+// have run and two more frames were drawn.
+const paletteEntranceScript = `
+  const done = arguments[arguments.length - 1];
+  const own = document.getAnimations().filter((animation) => animation.effect?.target?.closest?.('[data-zuno^="command-palette-dialog"]'));
+  Promise.all(own.map((animation) => animation.finished.catch(() => null))).then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(null))));`;
+
 /** The parts of a letter's time, from the marks of paletteLetterScript. */
 function letterFigures(all) {
   const part = (from, to) => all.filter((one) => one[from] !== null && one[to] !== null).map((one) => one[to] - one[from]);
@@ -806,6 +813,26 @@ async function paletteRows(client) {
   }
   console.log(`${"".padEnd(10)} a letter to the frame with the updated list ${figures(letters)} over ${letters.length} letters, longest gap between frames ${longestGap.toFixed(1)} ms (goals: <= 16.7 ms; no task above 50 ms); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   console.log(`${"".padEnd(10)} each letter: ${letters.map((value) => value.toFixed(0)).join(" ")} ms; ${letterFigures(letterSteps)}`);
+  await escape();
+  // The same letters once the palette's entrance has run: the overlay fades in over 200 ms, and
+  // without GL compositing each of its frames repaints the whole window, so a letter typed
+  // straight after Ctrl+K waits for those frames as much as for its own work.
+  await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
+  await client.releaseActions();
+  await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
+  await client.executeAsyncScript(paletteEntranceScript, []);
+  const afterEntrance = [];
+  for (let i = 0; i < word.length; i++) {
+    await client.executeScript(paletteLetterScript, [word.slice(0, i + 1)]);
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
+    await client.releaseActions();
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoPaletteLetter", []);
+      return held.shown !== null ? held : null;
+    }, 2_000, "the commands after a letter", 20).catch(() => null);
+    if (marks) afterEntrance.push(marks);
+  }
+  console.log(`${"".padEnd(10)} letters typed once the palette's entrance had run: ${figures(afterEntrance.map((one) => one.shown - one.key))} over ${afterEntrance.length} letters, each ${afterEntrance.map((one) => (one.shown - one.key).toFixed(0)).join(" ")} ms; ${letterFigures(afterEntrance)}`);
   await escape();
   // The same letters again, each forcing at its handling's end the style and layout it left for
   // the frame: what that work costs, apart from the frame's own timing.
