@@ -973,33 +973,47 @@ const trackChangeScript = `
   requestAnimationFrame(frame);
   return null;`;
 
-/** Track changes over a queue of 20 songs of the library (the fixture's songs last 1.5 s) while
- * the Home screen shows, with the side panel's queue: for each change the gap between the frames
- * around it (the page's whole work for it, the event's own task included), and from the end of
- * the page's listeners to the next free task, the next frame and the end of its paint. The queue
- * of the whole library is played again (paused) afterwards, as the rows after this one expect. */
-async function trackChangeRows(client, trackCount) {
+/** Track changes over a queue of 20 songs of the library, then over the queue of the whole
+ * library (the fixture's songs last 1.5 s), while the Home screen shows with the side panel's
+ * queue: for each change the gap between the frames around it (the page's whole work for it, the
+ * event's own task included), and from the end of the page's listeners to the next free task, the
+ * next frame and the end of its paint; beside them the web process's processor time. The queue
+ * of the whole library is left paused, as the rows after this one expect. */
+async function trackChangeRows(client, run, trackCount) {
   const ids = await invoke(client, "tracks_ids", { args: { ...trackPageArgs({}).args, offset: 0, limit: 20 } });
   await client.executeScript(pathLinkScript, ["/home"]);
   await click(client, "#zuno-bench-path");
-  await invoke(client, "play_queue", { trackIds: ids, startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
-  try {
-    await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing" || null, 15_000, "playback of the short queue", 50);
+  const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
+  const measure = async (label, wantedChanges) => {
+    await invoke(client, "resume_track");
+    await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing" || null, 15_000, `playback of ${label}`, 50);
     await client.executeScript(trackChangeScript, []);
-    const wantedChanges = 10;
+    // The web process's processor time over the changes, the seek bar's running position and
+    // the queue list's rows included: less bent by a loaded machine than the frames' wall times.
+    const cpuBefore = cpuSeconds(web);
+    const cpuStarted = Date.now();
     const held = await waitFor(async () => {
       const marks = await client.executeScript("return window.__zunoTrackChanges", []);
       return marks.changes.filter((one) => one.painted !== null).length >= wantedChanges ? marks : null;
-    }, 60_000, "track changes over the short queue", 200);
+    }, 120_000, `track changes over ${label}`, 200);
+    const cpuMs = (cpuSeconds(web) - cpuBefore) * 1000;
+    const wallMs = Date.now() - cpuStarted;
     await client.executeScript("window.__zunoTrackChanges.stop = true; return null", []);
+    await invoke(client, "pause_track");
     const changes = held.changes.filter((one) => one.painted !== null);
     // The gap between frames that holds the change: the frame before it to the frame after it.
     const around = changes.map((one) => held.gaps.find(([at, gap]) => one.at > at && one.at <= at + gap)?.[1] ?? 0);
     const part = (to) => changes.map((one) => one[to] - one.at);
-    console.log(`Track change over a 20-entry queue (${changes.length} changes): the gap between frames around it ${figures(around)}, each ${around.map((value) => value.toFixed(0)).join(" ")} ms (goal: no task above 50 ms); after the page's listeners to a free task ${figures(part("freed"))}, to the next frame ${figures(part("framed"))}, to its painted end ${figures(part("painted"))}; load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+    console.log(`${"".padEnd(10)} over ${label} (${changes.length} changes): the gap between frames around it ${figures(around)}, each ${around.map((value) => value.toFixed(0)).join(" ")} ms (goal: no task above 50 ms); after the page's listeners to a free task ${figures(part("freed"))}, to the next frame ${figures(part("framed"))}, to its painted end ${figures(part("painted"))}; the web process ${(cpuMs / held.changes.length).toFixed(0)} ms of processor time a change (${((cpuMs / wallMs) * 100).toFixed(1)} % of a core over ${(wallMs / 1000).toFixed(1)} s); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  };
+  console.log("Track change");
+  await invoke(client, "play_queue", { trackIds: ids, startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+  try {
+    await measure("a 20-entry queue", 10);
   } finally {
     await playQueueOfLibrary(client, trackCount);
   }
+  await measure(`the ${trackCount}-entry queue`, 6);
 }
 
 /** The kept profile's playlists for the palette's Playlists row: topped up to 1,000, empty ones
@@ -2368,7 +2382,7 @@ try {
   };
   await row("Search typing", () => typingRows(client));
   await row("Palette", () => paletteRows(client));
-  await row("Track change", () => trackChangeRows(client, stats.trackCount));
+  await row("Track change", () => trackChangeRows(client, run, stats.trackCount));
   await row("Palette playlists", () => palettePlaylistRows(client));
   await row("Lyrics tab", () => lyricsTabRows(client));
   await row("Themes", () => themeRows(client));
