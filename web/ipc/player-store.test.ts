@@ -87,28 +87,6 @@ describe("the queue revision", () => {
   });
 });
 
-describe("the queue's entries", () => {
-  const entries = (...spec: [string, number, boolean][]) => spec.map(([entryId, trackId, nextUp]) => ({ entryId, trackId, nextUp }));
-  const held = entries(["e1", 1, false], ["e2", 2, true], ["e3", 3, false]);
-  it.each<[string, ReturnType<typeof entries>, boolean]>([
-    ["the same entries in a new array keep the held array", entries(["e1", 1, false], ["e2", 2, true], ["e3", 3, false]), true],
-    ["another track in one entry", entries(["e1", 1, false], ["e2", 9, true], ["e3", 3, false]), false],
-    ["another entry id", entries(["e1", 1, false], ["e9", 2, true], ["e3", 3, false]), false],
-    ["a play-next mark taken off", entries(["e1", 1, false], ["e2", 2, false], ["e3", 3, false]), false],
-    ["two entries swapped", entries(["e1", 1, false], ["e3", 3, false], ["e2", 2, true]), false],
-    ["one entry fewer", entries(["e1", 1, false], ["e2", 2, true]), false],
-    ["one entry more", entries(["e1", 1, false], ["e2", 2, true], ["e3", 3, false], ["e4", 4, false]), false],
-    ["an empty queue", [], false],
-  ])("%s", (_why, incoming, kept) => {
-    store.getState().syncQueue({ ...queue(1), entries: held });
-    store.getState().syncQueue({ ...queue(2), entries: incoming, currentIndex: 1 });
-    const state = store.getState();
-    expect(state.entries).toEqual(incoming);
-    expect(state.entries === held).toBe(kept);
-    expect([state.queueRevision, state.currentIndex]).toEqual([2, 1]);
-  });
-});
-
 describe("the position", () => {
   it.each<[string, number, number]>([
     ["a known duration caps the run-on", 1200, 1200],

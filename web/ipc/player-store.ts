@@ -78,18 +78,6 @@ export interface PlayerStoreDeps {
 
 export const smartShuffleTitleKey = (mode: ShuffleMode) => `components.playback_settings.modes.${mode}.title`;
 
-/** Whether two queues hold the same entries in the same order. */
-export function sameEntries(a: readonly QueueEntryDto[], b: readonly QueueEntryDto[]): boolean {
-  if (a === b) return true;
-  if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; i++) {
-    const x = a[i]!;
-    const y = b[i]!;
-    if (x.entryId !== y.entryId || x.trackId !== y.trackId || x.nextUp !== y.nextUp) return false;
-  }
-  return true;
-}
-
 export function initialPlayerFields(now: number): PlayerFields {
   return {
     status: "stopped",
@@ -154,15 +142,11 @@ export function createPlayerStore({ now = () => performance.now(), api = playerA
     },
 
     syncQueue: (queue) => {
-      const held = get();
-      if (isOlderRevision(held.queueRevision, queue.revision)) return;
+      if (isOlderRevision(get().queueRevision, queue.revision)) return;
       writes.shuffle += 1;
-      const entries = queue.entries ?? [];
       set({
         queueRevision: queue.revision,
-        // A track change sends the whole queue again: the same entries keep the array the page
-        // already holds, so what depends on the entries alone is not worked out again.
-        entries: sameEntries(held.entries, entries) ? held.entries : entries,
+        entries: queue.entries ?? [],
         currentIndex: queue.currentIndex,
         source: queue.source ?? null,
         isShuffled: queue.isShuffle,

@@ -109,44 +109,6 @@ describe("the move rule", () => {
   });
 });
 
-describe("the listed queue over the same entries", () => {
-  // Each step's current entry and history toggle over one queue with a next-up run.
-  const entries = queueOf(9, [3, 4]);
-  const steps: [string, number, boolean][] = [
-    ["the first entry current", 0, false],
-    ["the next entry", 1, false],
-    ["into the next-up run's front", 2, false],
-    ["history opened", 2, true],
-    ["two entries on, history open", 4, true],
-    ["back three", 1, true],
-    ["history closed again", 1, false],
-    ["no current entry", -1, false],
-    ["the last entry current", 8, false],
-  ];
-  it("lists each step as a fresh build does, and keeps the rows of entries whose section stayed", () => {
-    let before = listedQueue(entries, 0, false);
-    for (const [why, current, open] of steps) {
-      const listed = listedQueue(entries, current, open);
-      const fresh = buildQueueRows(entries, current, open);
-      expect(listed.rows, why).toEqual(fresh.rows);
-      expect([listed.historyCount, listed.upcomingCount], why).toEqual([fresh.historyCount, fresh.upcomingCount]);
-      expect(listed.visibleIds, why).toEqual(fresh.rows.flatMap((row) => (row.kind === "entry" ? [row.entry.entryId] : [])));
-      const earlier = new Map(before.entryRows.map((row) => [row.index, row]));
-      for (const row of listed.entryRows) {
-        const was = earlier.get(row.index);
-        expect(row === was, `${why}: entry ${row.index}`).toBe(was?.section === row.section);
-      }
-      before = listed;
-    }
-  });
-
-  it("builds every row anew for other entries, even equal ones", () => {
-    const first = listedQueue(queueOf(4), 0, false);
-    const second = listedQueue(queueOf(4), 1, false);
-    expect(second.entryRows.some((row) => first.entryRows.includes(row))).toBe(false);
-  });
-});
-
 describe("the rows' heights", () => {
   const heights = (entries: QueueEntryDto[], current: number, open: boolean) => {
     const listed = listedQueue(entries, current, open);

@@ -39,17 +39,12 @@ const hasCurrent = (entries: readonly unknown[], currentIndex: number) => curren
 /** Entries after the current one (every entry when none is current). */
 export const upcomingCount = (length: number, currentIndex: number) => Math.max(0, length - (currentIndex + 1));
 
-/** An entry row already made for the same entries, to be used again when it is still right. */
-export type HeldEntryRow = (index: number) => QueueEntryRow | undefined;
-
-export function buildQueueRows(entries: readonly QueueEntryDto[], currentIndex: number, historyOpen: boolean, held?: HeldEntryRow): QueueRows {
+export function buildQueueRows(entries: readonly QueueEntryDto[], currentIndex: number, historyOpen: boolean): QueueRows {
   const valid = hasCurrent(entries, currentIndex);
   const c = valid ? currentIndex : 0;
   const rows: QueueRow[] = [];
   const entryRow = (index: number, section: QueueSection): QueueEntryRow => {
     const entry = entries[index]!;
-    const before = held?.(index);
-    if (before !== undefined && before.section === section && before.entry === entry && before.index === index) return before;
     return { kind: "entry", key: entry.entryId, section, entry, index };
   };
   if (historyOpen) for (let i = 0; i < c; i++) rows.push(entryRow(i, "history"));
@@ -114,22 +109,14 @@ export interface ListedQueue extends QueueRows {
 
 let lastListed: { entries: readonly QueueEntryDto[]; currentIndex: number; historyOpen: boolean; listed: ListedQueue } | null = null;
 
-/** The entry rows of `listed` by entry index: they are one run of indexes in order. */
-function entryRowsByIndex(listed: ListedQueue): HeldEntryRow {
-  const first = listed.entryRows[0]?.index ?? 0;
-  return (index) => listed.entryRows[index - first];
-}
-
 /**
  * The rows with their entry rows and ids, built once for a queue state: the screen and the side
- * panel draw the same state, and a queue of 250,000 entries is worth building once. A move of the
- * current entry over the same entries keeps the rows of the entries whose section stayed, so the
- * drawn rows that only moved place are not drawn again.
+ * panel draw the same state, and a queue of 250,000 entries is worth building once.
  */
 export function listedQueue(entries: readonly QueueEntryDto[], currentIndex: number, historyOpen: boolean): ListedQueue {
   const held = lastListed;
   if (held && held.entries === entries && held.currentIndex === currentIndex && held.historyOpen === historyOpen) return held.listed;
-  const built = buildQueueRows(entries, currentIndex, historyOpen, held?.entries === entries ? entryRowsByIndex(held.listed) : undefined);
+  const built = buildQueueRows(entries, currentIndex, historyOpen);
   const entryRows: QueueEntryRow[] = [];
   const headers: number[] = [];
   built.rows.forEach((row, at) => (row.kind === "entry" ? entryRows.push(row) : headers.push(at)));
