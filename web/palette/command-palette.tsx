@@ -140,8 +140,11 @@ function Palette({ open, texts }: { open: boolean; texts: PaletteTexts }) {
   const listId = `${baseId}-list`;
   const optionId = (index: number) => `${baseId}-option-${index}`;
   const list = useRef<HTMLDivElement>(null);
-  // The active option is always drawn, even before the deferred rest.
-  const drawnCount = Math.max(useDeferredValue(options.length, Math.min(options.length, firstFrameOptions)), activeIndex + 1);
+  // The palette's first render draws the first options and the active one, and the rest follow in
+  // a deferred render. Later renders draw every option at once: the deferred value no longer
+  // changes, so a letter that changes how many options there are is drawn in one render.
+  const allDrawn = useDeferredValue(true, false);
+  const drawnCount = allDrawn ? options.length : Math.max(Math.min(options.length, firstFrameOptions), activeIndex + 1);
 
   // Each opening shows the top of the list; a closed list that was scrolled goes back to its top
   // once the closed palette has been painted.

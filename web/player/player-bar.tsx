@@ -1,8 +1,10 @@
 // The strip along the bottom of the full window: what plays (cover, title, like), the
 // transport with its seek bar, and the timer, device and volume controls. Every action goes
-// through the player store; the bar shows only once the playing track has a row.
+// through the player store; the bar shows only once the playing track has a row. A track change
+// draws again only what shows the track: the transport and the controls beside it follow their
+// own fields.
 import { Pause, Play, Repeat, Repeat1, Shuffle, SkipBack, SkipForward } from "lucide-react";
-import { useMemo } from "react";
+import { memo, useMemo } from "react";
 import { useStore } from "zustand";
 import { useShallow } from "zustand/react/shallow";
 
@@ -31,7 +33,7 @@ export const playerBarLayout = (value: unknown): PlayerBarLayout => (value === "
 
 const repeatModeKey: Record<RepeatMode, string> = { none: "repeat_mode_none", all: "repeat_mode_all", one: "repeat_mode_one" };
 
-function Transport({ layout, covered }: { layout: PlayerBarLayout; covered: boolean }) {
+const Transport = memo(function Transport({ layout, covered }: { layout: PlayerBarLayout; covered: boolean }) {
   const t = useTranslator("components.player_bar");
   const { status, isShuffled, repeatMode } = useStore(playerStore, useShallow((s) => ({ status: s.status, isShuffled: s.isShuffled, repeatMode: s.repeatMode })));
   const player = playerStore.getState();
@@ -75,13 +77,27 @@ function Transport({ layout, covered }: { layout: PlayerBarLayout; covered: bool
       <ConnectedSeekBar className="max-w-xl" covered={covered} />
     </div>
   );
-}
+});
+
+const setVolume = (next: number) => void playerStore.getState().setVolume(next);
+
+/** The spectrum, the timer, the device and the volume: none of them shows the track. */
+const BarControls = memo(function BarControls({ full, centered }: { full: boolean; centered: boolean }) {
+  const volume = useStore(playerStore, (s) => s.volume);
+  return (
+    <div className={cn("flex items-center justify-end gap-1", !centered && "shrink-0")}>
+      {full && <PlayerBarSpectrum />}
+      <SleepTimerButton />
+      <OutputDevicePicker />
+      <VolumeControl volume={volume} onChange={setVolume} />
+    </div>
+  );
+});
 
 export function PlayerBar() {
   const t = useTranslator("components.player_bar");
   const tc = useTranslator();
   const currentTrackId = useStore(playerStore, (s) => s.currentTrackId);
-  const volume = useStore(playerStore, (s) => s.volume);
   // Under the now-playing view the seek bar stops drawing the running position (each change
   // would make the web view paint the view over it again); a screen reader still hears it.
   const covered = useStore(nowPlayingOverlayStore, (s) => s.open);
@@ -127,12 +143,7 @@ export function PlayerBar() {
         {full && <LikeButton track={row} className={cn(isPlaceholder && "pointer-events-none")} />}
       </div>
       <Transport layout={layout} covered={covered} />
-      <div className={cn("flex items-center justify-end gap-1", layout !== "centered" && "shrink-0")}>
-        {full && <PlayerBarSpectrum />}
-        <SleepTimerButton />
-        <OutputDevicePicker />
-        <VolumeControl volume={volume} onChange={(next) => void playerStore.getState().setVolume(next)} />
-      </div>
+      <BarControls full={full} centered={layout === "centered"} />
     </div>
   );
 }

@@ -68,7 +68,7 @@ export function QueueList({ label }: { label?: string }) {
   // new function makes the virtualiser place every row again, 250,000 of them in a full queue.
   const heightOf = useMemo(() => rowHeights(headerPlaces), [headerPlaces]);
   const virtual = useVirtualRows({ box: scrollBox, count: rows.length, rowHeight: entryRowHeight, heightOf, headerHeight: 0, restingOverscan: overscan });
-  const { indexes, scrollToIndex } = virtual;
+  const { indexes, scrollToIndex, atStart } = virtual;
 
   // The drawn entries: their keys for the slots, and the first and last queue index, whose
   // blocks of tracks are asked for (the window and its overscan, never the whole queue).
@@ -162,8 +162,11 @@ export function QueueList({ label }: { label?: string }) {
     if (!scrollBox) return;
     const held = scrolled.current;
     const header = rows.findIndex((row) => row.key === "header:current");
+    // Left alone when the header is already at the top, as it stays over a track change with the
+    // history closed: the virtualiser's scroll would read the box's size and so lay the page out
+    // in the middle of the change.
     const toCurrent = () => {
-      if (header >= 0) scrollToIndex(header, "start");
+      if (header >= 0 && !atStart(header)) scrollToIndex(header, "start");
     };
     if (held === null) {
       if (rows.length === 0) return;
@@ -175,7 +178,7 @@ export function QueueList({ label }: { label?: string }) {
       toCurrent();
     }
     scrolled.current = { currentId, historyOpen, inView: held?.inView ?? true };
-  }, [currentId, historyOpen, rows, scrollBox, scrollToIndex]);
+  }, [currentId, historyOpen, rows, scrollBox, scrollToIndex, atStart]);
   // Whether the current row is in view, read after every draw (scrolls draw too).
   useEffect(() => {
     if (scrolled.current === null) return;

@@ -61,6 +61,9 @@ export interface VirtualRows {
   /** Whether any part of the row at `index` is in the box, from the virtualiser's own offset and
    * size (reading the box's would force a layout after every draw). */
   inView: (index: number) => boolean;
+  /** Whether the row at `index` already rests at the box's top (below the sticky header), from
+   * the virtualiser's own offset: a scroll there would change nothing, yet reads the box's size. */
+  atStart: (index: number) => boolean;
 }
 
 export function useVirtualRows({ box, count, rowHeight, heightOf, headerHeight, scrollTo, restingOverscan = defaultRestingOverscan }: VirtualRowsOptions): VirtualRows {
@@ -123,7 +126,14 @@ export function useVirtualRows({ box, count, rowHeight, heightOf, headerHeight, 
     },
     [virtualizer],
   );
-  return { indexes, range, paddingTop, paddingBottom, slotKey, scrollToIndex, inView };
+  const atStart = useCallback(
+    (index: number) => {
+      const measured = virtualizer.measurementsCache[index];
+      return measured !== undefined && virtualizer.scrollOffset === measured.start - headerHeight;
+    },
+    [virtualizer, headerHeight],
+  );
+  return { indexes, range, paddingTop, paddingBottom, slotKey, scrollToIndex, inView, atStart };
 }
 
 /** Marks `name` once in the page's timeline at the first animation frame that draws loaded rows:

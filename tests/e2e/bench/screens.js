@@ -660,16 +660,30 @@ const paletteArmScript = `${chordScript}
 
 // Arms the palette for one typed letter: the key's event time, the first frame in which the field
 // shows the text and the list has changed since the key, and the longest gap between frames.
+// Beside them where the letter's time went: when the page's listeners first see the key, when its
+// input event reaches the page and when the page's handling of it is over (React's change
+// handler and the render it started, which runs in the microtasks between listeners), and when
+// the next frame's callbacks start; with the second argument set, the handling's end also forces
+// the style and layout the letter left for the frame, timed as \`forcedMs\`.
 const paletteLetterScript = `
-  const [text] = arguments;
+  const [text, force] = arguments;
   const field = document.querySelector('[data-zuno="command-palette-dialog"] [data-zuno-part="input"]');
   const list = document.querySelector('[data-zuno="command-palette-dialog"] [role="listbox"]');
-  const marks = { key: null, shown: null, longestGap: 0 };
+  const marks = { key: null, shown: null, longestGap: 0, dispatched: null, input: null, handled: null, framed: null, forcedMs: null };
   window.__zunoPaletteLetter = marks;
   let changed = false;
   const observer = new MutationObserver(() => { if (marks.key !== null) changed = true; });
   observer.observe(list, { childList: true, subtree: true, characterData: true });
-  document.addEventListener("keydown", (event) => { marks.key = event.timeStamp; }, { capture: true, once: true });
+  document.addEventListener("keydown", (event) => { marks.key = event.timeStamp; marks.dispatched = performance.now(); }, { capture: true, once: true });
+  document.addEventListener("input", () => { marks.input = performance.now(); }, { capture: true, once: true });
+  window.addEventListener("input", () => {
+    marks.handled = performance.now();
+    if (force === true) {
+      document.body.getBoundingClientRect();
+      marks.forcedMs = performance.now() - marks.handled;
+    }
+    requestAnimationFrame(() => { marks.framed = performance.now(); });
+  }, { once: true });
   let previous = null;
   const frame = (time) => {
     if (previous !== null) marks.longestGap = Math.max(marks.longestGap, time - previous);
@@ -683,6 +697,19 @@ const paletteLetterScript = `
   };
   requestAnimationFrame(frame);
   return null;`;
+
+// Waits until the open palette's entrance animations (its overlay's fade, its panel's pop-in)
+// have run and two more frames were drawn.
+const paletteEntranceScript = `
+  const done = arguments[arguments.length - 1];
+  const own = document.getAnimations().filter((animation) => animation.effect?.target?.closest?.('[data-zuno^="command-palette-dialog"]'));
+  Promise.all(own.map((animation) => animation.finished.catch(() => null))).then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(null))));`;
+
+/** The parts of a letter's time, from the marks of paletteLetterScript. */
+function letterFigures(all) {
+  const part = (from, to) => all.filter((one) => one[from] !== null && one[to] !== null).map((one) => one[to] - one[from]);
+  return `the key waiting for the page ${figures(part("key", "dispatched"))} | the key's listeners to its input event ${figures(part("dispatched", "input"))} | handling the input with its render ${figures(part("input", "handled"))}, each ${part("input", "handled").map((value) => value.toFixed(0)).join(" ")} | then to the next frame ${figures(part("handled", "framed"))} | each letter's parts in that order ${all.map((one) => [one.dispatched - one.key, one.input - one.dispatched, one.handled - one.input, one.framed - one.handled].map((value) => value.toFixed(0)).join("/")).join(" ")}`;
+}
 
 /** The key actions of a chord: each key pressed in order, then let go in the reverse order. */
 const chord = (...keys) => [...keys.map((value) => ({ type: "keyDown", value })), ...[...keys].reverse().map((value) => ({ type: "keyUp", value }))];
@@ -767,6 +794,7 @@ async function paletteRows(client) {
   await client.releaseActions();
   await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
   const letters = [];
+  const letterSteps = [];
   let longestGap = 0;
   const word = "go to settings";
   for (let i = 0; i < word.length; i++) {
@@ -779,10 +807,50 @@ async function paletteRows(client) {
     }, 2_000, "the commands after a letter", 20).catch(() => null);
     if (marks) {
       letters.push(marks.shown - marks.key);
+      letterSteps.push(marks);
       longestGap = Math.max(longestGap, marks.longestGap);
     }
   }
   console.log(`${"".padEnd(10)} a letter to the frame with the updated list ${figures(letters)} over ${letters.length} letters, longest gap between frames ${longestGap.toFixed(1)} ms (goals: <= 16.7 ms; no task above 50 ms); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  console.log(`${"".padEnd(10)} each letter: ${letters.map((value) => value.toFixed(0)).join(" ")} ms; ${letterFigures(letterSteps)}`);
+  await escape();
+  // The same letters once the palette's entrance has run: the overlay fades in over 200 ms, and
+  // without GL compositing each of its frames repaints the whole window, so a letter typed
+  // straight after Ctrl+K waits for those frames as much as for its own work.
+  await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
+  await client.releaseActions();
+  await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
+  await client.executeAsyncScript(paletteEntranceScript, []);
+  const afterEntrance = [];
+  for (let i = 0; i < word.length; i++) {
+    await client.executeScript(paletteLetterScript, [word.slice(0, i + 1)]);
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
+    await client.releaseActions();
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoPaletteLetter", []);
+      return held.shown !== null ? held : null;
+    }, 2_000, "the commands after a letter", 20).catch(() => null);
+    if (marks) afterEntrance.push(marks);
+  }
+  console.log(`${"".padEnd(10)} letters typed once the palette's entrance had run: ${figures(afterEntrance.map((one) => one.shown - one.key))} over ${afterEntrance.length} letters, each ${afterEntrance.map((one) => (one.shown - one.key).toFixed(0)).join(" ")} ms; ${letterFigures(afterEntrance)}`);
+  await escape();
+  // The same letters again, each forcing at its handling's end the style and layout it left for
+  // the frame: what that work costs, apart from the frame's own timing.
+  await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
+  await client.releaseActions();
+  await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
+  const forcedLetters = [];
+  for (let i = 0; i < word.length; i++) {
+    await client.executeScript(paletteLetterScript, [word.slice(0, i + 1), true]);
+    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
+    await client.releaseActions();
+    const marks = await waitFor(async () => {
+      const held = await client.executeScript("return window.__zunoPaletteLetter", []);
+      return held.shown !== null ? held : null;
+    }, 2_000, "the commands after a letter", 20).catch(() => null);
+    if (marks) forcedLetters.push(marks);
+  }
+  console.log(`${"".padEnd(10)} letters forcing their style and layout at the handling's end: that forced work ${figures(forcedLetters.map((one) => one.forcedMs))}, each ${forcedLetters.map((one) => one.forcedMs.toFixed(0)).join(" ")} ms; the handling ${figures(forcedLetters.map((one) => one.handled - one.input))}`);
   await escape();
   await paletteWhilePlaying(client);
 }
@@ -865,6 +933,87 @@ async function paletteWhilePlaying(client) {
     await client.releaseActions();
     await invoke(client, "pause_track");
   }
+}
+
+// Marks, for each queue change the page is told of, when the page's listeners are done with it
+// (this one is registered last), when a task queued then runs (the redraws the change started in
+// tasks of their own before it), when the next frame's callbacks start and when that frame's
+// paint is done; and, as frameGapScript does, the gaps between frames above 30 ms.
+const trackChangeScript = `
+  const marks = { changes: [], gaps: [], stop: false };
+  window.__zunoTrackChanges = marks;
+  const started = performance.now();
+  window.__ZUNO_IPC__.listen("queue:changed", () => {
+    if (marks.stop) return;
+    const change = { at: performance.now() - started, freed: null, framed: null, painted: null };
+    marks.changes.push(change);
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      change.freed = performance.now() - started;
+      channel.port1.close();
+    };
+    channel.port2.postMessage(null);
+    requestAnimationFrame(() => {
+      change.framed = performance.now() - started;
+      const paint = new MessageChannel();
+      paint.port1.onmessage = () => {
+        change.painted = performance.now() - started;
+        paint.port1.close();
+      };
+      paint.port2.postMessage(null);
+    });
+  });
+  let previous = null;
+  const frame = (time) => {
+    if (marks.stop) return;
+    if (previous !== null && time - previous > 30) marks.gaps.push([previous - started, time - previous]);
+    previous = time;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return null;`;
+
+/** Track changes over a queue of 20 songs of the library, then over the queue of the whole
+ * library (the fixture's songs last 1.5 s), while the Home screen shows with the side panel's
+ * queue: for each change the gap between the frames around it (the page's whole work for it, the
+ * event's own task included), and from the end of the page's listeners to the next free task, the
+ * next frame and the end of its paint; beside them the web process's processor time. The queue
+ * of the whole library is left paused, as the rows after this one expect. */
+async function trackChangeRows(client, run, trackCount) {
+  const ids = await invoke(client, "tracks_ids", { args: { ...trackPageArgs({}).args, offset: 0, limit: 20 } });
+  await client.executeScript(pathLinkScript, ["/home"]);
+  await click(client, "#zuno-bench-path");
+  const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
+  const measure = async (label, wantedChanges) => {
+    await invoke(client, "resume_track");
+    await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing" || null, 15_000, `playback of ${label}`, 50);
+    await client.executeScript(trackChangeScript, []);
+    // The web process's processor time over the changes, the seek bar's running position and
+    // the queue list's rows included: less bent by a loaded machine than the frames' wall times.
+    const cpuBefore = cpuSeconds(web);
+    const cpuStarted = Date.now();
+    const held = await waitFor(async () => {
+      const marks = await client.executeScript("return window.__zunoTrackChanges", []);
+      return marks.changes.filter((one) => one.painted !== null).length >= wantedChanges ? marks : null;
+    }, 120_000, `track changes over ${label}`, 200);
+    const cpuMs = (cpuSeconds(web) - cpuBefore) * 1000;
+    const wallMs = Date.now() - cpuStarted;
+    await client.executeScript("window.__zunoTrackChanges.stop = true; return null", []);
+    await invoke(client, "pause_track");
+    const changes = held.changes.filter((one) => one.painted !== null);
+    // The gap between frames that holds the change: the frame before it to the frame after it.
+    const around = changes.map((one) => held.gaps.find(([at, gap]) => one.at > at && one.at <= at + gap)?.[1] ?? 0);
+    const part = (to) => changes.map((one) => one[to] - one.at);
+    console.log(`${"".padEnd(10)} over ${label} (${changes.length} changes): the gap between frames around it ${figures(around)}, each ${around.map((value) => value.toFixed(0)).join(" ")} ms (goal: no task above 50 ms); after the page's listeners to a free task ${figures(part("freed"))}, to the next frame ${figures(part("framed"))}, to its painted end ${figures(part("painted"))}; the web process ${(cpuMs / held.changes.length).toFixed(0)} ms of processor time a change (${((cpuMs / wallMs) * 100).toFixed(1)} % of a core over ${(wallMs / 1000).toFixed(1)} s); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  };
+  console.log("Track change");
+  await invoke(client, "play_queue", { trackIds: ids, startIndex: 0, source: { kind: "tracks", id: null, label: "" } });
+  try {
+    await measure("a 20-entry queue", 10);
+  } finally {
+    await playQueueOfLibrary(client, trackCount);
+  }
+  await measure(`the ${trackCount}-entry queue`, 6);
 }
 
 /** The kept profile's playlists for the palette's Playlists row: topped up to 1,000, empty ones
@@ -2233,6 +2382,7 @@ try {
   };
   await row("Search typing", () => typingRows(client));
   await row("Palette", () => paletteRows(client));
+  await row("Track change", () => trackChangeRows(client, run, stats.trackCount));
   await row("Palette playlists", () => palettePlaylistRows(client));
   await row("Lyrics tab", () => lyricsTabRows(client));
   await row("Themes", () => themeRows(client));

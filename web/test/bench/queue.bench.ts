@@ -98,63 +98,77 @@ for (const size of [10_000, 250_000]) {
     const lookups = (await fake.argsOf("tracks_by_ids")).length - lookupsBefore;
     const biggestLookup = Math.max(0, ...(await fake.argsOf("tracks_by_ids")).map((args) => (args.ids as number[]).length));
 
-    // A whole-queue change: what comes next reversed, as a shuffle of up next sends it. Timed to
-    // the frame whose first upcoming row is the entry that was last.
+    // A whole-queue change: what comes next reversed, as a shuffle of up next sends it; then a
+    // track change, the same entries with the next one current, as the core sends it when a song
+    // ends. Each timed to the frame whose first upcoming row is the entry that should be there.
     await list.evaluate((box) => (box.scrollTop = 0));
-    const change = await page.evaluate(
-      () =>
-        new Promise<{ longest: number; later: number; redraw: number; parse: number; ownRedraw: number; bytes: number }>((resolve) => {
-          const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
-          const held = core.state.queueState;
-          const entries = [held.entries[0]!, ...held.entries.slice(1).reverse()];
-          const state = { ...held, entries, revision: held.revision + 1 };
-          const wanted = entries[1]!.entryId;
-          // The event's text is made in a task of its own: what is timed is the event's task as
-          // the bridge runs it (the text parsed, then the listeners told), and what follows it.
-          const text = JSON.stringify(state);
-          const tasks: { start: number; duration: number }[] = [];
-          const observer = new PerformanceObserver((found) => found.getEntries().forEach((entry) => tasks.push({ start: entry.startTime, duration: entry.duration })));
-          observer.observe({ type: "longtask" });
-          setTimeout(() => {
-            const start = performance.now();
-            const parsed = JSON.parse(text) as typeof state;
-            const parsedAt = performance.now();
-            core.state.queueState = parsed;
-            core.emit("queue:changed", parsed);
-            // The page draws a store change in a microtask queued while the listeners ran: one
-            // queued after them ends the page's own part of the task.
-            let ownRedraw = Number.NaN;
-            let eventEnd = Number.NaN;
-            queueMicrotask(() => {
-              ownRedraw = performance.now() - parsedAt;
-              eventEnd = performance.now();
-            });
-            const frame = () => {
-              const first = document.querySelector('[data-zuno=queue] [data-zuno=queue-row][data-section="up-next"]');
-              if (first?.getAttribute("data-entry-id") !== wanted) return requestAnimationFrame(frame);
-              // The clock when the frame runs: a frame's own time is when it began, which can be
-              // before the change when the change's task held the frame back.
-              const redraw = performance.now() - start;
-              // Long tasks are reported after they end: give the observer a moment.
-              setTimeout(() => {
-                observer.disconnect();
-                const longest = Math.max(0, ...tasks.filter((task) => task.start + task.duration > start).map((task) => task.duration));
-                // The tasks after the event's own (a redraw the page runs later).
-                const later = Math.max(0, ...tasks.filter((task) => task.start >= eventEnd).map((task) => task.duration));
-                resolve({ longest, later, redraw, parse: parsedAt - start, ownRedraw, bytes: text.length });
-              }, 300);
-            };
-            requestAnimationFrame(frame);
-          }, 50);
-        }),
-    );
+    const queueChange = (kind: "reversed" | "next") =>
+      page.evaluate(
+        (kind) =>
+          new Promise<{ longest: number; later: number; redraw: number; parse: number; ownRedraw: number; bytes: number }>((resolve) => {
+            const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
+            const held = core.state.queueState;
+            const entries = kind === "reversed" ? [held.entries[0]!, ...held.entries.slice(1).reverse()] : held.entries;
+            const currentIndex = kind === "reversed" ? held.currentIndex : held.currentIndex + 1;
+            const state = { ...held, entries, currentIndex, revision: held.revision + 1 };
+            const wanted = entries[currentIndex + 1]!.entryId;
+            // The event's text is made in a task of its own: what is timed is the event's task as
+            // the bridge runs it (the text parsed, then the listeners told), and what follows it.
+            const text = JSON.stringify(state);
+            const tasks: { start: number; duration: number }[] = [];
+            const observer = new PerformanceObserver((found) => found.getEntries().forEach((entry) => tasks.push({ start: entry.startTime, duration: entry.duration })));
+            observer.observe({ type: "longtask" });
+            setTimeout(() => {
+              const start = performance.now();
+              const parsed = JSON.parse(text) as typeof state;
+              const parsedAt = performance.now();
+              core.state.queueState = parsed;
+              core.emit("queue:changed", parsed);
+              // The page draws a store change in a microtask queued while the listeners ran: one
+              // queued after them ends the page's own part of the task.
+              let ownRedraw = Number.NaN;
+              let eventEnd = Number.NaN;
+              queueMicrotask(() => {
+                ownRedraw = performance.now() - parsedAt;
+                eventEnd = performance.now();
+              });
+              const frame = () => {
+                const first = document.querySelector('[data-zuno=queue] [data-zuno=queue-row][data-section="up-next"]');
+                if (first?.getAttribute("data-entry-id") !== wanted) return requestAnimationFrame(frame);
+                // The clock when the frame runs: a frame's own time is when it began, which can be
+                // before the change when the change's task held the frame back.
+                const redraw = performance.now() - start;
+                // Long tasks are reported after they end: give the observer a moment.
+                setTimeout(() => {
+                  observer.disconnect();
+                  const longest = Math.max(0, ...tasks.filter((task) => task.start + task.duration > start).map((task) => task.duration));
+                  // The tasks after the event's own (a redraw the page runs later).
+                  const later = Math.max(0, ...tasks.filter((task) => task.start >= eventEnd).map((task) => task.duration));
+                  resolve({ longest, later, redraw, parse: parsedAt - start, ownRedraw, bytes: text.length });
+                }, 300);
+              };
+              requestAnimationFrame(frame);
+            }, 50);
+          }),
+        kind,
+      );
+    const change = await queueChange("reversed");
     await expect(list.locator("[data-zuno=queue-row][aria-current=true]")).toBeVisible();
+    const trackChanges = [];
+    for (let i = 0; i < 5; i++) {
+      trackChanges.push(await queueChange("next"));
+      await expect(list.locator("[data-zuno=queue-row][aria-current=true]")).toBeVisible();
+    }
 
     console.log(`queue ${size}: first paint of /queue ${firstPaint.toFixed(1)} ms`);
     console.log(`queue ${size}: scrolling, frame start gaps: ${figures(scrolling.starts)}`);
     console.log(`queue ${size}: scrolling ${figures(scrolling.gaps)}; tracks_by_ids ${((lookups * 1000) / scrolling.ms).toFixed(1)} calls/s (largest ${biggestLookup} ids)`);
     console.log(
       `queue ${size}: whole-queue change: longest task ${change.longest.toFixed(1)} ms (the event's task: JSON parse ${change.parse.toFixed(1)} ms of ${(change.bytes / 1e6).toFixed(1)} MB, then the page's redraw ${change.ownRedraw.toFixed(1)} ms; the longest task after it ${change.later.toFixed(1)} ms), redrawn frame after ${change.redraw.toFixed(1)} ms`,
+    );
+    const median = (values: number[]) => percentile(values, 0.5).toFixed(1);
+    console.log(
+      `queue ${size}: track change, median of ${trackChanges.length}: longest task ${median(trackChanges.map((one) => one.longest))} ms (JSON parse ${median(trackChanges.map((one) => one.parse))} ms, the page's redraw in the event's task ${median(trackChanges.map((one) => one.ownRedraw))} ms; the longest task after it ${median(trackChanges.map((one) => one.later))} ms), redrawn frame after ${median(trackChanges.map((one) => one.redraw))} ms`,
     );
   });
 }
