@@ -27,7 +27,7 @@ export interface ColorFieldProps {
 const maxLength = 9;
 
 /** The same issues, in the same order: a field whose issues a colour change left alone. */
-const sameIssues = (a: readonly LabelledIssue[], b: readonly LabelledIssue[]) =>
+export const sameIssues = (a: readonly LabelledIssue[], b: readonly LabelledIssue[]) =>
   a === b ||
   (a.length === b.length &&
     a.every((issue, i) => {
@@ -48,13 +48,18 @@ export const ColorField = memo(function ColorField({ token, label, description, 
   const invalid = !isHexColor(text);
   // Texts with values, looked up again only when their label or issues change, not per keystroke.
   const texts = useMemo(() => ({ picker: t("open_color_picker", { label }), pickerTitle: t("open_color_picker_title"), hex: t("hex_value", { label }) }), [t, label]);
+  // The badge as one element, so a keystroke's render leaves it (and its icon) as it is.
   const badge = useMemo(() => {
     const worst = worstIssue(issues);
     if (!worst) return null;
-    return {
-      title: issues.map((issue) => t("issue_detail", { against: issue.againstLabel, ratio: ratioText(issue.ratio), required: requiredText(issue.required) })).join("\n"),
-      text: `${t("low_contrast", { against: worst.againstLabel, ratio: ratioText(worst.ratio) })}${issues.length > 1 ? ` ${t("more_issues", { count: issues.length - 1 })}` : ""}`,
-    };
+    const title = issues.map((issue) => t("issue_detail", { against: issue.againstLabel, ratio: ratioText(issue.ratio), required: requiredText(issue.required) })).join("\n");
+    const text = `${t("low_contrast", { against: worst.againstLabel, ratio: ratioText(worst.ratio) })}${issues.length > 1 ? ` ${t("more_issues", { count: issues.length - 1 })}` : ""}`;
+    return (
+      <p data-zuno-part="contrast-badge" title={title} className="inline-flex items-center gap-1 text-xs text-warning">
+        <TriangleAlert size={12} aria-hidden="true" />
+        <span>{text}</span>
+      </p>
+    );
   }, [t, issues]);
   const alertId = `${base}-invalid`;
   const descriptionId = description === undefined ? undefined : `${base}-description`;
@@ -113,12 +118,7 @@ export const ColorField = memo(function ColorField({ token, label, description, 
           {t("invalid_hex")}
         </p>
       )}
-      {badge && (
-        <p data-zuno-part="contrast-badge" title={badge.title} className="inline-flex items-center gap-1 text-xs text-warning">
-          <TriangleAlert size={12} aria-hidden="true" />
-          <span>{badge.text}</span>
-        </p>
-      )}
+      {badge}
     </div>
   );
 }, sameField);
