@@ -55,14 +55,17 @@ export function findShortcut(press: PressLike, actions: Iterable<ShortcutAction>
   const inTextField = !!target?.matches(textFields);
   if ((binding === "Space" || binding === "Enter") && target?.matches(pressableControls)) return undefined;
   if (!press.ctrlKey && !press.altKey && target?.closest(keyOwningWidgets)) return undefined;
-  const list = Array.from(actions);
+  // The actions this press could run in any scope, in registry order. A key typed into a text
+  // field mostly has none, and then the scopes (a search of the whole document for modals) are
+  // not worked out at all.
+  const list = Array.from(actions).filter(
+    (action) => !(inTextField && !action.allowInInput) && !(press.repeat && !action.allowRepeat) && effectiveBindings(action, overrides).includes(binding),
+  );
+  if (list.length === 0) return undefined;
   for (const step of scopesFor(target, doc)) {
     for (const action of list) {
       if (action.scope !== step.scope) continue;
       if (step.playbackOnly && action.group !== "playback") continue;
-      if (inTextField && !action.allowInInput) continue;
-      if (press.repeat && !action.allowRepeat) continue;
-      if (!effectiveBindings(action, overrides).includes(binding)) continue;
       if (action.isEnabled && !action.isEnabled()) continue;
       return action;
     }

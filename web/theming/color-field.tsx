@@ -2,7 +2,7 @@
 // field. The field keeps its own text while it has focus and writes only valid colours; it takes
 // the stored value back when it loses focus. A badge names the worst contrast issue of the field.
 import { TriangleAlert } from "lucide-react";
-import { memo, useId, useState } from "react";
+import { memo, useId, useMemo, useState } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { cn } from "../ui/cn";
@@ -27,7 +27,7 @@ export interface ColorFieldProps {
 const maxLength = 9;
 
 /** The same issues, in the same order: a field whose issues a colour change left alone. */
-const sameIssues = (a: readonly LabelledIssue[], b: readonly LabelledIssue[]) =>
+export const sameIssues = (a: readonly LabelledIssue[], b: readonly LabelledIssue[]) =>
   a === b ||
   (a.length === b.length &&
     a.every((issue, i) => {
@@ -46,12 +46,28 @@ export const ColorField = memo(function ColorField({ token, label, description, 
   const [draft, setDraft] = useState<string | null>(null);
   const text = draft ?? value;
   const invalid = !isHexColor(text);
-  const worst = worstIssue(issues);
+  // Texts with values, looked up again only when their label or issues change, not per keystroke.
+  const texts = useMemo(() => ({ picker: t("open_color_picker", { label }), pickerTitle: t("open_color_picker_title"), hex: t("hex_value", { label }) }), [t, label]);
+  // The badge as one element, so a keystroke's render leaves it (and its icon) as it is.
+  const badge = useMemo(() => {
+    const worst = worstIssue(issues);
+    if (!worst) return null;
+    const title = issues.map((issue) => t("issue_detail", { against: issue.againstLabel, ratio: ratioText(issue.ratio), required: requiredText(issue.required) })).join("\n");
+    const text = `${t("low_contrast", { against: worst.againstLabel, ratio: ratioText(worst.ratio) })}${issues.length > 1 ? ` ${t("more_issues", { count: issues.length - 1 })}` : ""}`;
+    return (
+      <p data-zuno-part="contrast-badge" title={title} className="inline-flex items-center gap-1 text-xs text-warning">
+        <TriangleAlert size={12} aria-hidden="true" />
+        <span>{text}</span>
+      </p>
+    );
+  }, [t, issues]);
   const alertId = `${base}-invalid`;
   const descriptionId = description === undefined ? undefined : `${base}-description`;
 
   return (
-    <div data-zuno="color-field" data-token={token} className="flex flex-col gap-1.5">
+    // Contained, so the changes a keystroke makes inside (its text, the alert, the badge) are laid
+    // out and painted apart from the other fields; the margin keeps the focus ring drawn.
+    <div data-zuno="color-field" data-token={token} className="flex flex-col gap-1.5 [contain:content] [overflow-clip-margin:0.5rem]">
       <label htmlFor={`${base}-hex`} className="text-sm font-medium">
         {label}
       </label>
@@ -67,8 +83,8 @@ export const ColorField = memo(function ColorField({ token, label, description, 
         >
           <input
             type="color"
-            aria-label={t("open_color_picker", { label })}
-            title={t("open_color_picker_title")}
+            aria-label={texts.picker}
+            title={texts.pickerTitle}
             value={pickerStart(value)}
             onChange={(event) => onChange(token, pickedColor(event.target.value, value))}
             className="absolute inset-0 size-full cursor-pointer opacity-0"
@@ -80,7 +96,7 @@ export const ColorField = memo(function ColorField({ token, label, description, 
           spellCheck={false}
           autoComplete="off"
           maxLength={maxLength}
-          aria-label={t("hex_value", { label })}
+          aria-label={texts.hex}
           aria-invalid={invalid || undefined}
           aria-describedby={[descriptionId, invalid ? alertId : undefined].filter(Boolean).join(" ") || undefined}
           value={text}
@@ -102,19 +118,7 @@ export const ColorField = memo(function ColorField({ token, label, description, 
           {t("invalid_hex")}
         </p>
       )}
-      {worst && (
-        <p
-          data-zuno-part="contrast-badge"
-          title={issues.map((issue) => t("issue_detail", { against: issue.againstLabel, ratio: ratioText(issue.ratio), required: requiredText(issue.required) })).join("\n")}
-          className="inline-flex items-center gap-1 text-xs text-warning"
-        >
-          <TriangleAlert size={12} aria-hidden="true" />
-          <span>
-            {t("low_contrast", { against: worst.againstLabel, ratio: ratioText(worst.ratio) })}
-            {issues.length > 1 && ` ${t("more_issues", { count: issues.length - 1 })}`}
-          </span>
-        </p>
-      )}
+      {badge}
     </div>
   );
 }, sameField);

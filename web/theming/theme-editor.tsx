@@ -14,7 +14,7 @@ import { Select } from "../ui/select";
 import { Slider } from "../ui/slider";
 import { toast } from "../ui/toast-store";
 import { SettingRow } from "../settings/setting-row";
-import { ColorField, type LabelledIssue } from "./color-field";
+import { ColorField, sameIssues, type LabelledIssue } from "./color-field";
 import { colorGroups, colorLabel } from "./color-groups";
 import { contrastIssues, issuesByField } from "./contrast-issues";
 import { radiusLabelValue, radiusMax, radiusMin, radiusStep, radiusToSlider, sliderToRadius } from "./radius";
@@ -141,24 +141,15 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
             change={change}
           />
           {colorGroups.map((group) => (
-            <div key={group.id} data-zuno-part="color-group" data-group={group.id} className="flex flex-col gap-3 rounded-lg border border-border p-4">
-              <div>
-                <h4 className="font-medium">{tAll(`constants.color_groups.${group.id}.title`)}</h4>
-                <p className="text-sm text-muted-foreground">{tAll(`constants.color_groups.${group.id}.desc`)}</p>
-              </div>
-              <div className="grid gap-4 sm:grid-cols-2">
-                {group.tokens.map((token) => (
-                  <ColorField
-                    key={token}
-                    token={token}
-                    label={labels.get(token) ?? token}
-                    value={colors[token] ?? ""}
-                    issues={fieldIssues.get(token) ?? noIssues}
-                    onChange={setColor}
-                  />
-                ))}
-              </div>
-            </div>
+            <ColorGroupCard
+              key={group.id}
+              group={group}
+              tAll={tAll}
+              labels={labels}
+              values={group.tokens.map((token) => colors[token] ?? "")}
+              issues={group.tokens.map((token) => fieldIssues.get(token) ?? noIssues)}
+              onChange={setColor}
+            />
           ))}
         </div>
         <div className="flex flex-col gap-3 lg:sticky lg:top-4 lg:self-start">
@@ -172,6 +163,42 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
     </div>
   );
 }
+
+interface ColorGroupCardProps {
+  group: (typeof colorGroups)[number];
+  tAll: Translate;
+  labels: ReadonlyMap<string, string>;
+  /** The group's colours and their fields' issues, token by token. */
+  values: readonly string[];
+  issues: readonly (readonly LabelledIssue[])[];
+  onChange: (token: string, value: string) => void;
+}
+
+/** The same colours, and for each field the same issues: a group a colour change left alone. */
+const sameGroup = (a: ColorGroupCardProps, b: ColorGroupCardProps) =>
+  a.group === b.group &&
+  a.tAll === b.tAll &&
+  a.labels === b.labels &&
+  a.onChange === b.onChange &&
+  a.values.every((value, i) => value === b.values[i]) &&
+  a.issues.every((list, i) => sameIssues(list, b.issues[i]!));
+
+// One card of colour fields, drawn again only when one of its own colours or issues changes.
+const ColorGroupCard = memo(function ColorGroupCard({ group, tAll, labels, values, issues, onChange }: ColorGroupCardProps) {
+  return (
+    <div data-zuno-part="color-group" data-group={group.id} className="flex flex-col gap-3 rounded-lg border border-border p-4">
+      <div>
+        <h4 className="font-medium">{tAll(`constants.color_groups.${group.id}.title`)}</h4>
+        <p className="text-sm text-muted-foreground">{tAll(`constants.color_groups.${group.id}.desc`)}</p>
+      </div>
+      <div className="grid gap-4 sm:grid-cols-2">
+        {group.tokens.map((token, i) => (
+          <ColorField key={token} token={token} label={labels.get(token) ?? token} value={values[i]!} issues={issues[i]!} onChange={onChange} />
+        ))}
+      </div>
+    </div>
+  );
+}, sameGroup);
 
 interface LookAndFeelProps {
   t: Translate;

@@ -8,6 +8,8 @@ interface TraceEvent {
   ph: string;
   ts: number;
   dur?: number;
+  /** The thread's own processor time in the event, where the trace records it. */
+  tdur?: number;
   pid: number;
   tid: number;
   args?: { name?: string };
@@ -32,6 +34,35 @@ interface Breakdown {
   totals: Record<TimeKind, number>;
   /** The events with the most own time, by name, in ms. */
   top: [string, number][];
+  /** Processor time of the threads that put the page's frames on screen, in ms over the trace:
+   * the page's compositor thread and the display compositor (which, drawing in software, fills
+   * every changed pixel of each frame). */
+  compositing: { page: number; display: number };
+}
+
+/** Processor time (wall time where the trace has none) of the outermost events on the threads
+ * named `name`, in ms. */
+function threadTime(events: TraceEvent[], name: string): number {
+  const threads = new Set(events.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args?.name === name).map((e) => `${e.pid}:${e.tid}`));
+  const byThread = new Map<string, TraceEvent[]>();
+  for (const e of events) {
+    const key = `${e.pid}:${e.tid}`;
+    if (e.ph !== "X" || !(e.dur && e.dur > 0) || !threads.has(key)) continue;
+    const list = byThread.get(key);
+    if (list) list.push(e);
+    else byThread.set(key, [e]);
+  }
+  let us = 0;
+  for (const list of byThread.values()) {
+    list.sort((a, b) => a.ts - b.ts || b.dur! - a.dur!);
+    let end = -Infinity;
+    for (const e of list) {
+      if (e.ts < end) continue;
+      end = e.ts + e.dur!;
+      us += e.tdur ?? e.dur!;
+    }
+  }
+  return us / 1000;
 }
 
 /** Own time by kind on the renderer main thread between the first and last frame of `path`. */
@@ -75,7 +106,8 @@ export function traceBreakdown(path: string): Breakdown {
     if (frame >= 0) frameWork[frame]! += event.dur! / 1000;
   }
   const top = [...byName].sort((a, b) => b[1] - a[1]).slice(0, 12);
-  return { frames: starts.length, frameWork, totals, top };
+  const compositing = { page: threadTime(events, "Compositor"), display: threadTime(events, "VizCompositorThread") };
+  return { frames: starts.length, frameWork, totals, top, compositing };
 }
 
 /** The breakdown as lines: each kind's ms per frame. */

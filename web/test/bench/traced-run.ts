@@ -1,5 +1,6 @@
 // A benchmark step recorded in a Chromium performance trace when ZUNO_BENCH_TRACE names a folder,
-// with where its main-thread time went printed by kind; without the folder the step is not run.
+// with where its main-thread time went printed by kind and the compositing threads' processor time;
+// without the folder the step is not run.
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
 
@@ -16,10 +17,11 @@ export async function traced(page: Page, name: string, run: () => Promise<void>)
   await browser.startTracing(page, { path: file, categories: traceCategories });
   await run();
   await browser.stopTracing();
-  const { totals, top } = traceBreakdown(file);
+  const { totals, top, compositing } = traceBreakdown(file);
   const kinds = Object.entries(totals)
     .map(([kind, ms]) => `${kind} ${ms.toFixed(1)}`)
     .join(", ");
   console.log(`${name} trace, main-thread ms: ${kinds}`);
   console.log(`${name} trace, most own time (ms): ${top.map(([event, ms]) => `${event} ${ms.toFixed(1)}`).join(", ")}`);
+  console.log(`${name} trace, compositing threads' processor ms: page compositor ${compositing.page.toFixed(1)}, display compositor ${compositing.display.toFixed(1)}`);
 }
