@@ -105,6 +105,9 @@ test("theme editor: colours typed and picked, and the Appearance tab with twenty
     const work: number[] = [];
     for (let n = 0; n < 60; n++) {
       const grey = (n * 4 + 40).toString(16).padStart(2, "0");
+      // A user's pick lands anywhere in a frame: each input comes at another point after a frame's
+      // start (0 to 14 ms), so the figure is the wait for the frame that shows it, not a whole frame.
+      await new Promise<void>((resolve) => setTimeout(resolve, (n * 5) % 15));
       const start = performance.now();
       setter.call(input, `#${grey}${grey}${grey}`);
       input.dispatchEvent(new Event("input", { bubbles: true }));
