@@ -36,6 +36,7 @@ import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
 import { useLanguageSync } from "./language-sync";
 import { libraryPathOptions } from "../ipc/library-path-query";
 import { RouteTransition } from "./routes/route-transition";
+import { preloadRoutesWhenIdle } from "./routes/idle-preload";
 import { installSideButtons } from "./routes/side-buttons";
 import { AppShell } from "./shell/app-shell";
 
@@ -91,6 +92,7 @@ export function AppRoot() {
 
   const router = useRouter();
   useEffect(() => installSideButtons(router.history), [router]);
+  useEffect(() => preloadRoutesWhenIdle(router), [router]);
 
   const libraryPath = useQuery(libraryPathOptions());
   const settled = libraryPath.isSuccess || libraryPath.isError;

@@ -1,7 +1,8 @@
 // The Artists screen and an artist's page on the product page against the fake core: the filter
 // with quick typing while the list answers late, the way back with the remembered sort, the gone
 // state, the like with its kind, Radio pressed twice, the top songs with "Show more" and one that
-// plays alone, and the albums apart from the singles.
+// plays alone, the albums apart from the singles, and forty albums drawn whole in a row that keeps
+// its place and height from the first frame.
 import type { Page } from "@playwright/test";
 
 import { expect, test, throttleCpu, typeQuickly } from "../fixtures";
@@ -161,5 +162,33 @@ test.describe("an artist's page", () => {
     await expect(titles("singles")).toHaveText(["Two"]);
     await expect(page.locator(`${detail} [data-zuno-part=appears-on]`)).toHaveCount(0);
     await expect(page.locator(`${detail} [data-zuno-part=facts]`)).toHaveText(/ · 140 plays$/);
+  });
+
+  test("forty albums all show, in order, in a row as tall as in the page's first frame", async ({ page, fake, product }) => {
+    void fake;
+    const albums = Array.from({ length: 40 }, (_, i) => albumRow(1 + 5 * i, `Record ${i + 1}`, 12, 2040 - i));
+    // Each frame until the row has all forty: how many tiles it held, where it stood and how tall it was.
+    await page.addInitScript(() => {
+      const seen: { tiles: number; top: number; height: number }[] = [];
+      (window as unknown as { __rowFrames: typeof seen }).__rowFrames = seen;
+      const frame = () => {
+        const row = document.querySelector("[data-zuno=artist-detail] [data-zuno-part=albums] ul");
+        if (row) {
+          const box = row.getBoundingClientRect();
+          seen.push({ tiles: row.children.length, top: box.top, height: box.height });
+          if (row.children.length === 40) return;
+        }
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await openArtists(page, product, "/artists/1", { 1: { albums } });
+    const titles = page.locator(`${detail} [data-zuno-part=albums] [data-zuno=album-tile] [data-zuno-part=title]`);
+    await expect(titles).toHaveText(albums.map((row) => row.album), { timeout: 15_000 });
+    const frames = await page.evaluate(() => (window as unknown as { __rowFrames: { tiles: number; top: number; height: number }[] }).__rowFrames);
+    const [first, last] = [frames[0]!, frames.at(-1)!];
+    expect(first.tiles).toBeLessThan(40);
+    expect(last.tiles).toBe(40);
+    expect([last.top, last.height]).toEqual([first.top, first.height]);
   });
 });
