@@ -124,6 +124,42 @@ BENCHMARK(BM_health_report_via_host)
     ->MeasureProcessCPUTime()
     ->Iterations(20);
 
+// The first report of a store just opened, as the first after the program's start: the pools'
+// connections opened then (one each), the others on first use. The file itself stays in the
+// system's page cache, as it is after the program's start has read it.
+void BM_health_report_first_after_open(benchmark::State& state) {
+    auto& lib = library();
+    zuno::bench::Percentiles times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto opened = store::open_store(lib.folder / "library.db");
+        if (!opened) {
+            state.SkipWithError(opened.error().debug().c_str());
+            break;
+        }
+        auto fresh = std::make_shared<const store::Store>(opened->store);
+        auto app_state = std::make_shared<ipc::AppState>();
+        app_state->store = fresh;
+        ipc::HeadlessHost host;
+        host.app().states().manage(app_state);
+        ipc::register_health_commands(host.router());
+        state.ResumeTiming();
+        times.time([&] {
+            auto outcome = host.invoke("library_health_report");
+            if (!outcome.resolved())
+                state.SkipWithError(outcome.json.c_str());
+        });
+        state.PauseTiming();
+        store::close_store_pools(*fresh);
+        state.ResumeTiming();
+    }
+    times.report(state);
+}
+BENCHMARK(BM_health_report_first_after_open)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(10);
+
 void BM_health_report_via_host_20000_tag_pairs(benchmark::State& state) {
     whole_report(state, many_pairs_library());
 }

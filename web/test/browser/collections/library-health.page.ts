@@ -323,6 +323,49 @@ test("Duplicates shown again still follows its groups' sizes", async ({ page, fa
     .toBe(true);
 });
 
+test("the report is asked as the navigation starts, before the screen's module loads, once; the screen asks nothing more", async ({ page, fake, product }) => {
+  await listeningScene(page, { tracks: 20, health: health(3) });
+  // The screen's module is held until the report has been asked.
+  let releaseModule = () => {};
+  const moduleHeld = new Promise<void>((resolve) => (releaseModule = resolve));
+  await page.route(/\/assets\/library-health-screen-[^/]*\.js$/, async (route) => {
+    await moduleHeld;
+    await route.continue();
+  });
+  const reports = async () => (await fake.argsOf("library_health_report")).length;
+  const arrive = async () => {
+    await page.locator('[data-zuno="sidebar"] a[href*="/health"]').click();
+    await expect(page.getByRole("tablist", { name: "Library health sections" })).toBeVisible({ timeout: 15_000 });
+  };
+  const leave = async () => {
+    await page.locator('[data-zuno="top-bar"] button[aria-label="Settings"]').click();
+    await expect(page.locator("[data-zuno=settings]")).toBeVisible({ timeout: 15_000 });
+  };
+  await page.goto(`${product}/settings`);
+  await expect(page.locator("[data-zuno=settings]")).toBeVisible({ timeout: 15_000 });
+  expect(await reports()).toBe(0);
+
+  await page.locator('[data-zuno="sidebar"] a[href*="/health"]').click();
+  await expect.poll(reports).toBe(1);
+  releaseModule();
+  await expect(page.getByRole("tablist", { name: "Library health sections" })).toBeVisible({ timeout: 15_000 });
+  await expect(tab(page, "Missing")).toHaveText("Missing3");
+  expect(await reports()).toBe(1);
+
+  // Drawn from the cache when nothing changed; asked once more after a library change.
+  await leave();
+  await arrive();
+  expect(await reports()).toBe(1);
+  await leave();
+  await fake.emit("library:changed", null);
+  await arrive();
+  await expect.poll(reports).toBe(2);
+  // A change of tab is a navigation too, and asks nothing.
+  await tab(page, "Duplicates").click();
+  await expect(page.getByRole("list", { name: "Duplicate groups" })).toBeVisible();
+  expect(await reports()).toBe(2);
+});
+
 test("a report that comes while the loading state must still show: the tab it opens is whole in its first frame, and works", async ({ page, fake, product }) => {
   await listeningScene(page, { tracks: 20, health: health(3) });
   await fake.beforeLoad("hold", "library_health_report");
