@@ -366,6 +366,36 @@ test("the report is asked as the navigation starts, before the screen's module l
   expect(await reports()).toBe(2);
 });
 
+test("the shown tab's first frame holds its panel alone; the other tabs' panels follow, hidden, and a switch shows one at once", async ({ page, fake, product }) => {
+  await listeningScene(page, { tracks: 20, health: health(3) });
+  await fake.beforeLoad("hold", "library_health_report");
+  await page.goto(`${product}/health?tab=${encodeURIComponent(JSON.stringify("unreadable"))}`);
+  await expect(screen(page).locator("[data-zuno=screen-header]")).toBeVisible({ timeout: 15_000 });
+  // From here each frame: the panels in the page, and which of them is displayed.
+  await page.evaluate(() => {
+    const frames: { panels: number; shown: string[] }[] = [];
+    (window as unknown as { __panelFrames: typeof frames }).__panelFrames = frames;
+    const frame = () => {
+      const panels = [...document.querySelectorAll("[data-zuno=library-health] [role=tabpanel]")];
+      frames.push({ panels: panels.length, shown: panels.filter((one) => one.getClientRects().length > 0).map((one) => one.firstElementChild?.getAttribute("data-zuno-part") ?? "") });
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  expect(await fake.release("library_health_report")).toBe(1);
+  const frames = () => page.evaluate(() => (window as unknown as { __panelFrames: { panels: number; shown: string[] }[] }).__panelFrames);
+  await expect(page.getByRole("tablist", { name: "Library health sections" })).toBeVisible({ timeout: 15_000 });
+  const tabs = await screen(page).getByRole("tab").count();
+  expect(tabs).toBeGreaterThan(1);
+  await expect.poll(async () => (await frames()).at(-1)?.panels, { timeout: 15_000 }).toBe(tabs);
+  const withPanels = (await frames()).filter((one) => one.panels > 0);
+  expect(withPanels[0]).toEqual({ panels: 1, shown: ["unreadable"] });
+  expect(withPanels.every((one) => one.shown.length === 1 && one.shown[0] === "unreadable")).toBe(true);
+  await tab(page, "Folders").click();
+  await expect(page.locator("[data-zuno-part=root][data-status=offline]")).toContainText("Not scanned yet");
+  await expect(screen(page).locator("[role=tabpanel]:visible")).toHaveCount(1);
+});
+
 test("a report that comes while the loading state must still show: the tab it opens is whole in its first frame, and works", async ({ page, fake, product }) => {
   await listeningScene(page, { tracks: 20, health: health(3) });
   await fake.beforeLoad("hold", "library_health_report");
