@@ -1,11 +1,12 @@
 // The library health report over the 100,000-track library with health findings added to a
 // copy (zuno/testing/health_library_extras.hpp): the whole `library_health_report` through the
-// headless host (store, conversion and JSON), each of its five parts alone, the report's peak
-// memory, and `missing_forget` of 10,000 ids. A second library with 20,000 same-tag pairs passes
-// both duplicate candidate caps. Goals on the first: the report p50 <= 250 ms and p95 <= 500 ms,
-// no part above 200 ms p95, the forget p95 <= 100 ms. The query plans of the statements are
-// printed first; the load average is in the header Google Benchmark prints. The CPU column is
-// the whole process's, so that it holds the work of the blocking pool's threads too.
+// headless host (store, conversion and JSON), again as the first report of a store just opened,
+// each of its five parts alone, the report's peak memory, and `missing_forget` of 10,000 ids.
+// A second library with 20,000 same-tag pairs passes both duplicate candidate caps. Goals on the
+// first: the report p50 <= 250 ms and p95 <= 500 ms, no part above 200 ms p95, the forget p95 <=
+// 100 ms. The query plans of the statements are printed first; the load average is in the
+// header Google Benchmark prints. The CPU column is the whole process's, so that it holds the
+// work of the blocking pool's threads too.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // The Library health screen on the product page against the fake core's health report: the tab
 // badges and the tabs an address opens, forgetting every listed missing track and the undo, one
-// forget at a time, each outcome of "Locate…", the duplicate groups, and the file list export.
+// forget at a time, each outcome of "Locate…", the duplicate groups, the file list export, the
+// report asked as the navigation starts, and the other tabs' panels drawn after the shown one.
 import type { Page } from "@playwright/test";
 
 import { expect, test } from "../fixtures";
