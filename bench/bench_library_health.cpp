@@ -1,11 +1,12 @@
 // The library health report over the 100,000-track library with health findings added to a
 // copy (zuno/testing/health_library_extras.hpp): the whole `library_health_report` through the
-// headless host (store, conversion and JSON), each of its five parts alone, the report's peak
-// memory, and `missing_forget` of 10,000 ids. A second library with 20,000 same-tag pairs passes
-// both duplicate candidate caps. Goals on the first: the report p50 <= 250 ms and p95 <= 500 ms,
-// no part above 200 ms p95, the forget p95 <= 100 ms. The query plans of the statements are
-// printed first; the load average is in the header Google Benchmark prints. The CPU column is
-// the whole process's, so that it holds the work of the blocking pool's threads too.
+// headless host (store, conversion and JSON), again as the first report of a store just opened,
+// each of its five parts alone, the report's peak memory, and `missing_forget` of 10,000 ids.
+// A second library with 20,000 same-tag pairs passes both duplicate candidate caps. Goals on the
+// first: the report p50 <= 250 ms and p95 <= 500 ms, no part above 200 ms p95, the forget p95 <=
+// 100 ms. The query plans of the statements are printed first; the load average is in the
+// header Google Benchmark prints. The CPU column is the whole process's, so that it holds the
+// work of the blocking pool's threads too.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -123,6 +124,42 @@ BENCHMARK(BM_health_report_via_host)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(20);
+
+// The first report of a store just opened, as the first after the program's start: the pools'
+// connections opened then (one each), the others on first use. The file itself stays in the
+// system's page cache, as it is after the program's start has read it.
+void BM_health_report_first_after_open(benchmark::State& state) {
+    auto& lib = library();
+    zuno::bench::Percentiles times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto opened = store::open_store(lib.folder / "library.db");
+        if (!opened) {
+            state.SkipWithError(opened.error().debug().c_str());
+            break;
+        }
+        auto fresh = std::make_shared<const store::Store>(opened->store);
+        auto app_state = std::make_shared<ipc::AppState>();
+        app_state->store = fresh;
+        ipc::HeadlessHost host;
+        host.app().states().manage(app_state);
+        ipc::register_health_commands(host.router());
+        state.ResumeTiming();
+        times.time([&] {
+            auto outcome = host.invoke("library_health_report");
+            if (!outcome.resolved())
+                state.SkipWithError(outcome.json.c_str());
+        });
+        state.PauseTiming();
+        store::close_store_pools(*fresh);
+        state.ResumeTiming();
+    }
+    times.report(state);
+}
+BENCHMARK(BM_health_report_first_after_open)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(10);
 
 void BM_health_report_via_host_20000_tag_pairs(benchmark::State& state) {
     whole_report(state, many_pairs_library());

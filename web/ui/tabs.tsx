@@ -20,6 +20,7 @@ interface TabsState {
   size: Size;
   radius: Radius;
   orientation: Orientation;
+  drawHidden: boolean;
 }
 
 const TabsContext = createContext<TabsState | null>(null);
@@ -40,6 +41,9 @@ export interface TabsProps {
   size?: Size;
   radius?: Radius;
   orientation?: Orientation;
+  /** Whether panels kept mounted are drawn ahead while hidden (default true); false holds them
+   * back, for instance until the shown panel's first frame is on screen. */
+  drawHidden?: boolean;
   className?: string;
   children: ReactNode;
 }
@@ -52,6 +56,7 @@ export function Tabs({
   size = "default",
   radius = "md",
   orientation = "horizontal",
+  drawHidden = true,
   className,
   children,
 }: TabsProps) {
@@ -71,6 +76,7 @@ export function Tabs({
     size,
     radius: variant === "underline" ? "none" : radius,
     orientation,
+    drawHidden,
   };
   return (
     <TabsContext.Provider value={state}>
@@ -185,9 +191,11 @@ export interface TabsContentProps {
 }
 
 export function TabsContent({ value, forceMount = false, keepMounted = false, focusable = true, className, children }: TabsContentProps) {
-  const { value: current, baseId } = useTabs();
+  const { value: current, baseId, drawHidden } = useTabs();
   const active = current === value;
   if (!active && !forceMount && !keepMounted) return null;
+  // A kept panel held back stays an empty boundary, so that drawing it later keeps the others.
+  if (keepMounted && !active && !drawHidden) return <Activity mode="hidden">{null}</Activity>;
   const panel = (
     <div
       role="tabpanel"

@@ -3,7 +3,8 @@
 // another screen, timing from the click's event time to the first animation frame that shows the
 // screen's header or skeleton, and to the first frame with content; beside them the screen's
 // core command alone through `invoke` (for the health screen also each arrival, read from the
-// core or drawn from the page's cache). Then the Search screen's preview while typing (queries of
+// core, with the report's ask and answer as the page marks them, or drawn from the page's
+// cache). Then the Search screen's preview while typing (queries of
 // 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
 // typing), the command palette (Ctrl+K to its focused field and a letter to its updated list,
@@ -227,6 +228,8 @@ function screensOf(genres, years, albumId, artistId, rootId, bigPlaylistId) {
       // panels of the other tabs are in the page, hidden: the content is the one displayed.
       loading: healthSkeleton,
       shown: true,
+      // The page marks the report's ask and answer in its timeline (a page without them gives none).
+      answerMarks: { ask: "zuno:health-report-ask", answer: "zuno:health-report-answer" },
     },
     {
       // The health screen opened on its Matches tab: the run's state, the background lookups and
@@ -485,9 +488,12 @@ async function click(client, selector) {
 // commits it), which splits the time into the page's script and the frame that draws it. With
 // \`shown\`, the content counts only once it is displayed (a page may hold it drawn but hidden),
 // and with a \`loading\` selector, the frame at which the screen's loading state first showed.
+// With the names of the page's marks of its command's ask and answer, those marks are cleared
+// first, so the ones the arrival leaves are its own.
 const armScript = `
-  const [first, content, inserted, shown, loading] = arguments;
+  const [first, content, inserted, shown, loading, answerMarks] = arguments;
   const marks = { click: null, first: null, content: null, inserted: null, loading: null };
+  if (answerMarks) for (const name of [answerMarks.ask, answerMarks.answer]) performance.clearMarks(name);
   window.__zunoScreenMarks = marks;
   const present = (selector) => shown ? Array.from(document.querySelectorAll(selector)).some((element) => element.getClientRects().length > 0) : document.querySelector(selector) !== null;
   document.addEventListener("click", (event) => {
@@ -510,6 +516,12 @@ const armScript = `
   }, { capture: true, once: true });
   return null;`;
 
+// The times of the page's own marks of the command's ask and answer, or null where it set none.
+const answerMarksScript = `
+  const [answerMarks] = arguments;
+  const at = (name) => performance.getEntriesByName(name).at(-1)?.startTime ?? null;
+  return { ask: at(answerMarks.ask), answer: at(answerMarks.answer) };`;
+
 /**
  * Each arrival on its own line, as one that read the screen's report from the core (its header
  * drawn before its content, and its loading state shown when the report took long enough) or one
@@ -519,11 +531,12 @@ const armScript = `
  * frame: the minimum starts just before the frame that shows it); a later answer adds its delay.
  */
 function printArrivals(arrivals) {
-  const read = arrivals.filter((one) => one.loading !== null || one.content > one.first);
+  const read = arrivals.filter((one) => one.ask !== null || one.loading !== null || one.content > one.first);
   const loaded = read.filter((one) => one.loading !== null);
   const cached = arrivals.filter((one) => !read.includes(one));
   for (const [i, one] of arrivals.entries()) {
     let how = read.includes(one) ? "read the report" : "drawn from the cache";
+    if (one.ask !== null && one.answer !== null) how += ` (asked at ${one.ask.toFixed(0)} ms, answered at ${one.answer.toFixed(0)} ms, ${(one.answer - one.ask).toFixed(0)} ms; drawn ${(one.content - one.answer).toFixed(0)} ms after the answer)`;
     if (one.loading !== null) how += `, loading state from ${one.loading.toFixed(0)} ms, content ${(one.content - one.loading - busyMinimumMs).toFixed(0)} ms after its ${busyMinimumMs} ms minimum`;
     console.log(`${"".padEnd(10)} arrival ${String(i + 1).padStart(2)}: content ${one.content.toFixed(0).padStart(5)} ms, ${how}`);
   }
@@ -2326,7 +2339,7 @@ try {
     for (let i = 0; i < navigations; i++) {
       await click(client, away.link);
       await waitFor(() => client.executeScript("return document.querySelector(arguments[0]) !== null", [away.shown]), 15_000, "the screen to leave for", 50);
-      await client.executeScript(armScript, [screen.first, screen.content, screen.inserted === true, screen.shown === true, screen.loading ?? null]);
+      await client.executeScript(armScript, [screen.first, screen.content, screen.inserted === true, screen.shown === true, screen.loading ?? null, screen.answerMarks ?? null]);
       if (screen.path) {
         await client.executeScript(pathLinkScript, [typeof screen.path === "function" ? screen.path(i) : screen.path]);
         await click(client, "#zuno-bench-path");
@@ -2345,7 +2358,15 @@ try {
       firstPaint.push(marks.first - marks.click);
       content.push(marks.content - marks.click);
       if (marks.inserted !== null) inserted.push(marks.inserted - marks.click);
-      arrivals.push({ first: marks.first - marks.click, content: marks.content - marks.click, loading: marks.loading === null ? null : marks.loading - marks.click });
+      const asked = screen.answerMarks ? await client.executeScript(answerMarksScript, [screen.answerMarks]) : { ask: null, answer: null };
+      const sinceClick = (time) => (time === null ? null : time - marks.click);
+      arrivals.push({
+        first: marks.first - marks.click,
+        content: marks.content - marks.click,
+        loading: sinceClick(marks.loading),
+        ask: sinceClick(asked.ask),
+        answer: sinceClick(asked.answer),
+      });
     }
     console.log(`${screen.name.padEnd(12)} first paint ${figures(firstPaint)} | content ${figures(content)}`);
     if (screen.loading) printArrivals(arrivals);

@@ -6,12 +6,13 @@
 // survives a visit to another tab.
 import { useQuery } from "@tanstack/react-query";
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
-import { useCallback, useRef, useState, type RefObject } from "react";
+import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
 import { QueryBoundary } from "../../ipc/query-boundary";
 import { useAddressState } from "../../ui/address-state";
+import { afterPaint } from "../../ui/after-paint";
 import { ScreenHeader } from "../../ui/screen-header";
 import { Skeleton } from "../../ui/skeleton";
 import { Tabs, TabsList, TabsTrigger } from "../../ui/tabs";
@@ -59,8 +60,20 @@ function HealthTabs({ report, tab, onTab, matches, scrollBox, duplicates }: Heal
   const t = useTranslator("screens.library_health");
   // Read once for the badge; the Matches panel polls it while it is shown.
   const pending = useQuery(matchStatusOptions()).data?.pending;
+  // The other tabs' panels are drawn ahead once the shown one is on screen: drawn beside it they
+  // would hold its first frame back.
+  const [drawHidden, setDrawHidden] = useState(false);
+  useEffect(() => {
+    let mounted = true;
+    afterPaint(() => {
+      if (mounted) setDrawHidden(true);
+    });
+    return () => {
+      mounted = false;
+    };
+  }, []);
   return (
-    <Tabs value={tab} onValueChange={(value) => onTab(openedTab(value))} variant="underline">
+    <Tabs value={tab} onValueChange={(value) => onTab(openedTab(value))} variant="underline" drawHidden={drawHidden}>
       <div data-zuno-part="tabs">
         <TabsList label={t("tabs_label")}>
           {drawnHealthTabs.map((value) => {

@@ -1,6 +1,7 @@
 // The Library health screen on the product page against the fake core's health report: the tab
 // badges and the tabs an address opens, forgetting every listed missing track and the undo, one
-// forget at a time, each outcome of "Locate…", the duplicate groups, and the file list export.
+// forget at a time, each outcome of "Locate…", the duplicate groups, the file list export, the
+// report asked as the navigation starts, and the other tabs' panels drawn after the shown one.
 import type { Page } from "@playwright/test";
 
 import { expect, test } from "../fixtures";
@@ -321,6 +322,79 @@ test("Duplicates shown again still follows its groups' sizes", async ({ page, fa
       }),
     )
     .toBe(true);
+});
+
+test("the report is asked as the navigation starts, before the screen's module loads, once; the screen asks nothing more", async ({ page, fake, product }) => {
+  await listeningScene(page, { tracks: 20, health: health(3) });
+  // The screen's module is held until the report has been asked.
+  let releaseModule = () => {};
+  const moduleHeld = new Promise<void>((resolve) => (releaseModule = resolve));
+  await page.route(/\/assets\/library-health-screen-[^/]*\.js$/, async (route) => {
+    await moduleHeld;
+    await route.continue();
+  });
+  const reports = async () => (await fake.argsOf("library_health_report")).length;
+  const arrive = async () => {
+    await page.locator('[data-zuno="sidebar"] a[href*="/health"]').click();
+    await expect(page.getByRole("tablist", { name: "Library health sections" })).toBeVisible({ timeout: 15_000 });
+  };
+  const leave = async () => {
+    await page.locator('[data-zuno="top-bar"] button[aria-label="Settings"]').click();
+    await expect(page.locator("[data-zuno=settings]")).toBeVisible({ timeout: 15_000 });
+  };
+  await page.goto(`${product}/settings`);
+  await expect(page.locator("[data-zuno=settings]")).toBeVisible({ timeout: 15_000 });
+  expect(await reports()).toBe(0);
+
+  await page.locator('[data-zuno="sidebar"] a[href*="/health"]').click();
+  await expect.poll(reports).toBe(1);
+  releaseModule();
+  await expect(page.getByRole("tablist", { name: "Library health sections" })).toBeVisible({ timeout: 15_000 });
+  await expect(tab(page, "Missing")).toHaveText("Missing3");
+  expect(await reports()).toBe(1);
+
+  // Drawn from the cache when nothing changed; asked once more after a library change.
+  await leave();
+  await arrive();
+  expect(await reports()).toBe(1);
+  await leave();
+  await fake.emit("library:changed", null);
+  await arrive();
+  await expect.poll(reports).toBe(2);
+  // A change of tab is a navigation too, and asks nothing.
+  await tab(page, "Duplicates").click();
+  await expect(page.getByRole("list", { name: "Duplicate groups" })).toBeVisible();
+  expect(await reports()).toBe(2);
+});
+
+test("the shown tab's first frame holds its panel alone; the other tabs' panels follow, hidden, and a switch shows one at once", async ({ page, fake, product }) => {
+  await listeningScene(page, { tracks: 20, health: health(3) });
+  await fake.beforeLoad("hold", "library_health_report");
+  await page.goto(`${product}/health?tab=${encodeURIComponent(JSON.stringify("unreadable"))}`);
+  await expect(screen(page).locator("[data-zuno=screen-header]")).toBeVisible({ timeout: 15_000 });
+  // From here each frame: the panels in the page, and which of them is displayed.
+  await page.evaluate(() => {
+    const frames: { panels: number; shown: string[] }[] = [];
+    (window as unknown as { __panelFrames: typeof frames }).__panelFrames = frames;
+    const frame = () => {
+      const panels = [...document.querySelectorAll("[data-zuno=library-health] [role=tabpanel]")];
+      frames.push({ panels: panels.length, shown: panels.filter((one) => one.getClientRects().length > 0).map((one) => one.firstElementChild?.getAttribute("data-zuno-part") ?? "") });
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  expect(await fake.release("library_health_report")).toBe(1);
+  const frames = () => page.evaluate(() => (window as unknown as { __panelFrames: { panels: number; shown: string[] }[] }).__panelFrames);
+  await expect(page.getByRole("tablist", { name: "Library health sections" })).toBeVisible({ timeout: 15_000 });
+  const tabs = await screen(page).getByRole("tab").count();
+  expect(tabs).toBeGreaterThan(1);
+  await expect.poll(async () => (await frames()).at(-1)?.panels, { timeout: 15_000 }).toBe(tabs);
+  const withPanels = (await frames()).filter((one) => one.panels > 0);
+  expect(withPanels[0]).toEqual({ panels: 1, shown: ["unreadable"] });
+  expect(withPanels.every((one) => one.shown.length === 1 && one.shown[0] === "unreadable")).toBe(true);
+  await tab(page, "Folders").click();
+  await expect(page.locator("[data-zuno-part=root][data-status=offline]")).toContainText("Not scanned yet");
+  await expect(screen(page).locator("[role=tabpanel]:visible")).toHaveCount(1);
 });
 
 test("a report that comes while the loading state must still show: the tab it opens is whole in its first frame, and works", async ({ page, fake, product }) => {
