@@ -292,6 +292,25 @@ test.describe("a long queue", () => {
     await expect.poll(() => drawnRows(page)).toEqual(scrolled);
   });
 
+  test("a row's menu opens for the entry its element shows after a scroll, and closes when the element is handed on", async ({ page, fake, product }) => {
+    void fake;
+    await open(page, product, 3000, 0);
+    // Every element drawn here showed other entries before: its menu must belong to e610.
+    await scrollInSteps(page, 600 * 56, 1400);
+    await expect(list(page)).not.toHaveAttribute("data-scrolling");
+    await allReady(page);
+    const element = row(page, "e610");
+    await element.click({ button: "right" });
+    const menu = page.getByRole("menu", { name: "Actions for Track 610" });
+    await expect(menu).toBeVisible();
+    await expect(menu.getByRole("menuitem")).toHaveText(["Play now", "Play next", "Show details", "Remove from the queue"]);
+    // The element, handed to another entry by a scroll, takes no menu with it.
+    const handle = await element.elementHandle();
+    await list(page).evaluate((box) => (box.scrollTop += 40 * 56));
+    await expect.poll(() => handle?.evaluate((node) => node.getAttribute("data-entry-id"))).not.toBe("e610");
+    await expect(page.getByRole("menu")).toHaveCount(0);
+  });
+
   test("a steady scroll finds its blocks come: after its first frames no row is drawn loading, and each row shows its own track", async ({ page, fake, product }) => {
     await open(page, product, 3000, 0);
     await allReady(page);
