@@ -292,6 +292,37 @@ test.describe("a long queue", () => {
     await expect.poll(() => drawnRows(page)).toEqual(scrolled);
   });
 
+  test("a steady scroll draws its rows in the same elements: none built or torn down once it runs", async ({ page, fake, product }) => {
+    void fake;
+    await open(page, product, 3000, 0);
+    await allReady(page);
+    // 60 frames of a little more than 20 rows, so that row edges fall anywhere in the box (the
+    // rows that fit in it change by one). From the fifth frame on (the scroll under way, its
+    // fewer extra rows drawn) every row is drawn in an element drawn before: the elements seen
+    // are no more than the most rows drawn at once.
+    const { elements, most } = await list(page).evaluate(
+      (box) =>
+        new Promise<{ elements: number; most: number }>((resolve) => {
+          const seen = new Set<Element>();
+          let most = 0;
+          let frame = 0;
+          const step = () => {
+            frame += 1;
+            const rows = box.querySelectorAll("[data-zuno=queue-row]");
+            if (frame >= 5) {
+              rows.forEach((element) => seen.add(element));
+              most = Math.max(most, rows.length);
+            }
+            if (frame > 60) return resolve({ elements: seen.size, most });
+            box.scrollTop = frame * 1130;
+            requestAnimationFrame(step);
+          };
+          requestAnimationFrame(step);
+        }),
+    );
+    expect(elements).toBe(most);
+  });
+
   test("a row's menu opens for the entry its element shows after a scroll, and closes when the element is handed on", async ({ page, fake, product }) => {
     void fake;
     await open(page, product, 3000, 0);
