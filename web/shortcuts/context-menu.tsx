@@ -1,7 +1,7 @@
 // A small context menu: `ContextMenu` holds the menu's groups and where it is open, and
 // `useContextMenuTrigger` gives an element the ways to open it: a right-click opens it at the
 // pointer, the ContextMenu key or Shift+F10 below the focused element, 16 px from its left edge.
-import { createContext, useCallback, useContext, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
+import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 
 import { ActionContextMenu, type ContextMenuItem } from "./action-context-menu";
 
@@ -42,7 +42,14 @@ export interface ContextMenuProps {
 
 export function ContextMenu({ groups, label, owner, children }: ContextMenuProps) {
   const [open, setOpen] = useState<{ point: Point; owner: string | undefined } | null>(null);
-  const openAt = useCallback((at: Point) => setOpen({ point: at, owner }), [owner]);
+  // The owner is read when the menu opens, so the triggers' value stays the same when the owner
+  // changes: a list row handed to another entry on every frame of a scroll then tells none of
+  // its triggers again.
+  const shownOwner = useRef(owner);
+  useLayoutEffect(() => {
+    shownOwner.current = owner;
+  }, [owner]);
+  const openAt = useCallback((at: Point) => setOpen({ point: at, owner: shownOwner.current }), []);
   const value = useMemo(() => ({ openAt }), [openAt]);
   // A menu left open for an earlier owner closes (and stays closed should that owner come back).
   if (open !== null && open.owner !== owner) setOpen(null);

@@ -9,6 +9,7 @@ import { useVirtualizer } from "@tanstack/react-virtual";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 
 import { RowSlots } from "./row-slots";
+import { SteadyWindow } from "./steady-window";
 
 /** Rows drawn from `start` to `end`, both included. */
 export interface RowRange {
@@ -103,8 +104,12 @@ export function useVirtualRows({ box, count, rowHeight, heightOf, headerHeight, 
   }, [box, scrolling]);
 
   const rendered = virtualizer.getVirtualItems();
-  const first = rendered[0]?.index;
-  const last = rendered.at(-1)?.index;
+  const [steady] = useState(() => new SteadyWindow());
+  const virtualFirst = rendered[0]?.index;
+  const virtualLast = rendered.at(-1)?.index;
+  const drawnRows = virtualFirst === undefined || virtualLast === undefined ? undefined : steady.rows(virtualFirst, virtualLast, count, scrolling);
+  const first = drawnRows?.start;
+  const last = drawnRows?.end;
   // The drawn rows are the indexes from the first to the last: the window the pages follow is
   // known in the same render that draws it, so a scroll asks for its pages without a render of
   // its own.
@@ -113,8 +118,8 @@ export function useVirtualRows({ box, count, rowHeight, heightOf, headerHeight, 
   slots.assign(indexes);
   const slotKey = useCallback((index: number) => slots.slotOf(index) ?? -1 - index, [slots]);
 
-  const paddingTop = rendered[0]?.start ?? 0;
-  const paddingBottom = rendered.length > 0 ? virtualizer.getTotalSize() - (rendered.at(-1)?.end ?? 0) : 0;
+  const paddingTop = first === undefined ? 0 : (virtualizer.measurementsCache[first]?.start ?? 0);
+  const paddingBottom = last === undefined ? 0 : virtualizer.getTotalSize() - (virtualizer.measurementsCache[last]?.end ?? 0);
   // The virtualiser is one object for the list's life, so these stay the same functions.
   const scrollToIndex = useCallback((index: number, align: RowAlign = "auto") => virtualizer.scrollToIndex(index, { align }), [virtualizer]);
   const inView = useCallback(

@@ -3,12 +3,12 @@
 // (from the click on "Open the queue view" to the first frame with a row); the frame times while
 // the list scrolls at a steady 20 rows per 16.7 ms for 3 s, as the gaps between the callbacks as
 // they run and between the frames' own start times (which move only when a frame is late or
-// dropped), with the `tracks_by_ids` calls per second it made; and a `queue:changed` of the whole
-// queue (what comes next reversed): the longest task from the event on (the event's own task
-// holds the JSON parse of the state and the page's redraw, each timed apart), and the time to the
-// redrawn frame. With ZUNO_BENCH_TRACE naming a file, the scroll is recorded in a Chromium
-// performance trace there, and where its main-thread time went is printed by kind, with the
-// main-thread work of each frame.
+// dropped; the late ones are counted), with the `tracks_by_ids` calls per second it made; and a
+// `queue:changed` of the whole queue (what comes next reversed): the longest task from the event
+// on (the event's own task holds the JSON parse of the state and the page's redraw, each timed
+// apart), and the time to the redrawn frame. With ZUNO_BENCH_TRACE naming a file, the scroll is
+// recorded in a Chromium performance trace there, and where its main-thread time went is printed
+// by kind, with the main-thread work of each frame.
 import type { Page } from "@playwright/test";
 
 import type { FakeCore } from "../fake-core/fake-core";
@@ -161,7 +161,10 @@ for (const size of [10_000, 250_000]) {
     }
 
     console.log(`queue ${size}: first paint of /queue ${firstPaint.toFixed(1)} ms`);
-    console.log(`queue ${size}: scrolling, frame start gaps: ${figures(scrolling.starts)}`);
+    // A frame start gap of more than one and a half frames is a frame drawn late (or dropped):
+    // its share shows how far the p95 is from the goal, which the gaps' p95 alone cannot.
+    const late = scrolling.starts.filter((gap) => gap > 1.5 * 16.7).length;
+    console.log(`queue ${size}: scrolling, frame start gaps: ${figures(scrolling.starts)}; ${late} late (${((100 * late) / scrolling.starts.length).toFixed(1)} %)`);
     console.log(`queue ${size}: scrolling ${figures(scrolling.gaps)}; tracks_by_ids ${((lookups * 1000) / scrolling.ms).toFixed(1)} calls/s (largest ${biggestLookup} ids)`);
     console.log(
       `queue ${size}: whole-queue change: longest task ${change.longest.toFixed(1)} ms (the event's task: JSON parse ${change.parse.toFixed(1)} ms of ${(change.bytes / 1e6).toFixed(1)} MB, then the page's redraw ${change.ownRedraw.toFixed(1)} ms; the longest task after it ${change.later.toFixed(1)} ms), redrawn frame after ${change.redraw.toFixed(1)} ms`,

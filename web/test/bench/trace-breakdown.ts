@@ -8,7 +8,8 @@ interface TraceEvent {
   ph: string;
   ts: number;
   dur?: number;
-  /** The thread's own processor time in the event, where the trace records it. */
+  /** The thread's own running time, where the trace records it (not while the thread waited
+   * for a core). */
   tdur?: number;
   pid: number;
   tid: number;
@@ -30,6 +31,9 @@ interface Breakdown {
   frames: number;
   /** The main thread's busy time in each frame (the tasks begun between two frame starts), ms. */
   frameWork: number[];
+  /** The same tasks' running time on a core, ms: on a loaded machine the busy time also holds
+   * the waits for a core, this does not. */
+  frameCpu: number[];
   /** Main-thread time by kind, in ms over the whole trace. */
   totals: Record<TimeKind, number>;
   /** The events with the most own time, by name, in ms. */
@@ -97,27 +101,34 @@ export function traceBreakdown(path: string): Breakdown {
     .sort((a, b) => a - b);
   // Tasks on the thread's top level (no event around them), counted in the frame they begin in.
   const frameWork = starts.slice(1).map(() => 0);
+  const frameCpu = starts.slice(1).map(() => 0);
   let end = -Infinity;
   for (const event of onMain) {
     if (event.ts < end) continue;
     end = event.ts + event.dur!;
     let frame = starts.findLastIndex((start) => start <= event.ts);
     if (frame >= frameWork.length) frame = -1;
-    if (frame >= 0) frameWork[frame]! += event.dur! / 1000;
+    if (frame < 0) continue;
+    frameWork[frame]! += event.dur! / 1000;
+    frameCpu[frame]! += (event.tdur ?? event.dur!) / 1000;
   }
   const top = [...byName].sort((a, b) => b[1] - a[1]).slice(0, 12);
   const compositing = { page: threadTime(events, "Compositor"), display: threadTime(events, "VizCompositorThread") };
-  return { frames: starts.length, frameWork, totals, top, compositing };
+  return { frames: starts.length, frameWork, frameCpu, totals, top, compositing };
 }
 
 /** The breakdown as lines: each kind's ms per frame. */
 export function breakdownLines(what: string, b: Breakdown): string[] {
   const perFrame = (ms: number) => (b.frames > 0 ? ms / b.frames : Number.NaN).toFixed(2);
   const kinds = (Object.keys(b.totals) as TimeKind[]).map((kind) => `${kind} ${perFrame(b.totals[kind])}`).join(", ");
-  const sorted = [...b.frameWork].sort((x, y) => x - y);
-  const at = (q: number) => (sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? Number.NaN).toFixed(1);
+  const quantiles = (values: number[]) => {
+    const sorted = [...values].sort((x, y) => x - y);
+    const at = (q: number) => (sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? Number.NaN).toFixed(1);
+    return `p50 ${at(0.5)} ms p95 ${at(0.95)} ms (${sorted.length} frames)`;
+  };
   return [
-    `${what}: main-thread work per frame p50 ${at(0.5)} ms p95 ${at(0.95)} ms (${sorted.length} frames)`,
+    `${what}: main-thread work per frame ${quantiles(b.frameWork)}`,
+    `${what}: main-thread CPU per frame ${quantiles(b.frameCpu)}`,
     `${what}: main-thread ms per frame over ${b.frames} frames: ${kinds}`,
     `${what}: most own time: ${b.top.map(([name, ms]) => `${name} ${perFrame(ms)}`).join(", ")}`,
   ];

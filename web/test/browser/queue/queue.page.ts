@@ -292,6 +292,56 @@ test.describe("a long queue", () => {
     await expect.poll(() => drawnRows(page)).toEqual(scrolled);
   });
 
+  test("a steady scroll draws its rows in the same elements: none built or torn down once it runs", async ({ page, fake, product }) => {
+    void fake;
+    await open(page, product, 3000, 0);
+    await allReady(page);
+    // 60 frames of a little more than 20 rows, so that row edges fall anywhere in the box (the
+    // rows that fit in it change by one). From the fifth frame on (the scroll under way, its
+    // fewer extra rows drawn) every row is drawn in an element drawn before: the elements seen
+    // are no more than the most rows drawn at once.
+    const { elements, most } = await list(page).evaluate(
+      (box) =>
+        new Promise<{ elements: number; most: number }>((resolve) => {
+          const seen = new Set<Element>();
+          let most = 0;
+          let frame = 0;
+          const step = () => {
+            frame += 1;
+            const rows = box.querySelectorAll("[data-zuno=queue-row]");
+            if (frame >= 5) {
+              rows.forEach((element) => seen.add(element));
+              most = Math.max(most, rows.length);
+            }
+            if (frame > 60) return resolve({ elements: seen.size, most });
+            box.scrollTop = frame * 1130;
+            requestAnimationFrame(step);
+          };
+          requestAnimationFrame(step);
+        }),
+    );
+    expect(elements).toBe(most);
+  });
+
+  test("a row's menu opens for the entry its element shows after a scroll, and closes when the element is handed on", async ({ page, fake, product }) => {
+    void fake;
+    await open(page, product, 3000, 0);
+    // Every element drawn here showed other entries before: its menu must belong to e610.
+    await scrollInSteps(page, 600 * 56, 1400);
+    await expect(list(page)).not.toHaveAttribute("data-scrolling");
+    await allReady(page);
+    const element = row(page, "e610");
+    await element.click({ button: "right" });
+    const menu = page.getByRole("menu", { name: "Actions for Track 610" });
+    await expect(menu).toBeVisible();
+    await expect(menu.getByRole("menuitem")).toHaveText(["Play now", "Play next", "Show details", "Remove from the queue"]);
+    // The element, handed to another entry by a scroll, takes no menu with it.
+    const handle = await element.elementHandle();
+    await list(page).evaluate((box) => (box.scrollTop += 40 * 56));
+    await expect.poll(() => handle?.evaluate((node) => node.getAttribute("data-entry-id"))).not.toBe("e610");
+    await expect(page.getByRole("menu")).toHaveCount(0);
+  });
+
   test("a steady scroll finds its blocks come: after its first frames no row is drawn loading, and each row shows its own track", async ({ page, fake, product }) => {
     await open(page, product, 3000, 0);
     await allReady(page);
