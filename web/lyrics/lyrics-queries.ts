@@ -112,16 +112,15 @@ export function useCurrentLyrics(): CurrentLyrics {
   return useLyricsOf(useStore(playerStore, (state) => state.currentTrackId));
 }
 
-type LyricsSearchAnswer = Awaited<ReturnType<typeof lyricsApi.search>>;
+export type LyricsSearchAnswer = Awaited<ReturnType<typeof lyricsApi.search>>;
 
 /**
- * The lyrics text search: from two characters of trimmed text, keeping the last result while the
- * next loads. `onAnswer` sees each answer with its query as it comes in, before anything renders
- * it, so what the hits need next can be asked for at once. @public
+ * The lyrics text search of a trimmed text, from two characters, keeping the last result while
+ * the next loads. `onAnswer` sees each answer with its query as it comes in, before anything
+ * renders it, so what the hits need next can be asked for at once.
  */
-export function useLyricsSearch(text: string, onAnswer?: (answer: LyricsSearchAnswer, query: string) => void) {
-  const query = text.trim();
-  return useQuery({
+export const lyricsSearchOptions = (query: string, onAnswer?: (answer: LyricsSearchAnswer, query: string) => void) =>
+  queryOptions({
     queryKey: queryKeys.lyrics.search(query),
     queryFn: async () => {
       const answer = await lyricsApi.search(query);
@@ -131,5 +130,8 @@ export function useLyricsSearch(text: string, onAnswer?: (answer: LyricsSearchAn
     enabled: query.length >= 2,
     placeholderData: keepPreviousData,
   });
-}
 
+/** The lyrics text search of `text`, trimmed (see `lyricsSearchOptions`). @public */
+export function useLyricsSearch(text: string, onAnswer?: (answer: LyricsSearchAnswer, query: string) => void) {
+  return useQuery(lyricsSearchOptions(text.trim(), onAnswer));
+}

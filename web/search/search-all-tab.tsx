@@ -22,15 +22,19 @@ const loadingRows = 8;
 
 export type SearchSectionTab = "tracks" | "albums" | "artists" | "playlists";
 
+// The stand-in rows pulse together, as one animation of their box, from a quarter of a second on:
+// the pulse's first quarter second barely changes its opacity, yet every frame of it would be
+// styled and painted again, on the main thread where the answer being waited for is handled.
+// Most answers come in before then, so that skeleton is drawn once.
 export function SearchRowsSkeleton({ label }: { label: string }) {
   return (
-    <div role="status" aria-busy="true" aria-label={label} data-zuno-part="skeleton" className="flex flex-col gap-1 py-2">
+    <div role="status" aria-busy="true" aria-label={label} data-zuno-part="skeleton" className="flex animate-pulse flex-col gap-1 py-2 [animation-delay:250ms]">
       {Array.from({ length: loadingRows }, (_, row) => (
         <div key={row} className="flex h-14 items-center gap-3 px-2">
-          <Skeleton className="size-10" />
+          <Skeleton animation="none" className="size-10" />
           <div className="flex flex-1 flex-col gap-1.5">
-            <Skeleton height={12} className="w-48" />
-            <Skeleton height={10} className="w-32" />
+            <Skeleton animation="none" height={12} className="w-48" />
+            <Skeleton animation="none" height={10} className="w-32" />
           </div>
         </div>
       ))}

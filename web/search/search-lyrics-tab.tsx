@@ -4,7 +4,7 @@
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Link } from "@tanstack/react-router";
 import { FileText, SearchX, TextCursorInput } from "lucide-react";
-import { useLayoutEffect, useMemo, useRef } from "react";
+import { useLayoutEffect, useMemo } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { QueryBoundary } from "../ipc/query-boundary";
@@ -13,35 +13,29 @@ import { useLyricsSearch } from "../lyrics/lyrics-queries";
 import { Button } from "../ui/button";
 import { EmptyState } from "../ui/empty-state";
 import { VirtualList } from "../ui/virtual-list";
+import { hitTrackIds, lyricsQueryMinLength, prefetchHitSongs, type LyricsTextWanted } from "./lyrics-hits-search";
 import { LyricsSnippet } from "./lyrics-snippet";
 import { SearchRowsSkeleton } from "./search-all-tab";
 import { SearchRow, searchRowHeight, trackTexts } from "./search-row";
 import type { LyricsHitDto } from "../ipc/generated/wire-types";
 import type { SearchResultPlay } from "./use-search-results";
 
-/** The shortest trimmed text the lyrics are searched for. */
-export const lyricsQueryMinLength = 2;
-
 const noHits: LyricsHitDto[] = [];
 
-const hitTrackIds = (hits: readonly LyricsHitDto[]) => hits.map((hit) => hit.trackId);
-
-export function SearchLyricsTab({ query, play }: { query: string; play: SearchResultPlay }) {
+export function SearchLyricsTab({ query, play, wantedRef }: { query: string; play: SearchResultPlay; wantedRef: LyricsTextWanted }) {
   const t = useTranslator("screens.search");
   const text = query.trim();
   const client = useQueryClient();
   // The hits' songs are asked for as soon as the hits of the text shown come in, not after they
-  // render: the query below then finds that same read under its key, in flight or done. An answer
-  // for a text typed over, or one without hits, asks for nothing, as the query below would not.
-  const shownText = useRef<string | null>(text);
+  // render (the screen may have started that search already, as the box's text settled).
   useLayoutEffect(() => {
-    shownText.current = text;
+    wantedRef.current = text;
     return () => {
-      shownText.current = null;
+      wantedRef.current = null;
     };
-  }, [text]);
+  }, [text, wantedRef]);
   const search = useLyricsSearch(text, (answer, searched) => {
-    if (searched === shownText.current && answer.hits.length > 0) void client.prefetchQuery(trackRowsOptions(hitTrackIds(answer.hits)));
+    if (searched === wantedRef.current) prefetchHitSongs(client, answer);
   });
   const hits = search.data?.hits ?? noHits;
   const ids = useMemo(() => hitTrackIds(hits), [hits]);

@@ -1,6 +1,7 @@
 // The Search screen: a box (focused on arrival) with the search tips; without a query the recent
 // searches; with one, tabs over the preview (All), over every match (Songs, Albums, Artists,
 // Playlists) and over the lyrics, with the totals as badges and a hidden count of the results.
+import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
 
 import { useTranslator } from "../i18n/translate";
@@ -8,6 +9,7 @@ import { ScreenHeader } from "../ui/screen-header";
 import { SearchInput } from "../ui/search-input";
 import { maxTextLength } from "../ui/search-rules";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../ui/tabs";
+import { startLyricsHitsSearch, type LyricsTextWanted } from "./lyrics-hits-search";
 import { RecentSearchesList } from "./recent-searches-list";
 import { usePlaylistMatches } from "./playlist-matches";
 import { SearchAllTab } from "./search-all-tab";
@@ -32,7 +34,12 @@ function Badge({ count }: { count: number }) {
 
 export function SearchScreen() {
   const t = useTranslator("screens.search");
-  const address = useSearchAddress();
+  const client = useQueryClient();
+  const lyricsTextRef = useRef<LyricsTextWanted["current"]>(null);
+  // The Lyrics tab's search starts as the box's text settles, not once the new address renders.
+  const address = useSearchAddress((next, shownTab) => {
+    if (shownTab === "lyrics") startLyricsHitsSearch(client, next, lyricsTextRef);
+  });
   const { q, tab, text, setText, fieldProps, commit, writeTab } = address;
   const recent = useRecentSearches();
   const box = useRef<HTMLInputElement>(null);
@@ -132,7 +139,7 @@ export function SearchScreen() {
             <SearchPlaylistsTab query={q} playlists={playlists} play={play} />
           </TabsContent>
           <TabsContent value="lyrics" focusable={false} className="min-h-0 flex-1">
-            <SearchLyricsTab query={q} play={play} />
+            <SearchLyricsTab query={q} play={play} wantedRef={lyricsTextRef} />
           </TabsContent>
         </Tabs>
       )}

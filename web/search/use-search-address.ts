@@ -2,8 +2,9 @@
 // change the trimmed text is written as `q` (a blank text removes it), Enter and a picked tip or
 // recent search write at once, and a `q` changed from outside (back, forward, a link) replaces
 // the box's text and cancels a write still waiting. Every write replaces the history entry.
+// `onWrite` sees each `q` the box writes, with the tab, just before the address changes.
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
-import { useCallback } from "react";
+import { useCallback, useEffect, useRef } from "react";
 
 import { validateSearchSearch } from "./search-params";
 import { useKeptText } from "../ui/kept-text";
@@ -15,15 +16,20 @@ const searchRoute = getRouteApi("/search");
 
 export type SearchTab = ReturnType<typeof validateSearchSearch>["tab"];
 
-export function useSearchAddress() {
+export function useSearchAddress(onWrite?: (q: string, tab: SearchTab) => void) {
   const search = validateSearchSearch(searchRoute.useSearch());
   const q = search.q ?? "";
   const tab: SearchTab = search.tab;
   const navigate = useNavigate();
   const givenTab = search.tab;
+  const latestOnWrite = useRef(onWrite);
+  useEffect(() => {
+    latestOnWrite.current = onWrite;
+  });
   const writeQuery = useCallback(
     (text: string) => {
       const cut = text.slice(0, maxTextLength);
+      latestOnWrite.current?.(cut, givenTab);
       void navigate({ to: "/search", search: { tab: givenTab, ...(cut.trim() === "" ? {} : { q: cut }) }, replace: true });
     },
     [navigate, givenTab],

@@ -43,18 +43,29 @@ export function useKeptText({ value, onSettled, delayMs, followWhileFocused = fa
   useEffect(() => {
     latest.current = { value, onSettled };
   });
+  // When the field's text was last typed: the pause counts from the keystroke, not from the
+  // render that shows it. Any other change of the text waits the whole pause.
+  const typedAt = useRef<number | null>(null);
   useEffect(() => {
+    const since = typedAt.current;
+    typedAt.current = null;
+    const wait = since === null ? delayMs : Math.max(0, delayMs - (performance.now() - since));
     const timer = setTimeout(() => {
       const trimmed = text.trim();
       if (trimmed === latest.current.value) return;
       setSent(trimmed);
       latest.current.onSettled(trimmed);
-    }, delayMs);
+    }, wait);
     return () => clearTimeout(timer);
   }, [text, delayMs]);
+  const typeText = useCallback((next: string) => {
+    typedAt.current = performance.now();
+    setText(next);
+  }, []);
 
   const commit = useCallback((next: string) => {
     const trimmed = next.trim();
+    typedAt.current = null;
     setText(next);
     setSent(trimmed);
     latest.current.onSettled(trimmed);
@@ -62,5 +73,5 @@ export function useKeptText({ value, onSettled, delayMs, followWhileFocused = fa
 
   const onFocus = useCallback(() => setFocused(true), []);
   const onBlur = useCallback(() => setFocused(false), []);
-  return { text, setText, fieldProps: { onFocus, onBlur }, commit };
+  return { text, setText: typeText, fieldProps: { onFocus, onBlur }, commit };
 }

@@ -1076,8 +1076,16 @@ const lyricsArmScript = `
   return null;`;
 
 /** The Lyrics tab: typed queries from the last key to the drawn hits, less the box's 200 ms pause,
- * beside `lyrics_search` and the hits' `tracks_by_ids` alone. */
-async function lyricsTabRows(client) {
+ * beside `lyrics_search` and the hits' `tracks_by_ids` alone, and the CPU time the main threads of
+ * the program and its web process spend on a typed query until its hits are drawn (less noisy
+ * than the wall time on a loaded machine). */
+async function lyricsTabRows(client, programPid) {
+  const web = await waitFor(() => descendants(programPid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
+  // The main threads only, where the page runs and the core's replies reach it (the program's
+  // other threads play, index and read meanwhile, whatever the page does).
+  const mainThread = (pid) => cpuSeconds(`${pid}/task/${pid}`);
+  const cpu = () => (mainThread(programPid) + mainThread(web)) * 1000;
+  const spent = [];
   await client.executeScript(pathLinkScript, [`/search?tab=${encodeURIComponent(JSON.stringify("lyrics"))}`]);
   await click(client, "#zuno-bench-path");
   const box = '[data-zuno="search"] [data-zuno-part="input"]';
@@ -1095,11 +1103,13 @@ async function lyricsTabRows(client) {
     await client.elementSendKeys(field, "\uE00C");
     await waitFor(() => client.executeScript("return new URL(location.href).searchParams.get('q') === null || null", []), 15_000, "the query to leave the address", 20);
     await client.executeScript(lyricsArmScript, [query]);
+    const cpuBefore = cpu();
     await client.elementSendKeys(field, query);
     const marks = await waitFor(async () => {
       const held = await client.executeScript("return window.__zunoLyricsMarks", []);
       return held.drawn !== null ? held : null;
     }, 15_000, `the lyrics hits of "${query}"`, 20);
+    spent.push(cpu() - cpuBefore);
     drawn.push(marks.drawn - marks.lastKey - 200);
     keyWait.push(marks.lastKeyHandled - marks.lastKey);
     afterHandled.push(marks.drawn - marks.lastKeyHandled - 200);
@@ -1116,6 +1126,7 @@ async function lyricsTabRows(client) {
   const overFromReceipt = afterHandled.map((value, i) => value - alone[i]);
   console.log(`Lyrics tab the last key the page gets to the drawn hits, less 200 and the two calls alone ${figures(overFromReceipt)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   console.log(`${"".padEnd(10)} lyrics_search + tracks_by_ids alone ${figures(alone)} | from the last key's event time (as before, with the browser's handing over of the keys): hits less 200 ${figures(drawn)}, less the two calls ${figures(over)} | that key's event time to the page getting it ${figures(keyWait)}`);
+  console.log(`${"".padEnd(10)} CPU of the program's and its web process's main threads from the typed query to its drawn hits ${figures(spent)}`);
 }
 
 // Arms the palette for one typed query: each key's event time and the moment the page got it, the
@@ -2405,7 +2416,7 @@ try {
   await row("Palette", () => paletteRows(client));
   await row("Track change", () => trackChangeRows(client, run, stats.trackCount));
   await row("Palette playlists", () => palettePlaylistRows(client));
-  await row("Lyrics tab", () => lyricsTabRows(client));
+  await row("Lyrics tab", () => lyricsTabRows(client, run.pid));
   await row("Themes", () => themeRows(client));
   await row("History scroll", () => historyScrollRows(client));
   await row("Folder play", () => timeFolderPlay(client, rootId));
