@@ -7,10 +7,6 @@ import { Outlet, useRouter } from "@tanstack/react-router";
 import { Activity, memo, useEffect, useRef } from "react";
 import { useStore } from "zustand";
 
-import { LabelPickerHost } from "../collections/label-picker-host";
-import { PlaylistImportHost } from "../collections/playlist-import-host";
-import { SmartPlaylistEditorHost } from "../collections/smart-playlist-editor-host";
-import { PlaylistPickerHost } from "../collections/playlist-picker-host";
 import { CompactPlayer } from "../compact/compact-player";
 import { appEvents, subscribeEvent } from "../ipc/app-events";
 import { invalidateAfterScan, subscribeEffects } from "../ipc/event-effects";
@@ -20,19 +16,27 @@ import { onboardingStore } from "../ipc/onboarding-store";
 import { playerStore } from "../ipc/player-store";
 import { queryKeys } from "../ipc/query-keys";
 import { useSettingsGroupValue } from "../ipc/settings-query";
-import { MetadataEditDialogHost } from "../library/metadata-edit-dialog-host";
-import { KaraokeView } from "../lyrics/karaoke-view";
-import { LyricsEditorDialog } from "../lyrics/lyrics-editor-dialog";
 import { KaraokeStore } from "../lyrics/lyrics-stores";
-import { OnlineLyricsDialog } from "../lyrics/online-lyrics-dialog";
 import { nowPlayingOverlayStore } from "../now-playing/now-playing-overlay-store";
-import { NowPlayingView } from "../now-playing/now-playing-view";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
+import { usePreloadAtIdle } from "../ui/idle-part";
 import { PlayerBar } from "../player/player-bar";
 import { CommandPalette } from "../palette/command-palette";
 import { SearchPaletteProviders } from "../palette/search-providers";
-import { OnboardingWizard } from "../settings/onboarding/onboarding-wizard";
-import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
+import {
+  KaraokeView,
+  LabelPickerHost,
+  LyricsEditorDialog,
+  MetadataEditDialogHost,
+  NowPlayingView,
+  OnboardingWizard,
+  OnlineLyricsDialog,
+  openedViews,
+  PlaylistImportHost,
+  PlaylistPickerHost,
+  ShortcutsOverlay,
+  SmartPlaylistEditorHost,
+} from "./later-parts";
 import { useLanguageSync } from "./language-sync";
 import { libraryPathOptions } from "../ipc/library-path-query";
 import { RouteTransition } from "./routes/route-transition";
@@ -133,6 +137,7 @@ export function AppRoot() {
  * between it and a compact player only hides or shows it: its components are not drawn again,
  * and only their effects stop and start. */
 const FullWindow = memo(function FullWindow({ nowPlayingOpen, karaoke }: { nowPlayingOpen: boolean; karaoke: boolean }) {
+  usePreloadAtIdle(openedViews);
   return (
     <div data-view="shell" className="h-full">
       <AppShell playerBar={<PlayerBar />}>

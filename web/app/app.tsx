@@ -13,8 +13,7 @@ import { UserCssApplier } from "../theming/user-css-applier";
 import { DragDropProvider } from "../ui/drag-drop-provider";
 import { Toaster } from "../ui/toaster";
 import { AppReadyReporter } from "./app-ready-reporter";
-import { ContactDialog } from "./contact/contact-dialog";
-import { ContactPanel } from "./contact/contact-panel";
+import { ContactDialog, ContactPanel } from "./later-parts";
 import { appRouter } from "./routes/app-router";
 
 const reportPanel = (errorCode: string | null) => <ContactPanel kind="problem" errorCode={errorCode} />;
