@@ -4,6 +4,8 @@
 import { useStore } from "zustand";
 
 import { contactDialogStore } from "../ipc/contact-dialog-store";
+import { fetchCompactPlayers } from "../compact/compact-player";
+import { laterDialogs } from "../collections/later-dialogs";
 import { importPreviewStore } from "../collections/import-preview-store";
 import { labelPickerStore } from "../collections/label-picker-store";
 import { playlistPickerStore } from "../collections/playlist-picker-store";
@@ -12,6 +14,7 @@ import { metadataRequestStore } from "../library/metadata-request-store";
 import { LyricsEditorStore, OnlineLyricsStore } from "../lyrics/lyrics-stores";
 import { shortcutsOverlayStore } from "../shortcuts/shortcuts-overlay-store";
 import { idlePart } from "../ui/idle-part";
+import { partLoader } from "../ui/part-loader";
 import { LaterPlacedVisualizer } from "../visualizer/later-visualizer";
 
 const drawnWhenMounted = () => true;
@@ -68,7 +71,17 @@ export const ContactDialog = idlePart(
 // The report form of the last-resort error screen, drawn once its "Report" is chosen.
 export const ContactPanel = idlePart(() => import("./contact/contact-panel").then((module) => module.ContactPanel), drawnWhenMounted);
 
-/** The parts mounted only once asked for, fetched at the first idle moment so they open at once. */
-export const openedViews = [NowPlayingView.loader, KaraokeView.loader, LyricsPanel.loader, TrackInspector.loader, LaterPlacedVisualizer.loader, ContactPanel.loader] as const;
 // Shown only after a run that ended in a crash, which the core reports after the page starts.
 export const CrashRecoveryDialog = idlePart(() => import("./contact/crash-recovery-dialog").then((module) => module.CrashRecoveryDialog));
+
+/** What is drawn only once asked for, fetched at the shell's first idle moment so it opens at once. */
+export const openedViews = [
+  NowPlayingView.loader,
+  KaraokeView.loader,
+  LyricsPanel.loader,
+  TrackInspector.loader,
+  LaterPlacedVisualizer.loader,
+  ContactPanel.loader,
+  ...laterDialogs,
+  partLoader(fetchCompactPlayers),
+] as const;

@@ -14,10 +14,10 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "../ui/dr
 import { IconButton } from "../ui/icon-button";
 import { MenuCheckboxItem, MenuItem, MenuLabel, MenuSeparator } from "../ui/menu";
 import { Skeleton } from "../ui/skeleton";
-import { MoveToFolderDialog } from "./move-to-folder-dialog";
 import { usePlaylistActions, type PlaylistActions } from "./playlist-actions";
 import { useImportOpening, usePlaylistFileActions } from "./playlist-file-actions";
-import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
+import { MoveToFolderDialog, PlaylistNameDialog } from "./later-dialogs";
+import type { PlaylistNameMode } from "./playlist-name-dialog";
 import { endIndex, flattenPlaylistTree, moveExclusions, playlistSortChoices, type PlaylistTreeEntry, type PlaylistTreeFolder, type PlaylistTreePlaylist } from "./playlist-tree";
 import { folderMenuGroups, playlistMenuGroups, type TreeMenuContext } from "./playlist-tree-menu";
 import { endStripMove, folderRowMove, playlistRowMove, type TreeMove } from "./playlist-tree-moves";
