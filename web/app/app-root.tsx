@@ -19,6 +19,7 @@ import { useSettingsGroupValue } from "../ipc/settings-query";
 import { KaraokeStore } from "../lyrics/lyrics-stores";
 import { nowPlayingOverlayStore } from "../now-playing/now-playing-overlay-store";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
+import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
 import { usePreloadAtIdle } from "../ui/idle-part";
 import { PlayerBar } from "../player/player-bar";
 import { CommandPalette } from "../palette/command-palette";
@@ -34,7 +35,6 @@ import {
   openedViews,
   PlaylistImportHost,
   PlaylistPickerHost,
-  ShortcutsOverlay,
   SmartPlaylistEditorHost,
 } from "./later-parts";
 import { useLanguageSync } from "./language-sync";

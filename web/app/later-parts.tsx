@@ -12,7 +12,6 @@ import { playlistPickerStore } from "../collections/playlist-picker-store";
 import { smartEditorStore } from "../collections/smart-editor-store";
 import { metadataRequestStore } from "../library/metadata-request-store";
 import { LyricsEditorStore, OnlineLyricsStore } from "../lyrics/lyrics-stores";
-import { shortcutsOverlayStore } from "../shortcuts/shortcuts-overlay-store";
 import { idlePart } from "../ui/idle-part";
 import { partLoader } from "../ui/part-loader";
 import { LaterPlacedVisualizer } from "../visualizer/later-visualizer";
@@ -46,10 +45,6 @@ export const LyricsEditorDialog = idlePart(
 export const OnlineLyricsDialog = idlePart(
   () => import("../lyrics/online-lyrics-dialog").then((module) => module.OnlineLyricsDialog),
   () => useStore(OnlineLyricsStore, (state) => state.trackId !== null),
-);
-export const ShortcutsOverlay = idlePart(
-  () => import("../shortcuts/shortcuts-overlay").then((module) => module.ShortcutsOverlay),
-  () => useStore(shortcutsOverlayStore, (state) => state.open),
 );
 // Mounted only while open: drawn as soon as mounted, and preloaded at idle by the shell.
 export const NowPlayingView = idlePart(() => import("../now-playing/now-playing-view").then((module) => module.NowPlayingView), drawnWhenMounted);
