@@ -5,13 +5,14 @@ import { QueryClientProvider } from "@tanstack/react-query";
 import { RouterProvider } from "@tanstack/react-router";
 
 import { AppErrorBoundary } from "../ipc/app-error-boundary";
+import { BlockingErrorDialog } from "../ipc/blocking-error-dialog";
 import { queryClient } from "../ipc/query-client";
 import { ShortcutOverridesSync } from "../shortcuts/shortcut-overrides-sync";
 import { ThemeApplier } from "../theming/theme-applier";
 import { UserCssApplier } from "../theming/user-css-applier";
 import { Toaster } from "../ui/toaster";
 import { AppReadyReporter } from "./app-ready-reporter";
-import { BlockingErrorDialog, ContactDialog, ContactPanel } from "./later-parts";
+import { ContactDialog, ContactPanel } from "./later-parts";
 import { appRouter } from "./routes/app-router";
 
 const reportPanel = (errorCode: string | null) => <ContactPanel kind="problem" errorCode={errorCode} />;

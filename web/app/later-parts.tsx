@@ -3,7 +3,6 @@
 // when the user asks for it before then (its store holds the request meanwhile).
 import { useStore } from "zustand";
 
-import { blockingErrorStore } from "../ipc/blocking-error-store";
 import { contactDialogStore } from "../ipc/contact-dialog-store";
 import { fetchCompactPlayers } from "../compact/compact-player";
 import { laterDialogs } from "../collections/later-dialogs";
@@ -63,11 +62,6 @@ export const UpdateBanner = idlePart(() => import("./shell/update-banner").then(
 export const ContactDialog = idlePart(
   () => import("./contact/contact-dialog").then((module) => module.ContactDialog),
   () => useStore(contactDialogStore, (state) => state.target !== null),
-);
-// The dialog of a critical error, drawn while the blocking store holds one.
-export const BlockingErrorDialog = idlePart(
-  () => import("../ipc/blocking-error-dialog").then((module) => module.BlockingErrorDialog),
-  () => useStore(blockingErrorStore, (state) => state.current !== null),
 );
 // The report form of the last-resort error screen, drawn once its "Report" is chosen.
 export const ContactPanel = idlePart(() => import("./contact/contact-panel").then((module) => module.ContactPanel), drawnWhenMounted);
