@@ -7,12 +7,9 @@ import { Outlet, useRouter } from "@tanstack/react-router";
 import { Activity, memo, useEffect, useRef } from "react";
 import { useStore } from "zustand";
 
-import { LabelPickerHost } from "../collections/label-picker-host";
-import { PlaylistImportHost } from "../collections/playlist-import-host";
-import { SmartPlaylistEditorHost } from "../collections/smart-playlist-editor-host";
-import { PlaylistPickerHost } from "../collections/playlist-picker-host";
 import { CompactPlayer } from "../compact/compact-player";
 import { appEvents, subscribeEvent } from "../ipc/app-events";
+import { presentDropFailure } from "../ipc/drop-failure";
 import { invalidateAfterScan, subscribeEffects } from "../ipc/event-effects";
 import { defaultMiniFor, isCompactLayout, layoutModeStore } from "../ipc/layout-mode-store";
 import { libraryScanStore } from "../ipc/library-scan-store";
@@ -20,25 +17,36 @@ import { onboardingStore } from "../ipc/onboarding-store";
 import { playerStore } from "../ipc/player-store";
 import { queryKeys } from "../ipc/query-keys";
 import { useSettingsGroupValue } from "../ipc/settings-query";
-import { MetadataEditDialogHost } from "../library/metadata-edit-dialog-host";
-import { KaraokeView } from "../lyrics/karaoke-view";
-import { LyricsEditorDialog } from "../lyrics/lyrics-editor-dialog";
 import { KaraokeStore } from "../lyrics/lyrics-stores";
-import { OnlineLyricsDialog } from "../lyrics/online-lyrics-dialog";
 import { nowPlayingOverlayStore } from "../now-playing/now-playing-overlay-store";
-import { NowPlayingView } from "../now-playing/now-playing-view";
 import { ShortcutsHost } from "../shortcuts/shortcuts-host";
+import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
+import { DragLayer } from "../ui/drag-layer";
+import { usePreloadAtIdle } from "../ui/idle-part";
 import { PlayerBar } from "../player/player-bar";
 import { CommandPalette } from "../palette/command-palette";
 import { SearchPaletteProviders } from "../palette/search-providers";
-import { OnboardingWizard } from "../settings/onboarding/onboarding-wizard";
-import { ShortcutsOverlay } from "../shortcuts/shortcuts-overlay";
+import {
+  KaraokeView,
+  LabelPickerHost,
+  LyricsEditorDialog,
+  MetadataEditDialogHost,
+  NowPlayingView,
+  OnboardingWizard,
+  OnlineLyricsDialog,
+  openedViews,
+  PlaylistImportHost,
+  PlaylistPickerHost,
+  SmartPlaylistEditorHost,
+} from "./later-parts";
 import { useLanguageSync } from "./language-sync";
 import { libraryPathOptions } from "../ipc/library-path-query";
 import { RouteTransition } from "./routes/route-transition";
 import { preloadRoutesWhenIdle } from "./routes/idle-preload";
 import { installSideButtons } from "./routes/side-buttons";
 import { AppShell } from "./shell/app-shell";
+
+const blank = <div className="min-h-screen bg-background" />;
 
 function useRootSubscriptions(): void {
   const client = useQueryClient();
@@ -102,32 +110,35 @@ export function AppRoot() {
     if (settled && !path) onboardingStore.getState().open();
   }, [settled, path]);
 
-  if (!settled) return <div className="min-h-screen bg-background" />;
-  if (!path || onboarding) {
-    // The first-run wizard (no library folder, or asked for again) takes the shell's place.
-    return (
-      <main data-view="onboarding" className="min-h-screen bg-background text-foreground">
-        <OnboardingWizard />
-      </main>
-    );
-  }
-  // A compact player shows over the full window's shell, which stays mounted but hidden: its
-  // screens keep their state and come back without being built again, while the hidden tree's
-  // effects are stopped (its shortcuts, palette sections, subscriptions and timers), it takes no
-  // focus and its live regions are silent.
+  if (!settled) return blank;
+  // The page's one drag-and-drop layer, so every screen, the sidebar and the queue share one drag
+  // at a time; the page is drawn once the kit's module is in (fetched since the page started).
   return (
-    <>
-      {compact && (
-        // Only the keyboard dispatcher comes with the compact player.
-        <div data-view="compact" className="h-full">
-          <CompactPlayer layout={layout} />
-          <ShortcutsHost />
-        </div>
+    <DragLayer fallback={blank} onDropFailure={presentDropFailure}>
+      {!path || onboarding ? (
+        // The first-run wizard (no library folder, or asked for again) takes the shell's place.
+        <main data-view="onboarding" className="min-h-screen bg-background text-foreground">
+          <OnboardingWizard />
+        </main>
+      ) : (
+        // A compact player shows over the full window's shell, which stays mounted but hidden:
+        // its screens keep their state and come back without being built again, while the hidden
+        // tree's effects are stopped (its shortcuts, palette sections, subscriptions and timers),
+        // it takes no focus and its live regions are silent.
+        <>
+          {compact && (
+            // Only the keyboard dispatcher comes with the compact player.
+            <div data-view="compact" className="h-full">
+              <CompactPlayer layout={layout} />
+              <ShortcutsHost />
+            </div>
+          )}
+          <Activity mode={compact ? "hidden" : "visible"}>
+            <FullWindow nowPlayingOpen={nowPlayingOpen} karaoke={karaoke} />
+          </Activity>
+        </>
       )}
-      <Activity mode={compact ? "hidden" : "visible"}>
-        <FullWindow nowPlayingOpen={nowPlayingOpen} karaoke={karaoke} />
-      </Activity>
-    </>
+    </DragLayer>
   );
 }
 
@@ -135,6 +146,7 @@ export function AppRoot() {
  * between it and a compact player only hides or shows it: its components are not drawn again,
  * and only their effects stop and start. */
 const FullWindow = memo(function FullWindow({ nowPlayingOpen, karaoke }: { nowPlayingOpen: boolean; karaoke: boolean }) {
+  usePreloadAtIdle(openedViews);
   return (
     <div data-view="shell" className="h-full">
       <AppShell playerBar={<PlayerBar />}>

@@ -1,20 +1,18 @@
 // The root tree: the toasts beside the last-resort boundary (so they keep working while it
-// shows), and inside it the query cache with the page-wide hosts and the router.
+// shows), and inside it the query cache with the page-wide hosts and the router (whose root
+// holds the page's one drag-and-drop layer).
 import { QueryClientProvider } from "@tanstack/react-query";
 import { RouterProvider } from "@tanstack/react-router";
 
 import { AppErrorBoundary } from "../ipc/app-error-boundary";
 import { BlockingErrorDialog } from "../ipc/blocking-error-dialog";
-import { presentDropFailure } from "../ipc/drop-failure";
 import { queryClient } from "../ipc/query-client";
 import { ShortcutOverridesSync } from "../shortcuts/shortcut-overrides-sync";
 import { ThemeApplier } from "../theming/theme-applier";
 import { UserCssApplier } from "../theming/user-css-applier";
-import { DragDropProvider } from "../ui/drag-drop-provider";
 import { Toaster } from "../ui/toaster";
 import { AppReadyReporter } from "./app-ready-reporter";
-import { ContactDialog } from "./contact/contact-dialog";
-import { ContactPanel } from "./contact/contact-panel";
+import { ContactDialog, ContactPanel } from "./later-parts";
 import { appRouter } from "./routes/app-router";
 
 const reportPanel = (errorCode: string | null) => <ContactPanel kind="problem" errorCode={errorCode} />;
@@ -30,9 +28,7 @@ export function App() {
           <ShortcutOverridesSync />
           <BlockingErrorDialog />
           <ContactDialog />
-          <DragDropProvider onDropFailure={presentDropFailure}>
-            <RouterProvider router={appRouter} />
-          </DragDropProvider>
+          <RouterProvider router={appRouter} />
         </QueryClientProvider>
         <AppReadyReporter />
       </AppErrorBoundary>

@@ -2,7 +2,8 @@
 // screens that need them are drawn: the library folder (on which the root chooses between the
 // first-run wizard and the shell) and, when the page opens on the Tracks screen, that list's first
 // page. Each goes into the cache under the key its screen asks for, so the screen finds the answer
-// there (or the read under way) and asks for nothing itself.
+// there (or the read under way) and asks for nothing itself. The Tracks screen's module is fetched
+// beside its first page, and the drag kit's module, which the shell waits for, as the reads start.
 import type { QueryClient } from "@tanstack/react-query";
 
 import type { Settings } from "../ipc/generated/wire-types";
@@ -11,7 +12,9 @@ import { settingsQueryOptions } from "../ipc/settings-query";
 import { trackListViewStore } from "../library/track-list-view-store";
 import { noTracksFilters, tracksScreenQuery } from "../library/tracks-screen-query";
 import { trackPageOptions } from "../library/use-paged-track-rows";
+import { dragKit } from "../ui/drag-layer";
 import { startTarget } from "./routes/start-page";
+import { importTracksScreen } from "./routes/tracks-screen-import";
 
 /** Whether the page at this address shows the Tracks screen with no filters: its own address with
  * no parameters, or the start address with the Tracks screen as the start page. */
@@ -23,8 +26,12 @@ export function opensOnTracks(pathname: string, search: string, startPage: unkno
 /** Starts the reads; the promise settles once they have (answered or failed). */
 export function startFirstReads(client: QueryClient, where: Pick<Location, "pathname" | "search">): Promise<void> {
   const path = client.prefetchQuery(libraryPathOptions());
+  // A failed fetch is tried again by what draws the part.
+  dragKit.load().catch(() => undefined);
   const readTracks = (settings: Settings | undefined) => {
-    if (!opensOnTracks(where.pathname, where.search, settings?.layout?.startPage)) return;
+    const onTracks = opensOnTracks(where.pathname, where.search, settings?.layout?.startPage);
+    if (onTracks || where.pathname === "/tracks") importTracksScreen().catch(() => undefined);
+    if (!onTracks) return;
     const { sortKey, sortDir } = trackListViewStore.getState();
     return client.prefetchQuery(trackPageOptions(tracksScreenQuery(sortKey, sortDir, noTracksFilters), 0));
   };

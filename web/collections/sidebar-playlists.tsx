@@ -6,7 +6,6 @@ import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
 
 import { useTranslator, type Translate } from "../i18n/translate";
 import type { PlaylistSort } from "../ipc/generated/wire-types";
-import { ActionContextMenu } from "../shortcuts/action-context-menu";
 import { Button } from "../ui/button";
 import type { DragPayload } from "../ui/drag-payload";
 import type { DropEdge } from "../ui/drop-edge";
@@ -14,14 +13,13 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "../ui/dr
 import { IconButton } from "../ui/icon-button";
 import { MenuCheckboxItem, MenuItem, MenuLabel, MenuSeparator } from "../ui/menu";
 import { Skeleton } from "../ui/skeleton";
-import { MoveToFolderDialog } from "./move-to-folder-dialog";
 import { usePlaylistActions, type PlaylistActions } from "./playlist-actions";
 import { useImportOpening, usePlaylistFileActions } from "./playlist-file-actions";
-import { PlaylistNameDialog, type PlaylistNameMode } from "./playlist-name-dialog";
-import { endIndex, flattenPlaylistTree, moveExclusions, playlistSortChoices, type PlaylistTreeEntry, type PlaylistTreeFolder, type PlaylistTreePlaylist } from "./playlist-tree";
-import { folderMenuGroups, playlistMenuGroups, type TreeMenuContext } from "./playlist-tree-menu";
+import { MoveToFolderDialog, PlaylistNameDialog, SidebarPlaylistMenu } from "./later-dialogs";
+import { endIndex, flattenPlaylistTree, moveExclusions, playlistSortChoices, type PlaylistTreeFolder, type PlaylistTreePlaylist } from "./playlist-tree";
 import { endStripMove, folderRowMove, playlistRowMove, type TreeMove } from "./playlist-tree-moves";
 import { sidebarLines, type SidebarLine } from "./sidebar-playlist-lines";
+import type { MenuRequest, Moving, Naming } from "./sidebar-playlist-menu";
 import { SidebarPlaylistList } from "./sidebar-playlist-list";
 import { SidebarEndStrip, SidebarFolderRow, SidebarPlaylistRow } from "./sidebar-playlist-rows";
 import { smartEditorStore } from "./smart-editor-store";
@@ -31,26 +29,6 @@ import { usePlaylistTree } from "./use-playlist-tree";
 export interface SidebarPlaylistsProps {
   collapsed: boolean;
   onOpen: (playlistId: number) => void;
-}
-
-interface Naming {
-  mode: PlaylistNameMode;
-  initialName: string;
-  submit: (name: string) => Promise<unknown>;
-}
-
-interface Moving {
-  kind: "playlist" | "folder";
-  id: number;
-  name: string;
-  current: number | null;
-}
-
-interface MenuRequest {
-  entry: PlaylistTreeEntry;
-  /** The row stands among its level's rows (not in the pinned group or the collapsed list). */
-  known: boolean;
-  point: { x: number; y: number };
 }
 
 /** Sends one tree move; a folder the item went into is expanded when the move succeeded. */
@@ -167,46 +145,27 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
     [t, actions],
   );
   const newTopFolder = useCallback(() => newFolder(null), [newFolder]);
-
-  const menuGroups = () => {
-    if (!menu || !tree) return [];
-    const { entry } = menu;
-    const context: TreeMenuContext = {
-      tree,
-      sort,
-      hasFolders: folders.length > 0,
-      t,
-      on: {
-        rename: () =>
-          entry.kind === "folder"
-            ? setNaming({ mode: "rename_folder", initialName: entry.folder.name, submit: (name) => actions.renameFolder(entry.folder.id, name) })
-            : setNaming({ mode: "rename", initialName: entry.playlist.name, submit: (name) => actions.rename(entry.playlist.id, name) }),
-        newSubfolder: () => entry.kind === "folder" && newFolder(entry.folder.id),
-        moveTo: () =>
-          setMoving(
-            entry.kind === "folder"
-              ? { kind: "folder", id: entry.folder.id, name: entry.folder.name, current: entry.parentId }
-              : { kind: "playlist", id: entry.playlist.id, name: entry.playlist.name, current: entry.parentId },
-          ),
-        move: send,
-        deleteFolder: () => entry.kind === "folder" && void actions.deleteFolder(entry.folder),
-        play: () => entry.kind === "playlist" && void actions.play(entry.playlist),
-        setPinned: (pinned) => entry.kind === "playlist" && void actions.setPinned(entry.playlist, pinned),
-        duplicate: () =>
-          entry.kind === "playlist" &&
-          setNaming({ mode: "duplicate", initialName: t("copy_name", { name: entry.playlist.name }), submit: (name) => actions.duplicate(entry.playlist.id, name) }),
-        editRules: () => entry.kind === "playlist" && smartEditorStore.getState().openEdit(entry.playlist),
-        refreshSnapshot: () => entry.kind === "playlist" && void smartActions.refresh(entry.playlist),
-        exportFile: (relative) => entry.kind === "playlist" && void files.exportPlaylist(entry.playlist, relative),
-        remove: () => entry.kind === "playlist" && void actions.remove(entry.playlist),
-      },
-    };
-    return entry.kind === "folder" ? folderMenuGroups(context, entry) : playlistMenuGroups(context, entry, menu.known);
-  };
+  const closeMenu = useCallback(() => setMenu(null), []);
 
   const dialogs = (
     <>
-      <ActionContextMenu point={menu?.point ?? null} onClose={() => setMenu(null)} groups={menuGroups()} label={t("menu_label")} />
+      {menu && (
+        <SidebarPlaylistMenu
+          request={menu}
+          tree={tree}
+          sort={sort}
+          hasFolders={folders.length > 0}
+          t={t}
+          actions={actions}
+          smartActions={smartActions}
+          files={files}
+          send={send}
+          newFolder={newFolder}
+          setNaming={setNaming}
+          setMoving={setMoving}
+          onClose={closeMenu}
+        />
+      )}
       {naming && <PlaylistNameDialog mode={naming.mode} initialName={naming.initialName} onSubmit={naming.submit} onClose={() => setNaming(null)} />}
       {moving && (
         <MoveToFolderDialog

@@ -1,12 +1,12 @@
 // The small spectrum of the compact players: the visualizer at the player bar's placement, sized
 // by the player that places it.
-import { PlacedVisualizer } from "../visualizer/placed-visualizer";
+import { LaterPlacedVisualizer } from "../visualizer/later-visualizer";
 import { cn } from "../ui/cn";
 
 export function MiniSpectrum({ className }: { className?: string }) {
   return (
     <div data-zuno="mini-spectrum" className={cn("shrink-0", className)}>
-      <PlacedVisualizer placement="player-bar" className="size-full" />
+      <LaterPlacedVisualizer placement="player-bar" className="size-full" />
     </div>
   );
 }

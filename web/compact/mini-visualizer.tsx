@@ -2,7 +2,7 @@
 // says), over a row with the title and the transport and the position slider; the window buttons
 // sit in the top right corner, shown on hover or focus.
 import { cn } from "../ui/cn";
-import { PlacedVisualizer } from "../visualizer/placed-visualizer";
+import { LaterPlacedVisualizer } from "../visualizer/later-visualizer";
 import { MiniControls } from "./mini-controls";
 import { MiniPlayerFrame } from "./mini-player-frame";
 import { MiniProgress } from "./mini-progress";
@@ -16,7 +16,7 @@ export function MiniVisualizer() {
   return (
     <MiniPlayerFrame layout="miniVisualizer" className="flex flex-col rounded-md">
       <div data-zuno="mini-visualizer-canvas" className="min-h-0 flex-1">
-        <PlacedVisualizer placement="full" className="size-full" />
+        <LaterPlacedVisualizer placement="full" className="size-full" />
       </div>
       <div className="flex flex-col gap-0.5 px-2 pb-1.5">
         <div className="flex min-w-0 items-center gap-2">

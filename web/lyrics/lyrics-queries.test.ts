@@ -8,7 +8,8 @@ import { createLibraryScanStore } from "../ipc/library-scan-store";
 import { libraryApi } from "../ipc/library-api";
 import { createPlayerStore } from "../ipc/player-store";
 import type { Lyrics, LyricsSource, OnlineLyricsOutcome, TrackLyrics } from "../ipc/generated/wire-types";
-import { onlineLookupOptions, trackLyricsOptions } from "./lyrics-queries";
+import { onlineLookupOptions } from "./lyrics-queries";
+import { trackLyricsOptions } from "./track-lyrics-query";
 import { wantsOnlineLookup } from "./lyric-times";
 
 vi.mock("../ipc/bridge.js", async () => (await import("../test/fake-core/bridge-module")).bridgeModule);

@@ -9,25 +9,10 @@ import { queryKeys } from "../ipc/query-keys";
 import { useSettings } from "../ipc/settings-query";
 import type { LyricsKind, LyricsLine, LyricsSettings, LyricsSource, OnlineLyricsOutcome, TrackLyrics } from "../ipc/generated/wire-types";
 import { lyricsApi } from "./lyrics-api";
+import { trackLyricsOptions } from "./track-lyrics-query";
 import { effectiveOffset, isSyncedKind, lyricsPreferences, onlineLyricsAllowed, wantsOnlineLookup } from "./lyric-times";
 
 const lookupKeptMs = 60 * 60 * 1000;
-
-export const trackLyricsOptions = (trackId: number) =>
-  queryOptions({
-    queryKey: queryKeys.lyrics.detail(trackId),
-    queryFn: () => lyricsApi.get(trackId),
-    enabled: trackId !== 0,
-    // The panel and karaoke show the failure in place.
-    meta: { suppressErrorToast: true },
-  });
-
-/** Starts reading a track's lyrics ahead of the view about to show them, under the view's own
- * key: nothing when they are cached or on the way already. */
-export function prefetchTrackLyrics(client: QueryClient, trackId: number | null): void {
-  if (trackId === null || trackId === 0) return;
-  void client.prefetchQuery(trackLyricsOptions(trackId));
-}
 
 /** One track's lyrics (no query for no track). */
 export function useTrackLyrics(trackId: number | null) {

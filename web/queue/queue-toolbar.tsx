@@ -6,7 +6,7 @@ import { Eraser, ListMusic, ListPlus, Maximize2, Shuffle } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { useStore } from "zustand";
 
-import { PlaylistNameDialog } from "../collections/playlist-name-dialog";
+import { PlaylistNameDialog } from "../collections/later-dialogs";
 import { useTranslator, type Translate } from "../i18n/translate";
 import type { PlaySource } from "../ipc/generated/wire-types";
 import { playerStore } from "../ipc/player-store";

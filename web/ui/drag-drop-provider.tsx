@@ -20,7 +20,7 @@ import { getEventCoordinates } from "@dnd-kit/utilities";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 
 import { useTranslator } from "../i18n/translate";
-import { DragHelpContext, kitMeasure } from "./drag-bindings";
+import { DragHelpContext, kitMeasure } from "./drag-ports";
 import { DragChip } from "./drag-chip";
 import { dragDescription, targetDescription } from "./drag-description";
 import { dragMarks } from "./drag-marks";

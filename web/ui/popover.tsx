@@ -40,6 +40,11 @@ export function Popover({ open, defaultOpen = false, onOpenChange, children }: P
   return <PopoverContext.Provider value={{ open: value, setOpen, trigger, contentId }}>{children}</PopoverContext.Provider>;
 }
 
+/** Whether the enclosing popover is open (for a panel drawn inside it). */
+export function usePopoverOpen(): boolean {
+  return usePopover().open;
+}
+
 export function PopoverTrigger({ children }: { children: ReactNode }) {
   const { open, setOpen, trigger, contentId } = usePopover();
   const child = onlyElement(children, "PopoverTrigger");

@@ -2,12 +2,14 @@
 // itself. Its payload is never computed before a drop: the kit only holds the resolve function.
 // While mounted, a source also sits in a page-wide registry under its id, so a list whose rows
 // are not focused one by one can lift its active row from the list's own key handler.
-// The kit's hook lives in the source's binding (`binding`, rendered inside the element), which
-// draws nothing: the kit's context changes with every target a drag passes, and only the binding
-// follows it. The element itself draws again only when its own lifted state changes.
+// The kit's hook lives in the source's binding (`binding`, rendered inside the element; there is
+// none outside the drag layer), which draws nothing: the kit's context changes with every target a
+// drag passes, and only the binding follows it. The element itself draws again only when its own
+// lifted state changes.
 import { createElement, useContext, useLayoutEffect, useMemo, useState, type KeyboardEvent, type PointerEvent, type ReactElement, type RefCallback } from "react";
 
-import { DraggableBinding, DragHelpContext, SourcePort } from "./drag-bindings";
+import { dragKit } from "./drag-layer";
+import { DragHelpContext, SourcePort } from "./drag-ports";
 import { useLifted } from "./drag-marks";
 import type { DragKind, DragPayload } from "./drag-payload";
 import type { DragSourceData } from "./drag-source-data";
@@ -31,7 +33,7 @@ export interface DragSource {
   onPointerDown: ((event: PointerEvent<HTMLElement>) => void) | undefined;
   onKeyDown: ((event: KeyboardEvent<HTMLElement>) => void) | undefined;
   /** Rendered inside the element: ties it to the kit. */
-  binding: ReactElement;
+  binding: ReactElement | null;
 }
 
 interface RegisteredSource {
@@ -57,7 +59,10 @@ export function useDragSource({ id, kind, label, count, resolve, disabled = fals
     };
   }, [id, onKeyDown, port]);
 
-  const binding = useMemo(() => createElement(DraggableBinding, { id, data, disabled, port }), [id, data, disabled, port]);
+  const binding = useMemo(() => {
+    const kit = dragKit.loaded();
+    return kit && createElement(kit.DraggableBinding, { id, data, disabled, port });
+  }, [id, data, disabled, port]);
   return { ref: port.ref, isDragging, describedBy, onPointerDown, onKeyDown, binding };
 }
 

@@ -1,10 +1,12 @@
 // A drop target: a place that takes drags of the kinds it accepts. While a drag it accepts is
 // over it, its edge follows the pointer (or the keyboard's edge step); targets that no drag is
 // over read nothing. The kit's hook lives in the target's binding (`binding`, rendered inside the
-// element), which draws nothing; the element draws again only when the drag comes or leaves.
+// element; there is none outside the drag layer), which draws nothing; the element draws again
+// only when the drag comes or leaves.
 import { createElement, useId, useMemo, useState, useSyncExternalStore, type ReactElement, type RefCallback } from "react";
 
-import { DroppableBinding, NodePort } from "./drag-bindings";
+import { dragKit } from "./drag-layer";
+import { NodePort } from "./drag-ports";
 import { useOver } from "./drag-marks";
 import type { DragKind, DragPayload } from "./drag-payload";
 import type { DropTargetData } from "./drag-source-data";
@@ -28,7 +30,7 @@ export interface DropTarget {
   isOver: boolean;
   edge: DropEdge | null;
   /** Rendered inside the element: ties it to the kit. */
-  binding: ReactElement;
+  binding: ReactElement | null;
 }
 
 const noSubscription = () => () => {};
@@ -49,6 +51,9 @@ export function useDropTarget({ accepts, label, edge, onDrop, disabled = false }
   const kind = dragState.get().active?.kind;
   const over = isOver && kind !== undefined && accepts.includes(kind as DragKind);
   const shownEdge = useSyncExternalStore(over ? dragState.subscribe : noSubscription, () => (over && kind !== undefined ? currentDropEdge(port.node, edge, kind) : null));
-  const binding = useMemo(() => createElement(DroppableBinding, { id, data, disabled, port }), [id, data, disabled, port]);
+  const binding = useMemo(() => {
+    const kit = dragKit.loaded();
+    return kit && createElement(kit.DroppableBinding, { id, data, disabled, port });
+  }, [id, data, disabled, port]);
   return { ref: port.ref, isOver: over, edge: shownEdge, binding };
 }

@@ -3,7 +3,6 @@
 import { createRootRouteWithContext, createRoute, redirect } from "@tanstack/react-router";
 
 import { prefetchShownFolder } from "../../folders/folder-prefetch";
-import { TracksScreen } from "../../library/tracks-screen";
 import { appInfoQueryOptions } from "../../settings/app-info-query";
 import { AppRoot } from "../app-root";
 import type { RouterContext } from "./create-router";
@@ -26,6 +25,7 @@ import {
   validateYearsSearch,
 } from "./route-search";
 import { resolveStartPage } from "./start-page";
+import { importTracksScreen } from "./tracks-screen-import";
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({ component: AppRoot });
 
@@ -49,8 +49,13 @@ const settingsRoute = createRoute({
 
 const homeRoute = createRoute({ getParentRoute: () => rootRoute, path: "/home", component: lazyScreen(() => import("../../home/home-screen"), "HomeScreen") });
 
-// The tracks screen is part of the entry module.
-const tracksRoute = createRoute({ getParentRoute: () => rootRoute, path: "/tracks", validateSearch: validateTracksSearch, component: TracksScreen });
+// Fetched as the page starts when the page opens on it (see `first-reads`).
+const tracksRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: "/tracks",
+  validateSearch: validateTracksSearch,
+  component: lazyScreen(importTracksScreen, "TracksScreen"),
+});
 
 const genresRoute = createRoute({
   getParentRoute: () => rootRoute,

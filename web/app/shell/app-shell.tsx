@@ -8,15 +8,14 @@ import { useStore } from "zustand";
 import { useTranslator } from "../../i18n/translate";
 import { trackInspectorStore } from "../../library/track-inspector-store";
 import { SafeModeBanner } from "../../theming/safe-mode-banner";
-import { CrashRecoveryDialog } from "../contact/crash-recovery-dialog";
 import { useLocalWidth } from "./local-width";
 import { ResizeHandle } from "./resize-handle";
 import { RightPanel } from "./right-panel";
+import { CrashRecoveryDialog, UpdateBanner } from "../later-parts";
 import { collapsedSidebarWidth, panelBounds, sidebarBounds, useShellLayout } from "./shell-layout";
 import { useShellShortcuts } from "./shell-shortcuts";
 import { Sidebar } from "./sidebar";
 import { TopBar } from "./top-bar";
-import { UpdateBanner } from "./update-banner";
 
 /** Opens the panel on its info tab whenever a track is asked to be inspected. */
 function useInspectorRequests(open: () => void): void {

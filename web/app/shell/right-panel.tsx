@@ -1,9 +1,8 @@
 // The side panel: underlined tabs Queue, Lyrics and Info; choosing one writes `rightPanelTab`.
 import { useTranslator } from "../../i18n/translate";
-import { TrackInspector } from "../../library/track-inspector";
-import { LyricsPanel } from "../../lyrics/lyrics-panel";
 import { QueuePanel } from "../../queue/queue-panel";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../../ui/tabs";
+import { LyricsPanel, TrackInspector } from "../later-parts";
 import { isPanelTab, panelTabs, type ShellLayout, type ShellLayoutSetter } from "./shell-layout";
 
 export interface RightPanelProps {

@@ -5,7 +5,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useRouter } from "@tanstack/react-router";
 
 import { playerStore } from "../../ipc/player-store";
-import { prefetchTrackLyrics } from "../../lyrics/lyrics-queries";
+import { prefetchTrackLyrics } from "../../lyrics/track-lyrics-query";
 import { KaraokeStore } from "../../lyrics/lyrics-stores";
 import { nowPlayingOverlayStore } from "../../now-playing/now-playing-overlay-store";
 import type { ShortcutAction } from "../../shortcuts/shortcut-registry";

@@ -8,7 +8,7 @@ import { useEffect, useState, useSyncExternalStore } from "react";
 import { presentDropFailure } from "../../ipc/drop-failure";
 import { queryClient } from "../../ipc/query-client";
 import { TrackTable } from "../../library/track-table";
-import { DragDropProvider } from "../../ui/drag-drop-provider";
+import { DragLayer } from "../../ui/drag-layer";
 import type { DragKind, DragPayload } from "../../ui/drag-payload";
 import { dragState } from "../../ui/drag-state";
 import { pickDropEdge, type DropEdge } from "../../ui/drop-edge";
@@ -108,9 +108,9 @@ function Scene() {
 export function DndRow() {
   return (
     <QueryClientProvider client={queryClient}>
-      <DragDropProvider onDropFailure={presentDropFailure}>
+      <DragLayer onDropFailure={presentDropFailure}>
         <Scene />
-      </DragDropProvider>
+      </DragLayer>
       <Toaster />
     </QueryClientProvider>
   );

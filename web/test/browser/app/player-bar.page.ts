@@ -447,3 +447,29 @@ test.describe("the output device picker", () => {
     await expect(panel.getByRole("radio", { name: /^USB DAC/ })).toBeFocused();
   });
 });
+
+test.describe("a player bar popover opened before its panel's module has come", () => {
+  for (const [button, chunk, name, first] of [
+    ["sleep-timer-button", /\/assets\/sleep-timer-panel-[^/]*\.js$/, "Sleep timer", "[data-zuno=stop-after-current-switch]"],
+    ["output-device-button", /\/assets\/output-device-panel-[^/]*\.js$/, "Output device", "[data-zuno-part=device][aria-checked=true]"],
+  ] as const) {
+    test(`${name}: stays open, draws its panel once the module comes, and gives its first control the focus`, async ({ page, fake, product }) => {
+      let release = () => {};
+      const held = new Promise<void>((resolve) => (release = resolve));
+      await page.route(chunk, async (route) => {
+        await held;
+        await route.continue();
+      });
+      await fake.beforeLoad("reply", "list_output_devices", twoDevices);
+      await openPlaying(page, fake, product, { status: "paused" });
+      const trigger = page.locator(`[data-zuno=${button}]`);
+      await trigger.click();
+      await expect(trigger).toHaveAttribute("aria-expanded", "true");
+      const panel = page.getByRole("dialog", { name });
+      await expect(panel).toHaveCount(0);
+      release();
+      await expect(panel).toBeVisible();
+      await expect(panel.locator(first)).toBeFocused();
+    });
+  }
+});

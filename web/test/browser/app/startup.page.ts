@@ -42,6 +42,34 @@ test.describe("app_ready", () => {
   }
 });
 
+test.describe("the drag kit's module", () => {
+  for (const arrives of [true, false]) {
+    test(`${arrives ? "in" : "failing to come"}: the shell and the Tracks screen are drawn, their rows ${arrives ? "point to the kit's keyboard instructions" : "with nothing to lift them"}`, async ({ page, fake, product }) => {
+      void fake;
+      await page.addInitScript(() => {
+        (window as unknown as { __ZUNO_FAKE__: { core: { state: { trackLibrary: { count: number } } } } }).__ZUNO_FAKE__.core.state.trackLibrary.count = 100;
+      });
+      if (!arrives) await page.route(/\/assets\/drag-kit-parts-[^/]*\.js$/, (route) => route.abort());
+      const warnings: string[] = [];
+      page.on("console", (message) => {
+        if (message.type() === "warning") warnings.push(message.text());
+      });
+      await page.goto(`${product}/tracks`);
+      await expect(page.locator("[data-view=shell]")).toBeVisible();
+      const row = page.locator("[data-zuno=track-row]").first();
+      await expect(row).toBeVisible();
+      const help = await row.getAttribute("aria-describedby");
+      if (arrives) {
+        expect(help).toBeTruthy();
+        await expect(page.locator(`[id="${help}"]`)).toHaveCount(1);
+      } else {
+        expect(help).toBeFalsy();
+      }
+      expect(warnings.some((text) => text.startsWith("The drag kit could not be loaded"))).toBe(!arrives);
+    });
+  }
+});
+
 test.describe("the player's first reads", () => {
 
   for (const [skipped, text] of [

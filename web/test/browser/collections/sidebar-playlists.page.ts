@@ -225,3 +225,23 @@ test.describe("from the keyboard", () => {
     await expect(page.locator(`${sidebarPlaylists} [data-zuno=sidebar-playlist-entry] [data-zuno-part=name]`)).toHaveText(["Two", "One", "Three", "Four", "Five"]);
   });
 });
+
+test("a row's menu asked for before its module has come opens once it comes, and Escape gives the focus back", async ({ page, fake, product }) => {
+  void fake;
+  let release = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  await page.route(/\/assets\/sidebar-playlist-menu-[^/]*\.js$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  await openShell(page, product, { playlists: [{ name: "Mix" }] });
+  const row = page.locator(playlistRow("Mix"));
+  await row.focus();
+  await page.keyboard.press("Shift+F10");
+  await expect(menu(page)).toHaveCount(0);
+  release();
+  await expect(menu(page).getByRole("menuitem")).toHaveText(["Play", "Pin to top", "Rename", "Duplicate", "Export as M3U8 (full paths)…", "Export as M3U8 (relative paths)…", "Move up", "Move down", "Delete"]);
+  await page.keyboard.press("Escape");
+  await expect(menu(page)).toHaveCount(0);
+  await expect(row).toBeFocused();
+});

@@ -92,7 +92,12 @@ test("without constructed sheets the theme goes inline and the theme's styleshee
   await fake.emit("appearance:changed", null);
   await expect.poll(() => page.evaluate(() => getComputedStyle(document.body).outlineWidth)).toBe("3px");
   expect(await order()).toEqual(["zuno-user-css", "zuno-user-css-theme"]);
-  expect(await page.evaluate(() => [...document.head.children].slice(-2).map((element) => element.id))).toEqual(["zuno-user-css", "zuno-user-css-theme"]);
+  // The last styling elements of the head (module preloads the page adds later carry no styles).
+  const styling = "style, link[rel=stylesheet]";
+  expect(await page.evaluate((selector) => [...document.head.querySelectorAll(selector)].slice(-2).map((element) => element.id), styling)).toEqual([
+    "zuno-user-css",
+    "zuno-user-css-theme",
+  ]);
   expect(await page.evaluate(() => getComputedStyle(document.body).outlineColor)).toBe("rgb(7, 8, 9)");
 
   // A theme without shadows, then one with: the elevations go inline and come off again.
