@@ -1,11 +1,14 @@
 // The Search screen's address: `q` and `tab`. The box keeps its own text; 200 ms after the last
 // change the trimmed text is written as `q` (a blank text removes it), Enter and a picked tip or
 // recent search write at once, and a `q` changed from outside (back, forward, a link) replaces
-// the box's text and cancels a write still waiting. Every write replaces the history entry.
+// the box's text and cancels a write still waiting. Every write replaces the history entry, and
+// starts the written query's preview calls before the screen draws the new address.
+import { useQueryClient } from "@tanstack/react-query";
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
 import { useCallback } from "react";
 
 import { validateSearchSearch } from "./search-params";
+import { prefetchSearchPreview } from "./search-preview";
 import { useKeptText } from "../ui/kept-text";
 import { maxTextLength } from "../ui/search-rules";
 
@@ -21,12 +24,14 @@ export function useSearchAddress() {
   const tab: SearchTab = search.tab;
   const navigate = useNavigate();
   const givenTab = search.tab;
+  const client = useQueryClient();
   const writeQuery = useCallback(
     (text: string) => {
       const cut = text.slice(0, maxTextLength);
+      prefetchSearchPreview(client, cut);
       void navigate({ to: "/search", search: { tab: givenTab, ...(cut.trim() === "" ? {} : { q: cut }) }, replace: true });
     },
-    [navigate, givenTab],
+    [navigate, givenTab, client],
   );
   const writeTab = useCallback(
     (next: SearchTab) => void navigate({ to: "/search", search: { tab: next, ...(q === "" ? {} : { q }) }, replace: true }),

@@ -4,7 +4,7 @@
 // screen's header or skeleton, and to the first frame with content; beside them the screen's
 // core command alone through `invoke` (for the health screen also each arrival, read from the
 // core or drawn from the page's cache). Then the Search screen's preview while typing (queries of
-// 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
+// 1, 3 and 8 characters: from the last key the page gets to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
 // typing), the command palette (Ctrl+K to its focused field and a letter to its updated list,
 // paused and again while the queue plays, and a playlist's name to its Playlists section over
@@ -539,14 +539,15 @@ const commandScript = `
   const start = performance.now();
   window.__ZUNO_IPC__.invoke(command, args).then(() => done(performance.now() - start), (error) => done({ error: String(error?.message ?? error) }));`;
 
-// Arms the Search screen for one typed query: the time of each key, the frame at which the
+// Arms the Search screen for one typed query: the time of each key (its event time and the moment
+// the page got it), the frame at which the
 // preview's answer for the whole query is drawn (its hidden count names the query), and the
 // longest gap between two frames from the first key until then.
 const typingArmScript = `
   const [query] = arguments;
-  const marks = { lastKey: null, drawn: null, longestGap: 0 };
+  const marks = { lastKey: null, lastKeyHandled: null, drawn: null, longestGap: 0 };
   window.__zunoTypingMarks = marks;
-  const onKey = (event) => { marks.lastKey = event.timeStamp; };
+  const onKey = (event) => { marks.lastKey = event.timeStamp; marks.lastKeyHandled = performance.now(); };
   document.addEventListener("keydown", onKey, { capture: true });
   let previous = null;
   const frame = (time) => {
@@ -1064,6 +1065,8 @@ async function typingRows(client) {
   console.log(`the search preview while typing, ${navigations} queries of each length (ms)`);
   for (const length of [1, 3, 8]) {
     const preview = [];
+    const afterHandled = [];
+    const keyWait = [];
     const slowest = [];
     const gaps = [];
     for (let i = 0; i < navigations; i++) {
@@ -1084,6 +1087,8 @@ async function typingRows(client) {
         20,
       );
       preview.push(marks.drawn - marks.lastKey - 200);
+      afterHandled.push(marks.drawn - marks.lastKeyHandled - 200);
+      keyWait.push(marks.lastKeyHandled - marks.lastKey);
       gaps.push(marks.longestGap);
       let longest = 0;
       for (const [name, args] of previewCommands(query)) {
@@ -1094,8 +1099,13 @@ async function typingRows(client) {
       slowest.push(longest);
     }
     const over = preview.map((value, i) => value - slowest[i]);
-    console.log(`${String(length).padStart(2)} characters  last key to drawn preview less 200 ${figures(preview)} | slowest call alone ${figures(slowest)}`);
-    console.log(`${"".padEnd(14)} preview less the slowest call ${figures(over)} (goal p95 <= 50) | longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50)`);
+    // The driver sends the whole query at once and WebKitGTK stamps its keys with about the moment
+    // it sent them, while the browser hands the page one key after the other: the last key's time
+    // is when the page got it, and the figures from its event time are kept beside.
+    const overFromReceipt = afterHandled.map((value, i) => value - slowest[i]);
+    console.log(`${String(length).padStart(2)} characters  the last key the page gets to the drawn preview, less 200 and the slowest call ${figures(overFromReceipt)} (goal p95 <= 50) | slowest call alone ${figures(slowest)}`);
+    console.log(`${"".padEnd(14)} from the last key's event time (as before, with the browser's handing over of the keys): last key to drawn preview less 200 ${figures(preview)}, less the slowest call ${figures(over)} | that key's event time to the page getting it ${figures(keyWait)}`);
+    console.log(`${"".padEnd(14)} longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50)`);
   }
 }
 
