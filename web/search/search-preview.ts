@@ -54,8 +54,9 @@ export function useSearchPreview(query: string) {
 
 /** Starts the preview's calls for a query about to be written to the address, so the core answers
  * while the page draws the address change; the screen's own query then takes that answer (or the
- * one still on its way) instead of asking again. A blank query asks nothing. */
-export function prefetchSearchPreview(client: QueryClient, query: string): void {
-  if (query.trim() === "") return;
-  void client.prefetchQuery(searchPreviewOptions(query));
+ * one still on its way) instead of asking again. A blank query asks nothing. Settles once the
+ * answer (or the failure) is in the cache. */
+export function prefetchSearchPreview(client: QueryClient, query: string): Promise<void> {
+  if (query.trim() === "") return Promise.resolve();
+  return client.prefetchQuery(searchPreviewOptions(query));
 }

@@ -2,10 +2,12 @@
 // change the trimmed text is written as `q` (a blank text removes it), Enter and a picked tip or
 // recent search write at once, and a `q` changed from outside (back, forward, a link) replaces
 // the box's text and cancels a write still waiting. Every write replaces the history entry, and
-// starts the written query's preview calls before the screen draws the new address.
+// starts the written query's preview calls before the screen draws the new address; their answer
+// is drawn as soon as it lands.
 import { useQueryClient } from "@tanstack/react-query";
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
-import { useCallback } from "react";
+import { useCallback, useEffect, useReducer, useRef } from "react";
+import { flushSync } from "react-dom";
 
 import { validateSearchSearch } from "./search-params";
 import { prefetchSearchPreview } from "./search-preview";
@@ -25,10 +27,22 @@ export function useSearchAddress() {
   const navigate = useNavigate();
   const givenTab = search.tab;
   const client = useQueryClient();
+  // The screen is drawn again in the task the answer lands in: the cache tells its readers in a
+  // timer task of its own, which waits behind the frame the browser draws meanwhile.
+  const [, redraw] = useReducer((count: number) => count + 1, 0);
+  const mounted = useRef(false);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
   const writeQuery = useCallback(
     (text: string) => {
       const cut = text.slice(0, maxTextLength);
-      prefetchSearchPreview(client, cut);
+      void prefetchSearchPreview(client, cut).then(() => {
+        if (mounted.current) flushSync(redraw);
+      });
       void navigate({ to: "/search", search: { tab: givenTab, ...(cut.trim() === "" ? {} : { q: cut }) }, replace: true });
     },
     [navigate, givenTab, client],

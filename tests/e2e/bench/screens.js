@@ -1049,7 +1049,8 @@ async function palettePlaylistRows(client) {
 }
 
 /** Typed queries of 1, 3 and 8 characters on the Search screen, each another query. */
-async function typingRows(client) {
+async function typingRows(client, run) {
+  const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
   await client.executeScript(pathLinkScript, ["/search"]);
   await click(client, "#zuno-bench-path");
   const box = '[data-zuno="search"] [data-zuno-part="input"]';
@@ -1069,6 +1070,7 @@ async function typingRows(client) {
     const keyWait = [];
     const slowest = [];
     const gaps = [];
+    const webCpu = [];
     for (let i = 0; i < navigations; i++) {
       // Queries apart from the Search row's, which the cache may still hold.
       const query = searchQueryOf(length, i + 40);
@@ -1076,6 +1078,7 @@ async function typingRows(client) {
       await client.elementSendKeys(field, "\uE00C");
       await waitFor(() => client.executeScript("return new URL(location.href).searchParams.get('q') === null || null", []), 15_000, "the query to leave the address", 20);
       await client.executeScript(typingArmScript, [query]);
+      const cpuBefore = cpuSeconds(web);
       await client.elementSendKeys(field, query);
       const marks = await waitFor(
         async () => {
@@ -1086,6 +1089,8 @@ async function typingRows(client) {
         `the preview of "${query}"`,
         20,
       );
+      // The web process's CPU from the first key to the drawn preview, with the driver's polls.
+      webCpu.push((cpuSeconds(web) - cpuBefore) * 1000);
       preview.push(marks.drawn - marks.lastKey - 200);
       afterHandled.push(marks.drawn - marks.lastKeyHandled - 200);
       keyWait.push(marks.lastKeyHandled - marks.lastKey);
@@ -1105,7 +1110,7 @@ async function typingRows(client) {
     const overFromReceipt = afterHandled.map((value, i) => value - slowest[i]);
     console.log(`${String(length).padStart(2)} characters  the last key the page gets to the drawn preview, less 200 and the slowest call ${figures(overFromReceipt)} (goal p95 <= 50) | slowest call alone ${figures(slowest)}`);
     console.log(`${"".padEnd(14)} from the last key's event time (as before, with the browser's handing over of the keys): last key to drawn preview less 200 ${figures(preview)}, less the slowest call ${figures(over)} | that key's event time to the page getting it ${figures(keyWait)}`);
-    console.log(`${"".padEnd(14)} longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50)`);
+    console.log(`${"".padEnd(14)} longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50) | the web process's CPU a query, from the first key to the drawn preview ${figures(webCpu)}`);
   }
 }
 
@@ -2241,7 +2246,7 @@ try {
       await leaveFailedRow(client);
     }
   };
-  await row("Search typing", () => typingRows(client));
+  await row("Search typing", () => typingRows(client, run));
   await row("Palette", () => paletteRows(client));
   await row("Palette playlists", () => palettePlaylistRows(client));
   await row("Lyrics tab", () => lyricsTabRows(client));
