@@ -40,9 +40,11 @@ export function useSearchAddress() {
   const writeQuery = useCallback(
     (text: string) => {
       const cut = text.slice(0, maxTextLength);
-      void prefetchSearchPreview(client, cut).then(() => {
-        if (mounted.current) flushSync(redraw);
-      });
+      if (cut.trim() !== "") {
+        void prefetchSearchPreview(client, cut).then(() => {
+          if (mounted.current) flushSync(redraw);
+        });
+      }
       void navigate({ to: "/search", search: { tab: givenTab, ...(cut.trim() === "" ? {} : { q: cut }) }, replace: true });
     },
     [navigate, givenTab, client],
