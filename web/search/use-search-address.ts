@@ -6,7 +6,7 @@
 // is drawn as soon as it lands.
 import { useQueryClient } from "@tanstack/react-query";
 import { getRouteApi, useNavigate } from "@tanstack/react-router";
-import { useCallback, useEffect, useReducer, useRef } from "react";
+import { useCallback, useLayoutEffect, useReducer, useRef } from "react";
 import { flushSync } from "react-dom";
 
 import { validateSearchSearch } from "./search-params";
@@ -28,21 +28,24 @@ export function useSearchAddress() {
   const givenTab = search.tab;
   const client = useQueryClient();
   // The screen is drawn again in the task the answer lands in: the cache tells its readers in a
-  // timer task of its own, which waits behind the frame the browser draws meanwhile.
+  // timer task of its own, which waits behind the frame the browser draws meanwhile. Only once
+  // the screen shows the written query: before, the address change still being drawn reads the
+  // answer itself, and a redraw would only make it start over.
   const [, redraw] = useReducer((count: number) => count + 1, 0);
-  const mounted = useRef(false);
-  useEffect(() => {
-    mounted.current = true;
+  const shown = useRef<string | null>(null);
+  // At the commit, not after the paint: the answer may land in between.
+  useLayoutEffect(() => {
+    shown.current = q;
     return () => {
-      mounted.current = false;
+      shown.current = null;
     };
-  }, []);
+  }, [q]);
   const writeQuery = useCallback(
     (text: string) => {
       const cut = text.slice(0, maxTextLength);
       if (cut.trim() !== "") {
         void prefetchSearchPreview(client, cut).then(() => {
-          if (mounted.current) flushSync(redraw);
+          if (shown.current === cut) flushSync(redraw);
         });
       }
       void navigate({ to: "/search", search: { tab: givenTab, ...(cut.trim() === "" ? {} : { q: cut }) }, replace: true });
