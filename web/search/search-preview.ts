@@ -2,7 +2,7 @@
 // totals, asked in three calls side by side. An answer stays fresh for 30 s, so a query typed
 // again within that time is not asked again; while a new query loads the last answer is kept.
 // The command palette shows the same preview.
-import { keepPreviousData, queryOptions, useQuery } from "@tanstack/react-query";
+import { keepPreviousData, queryOptions, useQuery, type QueryClient } from "@tanstack/react-query";
 
 import { queryKeys } from "../ipc/query-keys";
 import { catalogApi } from "../library/catalog-api";
@@ -50,4 +50,13 @@ export const searchPreviewOptions = (query: string) =>
 
 export function useSearchPreview(query: string) {
   return useQuery(searchPreviewOptions(query));
+}
+
+/** Starts the preview's calls for a query about to be written to the address, so the core answers
+ * while the page draws the address change; the screen's own query then takes that answer (or the
+ * one still on its way) instead of asking again. A blank query asks nothing. Settles once the
+ * answer (or the failure) is in the cache. */
+export function prefetchSearchPreview(client: QueryClient, query: string): Promise<void> {
+  if (query.trim() === "") return Promise.resolve();
+  return client.prefetchQuery(searchPreviewOptions(query));
 }

@@ -2,7 +2,7 @@
 // searches; with one, tabs over the preview (All), over every match (Songs, Albums, Artists,
 // Playlists) and over the lyrics, with the totals as badges and a hidden count of the results.
 import { useQueryClient } from "@tanstack/react-query";
-import { useEffect, useRef } from "react";
+import { memo, useCallback, useEffect, useRef } from "react";
 
 import { useTranslator } from "../i18n/translate";
 import { ScreenHeader } from "../ui/screen-header";
@@ -21,7 +21,9 @@ import { withSearchTip } from "./search-terms";
 import { SearchTips } from "./search-tips";
 import { useSearchAddress, type SearchTab } from "./use-search-address";
 import { useRecentSearches } from "./use-recent-searches";
-import { useSearchResultPlay } from "./use-search-results";
+import { useSearchResultPlay, type SearchResultPlay } from "./use-search-results";
+import type { SearchPreview } from "./search-preview";
+import type { PlaylistDto } from "../ipc/generated/wire-types";
 
 function Badge({ count }: { count: number }) {
   if (count <= 0) return null;
@@ -31,6 +33,73 @@ function Badge({ count }: { count: number }) {
     </span>
   );
 }
+
+interface SearchResultsProps {
+  q: string;
+  tab: SearchTab;
+  answer: SearchPreview | undefined;
+  /** The answer shown is an older query's. */
+  stale: boolean;
+  playlists: PlaylistDto[];
+  play: SearchResultPlay;
+  recent: ReturnType<typeof useRecentSearches>;
+  searchNow: (text: string) => void;
+  showAll: (tab: SearchTab) => void;
+  writeTab: (tab: SearchTab) => void;
+  /** The text the Lyrics tab shows or is about to show, for its early search. */
+  lyricsWanted: LyricsTextWanted;
+}
+
+// Everything under the box: drawn again only when the address, the answer or the recent searches
+// change, never for a key typed into the box.
+const SearchResults = memo(function SearchResults({ q, tab, answer, stale, playlists, play, recent, searchNow, showAll, writeTab, lyricsWanted }: SearchResultsProps) {
+  const t = useTranslator("screens.search");
+  const query = q.trim();
+  if (query === "") return <RecentSearchesList recent={recent.recent} onUse={searchNow} onForget={recent.forget} onClear={recent.clear} />;
+  const answered = answer !== undefined && !stale;
+  const total = answer ? answer.trackTotal + answer.albumTotal + answer.artistTotal + playlists.length : 0;
+  return (
+    <Tabs value={tab} onValueChange={(next) => writeTab(next as SearchTab)} className="min-h-0 flex-1">
+      <TabsList label={t("tabs_label")}>
+        <TabsTrigger value="all">{t("tabs.all")}</TabsTrigger>
+        <TabsTrigger value="tracks" badge={<Badge count={answer?.trackTotal ?? 0} />}>
+          {t("tabs.tracks")}
+        </TabsTrigger>
+        <TabsTrigger value="albums" badge={<Badge count={answer?.albumTotal ?? 0} />}>
+          {t("tabs.albums")}
+        </TabsTrigger>
+        <TabsTrigger value="artists" badge={<Badge count={answer?.artistTotal ?? 0} />}>
+          {t("tabs.artists")}
+        </TabsTrigger>
+        <TabsTrigger value="playlists" badge={<Badge count={playlists.length} />}>
+          {t("tabs.playlists")}
+        </TabsTrigger>
+        <TabsTrigger value="lyrics">{t("tabs.lyrics")}</TabsTrigger>
+      </TabsList>
+      <div role="status" data-zuno-part="summary" className="sr-only">
+        {answered ? t("summary", { count: total, query }) : ""}
+      </div>
+      <TabsContent value="all" focusable={false} className="min-h-0 flex-1">
+        <SearchAllTab query={q} preview={answer} playlists={playlists} stale={stale} play={play} onShowAll={showAll} />
+      </TabsContent>
+      <TabsContent value="tracks" focusable={false} className="min-h-0 flex-1">
+        <SearchSongsTab query={q} onPlayed={() => recent.remember(query)} />
+      </TabsContent>
+      <TabsContent value="albums" focusable={false} className="min-h-0 flex-1">
+        <SearchAlbumsTab query={q} onGridClick={() => recent.remember(query)} />
+      </TabsContent>
+      <TabsContent value="artists" focusable={false} className="min-h-0 flex-1">
+        <SearchArtistsTab query={q} play={play} />
+      </TabsContent>
+      <TabsContent value="playlists" focusable={false} className="min-h-0 flex-1">
+        <SearchPlaylistsTab query={q} playlists={playlists} play={play} />
+      </TabsContent>
+      <TabsContent value="lyrics" focusable={false} className="min-h-0 flex-1">
+        <SearchLyricsTab query={q} play={play} wantedRef={lyricsWanted} />
+      </TabsContent>
+    </Tabs>
+  );
+});
 
 export function SearchScreen() {
   const t = useTranslator("screens.search");
@@ -50,7 +119,6 @@ export function SearchScreen() {
 
   const preview = useSearchPreview(q);
   const answer = preview.data;
-  const answered = answer !== undefined && !preview.isPlaceholderData;
   const play = useSearchResultPlay(q, answer, recent.remember);
   const playlists = usePlaylistMatches(q);
 
@@ -68,17 +136,21 @@ export function SearchScreen() {
     }
   });
 
-  const searchNow = (next: string) => {
-    focusNext.current = { box: true };
-    commit(next);
-  };
-  const showAll = (next: SearchTab) => {
-    focusNext.current = { tab: next };
-    writeTab(next);
-  };
+  const searchNow = useCallback(
+    (next: string) => {
+      focusNext.current = { box: true };
+      commit(next);
+    },
+    [commit],
+  );
+  const showAll = useCallback(
+    (next: SearchTab) => {
+      focusNext.current = { tab: next };
+      writeTab(next);
+    },
+    [writeTab],
+  );
 
-  const query = q.trim();
-  const total = answer ? answer.trackTotal + answer.albumTotal + answer.artistTotal + playlists.length : 0;
   return (
     <div ref={screen} data-zuno="search" className="flex h-full flex-col px-6">
       <ScreenHeader flush title={t("title")} description={t("description")} />
@@ -100,49 +172,19 @@ export function SearchScreen() {
         />
         <SearchTips onPick={(example) => searchNow(withSearchTip(text, example))} />
       </div>
-      {query === "" ? (
-        <RecentSearchesList recent={recent.recent} onUse={searchNow} onForget={recent.forget} onClear={recent.clear} />
-      ) : (
-        <Tabs value={tab} onValueChange={(next) => writeTab(next as SearchTab)} className="min-h-0 flex-1">
-          <TabsList label={t("tabs_label")}>
-            <TabsTrigger value="all">{t("tabs.all")}</TabsTrigger>
-            <TabsTrigger value="tracks" badge={<Badge count={answer?.trackTotal ?? 0} />}>
-              {t("tabs.tracks")}
-            </TabsTrigger>
-            <TabsTrigger value="albums" badge={<Badge count={answer?.albumTotal ?? 0} />}>
-              {t("tabs.albums")}
-            </TabsTrigger>
-            <TabsTrigger value="artists" badge={<Badge count={answer?.artistTotal ?? 0} />}>
-              {t("tabs.artists")}
-            </TabsTrigger>
-            <TabsTrigger value="playlists" badge={<Badge count={playlists.length} />}>
-              {t("tabs.playlists")}
-            </TabsTrigger>
-            <TabsTrigger value="lyrics">{t("tabs.lyrics")}</TabsTrigger>
-          </TabsList>
-          <div role="status" data-zuno-part="summary" className="sr-only">
-            {answered ? t("summary", { count: total, query }) : ""}
-          </div>
-          <TabsContent value="all" focusable={false} className="min-h-0 flex-1">
-            <SearchAllTab query={q} preview={answer} playlists={playlists} stale={preview.isPlaceholderData} play={play} onShowAll={showAll} />
-          </TabsContent>
-          <TabsContent value="tracks" focusable={false} className="min-h-0 flex-1">
-            <SearchSongsTab query={q} onPlayed={() => recent.remember(query)} />
-          </TabsContent>
-          <TabsContent value="albums" focusable={false} className="min-h-0 flex-1">
-            <SearchAlbumsTab query={q} onGridClick={() => recent.remember(query)} />
-          </TabsContent>
-          <TabsContent value="artists" focusable={false} className="min-h-0 flex-1">
-            <SearchArtistsTab query={q} play={play} />
-          </TabsContent>
-          <TabsContent value="playlists" focusable={false} className="min-h-0 flex-1">
-            <SearchPlaylistsTab query={q} playlists={playlists} play={play} />
-          </TabsContent>
-          <TabsContent value="lyrics" focusable={false} className="min-h-0 flex-1">
-            <SearchLyricsTab query={q} play={play} wantedRef={lyricsTextRef} />
-          </TabsContent>
-        </Tabs>
-      )}
+      <SearchResults
+        q={q}
+        tab={tab}
+        answer={answer}
+        stale={preview.isPlaceholderData}
+        playlists={playlists}
+        play={play}
+        recent={recent}
+        searchNow={searchNow}
+        showAll={showAll}
+        writeTab={writeTab}
+        lyricsWanted={lyricsTextRef}
+      />
     </div>
   );
 }

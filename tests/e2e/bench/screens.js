@@ -4,8 +4,8 @@
 // screen's header or skeleton, and to the first frame with content; beside them the screen's
 // core command alone through `invoke` (for the health screen also each arrival, read from the
 // core, with the report's ask and answer as the page marks them, or drawn from the page's
-// cache). Then the Search screen's preview while typing (queries of
-// 1, 3 and 8 characters: from the last key to the drawn preview, less the box's 200 ms pause,
+// cache). Then the Search screen's preview while typing (queries of 1, 3 and 8 characters: from
+// the last key the page gets to the drawn preview, less the box's 200 ms pause,
 // beside the slowest of its three core calls alone, and the longest gap between frames while
 // typing), the command palette (Ctrl+K to its focused field and a letter to its updated list,
 // paused and again while the queue plays, and a playlist's name to its Playlists section over
@@ -552,14 +552,15 @@ const commandScript = `
   const start = performance.now();
   window.__ZUNO_IPC__.invoke(command, args).then(() => done(performance.now() - start), (error) => done({ error: String(error?.message ?? error) }));`;
 
-// Arms the Search screen for one typed query: the time of each key, the frame at which the
+// Arms the Search screen for one typed query: the time of each key (its event time and the moment
+// the page got it), the frame at which the
 // preview's answer for the whole query is drawn (its hidden count names the query), and the
 // longest gap between two frames from the first key until then.
 const typingArmScript = `
   const [query] = arguments;
-  const marks = { lastKey: null, drawn: null, longestGap: 0 };
+  const marks = { lastKey: null, lastKeyHandled: null, drawn: null, longestGap: 0 };
   window.__zunoTypingMarks = marks;
-  const onKey = (event) => { marks.lastKey = event.timeStamp; };
+  const onKey = (event) => { marks.lastKey = event.timeStamp; marks.lastKeyHandled = performance.now(); };
   document.addEventListener("keydown", onKey, { capture: true });
   let previous = null;
   const frame = (time) => {
@@ -1221,7 +1222,8 @@ async function palettePlaylistRows(client) {
 }
 
 /** Typed queries of 1, 3 and 8 characters on the Search screen, each another query. */
-async function typingRows(client) {
+async function typingRows(client, run) {
+  const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
   await client.executeScript(pathLinkScript, ["/search"]);
   await click(client, "#zuno-bench-path");
   const box = '[data-zuno="search"] [data-zuno-part="input"]';
@@ -1237,8 +1239,11 @@ async function typingRows(client) {
   console.log(`the search preview while typing, ${navigations} queries of each length (ms)`);
   for (const length of [1, 3, 8]) {
     const preview = [];
+    const afterHandled = [];
+    const keyWait = [];
     const slowest = [];
     const gaps = [];
+    const webCpu = [];
     for (let i = 0; i < navigations; i++) {
       // Queries apart from the Search row's, which the cache may still hold.
       const query = searchQueryOf(length, i + 40);
@@ -1246,6 +1251,7 @@ async function typingRows(client) {
       await client.elementSendKeys(field, "\uE00C");
       await waitFor(() => client.executeScript("return new URL(location.href).searchParams.get('q') === null || null", []), 15_000, "the query to leave the address", 20);
       await client.executeScript(typingArmScript, [query]);
+      const cpuBefore = cpuSeconds(web);
       await client.elementSendKeys(field, query);
       const marks = await waitFor(
         async () => {
@@ -1256,7 +1262,11 @@ async function typingRows(client) {
         `the preview of "${query}"`,
         20,
       );
+      // The web process's CPU from the first key to the drawn preview, with the driver's polls.
+      webCpu.push((cpuSeconds(web) - cpuBefore) * 1000);
       preview.push(marks.drawn - marks.lastKey - 200);
+      afterHandled.push(marks.drawn - marks.lastKeyHandled - 200);
+      keyWait.push(marks.lastKeyHandled - marks.lastKey);
       gaps.push(marks.longestGap);
       let longest = 0;
       for (const [name, args] of previewCommands(query)) {
@@ -1267,8 +1277,13 @@ async function typingRows(client) {
       slowest.push(longest);
     }
     const over = preview.map((value, i) => value - slowest[i]);
-    console.log(`${String(length).padStart(2)} characters  last key to drawn preview less 200 ${figures(preview)} | slowest call alone ${figures(slowest)}`);
-    console.log(`${"".padEnd(14)} preview less the slowest call ${figures(over)} (goal p95 <= 50) | longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50)`);
+    // The driver sends the whole query at once and WebKitGTK stamps its keys with about the moment
+    // it sent them, while the browser hands the page one key after the other: the last key's time
+    // is when the page got it, and the figures from its event time are kept beside.
+    const overFromReceipt = afterHandled.map((value, i) => value - slowest[i]);
+    console.log(`${String(length).padStart(2)} characters  the last key the page gets to the drawn preview, less 200 and the slowest call ${figures(overFromReceipt)} (goal p95 <= 50) | slowest call alone ${figures(slowest)}`);
+    console.log(`${"".padEnd(14)} from the last key's event time (as before, with the browser's handing over of the keys): last key to drawn preview less 200 ${figures(preview)}, less the slowest call ${figures(over)} | that key's event time to the page getting it ${figures(keyWait)}`);
+    console.log(`${"".padEnd(14)} longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50) | the web process's CPU a query, from the first key to the drawn preview ${figures(webCpu)}`);
   }
 }
 
@@ -2412,7 +2427,7 @@ try {
       await leaveFailedRow(client);
     }
   };
-  await row("Search typing", () => typingRows(client));
+  await row("Search typing", () => typingRows(client, run));
   await row("Palette", () => paletteRows(client));
   await row("Track change", () => trackChangeRows(client, run, stats.trackCount));
   await row("Palette playlists", () => palettePlaylistRows(client));

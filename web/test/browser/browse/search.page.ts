@@ -75,6 +75,47 @@ test.describe("the search preview", () => {
     expect(await previewCalls(fake)).toHaveLength(6);
   });
 
+  // The calls start as the query is written, before the screen draws it: the screen's own
+  // preview must take that answer, not ask a second time under another key.
+  test("a query written by the pause, by Enter or by a tip is asked once, with the text the address holds", async ({ page, fake, product }) => {
+    await openSearch(page, product);
+    const tips = page.locator(`${screen} [data-zuno-part=syntax-button]`);
+    // Each way's query as the address holds it and as the calls ask it (trimmed).
+    const ways: { how: string; write: () => Promise<void>; q: string; asked: string }[] = [
+      { how: "the pause, blanks around the text", write: () => page.locator(box).fill("  glass  "), q: "glass", asked: "glass" },
+      {
+        how: "Enter before the pause",
+        write: async () => {
+          await page.locator(box).fill("dusk");
+          await page.locator(box).press("Enter");
+        },
+        q: "dusk",
+        asked: "dusk",
+      },
+      {
+        how: "a tip",
+        write: async () => {
+          await page.locator(box).fill("rock");
+          await tips.click();
+          await page.getByRole("dialog", { name: "Narrow a search" }).getByRole("button", { name: /is:liked/ }).click();
+        },
+        q: "rock is:liked",
+        asked: "rock is:liked",
+      },
+    ];
+    for (const way of ways) {
+      const before = (await previewCalls(fake)).length;
+      await way.write();
+      await expect.poll(() => param(page, "q"), { message: way.how }).toBe(way.q);
+      await expect(page.locator(`${screen} [role=status][data-zuno-part=summary]`), way.how).toContainText(`“${way.q}”`);
+      // Longer than the box's pause, so a second ask would have been sent by now.
+      await page.waitForTimeout(400);
+      // (The box's own text may have been written by the pause before a tip was picked.)
+      const asked = (await previewCalls(fake)).slice(before).filter((call) => call.text === way.asked);
+      expect(asked.map((call) => call.command).sort(), way.how).toEqual(["albums_page", "artists_page", "tracks_page"]);
+    }
+  });
+
   test("the All tab shows at most 5 songs, and \"Show all in Songs\" only above 5, which moves focus to the Songs tab", async ({ page, fake, product }) => {
     // "track 3": Track 3 and Track 30, so no "Show all".
     await openSearch(page, product, "track 3");
