@@ -807,24 +807,25 @@ async function paletteRows(client) {
   await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
   await client.releaseActions();
   await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
-  const letters = [];
-  const letterSteps = [];
-  let longestGap = 0;
   const word = "go to settings";
-  for (let i = 0; i < word.length; i++) {
-    await client.executeScript(paletteLetterScript, [word.slice(0, i + 1)]);
-    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
-    await client.releaseActions();
-    const marks = await waitFor(async () => {
-      const held = await client.executeScript("return window.__zunoPaletteLetter", []);
-      return held.shown !== null ? held : null;
-    }, 2_000, "the commands after a letter", 20).catch(() => null);
-    if (marks) {
-      letters.push(marks.shown - marks.key);
-      letterSteps.push(marks);
-      longestGap = Math.max(longestGap, marks.longestGap);
+  // Types the word into the open palette a letter at a time; each letter's marks, as the page took them.
+  const typeWord = async () => {
+    const typed = [];
+    for (let i = 0; i < word.length; i++) {
+      await client.executeScript(paletteLetterScript, [word.slice(0, i + 1)]);
+      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
+      await client.releaseActions();
+      const marks = await waitFor(async () => {
+        const held = await client.executeScript("return window.__zunoPaletteLetter", []);
+        return held.shown !== null ? held : null;
+      }, 2_000, "the commands after a letter", 20).catch(() => null);
+      if (marks) typed.push(marks);
     }
-  }
+    return typed;
+  };
+  const letterSteps = await typeWord();
+  const letters = letterSteps.map((marks) => marks.shown - marks.key);
+  const longestGap = Math.max(0, ...letterSteps.map((marks) => marks.longestGap));
   console.log(`${"".padEnd(10)} a letter to the frame with the updated list ${figures(letters)} over ${letters.length} letters, longest gap between frames ${longestGap.toFixed(1)} ms (goals: <= 16.7 ms; no task above 50 ms); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   console.log(`${"".padEnd(10)} each letter: ${letters.map((value) => value.toFixed(0)).join(" ")} ms; ${letterFigures(letterSteps)}`);
   await escape();
@@ -835,17 +836,7 @@ async function paletteRows(client) {
   await client.releaseActions();
   await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
   await client.executeAsyncScript(paletteEntranceScript, []);
-  const afterEntrance = [];
-  for (let i = 0; i < word.length; i++) {
-    await client.executeScript(paletteLetterScript, [word.slice(0, i + 1)]);
-    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
-    await client.releaseActions();
-    const marks = await waitFor(async () => {
-      const held = await client.executeScript("return window.__zunoPaletteLetter", []);
-      return held.shown !== null ? held : null;
-    }, 2_000, "the commands after a letter", 20).catch(() => null);
-    if (marks) afterEntrance.push(marks);
-  }
+  const afterEntrance = await typeWord();
   console.log(`${"".padEnd(10)} letters typed once the palette's entrance had run: ${figures(afterEntrance.map((one) => one.shown - one.key))} over ${afterEntrance.length} letters, each ${afterEntrance.map((one) => (one.shown - one.key).toFixed(0)).join(" ")} ms; ${letterFigures(afterEntrance)}`);
   await escape();
   // The same letters again, each forcing at its handling's end the style and layout it left for
