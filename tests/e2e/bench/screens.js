@@ -732,6 +732,35 @@ const ctrlJ = chord("\uE009", "j");
 
 const ctrlK = chord("\uE009", "k");
 
+const escapeKey = chord("\uE00C");
+
+/** Presses a chord's key actions through WebDriver and lets the keys go. */
+async function pressKeys(client, actions) {
+  await client.performActions([{ type: "key", id: "keyboard", actions }]);
+  await client.releaseActions();
+}
+
+/** The marks a row's script keeps on the page under `name`, once they hold the shown frame. */
+function shownMarks(client, name, timeoutMs, what) {
+  return waitFor(async () => {
+    const held = await client.executeScript(`return window.${name}`, []);
+    return held.shown !== null ? held : null;
+  }, timeoutMs, what, 20);
+}
+
+/** Types `word` into the open palette a letter at a time; each letter's marks, as the page took
+ * them (with `force`, each letter forces at its handling's end the style and layout it left). */
+async function typePaletteWord(client, word, force = false) {
+  const typed = [];
+  for (let i = 0; i < word.length; i++) {
+    await client.executeScript(paletteLetterScript, [word.slice(0, i + 1), force]);
+    await pressKeys(client, chord(word[i]));
+    const marks = await shownMarks(client, "__zunoPaletteLetter", 2_000, "the commands after a letter").catch(() => null);
+    if (marks) typed.push(marks);
+  }
+  return typed;
+}
+
 /** Ctrl+K openings of the palette over the Home screen with all the shell's actions, the first
  * apart and every second one after the last closing's frames were drawn, with where each key's
  * time went; then the letters of "go to settings" typed one at a time into it. */
@@ -743,8 +772,7 @@ async function paletteRows(client) {
   // A closed palette stays in the page, no longer modal.
   const paletteOpen = () => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"][aria-modal="true"]\') !== null', []);
   const escape = async () => {
-    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
-    await client.releaseActions();
+    await pressKeys(client, escapeKey);
     await waitFor(async () => !(await paletteOpen()), 15_000, "the palette to close", 20);
   };
   // Every second opening waits for the closing's frames to be drawn first.
@@ -794,10 +822,7 @@ async function paletteRows(client) {
     await client.executeScript(paletteArmScript, [true]);
     await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
     await client.releaseActions();
-    forced.push(await waitFor(async () => {
-      const held = await client.executeScript("return window.__zunoPaletteMarks", []);
-      return held.shown !== null ? held : null;
-    }, 15_000, "the palette's field with focus", 20));
+    forced.push(await shownMarks(client, "__zunoPaletteMarks", 15_000, "the palette's field with focus"));
     await escape();
   }
   const span = (all, from, to) => all.map((one) => one[to] - one[from]);
@@ -808,22 +833,7 @@ async function paletteRows(client) {
   await client.releaseActions();
   await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
   const word = "go to settings";
-  // Types the word into the open palette a letter at a time; each letter's marks, as the page took them.
-  const typeWord = async () => {
-    const typed = [];
-    for (let i = 0; i < word.length; i++) {
-      await client.executeScript(paletteLetterScript, [word.slice(0, i + 1)]);
-      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
-      await client.releaseActions();
-      const marks = await waitFor(async () => {
-        const held = await client.executeScript("return window.__zunoPaletteLetter", []);
-        return held.shown !== null ? held : null;
-      }, 2_000, "the commands after a letter", 20).catch(() => null);
-      if (marks) typed.push(marks);
-    }
-    return typed;
-  };
-  const letterSteps = await typeWord();
+  const letterSteps = await typePaletteWord(client, word);
   const letters = letterSteps.map((marks) => marks.shown - marks.key);
   const longestGap = Math.max(0, ...letterSteps.map((marks) => marks.longestGap));
   console.log(`${"".padEnd(10)} a letter to the frame with the updated list ${figures(letters)} over ${letters.length} letters, longest gap between frames ${longestGap.toFixed(1)} ms (goals: <= 16.7 ms; no task above 50 ms); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
@@ -836,7 +846,7 @@ async function paletteRows(client) {
   await client.releaseActions();
   await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
   await client.executeAsyncScript(paletteEntranceScript, []);
-  const afterEntrance = await typeWord();
+  const afterEntrance = await typePaletteWord(client, word);
   console.log(`${"".padEnd(10)} letters typed once the palette's entrance had run: ${figures(afterEntrance.map((one) => one.shown - one.key))} over ${afterEntrance.length} letters, each ${afterEntrance.map((one) => (one.shown - one.key).toFixed(0)).join(" ")} ms; ${letterFigures(afterEntrance)}`);
   await escape();
   // The same letters again, each forcing at its handling's end the style and layout it left for
@@ -844,17 +854,7 @@ async function paletteRows(client) {
   await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
   await client.releaseActions();
   await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
-  const forcedLetters = [];
-  for (let i = 0; i < word.length; i++) {
-    await client.executeScript(paletteLetterScript, [word.slice(0, i + 1), true]);
-    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
-    await client.releaseActions();
-    const marks = await waitFor(async () => {
-      const held = await client.executeScript("return window.__zunoPaletteLetter", []);
-      return held.shown !== null ? held : null;
-    }, 2_000, "the commands after a letter", 20).catch(() => null);
-    if (marks) forcedLetters.push(marks);
-  }
+  const forcedLetters = await typePaletteWord(client, word, true);
   console.log(`${"".padEnd(10)} letters forcing their style and layout at the handling's end: that forced work ${figures(forcedLetters.map((one) => one.forcedMs))}, each ${forcedLetters.map((one) => one.forcedMs.toFixed(0)).join(" ")} ms; the handling ${figures(forcedLetters.map((one) => one.handled - one.input))}`);
   await escape();
   await paletteWhilePlaying(client);
@@ -900,30 +900,15 @@ async function paletteWhilePlaying(client) {
       await client.executeScript(paletteArmScript, []);
       await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
       await client.releaseActions();
-      const marks = await waitFor(async () => {
-        const held = await client.executeScript("return window.__zunoPaletteMarks", []);
-        return held.shown !== null ? held : null;
-      }, 15_000, "the palette's field with focus while playing", 20);
+      const marks = await shownMarks(client, "__zunoPaletteMarks", 15_000, "the palette's field with focus while playing");
       openings.push(marks.shown - marks.key);
-      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
-      await client.releaseActions();
+      await pressKeys(client, escapeKey);
       await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"][aria-modal="true"]\') === null || null', []), 15_000, "the palette to close", 20);
     }
     await client.performActions([{ type: "key", id: "keyboard", actions: ctrlK }]);
     await client.releaseActions();
     await waitFor(() => client.executeScript('return document.activeElement?.matches(\'[data-zuno="command-palette-dialog"] [data-zuno-part="input"]\') || null', []), 15_000, "the palette", 20);
-    const letters = [];
-    const word = "go to settings";
-    for (let i = 0; i < word.length; i++) {
-      await client.executeScript(paletteLetterScript, [word.slice(0, i + 1)]);
-      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: word[i] }, { type: "keyUp", value: word[i] }] }]);
-      await client.releaseActions();
-      const marks = await waitFor(async () => {
-        const held = await client.executeScript("return window.__zunoPaletteLetter", []);
-        return held.shown !== null ? held : null;
-      }, 2_000, "the commands after a letter", 20).catch(() => null);
-      if (marks) letters.push(marks.shown - marks.key);
-    }
+    const letters = (await typePaletteWord(client, "go to settings")).map((marks) => marks.shown - marks.key);
     const gaps = await client.executeScript("const marks = window.__zunoFrameGaps; marks.stop = true; return marks", []);
     const changes = gaps.events.filter(([name]) => name === "audio:track-started").length;
     // The page takes an event's message between frames, so an event that blocks the page falls
@@ -934,8 +919,7 @@ async function paletteWhilePlaying(client) {
     });
     console.log(`${"".padEnd(10)} while the queue plays: Ctrl+K to the focused frame ${figures(openings)}; a letter to the updated list ${figures(letters)} over ${letters.length} letters; ${changes} track changes, the longest gap between frames ${gaps.longest.toFixed(1)} ms, gaps above 50 ms with the events inside them: ${marked.slice(0, 20).join(", ")}${marked.length > 20 ? " …" : ""}`);
   } finally {
-    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
-    await client.releaseActions();
+    await pressKeys(client, escapeKey);
     await invoke(client, "pause_track");
   }
 }
@@ -1194,17 +1178,13 @@ async function palettePlaylistRows(client) {
     const typed = name.toLowerCase();
     await client.executeScript(palettePlaylistArmScript, [name, typed, fieldSelector]);
     await client.elementSendKeys(field, typed);
-    const marks = await waitFor(async () => {
-      const held = await client.executeScript("return window.__zunoPalettePlaylists", []);
-      return held.shown !== null ? held : null;
-    }, 15_000, `"${name}" under Playlists`, 20);
+    const marks = await shownMarks(client, "__zunoPalettePlaylists", 15_000, `"${name}" under Playlists`);
     shown.push(marks.shown - marks.lastKeyHandled - 200);
     fromEventTime.push(marks.shown - marks.lastKey - 200);
     keyWait.push(marks.lastKeyHandled - marks.lastKey);
     delivery.push(marks.lastKeyHandled - marks.firstKeyHandled);
     stampSpread.push(marks.lastKey - marks.firstKey);
-    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
-    await client.releaseActions();
+    await pressKeys(client, escapeKey);
     await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="command-palette-dialog"][aria-modal="true"]\') === null || null', []), 15_000, "the palette to close", 20);
   }
   console.log(`Palette with ${palettePlaylistCount} playlists, the last key the page gets to the drawn Playlists section less 200 ${figures(shown)} (goal p95 <= 50); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
@@ -1725,13 +1705,9 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
     await client.executeScript(nowPlayingArmScript, []);
     await client.performActions([{ type: "key", id: "keyboard", actions: ctrlShiftN }]);
     await client.releaseActions();
-    const marks = await waitFor(async () => {
-      const held = await client.executeScript("return window.__zunoNowPlayingMarks", []);
-      return held.shown !== null ? held : null;
-    }, 15_000, "the now-playing view with its cover", 20);
+    const marks = await shownMarks(client, "__zunoNowPlayingMarks", 15_000, "the now-playing view with its cover");
     shown.push(marks.shown - marks.key);
-    await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
-    await client.releaseActions();
+    await pressKeys(client, escapeKey);
     await waitFor(async () => !(await viewOpen()), 15_000, "the view to close", 20);
   }
   console.log(`Now playing Ctrl+Shift+N to the first frame with the cover ${figures(shown)} (goal: p95 <= 150 ms)`);
@@ -1753,8 +1729,7 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
   // view may take the first key to wake).
   await waitFor(
     async () => {
-      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
-      await client.releaseActions();
+      await pressKeys(client, escapeKey);
       return !(await viewOpen()) || null;
     },
     15_000,
@@ -2085,8 +2060,7 @@ async function tapWhilePlaying(client) {
     differences.push(Math.abs(stored - atTap));
   }
   console.log(`Lyrics tap   stored time against the engine's position at the key ${figures(differences)} (goal: p95 <= 30 ms)`);
-  await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
-  await client.releaseActions();
+  await pressKeys(client, escapeKey);
   await clickText(client, '[data-zuno="lyrics-discard"]', "Discard");
   await invoke(client, "pause_track");
 }
@@ -2293,8 +2267,7 @@ async function leaveFailedRow(client) {
       // A dialog kept in the page while closed is hidden from assistive technology.
       const open = await client.executeScript('return document.querySelector(\'[role="dialog"]:not([aria-hidden="true"]), [role="alertdialog"]:not([aria-hidden="true"])\') !== null', []);
       if (!open) break;
-      await client.performActions([{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
-      await client.releaseActions();
+      await pressKeys(client, escapeKey);
     }
     await client.executeScript(pathLinkScript, ["/home"]);
     await click(client, "#zuno-bench-path");
