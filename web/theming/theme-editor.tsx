@@ -100,7 +100,10 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
   const radius = radiusToSlider(working.radius);
   const baseSize = working.typography?.base_size ?? 16;
   return (
-    <div data-zuno="theme-builder" data-mode={request.mode} className="flex flex-col gap-6 py-3">
+    // The preview stands beside the fields only when the editor itself is wide enough for both
+    // (not the window: the side panel and the settings list take their share of it); otherwise it
+    // comes under them.
+    <div data-zuno="theme-builder" data-mode={request.mode} className="@container flex flex-col gap-6 py-3">
       <div className="flex flex-col gap-3">
         <div>
           <h3 className="font-display text-base font-semibold">{t(request.mode === "edit" ? "header_title_edit" : "header_title")}</h3>
@@ -128,7 +131,7 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
           </Button>
         </div>
       </div>
-      <div className="grid gap-6 lg:grid-cols-[minmax(0,1fr)_minmax(0,22rem)]">
+      <div className="grid gap-6 @3xl:grid-cols-[minmax(0,1fr)_minmax(0,22rem)]">
         <div className="flex min-w-0 flex-col gap-6">
           <LookAndFeel
             t={t}
@@ -152,7 +155,7 @@ export function ThemeEditor({ request, takenIds, onDirtyChange, onCancel, onClos
             />
           ))}
         </div>
-        <div className="flex flex-col gap-3 lg:sticky lg:top-4 lg:self-start">
+        <div className="flex flex-col gap-3 @3xl:sticky @3xl:top-4 @3xl:self-start">
           <h4 className="font-medium">{t("preview_title")}</h4>
           <ThemePreview theme={working} />
           <p data-zuno-part="contrast-summary" role="status" className="text-sm text-muted-foreground">
@@ -186,12 +189,13 @@ const sameGroup = (a: ColorGroupCardProps, b: ColorGroupCardProps) =>
 // One card of colour fields, drawn again only when one of its own colours or issues changes.
 const ColorGroupCard = memo(function ColorGroupCard({ group, tAll, labels, values, issues, onChange }: ColorGroupCardProps) {
   return (
-    <div data-zuno-part="color-group" data-group={group.id} className="flex flex-col gap-3 rounded-lg border border-border p-4">
+    // Two fields a line once the card has room for two whole ones (a swatch and a hex field each).
+    <div data-zuno-part="color-group" data-group={group.id} className="@container flex flex-col gap-3 rounded-lg border border-border p-4">
       <div>
         <h4 className="font-medium">{tAll(`constants.color_groups.${group.id}.title`)}</h4>
         <p className="text-sm text-muted-foreground">{tAll(`constants.color_groups.${group.id}.desc`)}</p>
       </div>
-      <div className="grid gap-4 sm:grid-cols-2">
+      <div className="grid gap-4 @min-[22.5rem]:grid-cols-2">
         {group.tokens.map((token, i) => (
           <ColorField key={token} token={token} label={labels.get(token) ?? token} value={values[i]!} issues={issues[i]!} onChange={onChange} />
         ))}

@@ -50,7 +50,9 @@ async function openAppearance(page: Page): Promise<[number, number]> {
 test("theme editor: colours typed and picked, and the Appearance tab with twenty themes", async ({ page, fake, product }) => {
   void fake;
   test.setTimeout(180_000);
-  await page.setViewportSize({ width: 1400, height: 900 });
+  // Wide enough for the settings at their full width beside the side panel: the editor's preview
+  // stands beside its fields, as it is drawn at each key.
+  await page.setViewportSize({ width: 1760, height: 900 });
   await page.addInitScript(() => {
     // Twelve themes of the user's own beside the eight built-in ones.
     const themes = (window as unknown as { __ZUNO_FAKE__: { core: { state: { themes: { catalog: { themes: Record<string, unknown>[] } } } } } }).__ZUNO_FAKE__.core.state.themes.catalog.themes;

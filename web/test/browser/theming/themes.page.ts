@@ -152,6 +152,34 @@ test("a new theme: the preview alone takes the edits, save_theme gets the new id
   await expect.poll(() => rootComputed(page, "--background")).toBe("#102030");
 });
 
+// The editor's columns follow its own width, not the window's: beside the side panel a window of
+// 1400 pixels leaves the settings too narrow for the preview beside the fields.
+for (const { width, beside } of [
+  { width: 1400, beside: false },
+  { width: 1760, beside: true },
+]) {
+  test(`at ${width} pixels beside the side panel every hex field is whole, the preview ${beside ? "beside" : "under"} the fields`, async ({ page, fake, product }) => {
+    void fake;
+    await page.setViewportSize({ width, height: 900 });
+    await openAppearance(page, product);
+    await page.getByRole("button", { name: "Create New Theme" }).click();
+    await expect(editor(page)).toBeVisible();
+    const layout = await editor(page).evaluate((builder) => {
+      const box = (element: Element) => element.getBoundingClientRect();
+      const cut = [...builder.querySelectorAll("[data-zuno=color-field]")].filter((field) => {
+        const [outer, hex] = [box(field), box(field.querySelector('input[type="text"]')!)];
+        return hex.left < outer.left || hex.right > outer.right;
+      });
+      const preview = box(builder.querySelector("[data-zuno=theme-preview]")!);
+      const fields = box(builder.querySelector("[data-zuno-part=color-group]")!);
+      return { fields: builder.querySelectorAll("[data-zuno=color-field]").length, cut: cut.map((field) => field.getAttribute("data-token")), beside: preview.left >= fields.right };
+    });
+    expect(layout.fields).toBeGreaterThan(30);
+    expect(layout.cut).toEqual([]);
+    expect(layout.beside).toBe(beside);
+  });
+}
+
 test("the preview follows every colour typed, back to an earlier one too, and the cover accent follows the primary", async ({ page, fake, product }) => {
   void fake;
   await openAppearance(page, product);
