@@ -1,9 +1,10 @@
-// The theme editor in Chromium against the fake core: a colour typed into a hex field (each key)
-// and a colour picked in the system picker, each to the next frame, by which the preview and the
-// contrast badges are redrawn; and the Appearance tab with twenty themes' miniatures, from the
-// tab's click to the frame that draws them. With ZUNO_BENCH_TRACE naming a folder, three more
-// openings of the tab and twelve more typed colours are each recorded in a Chromium performance
-// trace there, and where their main-thread time went is printed by kind.
+// The theme editor in Chromium against the fake core: a colour typed into a hex field (each key,
+// each at another point of a frame) and a colour picked in the system picker, each to the next
+// frame, by which the preview and the contrast badges are redrawn; and the Appearance tab with
+// twenty themes' miniatures, from the tab's click to the frame that draws them. With
+// ZUNO_BENCH_TRACE naming a folder, three more openings of the tab and twelve more typed colours
+// are each recorded in a Chromium performance trace there, and where their main-thread time went
+// is printed by kind.
 import type { Page } from "@playwright/test";
 
 import { expect, test } from "../browser/fixtures";
@@ -90,10 +91,17 @@ test("theme editor: colours typed and picked, and the Appearance tab with twenty
   const field = page.locator('[data-zuno="color-field"][data-token="muted-foreground"] input[type="text"]');
   await field.focus();
   const colours = ["#8a8a8a", "#e0e0e0", "#505050", "#c4c4c4"];
+  let typed = 0;
   const typeColours = async () => {
     for (let round = 0; round < 12; round++) {
       await field.press("Control+a");
-      await field.pressSequentially(colours[round % colours.length]!, { delay: 30 });
+      for (const char of colours[round % colours.length]!) {
+        // A user's key lands anywhere in a frame, as a picked colour does: each key comes at
+        // another point after a frame's start (0 to 14 ms, and the trip back from the page),
+        // rather than at whatever point the frames of the key before leave it.
+        await page.evaluate((ms) => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, ms))), (typed++ * 5) % 15);
+        await page.keyboard.press(char, { delay: 30 });
+      }
     }
   };
   await typeColours();
@@ -128,4 +136,7 @@ test("theme editor: colours typed and picked, and the Appearance tab with twenty
   console.log(`colour picked, the page's own work for the input (render and effects): ${figures(picks.work)}`);
   console.log(`Appearance tab with 20 themes, click to the frame that draws the miniatures: ${figures(tabTimes)}`);
   console.log(`Appearance tab with 20 themes, click to the frame with every section in the page: ${figures(wholeTabTimes)}`);
+  // Of twenty openings the 95th percentile is the slowest, which is the first: the tab's code and
+  // styles run for the first time there.
+  console.log(`Appearance tab with 20 themes, the first opening: ${tabTimes[0]!.toFixed(1)} ms; the other openings: ${figures(tabTimes.slice(1))}`);
 });
