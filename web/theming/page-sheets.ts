@@ -2,7 +2,8 @@
 // stylesheets, three are made once per document: the theme's (one `:root {}` rule), the global
 // user sheet and the theme's user sheet, adopted after the page's own stylesheet in that order.
 // Without them the theme goes inline on the root and each user sheet into a style element of the
-// head, the theme's after the global one.
+// head, the theme's after the global one. The colour transitions a theme change starts are ended
+// at once, so the whole window takes the new theme in the same frame.
 import { optionalCssProperties, writeCssProperties, type CssProperty } from "./theme-css";
 
 export type UserCssScope = "global" | "theme";
@@ -15,8 +16,11 @@ interface ConstructedSheets {
 
 interface PageSheets {
   constructed: ConstructedSheets | null;
-  /** The theme properties written last, so a value the next theme lacks is removed. */
-  written: string[];
+  /** The theme properties written last: a property the next theme lacks is removed, and an apply
+   * that changes none writes nothing (any write makes the web view restyle every element). */
+  written: CssProperty[];
+  /** The user sheets' texts as last replaced, so an unchanged one is not replaced again. */
+  userTexts: Record<UserCssScope, string>;
 }
 
 const elementIds: Record<UserCssScope, string> = { global: "zuno-user-css", theme: "zuno-user-css-theme" };
@@ -42,7 +46,7 @@ function construct(doc: Document): ConstructedSheets | null {
 function sheetsOf(doc: Document): PageSheets {
   let sheets = perDocument.get(doc);
   if (!sheets) {
-    sheets = { constructed: construct(doc), written: [] };
+    sheets = { constructed: construct(doc), written: [], userTexts: { global: "", theme: "" } };
     perDocument.set(doc, sheets);
   }
   return sheets;
@@ -56,6 +60,26 @@ function adopt(doc: Document, sheets: ConstructedSheets): void {
   doc.adoptedStyleSheets = [...adopted.filter((sheet) => !ours.includes(sheet)), ...ours];
 }
 
+const sameProperties = (a: readonly CssProperty[], b: readonly CssProperty[]) =>
+  a.length === b.length && a.every(([name, value], i) => b[i]![0] === name && b[i]![1] === value);
+
+/** The document's animations, after its pending style changes are resolved; none where the web
+ * view does not list them. */
+const animationsOf = (doc: Document): Animation[] => (typeof doc.getAnimations === "function" ? doc.getAnimations() : []);
+
+/**
+ * Ends the transitions that the new theme started (those not in `before`): each would have its
+ * element fade to the new colours on its own time while the rest of the window has changed.
+ */
+function finishThemeTransitions(doc: Document, before: readonly Animation[]): void {
+  const Transition = doc.defaultView?.CSSTransition;
+  if (typeof Transition !== "function") return;
+  const earlier = new Set(before);
+  for (const animation of animationsOf(doc)) {
+    if (animation instanceof Transition && !earlier.has(animation)) animation.finish();
+  }
+}
+
 /**
  * Writes the theme's properties (every name the theme may set is listed in `names`, so one the
  * start-up script put inline on the root is handed over to the sheet, where user stylesheets can
@@ -64,19 +88,27 @@ function adopt(doc: Document, sheets: ConstructedSheets): void {
 export function applyThemeProperties(doc: Document, list: readonly CssProperty[], names: readonly string[], density: string | null): void {
   const sheets = sheetsOf(doc);
   const root = doc.documentElement;
+  const changed = !sameProperties(sheets.written, list);
+  // The first apply hands over what the start-up script painted; later ones change the theme.
+  // Transitions already running (a pending style change of the same turn starts its own) stay.
+  const themeChange = changed && sheets.written.length > 0;
+  const before = themeChange ? animationsOf(doc) : [];
   const listed = new Set(list.map(([name]) => name));
-  const stale = sheets.written.filter((name) => !listed.has(name));
+  const stale = sheets.written.map(([name]) => name).filter((name) => !listed.has(name));
   if (sheets.constructed) {
     adopt(doc, sheets.constructed);
-    const style = sheets.constructed.rule.style;
-    for (const name of stale) style.removeProperty(name);
-    writeCssProperties(style, list);
+    if (changed) {
+      const style = sheets.constructed.rule.style;
+      for (const name of stale) style.removeProperty(name);
+      writeCssProperties(style, list);
+    }
     for (const name of new Set([...listed, ...optionalCssProperties, ...names, ...stale])) root.style.removeProperty(name);
-  } else {
+  } else if (changed) {
     for (const name of stale) root.style.removeProperty(name);
     writeCssProperties(root.style, list);
   }
-  sheets.written = [...listed];
+  sheets.written = [...list];
+  if (themeChange) finishThemeTransitions(doc, before);
   if (density) root.setAttribute("data-density", density);
   else root.removeAttribute("data-density");
 }
@@ -95,7 +127,9 @@ export function applyUserCss(doc: Document, scope: UserCssScope, text: string | 
   const sheets = sheetsOf(doc);
   if (sheets.constructed) {
     adopt(doc, sheets.constructed);
-    sheets.constructed.user[scope].replaceSync(text ?? "");
+    const next = text ?? "";
+    if (sheets.userTexts[scope] !== next) sheets.constructed.user[scope].replaceSync(next);
+    sheets.userTexts[scope] = next;
     return;
   }
   if (!text) {

@@ -1258,17 +1258,30 @@ async function typingRows(client, run) {
   }
 }
 
-// Arms the page for the next click on Play: the click's event time, and the time of the first
-// queue change that carries the expected number of entries.
 // One theme change from the page's bridge: the settings write, then each frame until the root's
-// background is the new theme's; gives the time from the call to that frame.
+// background is the new theme's; gives the time from the call to that frame, with where it went:
+// the settings event reaching the page, the end of the turn in which the applier wrote (its mark
+// on the root's density), that frame's callback, and the end of that frame's rendering.
 const themeChangeScript = `
   const done = arguments[arguments.length - 1];
   const [appearance, background] = arguments;
+  const root = document.documentElement;
+  const marks = { event: null, applied: null };
   const start = performance.now();
+  const stop = window.__ZUNO_IPC__.listen("settings:changed", () => { if (marks.event === null) marks.event = performance.now() - start; });
+  const observer = new MutationObserver(() => { if (marks.applied === null) marks.applied = performance.now() - start; });
+  observer.observe(root, { attributeFilter: ["data-density"] });
   const frame = (time) => {
-    if (getComputedStyle(document.documentElement).getPropertyValue("--background").trim() === background) done(time - start);
-    else requestAnimationFrame(frame);
+    const callback = performance.now() - start;
+    if (getComputedStyle(root).getPropertyValue("--background").trim() !== background) {
+      requestAnimationFrame(frame);
+      return;
+    }
+    observer.disconnect();
+    stop();
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => done({ ms: time - start, ...marks, callback, rendered: performance.now() - start });
+    channel.port2.postMessage(null);
   };
   requestAnimationFrame(frame);
   window.__ZUNO_IPC__.invoke("update_settings", { update: { group: "appearance", value: appearance } }).catch((error) => done({ error: String(error?.message ?? error) }));`;
@@ -1281,16 +1294,24 @@ async function themeRows(client) {
   const backgroundOf = (id) => catalog.themes.find((theme) => theme.id === id)?.colors.background;
   const settings = await invoke(client, "get_settings");
   const painted = [];
+  const parts = { event: [], applied: [], callback: [], rendered: [] };
   for (let i = 0; i < navigations; i++) {
     const id = i % 2 === 0 ? "linen" : "rirev";
-    const ms = await client.executeAsyncScript(themeChangeScript, [{ ...settings.appearance, activeThemeId: id }, backgroundOf(id)]);
-    if (typeof ms !== "number") throw new Error(`the theme change failed: ${ms.error}`);
-    painted.push(ms);
+    const marks = await client.executeAsyncScript(themeChangeScript, [{ ...settings.appearance, activeThemeId: id }, backgroundOf(id)]);
+    if (typeof marks?.ms !== "number") throw new Error(`the theme change failed: ${marks?.error}`);
+    painted.push(marks.ms);
+    for (const [name, values] of Object.entries(parts)) if (typeof marks[name] === "number") values.push(marks[name]);
+    // Each change from a still window: what the last one started (transitions run up to 320 ms)
+    // is over before the next.
+    await sleep(500);
   }
   await invoke(client, "update_settings", { update: { group: "appearance", value: settings.appearance } });
   console.log(`Theme      change over the Tracks screen to the first frame in its colours ${figures(painted)} (goal p95 <= 100)`);
+  console.log(`${"".padEnd(10)} from the call: the settings event ${figures(parts.event)} | the applier's turn ended ${figures(parts.applied)} | that frame's callback ${figures(parts.callback)} | its rendering done ${figures(parts.rendered)}`);
 }
 
+// Arms the page for the next click on Play: the click's event time, and the time of the first
+// queue change that carries the expected number of entries.
 const armPlayScript = `
   const [count] = arguments;
   const marks = { click: null, queued: null };
