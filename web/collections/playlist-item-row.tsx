@@ -5,7 +5,7 @@
 // `PlaylistRowContext`. The drop target is mounted only while a drag runs, so scrolling never
 // registers or drops one per row.
 import { AlertTriangle, Play, X } from "lucide-react";
-import { memo, useCallback, useEffect, useState, useSyncExternalStore, type MouseEvent } from "react";
+import { memo, useCallback, useDeferredValue, useEffect, useState, useSyncExternalStore, type MouseEvent } from "react";
 
 import { formatDate, formatDuration } from "../i18n/formatters";
 import { RowLike } from "../library/track-row-controls";
@@ -145,6 +145,13 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, held, index
     disabled: !loaded,
   });
   const dragging = useSyncExternalStore(dragState.subscribe, isDragging);
+  // A pointer drag's row targets come in a drawing of their own after the drag has started, so
+  // that the task starting it does not also register and measure one target per row (the next
+  // pointer move finds them). A keyboard drag's come at once: its first arrow picks among the
+  // targets there are when it is pressed.
+  const keyboardDrag = useSyncExternalStore(dragState.subscribe, isKeyboardDrag);
+  const pointerTargets = useDeferredValue(dragging);
+  const targetsShown = dragging && (keyboardDrag || pointerTargets);
   const [over, setOver] = useState(false);
   const position = rowPosition(index);
   const missing = loaded && item.track.unavailable;
@@ -182,7 +189,7 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, held, index
       onKeyDown={loaded ? onKeyDown : undefined}
     >
       {binding}
-      {loaded && editable && dragging && <RowDropZone label={labels.beforeItem(title)} index={index} context={context} onOver={setOver} />}
+      {loaded && editable && targetsShown && <RowDropZone label={labels.beforeItem(title)} index={index} context={context} onOver={setOver} />}
       {dropOver && <span aria-hidden data-zuno-part="drop-indicator" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
       <IndexCell item={loaded ? item : undefined} index={index} count={count} selected={loaded && selected} current={loaded && current} playing={loaded && playing} context={context} />
       <PlaylistItemRowCells item={shown} current={loaded && current} context={context} />
@@ -309,6 +316,10 @@ const LengthCell = memo(function LengthCell({ item, loaded, index, context }: { 
 });
 
 const isDragging = () => dragState.get().active !== null;
+const isKeyboardDrag = () => {
+  const { active, pointer } = dragState.get();
+  return active !== null && pointer === null;
+};
 
 /** The row's place as a drop target: "before this row". */
 function RowDropZone({ label, index, context, onOver }: { label: string; index: number; context: PlaylistRowContext; onOver: (over: boolean) => void }) {

@@ -2,7 +2,8 @@
 // not reorder it, a smart playlist's rows as drag sources only, removing with undo, the header's
 // playing actions, duplicating and deleting, an unknown id, the menu from the keyboard, and the
 // description typed fast on a slow page, a smart playlist's rules opened in the editor and refreshed,
-// and rows whose page loads, drawn in elements that showed other items.
+// a row moved by a keyboard drag, and rows whose page loads, drawn in elements that showed other
+// items.
 import type { Locator, Page } from "@playwright/test";
 
 import { expect, test, typeFastOnSlowCpu } from "../fixtures";
@@ -141,6 +142,22 @@ test("an unknown id says the playlist doesn't exist", async ({ page, fake, produ
   await open(page, product, mix, "/playlists/999");
   await expect(page.getByText("This playlist doesn't exist")).toBeVisible();
   await expect(page.getByRole("link", { name: "All playlists" })).toBeVisible();
+});
+
+test("Alt+Enter lifts the active row, Down steps over the rows below it, and Enter drops it there", async ({ page, fake, product }) => {
+  await open(page, product, mix);
+  await row(page, 1).click();
+  await page.keyboard.press("Alt+Enter");
+  await expect(page.locator("[data-zuno=drag-overlay]")).toBeVisible();
+  // The kit listens for arrows from a task after the lift; a person's first arrow comes later.
+  await page.waitForTimeout(100);
+  const spoken = page.locator("[id^=DndLiveRegion]");
+  for (const title of ["Track 2", "Track 3", "Track 4"]) {
+    await page.keyboard.press("ArrowDown");
+    await expect(spoken).toContainText(`before ${title}`);
+  }
+  await page.keyboard.press("Enter");
+  await expect.poll(() => fake.argsOf("playlist_move_items")).toEqual([{ id: 1, itemIds: [2], toIndex: 2 }]);
 });
 
 test("Shift+F10 opens the menu at the active row, and at the list's top when that row is scrolled away", async ({ page, fake, product }) => {
