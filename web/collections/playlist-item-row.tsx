@@ -1,10 +1,11 @@
-// One row of a playlist's table: a loaded item, or the busy stand-in that shows only its
-// position while its page loads, one element under the row's slot key. A loaded row is a drag source of its tracks (the selection's
-// when it is selected) and, on a manual playlist, a drop target that means "before this row".
-// What every row shares comes once from the table in `PlaylistRowContext`. The drop target is
-// mounted only while a drag runs, so scrolling never registers or drops one per row.
+// One row of a playlist's table: a loaded item, or the stand-in of a row whose page loads, one
+// element under the row's slot key with the same cells either way. A loaded row is a drag source
+// of its tracks (the selection's when it is selected) and, on a manual playlist, a drop target that
+// means "before this row". What every row shares comes once from the table in
+// `PlaylistRowContext`. The drop target is mounted only while a drag runs, so scrolling never
+// registers or drops one per row.
 import { AlertTriangle, Play, X } from "lucide-react";
-import { memo, useCallback, useEffect, useState, useSyncExternalStore, type MouseEvent } from "react";
+import { memo, useCallback, useDeferredValue, useEffect, useState, useSyncExternalStore, type MouseEvent } from "react";
 
 import { formatDate, formatDuration } from "../i18n/formatters";
 import { RowLike } from "../library/track-row-controls";
@@ -71,15 +72,29 @@ const rowBase = cn(playlistGridColumns, "relative select-none items-center text-
 // index joins no class names, and an icon element handed back unchanged is not drawn again.
 const loadingRowClassName = cn(rowBase, loadingRowClass);
 const loadedRowClass = cn(rowBase, "group/row hover:bg-accent/50");
+/** A loaded row's class for each set of its marks, by the bits current 1, selected 2, active 4,
+ * lifted 8. */
+const loadedRowClasses = Array.from({ length: 16 }, (_, bits) =>
+  bits === 0 ? loadedRowClass : cn(loadedRowClass, bits & 1 && "bg-primary/5", bits & 2 && "bg-accent", bits & 4 && "ring-1 ring-inset ring-ring/40", bits & 8 && "opacity-50"),
+);
+const rowClassOf = (current: boolean, selected: boolean, active: boolean, lifted: boolean) => loadedRowClasses[(current ? 1 : 0) + (selected ? 2 : 0) + (active ? 4 : 0) + (lifted ? 8 : 0)]!;
+// The cells beside the index hold a bar while the row loads (the stylesheet's
+// `[data-loading] > [data-bar]`), positioned within the cell.
+const barCell = cn(cell, "relative");
 const endCell = cn(cell, "justify-end");
-const titleCell = cn(cell, "gap-3");
-const albumCell = cn(cell, albumCellClass);
-const addedCell = cn(cell, addedCellClass);
+const titleCell = cn(barCell, "gap-3");
+const albumCell = cn(barCell, albumCellClass);
+const addedCell = cn(barCell, addedCellClass);
+const likeCell = barCell;
+const lengthCell = cn(barCell, "justify-end");
 const indexCellClass = { plain: endCell, selected: cn(cell, "justify-end", "border-l-[3px] border-primary") };
 const titleClass = { plain: "truncate font-medium", current: cn("truncate font-medium", "text-primary") };
 const durationClass = { plain: "font-mono tabular-nums text-muted-foreground", editable: cn("font-mono tabular-nums text-muted-foreground", "group-hover/row:hidden") };
 const positionClass = (missing: boolean, current: boolean) => cn("tabular-nums text-muted-foreground", !missing && "group-hover/row:hidden", current && "text-primary");
 const positionClasses = [positionClass(false, false), positionClass(false, true), positionClass(true, false), positionClass(true, true)] as const;
+const positionLoadingClass = "tabular-nums text-muted-foreground/50";
+const playClass = "hidden rounded-sm group-hover/row:inline-flex";
+const removeClass = "hidden rounded-sm text-muted-foreground hover:text-destructive group-hover/row:inline-flex";
 const playIcon = <Play className="size-4" aria-hidden />;
 const removeIcon = <X className="size-4" aria-hidden />;
 const missingIcon = <AlertTriangle className="size-3 shrink-0" aria-hidden />;
@@ -87,6 +102,9 @@ const missingIcon = <AlertTriangle className="size-3 shrink-0" aria-hidden />;
 export interface PlaylistItemRowProps {
   /** The item, or undefined while its page loads. */
   item: PlaylistViewItem | undefined;
+  /** While the row loads, the item its element showed last (if any): its cells keep showing it,
+   * hidden under their bars, so they are written only once the row's own item comes. */
+  held?: PlaylistViewItem | undefined;
   index: number;
   id: string;
   count: number;
@@ -100,15 +118,22 @@ export interface PlaylistItemRowProps {
 /** The drag source id of a row whose item has not come yet (never dragged). */
 const pendingSourceId = (index: number) => `playlist-row:${index}`;
 
+const preventDefault = (event: MouseEvent) => event.preventDefault();
+const stopPropagation = (event: MouseEvent) => event.stopPropagation();
+
 /**
- * A row of the table: a loaded item, or the busy stand-in that shows only its position while its
- * page loads. Both are this one component under the row's slot key, so a row scrolled in or
- * loaded keeps its element and its drag source, and only its contents change.
+ * A row of the table: a loaded item, or the stand-in that shows only its position while its page
+ * loads. Both are this one component under the row's slot key with the same row and cell
+ * elements, down to the cover, the buttons and the texts (bars over them while loading), so a row
+ * scrolled in or loaded keeps its element and its drag source, and only its attributes and texts
+ * are written. The index cell follows the row's index; the other cells are drawn again only when
+ * their item or state changes, so a row scrolled to an index whose page loads writes no more than
+ * its own attributes and number.
  */
-export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, count, selected, active, current, playing, context }: PlaylistItemRowProps) {
+export const PlaylistItemRow = memo(function PlaylistItemRow({ item, held, index, id, count, selected, active, current, playing, context }: PlaylistItemRowProps) {
   const { labels, handlers, editable } = context;
-  const track = item?.track;
-  const title = track?.title || labels.unknownTitle;
+  const loaded = item !== undefined;
+  const title = item?.track.title || labels.unknownTitle;
   const dragCount = useCallback(() => context.dragCount(index, selected), [context, index, selected]);
   const resolve = useCallback(() => context.dragPayload(index, selected), [context, index, selected]);
   const { ref: dragRef, isDragging: lifted, describedBy, onPointerDown, onKeyDown, binding } = useDragSource({
@@ -117,69 +142,65 @@ export const PlaylistItemRow = memo(function PlaylistItemRow({ item, index, id, 
     label: title,
     count: dragCount,
     resolve,
-    disabled: !item,
+    disabled: !loaded,
   });
   const dragging = useSyncExternalStore(dragState.subscribe, isDragging);
+  // A pointer drag's row targets come in a drawing of their own after the drag has started, so
+  // that the task starting it does not also register and measure one target per row (the next
+  // pointer move finds them). A keyboard drag's come at once: its first arrow picks among the
+  // targets there are when it is pressed.
+  const keyboardDrag = useSyncExternalStore(dragState.subscribe, isKeyboardDrag);
+  const pointerTargets = useDeferredValue(dragging);
+  const targetsShown = dragging && (keyboardDrag || pointerTargets);
   const [over, setOver] = useState(false);
-  if (!item || !track) {
-    return (
-      <div role="row" aria-rowindex={index + 2} aria-busy="true" data-index={index} className={loadingRowClassName} style={rowStyle} onContextMenu={(event) => event.preventDefault()}>
-        {binding}
-        <div role="gridcell" className={endCell}>
-          <span className="tabular-nums text-muted-foreground/50">{rowPosition(index)}</span>
-        </div>
-        <div role="gridcell" className={titleCell}>
-          <span aria-hidden className="size-10 shrink-0 rounded-sm bg-muted" />
-          <span aria-hidden className="h-3 w-2/3 rounded-sm bg-muted" />
-        </div>
-      </div>
-    );
-  }
-  const artist = track.artist || labels.unknownArtist;
   const position = rowPosition(index);
-  const dropOver = editable && dragging && over && !lifted;
-  const missing = track.unavailable;
+  const missing = loaded && item.track.unavailable;
+  const dropOver = loaded && editable && dragging && over && !lifted;
+  const shown = loaded ? item : held;
+  let label: string | undefined;
+  if (loaded) label = missing ? labels.rowMissing(position, title) : labels.row(position, title, item.track.artist || labels.unknownArtist);
 
   return (
     <div
       ref={dragRef}
       role="row"
-      id={id}
+      id={loaded ? id : undefined}
       aria-rowindex={index + 2}
-      aria-selected={selected}
-      aria-label={missing ? labels.rowMissing(position, title) : labels.row(position, title, artist)}
-      aria-describedby={describedBy}
-      data-zuno="playlist-item-row"
+      aria-selected={loaded ? selected : undefined}
+      aria-busy={loaded ? undefined : true}
+      aria-label={label}
+      aria-describedby={loaded ? describedBy : undefined}
+      data-loading={loaded ? undefined : true}
+      data-zuno={loaded ? "playlist-item-row" : undefined}
       data-index={index}
-      data-item-id={item.itemId}
-      data-current={current || undefined}
+      data-item-id={loaded ? item.itemId : undefined}
+      data-current={(loaded && current) || undefined}
       data-missing={missing || undefined}
-      data-selected={selected || undefined}
-      data-active={active || undefined}
-      data-dragging={lifted || undefined}
+      data-selected={(loaded && selected) || undefined}
+      data-active={(loaded && active) || undefined}
+      data-dragging={(loaded && lifted) || undefined}
       data-drop-over={dropOver || undefined}
-      className={
-        current || selected || active || lifted
-          ? cn(loadedRowClass, current && "bg-primary/5", selected && "bg-accent", active && "ring-1 ring-inset ring-ring/40", lifted && "opacity-50")
-          : loadedRowClass
-      }
+      className={loaded ? rowClassOf(current, selected, active, lifted) : loadingRowClassName}
       style={rowStyle}
-      onClick={(event) => handlers.onClick(index, event)}
-      onDoubleClick={(event) => handlers.onDoubleClick(index, event)}
-      onContextMenu={(event) => handlers.onContextMenu(index, event)}
-      onPointerDown={onPointerDown}
-      onKeyDown={onKeyDown}
+      onClick={loaded ? (event) => handlers.onClick(index, event) : undefined}
+      onDoubleClick={loaded ? (event) => handlers.onDoubleClick(index, event) : undefined}
+      onContextMenu={loaded ? (event) => handlers.onContextMenu(index, event) : preventDefault}
+      onPointerDown={loaded ? onPointerDown : undefined}
+      onKeyDown={loaded ? onKeyDown : undefined}
     >
       {binding}
-      {editable && dragging && <RowDropZone label={labels.beforeItem(title)} index={index} context={context} onOver={setOver} />}
+      {loaded && editable && targetsShown && <RowDropZone label={labels.beforeItem(title)} index={index} context={context} onOver={setOver} />}
       {dropOver && <span aria-hidden data-zuno-part="drop-indicator" className="pointer-events-none absolute inset-x-0 top-0 h-0.5 bg-primary" />}
-      <PlaylistItemRowCells item={item} index={index} count={count} selected={selected} current={current} playing={playing} context={context} />
+      <IndexCell item={loaded ? item : undefined} index={index} count={count} selected={loaded && selected} current={loaded && current} playing={loaded && playing} context={context} />
+      <PlaylistItemRowCells item={shown} current={loaded && current} context={context} />
+      <LengthCell item={shown} loaded={loaded} index={index} context={context} />
     </div>
   );
 });
 
-interface PlaylistItemRowCellsProps {
-  item: PlaylistViewItem;
+interface IndexCellProps {
+  /** The loaded item; undefined while the row loads. */
+  item: PlaylistViewItem | undefined;
   index: number;
   count: number;
   selected: boolean;
@@ -188,43 +209,56 @@ interface PlaylistItemRowCellsProps {
   context: PlaylistRowContext;
 }
 
-/** A loaded row's cells, drawn again only when what they show changes (not when a drag starts,
- * passes over the row or ends, which the row element itself follows). */
-const PlaylistItemRowCells = memo(function PlaylistItemRowCells({ item, index, count, selected, current, playing, context }: PlaylistItemRowCellsProps) {
-  const { labels, editable } = context;
-  const { track } = item;
-  const title = track.title || labels.unknownTitle;
-  const artist = track.artist || labels.unknownArtist;
-  const position = rowPosition(index);
-  const stop = (event: MouseEvent) => event.stopPropagation();
-  const missing = track.unavailable;
+/** The row's position (the playing indicator on the playing row) and, on hover, its play button;
+ * the only cell that follows each new index. */
+const IndexCell = memo(function IndexCell({ item, index, count, selected, current, playing, context }: IndexCellProps) {
+  const { labels } = context;
+  const track = item?.track;
+  const playable = track !== undefined && !track.unavailable;
+  const positionClassName = track ? positionClasses[(track.unavailable ? 2 : 0) + (current ? 1 : 0)] : positionLoadingClass;
+  return (
+    <div role="gridcell" className={selected ? indexCellClass.selected : indexCellClass.plain} aria-posinset={index + 1} aria-setsize={count}>
+      <span className={positionClassName}>{current && playing ? <EqualizerIcon /> : rowPosition(index)}</span>
+      <button
+        type="button"
+        tabIndex={-1}
+        data-zuno-part={playable ? "play" : undefined}
+        aria-label={playable ? labels.playRow(track.title || labels.unknownTitle) : undefined}
+        disabled={!playable}
+        className={playable ? playClass : "hidden"}
+        onClick={(event) => {
+          event.stopPropagation();
+          if (playable) context.onPlay(index);
+        }}
+        onDoubleClick={stopPropagation}
+      >
+        {playIcon}
+      </button>
+    </div>
+  );
+});
+
+interface PlaylistItemRowCellsProps {
+  /** The item shown: the row's, or while it loads the one held under the bars (or none). */
+  item: PlaylistViewItem | undefined;
+  current: boolean;
+  context: PlaylistRowContext;
+}
+
+/** The title, album, added and like cells, drawn again only when what they show changes (not when
+ * the row takes another index, nor when a drag starts, passes over the row or ends, which the row
+ * element itself follows). */
+const PlaylistItemRowCells = memo(function PlaylistItemRowCells({ item, current, context }: PlaylistItemRowCellsProps) {
+  const { labels } = context;
+  const track = item?.track;
+  const title = track ? track.title || labels.unknownTitle : "";
+  const missing = track?.unavailable ?? false;
   return (
     <>
-      <div role="gridcell" className={selected ? indexCellClass.selected : indexCellClass.plain} aria-posinset={index + 1} aria-setsize={count}>
-        <span className={positionClasses[(missing ? 2 : 0) + (current ? 1 : 0)]}>
-          {current && playing ? <EqualizerIcon /> : position}
-        </span>
-        {!missing && (
-          <button
-            type="button"
-            tabIndex={-1}
-            data-zuno-part="play"
-            aria-label={labels.playRow(title)}
-            className="hidden rounded-sm group-hover/row:inline-flex"
-            onClick={(event) => {
-              stop(event);
-              context.onPlay(index);
-            }}
-            onDoubleClick={stop}
-          >
-            {playIcon}
-          </button>
-        )}
-      </div>
-      <div role="gridcell" className={titleCell}>
-        <Cover hash={track.coverHash || null} name={track.album || title} size="sm" />
+      <div role="gridcell" data-bar className={titleCell}>
+        <Cover hash={track?.coverHash || null} name={track ? track.album || title : ""} size="sm" pending={!track} />
         <div className="min-w-0">
-          <div data-zuno-part="title" className={current ? titleClass.current : titleClass.plain}>
+          <div data-zuno-part={track ? "title" : undefined} className={current ? titleClass.current : titleClass.plain}>
             {title}
           </div>
           {missing ? (
@@ -233,45 +267,59 @@ const PlaylistItemRowCells = memo(function PlaylistItemRowCells({ item, index, c
               {labels.fileMissing}
             </div>
           ) : (
-            <div data-zuno-part="artist" className="truncate text-xs text-muted-foreground">
-              {artist}
+            <div data-zuno-part={track ? "artist" : undefined} className="truncate text-xs text-muted-foreground">
+              {track ? track.artist || labels.unknownArtist : ""}
             </div>
           )}
         </div>
       </div>
-      <div role="gridcell" className={albumCell}>
-        <span className="truncate text-muted-foreground">{track.album || dash}</span>
+      <div role="gridcell" data-bar className={albumCell}>
+        <span className="truncate text-muted-foreground">{track ? track.album || dash : ""}</span>
       </div>
-      <div role="gridcell" className={addedCell}>
-        <span className="truncate text-muted-foreground">{item.addedAt > 0 ? formatDate(item.addedAt, "medium") : dash}</span>
+      <div role="gridcell" data-bar className={addedCell}>
+        <span className="truncate text-muted-foreground">{item ? (item.addedAt > 0 ? formatDate(item.addedAt, "medium") : dash) : ""}</span>
       </div>
-      <div role="gridcell" className={cell}>
-        {!missing && <RowLike row={track} labels={labels} mutations={context.mutations} />}
-      </div>
-      <div role="gridcell" className={endCell}>
-        <span className={editable ? durationClass.editable : durationClass.plain}>{formatDuration(track.durationMs)}</span>
-        {editable && (
-          <button
-            type="button"
-            tabIndex={-1}
-            data-zuno-part="remove"
-            aria-label={labels.removeRow(title)}
-            className="hidden rounded-sm text-muted-foreground hover:text-destructive group-hover/row:inline-flex"
-            onClick={(event) => {
-              stop(event);
-              context.onRemove(index);
-            }}
-            onDoubleClick={stop}
-          >
-            {removeIcon}
-          </button>
-        )}
+      <div role="gridcell" data-bar className={likeCell}>
+        <RowLike row={missing ? undefined : track} labels={labels} mutations={context.mutations} />
       </div>
     </>
   );
 });
 
+/** The length, replaced on hover by the remove button on a manual playlist. */
+const LengthCell = memo(function LengthCell({ item, loaded, index, context }: { item: PlaylistViewItem | undefined; loaded: boolean; index: number; context: PlaylistRowContext }) {
+  const { labels, editable } = context;
+  const track = item?.track;
+  const removable = editable && loaded && track !== undefined;
+  return (
+    <div role="gridcell" data-bar className={lengthCell}>
+      <span className={editable ? durationClass.editable : durationClass.plain}>{track ? formatDuration(track.durationMs) : ""}</span>
+      {editable && (
+        <button
+          type="button"
+          tabIndex={-1}
+          data-zuno-part={removable ? "remove" : undefined}
+          aria-label={removable ? labels.removeRow(track.title || labels.unknownTitle) : undefined}
+          disabled={!removable}
+          className={removable ? removeClass : "hidden"}
+          onClick={(event) => {
+            event.stopPropagation();
+            if (removable) context.onRemove(index);
+          }}
+          onDoubleClick={stopPropagation}
+        >
+          {removeIcon}
+        </button>
+      )}
+    </div>
+  );
+});
+
 const isDragging = () => dragState.get().active !== null;
+const isKeyboardDrag = () => {
+  const { active, pointer } = dragState.get();
+  return active !== null && pointer === null;
+};
 
 /** The row's place as a drop target: "before this row". */
 function RowDropZone({ label, index, context, onOver }: { label: string; index: number; context: PlaylistRowContext; onOver: (over: boolean) => void }) {

@@ -1,6 +1,6 @@
 // The drawn rows of a playlist's table between their spacers (the part a scroll draws again),
 // and the end zone below the table that takes drops at the end.
-import { useLayoutEffect, type RefObject } from "react";
+import { useLayoutEffect, useState, type RefObject } from "react";
 import { useStore } from "zustand";
 
 import { playerStore } from "../ipc/player-store";
@@ -10,7 +10,7 @@ import type { ListSelection } from "../ui/list-selection";
 import { useDropTarget } from "../ui/use-drop-target";
 import { useFirstRowsMark, useVirtualRows, VirtualRowSpacers } from "../ui/virtual-rows";
 import { PlaylistItemRow, playlistRowHeight, type PlaylistRowContext } from "./playlist-item-row";
-import { usePlaylistItems, type PlaylistView } from "./playlist-items";
+import { usePlaylistItems, type PlaylistView, type PlaylistViewItem } from "./playlist-items";
 
 export const headerHeight = 36;
 
@@ -51,6 +51,8 @@ export function PlaylistItemRows({ box, scrollTo, itemAtRef, playlistId, view, c
   });
   const currentTrackId = useStore(playerStore, (s) => s.currentTrackId);
   const playing = useStore(playerStore, (s) => s.status === "playing");
+  // The item each slot showed last, for its row to hold while the slot's new item loads.
+  const [held] = useState(() => new Map<number, PlaylistViewItem>());
   useFirstRowsMark(
     "playlist-first-rows",
     virtual.indexes.some((index) => items.itemAt(index) !== undefined),
@@ -60,11 +62,14 @@ export function PlaylistItemRows({ box, scrollTo, itemAtRef, playlistId, view, c
     <VirtualRowSpacers rows={virtual}>
       {virtual.indexes.map((index) => {
         const item = items.itemAt(index);
+        const slot = virtual.slotKey(index);
+        if (item) held.set(slot, item);
         const current = item !== undefined && item.track.id === currentTrackId;
         return (
           <PlaylistItemRow
-            key={virtual.slotKey(index)}
+            key={slot}
             item={item}
+            held={item ? undefined : held.get(slot)}
             index={index}
             id={rowId(index)}
             count={count}

@@ -1,7 +1,9 @@
 // A playlist's page on the product page over the fake core: the sorted view and a drop that may
 // not reorder it, a smart playlist's rows as drag sources only, removing with undo, the header's
 // playing actions, duplicating and deleting, an unknown id, the menu from the keyboard, and the
-// description typed fast on a slow page, and a smart playlist's rules opened in the editor and refreshed.
+// description typed fast on a slow page, a smart playlist's rules opened in the editor and refreshed,
+// a row moved by a keyboard drag, and rows whose page loads, drawn in elements that showed other
+// items.
 import type { Locator, Page } from "@playwright/test";
 
 import { expect, test, typeFastOnSlowCpu } from "../fixtures";
@@ -142,6 +144,22 @@ test("an unknown id says the playlist doesn't exist", async ({ page, fake, produ
   await expect(page.getByRole("link", { name: "All playlists" })).toBeVisible();
 });
 
+test("Alt+Enter lifts the active row, Down steps over the rows below it, and Enter drops it there", async ({ page, fake, product }) => {
+  await open(page, product, mix);
+  await row(page, 1).click();
+  await page.keyboard.press("Alt+Enter");
+  await expect(page.locator("[data-zuno=drag-overlay]")).toBeVisible();
+  // The kit listens for arrows from a task after the lift; a person's first arrow comes later.
+  await page.waitForTimeout(100);
+  const spoken = page.locator("[id^=DndLiveRegion]");
+  for (const title of ["Track 2", "Track 3", "Track 4"]) {
+    await page.keyboard.press("ArrowDown");
+    await expect(spoken).toContainText(`before ${title}`);
+  }
+  await page.keyboard.press("Enter");
+  await expect.poll(() => fake.argsOf("playlist_move_items")).toEqual([{ id: 1, itemIds: [2], toIndex: 2 }]);
+});
+
 test("Shift+F10 opens the menu at the active row, and at the list's top when that row is scrolled away", async ({ page, fake, product }) => {
   void fake;
   await open(page, product, { tracks: 200, playlists: [{ name: "Long", trackIds: ids(1, 200) }] });
@@ -219,4 +237,44 @@ test("a smart playlist's Edit rules… opens the editor on its stored rules, and
   await page.getByRole("menuitem", { name: "Refresh from rules" }).click();
   await expect(toasts(page).filter({ hasText: 'Refreshed "Ones"' })).toHaveCount(1);
   expect(await fake.argsOf("playlist_smart_refresh")).toEqual([{ id: 1 }]);
+});
+
+test("a row whose page loads shows only its number, nothing of the item its element showed before, and the page that comes draws each row's own item", async ({ page, fake, product }) => {
+  await open(page, product, { tracks: 1_000, playlists: [{ name: "Long", trackIds: ids(1, 1_000) }] });
+  await expect(row(page, 0)).toBeVisible();
+  await fake.hold("playlist_items");
+  // Every drawn row's element showed an item of page 0 before; pages 1 and 2 are held back.
+  await table(page).evaluate((box) => (box.scrollTop = 390 * 52));
+  const busy = table(page).locator('[role="row"][aria-busy="true"]');
+  await expect(busy.first()).toBeAttached();
+  await expect(table(page)).not.toHaveAttribute("data-scrolling");
+  const standIns = await busy.all();
+  expect(standIns.length).toBeGreaterThan(5);
+  for (const standIn of standIns) {
+    const index = Number(await standIn.getAttribute("data-index"));
+    expect(index).toBeGreaterThanOrEqual(200);
+    expect((await standIn.innerText()).trim()).toBe(String(index + 1));
+    expect(await standIn.ariaSnapshot()).not.toMatch(/Track|Artist|Album|Like|Play|Remove/);
+  }
+
+  await fake.release("playlist_items");
+  await expect(row(page, 390)).toBeVisible();
+  await expect(busy).toHaveCount(0);
+  const drawn = await table(page)
+    .locator("[data-zuno=playlist-item-row]")
+    .evaluateAll((rows) =>
+      rows.map((element) => ({
+        index: Number(element.getAttribute("data-index")),
+        label: element.getAttribute("aria-label") ?? "",
+        title: element.querySelector("[data-zuno-part=title]")?.textContent ?? "",
+        play: element.querySelector("[data-zuno-part=play]")?.getAttribute("aria-label") ?? "",
+        like: element.querySelector("[data-zuno=like-button]")?.getAttribute("aria-label") ?? "",
+        remove: element.querySelector("[data-zuno-part=remove]")?.getAttribute("aria-label") ?? "",
+      })),
+    );
+  expect(drawn.length).toBeGreaterThan(5);
+  for (const shown of drawn) {
+    const own = `Track ${shown.index + 1}`;
+    expect(shown).toEqual({ index: shown.index, label: expect.stringContaining(`${shown.index + 1}. ${own},`), title: own, play: `Play ${own}`, like: expect.stringContaining(own), remove: expect.stringContaining(own) });
+  }
 });
