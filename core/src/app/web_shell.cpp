@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/held_on_main.hpp"
 #include "app/init_scripts.hpp"
 #include "app/invoke_message.hpp"
 #include "app/page_secret.hpp"
@@ -83,6 +84,19 @@ struct PendingFrames {
     std::vector<std::vector<std::uint8_t>> frames;
 };
 
+// A call of the page waiting for its answer: the script context of its message and its reply,
+// used and released on the main thread only.
+struct WaitingReply {
+    GObjectPtr<JSCContext> context;
+    std::shared_ptr<WebKitScriptMessageReply> reply;
+};
+
+void send_answer(const WaitingReply& waiting, const InvokeOutcome& outcome) {
+    auto text = reply_text(outcome);
+    auto result = adopt(jsc_value_new_string(waiting.context.get(), text.c_str()));
+    webkit_script_message_reply_return_value(waiting.reply.get(), result.get());
+}
+
 }  // namespace
 
 struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
@@ -93,6 +107,8 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
     std::unique_ptr<runtime::BlockingPool> own_pool;  // when no pool is given
     std::shared_ptr<RequestsInFlight> requests = std::make_shared<RequestsInFlight>();
     std::shared_ptr<assets::ZunoSchemeState> zuno_scheme;
+    std::shared_ptr<HeldOnMain<WaitingReply>> waiting =
+        std::make_shared<HeldOnMain<WaitingReply>>();
 
     GObjectPtr<WebKitWebContext> context;
     GObjectPtr<WebKitUserContentManager> content;
@@ -110,6 +126,8 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
             g_signal_handlers_disconnect_by_data(content.get(), this);
         if (view != nullptr)
             g_signal_handlers_disconnect_by_data(view, this);
+        // Calls still waiting for an answer are released with the view still there.
+        waiting.reset();
         if (window != nullptr)
             gtk_widget_destroy(window);
         // Scheme requests still running use the main-thread queue: they end first.
@@ -207,16 +225,17 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
         auto token = std::make_shared<InFlightToken>(self->requests);
         auto work = [held, weak, scheme, main, token, parsed = std::move(parsed)]() mutable {
             auto response = assets::handle_asset_request(*scheme, parsed);
-            bool queued = main->run_on_main([held, weak, response = std::move(response)]() mutable {
+            // The request's reference goes with the task, so that no copy of this work can
+            // release it here; a task the ended main loop refuses leaves it unreleased.
+            WebKitURISchemeRequest* request = held->release();
+            main->run_on_main([request, weak, response = std::move(response)]() mutable {
+                auto owned = adopt(request);
                 if (weak.expired())
                     return;
-                platform::gtk::finish_scheme_request(held->get(),
+                platform::gtk::finish_scheme_request(owned.get(),
                                                      {response.status, std::move(response.headers),
                                                       std::move(response.body), std::nullopt});
             });
-            // The main loop has ended: the request must not be released off the main thread.
-            if (!queued)
-                static_cast<void>(held->release());
             token.reset();
         };
         if (self->options.spawn_blocking) {
@@ -270,15 +289,10 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
     static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer data) {
         auto* self = static_cast<State*>(data);
-        auto context = std::shared_ptr<JSCContext>(
-            static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(value))), g_object_unref);
-        auto held_reply = std::shared_ptr<WebKitScriptMessageReply>(
-            webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref);
-        auto answer = [context, held_reply](const InvokeOutcome& outcome) {
-            auto text = reply_text(outcome);
-            auto result = adopt(jsc_value_new_string(context.get(), text.c_str()));
-            webkit_script_message_reply_return_value(held_reply.get(), result.get());
-        };
+        WaitingReply waiting{
+            retain(jsc_value_get_context(value)),
+            std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
+                                                      webkit_script_message_reply_unref)};
 
         std::optional<InvokeMessage> message;
         if (jsc_value_is_string(value)) {
@@ -288,20 +302,28 @@ struct WebShell::State : std::enable_shared_from_this<WebShell::State> {
         const bool from_app = is_app_page(webkit_web_view_get_uri(self->view));
         if (!message || !from_app || !secrets_match(self->secret, message->secret)) {
             domain::log::warn(log_target, "Refused a call from outside the app's page");
-            answer(InvokeOutcome{false, R"("Call refused")"});
+            send_answer(waiting, InvokeOutcome{false, R"("Call refused")"});
             return TRUE;
         }
         if (!self->options.transport) {
-            answer(InvokeOutcome{
-                false, nlohmann::json("Command " + message->command + " not found").dump()});
+            send_answer(
+                waiting,
+                InvokeOutcome{false,
+                              nlohmann::json("Command " + message->command + " not found").dump()});
             return TRUE;
         }
-        std::weak_ptr<State> weak = self->weak_from_this();
+        // The answer may come from another thread: the script objects wait here, on the main
+        // thread, and the callback carries their number only.
+        const auto id = self->waiting->hold(std::move(waiting));
+        std::weak_ptr<HeldOnMain<WaitingReply>> held = self->waiting;
         auto* main = self->main;
-        auto callback = [weak, main, answer](InvokeOutcome outcome) {
-            auto deliver = [weak, answer, outcome = std::move(outcome)]() {
-                if (!weak.expired())
-                    answer(outcome);
+        auto ticket = forget_when_dropped(*main, held, id);
+        auto callback = [held, main, id, ticket](InvokeOutcome outcome) {
+            auto deliver = [held, id, outcome = std::move(outcome)]() {
+                if (auto kept = held.lock()) {
+                    if (auto waiting = kept->take(id))
+                        send_answer(*waiting, outcome);
+                }
             };
             // On the main thread the answer goes out now: queueing it again would put it
             // behind events sent after it. From elsewhere it takes the one queue.
