@@ -2375,7 +2375,12 @@ try {
     if (screen.commands.length > 1) console.log(`${"".padEnd(10)} the commands one after the other ${figures(command)}`);
     const share = content.map((value, i) => value - (command[i] ?? 0));
     console.log(`${"".padEnd(10)} content less the command (the page's share) ${figures(share)}`);
-    if (screen.contentGoal) console.log(`${"".padEnd(10)} content p95 ${percentile(content, 95)} ms against the goal of ${contentGoalMs} ms`);
+    if (screen.contentGoal) {
+      // The first arrival is the screen's first visit of the run (its answers not yet in the
+      // page's cache, the program only just started); the later ones come back to it.
+      console.log(`${"".padEnd(10)} content p95 ${percentile(content, 95)} ms against the goal of ${contentGoalMs} ms; the first arrival ${content[0]?.toFixed(1)} ms (first paint ${firstPaint[0]?.toFixed(1)}), the later ones ${figures(content.slice(1))}`);
+      console.log(`${"".padEnd(10)} each arrival, first paint/content: ${content.map((value, i) => `${firstPaint[i].toFixed(0)}/${value.toFixed(0)}`).join(" ")}`);
+    }
     if (screen.goalMs) console.log(`${"".padEnd(10)} first paint p95 ${percentile(firstPaint, 95)} ms, content p95 ${percentile(content, 95)} ms, against the goal of ${screen.goalMs} ms`);
   }
   // A row that fails is reported and the run goes on with the next one, so one broken row hides

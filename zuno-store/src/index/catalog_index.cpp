@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "index/catalog_snapshot.hpp"
@@ -76,8 +77,13 @@ bool CatalogIndex::wait_until_current(std::chrono::milliseconds timeout) const {
 
 void CatalogIndex::carry_over(std::uint64_t before) {
     std::lock_guard lock(mutex_);
-    if (snapshot_ && current_through_ == before && commits() == before + 1)
+    if (commits() != before + 1)
+        return;
+    if (snapshot_ && current_through_ == before)
         current_through_ = before + 1;
+    // The read under way describes the state at its count, and so the state after this commit.
+    if (reading_through_ == before)
+        reading_through_ = before + 1;
 }
 
 CatalogIndexFigures CatalogIndex::figures() const {
@@ -122,9 +128,12 @@ void CatalogIndex::run() {
                 continue;
         }
         first = false;
+        // Taken while holding the lock, so that a commit carried over from here on is counted
+        // for this read.
+        const std::uint64_t at = commits();
+        reading_through_ = at;
         lock.unlock();
         const auto started = std::chrono::steady_clock::now();
-        const std::uint64_t at = commits();
         std::expected<index::CatalogSnapshot, sqlite::Error> read =
             std::unexpected(sqlite::Error{SQLITE_ERROR, SQLITE_ERROR, "no connection"});
         if (!connection) {
@@ -154,6 +163,7 @@ void CatalogIndex::run() {
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         lock.lock();
+        const std::uint64_t read_through = std::exchange(reading_through_, kNotReading);
         if (stopping_.load())
             break;
         if (!read) {
@@ -178,11 +188,11 @@ void CatalogIndex::run() {
             domain::log::info(kIndexLogTarget, "Catalogue index ready", fields);
         else
             domain::log::debug(kIndexLogTarget, "Catalogue index read again after commits", fields);
-        // Commits carried over while this read ran (the index was current when it began, and
-        // each of them wrote nothing the index reads) leave the new state current through them
-        // too: going back to the count the read began at would throw that away, so the next
-        // calls would fall back to their statements and the index be read once more.
-        current_through_ = std::max(current_through_, made->commits);
+        // Commits carried over while this read ran (each of them wrote nothing the index reads)
+        // leave the new state current through them too: going back to the count the read began
+        // at would throw that away, so the next calls would fall back to their statements and
+        // the index be read once more.
+        current_through_ = std::max(current_through_, read_through);
         snapshot_ = std::move(made);
         changed_.notify_all();
     }
