@@ -38,7 +38,14 @@ export function AlbumsScreen() {
   const tileSize = useStore(albumsBrowseStore, (s) => s.tileSize);
 
   const fetchPage = useCallback(
-    (offset: number, limit: number) => catalogApi.albumsPage({ text: q === "" ? null : q, sort, dir, offset, limit, liked: false, genre: null, yearMin: null, yearMax: null }),
+    async (offset: number, limit: number) => {
+      // The first page's ask and answer are marked in the page's timeline, for measuring an
+      // arrival's time beside the core's.
+      if (offset === 0) performance.mark("zuno:albums-page-ask");
+      const page = await catalogApi.albumsPage({ text: q === "" ? null : q, sort, dir, offset, limit, liked: false, genre: null, yearMin: null, yearMax: null });
+      if (offset === 0) performance.mark("zuno:albums-page-answer");
+      return page;
+    },
     [q, sort, dir],
   );
   const list = useAlbumRows(queryKeys.albums.browse({ text: q, sort, dir }), fetchPage, true);
