@@ -47,6 +47,7 @@ void CatalogIndex::stop() {
         std::lock_guard lock(mutex_);
         stopping_.store(true);
         snapshot_.reset();
+        albums_ahead_.reset();
     }
     changed_.notify_all();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
@@ -63,6 +64,23 @@ std::shared_ptr<const index::CatalogSnapshot> CatalogIndex::current() const {
     }
     if (snapshot && through == commits())
         return snapshot;
+    if (snapshot)
+        changed_.notify_all();
+    return nullptr;
+}
+
+std::shared_ptr<const index::AlbumCards> CatalogIndex::current_albums() const {
+    std::shared_ptr<const index::CatalogSnapshot> snapshot;
+    std::shared_ptr<const index::AlbumCards> ahead;
+    {
+        std::lock_guard lock(mutex_);
+        const auto now = commits();
+        if (snapshot_ && current_through_ == now)
+            return std::shared_ptr<const index::AlbumCards>(snapshot_, &snapshot_->albums);
+        if (albums_ahead_ && reading_through_ == now)
+            return albums_ahead_;
+        snapshot = snapshot_;
+    }
     if (snapshot)
         changed_.notify_all();
     return nullptr;
@@ -157,13 +175,24 @@ void CatalogIndex::run() {
                 beside.push_back(std::move(*other));
             }
         }
+        // The album cards are answered from as soon as they are read, while the rest is read.
+        const auto albums_read = [this](const index::AlbumCards& cards) {
+            auto ahead = std::make_shared<const index::AlbumCards>(cards);
+            {
+                std::lock_guard hand_on(mutex_);
+                albums_ahead_ = std::move(ahead);
+            }
+            if (albums_read_hook_)
+                albums_read_hook_();
+        };
         index::CatalogReadReport report;
         if (connection)
-            read = index::read_catalog_snapshot(*connection, beside, at, &report);
+            read = index::read_catalog_snapshot(*connection, beside, at, &report, {}, albums_read);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         lock.lock();
         const std::uint64_t read_through = std::exchange(reading_through_, kNotReading);
+        albums_ahead_.reset();
         if (stopping_.load())
             break;
         if (!read) {

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,8 +26,9 @@
 namespace zuno::store {
 
 namespace index {
+struct AlbumCards;
 struct CatalogSnapshot;
-}
+}  // namespace index
 
 struct Store;
 
@@ -64,6 +66,13 @@ class CatalogIndex {
 
     // The index, when it was read after the last commit; else nothing (and the thread is told).
     std::shared_ptr<const index::CatalogSnapshot> current() const;
+    // The album cards of the current index, or, while the index is behind, those a read under
+    // way has already read when no commit (other than one carried over) came since that read
+    // began; else nothing.
+    std::shared_ptr<const index::AlbumCards> current_albums() const;
+    // Tests: runs on the reading thread each time a read has handed on its album cards, before
+    // it goes on. Set before `start`.
+    void on_albums_read(std::function<void()> hook) { albums_read_hook_ = std::move(hook); }
 
     // Blocks until the index is current or `timeout` passes; true when it is current. For tests
     // and benchmarks, which must know which path answers.
@@ -95,6 +104,9 @@ class CatalogIndex {
     // one carried over meanwhile; else kNotReading.
     static constexpr std::uint64_t kNotReading = ~std::uint64_t{0};
     std::uint64_t reading_through_ = kNotReading;
+    // The album cards of the read under way, once read: current while `reading_through_` is.
+    std::shared_ptr<const index::AlbumCards> albums_ahead_;
+    std::function<void()> albums_read_hook_;
     CatalogIndexFigures figures_;
     CatalogIndexTiming timing_;
     bool started_ = false;
