@@ -180,7 +180,9 @@ void CatalogIndex::run() {
             auto ahead = std::make_shared<const index::AlbumCards>(cards);
             {
                 std::lock_guard hand_on(mutex_);
-                albums_ahead_ = std::move(ahead);
+                // A stopped index answers nothing, whatever its unfinished read still hands on.
+                if (!stopping_.load())
+                    albums_ahead_ = std::move(ahead);
             }
             if (albums_read_hook_)
                 albums_read_hook_();
