@@ -9,9 +9,7 @@ import { useStore } from "zustand";
 import { shownEmptyQuery } from "../i18n/fold-text";
 import { useTranslator } from "../i18n/translate";
 import { albumsBrowseStore } from "../ipc/browse-memory";
-import { queryKeys } from "../ipc/query-keys";
 import { QueryBoundary } from "../ipc/query-boundary";
-import { catalogApi } from "../library/catalog-api";
 import { usePlayAlbumTile } from "../library/play-tiles";
 import { AlbumTileGrid } from "../library/tile-grids";
 import { useAlbumRows } from "../library/use-album-rows";
@@ -25,6 +23,7 @@ import { ScreenHeader } from "../ui/screen-header";
 import { SearchInput } from "../ui/search-input";
 import { Slider } from "../ui/slider";
 import { albumSortDefaults, albumSorts, tileSizeRange, type AlbumSort } from "./album-rules";
+import { albumsBrowseKey, albumsBrowsePage } from "./albums-browse-list";
 
 const albumsRoute = getRouteApi("/albums");
 const rememberSearch = albumsBrowseStore.getState().setSearch;
@@ -37,11 +36,8 @@ export function AlbumsScreen() {
   const { q, sort, dir } = browse;
   const tileSize = useStore(albumsBrowseStore, (s) => s.tileSize);
 
-  const fetchPage = useCallback(
-    (offset: number, limit: number) => catalogApi.albumsPage({ text: q === "" ? null : q, sort, dir, offset, limit, liked: false, genre: null, yearMin: null, yearMax: null }),
-    [q, sort, dir],
-  );
-  const list = useAlbumRows(queryKeys.albums.browse({ text: q, sort, dir }), fetchPage, true);
+  const fetchPage = useCallback((offset: number, limit: number) => albumsBrowsePage({ q, sort, dir }, offset, limit), [q, sort, dir]);
+  const list = useAlbumRows(albumsBrowseKey({ q, sort, dir }), fetchPage, true);
   const play = usePlayAlbumTile();
   const known = !list.isLoading && !list.isError;
   const some = known && list.total > 0;

@@ -41,7 +41,14 @@ const isNotFound = (error: unknown) => error instanceof IpcError && error.code =
 function artistPageOptions(id: number) {
   return {
     queryKey: queryKeys.artists.page(id),
-    queryFn: () => catalogApi.artistPage(id),
+    queryFn: async () => {
+      // The ask and answer are marked in the page's timeline, for measuring an arrival's time
+      // beside the core's.
+      performance.mark("zuno:artist-page-ask");
+      const page = await catalogApi.artistPage(id);
+      performance.mark("zuno:artist-page-answer");
+      return page;
+    },
     retry: (failures: number, error: unknown) => !isNotFound(error) && failures < 2,
   };
 }

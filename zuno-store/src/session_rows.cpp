@@ -5,6 +5,7 @@
 
 #include "lib/sqlite/rows.hpp"
 #include "ops/operation.hpp"
+#include "ops/write_outside_index.hpp"
 #include "zuno/store/track_rows.hpp"
 
 namespace zuno::store {
@@ -44,7 +45,7 @@ std::int64_t saturating_add(std::int64_t value, std::int64_t more) {
 }  // namespace
 
 std::expected<void, StoreError> delete_playback_session(const Store& store) {
-    return ops::write(store, kSaveFailed, [](sqlite::Connection& connection) {
+    return ops::write_outside_index(store, kSaveFailed, [](sqlite::Connection& connection) {
         return connection.run("DELETE FROM playback_session WHERE id = 1");
     });
 }
@@ -98,14 +99,14 @@ std::expected<std::vector<std::pair<std::int64_t, std::int64_t>>, StoreError> lo
 std::expected<void, StoreError> save_session_position(const Store& store, const std::string& entry,
                                                       std::int64_t position_ms,
                                                       std::int64_t updated_at) {
-    return ops::write(store, kSaveFailed, [&](sqlite::Connection& connection) {
+    return ops::write_outside_index(store, kSaveFailed, [&](sqlite::Connection& connection) {
         return connection.run(kSavePositionSql, entry, position_ms, updated_at);
     });
 }
 
 std::expected<void, StoreError> write_playback_session(const Store& store,
                                                        const SessionWrite& row) {
-    return ops::write(store, kSaveFailed, [&](sqlite::Connection& connection) {
+    return ops::write_outside_index(store, kSaveFailed, [&](sqlite::Connection& connection) {
         return connection.run(kWriteSessionSql, row.queue_json, row.current_entry, row.position_ms,
                               row.shuffle_json, row.repeat, row.updated_at);
     });

@@ -271,28 +271,43 @@ TEST_F(SideBySideIndexRead, TheFirstConnectionReadsWhatTheOthersCannot) {
     sqlite3_progress_handler(first_->handle(), 0, nullptr, nullptr);
 }
 
-// The playlist tables are read by no part, so a commit that writes only them may leave the
-// index current (the playlist store's commits do): rows of every kind, items, edits, a soft
-// delete and deletions change nothing the index holds.
-TEST_F(SideBySideIndexRead, PlaylistWritesChangeNoPart) {
+// The playlist tables and the saved playback session are read by no part, so a commit that
+// writes only them may leave the index current (the playlist store's and the session save's
+// commits do): rows of every kind, edits, soft deletes and deletions change nothing it holds.
+TEST_F(SideBySideIndexRead, PlaylistAndSessionWritesChangeNoPart) {
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> statements;
+    };
+    const Case cases[] = {
+        {"the playlist writes",
+         {"INSERT INTO playlist_folders (id, name, position) VALUES (1, 'F', 1)",
+          "INSERT INTO playlists (id, name, kind, rules_json, sort_json, folder_id, pinned, "
+          "position, created_at, updated_at) VALUES (1, 'M', 'manual', NULL, NULL, 1, 1, 1, 1, "
+          "1), (2, 'S', 'smart', '{}', '{}', NULL, 0, 2, 1, 1), (3, 'D', 'manual', NULL, NULL, "
+          "NULL, 0, 3, 1, 1)",
+          "INSERT INTO playlist_items (playlist_id, track_id, position, added_at) SELECT 1 + id "
+          "% 3, id, id, 2 FROM tracks",
+          "UPDATE playlists SET deleted_at = 5, name = 'x' WHERE id = 3",
+          "UPDATE playlist_items SET position = position / 2, added_at = 9 WHERE id % 2 = 0",
+          "DELETE FROM playlist_items WHERE playlist_id = 2",
+          "DELETE FROM playlists WHERE id = 3"}},
+        // A queue of every track, as the session save writes it, its position moved, then gone.
+        {"the session writes",
+         {"INSERT INTO playback_session (id, queue_json, current_entry, position_ms, "
+          "shuffle_json, repeat, updated_at) SELECT 1, json_group_array(json_object('entryId', "
+          "'e' || id, 'trackId', id)), 'e1', 0, '{}', 'off', 1 FROM tracks",
+          "UPDATE playback_session SET current_entry = 'e2', position_ms = 9000, updated_at = 2 "
+          "WHERE id = 1",
+          "DELETE FROM playback_session WHERE id = 1"}},
+    };
     open_connections(false);
-    const auto before = one_connection_read(*first_);
-    testing::exec(*writer_, "INSERT INTO playlist_folders (id, name, position) VALUES (1, 'F', 1)");
-    testing::exec(*writer_,
-                  "INSERT INTO playlists (id, name, kind, rules_json, sort_json, folder_id, "
-                  "pinned, position, created_at, updated_at) VALUES (1, 'M', 'manual', NULL, "
-                  "NULL, 1, 1, 1, 1, 1), (2, 'S', 'smart', '{}', '{}', NULL, 0, 2, 1, 1), "
-                  "(3, 'D', 'manual', NULL, NULL, NULL, 0, 3, 1, 1)");
-    testing::exec(*writer_,
-                  "INSERT INTO playlist_items (playlist_id, track_id, position, added_at) "
-                  "SELECT 1 + id % 3, id, id, 2 FROM tracks");
-    testing::exec(*writer_, "UPDATE playlists SET deleted_at = 5, name = 'x' WHERE id = 3");
-    testing::exec(*writer_,
-                  "UPDATE playlist_items SET position = position / 2, added_at = 9 "
-                  "WHERE id % 2 = 0");
-    testing::exec(*writer_, "DELETE FROM playlist_items WHERE playlist_id = 2");
-    testing::exec(*writer_, "DELETE FROM playlists WHERE id = 3");
-    expect_same_snapshot(one_connection_read(*first_), before, "after the playlist writes");
+    for (const auto& c : cases) {
+        const auto before = one_connection_read(*first_);
+        for (const auto statement : c.statements)
+            testing::exec(*writer_, statement);
+        expect_same_snapshot(one_connection_read(*first_), before, c.what);
+    }
 }
 
 // The index thread reads on its side connections too.

@@ -6,6 +6,8 @@
 // answer) and again once the index has caught up.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <random>
 
 #include "catalog_index_answers.hpp"
@@ -26,6 +28,7 @@
 #include "zuno/store/metadata_edits.hpp"
 #include "zuno/store/ratings.hpp"
 #include "zuno/store/save_tracks.hpp"
+#include "zuno/store/session_rows.hpp"
 #include "zuno/store/years_list.hpp"
 #include "zuno/testing/search_edge_texts.hpp"
 #include "zuno/testing/search_queries.hpp"
@@ -187,6 +190,114 @@ TEST(CatalogIndex, FilteredPagesAnswerAsTheStatements) {
     EXPECT_EQ(must(list_albums(ours, nul), "nul").rows,
               must(list_albums(reference, nul), "nul").rows);
     EXPECT_TRUE(index_answers(ours)) << "nothing was written, so the index answered throughout";
+    close_store_pools(ours);
+    close_store_pools(reference);
+}
+
+// Every albums page on both stores (each sort, both directions, liked or not, two windows), and
+// from `cards` directly when given; gives the pages of `ours`, for telling states apart.
+std::vector<AlbumListPage> expect_same_album_pages(const Store& ours, const Store& reference,
+                                                   const index::AlbumCards* cards,
+                                                   const std::string& step) {
+    SCOPED_TRACE(step);
+    std::vector<AlbumListPage> pages;
+    for (int sort = 0; sort <= static_cast<int>(domain::AlbumSortDto::LikedAt); ++sort)
+        for (const auto dir : {domain::SortDirDto::Asc, domain::SortDirDto::Desc})
+            for (const bool liked : {false, true})
+                for (const std::int64_t offset : {0, 7}) {
+                    AlbumQuery query;
+                    query.sort = static_cast<domain::AlbumSortDto>(sort);
+                    query.dir = dir;
+                    query.liked = liked;
+                    query.offset = offset;
+                    query.limit = 500;
+                    const auto what = "sort " + std::to_string(sort) + " dir " +
+                                      std::to_string(static_cast<int>(dir)) + " liked " +
+                                      std::to_string(liked) + " offset " + std::to_string(offset);
+                    auto got = must(list_albums(ours, query), what);
+                    const auto want = must(list_albums(reference, query), what);
+                    EXPECT_EQ(got.rows, want.rows) << what;
+                    EXPECT_EQ(got.total, want.total) << what;
+                    if (cards != nullptr) {
+                        const auto direct = index::album_cards_page(*cards, query);
+                        EXPECT_TRUE(direct) << what;
+                        if (direct) {
+                            EXPECT_EQ(direct->rows, want.rows) << "from the cards " << what;
+                        }
+                    }
+                    pages.push_back(std::move(got));
+                }
+    return pages;
+}
+
+// The album cards a read hands on before its other parts answer the albums screen while that
+// read goes on, as the statements do; a commit carried over leaves them answering; a commit the
+// albums see stops them at once (the statements answer the new state), before the read ends.
+TEST(CatalogIndex, AlbumCardsReadAheadAnswerOnlyUntilACommit) {
+    testing::TempFolder folder{"zuno-catalog-index-albums-ahead"};
+    const auto path = folder / "library.db";
+    std::filesystem::copy_file(zuno::testing::track_library_path(std::nullopt, index_shape()),
+                               path);
+    {
+        auto db = testing::connect(path);
+        vary_library(db);
+    }
+    const Store ours = open_at(path);
+    const Store reference = open_at(path);
+    // The first read holds on once it has handed on its album cards, until released.
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false, released = false;
+        void release() {
+            {
+                std::lock_guard lock(mutex);
+                released = true;
+            }
+            changed.notify_all();
+        }
+    } hold;
+    ours.index->on_albums_read([&] {
+        std::unique_lock lock(hold.mutex);
+        hold.reached = true;
+        hold.changed.notify_all();
+        hold.changed.wait(lock, [&] { return hold.released; });
+    });
+    struct ReleaseAtEnd {
+        Hold& hold;
+        ~ReleaseAtEnd() { hold.release(); }
+    } release_at_end{hold};
+    start_catalog_index(ours, kTestTiming);
+    {
+        std::unique_lock lock(hold.mutex);
+        ASSERT_TRUE(
+            hold.changed.wait_for(lock, std::chrono::seconds(30), [&] { return hold.reached; }));
+    }
+    EXPECT_EQ(ours.index->current(), nullptr) << "the other parts are still being read";
+    auto cards = ours.index->current_albums();
+    ASSERT_NE(cards, nullptr);
+    const auto first = expect_same_album_pages(ours, reference, cards.get(), "read ahead");
+
+    SessionWrite session;
+    session.queue_json = R"([{"entryId":"e1","trackId":1}])";
+    session.shuffle_json = "{}";
+    session.repeat = "off";
+    ASSERT_TRUE(write_playback_session(ours, session));
+    EXPECT_EQ(ours.index->current_albums(), cards) << "a carried commit changes nothing";
+
+    std::vector<std::int64_t> liked;
+    for (std::int64_t id = 1; id <= 60; id += 2)
+        liked.push_back(id);
+    ASSERT_TRUE(set_favorites(ours, domain::FavoriteKindDto::Album, liked, true));
+    EXPECT_EQ(ours.index->current_albums(), nullptr) << "a like of albums stops them";
+    const auto after = expect_same_album_pages(ours, reference, nullptr, "after the commit");
+    EXPECT_NE(after, first) << "the commit changed the liked albums' pages";
+
+    hold.release();
+    ASSERT_TRUE(ours.index->wait_until_current(std::chrono::seconds(30)));
+    cards = ours.index->current_albums();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(expect_same_album_pages(ours, reference, cards.get(), "caught up"), after);
     close_store_pools(ours);
     close_store_pools(reference);
 }

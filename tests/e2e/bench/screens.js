@@ -136,6 +136,7 @@ function screensOf(genres, years, albumId, artistId, rootId, bigPlaylistId) {
       first: '[data-zuno="albums"] [data-zuno="screen-header"]',
       content: '[data-zuno="albums"] [data-zuno="album-tile"]',
       commands: [["albums_page", albumPageArgs({})]],
+      answerMarks: { ask: "zuno:albums-page-ask", answer: "zuno:albums-page-answer" },
       contentGoal: true,
     },
     {
@@ -160,6 +161,7 @@ function screensOf(genres, years, albumId, artistId, rootId, bigPlaylistId) {
       first: '[data-zuno="artist-detail"] [data-zuno-part="back"]',
       content: '[data-zuno="artist-detail"] [data-zuno-part="hero"]',
       commands: [["artist_page", { artistId }]],
+      answerMarks: { ask: "zuno:artist-page-ask", answer: "zuno:artist-page-answer" },
       contentGoal: true,
     },
     {
@@ -2396,7 +2398,14 @@ try {
     if (screen.commands.length > 1) console.log(`${"".padEnd(10)} the commands one after the other ${figures(command)}`);
     const share = content.map((value, i) => value - (command[i] ?? 0));
     console.log(`${"".padEnd(10)} content less the command (the page's share) ${figures(share)}`);
-    if (screen.contentGoal) console.log(`${"".padEnd(10)} content p95 ${percentile(content, 95)} ms against the goal of ${contentGoalMs} ms`);
+    if (screen.contentGoal) {
+      // The first arrival is the screen's first visit of the run (its answers not yet in the
+      // page's cache, the program only just started); the later ones come back to it.
+      console.log(`${"".padEnd(10)} content p95 ${percentile(content, 95)} ms against the goal of ${contentGoalMs} ms; the first arrival ${content[0]?.toFixed(1)} ms (first paint ${firstPaint[0]?.toFixed(1)}), the later ones ${figures(content.slice(1))}`);
+      // With the page's marks: the ask and the answer of an arrival that read the core.
+      const asked = (one) => (one.ask !== null && one.answer !== null && one.ask >= 0 ? ` (ask ${one.ask.toFixed(0)}, answer ${one.answer.toFixed(0)})` : "");
+      console.log(`${"".padEnd(10)} each arrival, first paint/content: ${arrivals.map((one) => `${one.first.toFixed(0)}/${one.content.toFixed(0)}${asked(one)}`).join(" ")}`);
+    }
     if (screen.goalMs) console.log(`${"".padEnd(10)} first paint p95 ${percentile(firstPaint, 95)} ms, content p95 ${percentile(content, 95)} ms, against the goal of ${screen.goalMs} ms`);
   }
   // A row that fails is reported and the run goes on with the next one, so one broken row hides

@@ -86,8 +86,8 @@ std::string albums_count_sql(bool liked) {
 }
 
 std::expected<AlbumListPage, StoreError> list_albums(const Store& store, const AlbumQuery& query) {
-    if (const auto snapshot = index::current_snapshot(store))
-        if (auto page = index::albums_page_from(*snapshot, query))
+    if (const auto cards = index::current_album_cards(store))
+        if (auto page = index::album_cards_page(*cards, query))
             return std::move(*page);
     return catalog::read_screen_list_page<AlbumRow>(
         store, "DB_LIST_ALBUMS_FAILED", query, albums_page_sql(query.sort, query.dir, query.liked),

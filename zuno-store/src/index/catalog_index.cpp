@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "index/catalog_snapshot.hpp"
@@ -46,6 +47,7 @@ void CatalogIndex::stop() {
         std::lock_guard lock(mutex_);
         stopping_.store(true);
         snapshot_.reset();
+        albums_ahead_.reset();
     }
     changed_.notify_all();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
@@ -67,6 +69,23 @@ std::shared_ptr<const index::CatalogSnapshot> CatalogIndex::current() const {
     return nullptr;
 }
 
+std::shared_ptr<const index::AlbumCards> CatalogIndex::current_albums() const {
+    std::shared_ptr<const index::CatalogSnapshot> snapshot;
+    std::shared_ptr<const index::AlbumCards> ahead;
+    {
+        std::lock_guard lock(mutex_);
+        const auto now = commits();
+        if (snapshot_ && current_through_ == now)
+            return std::shared_ptr<const index::AlbumCards>(snapshot_, &snapshot_->albums);
+        if (albums_ahead_ && reading_through_ == now)
+            return albums_ahead_;
+        snapshot = snapshot_;
+    }
+    if (snapshot)
+        changed_.notify_all();
+    return nullptr;
+}
+
 bool CatalogIndex::wait_until_current(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] {
@@ -76,8 +95,13 @@ bool CatalogIndex::wait_until_current(std::chrono::milliseconds timeout) const {
 
 void CatalogIndex::carry_over(std::uint64_t before) {
     std::lock_guard lock(mutex_);
-    if (snapshot_ && current_through_ == before && commits() == before + 1)
+    if (commits() != before + 1)
+        return;
+    if (snapshot_ && current_through_ == before)
         current_through_ = before + 1;
+    // The read under way describes the state at its count, and so the state after this commit.
+    if (reading_through_ == before)
+        reading_through_ = before + 1;
 }
 
 CatalogIndexFigures CatalogIndex::figures() const {
@@ -122,9 +146,12 @@ void CatalogIndex::run() {
                 continue;
         }
         first = false;
+        // Taken while holding the lock, so that a commit carried over from here on is counted
+        // for this read.
+        const std::uint64_t at = commits();
+        reading_through_ = at;
         lock.unlock();
         const auto started = std::chrono::steady_clock::now();
-        const std::uint64_t at = commits();
         std::expected<index::CatalogSnapshot, sqlite::Error> read =
             std::unexpected(sqlite::Error{SQLITE_ERROR, SQLITE_ERROR, "no connection"});
         if (!connection) {
@@ -148,12 +175,26 @@ void CatalogIndex::run() {
                 beside.push_back(std::move(*other));
             }
         }
+        // The album cards are answered from as soon as they are read, while the rest is read.
+        const auto albums_read = [this](const index::AlbumCards& cards) {
+            auto ahead = std::make_shared<const index::AlbumCards>(cards);
+            {
+                std::lock_guard hand_on(mutex_);
+                // A stopped index answers nothing, whatever its unfinished read still hands on.
+                if (!stopping_.load())
+                    albums_ahead_ = std::move(ahead);
+            }
+            if (albums_read_hook_)
+                albums_read_hook_();
+        };
         index::CatalogReadReport report;
         if (connection)
-            read = index::read_catalog_snapshot(*connection, beside, at, &report);
+            read = index::read_catalog_snapshot(*connection, beside, at, &report, {}, albums_read);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         lock.lock();
+        const std::uint64_t read_through = std::exchange(reading_through_, kNotReading);
+        albums_ahead_.reset();
         if (stopping_.load())
             break;
         if (!read) {
@@ -178,11 +219,11 @@ void CatalogIndex::run() {
             domain::log::info(kIndexLogTarget, "Catalogue index ready", fields);
         else
             domain::log::debug(kIndexLogTarget, "Catalogue index read again after commits", fields);
-        // Commits carried over while this read ran (the index was current when it began, and
-        // each of them wrote nothing the index reads) leave the new state current through them
-        // too: going back to the count the read began at would throw that away, so the next
-        // calls would fall back to their statements and the index be read once more.
-        current_through_ = std::max(current_through_, made->commits);
+        // Commits carried over while this read ran (each of them wrote nothing the index reads)
+        // leave the new state current through them too: going back to the count the read began
+        // at would throw that away, so the next calls would fall back to their statements and
+        // the index be read once more.
+        current_through_ = std::max(current_through_, read_through);
         snapshot_ = std::move(made);
         changed_.notify_all();
     }

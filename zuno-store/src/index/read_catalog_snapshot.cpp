@@ -352,6 +352,7 @@ read_plays_by_day(sqlite::Connection& connection) {
 struct ReadTargets {
     CatalogSnapshot& snapshot;
     std::optional<SearchTokensBuild> search;
+    const std::function<void(const AlbumCards&)>* albums_read = nullptr;
 };
 
 // One part of the read: it reads on the connection it is given and keeps what it read in its
@@ -370,6 +371,15 @@ std::expected<void, sqlite::Error> read_into(sqlite::Connection& connection, Rea
     return {};
 }
 
+// The album cards, handed on at once: the albums screen can answer from them before the rest.
+std::expected<void, sqlite::Error> read_albums(sqlite::Connection& connection,
+                                               ReadTargets& targets) {
+    auto read = read_into<&read_album_cards, &CatalogSnapshot::albums>(connection, targets);
+    if (read && targets.albums_read != nullptr && *targets.albums_read)
+        (*targets.albums_read)(targets.snapshot.albums);
+    return read;
+}
+
 std::expected<void, sqlite::Error> start_search_tokens(sqlite::Connection& connection,
                                                        ReadTargets& targets) {
     auto build = SearchTokensBuild::start(connection);
@@ -381,14 +391,15 @@ std::expected<void, sqlite::Error> start_search_tokens(sqlite::Connection& conne
 
 // Longest first (as measured on a 100,000-track library), so that the parts handed out last
 // are short and the connections finish close together. The search part only reads its rows on
-// the connection; it goes first since its build, on threads of its own, is the longest.
+// the connection; it goes first since its build, on threads of its own, is the longest. The
+// albums go second, out of that order, so that they are handed on early.
 constexpr Part kParts[] = {
     {"search", &start_search_tokens},
+    {"albums", &read_albums},
     {"artists", &read_into<&read_artist_cards, &CatalogSnapshot::artists>},
     {"smart_facts", &read_into<&read_smart_facts, &CatalogSnapshot::smart_facts>},
     {"search_fields", &read_into<&read_search_fields, &CatalogSnapshot::search_fields>},
     {"folders", &read_into<&read_folder_levels, &CatalogSnapshot::folders>},
-    {"albums", &read_into<&read_album_cards, &CatalogSnapshot::albums>},
     {"genres", &read_into<&catalog::read_genres, &CatalogSnapshot::genres>},
     {"plays_by_day", &read_into<&read_plays_by_day, &CatalogSnapshot::plays_by_day>},
     {"track_keys", &read_into<&read_track_keys, &CatalogSnapshot::track_keys>},
@@ -491,13 +502,14 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(sqlite::Conn
 
 std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
     sqlite::Connection& first, std::span<sqlite::Connection> others, std::uint64_t commits,
-    CatalogReadReport* report, const std::function<void()>& before_others_open) {
+    CatalogReadReport* report, const std::function<void()>& before_others_open,
+    const std::function<void(const AlbumCards&)>& albums_read) {
     auto transaction = sqlite::Transaction::begin(first, sqlite::Transaction::Kind::Deferred);
     if (!transaction)
         return std::unexpected(transaction.error());
     CatalogSnapshot snapshot;
     snapshot.commits = commits;
-    ReadTargets targets{snapshot, std::nullopt};
+    ReadTargets targets{snapshot, std::nullopt, &albums_read};
     PartQueue queue;
     std::atomic<std::size_t> opened{0};
     // When the state cannot be taken the first connection reads every part alone, in the read

@@ -40,9 +40,12 @@ std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
 // cannot leave the log meanwhile. When the state cannot be taken or opened, or a part fails on
 // another connection, the parts left are read on `first`: the answer is always the one-connection
 // read's. `before_others_open`, when given, runs after the state is taken and before any other
-// connection opens it (tests).
+// connection opens it (tests). `albums_read`, when given, gets the album cards as soon as their
+// part is read (they are read second, right after the search part starts), on the thread that
+// read them, while the other parts go on.
 std::expected<CatalogSnapshot, sqlite::Error> read_catalog_snapshot(
     sqlite::Connection& first, std::span<sqlite::Connection> others, std::uint64_t commits,
-    CatalogReadReport* report = nullptr, const std::function<void()>& before_others_open = {});
+    CatalogReadReport* report = nullptr, const std::function<void()>& before_others_open = {},
+    const std::function<void(const AlbumCards&)>& albums_read = {});
 
 }  // namespace zuno::store::index

@@ -47,10 +47,13 @@ ScreenListPage<Row> window_of(const std::vector<Row>& rows, const CardOrder& ord
 
 std::optional<AlbumListPage> albums_page_from(const CatalogSnapshot& snapshot,
                                               const AlbumQuery& query) {
+    return album_cards_page(snapshot.albums, query);
+}
+
+std::optional<AlbumListPage> album_cards_page(const AlbumCards& cards, const AlbumQuery& query) {
     const auto text = text_filter_of(query);
     if (!text)
         return std::nullopt;
-    const auto& cards = snapshot.albums;
     const bool desc = query.dir == domain::SortDirDto::Desc;
     const CardOrder* order = &cards.by_artist;
     bool reversed = desc;

@@ -13,6 +13,8 @@ namespace zuno::store::index {
 
 std::optional<AlbumListPage> albums_page_from(const CatalogSnapshot& snapshot,
                                               const AlbumQuery& query);
+// The same page from the album cards alone.
+std::optional<AlbumListPage> album_cards_page(const AlbumCards& cards, const AlbumQuery& query);
 std::optional<ArtistListPage> artists_page_from(const CatalogSnapshot& snapshot,
                                                 const ArtistQuery& query);
 

@@ -10,13 +10,15 @@
 // commit the thread reads the index again (once the writes pause, at least every few seconds
 // while they go on); until then the store functions run their statements. A commit its writer
 // declares outside the index (`carry_over`: it wrote only tables the index never reads, such as
-// the playlists') leaves a current index current. Only the store's own writer is counted: a
-// change made through another connection to the file is not seen.
+// the playlists' or the saved playback session's) leaves a current index current. Only the
+// store's own writer is counted: a change made through another connection to the file is not
+// seen.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,8 +26,9 @@
 namespace zuno::store {
 
 namespace index {
+struct AlbumCards;
 struct CatalogSnapshot;
-}
+}  // namespace index
 
 struct Store;
 
@@ -63,6 +66,13 @@ class CatalogIndex {
 
     // The index, when it was read after the last commit; else nothing (and the thread is told).
     std::shared_ptr<const index::CatalogSnapshot> current() const;
+    // The album cards of the current index, or, while the index is behind, those a read under
+    // way has already read when no commit (other than one carried over) came since that read
+    // began; else nothing.
+    std::shared_ptr<const index::AlbumCards> current_albums() const;
+    // Tests: runs on the reading thread each time a read has handed on its album cards, before
+    // it goes on. Set before `start`.
+    void on_albums_read(std::function<void()> hook) { albums_read_hook_ = std::move(hook); }
 
     // Blocks until the index is current or `timeout` passes; true when it is current. For tests
     // and benchmarks, which must know which path answers.
@@ -74,8 +84,8 @@ class CatalogIndex {
     // transaction that wrote no table the index reads, and handed to `carry_over` after it.
     std::uint64_t commit_count() const { return commits(); }
     // The writer's one commit after `before` wrote no table the index reads: an index current
-    // before it stays current. Nothing changes if any other commit landed, or the index was
-    // already behind.
+    // before it stays current, and so does the one a read under way will give. Nothing changes
+    // if any other commit landed; an index already behind stays behind until that read ends.
     void carry_over(std::uint64_t before);
 
   private:
@@ -90,6 +100,13 @@ class CatalogIndex {
     // The commit count the snapshot answers for: the one its read began at, or a later one
     // carried over.
     std::uint64_t current_through_ = 0;
+    // While a read is under way, the count it will answer for: the one it began at, or a later
+    // one carried over meanwhile; else kNotReading.
+    static constexpr std::uint64_t kNotReading = ~std::uint64_t{0};
+    std::uint64_t reading_through_ = kNotReading;
+    // The album cards of the read under way, once read: current while `reading_through_` is.
+    std::shared_ptr<const index::AlbumCards> albums_ahead_;
+    std::function<void()> albums_read_hook_;
     CatalogIndexFigures figures_;
     CatalogIndexTiming timing_;
     bool started_ = false;

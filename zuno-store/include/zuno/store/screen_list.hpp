@@ -28,6 +28,8 @@ template <class Row>
 struct ScreenListPage {
     std::vector<Row> rows;
     std::int64_t total = 0;
+
+    bool operator==(const ScreenListPage&) const = default;
 };
 
 }  // namespace zuno::store

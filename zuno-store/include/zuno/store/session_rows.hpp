@@ -1,6 +1,7 @@
 #pragma once
 // The saved playback session row, and the position the session save stores. Each statement runs
-// by itself in autocommit on the write pool, so the row is never half written.
+// by itself in autocommit on the write pool, so the row is never half written. The catalogue
+// index reads no session table, so these commits leave a current index current.
 #include <cstddef>
 #include <cstdint>
 #include <expected>
