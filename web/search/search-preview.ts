@@ -22,13 +22,23 @@ export interface SearchPreview {
   artistTotal: number;
 }
 
+// The last preview's ask and answer are marked in the page's timeline with their query, for
+// measuring the drawn preview beside the calls as the page gets them; each mark replaces the
+// last one of its name.
+function markPreview(name: "zuno:search-preview-ask" | "zuno:search-preview-answer", text: string): void {
+  performance.clearMarks(name);
+  performance.mark(name, { detail: text });
+}
+
 async function readPreview(query: string): Promise<SearchPreview> {
   const text = query.trim();
+  markPreview("zuno:search-preview-ask", text);
   const [tracks, albums, artists] = await Promise.all([
     trackListApi.page(buildTrackPageArgs({ sort: "relevance", dir: "desc", text }, 0, searchPreviewLimit)),
     catalogApi.albumsPage({ text, sort: "title", dir: "asc", offset: 0, limit: searchPreviewLimit, liked: false, genre: null, yearMin: null, yearMax: null }),
     catalogApi.artistsPage({ text, sort: "name", dir: "asc", offset: 0, limit: searchPreviewLimit, liked: false, genre: null }),
   ]);
+  markPreview("zuno:search-preview-answer", text);
   return {
     tracks: tracks.rows,
     albums: albums.rows,

@@ -556,11 +556,13 @@ const commandScript = `
 
 // Arms the Search screen for one typed query: the time of each key (its event time and the moment
 // the page got it), the frame at which the
-// preview's answer for the whole query is drawn (its hidden count names the query), and the
-// longest gap between two frames from the first key until then.
+// preview's answer for the whole query is drawn (its hidden count names the query), the longest
+// gap between two frames from the first key until then, and the page's ask and answer of that
+// query's preview as its timeline marks them.
 const typingArmScript = `
   const [query] = arguments;
-  const marks = { lastKey: null, lastKeyHandled: null, drawn: null, longestGap: 0 };
+  const marks = { lastKey: null, lastKeyHandled: null, drawn: null, longestGap: 0, ask: null, answer: null };
+  const markOf = (name) => performance.getEntriesByName(name).find((entry) => entry.detail === query)?.startTime ?? null;
   window.__zunoTypingMarks = marks;
   const onKey = (event) => { marks.lastKey = event.timeStamp; marks.lastKeyHandled = performance.now(); };
   document.addEventListener("keydown", onKey, { capture: true });
@@ -572,6 +574,8 @@ const typingArmScript = `
       const summary = document.querySelector('[data-zuno="search"] [data-zuno-part="summary"]');
       if (summary && summary.textContent.endsWith("\u201c" + query + "\u201d")) {
         marks.drawn = time;
+        marks.ask = markOf("zuno:search-preview-ask");
+        marks.answer = markOf("zuno:search-preview-answer");
         document.removeEventListener("keydown", onKey, { capture: true });
         return;
       }
@@ -1217,6 +1221,9 @@ async function typingRows(client, run) {
     const slowest = [];
     const gaps = [];
     const webCpu = [];
+    const askWait = [];
+    const pageCalls = [];
+    const afterAnswer = [];
     for (let i = 0; i < navigations; i++) {
       // Queries apart from the Search row's, which the cache may still hold.
       const query = searchQueryOf(length, i + 40);
@@ -1241,6 +1248,11 @@ async function typingRows(client, run) {
       afterHandled.push(marks.drawn - marks.lastKeyHandled - 200);
       keyWait.push(marks.lastKeyHandled - marks.lastKey);
       gaps.push(marks.longestGap);
+      if (marks.ask !== null && marks.answer !== null) {
+        askWait.push(marks.ask - marks.lastKeyHandled - 200);
+        pageCalls.push(marks.answer - marks.ask);
+        afterAnswer.push(marks.drawn - marks.answer);
+      }
       let longest = 0;
       for (const [name, args] of previewCommands(query)) {
         const ms = await client.executeAsyncScript(commandScript, [name, args]);
@@ -1254,8 +1266,11 @@ async function typingRows(client, run) {
     // it sent them, while the browser hands the page one key after the other: the last key's time
     // is when the page got it, and the figures from its event time are kept beside.
     const overFromReceipt = afterHandled.map((value, i) => value - slowest[i]);
-    console.log(`${String(length).padStart(2)} characters  the last key the page gets to the drawn preview, less 200 and the slowest call ${figures(overFromReceipt)} (goal p95 <= 50) | slowest call alone ${figures(slowest)}`);
+    console.log(`${String(length).padStart(2)} characters  the last key the page gets to the drawn preview, less 200 and the slowest call ${figures(overFromReceipt)} (goal p95 <= 50) | slowest call alone ${figures(slowest)} | the row's first query ${overFromReceipt[0].toFixed(1)}`);
     console.log(`${"".padEnd(14)} from the last key's event time (as before, with the browser's handing over of the keys): last key to drawn preview less 200 ${figures(preview)}, less the slowest call ${figures(over)} | that key's event time to the page getting it ${figures(keyWait)}`);
+    if (pageCalls.length > 0) {
+      console.log(`${"".padEnd(14)} the page's ask after the pause ${figures(askWait)} | its three calls as the page gets them ${figures(pageCalls)} | their answer to the drawn preview ${figures(afterAnswer)}`);
+    }
     console.log(`${"".padEnd(14)} longest frame gap while typing max ${Math.max(...gaps).toFixed(1)} ${figures(gaps)} (goal: no task above 50) | the web process's CPU a query, from the first key to the drawn preview ${figures(webCpu)}`);
   }
 }
