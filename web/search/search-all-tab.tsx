@@ -48,13 +48,12 @@ interface SectionProps<R> {
   rows: readonly R[];
   total: number;
   texts: (row: R, t: Translate) => SearchRowTexts;
-  rowKey: (row: R) => number;
   onPlay: (row: R, index: number) => void;
   onShowAll: (tab: SearchSectionTab) => void;
   t: Translate;
 }
 
-function Section<R>({ tab, kind, rows, total, texts, rowKey, onPlay, onShowAll, t }: SectionProps<R>) {
+function Section<R>({ tab, kind, rows, total, texts, onPlay, onShowAll, t }: SectionProps<R>) {
   if (rows.length === 0) return null;
   const title = t(`sections.${tab}`);
   return (
@@ -70,10 +69,11 @@ function Section<R>({ tab, kind, rows, total, texts, rowKey, onPlay, onShowAll, 
         )}
       </div>
       <ul className="flex flex-col">
+        {/* Keyed by place: a new answer rewrites the rows' texts rather than building new rows. */}
         {rows.slice(0, sectionRowLimit).map((row, index) => {
           const shown = texts(row, t);
           return (
-            <li key={rowKey(row)}>
+            <li key={index}>
               <SearchRow kind={kind} texts={shown} label={t("play_named", { name: shown.title })} onPlay={() => onPlay(row, index)} />
             </li>
           );
@@ -118,10 +118,10 @@ export function SearchAllTab({ query, preview, playlists, stale, play, onShowAll
       className={cn("flex h-full flex-col gap-6 overflow-y-auto pb-6 transition-opacity", stale && "opacity-60")}
     >
       <BestMatchCard match={match} onPlay={playMatch} t={t} />
-      <Section tab="tracks" kind="track" rows={preview.tracks} total={preview.trackTotal} texts={trackTexts} rowKey={(row) => row.id} onPlay={(_row, index) => play.track(index)} onShowAll={onShowAll} t={t} />
-      <Section tab="albums" kind="album" rows={preview.albums} total={preview.albumTotal} texts={albumTexts} rowKey={(row) => row.albumId} onPlay={(row) => play.album(row)} onShowAll={onShowAll} t={t} />
-      <Section tab="artists" kind="artist" rows={preview.artists} total={preview.artistTotal} texts={artistTexts} rowKey={(row) => row.artistId} onPlay={(row) => play.artist(row)} onShowAll={onShowAll} t={t} />
-      <Section tab="playlists" kind="playlist" rows={playlists} total={playlists.length} texts={playlistTexts} rowKey={(row) => row.id} onPlay={(row) => play.playlist(row)} onShowAll={onShowAll} t={t} />
+      <Section tab="tracks" kind="track" rows={preview.tracks} total={preview.trackTotal} texts={trackTexts} onPlay={(_row, index) => play.track(index)} onShowAll={onShowAll} t={t} />
+      <Section tab="albums" kind="album" rows={preview.albums} total={preview.albumTotal} texts={albumTexts} onPlay={(row) => play.album(row)} onShowAll={onShowAll} t={t} />
+      <Section tab="artists" kind="artist" rows={preview.artists} total={preview.artistTotal} texts={artistTexts} onPlay={(row) => play.artist(row)} onShowAll={onShowAll} t={t} />
+      <Section tab="playlists" kind="playlist" rows={playlists} total={playlists.length} texts={playlistTexts} onPlay={(row) => play.playlist(row)} onShowAll={onShowAll} t={t} />
     </div>
   );
 }

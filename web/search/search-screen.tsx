@@ -2,9 +2,10 @@
 // searches; with one, tabs over the preview (All), over every match (Songs, Albums, Artists,
 // Playlists) and over the lyrics, with the totals as badges and a hidden count of the results.
 import { useQueryClient } from "@tanstack/react-query";
-import { memo, useCallback, useEffect, useRef } from "react";
+import { memo, useCallback, useEffect, useRef, useState } from "react";
 
 import { useTranslator } from "../i18n/translate";
+import { cn } from "../ui/cn";
 import { ScreenHeader } from "../ui/screen-header";
 import { SearchInput } from "../ui/search-input";
 import { maxTextLength } from "../ui/search-rules";
@@ -50,12 +51,11 @@ interface SearchResultsProps {
   lyricsWanted: LyricsTextWanted;
 }
 
-// Everything under the box: drawn again only when the address, the answer or the recent searches
-// change, never for a key typed into the box.
-const SearchResults = memo(function SearchResults({ q, tab, answer, stale, playlists, play, recent, searchNow, showAll, writeTab, lyricsWanted }: SearchResultsProps) {
+type ResultTabsProps = Omit<SearchResultsProps, "recent" | "searchNow"> & { remember: (text: string) => void };
+
+const ResultTabs = memo(function ResultTabs({ q, tab, answer, stale, playlists, play, remember, showAll, writeTab, lyricsWanted }: ResultTabsProps) {
   const t = useTranslator("screens.search");
   const query = q.trim();
-  if (query === "") return <RecentSearchesList recent={recent.recent} onUse={searchNow} onForget={recent.forget} onClear={recent.clear} />;
   const answered = answer !== undefined && !stale;
   const total = answer ? answer.trackTotal + answer.albumTotal + answer.artistTotal + playlists.length : 0;
   return (
@@ -83,10 +83,10 @@ const SearchResults = memo(function SearchResults({ q, tab, answer, stale, playl
         <SearchAllTab query={q} preview={answer} playlists={playlists} stale={stale} play={play} onShowAll={showAll} />
       </TabsContent>
       <TabsContent value="tracks" focusable={false} className="min-h-0 flex-1">
-        <SearchSongsTab query={q} onPlayed={() => recent.remember(query)} />
+        <SearchSongsTab query={q} onPlayed={() => remember(query)} />
       </TabsContent>
       <TabsContent value="albums" focusable={false} className="min-h-0 flex-1">
-        <SearchAlbumsTab query={q} onGridClick={() => recent.remember(query)} />
+        <SearchAlbumsTab query={q} onGridClick={() => remember(query)} />
       </TabsContent>
       <TabsContent value="artists" focusable={false} className="min-h-0 flex-1">
         <SearchArtistsTab query={q} play={play} />
@@ -98,6 +98,48 @@ const SearchResults = memo(function SearchResults({ q, tab, answer, stale, playl
         <SearchLyricsTab query={q} play={play} wantedRef={lyricsWanted} />
       </TabsContent>
     </Tabs>
+  );
+});
+
+function hasMatches(answer: SearchPreview | undefined, playlists: readonly PlaylistDto[]): boolean {
+  return answer !== undefined && answer.trackTotal + answer.albumTotal + answer.artistTotal + playlists.length > 0;
+}
+
+// Everything under the box: drawn again only when the address, the answer or the recent searches
+// change, never for a key typed into the box. While the box is empty the last query's results stay
+// drawn beneath the recent searches, hidden and inert, when they hold any match: the next query then
+// shows them again (dimmed until its answer) and rewrites their texts, instead of building and
+// laying out the whole tab again.
+const SearchResults = memo(function SearchResults({ q, tab, answer, stale, playlists, play, recent, searchNow, showAll, writeTab, lyricsWanted }: SearchResultsProps) {
+  const empty = q.trim() === "";
+  const [kept, setKept] = useState<string | null>(empty ? null : q);
+  if (!empty && kept !== q) setKept(q);
+  const shownQ = empty ? kept : q;
+  const drawTabs = shownQ !== null && (!empty || hasMatches(answer, playlists));
+  return (
+    <div className="relative flex min-h-0 flex-1 flex-col">
+      {drawTabs && (
+        <div inert={empty} className={cn("flex min-h-0 flex-1 flex-col", empty && "invisible")}>
+          <ResultTabs
+            q={shownQ}
+            tab={tab}
+            answer={answer}
+            stale={stale}
+            playlists={playlists}
+            play={play}
+            remember={recent.remember}
+            showAll={showAll}
+            writeTab={writeTab}
+            lyricsWanted={lyricsWanted}
+          />
+        </div>
+      )}
+      {empty && (
+        <div className={cn("flex flex-col", drawTabs && "absolute inset-0 overflow-y-auto")}>
+          <RecentSearchesList recent={recent.recent} onUse={searchNow} onForget={recent.forget} onClear={recent.clear} />
+        </div>
+      )}
+    </div>
   );
 });
 
