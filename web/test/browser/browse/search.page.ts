@@ -140,6 +140,26 @@ test.describe("the search preview", () => {
     expect(written).toEqual([["track 1"]]);
   });
 
+  test("an emptied box shows the start state with the last results out of sight and reach; the next query shows its own rows", async ({ page, fake, product }) => {
+    void fake;
+    await openSearch(page, product, "track 3");
+    const songTitles = page.locator(`${allTab} [data-zuno-part=tracks] [data-zuno=search-row] [data-zuno-part=title]`);
+    await expect(songTitles).toHaveText(["Track 30", "Track 3"], { timeout: 15_000 });
+
+    await page.locator(box).fill("");
+    await expect.poll(() => param(page, "q")).toBeNull();
+    await expect(page.locator(`${screen} [data-zuno=empty-state]`)).toContainText("Search your library");
+    await expect(page.locator(`${screen} [role=tablist]`)).toBeHidden();
+    await expect(page.getByRole("button", { name: "Play Track 3" })).toHaveCount(0);
+
+    await page.locator(box).fill("track 1");
+    await expect(page.locator(`${screen} [role=status][data-zuno-part=summary]`)).toHaveText("11 results for “track 1”");
+    await expect(songTitles).toHaveText(["Track 19", "Track 18", "Track 17", "Track 16", "Track 15"]);
+    await expect(page.locator(allTab)).not.toHaveAttribute("aria-busy", "true");
+    await expect(page.locator(`${screen} [data-zuno=empty-state]`)).toHaveCount(0);
+    await expect(page.getByRole("button", { name: "Play Track 15" })).toBeVisible();
+  });
+
   test("the best match plays the preview's songs from its place, with the search as the source; a song row plays from its own place", async ({ page, fake, product }) => {
     await openSearch(page, product, "Track 2");
     const card = page.locator(`${screen} [data-zuno=best-match]`);
