@@ -39,7 +39,6 @@ import {
   PlaylistPickerHost,
   SmartPlaylistEditorHost,
 } from "./later-parts";
-import { FirstScreenDrawn } from "./first-screen-drawn";
 import { useLanguageSync } from "./language-sync";
 import { libraryPathOptions } from "../ipc/library-path-query";
 import { RouteTransition } from "./routes/route-transition";
@@ -116,7 +115,6 @@ export function AppRoot() {
   // at a time; the page is drawn once the kit's module is in (fetched since the page started).
   return (
     <DragLayer fallback={blank} onDropFailure={presentDropFailure}>
-      <FirstScreenDrawn />
       {!path || onboarding ? (
         // The first-run wizard (no library folder, or asked for again) takes the shell's place.
         <main data-view="onboarding" className="min-h-screen bg-background text-foreground">

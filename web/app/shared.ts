@@ -6,7 +6,6 @@ import "../i18n/translator";
 import { queryClient } from "../ipc/query-client";
 import { coreToldReady } from "./app-ready-reporter";
 import { settledWithin, startFirstReads } from "./first-reads";
-import { firstScreenDrawn } from "./first-screen-drawn";
 import { playerStore } from "../ipc/player-store";
 import { startPlayerSession } from "./player-session";
 
@@ -14,9 +13,8 @@ import { startPlayerSession } from "./player-session";
 const queueReadWaitMs = 2000;
 
 // The queue, which may hold a whole library's entries, is read once the first screen's reads have
-// come, the window is shown and the first screen is drawn: its large answer would hold up all
-// three in the core and in the page.
-const firstScreen = Promise.all([startFirstReads(queryClient, window.location), coreToldReady, firstScreenDrawn]);
+// come and the window is shown: its large answer would hold up both in the core and in the page.
+const firstScreen = Promise.all([startFirstReads(queryClient, window.location), coreToldReady]);
 startPlayerSession(globalThis, playerStore, settledWithin(firstScreen, queueReadWaitMs));
 
 import "../ipc/library-scan-store";

@@ -198,25 +198,4 @@ test.describe("the first screen's reads", () => {
     await expect.poll(() => count(fake, "get_queue_state")).toBe(1);
     await expect(page.locator(toasts)).toHaveCount(0);
   });
-
-  test("with the window up and the first reads in, the queue is read only once the shell is drawn", async ({ page, fake, product }) => {
-    await page.addInitScript({ content: seedStartingOn("tracks") });
-    await page.addInitScript(withTracks);
-    let release = () => {};
-    const held = new Promise<void>((resolve) => (release = resolve));
-    await page.route(/\/assets\/drag-kit-parts-[^/]*\.js$/, async (route) => {
-      await held;
-      await route.continue();
-    });
-    await page.goto(`${product}/`);
-    // The page's own marks: app_ready answered and both first reads in.
-    const marked = (step: string) => page.evaluate((name) => performance.getEntriesByName(name, "mark").length > 0, `zuno:start:${step}`);
-    for (const step of ["app-ready-answered", "library-path", "tracks-page"]) await expect.poll(() => marked(step)).toBe(true);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
-    await expect(page.locator("[data-view=shell]")).toHaveCount(0);
-    expect(await count(fake, "get_queue_state")).toBe(0);
-    release();
-    await expect(page.locator('[data-zuno="track-row"][data-index="0"]')).toBeVisible();
-    await expect.poll(() => count(fake, "get_queue_state")).toBe(1);
-  });
 });
