@@ -3,8 +3,7 @@
 // first-run wizard and the shell) and, when the page opens on the Tracks screen, that list's first
 // page. Each goes into the cache under the key its screen asks for, so the screen finds the answer
 // there (or the read under way) and asks for nothing itself. The Tracks screen's module is fetched
-// beside its first page, and the drag kit's module, which the shell waits for, and the sidebar's
-// playlist rows, which its first answer waits for, as the reads start.
+// beside its first page, and the drag kit's module, which the shell waits for, as the reads start.
 import type { QueryClient } from "@tanstack/react-query";
 
 import type { Settings } from "../ipc/generated/wire-types";
@@ -13,7 +12,6 @@ import { settingsQueryOptions } from "../ipc/settings-query";
 import { trackListViewStore } from "../library/track-list-view-store";
 import { noTracksFilters, tracksScreenQuery } from "../library/tracks-screen-query";
 import { trackPageOptions } from "../library/use-paged-track-rows";
-import { sidebarPlaylistParts } from "../collections/later-sidebar-rows";
 import { dragKit } from "../ui/drag-layer";
 import { startTarget } from "./routes/start-page";
 import { markStart } from "./start-marks";
@@ -32,7 +30,6 @@ export function startFirstReads(client: QueryClient, where: Pick<Location, "path
   const path = client.prefetchQuery(libraryPathOptions()).then(() => markStart("library-path"));
   // A failed fetch is tried again by what draws the part.
   dragKit.load().then(() => markStart("drag-kit"), () => undefined);
-  sidebarPlaylistParts.load().catch(() => undefined);
   const readTracks = (settings: Settings | undefined) => {
     const onTracks = opensOnTracks(where.pathname, where.search, settings?.layout?.startPage);
     if (onTracks || where.pathname === "/tracks") importTracksScreen().then(() => markStart("tracks-module"), () => undefined);

@@ -1,5 +1,6 @@
-// The loader of the sidebar's playlist list and rows: asked for as the page starts, beside the
-// first reads, and by the sidebar when it mounts (the browser fetches a module once).
+// The loader of the sidebar's playlist list and rows: asked for by the sidebar when it mounts,
+// beside the playlists' first read, and not as the page starts, where it would hold up the first
+// screen's own modules.
 import { partLoader } from "../ui/part-loader";
 
 export const sidebarPlaylistParts = partLoader(() => import("./sidebar-playlist-parts"));

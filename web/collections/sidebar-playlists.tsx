@@ -1,8 +1,8 @@
 // The sidebar's playlists: the pinned group, then the tree of folders and playlists, where
 // playlists and folders are rearranged by drag, from the keyboard or through "Move to…", and
 // tracks are dropped onto playlists. Collapsed, one cover per playlist and no folders. The list
-// and its rows come in their own module (fetched as the page starts): until it is in, the section
-// draws as it does while the playlists load.
+// and its rows come in their own module, asked for when the section mounts: until it is in, the
+// section draws as it does while the playlists load.
 import { ListMusic, MoreHorizontal, Plus } from "lucide-react";
 import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
 
