@@ -4,6 +4,7 @@
 import { useEffect } from "react";
 
 import { commandBindings } from "../ipc/generated/command-bindings";
+import { markStart } from "./start-marks";
 
 let reported = false;
 let told: () => void = () => {};
@@ -16,8 +17,13 @@ export function AppReadyReporter() {
   useEffect(() => {
     if (reported) return;
     reported = true;
+    markStart("app-ready");
+    const answered = () => {
+      markStart("app-ready-answered");
+      told();
+    };
     try {
-      commandBindings.appReady().then(told, told);
+      commandBindings.appReady().then(answered, answered);
     } catch {
       // No bridge: nothing to tell.
       told();

@@ -14,6 +14,7 @@ import { noTracksFilters, tracksScreenQuery } from "../library/tracks-screen-que
 import { trackPageOptions } from "../library/use-paged-track-rows";
 import { dragKit } from "../ui/drag-layer";
 import { startTarget } from "./routes/start-page";
+import { markStart } from "./start-marks";
 import { importTracksScreen } from "./routes/tracks-screen-import";
 
 /** Whether the page at this address shows the Tracks screen with no filters: its own address with
@@ -25,15 +26,16 @@ export function opensOnTracks(pathname: string, search: string, startPage: unkno
 
 /** Starts the reads; the promise settles once they have (answered or failed). */
 export function startFirstReads(client: QueryClient, where: Pick<Location, "pathname" | "search">): Promise<void> {
-  const path = client.prefetchQuery(libraryPathOptions());
+  markStart("first-reads");
+  const path = client.prefetchQuery(libraryPathOptions()).then(() => markStart("library-path"));
   // A failed fetch is tried again by what draws the part.
-  dragKit.load().catch(() => undefined);
+  dragKit.load().then(() => markStart("drag-kit"), () => undefined);
   const readTracks = (settings: Settings | undefined) => {
     const onTracks = opensOnTracks(where.pathname, where.search, settings?.layout?.startPage);
-    if (onTracks || where.pathname === "/tracks") importTracksScreen().catch(() => undefined);
+    if (onTracks || where.pathname === "/tracks") importTracksScreen().then(() => markStart("tracks-module"), () => undefined);
     if (!onTracks) return;
     const { sortKey, sortDir } = trackListViewStore.getState();
-    return client.prefetchQuery(trackPageOptions(tracksScreenQuery(sortKey, sortDir, noTracksFilters), 0));
+    return client.prefetchQuery(trackPageOptions(tracksScreenQuery(sortKey, sortDir, noTracksFilters), 0)).then(() => markStart("tracks-page"));
   };
   // The settings mostly come with the page (the bootstrap seed): then they are in the cache at
   // once and the list is asked for now, not after the rest of the page's script has run.

@@ -1,6 +1,7 @@
-// The page's entry module. Its first import, the shared module, sets the language, starts the
+// The page's entry module. After the start mark, its first import, the shared module, sets the language, starts the
 // player's subscriptions and reads and makes the cache and stores; then the global listeners,
 // the root, and the splash's dismissal.
+import "./script-start-mark";
 import "./shared";
 
 import { StrictMode } from "react";
@@ -10,7 +11,9 @@ import "../styles.css";
 import { installGlobalErrorHandlers } from "../ipc/global-error-handlers";
 import { App } from "./app";
 import { dismissSplash } from "./splash";
+import { markStart } from "./start-marks";
 
+markStart("modules-run");
 installGlobalErrorHandlers();
 
 const mount = document.getElementById("root");

@@ -7,6 +7,7 @@ import { playerApi } from "../ipc/player-api";
 import { playerStore, type PlayerStore } from "../ipc/player-store";
 import { genericErrorKey, presentError } from "../ipc/present-error";
 import { info } from "../ui/toast-store";
+import { markStart } from "./start-marks";
 
 const presentGeneric = (error: unknown) => {
   presentError(error, { key: genericErrorKey });
@@ -25,11 +26,14 @@ export function startPlayerSession(scope: object = globalThis, store: PlayerStor
   playerApi.getAudioState().then((state) => {
     if (state && typeof state === "object" && "status" in state) store.getState().syncState(state, requestedAt);
   }, presentGeneric);
-  void queueAfter.then(() =>
-    playerApi.getQueueState().then((queue) => {
+  void queueAfter.then(() => {
+    markStart("queue-asked");
+    return playerApi.getQueueState().then((queue) => {
+      markStart("queue-answered");
       if (queue) store.getState().syncQueue(queue);
-    }, presentGeneric),
-  );
+      markStart("queue-taken");
+    }, presentGeneric);
+  });
   playerApi.takeRestoreNotice().then(
     (count) => {
       if (count > 0) info(translate("stores.player_store.session_restore_skipped", { count }));

@@ -1,6 +1,8 @@
 // The sidebar's playlists: the pinned group, then the tree of folders and playlists, where
 // playlists and folders are rearranged by drag, from the keyboard or through "Move to…", and
-// tracks are dropped onto playlists. Collapsed, one cover per playlist and no folders.
+// tracks are dropped onto playlists. Collapsed, one cover per playlist and no folders. The list
+// and its rows come in their own module, asked for when the section mounts: until it is in, the
+// section draws as it does while the playlists load.
 import { ListMusic, MoreHorizontal, Plus } from "lucide-react";
 import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
 
@@ -12,6 +14,7 @@ import type { DropEdge } from "../ui/drop-edge";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "../ui/dropdown-menu";
 import { IconButton } from "../ui/icon-button";
 import { MenuCheckboxItem, MenuItem, MenuLabel, MenuSeparator } from "../ui/menu";
+import { useLoadedPart } from "../ui/idle-part";
 import { Skeleton } from "../ui/skeleton";
 import { usePlaylistActions, type PlaylistActions } from "./playlist-actions";
 import { useImportOpening, usePlaylistFileActions } from "./playlist-file-actions";
@@ -20,8 +23,7 @@ import { endIndex, flattenPlaylistTree, moveExclusions, playlistSortChoices, typ
 import { endStripMove, folderRowMove, playlistRowMove, type TreeMove } from "./playlist-tree-moves";
 import { sidebarLines, type SidebarLine } from "./sidebar-playlist-lines";
 import type { MenuRequest, Moving, Naming } from "./sidebar-playlist-menu";
-import { SidebarPlaylistList } from "./sidebar-playlist-list";
-import { SidebarEndStrip, SidebarFolderRow, SidebarPlaylistRow } from "./sidebar-playlist-rows";
+import { sidebarPlaylistParts } from "./later-sidebar-rows";
 import { smartEditorStore } from "./smart-editor-store";
 import { useSmartPlaylistActions } from "./smart-playlist-actions";
 import { usePlaylistTree } from "./use-playlist-tree";
@@ -95,6 +97,7 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
   const files = usePlaylistFileActions();
   const smartActions = useSmartPlaylistActions();
   const data = usePlaylistTree();
+  const parts = useLoadedPart(sidebarPlaylistParts);
   const { tree, sort } = data;
   const lines = useMemo(() => (tree ? sidebarLines(tree) : []), [tree]);
   const folders = data.folders.data ?? [];
@@ -183,15 +186,17 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
   );
 
   if (collapsed) {
-    const rows = tree ? flattenPlaylistTree(tree) : [];
+    const Row = parts?.SidebarPlaylistRow;
     return (
       <section data-zuno="sidebar-playlists" data-collapsed="true" aria-label={t("sidebar_label")} className="mt-3 flex flex-col items-center gap-1 border-t border-border pt-3">
         <IconButton label={t("new")} size="sm" tooltipSide="right" onClick={newPlaylist}>
           <Plus size={16} />
         </IconButton>
-        {rows.map((entry) => (
-          <SidebarPlaylistRow key={entry.playlist.id} entry={entry} sort={sort} t={t} collapsed onOpen={onOpen} onDrop={dropOnPlaylist} onMenu={openLooseRowMenu} />
-        ))}
+        {Row &&
+          tree &&
+          flattenPlaylistTree(tree).map((entry) => (
+            <Row key={entry.playlist.id} entry={entry} sort={sort} t={t} collapsed onOpen={onOpen} onDrop={dropOnPlaylist} onMenu={openLooseRowMenu} />
+          ))}
         {dialogs}
       </section>
     );
@@ -207,21 +212,22 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
         </Button>
       </div>
     );
-  } else if (!tree) {
-    body = (
-      <div data-zuno-part="loading" className="flex flex-col gap-1 px-2">
-        <Skeleton height="1.75rem" />
-        <Skeleton height="1.75rem" />
-      </div>
-    );
-  } else if (tree.pinned.length === 0 && tree.entries.length === 0) {
+  } else if (tree && tree.pinned.length === 0 && tree.entries.length === 0) {
     body = (
       <div data-zuno-part="empty" className="flex items-start gap-2 px-2 py-1 text-sm text-muted-foreground">
         <ListMusic aria-hidden="true" size={16} className="mt-0.5 shrink-0" />
         <p>{t("empty")}</p>
       </div>
     );
+  } else if (!tree || !parts) {
+    body = (
+      <div data-zuno-part="loading" className="flex flex-col gap-1 px-2">
+        <Skeleton height="1.75rem" />
+        <Skeleton height="1.75rem" />
+      </div>
+    );
   } else {
+    const { SidebarEndStrip, SidebarFolderRow, SidebarPlaylistList, SidebarPlaylistRow } = parts;
     const renderLine = (line: SidebarLine) => {
       switch (line.kind) {
         case "heading":

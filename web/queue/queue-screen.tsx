@@ -5,10 +5,8 @@ import { useStore } from "zustand";
 import { useTranslator } from "../i18n/translate";
 import { playerStore } from "../ipc/player-store";
 import { ScreenHeader } from "../ui/screen-header";
-import { QueueList } from "./queue-list";
 import { QueueEmpty } from "./queue-panel";
-import { QueueSelectionBar } from "./queue-selection-bar";
-import { QueueToolbar } from "./queue-toolbar";
+import { QueueList, QueueSelectionBar, QueueToolbar } from "./queue-panel-parts";
 
 export function QueueScreen() {
   const t = useTranslator("screens.queue");

@@ -49,6 +49,26 @@ export function idlePart<P extends object>(fetchPart: () => Promise<ComponentTyp
   return Object.assign(Part, { loader });
 }
 
+/** The value of a part's module once it is in, else null: a part drawn as soon as it is wanted
+ * (the lists the first reads fill), so its module is asked for at once on mounting. Until it is
+ * in, the caller draws what it draws while its data loads; a failed fetch is told on the console
+ * and asked for again at the next mounting. */
+export function useLoadedPart<T>(loader: PartLoader<T>): T | null {
+  const [part, setPart] = useState<T | null>(() => loader.loaded());
+  useEffect(() => {
+    if (part) return;
+    let live = true;
+    loader.load().then(
+      (loaded) => live && setPart(() => loaded),
+      (failure: unknown) => console.warn("A part of the page could not be loaded", failure),
+    );
+    return () => {
+      live = false;
+    };
+  }, [loader, part]);
+  return part;
+}
+
 /** Fetches the given parts' modules at the first idle moment after mounting, so a part drawn only
  * on demand (a view opened by the user) is drawn at once when first asked for. */
 export function usePreloadAtIdle(loaders: readonly PartLoader<unknown>[]): void {

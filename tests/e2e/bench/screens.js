@@ -2116,6 +2116,9 @@ const warmStartScript = `
     domInteractive: navigation?.domInteractive ?? null,
     domContentLoaded: navigation?.domContentLoadedEventEnd ?? null,
     firstContentfulPaint: mark("first-contentful-paint"),
+    steps: Object.fromEntries(
+      performance.getEntriesByType("mark").filter((entry) => entry.name.startsWith("zuno:start:")).map((entry) => [entry.name.slice(11), entry.startTime]),
+    ),
   };`;
 const warmStarts = 5;
 
@@ -2130,6 +2133,8 @@ async function warmStartRows(run) {
   await invoke(run.client, "update_settings", { update: { group: "layout", value: layout } });
   const starts = Math.max(warmStarts, navigations);
   const series = { rows: [], launch: [], firstScript: [], responseEnd: [], domInteractive: [], domContentLoaded: [], firstContentfulPaint: [] };
+  // The page's own start marks (`zuno:start:<step>`), by step.
+  const steps = new Map();
   const loadBefore = loadavg();
   try {
     for (let i = 0; i < starts; i++) {
@@ -2151,6 +2156,7 @@ async function warmStartRows(run) {
       for (const name of ["rows", "firstScript", "responseEnd", "domInteractive", "domContentLoaded", "firstContentfulPaint"]) {
         if (marks[name] !== null) series[name].push(marks[name]);
       }
+      for (const [step, at] of Object.entries(marks.steps ?? {})) steps.set(step, [...(steps.get(step) ?? []), at]);
     }
   } finally {
     await invoke(run.client, "update_settings", { update: { group: "layout", value: before.layout } }).catch(() => {});
@@ -2166,6 +2172,11 @@ async function warmStartRows(run) {
     ["first contentful paint (the splash)", series.firstContentfulPaint],
   ];
   for (const [name, values] of parts) if (values.length > 0) console.log(`${"".padEnd(10)} ${name} ${figures(values)}`);
+  // The page's marks in the order of their medians.
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  for (const [step, values] of [...steps].sort((a, b) => median(a[1]) - median(b[1]))) {
+    console.log(`${"".padEnd(10)} the page's mark ${step} ${figures(values)}${values.length < starts ? ` (in ${values.length} of ${starts} starts)` : ""}`);
+  }
   return run;
 }
 

@@ -13,6 +13,7 @@ import { ResizeHandle } from "./resize-handle";
 import { RightPanel } from "./right-panel";
 import { CrashRecoveryDialog, UpdateBanner } from "../later-parts";
 import { collapsedSidebarWidth, panelBounds, sidebarBounds, useShellLayout } from "./shell-layout";
+import { markStart } from "../start-marks";
 import { useShellShortcuts } from "./shell-shortcuts";
 import { Sidebar } from "./sidebar";
 import { TopBar } from "./top-bar";
@@ -34,6 +35,7 @@ export function AppShell({ children, playerBar }: { children: ReactNode; playerB
   const sidebarWidth = useLocalWidth(layout.sidebarWidth);
   const panelWidth = useLocalWidth(layout.rightPanelWidth);
   useShellShortcuts(layout, setLayout);
+  useEffect(() => markStart("shell"), []);
   useInspectorRequests(() => {
     setLayout({ rightPanelOpen: true, rightPanelTab: "info" });
   });

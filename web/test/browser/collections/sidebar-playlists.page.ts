@@ -226,6 +226,33 @@ test.describe("from the keyboard", () => {
   });
 });
 
+test.describe("the list's module", () => {
+  test.use({ seed: false });
+
+  for (const collapsed of [false, true]) {
+    test(`held while the playlists come, ${collapsed ? "the collapsed sidebar draws no covers" : "the section shows its loading lines"}, then the rows once it comes`, async ({ page, fake, product }) => {
+      let release = () => {};
+      const held = new Promise<void>((resolve) => (release = resolve));
+      await page.route(/\/assets\/sidebar-playlist-parts-[^/]*\.js$/, async (route) => {
+        await held;
+        await route.continue();
+      });
+      await startWith(page, fake, settingsWith({ layout: { sidebarCollapsed: collapsed } }));
+      await playlistScene(page, { playlists: [{ name: "Mix" }, { name: "Top" }] });
+      await page.goto(`${product}/home`);
+      const section = page.locator(`${sidebarPlaylists}[data-collapsed=${collapsed}]`);
+      await expect(section).toBeVisible({ timeout: 15_000 });
+      await expect.poll(async () => (await fake.calls()).some((call) => call.command === "playlist_list")).toBe(true);
+      if (!collapsed) await expect(section.locator("[data-zuno-part=loading]")).toBeVisible();
+      await expect(section.locator("[data-zuno=sidebar-playlist-entry]")).toHaveCount(0);
+      release();
+      await expect(section.locator("[data-zuno=sidebar-playlist-entry]")).toHaveCount(2);
+      await expect(section.locator("[data-zuno-part=loading]")).toHaveCount(0);
+      if (!collapsed) await expect(section.locator("[data-zuno=sidebar-playlist-entry] [data-zuno-part=name]")).toHaveText(["Mix", "Top"]);
+    });
+  }
+});
+
 test("a row's menu asked for before its module has come opens once it comes, and Escape gives the focus back", async ({ page, fake, product }) => {
   void fake;
   let release = () => {};

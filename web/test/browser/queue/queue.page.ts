@@ -14,9 +14,9 @@ const row = (page: Page, entryId: string) => list(page).locator(`[data-zuno=queu
 const toast = (page: Page, text: string) => page.locator("[data-zuno=toast]").filter({ hasText: text });
 const selectionBar = (page: Page) => screen(page).locator("[data-zuno=queue-selection]");
 
-/** Opens `/queue` over a queue of `length` entries ("e1" … for tracks 1 …), `current` the
- * index of the current one. */
-async function open(page: Page, product: string, length: number, current: number, nextUp = 0) {
+/** Gives the fake core a queue of `length` entries ("e1" … for tracks 1 …), `current` the index
+ * of the current one. */
+async function seed(page: Page, length: number, current: number, nextUp = 0) {
   await page.addInitScript(
     ([n, c, flagged]) => {
       const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
@@ -31,6 +31,11 @@ async function open(page: Page, product: string, length: number, current: number
     },
     [length, current, nextUp] as const,
   );
+}
+
+/** Opens `/queue` over a queue seeded as `seed` does. */
+async function open(page: Page, product: string, length: number, current: number, nextUp = 0) {
+  await seed(page, length, current, nextUp);
   await page.goto(`${product}/queue`);
   await expect(screen(page)).toBeVisible({ timeout: 15_000 });
   if (length > 0) await expect(list(page).locator("[data-zuno=queue-row]").first()).toBeVisible();
@@ -420,6 +425,26 @@ test.describe("the side panel", () => {
     await expect(selectionBar(page)).toContainText("1 selected");
     await row(page, "e4").click({ modifiers: ["Control"] });
     await expect(panel(page).locator('[data-zuno=queue-row][data-entry-id="e4"]')).toHaveAttribute("aria-selected", "true");
+  });
+
+  test("a queue read before the panel's list has come shows no empty state, then its rows once the list comes", async ({ page, fake, product }) => {
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route(/\/assets\/queue-panel-parts-[^/]*\.js$/, async (route) => {
+      await held;
+      await route.continue();
+    });
+    await seed(page, 5, 1);
+    await page.goto(`${product}/home`);
+    await expect(panel(page)).toBeVisible({ timeout: 15_000 });
+    await expect.poll(async () => (await fake.calls()).some((call) => call.command === "get_queue_state")).toBe(true);
+    // The empty state goes once the entries are in the page.
+    await expect(panel(page).getByText("Play a track and what comes next shows up here.")).toHaveCount(0);
+    await expect(panel(page).locator("[data-zuno=queue-row]")).toHaveCount(0);
+    release();
+    await expect(panel(page).locator("[data-zuno=queue-row]").first()).toBeVisible();
+    await expect(panel(page).locator('[data-zuno=queue-row][data-entry-id="e2"]')).toHaveAttribute("aria-current", "true");
+    await expect(panel(page).getByRole("button", { name: "Open the queue view" })).toBeVisible();
   });
 
   test("an empty queue shows the empty state in the panel and on the screen", async ({ page, fake, product }) => {
