@@ -1,12 +1,12 @@
 // The queue screen over the fake core's queue of 10,000 and of 250,000 entries (the core's cap),
 // with the side panel's queue open beside it as the window starts: the first paint of `/queue`
 // (from the click on "Open the queue view" to the first frame with a row); the frame times while
-// the list scrolls at a steady 20 rows per 16.7 ms for 3 s, as the gaps between the callbacks as
-// they run and between the frames' own start times (which move only when a frame is late or
-// dropped; the late ones are counted), with the `tracks_by_ids` calls per second it made; and a
-// `queue:changed` of the whole queue (what comes next reversed): the longest task from the event
-// on (the event's own task holds the JSON parse of the state and the page's redraw, each timed
-// apart), and the time to the redrawn frame. With ZUNO_BENCH_TRACE naming a file, the scroll is
+// the list scrolls at a steady 20 rows per 16.7 ms for 3 s, each frame drawing the rows of its
+// own offset, as the gaps between the callbacks as they run and between the frames' own start
+// times (which move only when a frame is late or dropped; the late ones are counted), with the
+// `tracks_by_ids` calls per second it made; and a `queue:changed` of the whole queue (what comes
+// next reversed): the longest task from the event on (the event's own task holds the JSON parse
+// of the state and the page's redraw, each timed apart), and the time to the redrawn frame. With ZUNO_BENCH_TRACE naming a file, the scroll is
 // recorded in a Chromium performance trace there, and where its main-thread time went is printed
 // by kind, with the main-thread work of each frame.
 import type { Page } from "@playwright/test";
@@ -86,6 +86,11 @@ for (const size of [10_000, 250_000]) {
             if (now - start >= 3_000 || top >= end) return resolve({ gaps: gaps.slice(1), starts: starts.slice(1), ms: now - start });
             top = ((now - start) * 20 * 56) / 16.7;
             box.scrollTop = top;
+            // A wheel or a scroll bar moves the box before the frame's scroll event, so the frame
+            // draws the rows of its own offset; a write in an animation frame has its event only
+            // in the next frame, and each frame would draw the rows of the offset before (off
+            // screen at this speed). The list's handler is told in this frame, as a wheel's is.
+            box.dispatchEvent(new Event("scroll"));
             requestAnimationFrame(step);
           };
           requestAnimationFrame(step);
