@@ -2,7 +2,7 @@
 // after the last keystroke), the range of days, the two date fields of a picked range (each
 // bounded by the other), and "Clear history".
 import { Trash2 } from "lucide-react";
-import { useId } from "react";
+import { memo, useId } from "react";
 
 import type { Translate } from "../i18n/translate";
 import { Button } from "../ui/button";
@@ -69,7 +69,7 @@ export interface HistoryFiltersProps {
 /** A date the field can show: a real calendar date, else none (the field shows it empty). */
 const shownDate = (text: string | undefined) => (text !== undefined && parseDate(text) !== null ? text : undefined);
 
-export function HistoryFilters({ search, onChange, clearDisabled, onClear, t }: HistoryFiltersProps) {
+export const HistoryFilters = memo(function HistoryFilters({ search, onChange, clearDisabled, onClear, t }: HistoryFiltersProps) {
   const rangeId = useId();
   const from = shownDate(search.from);
   const to = shownDate(search.to);
@@ -97,4 +97,4 @@ export function HistoryFilters({ search, onChange, clearDisabled, onClear, t }: 
       </Button>
     </div>
   );
-}
+});

@@ -1,11 +1,13 @@
 // One play of the timeline: the start time, the track's cover, title and artist with where it was
 // played from, the outcome, how long it was heard, and the buttons to play it again and to remove
 // it. A row holds no translator, tooltip or subscription of its own: the timeline passes its texts
-// and one delegated tooltip serves every row.
+// (those with a value looked up once and filled in per row) and one delegated tooltip serves every
+// row. Its icons are made once, not for every row a scroll draws.
 import { CircleCheck, CircleDashed, Play, SkipForward, Trash2 } from "lucide-react";
 import { memo } from "react";
 
 import { formatDuration, formatTime } from "../i18n/formatters";
+import { textTemplate } from "../i18n/text-template";
 import type { Translate } from "../i18n/translate";
 import type { HistoryEventDto, TrackRowDto } from "../ipc/generated/wire-types";
 import { Button } from "../ui/button";
@@ -17,13 +19,36 @@ export const historyDayHeight = 44;
 
 const sourceKinds = new Set(["album", "artist", "playlist", "search", "tracks", "folder", "genre", "shuffle", "external", "radio"]);
 
-const outcomeIcons = { completed: CircleCheck, skipped: SkipForward, partial: CircleDashed } as const;
+const outcomeIcons = {
+  completed: <CircleCheck className="size-4" aria-hidden />,
+  skipped: <SkipForward className="size-4" aria-hidden />,
+  partial: <CircleDashed className="size-4" aria-hidden />,
+} as const;
+const playIcon = <Play className="size-4" aria-hidden />;
+const removeIcon = <Trash2 className="size-4" aria-hidden />;
 
 export interface HistoryRowTexts {
   /** The screen's translator (`screens.history`). */
   t: Translate;
   /** "Unknown Title", for a play whose track the core no longer knows. */
   unknownTitle: string;
+  listened: (time: string) => string;
+  playAgain: (title: string) => string;
+  remove: (title: string) => string;
+}
+
+/** The rows' texts for `t` (the `screens.history` lookup). */
+export function historyRowTexts(t: Translate, unknownTitle: string): HistoryRowTexts {
+  const listened = textTemplate(["time"], (marks) => t("listened", marks));
+  const playAgain = textTemplate(["title"], (marks) => t("play_again", marks));
+  const remove = textTemplate(["title"], (marks) => t("remove", marks));
+  return {
+    t,
+    unknownTitle,
+    listened: (time) => listened({ time }),
+    playAgain: (title) => playAgain({ title }),
+    remove: (title) => remove({ title }),
+  };
 }
 
 export interface HistoryRowProps {
@@ -36,9 +61,9 @@ export interface HistoryRowProps {
 
 // Drawn again only when its own play, track or handlers change: a scroll frame draws the rows
 // that come into view, not every row on screen.
-export const HistoryRow = memo(function HistoryRow({ play, track, texts: { t, unknownTitle }, onPlay, onRemove }: HistoryRowProps) {
+export const HistoryRow = memo(function HistoryRow({ play, track, texts, onPlay, onRemove }: HistoryRowProps) {
+  const { t, unknownTitle } = texts;
   const outcome = playOutcome(play);
-  const OutcomeIcon = outcomeIcons[outcome];
   const title = track?.title || unknownTitle;
   const source = play.sourceKind !== null && sourceKinds.has(play.sourceKind) ? t(`source.${play.sourceKind}`) : "";
   const subtitle = [track?.artist ?? "", source].filter((part) => part !== "").join(" · ");
@@ -59,24 +84,24 @@ export const HistoryRow = memo(function HistoryRow({ play, track, texts: { t, un
         </span>
       </div>
       <span data-zuno-part="outcome" role="img" aria-label={outcomeText} data-tooltip="" className="inline-flex shrink-0 text-muted-foreground">
-        <OutcomeIcon className="size-4" aria-hidden />
+        {outcomeIcons[outcome]}
       </span>
       <span className="w-28 shrink-0 text-right text-xs tabular-nums text-muted-foreground">
-        {t("listened", { time: formatDuration(play.playedMs) })}
+        {texts.listened(formatDuration(play.playedMs))}
       </span>
       <Button
         size="icon"
         variant="ghost"
         data-zuno-part="play"
         data-tooltip=""
-        aria-label={t("play_again", { title })}
+        aria-label={texts.playAgain(title)}
         disabled={track === undefined}
         onClick={() => onPlay(play.trackId)}
       >
-        <Play className="size-4" aria-hidden />
+        {playIcon}
       </Button>
-      <Button size="icon" variant="ghost" data-zuno-part="remove" data-tooltip="" aria-label={t("remove", { title })} onClick={(event) => onRemove(play, event.currentTarget)}>
-        <Trash2 className="size-4" aria-hidden />
+      <Button size="icon" variant="ghost" data-zuno-part="remove" data-tooltip="" aria-label={texts.remove(title)} onClick={(event) => onRemove(play, event.currentTarget)}>
+        {removeIcon}
       </Button>
     </div>
   );

@@ -22,7 +22,7 @@ import { Skeleton } from "../ui/skeleton";
 import { ClearHistoryDialog } from "./clear-history-dialog";
 import { HistoryFilters } from "./history-filters";
 import { historyListOptions, useClearHistory, useRemovePlay } from "./history-query";
-import { historyDayHeight, historyRowHeight } from "./history-row";
+import { historyDayHeight, historyRowHeight, historyRowTexts } from "./history-row";
 import { historyFilter, isFiltered } from "./history-rules";
 import { changedHistorySearch, validateHistorySearch, type HistorySearch } from "./history-search";
 import { HistoryTimeline } from "./history-timeline";
@@ -58,7 +58,9 @@ export function HistoryScreen() {
   const navigate = useNavigate();
   const writeSearch = useCallback((next: HistorySearch) => void navigate({ to: "/history", search: next, replace: true }), [navigate]);
   const [search, setSearch] = useAddressState<HistorySearch>(validateHistorySearch(historyRoute.useSearch()), writeSearch);
-  const change = (next: Partial<HistorySearch>) => setSearch(changedHistorySearch(search, next));
+  // The same handlers while the search stays: the filters draw again only for a change of their
+  // own, not for each page the timeline loads.
+  const change = useCallback((next: Partial<HistorySearch>) => setSearch(changedHistorySearch(search, next)), [search, setSearch]);
   // Today is the day the screen opened on: the ranges and the day headings stay put while it is shown.
   const [now] = useState(Date.now);
   const filterKey = JSON.stringify(historyFilter(search, now));
@@ -76,6 +78,7 @@ export function HistoryScreen() {
   const removePlay = useRemovePlay();
   const clearHistory = useClearHistory();
   const [clearOpen, setClearOpen] = useState(false);
+  const openClear = useCallback(() => setClearOpen(true), []);
   // After clearing, the heading takes focus once the dialog has closed (and handed focus back).
   const headingFocusDue = useRef(false);
   useEffect(() => {
@@ -93,7 +96,7 @@ export function HistoryScreen() {
     },
     [removePlay],
   );
-  const texts = useMemo(() => ({ t, unknownTitle: tTrack("unknown_title") }), [t, tTrack]);
+  const texts = useMemo(() => historyRowTexts(t, tTrack("unknown_title")), [t, tTrack]);
 
   return (
     <div data-zuno="history" className="flex h-full flex-col">
@@ -107,7 +110,7 @@ export function HistoryScreen() {
         search={search}
         onChange={change}
         clearDisabled={plays.length === 0 && !filtered}
-        onClear={() => setClearOpen(true)}
+        onClear={openClear}
         t={t}
       />
       <div className="flex min-h-0 flex-1 flex-col">

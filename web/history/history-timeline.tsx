@@ -2,11 +2,18 @@
 // "Yesterday", else the long date), only those on screen and an overscan drawn. When the last
 // drawn item comes within 20 items of the end, the next page is asked for. Rows are keyed by
 // their play, so the row that took focus from a removed one keeps it.
+//
+// The screen's first frame draws the items on screen only; the overscan follows once that frame
+// is painted, so an arrival lays out and paints the rows it shows and no more. The drawn items
+// are one memoised part, drawn again only when the drawn run, the plays or the texts change: a
+// render of the timeline for anything else (the scroll starting or stopping, a page on its way)
+// leaves the rows alone.
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useCallback, useEffect, useMemo, useRef, type Ref } from "react";
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type Ref } from "react";
 
 import { formatDate } from "../i18n/formatters";
 import type { HistoryEventDto, TrackRowDto } from "../ipc/generated/wire-types";
+import { afterPaint } from "../ui/after-paint";
 import { DelegatedTooltip } from "../ui/delegated-tooltip";
 import { dayKind, timelineItems, type TimelineItem } from "./history-rules";
 import { HistoryRow, historyDayHeight, historyRowHeight, type HistoryRowTexts } from "./history-row";
@@ -15,7 +22,21 @@ const overscan = 10;
 /** How close to the end the last drawn item comes before the next page is asked for. */
 const nextPageReach = 20;
 
-const itemKey = (item: TimelineItem<HistoryEventDto>) => (item.kind === "day" ? `day-${item.dayStart}` : `play-${item.play.eventId}`);
+type Item = TimelineItem<HistoryEventDto>;
+
+const itemKey = (item: Item) => (item.kind === "day" ? `day-${item.dayStart}` : `play-${item.play.eventId}`);
+const heightOf = (item: Item) => (item.kind === "day" ? historyDayHeight : historyRowHeight);
+
+/** Where each item starts, and the height of them all. */
+function itemStarts(items: readonly Item[]): { starts: Float64Array; total: number } {
+  const starts = new Float64Array(items.length);
+  let at = 0;
+  for (let i = 0; i < items.length; i++) {
+    starts[i] = at;
+    at += heightOf(items[i]!);
+  }
+  return { starts, total: at };
+}
 
 export interface HistoryTimelineProps {
   plays: readonly HistoryEventDto[];
@@ -36,25 +57,39 @@ export interface HistoryTimelineProps {
 export function HistoryTimeline({ plays, tracks, texts, label, now, busy, canLoadMore, onLoadMore, onPlay, onRemove, listRef }: HistoryTimelineProps) {
   const box = useRef<HTMLDivElement>(null);
   const items = useMemo(() => timelineItems(plays), [plays]);
+  const { starts, total } = useMemo(() => itemStarts(items), [items]);
   // The same size and key functions while the items stay: the virtualiser works its item
   // positions out again whenever either changes, which a scroll frame then need not do.
-  const estimateSize = useCallback((index: number) => (items[index]!.kind === "day" ? historyDayHeight : historyRowHeight), [items]);
+  const estimateSize = useCallback((index: number) => heightOf(items[index]!), [items]);
   const getItemKey = useCallback((index: number) => itemKey(items[index]!), [items]);
   const getScrollElement = useCallback(() => box.current, []);
   // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({ count: items.length, getScrollElement, estimateSize, getItemKey, overscan });
-  const drawn = virtualizer.getVirtualItems();
-  const lastDrawn = drawn.at(-1)?.index ?? -1;
+  const windowed = virtualizer.getVirtualItems();
+  const lastDrawn = windowed.at(-1)?.index ?? -1;
   const nearEnd = lastDrawn >= 0 && items.length - 1 - lastDrawn <= nextPageReach;
   useEffect(() => {
     if (nearEnd && canLoadMore) onLoadMore();
   }, [nearEnd, canLoadMore, onLoadMore]);
 
-  const dayTitle = (dayStart: number) => {
-    const kind = dayKind(dayStart, now);
-    return kind === "earlier" ? formatDate(dayStart, "long") : texts.t(`day.${kind}`);
-  };
+  const [painted, setPainted] = useState(false);
+  useEffect(() => {
+    let live = true;
+    afterPaint(() => {
+      if (live) setPainted(true);
+    });
+    return () => {
+      live = false;
+    };
+  }, []);
+  const onScreen = virtualizer.range;
+  const [start, end] = painted
+    ? [windowed[0]?.index ?? 0, lastDrawn]
+    : onScreen
+      ? [onScreen.startIndex, Math.min(onScreen.endIndex, items.length - 1)]
+      : [0, -1];
+
   return (
     <div
       ref={box}
@@ -64,23 +99,55 @@ export function HistoryTimeline({ plays, tracks, texts, label, now, busy, canLoa
       data-busy={busy || undefined}
       className="min-h-0 flex-1 overflow-y-auto px-6 transition-opacity data-[busy]:opacity-60"
     >
-      <ul ref={listRef} aria-label={label} tabIndex={-1} className="relative outline-none" style={{ height: virtualizer.getTotalSize() }}>
-        {drawn.map((row) => {
-          const item = items[row.index]!;
-          return (
-            <li key={row.key} className="absolute inset-x-0 top-0" style={{ height: row.size, transform: `translateY(${row.start}px)` }}>
-              {item.kind === "day" ? (
-                <h2 data-zuno-part="day" className="flex h-11 items-end pb-2 text-sm font-semibold text-muted-foreground">
-                  {dayTitle(item.dayStart)}
-                </h2>
-              ) : (
-                <HistoryRow play={item.play} track={tracks.get(item.play.trackId)} texts={texts} onPlay={onPlay} onRemove={onRemove} />
-              )}
-            </li>
-          );
-        })}
+      <ul ref={listRef} aria-label={label} tabIndex={-1} className="relative outline-none" style={{ height: total }}>
+        <TimelineItems
+          items={items}
+          starts={starts}
+          start={start}
+          end={end}
+          tracks={tracks}
+          texts={texts}
+          now={now}
+          onPlay={onPlay}
+          onRemove={onRemove}
+        />
       </ul>
       <DelegatedTooltip container={box} />
     </div>
   );
 }
+
+interface TimelineItemsProps {
+  items: readonly Item[];
+  starts: Float64Array;
+  start: number;
+  end: number;
+  tracks: ReadonlyMap<number, TrackRowDto>;
+  texts: HistoryRowTexts;
+  now: number;
+  onPlay: (trackId: number) => void;
+  onRemove: (play: HistoryEventDto, button: HTMLElement) => void;
+}
+
+const TimelineItems = memo(function TimelineItems({ items, starts, start, end, tracks, texts, now, onPlay, onRemove }: TimelineItemsProps) {
+  const dayTitle = (dayStart: number) => {
+    const kind = dayKind(dayStart, now);
+    return kind === "earlier" ? formatDate(dayStart, "long") : texts.t(`day.${kind}`);
+  };
+  const drawn: ReactNode[] = [];
+  for (let index = start; index <= end; index++) {
+    const item = items[index]!;
+    drawn.push(
+      <li key={itemKey(item)} className="absolute inset-x-0 top-0" style={{ height: heightOf(item), transform: `translateY(${starts[index]}px)` }}>
+        {item.kind === "day" ? (
+          <h2 data-zuno-part="day" className="flex h-11 items-end pb-2 text-sm font-semibold text-muted-foreground">
+            {dayTitle(item.dayStart)}
+          </h2>
+        ) : (
+          <HistoryRow play={item.play} track={tracks.get(item.play.trackId)} texts={texts} onPlay={onPlay} onRemove={onRemove} />
+        )}
+      </li>,
+    );
+  }
+  return <>{drawn}</>;
+});

@@ -138,6 +138,19 @@ test("scrolled in small steps over three pages, every drawn row shows the play i
   expect((await pageArgs(fake)).length).toBeGreaterThanOrEqual(3);
 });
 
+test("after the first frame, rows past the box's lower edge are drawn ahead of a scroll", async ({ page, fake, product }) => {
+  void fake;
+  await openHistory(page, product);
+  await expect(page.locator(rows).first()).toBeVisible();
+  // The first frame holds the rows on screen; the overscan of 10 items follows it.
+  const below = () =>
+    page.locator(timeline).evaluate((element) => {
+      const edge = element.getBoundingClientRect().bottom;
+      return [...element.querySelectorAll("[data-zuno=history-row]")].filter((row) => row.getBoundingClientRect().top >= edge).length;
+    });
+  await expect.poll(below).toBeGreaterThanOrEqual(8);
+});
+
 test("the search box writes q once, 250 ms after the last key, replacing the history entry", async ({ page, fake, product }) => {
   await openHistory(page, product);
   await expect(page.locator(rows).first()).toBeVisible();
