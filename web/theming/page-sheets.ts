@@ -2,8 +2,7 @@
 // stylesheets, three are made once per document: the theme's (one `:root {}` rule), the global
 // user sheet and the theme's user sheet, adopted after the page's own stylesheet in that order.
 // Without them the theme goes inline on the root and each user sheet into a style element of the
-// head, the theme's after the global one. The colour transitions a theme change starts are ended
-// at once, so the whole window takes the new theme in the same frame.
+// head, the theme's after the global one.
 import { optionalCssProperties, writeCssProperties, type CssProperty } from "./theme-css";
 
 export type UserCssScope = "global" | "theme";
@@ -63,23 +62,6 @@ function adopt(doc: Document, sheets: ConstructedSheets): void {
 const sameProperties = (a: readonly CssProperty[], b: readonly CssProperty[]) =>
   a.length === b.length && a.every(([name, value], i) => b[i]![0] === name && b[i]![1] === value);
 
-/** The document's animations, after its pending style changes are resolved; none where the web
- * view does not list them. */
-const animationsOf = (doc: Document): Animation[] => (typeof doc.getAnimations === "function" ? doc.getAnimations() : []);
-
-/**
- * Ends the transitions that the new theme started (those not in `before`): each would have its
- * element fade to the new colours on its own time while the rest of the window has changed.
- */
-function finishThemeTransitions(doc: Document, before: readonly Animation[]): void {
-  const Transition = doc.defaultView?.CSSTransition;
-  if (typeof Transition !== "function") return;
-  const earlier = new Set(before);
-  for (const animation of animationsOf(doc)) {
-    if (animation instanceof Transition && !earlier.has(animation)) animation.finish();
-  }
-}
-
 /**
  * Writes the theme's properties (every name the theme may set is listed in `names`, so one the
  * start-up script put inline on the root is handed over to the sheet, where user stylesheets can
@@ -89,10 +71,6 @@ export function applyThemeProperties(doc: Document, list: readonly CssProperty[]
   const sheets = sheetsOf(doc);
   const root = doc.documentElement;
   const changed = !sameProperties(sheets.written, list);
-  // The first apply hands over what the start-up script painted; later ones change the theme.
-  // Transitions already running (a pending style change of the same turn starts its own) stay.
-  const themeChange = changed && sheets.written.length > 0;
-  const before = themeChange ? animationsOf(doc) : [];
   const listed = new Set(list.map(([name]) => name));
   const stale = sheets.written.map(([name]) => name).filter((name) => !listed.has(name));
   if (sheets.constructed) {
@@ -108,7 +86,6 @@ export function applyThemeProperties(doc: Document, list: readonly CssProperty[]
     writeCssProperties(root.style, list);
   }
   sheets.written = [...list];
-  if (themeChange) finishThemeTransitions(doc, before);
   if (density) root.setAttribute("data-density", density);
   else root.removeAttribute("data-density");
 }

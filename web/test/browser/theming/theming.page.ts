@@ -48,36 +48,6 @@ test("switching the active theme rewrites the theme sheet, keeps the root's inli
   expect((await adoptedTexts(page)).slice(-3)[0]).toContain("--background: #f6f1e7");
 });
 
-for (const noConstructedSheets of [false, true]) {
-  test(`a theme change ends the colour transitions it starts and leaves running ones (${noConstructedSheets ? "inline" : "sheet"})`, async ({ page, fake, product }) => {
-    void fake;
-    await themingScene(page, { noConstructedSheets });
-    await page.goto(product);
-    await expect(page.locator(shell)).toBeVisible({ timeout: 15_000 });
-    await expect.poll(() => rootComputed(page, "--background")).toBe("#161417");
-    await page.evaluate(() => {
-      const fading = document.createElement("div");
-      fading.id = "fading";
-      fading.style.cssText = "transition: background-color 60s linear; background-color: var(--background)";
-      const sliding = document.createElement("div");
-      sliding.id = "sliding";
-      sliding.style.cssText = "transition: opacity 60s linear; opacity: 1";
-      document.body.append(fading, sliding);
-      void getComputedStyle(fading).backgroundColor;
-      void getComputedStyle(sliding).opacity;
-      sliding.style.opacity = "0";
-      void getComputedStyle(sliding).opacity;
-    });
-
-    await activateTheme(page, "daybreak");
-    await expect.poll(() => rootComputed(page, "--background")).toBe("#f4f6fa");
-    // The new colour at once rather than a fade from the old one; the fade that ran before goes on.
-    expect(await page.evaluate(() => getComputedStyle(document.getElementById("fading")!).backgroundColor)).toBe("rgb(244, 246, 250)");
-    expect(await page.evaluate(() => document.getElementById("fading")!.getAnimations().length)).toBe(0);
-    expect(await page.evaluate(() => document.getElementById("sliding")!.getAnimations().length)).toBe(1);
-  });
-}
-
 test("another piece replacing the adopted sheets gets the three back at the end", async ({ page, fake, product }) => {
   await themingScene(page, { global: { status: "ok", text: "body { outline: 1px solid rgb(9, 8, 7); }" } });
   await page.goto(product);
