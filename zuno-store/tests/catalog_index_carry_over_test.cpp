@@ -29,12 +29,18 @@ constexpr CatalogIndexTiming kCarryTiming{
     std::chrono::milliseconds(2), std::chrono::milliseconds(5), std::chrono::milliseconds(20),
     std::chrono::milliseconds(50)};
 
-TEST(CatalogIndexCarryOver, AReadEndingAfterCarriedCommitsLeavesTheIndexCurrent) {
-    testing::TempFolder folder{"zuno-index-carry-over"};
+// A copy of the small generated library in `folder`.
+std::filesystem::path small_library_in(const testing::TempFolder& folder) {
     const auto path = folder / "library.db";
     std::filesystem::copy_file(
         zuno::testing::track_library_path(std::nullopt, zuno::testing::small_library_shape()),
         path);
+    return path;
+}
+
+TEST(CatalogIndexCarryOver, AReadEndingAfterCarriedCommitsLeavesTheIndexCurrent) {
+    testing::TempFolder folder{"zuno-index-carry-over"};
+    const auto path = small_library_in(folder);
     auto commits = std::make_shared<std::atomic<std::uint64_t>>(0);
     CatalogIndex index(path, commits);
     index.start(kCarryTiming);
@@ -65,10 +71,7 @@ TEST(CatalogIndexCarryOver, AReadEndingAfterCarriedCommitsLeavesTheIndexCurrent)
 // carries over; the pauses span the read's time, so some carried commits land while it runs.
 TEST(CatalogIndexCarryOver, ACommitCarriedWhileBehindNeedsNoSecondRead) {
     testing::TempFolder folder{"zuno-index-carry-behind"};
-    const auto path = folder / "library.db";
-    std::filesystem::copy_file(
-        zuno::testing::track_library_path(std::nullopt, zuno::testing::small_library_shape()),
-        path);
+    const auto path = small_library_in(folder);
     auto commits = std::make_shared<std::atomic<std::uint64_t>>(0);
     CatalogIndex index(path, commits);
     index.start(kCarryTiming);
@@ -95,10 +98,7 @@ TEST(CatalogIndexCarryOver, ACommitCarriedWhileBehindNeedsNoSecondRead) {
 // behind and a session write after it leaves it behind.
 TEST(CatalogIndexCarryOver, SessionSavesLeaveACurrentIndexCurrent) {
     testing::TempFolder folder{"zuno-index-session"};
-    const auto path = folder / "library.db";
-    std::filesystem::copy_file(
-        zuno::testing::track_library_path(std::nullopt, zuno::testing::small_library_shape()),
-        path);
+    const auto path = small_library_in(folder);
     auto opened = open_store(path);
     ASSERT_TRUE(opened) << opened.error().debug();
     const Store store = opened->store;
