@@ -6,7 +6,7 @@ import type { QueryClient } from "@tanstack/react-query";
 import { queryKeys } from "../ipc/query-keys";
 import { albumSortDefaults, effectiveDirection, validateAlbumsSearch } from "../library/browse-search";
 import { catalogApi } from "../library/catalog-api";
-import { nextPageOffset, wholeListPageSize } from "../library/whole-list-pages";
+import { wholeListOptions } from "../library/use-album-rows";
 import type { AlbumPageDto } from "../ipc/generated/wire-types";
 
 type AlbumSort = keyof typeof albumSortDefaults;
@@ -39,10 +39,5 @@ export function albumsBrowseOf(search: Record<string, unknown>): AlbumsBrowse {
  * nothing when it is cached or on the way already. */
 export function prefetchAlbumsBrowse(client: QueryClient, search: Record<string, unknown>): Promise<void> {
   const browse = albumsBrowseOf(search);
-  return client.prefetchInfiniteQuery({
-    queryKey: albumsBrowseKey(browse),
-    queryFn: ({ pageParam }) => albumsBrowsePage(browse, pageParam, wholeListPageSize),
-    initialPageParam: 0,
-    getNextPageParam: (_last, pages) => nextPageOffset(pages),
-  });
+  return client.prefetchInfiniteQuery(wholeListOptions(albumsBrowseKey(browse), (offset, limit) => albumsBrowsePage(browse, offset, limit)));
 }

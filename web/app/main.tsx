@@ -1,6 +1,6 @@
-// The page's entry module. After the start mark, its first import, the shared module, sets the language, starts the
-// player's subscriptions and reads and makes the cache and stores; then the global listeners,
-// the root, and the splash's dismissal.
+// The page's entry module. After the start mark, its first import, the shared module, sets the
+// language, starts the player's subscriptions and reads and makes the cache and stores; then the
+// global listeners, the root, and the splash's dismissal.
 import "./script-start-mark";
 import "./shared";
 

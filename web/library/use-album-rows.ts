@@ -1,7 +1,7 @@
 // A whole album or artist list in the cache, pulled in pages of 500 one after the other as soon as
 // each arrives, so the grid has every row without any scrolling. With keep-previous on, a new key
 // shows the old list until its first page is in, and its chain starts only on real data.
-import { keepPreviousData, useInfiniteQuery, type QueryKey } from "@tanstack/react-query";
+import { infiniteQueryOptions, keepPreviousData, useInfiniteQuery, type QueryKey } from "@tanstack/react-query";
 import { useEffect, useMemo } from "react";
 
 import { nextPageOffset, wholeListPageSize } from "./whole-list-pages";
@@ -20,12 +20,20 @@ interface WholeList<R> {
   isFetching: boolean;
 }
 
-function useWholeList<R, P extends { rows: R[]; total: number }>(key: QueryKey, fetchPage: FetchListPage<P>, keepPrevious: boolean): WholeList<R> {
-  const query = useInfiniteQuery({
+/** The cache entry of a whole list under `key`: its pages of 500 from offset 0. Also for reading
+ * a list's first page ahead of its screen. */
+export function wholeListOptions<P extends { rows: unknown[]; total: number }>(key: QueryKey, fetchPage: FetchListPage<P>) {
+  return infiniteQueryOptions({
     queryKey: key,
     queryFn: ({ pageParam }) => fetchPage(pageParam, wholeListPageSize),
     initialPageParam: 0,
     getNextPageParam: (_last, pages) => nextPageOffset(pages),
+  });
+}
+
+function useWholeList<R, P extends { rows: R[]; total: number }>(key: QueryKey, fetchPage: FetchListPage<P>, keepPrevious: boolean): WholeList<R> {
+  const query = useInfiniteQuery({
+    ...wholeListOptions(key, fetchPage),
     placeholderData: keepPrevious ? keepPreviousData : undefined,
   });
   const { data, hasNextPage, isFetching, isPlaceholderData, fetchNextPage } = query;

@@ -19,53 +19,44 @@ const notWanted = () => false;
 export function idlePart<P extends object>(fetchPart: () => Promise<ComponentType<P>>, useWanted: () => boolean = notWanted): IdlePart<P> {
   const loader = partLoader(fetchPart);
   function Part(props: P): ReactNode {
-    const wanted = useWanted();
-    const [part, setPart] = useState<ComponentType<P> | null>(() => loader.loaded());
-    useEffect(() => {
-      if (part) return;
-      let live = true;
-      const fetchNow = () => {
-        loader.load().then(
-          (loaded) => live && setPart(() => loaded),
-          (failure: unknown) => console.warn("A part of the page could not be loaded", failure),
-        );
-      };
-      if (wanted) {
-        fetchNow();
-        return () => {
-          live = false;
-        };
-      }
-      const cancel = whenIdle(fetchNow);
-      return () => {
-        live = false;
-        cancel();
-      };
-    }, [part, wanted]);
+    const part = useLoadedPart(loader, useWanted());
     if (!part) return null;
     const Loaded = part;
+    // The module's own export, the same component at every render once it is in.
+    // eslint-disable-next-line react-hooks/static-components
     return <Loaded {...props} />;
   }
   return Object.assign(Part, { loader });
 }
 
-/** The value of a part's module once it is in, else null: a part drawn as soon as it is wanted
- * (the lists the first reads fill), so its module is asked for at once on mounting. Until it is
- * in, the caller draws what it draws while its data loads; a failed fetch is told on the console
+/** The value of a part's module once it is in, else null. Its module is asked for at once on
+ * mounting when `atOnce` holds (a part drawn as soon as it is wanted: the lists the first reads
+ * fill; until it is in, the caller draws what it draws while its data loads), else at the first
+ * idle moment, or at once as soon as `atOnce` turns true. A failed fetch is told on the console
  * and asked for again at the next mounting. */
-export function useLoadedPart<T>(loader: PartLoader<T>): T | null {
+export function useLoadedPart<T>(loader: PartLoader<T>, atOnce = true): T | null {
   const [part, setPart] = useState<T | null>(() => loader.loaded());
   useEffect(() => {
     if (part) return;
     let live = true;
-    loader.load().then(
-      (loaded) => live && setPart(() => loaded),
-      (failure: unknown) => console.warn("A part of the page could not be loaded", failure),
-    );
+    const fetchNow = () => {
+      loader.load().then(
+        (loaded) => live && setPart(() => loaded),
+        (failure: unknown) => console.warn("A part of the page could not be loaded", failure),
+      );
+    };
+    if (atOnce) {
+      fetchNow();
+      return () => {
+        live = false;
+      };
+    }
+    const cancel = whenIdle(fetchNow);
     return () => {
       live = false;
+      cancel();
     };
-  }, [loader, part]);
+  }, [loader, part, atOnce]);
   return part;
 }
 
