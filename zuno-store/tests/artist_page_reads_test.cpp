@@ -3,11 +3,14 @@
 // offline and without an album, featured credits, plays with equal counts and likes, each read
 // through the store (with its catalogue index current, and without one) must give the literal
 // statement's rows, in its order, for every limit the page and the tests use.
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include "artists/artist_row_decode.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "store_test_support.hpp"
+#include "tracks/track_row_decode.hpp"
 #include "zuno/store/artist_store.hpp"
 #include "zuno/store/catalog_index.hpp"
 #include "zuno/store/store.hpp"
@@ -130,6 +133,39 @@ TEST(ArtistPageReads, AnswerAsTheLiteralStatements) {
     EXPECT_NE(indexed.index->current(), nullptr) << "nothing was written, so the index answered";
     close_store_pools(plain);
     close_store_pools(indexed);
+}
+
+// The artist detail's songs by name, found from the artist's credits, against the statement that
+// tests every present track: every artist's name as stored and with its letters' case changed
+// (names compare without ASCII case), and a name no artist has.
+TEST(ArtistPageReads, SongsByNameAnswerAsTheLiteralStatement) {
+    const Library library;
+    auto db = testing::connect(library.path);
+    const Store plain = open_at(library.path);
+    auto names = must(sqlite::collect_rows(db, "SELECT name FROM artists ORDER BY id",
+                                           sqlite::column<std::string>(0)),
+                      "names");
+    ASSERT_GT(names.size(), 10U);
+    const std::size_t stored = names.size();
+    for (std::size_t i = 0; i < stored; i += 7) {
+        std::string changed = names[i];
+        for (char& c : changed)
+            c = static_cast<char>(std::islower(static_cast<unsigned char>(c))
+                                      ? std::toupper(static_cast<unsigned char>(c))
+                                      : std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(std::move(changed));
+    }
+    names.emplace_back("no artist of this name");
+    std::size_t songs = 0;
+    for (const auto& name : names) {
+        const auto want = must(sqlite::collect_rows(db, literal::tracks_by_name_ordered(),
+                                                    &tracks::track_row_from_db, name),
+                               name);
+        EXPECT_EQ(must(artist_tracks_ordered(plain, name), name), want) << name;
+        songs += want.size();
+    }
+    EXPECT_GT(songs, stored) << "the names found songs";
+    close_store_pools(plain);
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #include "tracks/track_row_decode.hpp"
+
+#include <optional>
+#include <type_traits>
+
 #include "lib/sqlite/rows.hpp"
 
 namespace zuno::store::tracks {
@@ -79,21 +83,36 @@ std::expected<TrackListRow, sqlite::Error> track_list_row_from_db(
     return decoder->decode(statement);
 }
 
-std::expected<std::vector<TrackListRow>, sqlite::Error> collect_track_list_rows(
-    sqlite::Statement& statement) {
-    // The columns are looked up once, on the first row.
-    std::optional<TrackListDecoder> decoder;
+namespace {
+
+template <typename Row, typename MakeDecoder>
+std::expected<std::vector<Row>, sqlite::Error> collect_decoded(sqlite::Statement& statement,
+                                                               MakeDecoder make_decoder) {
+    using Decoder =
+        typename std::invoke_result_t<MakeDecoder, const sqlite::Statement&>::value_type;
+    std::optional<Decoder> decoder;
     return sqlite::collect_rows(
-        statement,
-        [&decoder](const sqlite::Statement& row) -> std::expected<TrackListRow, sqlite::Error> {
+        statement, [&](const sqlite::Statement& row) -> std::expected<Row, sqlite::Error> {
             if (!decoder) {
-                auto made = track_list_decoder(row);
+                auto made = make_decoder(row);
                 if (!made)
                     return std::unexpected(made.error());
                 decoder.emplace(std::move(*made));
             }
             return decoder->decode(row);
         });
+}
+
+}  // namespace
+
+std::expected<std::vector<TrackListRow>, sqlite::Error> collect_track_list_rows(
+    sqlite::Statement& statement) {
+    return collect_decoded<TrackListRow>(statement, &track_list_decoder);
+}
+
+std::expected<std::vector<TrackRecordRow>, sqlite::Error> collect_track_record_rows(
+    sqlite::Statement& statement) {
+    return collect_decoded<TrackRecordRow>(statement, &track_record_decoder);
 }
 
 }  // namespace zuno::store::tracks

@@ -23,8 +23,11 @@ std::expected<TrackRecordRow, sqlite::Error> track_row_from_db(const sqlite::Sta
 std::expected<TrackListRow, sqlite::Error> track_list_row_from_db(
     const sqlite::Statement& statement);
 
-// Steps the statement to its end, decoding every list row; stops at the first error.
+// Step the statement to its end, decoding every list or record row with the columns found on
+// the first row; they stop at the first error.
 std::expected<std::vector<TrackListRow>, sqlite::Error> collect_track_list_rows(
+    sqlite::Statement& statement);
+std::expected<std::vector<TrackRecordRow>, sqlite::Error> collect_track_record_rows(
     sqlite::Statement& statement);
 
 }  // namespace zuno::store::tracks

@@ -108,4 +108,14 @@ inline const std::string kOrderedTrackIds =
     "COALESCE(t.track_no, 0), t.title COLLATE NOCASE, t.id\n"
     "LIMIT ?2";
 
+// The artist detail's songs by name: every present track, each tested for a main credit of an
+// artist of that name, in year, album, disc, track number and title order.
+inline std::string tracks_by_name_ordered() {
+    return std::string(zuno::store::kTrackRecordSelect) +
+           "\nWHERE t.missing_since IS NULL AND t.root_offline = 0 AND EXISTS (\n"
+           " SELECT 1 FROM track_artists ta JOIN artists ar ON ar.id = ta.artist_id\n"
+           " WHERE ta.track_id = t.id AND ta.role = 'main' AND ar.name = ?1 COLLATE NOCASE)\n"
+           "ORDER BY year, album, disc_no, track_no, title";
+}
+
 }  // namespace zuno::testing::literal_artist_page
