@@ -89,16 +89,23 @@ std::expected<ArtistLikeAndPlays, StoreError> artist_like_and_plays(const Store&
 std::expected<std::vector<ArtistTopTrackRow>, StoreError> artist_top_tracks(const Store& store,
                                                                             std::int64_t artist_id,
                                                                             std::int64_t limit) {
+    // The top songs are chosen first and only they read their list columns: computing the
+    // columns of every played song of the artist before the cut cost most of the read. The
+    // order ends on the id, so the chosen rows and their order are the same.
     static const std::string sql = fmt::format(
-        "SELECT {}, s.play_count AS plays FROM track_play_stats s\n"
+        "SELECT {}, s.play_count AS plays FROM (\n"
+        "SELECT s.track_id AS id FROM track_play_stats s\n"
         "JOIN tracks t ON t.id = s.track_id\n"
-        "LEFT JOIN ratings r ON r.track_id = t.id\n"
-        "LEFT JOIN albums al ON al.id = t.album_id\n"
-        "LEFT JOIN artists aa ON aa.id = al.album_artist_id\n"
         "WHERE s.play_count > 0 AND t.missing_since IS NULL AND t.root_offline = 0\n"
         "AND t.id IN (\n{}\n)\n"
         "ORDER BY s.play_count DESC, COALESCE(s.last_played_at, 0) DESC, t.id\n"
-        "LIMIT ?2",
+        "LIMIT ?2) top\n"
+        "CROSS JOIN track_play_stats s ON s.track_id = top.id\n"
+        "JOIN tracks t ON t.id = top.id\n"
+        "LEFT JOIN ratings r ON r.track_id = t.id\n"
+        "LEFT JOIN albums al ON al.id = t.album_id\n"
+        "LEFT JOIN artists aa ON aa.id = al.album_artist_id\n"
+        "ORDER BY s.play_count DESC, COALESCE(s.last_played_at, 0) DESC, t.id",
         kTrackListColumns, artists::kArtistTrackIdsQuery);
     const std::int64_t clamped = std::clamp<std::int64_t>(limit, 1, 500);
     return ops::read(store, "DB_FIND_TRACKS_FAILED", [&](sqlite::Connection& connection) {
