@@ -23,9 +23,15 @@ inline double bm25_idf(std::int64_t rows, std::int64_t hits) {
     return idf;
 }
 
-// One phrase's share of a row's score: `f` its frequency there, `norm` the row's length norm.
+// A phrase's weight in a row before its inverse document frequency: `f` its frequency there,
+// `norm` the row's length norm. It grows with `f` and falls with `norm`.
+inline double bm25_term_weight(double f, double norm) {
+    return (f * (kBm25K1 + 1.0)) / (f + norm);
+}
+
+// One phrase's share of a row's score.
 inline double bm25_share(double idf, double f, double norm) {
-    return idf * ((f * (kBm25K1 + 1.0)) / (f + norm));
+    return idf * bm25_term_weight(f, norm);
 }
 
 }  // namespace zuno::store::index

@@ -3,173 +3,32 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
 
 #include "index/bm25_constants.hpp"
 #include "index/fts_tokenizers.hpp"
+#include "lib/sqlite/rows.hpp"
 
 namespace zuno::store::lyrics_index {
 namespace {
 
-// The full-text function that hands each matching row's counts to the ranking; added to a
-// connection on its first lyrics search (the connection's client data under this name marks it).
-constexpr const char* kCountsFunction = "zuno_lyrics_phrase_counts";
-constexpr char kCountsFunctionAdded = 1;
-
-// The per-query values bm25 works out once: the rows each phrase matches over the whole table.
-struct PhraseHits {
-    std::vector<sqlite3_int64> hits;
-};
-
-void free_phrase_hits(void* hits) {
-    std::unique_ptr<PhraseHits> owned(static_cast<PhraseHits*>(hits));
-}
-
-int count_phrase_row(const Fts5ExtensionApi*, Fts5Context*, void* rows) {
-    ++*static_cast<sqlite3_int64*>(rows);
-    return SQLITE_OK;
-}
-
-// What one call gives, as 64-bit numbers: the table's rows, its tokens, then for each phrase
-// the rows it matches in the whole table (0 with a single phrase: then that is the number of
-// matching rows, which the ranking counts itself), then each phrase's instances in this row.
-// The values are read as SQLite's bm25 reads them.
-void phrase_counts(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int,
-                   sqlite3_value**) {
-    const int phrases = api->xPhraseCount(fts);
-    auto* known = static_cast<PhraseHits*>(api->xGetAuxdata(fts, 0));
-    if (known == nullptr) {
-        auto made = std::make_unique<PhraseHits>();
-        made->hits.assign(static_cast<std::size_t>(phrases), 0);
-        for (int phrase = 0; phrases > 1 && phrase < phrases; ++phrase) {
-            if (const int rc =
-                    api->xQueryPhrase(fts, phrase, &made->hits[phrase], count_phrase_row);
-                rc != SQLITE_OK) {
-                sqlite3_result_error_code(context, rc);
-                return;
-            }
-        }
-        known = made.release();
-        // On failure the module frees the value itself.
-        if (const int rc = api->xSetAuxdata(fts, known, free_phrase_hits); rc != SQLITE_OK) {
-            sqlite3_result_error_code(context, rc);
-            return;
-        }
-    }
-    // Most queries have a few words: their values fit here without an allocation per row.
-    std::array<sqlite3_int64, 2 + 2 * 16> few{};
-    std::vector<sqlite3_int64> many;
-    const auto size = 2 + 2 * static_cast<std::size_t>(phrases);
-    if (size > few.size())
-        many.assign(size, 0);
-    sqlite3_int64* out = size > few.size() ? many.data() : few.data();
-    int rc = api->xRowCount(fts, &out[0]);
-    if (rc == SQLITE_OK)
-        rc = api->xColumnTotalSize(fts, -1, &out[1]);
-    std::copy(known->hits.begin(), known->hits.end(), out + 2);
-    // A phrase's instances in the row are the positions of its list, which is what bm25 counts
-    // through the instance list, read without merging the phrases' lists into one.
-    sqlite3_int64* counts = out + 2 + phrases;
-    for (int phrase = 0; rc == SQLITE_OK && phrase < phrases; ++phrase) {
-        Fts5PhraseIter at{};
-        int column = 0;
-        int offset = 0;
-        rc = api->xPhraseFirst(fts, phrase, &at, &column, &offset);
-        for (; rc == SQLITE_OK && column >= 0; api->xPhraseNext(fts, &at, &column, &offset))
-            ++counts[phrase];
-    }
-    if (rc != SQLITE_OK) {
-        sqlite3_result_error_code(context, rc);
-        return;
-    }
-    sqlite3_result_blob64(context, out, size * sizeof(sqlite3_int64), SQLITE_TRANSIENT);
-}
-
-std::expected<void, sqlite::Error> add_counts_function(sqlite::Connection& connection) {
-    sqlite3* db = connection.handle();
-    if (sqlite3_get_clientdata(db, kCountsFunction) != nullptr)
-        return {};
-    auto api = index::fts5_api_of(connection);
-    if (!api)
-        return std::unexpected(api.error());
-    if (const int rc =
-            (*api)->xCreateFunction(*api, kCountsFunction, nullptr, phrase_counts, nullptr);
-        rc != SQLITE_OK)
-        return std::unexpected(sqlite::Error{rc, rc, "lyrics ranking function not added"});
-    sqlite3_set_clientdata(db, kCountsFunction, const_cast<char*>(&kCountsFunctionAdded), nullptr);
-    return {};
-}
+// The full-text function that ranks each match, added to a connection on its first lyrics
+// search; the connection's client data under its name marks it as added.
+constexpr const char* kKeepFunction = "zuno_lyrics_keep";
+constexpr char kKeepFunctionAdded = 1;
+// The connection's client data under this name is the ranking under way, while its statement
+// runs.
+constexpr const char* kRankingSlot = "zuno lyrics ranking";
+// Matches further apart than this many ids are reached in the length table by a lookup of
+// their own rather than by stepping over the rows between.
+constexpr std::int64_t kLongestStep = 32;
 
 sqlite::Error corrupt(std::string message) {
     return sqlite::Error{SQLITE_CORRUPT, SQLITE_CORRUPT_VTAB, std::move(message)};
-}
-
-// A matching row: its phrase counts, then its length and rank.
-struct Match {
-    std::int64_t id = 0;
-    std::size_t counts = 0;  // where its counts start in `Matches::counts`
-    double rank = 0.0;
-};
-
-struct Matches {
-    std::int64_t rows = 0;    // the table's rows
-    std::int64_t tokens = 0;  // the table's tokens
-    std::vector<std::int64_t> phrase_hits;
-    std::vector<Match> rows_matched;  // by track id
-    std::vector<std::int64_t> counts;
-};
-
-std::expected<Matches, sqlite::Error> read_matches(sqlite::Connection& connection,
-                                                   std::string_view match) {
-    auto statement = connection.prepare(
-        "SELECT rowid, zuno_lyrics_phrase_counts(lyrics_fts) FROM lyrics_fts\n"
-        "WHERE lyrics_fts MATCH ?1");
-    if (!statement)
-        return std::unexpected(statement.error());
-    if (auto bound = statement->bind(1, match); !bound)
-        return std::unexpected(bound.error());
-    Matches matches;
-    std::size_t phrases = 0;
-    for (;;) {
-        auto more = statement->step();
-        if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
-            break;
-        auto id = statement->int64_at(0);
-        if (!id)
-            return std::unexpected(id.error());
-        auto blob = statement->blob_at(1);
-        if (!blob)
-            return std::unexpected(blob.error());
-        const std::size_t values = blob->size() / sizeof(std::int64_t);
-        if (matches.rows_matched.empty()) {
-            if (values < 2 || values % 2 != 0)
-                return std::unexpected(corrupt("lyrics phrase counts"));
-            phrases = (values - 2) / 2;
-            std::int64_t head[2];
-            std::memcpy(head, blob->data(), sizeof head);
-            matches.rows = head[0];
-            matches.tokens = head[1];
-            matches.phrase_hits.resize(phrases);
-            std::memcpy(matches.phrase_hits.data(), blob->data() + sizeof head,
-                        phrases * sizeof(std::int64_t));
-        } else if (values != 2 + 2 * phrases) {
-            return std::unexpected(corrupt("lyrics phrase counts"));
-        }
-        const std::size_t at = matches.counts.size();
-        matches.counts.resize(at + phrases);
-        std::memcpy(matches.counts.data() + at, blob->data() + (2 + phrases) * sizeof(std::int64_t),
-                    phrases * sizeof(std::int64_t));
-        matches.rows_matched.push_back({*id, at, 0.0});
-    }
-    if (phrases == 1)
-        matches.phrase_hits[0] = static_cast<std::int64_t>(matches.rows_matched.size());
-    if (!std::ranges::is_sorted(matches.rows_matched, {}, &Match::id))
-        std::ranges::sort(matches.rows_matched, {}, &Match::id);
-    return matches;
 }
 
 // The first number of a length row: the row's tokens in its one column.
@@ -186,122 +45,280 @@ std::optional<std::int64_t> first_varint(const std::vector<std::byte>& blob) {
     return std::nullopt;
 }
 
-// A length row's tokens, or a corrupt-table error.
-std::expected<std::int64_t, sqlite::Error> row_tokens(const sqlite::Statement& statement,
-                                                      int column) {
-    auto blob = statement.blob_at(column);
-    if (!blob)
-        return std::unexpected(blob.error());
-    const auto tokens = first_varint(*blob);
-    if (!tokens)
-        return std::unexpected(corrupt("lyrics row length"));
-    return *tokens;
+int count_phrase_row(const Fts5ExtensionApi*, Fts5Context*, void* rows) {
+    ++*static_cast<std::int64_t*>(rows);
+    return SQLITE_OK;
 }
 
-// The tokens of each match, by position in `rows`: looked up one by one for a few matches, read
-// in one pass over the span of their ids for many, where the lookups would cost more.
-std::expected<std::vector<std::int64_t>, sqlite::Error> match_lengths(
-    sqlite::Connection& connection, const std::vector<Match>& rows, std::int64_t table_rows) {
-    std::vector<std::int64_t> lengths;
-    lengths.reserve(rows.size());
-    if (static_cast<std::int64_t>(rows.size()) * 8 < table_rows) {
-        auto statement = connection.prepare("SELECT sz FROM lyrics_fts_docsize WHERE id = ?1");
-        if (!statement)
-            return std::unexpected(statement.error());
-        for (const auto& row : rows) {
-            statement->reset();
-            if (auto bound = statement->bind_all(row.id); !bound)
-                return std::unexpected(bound.error());
-            auto found = statement->step();
-            if (!found)
-                return std::unexpected(found.error());
-            if (!*found)
-                return std::unexpected(corrupt("lyrics row without a length"));
-            auto tokens = row_tokens(*statement, 0);
-            if (!tokens)
-                return std::unexpected(tokens.error());
-            lengths.push_back(*tokens);
+// A match that was among the best when it came: what its final rank needs.
+struct Kept {
+    double key = 0.0;  // the rank, or with one phrase minus its weight (see `Ranking::key`)
+    std::int64_t id = 0;
+    double frequency = 0.0;  // with one phrase, its instances in the row
+    std::int64_t tokens = 0;
+};
+
+// Better: a lower key, then a lower id.
+bool better(const Kept& a, const Kept& b) {
+    return a.key != b.key ? a.key < b.key : a.id < b.id;
+}
+
+// The ranking of one search, fed every match in ascending id by the statement's function.
+//
+// Every match gets a key whose order is the final order: with several phrases it is the rank
+// itself (their inverse document frequencies are counted first, as bm25 does); with one phrase,
+// whose frequency needs the number of matches and so is known only at the end, minus the
+// phrase's weight, which the final rank only multiplies by that one positive number. A match is
+// kept (and gets its snippet) when fewer than `limit` earlier matches have a key as good as its
+// own. A match turned away has `limit` matches with a key as good and a lower id; multiplying
+// keeps their ranks as good, so each still comes first and it could never be among the best.
+class Ranking {
+  public:
+    Ranking(sqlite::Connection& connection, std::size_t limit)
+        : connection_(connection), limit_(limit) {}
+
+    // Whether the cursor's current match is kept; an SQLite code on failure.
+    std::expected<bool, int> take(const Fts5ExtensionApi* api, Fts5Context* fts) {
+        if (phrases_ == 0) {
+            if (const int rc = start(api, fts); rc != SQLITE_OK)
+                return std::unexpected(rc);
         }
-        return lengths;
+        const std::int64_t id = api->xRowid(fts);
+        if (matches_ > 0 && id <= last_id_) {
+            error_ = corrupt("lyrics matches out of order");
+            return std::unexpected(SQLITE_CORRUPT);
+        }
+        last_id_ = id;
+        ++matches_;
+        auto tokens = tokens_of(id);
+        if (!tokens) {
+            error_ = tokens.error();
+            return std::unexpected(SQLITE_ERROR);
+        }
+        const double norm = index::bm25_length_norm(static_cast<double>(*tokens), avgdl_);
+        Kept match{0.0, id, 0.0, *tokens};
+        double score = 0.0;
+        for (int phrase = 0; phrase < phrases_; ++phrase) {
+            // A phrase's instances in the row are the positions in its list: what bm25 counts
+            // through the merged list of instances, read without the merge.
+            Fts5PhraseIter at{};
+            int column = 0;
+            int offset = 0;
+            std::int64_t instances = 0;
+            if (const int rc = api->xPhraseFirst(fts, phrase, &at, &column, &offset);
+                rc != SQLITE_OK)
+                return std::unexpected(rc);
+            for (; column >= 0; api->xPhraseNext(fts, &at, &column, &offset))
+                ++instances;
+            const auto f = static_cast<double>(instances);
+            if (phrases_ == 1) {
+                match.frequency = f;
+                match.key = -index::bm25_term_weight(f, norm);
+            } else {
+                score += index::bm25_share(idf_[static_cast<std::size_t>(phrase)], f, norm);
+            }
+        }
+        if (phrases_ > 1)
+            match.key = -1.0 * score;
+        if (best_.size() < limit_) {
+            best_.push_back(match);
+            std::push_heap(best_.begin(), best_.end(), better);
+        } else if (better(match, best_.front())) {
+            std::pop_heap(best_.begin(), best_.end(), better);
+            best_.back() = match;
+            std::push_heap(best_.begin(), best_.end(), better);
+        } else {
+            return false;
+        }
+        kept_.push_back(match);
+        return true;
     }
-    auto statement = connection.prepare(
-        "SELECT id, sz FROM lyrics_fts_docsize WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
-    if (!statement)
-        return std::unexpected(statement.error());
-    if (auto bound = statement->bind_all(rows.front().id, rows.back().id); !bound)
-        return std::unexpected(bound.error());
-    while (lengths.size() < rows.size()) {
-        auto more = statement->step();
+
+    // The best `limit` of the kept matches, by final rank then id.
+    std::vector<std::int64_t> best_ids() {
+        if (phrases_ == 1) {
+            // Every match has the one phrase, so its rows are the matches.
+            const double idf = index::bm25_idf(rows_, matches_);
+            for (auto& match : kept_) {
+                const double norm =
+                    index::bm25_length_norm(static_cast<double>(match.tokens), avgdl_);
+                double score = 0.0;
+                score += index::bm25_share(idf, match.frequency, norm);
+                match.key = -1.0 * score;
+            }
+        }
+        const auto keep = std::min(kept_.size(), limit_);
+        std::partial_sort(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(keep),
+                          kept_.end(), better);
+        std::vector<std::int64_t> ids;
+        ids.reserve(keep);
+        for (std::size_t i = 0; i < keep; ++i)
+            ids.push_back(kept_[i].id);
+        return ids;
+    }
+
+    const std::optional<sqlite::Error>& error() const { return error_; }
+
+  private:
+    // The values bm25 works out once per query: the table's rows and mean length, and with
+    // several phrases the rows each matches in the whole table.
+    int start(const Fts5ExtensionApi* api, Fts5Context* fts) {
+        const int phrases = api->xPhraseCount(fts);
+        sqlite3_int64 rows = 0;
+        sqlite3_int64 tokens = 0;
+        int rc = api->xRowCount(fts, &rows);
+        if (rc == SQLITE_OK)
+            rc = api->xColumnTotalSize(fts, -1, &tokens);
+        for (int phrase = 0; rc == SQLITE_OK && phrases > 1 && phrase < phrases; ++phrase) {
+            std::int64_t hits = 0;
+            rc = api->xQueryPhrase(fts, phrase, &hits, count_phrase_row);
+            idf_.push_back(index::bm25_idf(rows, hits));
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+        rows_ = rows;
+        avgdl_ = static_cast<double>(tokens) / static_cast<double>(rows);
+        phrases_ = phrases;
+        return phrases > 0 ? SQLITE_OK : SQLITE_ERROR;
+    }
+
+    // The row's tokens, from a walk along the length table that steps to a near id and looks a
+    // far one up.
+    std::expected<std::int64_t, sqlite::Error> tokens_of(std::int64_t id) {
+        if (!lengths_) {
+            auto statement = connection_.prepare(
+                "SELECT id, sz FROM lyrics_fts_docsize WHERE id >= ?1 ORDER BY id");
+            if (!statement)
+                return std::unexpected(statement.error());
+            lengths_.emplace(std::move(*statement));
+        }
+        if (!length_id_ || *length_id_ > id || id - *length_id_ > kLongestStep) {
+            lengths_->reset();
+            if (auto bound = lengths_->bind_all(id); !bound)
+                return std::unexpected(bound.error());
+            if (auto read = read_length(); !read)
+                return std::unexpected(read.error());
+        }
+        while (length_id_ && *length_id_ < id) {
+            if (auto read = read_length(); !read)
+                return std::unexpected(read.error());
+        }
+        if (!length_id_ || *length_id_ != id)
+            return std::unexpected(corrupt("lyrics row without a length"));
+        return length_tokens_;
+    }
+
+    std::expected<void, sqlite::Error> read_length() {
+        auto more = lengths_->step();
         if (!more)
             return std::unexpected(more.error());
-        if (!*more)
-            break;
-        auto id = statement->int64_at(0);
+        if (!*more) {
+            length_id_ = std::numeric_limits<std::int64_t>::max();
+            return {};
+        }
+        auto id = lengths_->int64_at(0);
         if (!id)
             return std::unexpected(id.error());
-        const auto wanted = rows[lengths.size()].id;
-        if (*id < wanted)
-            continue;
-        if (*id > wanted)
-            break;
-        auto tokens = row_tokens(*statement, 1);
+        auto blob = lengths_->blob_at(1);
+        if (!blob)
+            return std::unexpected(blob.error());
+        const auto tokens = first_varint(*blob);
         if (!tokens)
-            return std::unexpected(tokens.error());
-        lengths.push_back(*tokens);
+            return std::unexpected(corrupt("lyrics row length"));
+        length_id_ = *id;
+        length_tokens_ = *tokens;
+        return {};
     }
-    if (lengths.size() != rows.size())
-        return std::unexpected(corrupt("lyrics row without a length"));
-    return lengths;
+
+    sqlite::Connection& connection_;
+    std::size_t limit_;
+    int phrases_ = 0;
+    std::int64_t rows_ = 0;
+    double avgdl_ = 0.0;
+    std::vector<double> idf_;
+    std::int64_t matches_ = 0;
+    std::int64_t last_id_ = 0;
+    std::vector<Kept> best_;  // a heap, the worst on top
+    std::vector<Kept> kept_;
+    std::optional<sqlite::Statement> lengths_;
+    std::optional<std::int64_t> length_id_;
+    std::int64_t length_tokens_ = 0;
+    std::optional<sqlite::Error> error_;
+};
+
+void keep_match(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int,
+                sqlite3_value**) {
+    auto* ranking = static_cast<Ranking*>(
+        sqlite3_get_clientdata(sqlite3_context_db_handle(context), kRankingSlot));
+    if (ranking == nullptr) {
+        sqlite3_result_error(context, "the lyrics ranking runs only inside the lyrics search", -1);
+        return;
+    }
+    auto kept = ranking->take(api, fts);
+    if (!kept) {
+        sqlite3_result_error_code(context, kept.error());
+        return;
+    }
+    sqlite3_result_int(context, *kept ? 1 : 0);
 }
 
-// Each match's rank as bm25 gives it.
-std::expected<void, sqlite::Error> rank_matches(sqlite::Connection& connection, Matches& matches) {
-    auto& rows = matches.rows_matched;
-    auto lengths = match_lengths(connection, rows, matches.rows);
-    if (!lengths)
-        return std::unexpected(lengths.error());
-    const std::size_t phrases = matches.phrase_hits.size();
-    std::vector<double> idf(phrases);
-    for (std::size_t p = 0; p < phrases; ++p)
-        idf[p] = index::bm25_idf(matches.rows, matches.phrase_hits[p]);
-    const double avgdl = static_cast<double>(matches.tokens) / static_cast<double>(matches.rows);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const double norm = index::bm25_length_norm(static_cast<double>((*lengths)[i]), avgdl);
-        double score = 0.0;
-        for (std::size_t p = 0; p < phrases; ++p) {
-            const auto f = static_cast<double>(matches.counts[rows[i].counts + p]);
-            score += index::bm25_share(idf[p], f, norm);
-        }
-        rows[i].rank = -1.0 * score;
-    }
+std::expected<void, sqlite::Error> add_keep_function(sqlite::Connection& connection) {
+    sqlite3* db = connection.handle();
+    if (sqlite3_get_clientdata(db, kKeepFunction) != nullptr)
+        return {};
+    auto api = index::fts5_api_of(connection);
+    if (!api)
+        return std::unexpected(api.error());
+    if (const int rc = (*api)->xCreateFunction(*api, kKeepFunction, nullptr, keep_match, nullptr);
+        rc != SQLITE_OK)
+        return std::unexpected(sqlite::Error{rc, rc, "lyrics ranking function not added"});
+    sqlite3_set_clientdata(db, kKeepFunction, const_cast<char*>(&kKeepFunctionAdded), nullptr);
     return {};
 }
 
+// Lends the ranking to the statement's function for as long as it lives.
+class LentRanking {
+  public:
+    LentRanking(sqlite::Connection& connection, Ranking& ranking) : db_(connection.handle()) {
+        sqlite3_set_clientdata(db_, kRankingSlot, &ranking, nullptr);
+    }
+    ~LentRanking() { sqlite3_set_clientdata(db_, kRankingSlot, nullptr, nullptr); }
+    LentRanking(const LentRanking&) = delete;
+    LentRanking& operator=(const LentRanking&) = delete;
+
+  private:
+    sqlite3* db_;
+};
+
 }  // namespace
 
-std::expected<std::vector<std::int64_t>, sqlite::Error> ranked_lyrics_ids(
-    sqlite::Connection& connection, std::string_view match, std::int64_t limit) {
-    if (auto added = add_counts_function(connection); !added)
+std::expected<std::vector<LyricsIndexHit>, sqlite::Error> ranked_lyrics_hits(
+    sqlite::Connection& connection, std::string_view match, std::int64_t limit,
+    std::int64_t snippet_tokens) {
+    if (auto added = add_keep_function(connection); !added)
         return std::unexpected(added.error());
-    auto matches = read_matches(connection, match);
-    if (!matches)
-        return std::unexpected(matches.error());
-    auto& rows = matches->rows_matched;
-    std::vector<std::int64_t> ids;
-    if (rows.empty())
-        return ids;
-    if (auto ranked = rank_matches(connection, *matches); !ranked)
-        return std::unexpected(ranked.error());
-    const auto keep =
-        std::min(rows.size(), static_cast<std::size_t>(std::max<std::int64_t>(limit, 1)));
-    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(keep), rows.end(),
-                      [](const Match& a, const Match& b) {
-                          return a.rank != b.rank ? a.rank < b.rank : a.id < b.id;
-                      });
-    ids.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i)
-        ids.push_back(rows[i].id);
-    return ids;
+    Ranking ranking(connection, static_cast<std::size_t>(std::max<std::int64_t>(limit, 1)));
+    auto rows = [&] {
+        const LentRanking lent(connection, ranking);
+        return sqlite::collect_rows(
+            connection,
+            "SELECT rowid, snippet(lyrics_fts, 0, char(1), char(2), '…', ?2)\n"
+            "FROM lyrics_fts WHERE lyrics_fts MATCH ?1 AND zuno_lyrics_keep(lyrics_fts)",
+            sqlite::columns<std::int64_t, std::string>(), match, snippet_tokens);
+    }();
+    if (!rows)
+        return std::unexpected(ranking.error() ? *ranking.error() : std::move(rows.error()));
+    // The kept rows came in ascending id.
+    std::vector<LyricsIndexHit> hits;
+    for (const auto id : ranking.best_ids()) {
+        const auto row = std::lower_bound(
+            rows->begin(), rows->end(), id,
+            [](const auto& row, std::int64_t wanted) { return std::get<0>(row) < wanted; });
+        if (row == rows->end() || std::get<0>(*row) != id)
+            return std::unexpected(corrupt("a kept lyrics row without its snippet"));
+        hits.push_back({id, std::move(std::get<1>(*row))});
+    }
+    return hits;
 }
 
 }  // namespace zuno::store::lyrics_index

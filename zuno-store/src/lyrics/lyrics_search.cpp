@@ -9,12 +9,11 @@
 // and the search asks for it with every answer. Each reader connection therefore remembers its
 // last count with the file's data version, and counts again only once anything was committed.
 //
-// The search ranks its matches itself (see `lyrics_ranking.hpp`) and asks for the snippets of
-// the rows it keeps only.
+// The search ranks its matches itself (see `lyrics_ranking.hpp`) and makes the snippets of the
+// rows it keeps only.
 #include "zuno/store/lyrics_search.hpp"
 
 #include <algorithm>
-#include <string>
 #include <tuple>
 
 #include "lib/sqlite/rows.hpp"
@@ -122,59 +121,9 @@ std::expected<std::vector<LyricsIndexHit>, StoreError> search_lyrics_index(const
                                                                            std::string_view match,
                                                                            std::int64_t limit) {
     const std::int64_t clamped = std::clamp<std::int64_t>(limit, 1, kMaxHits);
-    return ops::read(
-        store, kSearchCode,
-        [&](sqlite::Connection& connection)
-            -> std::expected<std::vector<LyricsIndexHit>, sqlite::Error> {
-            // The order and the snippets come from two statements, so both read one state.
-            auto transaction = sqlite::Transaction::begin(connection);
-            if (!transaction) {
-                return std::unexpected(std::move(transaction.error()));
-            }
-            auto ids = lyrics_index::ranked_lyrics_ids(connection, match, clamped);
-            if (!ids) {
-                return std::unexpected(std::move(ids.error()));
-            }
-            std::vector<LyricsIndexHit> hits;
-            if (ids->empty()) {
-                return hits;
-            }
-            // Snippets of the ranked rows only: the same match, so the same instances in each
-            // row; the unary plus keeps the id list a filter on the one pass over the matches
-            // instead of a search of its own per id.
-            std::string listed = "[";
-            for (const auto id : *ids) {
-                if (listed.size() > 1) {
-                    listed.push_back(',');
-                }
-                listed += std::to_string(id);
-            }
-            listed.push_back(']');
-            auto rows = sqlite::collect_rows(
-                connection,
-                "SELECT rowid, snippet(lyrics_fts, 0, char(1), char(2), '…', ?3)\n"
-                "FROM lyrics_fts WHERE lyrics_fts MATCH ?1\n"
-                "AND +rowid IN (SELECT value FROM json_each(?2))",
-                sqlite::columns<std::int64_t, std::string>(), match, listed, kLyricsSnippetTokens);
-            if (!rows) {
-                return std::unexpected(std::move(rows.error()));
-            }
-            if (auto ended = transaction->commit(); !ended) {
-                return std::unexpected(std::move(ended.error()));
-            }
-            std::sort(rows->begin(), rows->end());
-            hits.reserve(ids->size());
-            for (const auto id : *ids) {
-                const auto row = std::lower_bound(
-                    rows->begin(), rows->end(), id,
-                    [](const auto& row, std::int64_t wanted) { return std::get<0>(row) < wanted; });
-                if (row == rows->end() || std::get<0>(*row) != id) {
-                    return std::unexpected(sqlite::mismatch_error("a ranked lyrics row left"));
-                }
-                hits.push_back({id, std::move(std::get<1>(*row))});
-            }
-            return hits;
-        });
+    return ops::read(store, kSearchCode, [&](sqlite::Connection& connection) {
+        return lyrics_index::ranked_lyrics_hits(connection, match, clamped, kLyricsSnippetTokens);
+    });
 }
 
 std::expected<std::int64_t, StoreError> count_pending_lyrics(const Store& store) {
