@@ -45,13 +45,42 @@ std::string lyrics_text(std::mt19937_64& random) {
     return text;
 }
 
-const std::vector<std::string> kQueries = {
-    "love",      "the",        "love you",     "the a",   "l",    "lo",          "ri",
-    "tr",        "t",          "cafe",         "café",    "CAFÉ", "naive",       "uber",
-    "über",      "eclat",      "don't",        "don",     "zz",   "river train", "love love",
-    "the the a", "night",      "lift",         "nothing", "r t",  "a l t",       "love   you",
-    "éc",        "rails ride", "you love the",
-};
+// Words in most rows and in few, prefixes, accents, repeated words, a quote inside a word and a
+// split word (phrases of two tokens), and many phrases at once.
+const std::vector<std::string> kQueries = {"love",
+                                           "the",
+                                           "love you",
+                                           "the a",
+                                           "l",
+                                           "lo",
+                                           "ri",
+                                           "tr",
+                                           "t",
+                                           "cafe",
+                                           "café",
+                                           "CAFÉ",
+                                           "naive",
+                                           "uber",
+                                           "über",
+                                           "eclat",
+                                           "don't",
+                                           "don",
+                                           "zz",
+                                           "river train",
+                                           "love love",
+                                           "the the a",
+                                           "night",
+                                           "lift",
+                                           "nothing",
+                                           "r t",
+                                           "a l t",
+                                           "love   you",
+                                           "éc",
+                                           "rails ride",
+                                           "you love the",
+                                           "say\"hi",
+                                           "don't love",
+                                           "the a love you the a love you l t r"};
 
 class LyricsSearchOrder : public testing::LibraryDatabase {
   protected:
