@@ -22,6 +22,8 @@ sqlite::Error fts_tokenizer_error(int code, std::string message) {
     return sqlite::Error{code, code, std::move(message)};
 }
 
+}  // namespace
+
 std::expected<fts5_api*, sqlite::Error> fts5_api_of(sqlite::Connection& connection) {
     fts5_api* api = nullptr;
     sqlite3_stmt* raw = nullptr;
@@ -35,6 +37,8 @@ std::expected<fts5_api*, sqlite::Error> fts5_api_of(sqlite::Connection& connecti
         return std::unexpected(fts_tokenizer_error(SQLITE_ERROR, "full-text api not reachable"));
     return api;
 }
+
+namespace {
 
 struct FtsTokenSink {
     const std::function<void(std::string_view)>* token;

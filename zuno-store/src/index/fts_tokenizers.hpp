@@ -11,7 +11,13 @@
 
 #include "lib/sqlite/connection.hpp"
 
+struct fts5_api;
+
 namespace zuno::store::index {
+
+// The full-text module's interface of `connection`, for adding tokenizers or functions to it or
+// borrowing its own.
+std::expected<fts5_api*, sqlite::Error> fts5_api_of(sqlite::Connection& connection);
 
 enum class TokenizerKind { Words, Trigrams };
 

@@ -109,17 +109,12 @@ class Bm25 {
     }
 
   private:
-    double idf_of(std::int64_t hits) const {
-        double idf = log((rows_ - hits + 0.5) / (hits + 0.5));
-        if (idf <= 0.0)
-            idf = 1e-6;
-        return idf;
-    }
+    double idf_of(std::int64_t hits) const { return bm25_idf(rows_, hits); }
 
-    // One phrase's share of a row's score: `f` its frequency there, `norm` the row's length
-    // norm (`bm25_length_norm` of its tokens, worked out once when the tokens were read).
+    // One phrase's share of a row's score: `norm` is the row's length norm (`bm25_length_norm`
+    // of its tokens, worked out once when the tokens were read).
     static double contribution(double idf, double f, double norm) {
-        return idf * ((f * (kBm25K1 + 1.0)) / (f + norm));
+        return bm25_share(idf, f, norm);
     }
 
     // Per-row working values, all zero while not lent out; kept per thread for the next query.

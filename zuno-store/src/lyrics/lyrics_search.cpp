@@ -8,6 +8,9 @@
 // The pending count reads every lyrics row, which takes tens of milliseconds on a large library,
 // and the search asks for it with every answer. Each reader connection therefore remembers its
 // last count with the file's data version, and counts again only once anything was committed.
+//
+// The search ranks its matches itself (see `lyrics_ranking.hpp`) and makes the snippets of the
+// rows it keeps only.
 #include "zuno/store/lyrics_search.hpp"
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
+#include "lyrics/lyrics_ranking.hpp"
 #include "ops/operation.hpp"
 
 namespace zuno::store {
@@ -117,26 +121,9 @@ std::expected<std::vector<LyricsIndexHit>, StoreError> search_lyrics_index(const
                                                                            std::string_view match,
                                                                            std::int64_t limit) {
     const std::int64_t clamped = std::clamp<std::int64_t>(limit, 1, kMaxHits);
-    return ops::read(store, kSearchCode,
-                     [&](sqlite::Connection& connection)
-                         -> std::expected<std::vector<LyricsIndexHit>, sqlite::Error> {
-                         auto rows = sqlite::collect_rows(
-                             connection,
-                             "SELECT rowid, snippet(lyrics_fts, 0, char(1), char(2), '…', ?3)\n"
-                             "FROM lyrics_fts WHERE lyrics_fts MATCH ?1\n"
-                             "ORDER BY bm25(lyrics_fts), rowid LIMIT ?2",
-                             sqlite::columns<std::int64_t, std::string>(), match, clamped,
-                             kLyricsSnippetTokens);
-                         if (!rows) {
-                             return std::unexpected(std::move(rows.error()));
-                         }
-                         std::vector<LyricsIndexHit> hits;
-                         hits.reserve(rows->size());
-                         for (auto& [id, snippet] : *rows) {
-                             hits.push_back({id, std::move(snippet)});
-                         }
-                         return hits;
-                     });
+    return ops::read(store, kSearchCode, [&](sqlite::Connection& connection) {
+        return lyrics_index::ranked_lyrics_hits(connection, match, clamped, kLyricsSnippetTokens);
+    });
 }
 
 std::expected<std::int64_t, StoreError> count_pending_lyrics(const Store& store) {

@@ -1,0 +1,201 @@
+// The lyrics search ranks its matches outside SQLite; its hits (ids, order and snippets) must be
+// those of the plain statement that ranks and cuts inside SQLite, on a generated library with
+// ties, accents, words in most rows and words in few, for random queries and limits, and again
+// after the index has been rewritten, emptied and partly refilled.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "library_fixture.hpp"
+#include "zuno/store/lyrics_search.hpp"
+#include "zuno/store/lyrics_store.hpp"
+#include "zuno/store/search_syntax.hpp"
+
+namespace zuno::store {
+namespace {
+
+constexpr std::string_view kRankedInSqlite =
+    "SELECT rowid, snippet(lyrics_fts, 0, char(1), char(2), '…', ?3)\n"
+    "FROM lyrics_fts WHERE lyrics_fts MATCH ?1\n"
+    "ORDER BY bm25(lyrics_fts), rowid LIMIT ?2";
+
+// Few words, spread unevenly so that some are in most rows and some in a handful, with accents
+// and a word the tokenizer splits.
+const std::vector<std::string> kWords = {
+    "love",  "you",   "river", "train", "lover", "lovely", "café",  "cafe", "naïve",
+    "rain",  "rails", "ride",  "night", "light", "lift",   "don't", "Über", "uber",
+    "train", "love",  "you",   "love",  "the",   "the",    "the",   "a",    "a",
+    "tren",  "trail", "éclat", "eclat", "night", "the",    "love",  "ri",   "zz",
+};
+
+std::string lyrics_text(std::mt19937_64& random) {
+    const int words = 3 + static_cast<int>(random() % 40);
+    std::string text;
+    for (int w = 0; w < words; ++w) {
+        if (w > 0) {
+            text += w % 7 == 0 ? ".\n" : " ";
+        }
+        // Squared draws favour the first words.
+        const auto pick = static_cast<std::size_t>((random() % kWords.size()) *
+                                                   (random() % kWords.size()) / kWords.size());
+        text += kWords[pick];
+    }
+    return text;
+}
+
+// Words in most rows and in few, prefixes, accents, repeated words, a quote inside a word and a
+// split word (phrases of two tokens), and many phrases at once.
+const std::vector<std::string> kQueries = {"love",
+                                           "the",
+                                           "love you",
+                                           "the a",
+                                           "l",
+                                           "lo",
+                                           "ri",
+                                           "tr",
+                                           "t",
+                                           "cafe",
+                                           "café",
+                                           "CAFÉ",
+                                           "naive",
+                                           "uber",
+                                           "über",
+                                           "eclat",
+                                           "don't",
+                                           "don",
+                                           "zz",
+                                           "river train",
+                                           "love love",
+                                           "the the a",
+                                           "night",
+                                           "lift",
+                                           "nothing",
+                                           "r t",
+                                           "a l t",
+                                           "love   you",
+                                           "éc",
+                                           "rails ride",
+                                           "you love the",
+                                           "say\"hi",
+                                           "don't love",
+                                           "the a love you the a love you l t r"};
+
+class LyricsSearchOrder : public testing::LibraryDatabase {
+  protected:
+    void SetUp() override {
+        LibraryDatabase::SetUp();
+        std::mt19937_64 random(7);
+        for (std::int64_t id = 1; id <= kTracks; ++id) {
+            add_track(id, "/m/" + std::to_string(id));
+            // Every tenth text again as the one before it: equal ranks, ordered by id.
+            const std::string text = id % 10 == 0 ? texts_.back() : lyrics_text(random);
+            texts_.push_back(text);
+            put_and_index(id, text);
+        }
+    }
+
+    void put_and_index(std::int64_t id, const std::string& text) {
+        ASSERT_TRUE(upsert_lyrics(
+            store_, id,
+            {domain::LyricsSource::Sidecar, StoredLyricsKind::Plain, text, std::nullopt}));
+        auto rows = list_stored_lyrics(store_, id);
+        ASSERT_TRUE(rows);
+        auto written = write_lyrics_index_row(store_, id, text, *rows);
+        ASSERT_TRUE(written);
+        ASSERT_EQ(*written, LyricsIndexWrite::Written);
+    }
+
+    static std::string match_of(std::string_view query) {
+        std::string match;
+        SearchWords words(query);
+        while (auto term = lyrics_match_expression(words)) {
+            match += (match.empty() ? "" : " ") + *term;
+        }
+        return match;
+    }
+
+    std::vector<LyricsIndexHit> ranked_in_sqlite(const std::string& match, std::int64_t limit) {
+        auto statement = db().prepare(kRankedInSqlite);
+        EXPECT_TRUE(statement);
+        EXPECT_TRUE(statement->bind_all(match, std::clamp<std::int64_t>(limit, 1, 200),
+                                        kLyricsSnippetTokens));
+        std::vector<LyricsIndexHit> hits;
+        while (true) {
+            auto more = statement->step();
+            EXPECT_TRUE(more) << (more ? "" : more.error().text());
+            if (!more || !*more) {
+                break;
+            }
+            hits.push_back({*statement->int64_at(0), *statement->text_at(1)});
+        }
+        return hits;
+    }
+
+    // Every query at several limits, the search against the statement.
+    void expect_same_hits(std::mt19937_64& random, const std::string& when) {
+        const std::int64_t limits[] = {0, 1, 2, 5, 50, 200, 1'000};
+        for (const auto& query : kQueries) {
+            const auto match = match_of(query);
+            ASSERT_FALSE(match.empty()) << query;
+            const std::int64_t limit = limits[random() % std::size(limits)];
+            const auto expected = ranked_in_sqlite(match, limit);
+            auto got = search_lyrics_index(store_, match, limit);
+            ASSERT_TRUE(got) << query << ": " << got.error().debug();
+            EXPECT_EQ(*got, expected) << when << ", query \"" << query << "\", limit " << limit;
+        }
+    }
+
+    static constexpr std::int64_t kTracks = 400;
+    std::vector<std::string> texts_;
+};
+
+TEST_F(LyricsSearchOrder, TheSameHitsAsRankingInsideSqliteOnRandomQueriesAndLimits) {
+    std::mt19937_64 random(11);
+    for (int round = 0; round < 3; ++round) {
+        expect_same_hits(random, "fresh index, round " + std::to_string(round));
+    }
+}
+
+TEST_F(LyricsSearchOrder, TheSameHitsAfterTheIndexIsRewrittenEmptiedAndRefilled) {
+    std::mt19937_64 random(13);
+    // New texts for some tracks (their rows dropped by the trigger, then written again), some
+    // tracks' lyrics deleted, which drops their rows and leaves gaps in the ids.
+    for (std::int64_t id = 3; id <= kTracks; id += 7) {
+        put_and_index(id, lyrics_text(random));
+    }
+    for (std::int64_t id = 5; id <= kTracks; id += 11) {
+        ASSERT_TRUE(delete_lyrics_source(store_, id, domain::LyricsSource::Sidecar));
+    }
+    expect_same_hits(random, "after rewrites and deletes");
+
+    ASSERT_TRUE(clear_lyrics_index(store_));
+    for (std::int64_t id = 2; id <= kTracks; id += 3) {
+        auto rows = list_stored_lyrics(store_, id);
+        ASSERT_TRUE(rows);
+        if (!rows->empty()) {
+            ASSERT_TRUE(write_lyrics_index_row(store_, id, rows->front().content, *rows));
+        }
+    }
+    expect_same_hits(random, "after emptying and refilling a third");
+}
+
+TEST_F(LyricsSearchOrder, HitsOfOneRowAndOfNoRow) {
+    ASSERT_TRUE(clear_lyrics_index(store_));
+    for (const auto& query : {"love", "zz love", "nothing"}) {
+        auto got = search_lyrics_index(store_, match_of(query), 50);
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(got->empty()) << query;
+    }
+    put_and_index(kTracks, "only love here");
+    for (const auto& query : {"love", "only here", "nothing"}) {
+        const auto match = match_of(query);
+        auto got = search_lyrics_index(store_, match, 50);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, ranked_in_sqlite(match, 50)) << query;
+    }
+}
+
+}  // namespace
+}  // namespace zuno::store
