@@ -1,9 +1,12 @@
 // The editor of one user stylesheet: the file as the core reads it, the unsaved text (kept here
 // and never replaced by a refetch while it differs from the file), a line-number gutter, the
 // checker's report (deferred, so typing stays smooth) and Save / Revert. Ctrl+S or Cmd+S in the
-// text area saves.
+// text area saves. The text area keeps what is typed itself: the page writes its value only while
+// there is no unsaved text (the file loaded, read again or reverted to), so a key into a long
+// stylesheet is not followed by the page copying the whole text back into the element. Its size
+// is contained, so a key relays out and repaints the text area alone.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { useDeferredValue, useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useDeferredValue, useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -66,6 +69,7 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
   const [result, setResult] = useState<SaveResult>("none");
   const [scrollTop, setScrollTop] = useState(0);
   const latestDraft = useRef<string | null>(null);
+  const area = useRef<HTMLTextAreaElement>(null);
   const lintId = useId();
 
   const status = file.data?.status;
@@ -78,6 +82,11 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
   const loaded = file.isSuccess;
   const writable = loaded && (status === "ok" || status === "missing");
   const canSave = dirty && writable && !check.tooLarge && !saving;
+
+  // Without unsaved text the field shows the file; with it, the field already holds that text.
+  useLayoutEffect(() => {
+    if (draft === null && area.current && area.current.value !== fileText) area.current.value = fileText;
+  }, [draft, fileText]);
 
   const edit = (next: string) => {
     latestDraft.current = next;
@@ -135,6 +144,7 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
       <div data-zuno-part="editor" className="flex h-80 overflow-hidden rounded-md border border-input bg-background focus-within:ring-2 focus-within:ring-ring">
         <LineNumbers count={lines} scrollTop={scrollTop} />
         <textarea
+          ref={area}
           data-zuno-part="text"
           aria-label={t(scope === "global" ? "editor_label_global" : "editor_label_theme")}
           aria-describedby={lintId}
@@ -144,11 +154,10 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
           autoComplete="off"
           wrap="off"
           disabled={!loaded}
-          value={text}
           onChange={(event) => edit(event.target.value)}
           onKeyDown={onKeyDown}
           onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
-          className="min-w-0 flex-1 resize-none overflow-auto whitespace-pre bg-transparent px-3 py-2 font-mono text-xs leading-5 outline-none disabled:opacity-60"
+          className="min-w-0 flex-1 resize-none overflow-auto whitespace-pre [contain:strict] bg-transparent px-3 py-2 font-mono text-xs leading-5 outline-none disabled:opacity-60"
         />
       </div>
       <div data-zuno-part="lint" id={lintId} className="space-y-1 text-sm" aria-live="off">

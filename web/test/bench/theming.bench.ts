@@ -1,9 +1,12 @@
-// Theming in Chromium against the fake core: applying a theme over the Tracks screen (from the
-// settings change, through the settings refetch and the applier, to the frame that paints it, 40
-// switches between two built-in themes), and typing into a 500 KB stylesheet in the Customization editor: each
-// keystroke to the next frame, and the last key to the checker's report of the new size. With
-// ZUNO_BENCH_TRACE naming a folder, six more switches and a round of typing are each recorded in a
-// Chromium performance trace there, and where their main-thread time went is printed by kind.
+// Theming in Chromium against the fake core: applying a theme over the Tracks screen, 40 switches
+// between two built-in themes, each from a still window (the colour transitions the last one
+// started are over) to the frame that paints it: announced by the core (a settings change, the
+// settings refetch, the applier), split at the applier's write; and picked as a user does, a click
+// on a theme card in Settings → Appearance (the settings write shows the choice at once). Then
+// typing into a 500 KB stylesheet in the Customization editor: each keystroke to the next frame,
+// and the last key to the checker's report of the new size. With ZUNO_BENCH_TRACE naming a folder,
+// six more switches, four picks and a round of typing are each recorded in a Chromium performance trace
+// there, and where their main-thread time went is printed by kind.
 import type { Page } from "@playwright/test";
 
 import { expect, test } from "../browser/fixtures";
@@ -19,30 +22,48 @@ interface Probe {
   keys: number[];
 }
 
-/** Switches the active theme through the settings, as the core announces a change; resolves with
- * the change to the painted frame and the applier's write to the painted frame. */
-const switchTheme = (page: Page, id: string, colour: string) =>
+/** Times from the start of a theme change: to the end of the turn in which the applier wrote (its
+ * mark on the root's density) and to the callback of the first frame painting the new colours. */
+interface SwitchMarks {
+  written: number;
+  painted: number;
+}
+
+// The transitions a theme change starts run up to 320 ms: each change starts after them, as a
+// user's does (the real-window row waits as long).
+const stillWindowMs = 500;
+
+/** Starts a theme change with `begin` (run in the page) and resolves with its marks. */
+const timeSwitch = (page: Page, colour: string, begin: "core" | "card", id: string) =>
   page.evaluate(
-    ([id, colour]) =>
-      new Promise<[number, number]>((resolve) => {
-        const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { settings: { appearance: Record<string, unknown> } }; emit(e: string, p: unknown): void } } }).__ZUNO_FAKE__.core;
-        core.state.settings.appearance = { ...core.state.settings.appearance, activeThemeId: id };
+    ([colour, begin, id]) =>
+      new Promise<SwitchMarks>((resolve) => {
         let start = 0;
+        let written = 0;
         const observer = new MutationObserver(() => {
+          // The applier's turn is over: the density is its last write.
+          if (written === 0) written = performance.now();
           if (getComputedStyle(document.documentElement).getPropertyValue("--background").trim() !== colour) return;
           observer.disconnect();
-          const written = performance.now();
-          requestAnimationFrame(() => {
-            const painted = performance.now();
-            resolve([painted - start, painted - written]);
-          });
+          requestAnimationFrame(() => resolve({ written: written - start, painted: performance.now() - start }));
         });
         observer.observe(document.documentElement, { attributeFilter: ["data-density"] });
-        start = performance.now();
-        core.emit("settings:changed", { group: "appearance" });
+        if (begin === "core") {
+          const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { settings: { appearance: Record<string, unknown> } }; emit(e: string, p: unknown): void } } }).__ZUNO_FAKE__.core;
+          core.state.settings.appearance = { ...core.state.settings.appearance, activeThemeId: id };
+          start = performance.now();
+          core.emit("settings:changed", { group: "appearance" });
+        } else {
+          const card = document.querySelector<HTMLElement>(`[data-zuno="theme-card"][data-theme-id="${id}"]`)!;
+          start = performance.now();
+          card.click();
+        }
       }),
-    [id, colour] as const,
+    [colour, begin, id] as const,
   );
+
+/** Switches the active theme through the settings, as the core announces a change made elsewhere. */
+const switchTheme = (page: Page, id: string, colour: string) => timeSwitch(page, colour, "core", id);
 
 const switches = [
   ["daybreak", "#f4f6fa"],
@@ -57,7 +78,7 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
   await page.addInitScript((text: string) => {
     // The big stylesheet only for the editor's part: the theme switches run over the plain page.
     const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { themes: { global: unknown } } } } }).__ZUNO_FAKE__.core;
-    if (location.pathname.startsWith("/settings")) core.state.themes.global = { status: "ok", text };
+    if (location.search.includes("customization")) core.state.themes.global = { status: "ok", text };
     const probe: Probe = { keys: [] };
     (window as unknown as { __probe: Probe }).__probe = probe;
     document.addEventListener(
@@ -73,20 +94,40 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
   await page.goto(`${product}/tracks`);
   await expect(page.locator('[data-zuno="app-shell"]')).toBeVisible({ timeout: 30_000 });
 
-  // Applying: the time from a settings change to the end of the style recalculation in the frame
-  // that paints it.
+  // Applying, as the core announces it: to the applier's write and to the frame that paints it.
   const applies: number[] = [];
+  const writes: number[] = [];
   const painting: number[] = [];
   for (let i = 0; i < 40; i++) {
     const [id, colour] = switches[i % 2]!;
-    const ms = await switchTheme(page, id, colour);
-    applies.push(ms[0]);
-    painting.push(ms[1]);
+    await page.waitForTimeout(stillWindowMs);
+    const marks = await switchTheme(page, id, colour);
+    applies.push(marks.painted);
+    writes.push(marks.written);
+    painting.push(marks.painted - marks.written);
   }
   await traced(page, "theme-apply", async () => {
     for (let i = 0; i < 6; i++) {
       const [id, colour] = switches[i % 2]!;
+      await page.waitForTimeout(stillWindowMs);
       await switchTheme(page, id, colour);
+    }
+  });
+
+  // Picked as a user does: a click on a theme card.
+  await page.goto(`${product}/settings?section=appearance`);
+  await expect(page.locator('[data-zuno="theme-card"]').first()).toBeVisible({ timeout: 30_000 });
+  const picks: number[] = [];
+  for (let i = 0; i < 20; i++) {
+    const [id, colour] = switches[i % 2]!;
+    await page.waitForTimeout(stillWindowMs);
+    picks.push((await timeSwitch(page, colour, "card", id)).painted);
+  }
+  await traced(page, "theme-pick", async () => {
+    for (let i = 0; i < 4; i++) {
+      const [id, colour] = switches[i % 2]!;
+      await page.waitForTimeout(stillWindowMs);
+      await timeSwitch(page, colour, "card", id);
     }
   });
 
@@ -112,7 +153,9 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
   const probe = await page.evaluate(() => (window as unknown as { __probe: Probe }).__probe);
   await traced(page, "stylesheet-typed", () => text.pressSequentially("a{}a{}", { delay: 20 }));
   console.log(`theme apply, settings change to painted frame (includes the settings refetch): ${figures(applies)}`);
-  console.log(`theme apply, from the applier's write and the style recalculation to the painted frame: ${figures(painting)}`);
+  console.log(`theme apply, settings change to the end of the applier's turn (refetch, render, write): ${figures(writes)}`);
+  console.log(`theme apply, from the end of the applier's turn (style recalculation, frame) to the painted frame: ${figures(painting)}`);
+  console.log(`theme apply, a theme card clicked in Settings to painted frame: ${figures(picks)}`);
   console.log(`500 KB stylesheet keystroke to next frame: ${figures(probe.keys)}`);
   console.log(`500 KB stylesheet last key to the checker's size line: ${figures(lastKeyToLint)}`);
 });

@@ -1,6 +1,7 @@
 // The Customization tab against the fake core: the checker's line, Save and Revert, a failed save,
-// a file over the limit shown and not saved, the switch turned off, and fast typing into the
-// editor while the core is slow and a stylesheet changes on disk.
+// a file over the limit shown and not saved, the switch turned off, a stylesheet changed on disk
+// with and without unsaved text, and fast typing into the editor while the core is slow and a
+// stylesheet changes on disk.
 import type { Page } from "@playwright/test";
 
 import { expect, test, throttleCpu } from "../fixtures";
@@ -115,6 +116,28 @@ test("with the switch off both sheets are empty and both files still edit and sa
     { scope: "theme", text: "/* theme */" },
   ]);
   expect((await adoptedTexts(page)).slice(-2)).toEqual(["", ""]);
+});
+
+test("a stylesheet changed on disk shows in an editor without unsaved text, and leaves unsaved text alone", async ({ page, fake, product }) => {
+  await themingScene(page, { global: { status: "ok", text: "a { color: red; }" } });
+  await openCustomization(page, product);
+  const editor = editorOf(page, "global");
+  const text = editor.getByRole("textbox", { name: "CSS for every theme" });
+  await expect(text).toHaveValue("a { color: red; }");
+
+  await fake.reply("user_css_read", { status: "ok", text: "b { color: blue; }" });
+  await fake.emit("appearance:changed", null);
+  await expect(text).toHaveValue("b { color: blue; }");
+
+  await text.press("End");
+  await text.pressSequentially(" i {}");
+  await fake.reply("user_css_read", { status: "ok", text: "c { color: green; }" });
+  await fake.emit("appearance:changed", null);
+  await expect.poll(async () => (await fake.calls()).filter((call) => call.command === "user_css_read").length).toBeGreaterThan(4);
+  await expect(text).toHaveValue("b { color: blue; } i {}");
+  // Revert shows the file as last read.
+  await editor.getByRole("button", { name: "Revert" }).click();
+  await expect(text).toHaveValue("c { color: green; }");
 });
 
 test("300 characters typed fast on a slow CPU, with the core 2 s late and a change on disk mid-typing, stay whole and save whole", async ({ page, fake, product }) => {
