@@ -105,8 +105,10 @@ export function buildPlaylistTree(
   const playlistNumbers = numberPerParent(playlists, (playlist) => storedParent(playlist.folderId, known), (playlist) => playlist.id);
   const folderPlaces = folderNumbers.places;
   const playlistPlaces = playlistNumbers.places;
-  const collator = playlistCollator(language);
-  const byName = (a: { name: string; id: number }, b: { name: string; id: number }) => collator.compare(a.name, b.name) || a.id - b.id;
+  // The collator only for an order by name: the first one a page makes costs milliseconds, and
+  // the custom order compares no names.
+  const collator = sort === "custom" ? null : playlistCollator(language);
+  const byName = (a: { name: string; id: number }, b: { name: string; id: number }) => collator!.compare(a.name, b.name) || a.id - b.id;
   const playlistOrder =
     sort === "name"
       ? (a: PlaylistDto, b: PlaylistDto) => byName(a, b)

@@ -22,6 +22,11 @@ export function SidebarPlaylistList({ lines, renderLine }: { lines: readonly Sid
   // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
+    // Lines coming into view while the box scrolls are drawn in the next task, not inside the
+    // scroll event: a drag that scrolls the box at the tree's edge would otherwise draw, run the
+    // drag kit's effects and have their reads lay out the page again within every scroll step.
+    // The margin of lines drawn beyond the view covers the frame in between.
+    useFlushSync: false,
     count: lines.length,
     getScrollElement: () => scroller,
     estimateSize: sizeOf,

@@ -136,7 +136,12 @@ export function SidebarPlaylists({ collapsed, onOpen }: SidebarPlaylistsProps) {
     },
     [send],
   );
-  const toggle = useCallback((entry: PlaylistTreeFolder) => void actions.setFolderCollapsed(entry.folder, !entry.folder.collapsed), [actions]);
+  // The cache takes the new state before the write's first wait, so the folder opens within the click.
+  const { drawFolderWrite } = data;
+  const toggle = useCallback(
+    (entry: PlaylistTreeFolder) => drawFolderWrite(() => void actions.setFolderCollapsed(entry.folder, !entry.folder.collapsed)),
+    [actions, drawFolderWrite],
+  );
   const openFolderMenu = useCallback((entry: PlaylistTreeFolder, point: { x: number; y: number }) => setMenu({ entry, known: true, point }), []);
   const openTreeRowMenu = useCallback((entry: PlaylistTreePlaylist, point: { x: number; y: number }) => setMenu({ entry, known: true, point }), []);
   const openLooseRowMenu = useCallback((entry: PlaylistTreePlaylist, point: { x: number; y: number }) => setMenu({ entry, known: false, point }), []);

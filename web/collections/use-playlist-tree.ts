@@ -1,11 +1,14 @@
 // Both playlist lists, the shared order and the tree built from them, for the sidebar and the
 // playlists screen alike; the tree is rebuilt only when a list, the order or the language changes,
 // and the entries that did not change stay the objects the last tree held.
-import { useMemo, useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { useTranslation } from "react-i18next";
 
 import { fallbackLanguage, isSupportedLanguage, type Language } from "../i18n/languages";
-import { useLiveSmartRefresh, usePlaylistFolders, usePlaylists, usePlaylistSortSetting } from "./playlist-queries";
+import type { PlaylistFolderDto } from "../ipc/generated/wire-types";
+import { playlistKeys, useLiveSmartRefresh, usePlaylistFolders, usePlaylists, usePlaylistSortSetting } from "./playlist-queries";
 import { buildPlaylistTree, keepUnchangedEntries, type PlaylistTree } from "./playlist-tree";
 
 /** The interface language, following its switches. */
@@ -20,9 +23,29 @@ export function usePlaylistTree() {
   const [sort, setSort] = usePlaylistSortSetting();
   const language = useInterfaceLanguage();
   useLiveSmartRefresh(playlists.data);
+  const client = useQueryClient();
+  // The folder list a write left in the cache, drawn at once: the query hands the same list over
+  // only in a later task, a frame after the click that wrote it. Held while the query still gives
+  // the list it replaced.
+  const [written, setWritten] = useState<{ over: PlaylistFolderDto[] | undefined; folders: PlaylistFolderDto[] | undefined } | null>(null);
+  const folderList = written !== null && written.over === folders.data ? written.folders : folders.data;
+  const drawnFolders = useRef(folders.data);
+  useLayoutEffect(() => {
+    drawnFolders.current = folders.data;
+  });
+  /** Runs `write`, which changes the folder list in the cache before it returns, and draws the
+   * tree with the written list before returning too. */
+  const drawFolderWrite = useCallback(
+    (write: () => void) => {
+      write();
+      const now = client.getQueryData<PlaylistFolderDto[]>(playlistKeys.folders());
+      flushSync(() => setWritten({ over: drawnFolders.current, folders: now }));
+    },
+    [client],
+  );
   const built = useMemo(
-    () => (playlists.data && folders.data ? buildPlaylistTree(folders.data, playlists.data, sort, language) : null),
-    [playlists.data, folders.data, sort, language],
+    () => (playlists.data && folderList ? buildPlaylistTree(folderList, playlists.data, sort, language) : null),
+    [playlists.data, folderList, sort, language],
   );
   // A folder opened or one playlist renamed then redraws only the rows it touches: the others
   // get the entries they were drawn from.
@@ -43,6 +66,7 @@ export function usePlaylistTree() {
     setSort,
     language,
     tree,
+    drawFolderWrite,
     isPending: playlists.isPending || folders.isPending,
     isError: playlists.isError || folders.isError,
     retry,

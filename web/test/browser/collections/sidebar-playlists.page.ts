@@ -115,6 +115,28 @@ test.describe("after the tree answers anew", () => {
     await page.keyboard.press("Tab");
     await expect(page.locator(folderRow("Inner"))).toBeFocused();
   });
+
+  test("a folder clicked open shows its rows before the click returns; a refused write puts the stored state back", async ({ page, fake, product }) => {
+    await openShell(page, product, { folders: [{ name: "Box", collapsed: true }], playlists: [{ name: "A", folderId: 1 }, { name: "C" }] });
+    const names = page.locator(`${sidebarPlaylists} [data-zuno-part=name]`);
+    await expect(names).toHaveText(["Box", "C"]);
+    const clicked = () =>
+      page.evaluate((selector) => {
+        (document.querySelector(selector) as HTMLElement).click();
+        const row = document.querySelector(selector)!;
+        const section = row.closest("[data-zuno=sidebar-playlists]")!;
+        return { expanded: row.getAttribute("aria-expanded"), names: [...section.querySelectorAll("[data-zuno-part=name]")].map((name) => name.textContent) };
+      }, "[data-zuno=sidebar-folder-entry][data-folder-id='1']");
+    expect(await clicked()).toEqual({ expanded: "true", names: ["Box", "A", "C"] });
+    await expect.poll(() => argsOf(fake, "playlist_folder_set_collapsed")).toEqual([{ id: 1, collapsed: false }]);
+
+    await fake.reject("playlist_folder_set_collapsed", { code: "DB_WRITE_FAILED", message: "locked", severity: "high" });
+    expect(await clicked()).toEqual({ expanded: "false", names: ["Box", "C"] });
+    // The stored state (open) comes back with the refetch the failure asks for, and the failure is shown.
+    await expect(page.locator(folderRow("Box"))).toHaveAttribute("aria-expanded", "true");
+    await expect(toasts(page)).toHaveCount(1);
+    await expect(names).toHaveText(["Box", "A", "C"]);
+  });
 });
 
 test.describe("sorted by name", () => {
