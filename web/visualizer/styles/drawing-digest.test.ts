@@ -2,7 +2,9 @@
 // size and larger at scale 2, a theme change, reduced motion, a pause until it has settled, and a
 // resize. The glow layer draws on a recording stand-in for the offscreen canvas, and gradients
 // are recorded with their stops. The digests are those of the drawers as first written, so a
-// change made for speed must draw exactly what they drew.
+// change made for speed must draw exactly what they drew; the mirror bars, radial and waveform
+// digests are those of their drawings on the pixel grid (the mirror bars' glow rectangles, the
+// radial turn and ray lengths, the waveform's drawn offsets).
 import { createHash } from "node:crypto";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
@@ -132,16 +134,16 @@ const runs: [string, Run][] = [
 ];
 
 const expected: Record<string, string> = {
-  "mirror-bars at 320 x 120, scale 2, with its own settings": "fc72e5c53eeda611bf8a3597b0b46a08239b73a7af73b4d474d05754c4d869db",
-  "mirror-bars at the player bar's size": "4078c7a5324e7f7b52fa93476cc5a8762531501cb60f7abb228656004de0f4fd",
+  "mirror-bars at 320 x 120, scale 2, with its own settings": "331d8547f674f54b5baf03989e29a648c517ecd955d6f1c15b29e3821e3f7ac9",
+  "mirror-bars at the player bar's size": "9cebd565f2c4085cacb8f606e6a1945cb575dfbb3bf98d8aafcf65d99924ed9a",
   "particles at 320 x 120, scale 2, with its own settings": "4752fa572f9c3584f34be94aec2fcdfd05a051ee493893ac53b585fbe68a43c0",
   "particles at the player bar's size": "b29e6666a7878b2bfdaec5567e2e537bdc144c25ad3fd6186f4eb43ddd132803",
-  "radial at 320 x 120, scale 2, with its own settings": "6944b784a297bf5f70e8c0c82b43f821012ed589c094153a3ca0f87e90bdd7a0",
-  "radial at the player bar's size": "5c5ba55bd3592cba63f17bb7c50c33d49b88376538c84b38b4ce28a24416e685",
+  "radial at 320 x 120, scale 2, with its own settings": "dc829ce089854395d728b1909560632c500450e6ec662207e84b8c3d2f76332c",
+  "radial at the player bar's size": "8cfff8e8cccc73ac27e3487e33cb3c38d5482a093e45c1db15accde76f1a113a",
   "spectrum-bars at 320 x 120, scale 2, with its own settings": "b959f52a32fab2e22454df5aeaa4e5d40e4f3bf8969ddeda61c98024db2d80a8",
   "spectrum-bars at the player bar's size": "ff0188ea3f8da9b43c1fcec328cabe802e870d0b2129a639ac8e5a05735c5aa0",
-  "waveform at 320 x 120, scale 2, with its own settings": "ae4b0bde2f7e932d1c57b8858ce8c9b39d7c1d771609a6fe9a3da458ac2b4544",
-  "waveform at the player bar's size": "67eb85e41df7504ee26c2a432ddb84c843a7021abcf08306eef9a7fdd06ca3ed",
+  "waveform at 320 x 120, scale 2, with its own settings": "290f863bbcdc92d288da1e022173d0c2001a9baadd4bd944bb0a0d426842547b",
+  "waveform at the player bar's size": "8de5e8ab47665ae7a9594e20a7821194a2ed5375ef95bac44163013acf933f81",
 };
 
 describe("each style draws what it drew before", () => {

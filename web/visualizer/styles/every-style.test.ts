@@ -83,8 +83,8 @@ describe.each(styles)("the %s style", (id, create) => {
     } else if (id === "radial") {
       const rays = paths.find((p) => p.style === "P");
       const [x1, y1, x2, y2] = (rays?.points.slice(0, 2).flat() ?? []) as number[];
-      // At rest: 0.03 of the longest ray from the inner circle.
-      expect(Math.hypot((x2 as number) - (x1 as number), (y2 as number) - (y1 as number))).toBeCloseTo(Math.max(1, 0.03 * (0.96 * 60 - 21)), 6);
+      // At rest: 0.03 of the longest ray from the inner circle, on the pixel grid.
+      expect(Math.hypot((x2 as number) - (x1 as number), (y2 as number) - (y1 as number))).toBeCloseTo(Math.round(Math.max(1, 0.03 * (0.96 * 60 - 21))), 6);
       expect(paths.find((p) => p.style === "B")?.arcs[0]?.[2]).toBeCloseTo(0.92 * 21, 6);
     } else if (id === "waveform") {
       expect(paths.filter((p) => p.op === "stroke").at(-1)?.points).toEqual([

@@ -1,7 +1,8 @@
 // A ring of rays around an inner circle, turning once in two minutes and faster on beats, the
 // lowest band at the bottom; beats send rings outwards. At rest it shows short rays and the
 // inner circle.
-import type { DrawingContext, VisualizerDrawer } from "../../preset-types";
+import type { DisplayFrame } from "../../display-frame";
+import type { DrawState, DrawingContext, VisualizerDrawer } from "../../preset-types";
 import { GlowLayer } from "../toolkit/glow-layer";
 import { GroupValues } from "../toolkit/group-values";
 import { lerp } from "../toolkit/lerp";
@@ -12,6 +13,7 @@ import { BeatRings, ringLife, ringSlots } from "./radial-rings";
 
 const turnSeconds = 120;
 const tipShare = 0.14;
+const pictureHeader = 8;
 
 type Target = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 
@@ -28,16 +30,32 @@ export function createRadialDrawer(): VisualizerDrawer {
   let lastBeatCount: number | null = null;
   let playing = false;
 
+  const snap = (value: number) => Math.round(value * scale) / scale;
+
+  // What the next paint draws, worked out by `step`: the layout and opacities (-1 when a part is
+  // not drawn), each ring's share of its life left and its radius, then each ray's snapped length. The turn is drawn
+  // in steps that move the rays' tips by at most half a device pixel, so a slow turn leaves most
+  // frames as they were. `painted` holds what the canvas shows, so such a frame is left out.
+  const picture = new Float64Array(pictureHeader + 2 * ringSlots + 128);
+  const painted = new Float64Array(pictureHeader + 2 * ringSlots + 128);
+  let paintedLength = -1;
+  let primary = "";
+  let foreground = "";
+  let border = "";
+  let paintedPrimary = "";
+  let paintedForeground = "";
+  let paintedBorder = "";
+
   /** The rays' segments as drawn (x and y of each start, then of each end), for up to 128 rays. */
   const segments = new Float64Array(4 * 128);
 
   /** Lays out the rays from `from` of their length to their tips; answers how many are drawn. */
-  function layRays(bars: number, cx: number, cy: number, inner: number, longest: number, from: number): number {
+  function layRays(bars: number, turn: number, cx: number, cy: number, inner: number, from: number): number {
     let count = 0;
     for (let i = 0; i < bars; i++) {
-      const length = Math.max(1, (values.values[radialBarGroup(i, bars)] as number) * longest);
+      const length = picture[pictureHeader + 2 * ringSlots + i] as number;
       if (from > 0 && length < 4) continue;
-      const angle = radialBarAngle(i, bars, rotation);
+      const angle = radialBarAngle(i, bars, turn);
       const cos = Math.cos(angle);
       const sin = Math.sin(angle);
       const start = inner + length * from;
@@ -74,86 +92,136 @@ export function createRadialDrawer(): VisualizerDrawer {
     layer.stroke();
   }
 
+  function step(frame: DisplayFrame, dt: number, state: DrawState): boolean {
+    playing = state.active;
+    const elapsed = Math.max(0, dt);
+    const beat = state.active && !state.reducedMotion ? frame.beat : 0;
+    const newBeat = lastBeatCount !== null && frame.beatCount !== lastBeatCount;
+    lastBeatCount = frame.beatCount;
+    rings.advance(elapsed);
+    if (state.reducedMotion) rings.reset();
+    else if (state.active && newBeat) rings.start();
+    if (toggleSetting(state.settings.rotate, true) && !state.reducedMotion) {
+      rotation = (rotation + elapsed * ((2 * Math.PI) / turnSeconds + (state.active ? beat * 0.5 : 0))) % (2 * Math.PI);
+    }
+    const presence = fader.update(state.active, dt, state.reducedMotion);
+    const bars = radialBarCount(numberSetting(state.settings.bars, 64));
+    values.update(frame.bands, dt, state.active, state.reducedMotion, radialGroupCount(bars), null);
+    if (context === null) return false;
+    const moving = values.moving;
+    const radius = Math.min(width, height) / 2;
+    const inner = snap(((radius * numberSetting(state.settings.inner, 35)) / 100) * (state.active ? 1 + beat * 0.1 : 1));
+    const longest = Math.max(2, 0.96 * radius - inner);
+    const turnStep = 1 / (scale * Math.max(1, inner + longest));
+    const glowOpacity = toggleSetting(state.settings.glow, true) && !state.lite && moving ? (0.45 + beat * 0.4) * presence : -1;
+    primary = state.colors.primary;
+    foreground = state.colors.foreground;
+    border = state.colors.border;
+    picture[0] = bars;
+    picture[1] = Math.round(rotation / turnStep) * turnStep;
+    picture[2] = inner;
+    picture[3] = longest;
+    picture[4] = glowOpacity > 0 ? glowOpacity : -1;
+    picture[5] = lerp(0.3, 0.9, presence);
+    picture[6] = moving && presence > 0 ? 0.9 * presence : -1;
+    picture[7] = lerp(0.25, 0.7, presence);
+    for (let i = 0; i < ringSlots; i++) {
+      const age = rings.age[i] as number;
+      const n = age / ringLife;
+      picture[pictureHeader + 2 * i] = age < 0 ? -1 : 1 - n;
+      picture[pictureHeader + 2 * i + 1] = age < 0 ? -1 : inner + 1.05 * longest * (1 - (1 - n) ** 2);
+    }
+    const rays = pictureHeader + 2 * ringSlots;
+    for (let i = 0; i < bars; i++) picture[rays + i] = snap(Math.max(1, (values.values[radialBarGroup(i, bars)] as number) * longest));
+    return !samePicture(rays + bars);
+  }
+
+  function samePicture(length: number): boolean {
+    if (paintedLength !== length || primary !== paintedPrimary || foreground !== paintedForeground || border !== paintedBorder) return false;
+    for (let i = 0; i < length; i++) if (picture[i] !== painted[i]) return false;
+    return true;
+  }
+
+  function paint(): void {
+    if (context === null) return;
+    const ctx = context;
+    const bars = picture[0] as number;
+    const turn = picture[1] as number;
+    const inner = picture[2] as number;
+    const glowOpacity = picture[4] as number;
+    const tipAlpha = picture[6] as number;
+    const radius = Math.min(width, height) / 2;
+    const cx = width / 2;
+    const cy = height / 2;
+    const lineWidth = Math.max(1, ((2 * Math.PI * inner) / bars) * 0.55);
+    ctx.lineCap = "round";
+    const whole = layRays(bars, turn, cx, cy, inner, 0);
+
+    if (glowOpacity >= 0) {
+      const layer = glow.begin(width, height, scale);
+      if (layer !== null) {
+        layer.strokeStyle = primary;
+        layer.lineWidth = lineWidth * 1.8;
+        layer.lineCap = "round";
+        strokeGlowRays(layer, whole);
+        const half = radius + 18;
+        glow.paint(ctx, cx - half, cy - half, 2 * half, 2 * half, glowOpacity);
+      }
+    }
+
+    ctx.globalAlpha = picture[5] as number;
+    ctx.strokeStyle = primary;
+    ctx.lineWidth = lineWidth;
+    strokeRays(ctx, whole);
+
+    if (tipAlpha >= 0) {
+      ctx.globalAlpha = tipAlpha;
+      ctx.strokeStyle = foreground;
+      strokeRays(ctx, layRays(bars, turn, cx, cy, inner, 1 - tipShare));
+    }
+
+    ctx.strokeStyle = primary;
+    for (let i = 0; i < ringSlots; i++) {
+      const left = picture[pictureHeader + 2 * i] as number;
+      if (left < 0) continue;
+      ctx.globalAlpha = left * 0.55;
+      ctx.lineWidth = 1 + 3 * left;
+      ctx.beginPath();
+      ctx.arc(cx, cy, picture[pictureHeader + 2 * i + 1] as number, 0, 2 * Math.PI);
+      ctx.stroke();
+    }
+
+    ctx.globalAlpha = picture[7] as number;
+    ctx.strokeStyle = border;
+    ctx.lineWidth = 1.5;
+    ctx.beginPath();
+    ctx.arc(cx, cy, Math.max(1, 0.92 * inner), 0, 2 * Math.PI);
+    ctx.stroke();
+    ctx.globalAlpha = 1;
+    const length = pictureHeader + 2 * ringSlots + bars;
+    for (let i = 0; i < length; i++) painted[i] = picture[i] as number;
+    paintedLength = length;
+    paintedPrimary = primary;
+    paintedForeground = foreground;
+    paintedBorder = border;
+  }
+
   return {
     init: (drawingContext: DrawingContext) => {
       context = "getImageData" in drawingContext ? drawingContext : null;
+      paintedLength = -1;
     },
     resize: (w, h, s) => {
       width = w;
       height = h;
       scale = s;
+      paintedLength = -1;
     },
+    step,
+    paint,
     render: (frame, dt, state) => {
-      playing = state.active;
-      const step = Math.max(0, dt);
-      const beat = state.active && !state.reducedMotion ? frame.beat : 0;
-      const newBeat = lastBeatCount !== null && frame.beatCount !== lastBeatCount;
-      lastBeatCount = frame.beatCount;
-      rings.advance(step);
-      if (state.reducedMotion) rings.reset();
-      else if (state.active && newBeat) rings.start();
-      if (toggleSetting(state.settings.rotate, true) && !state.reducedMotion) {
-        rotation = (rotation + step * ((2 * Math.PI) / turnSeconds + (state.active ? beat * 0.5 : 0))) % (2 * Math.PI);
-      }
-      const presence = fader.update(state.active, dt, state.reducedMotion);
-      const bars = radialBarCount(numberSetting(state.settings.bars, 64));
-      values.update(frame.bands, dt, state.active, state.reducedMotion, radialGroupCount(bars), null);
-      if (context === null) return;
-      const ctx = context;
-      const moving = values.moving;
-      const radius = Math.min(width, height) / 2;
-      const inner = ((radius * numberSetting(state.settings.inner, 35)) / 100) * (state.active ? 1 + beat * 0.1 : 1);
-      const longest = Math.max(2, 0.96 * radius - inner);
-      const cx = width / 2;
-      const cy = height / 2;
-      const lineWidth = Math.max(1, ((2 * Math.PI * inner) / bars) * 0.55);
-      const { primary, foreground, border } = state.colors;
-      ctx.lineCap = "round";
-      const whole = layRays(bars, cx, cy, inner, longest, 0);
-
-      if (toggleSetting(state.settings.glow, true) && !state.lite && moving) {
-        const opacity = (0.45 + beat * 0.4) * presence;
-        const layer = opacity > 0 ? glow.begin(width, height, scale) : null;
-        if (layer !== null) {
-          layer.strokeStyle = primary;
-          layer.lineWidth = lineWidth * 1.8;
-          layer.lineCap = "round";
-          strokeGlowRays(layer, whole);
-          const half = radius + 18;
-          glow.paint(ctx, cx - half, cy - half, 2 * half, 2 * half, opacity);
-        }
-      }
-
-      ctx.globalAlpha = lerp(0.3, 0.9, presence);
-      ctx.strokeStyle = primary;
-      ctx.lineWidth = lineWidth;
-      strokeRays(ctx, whole);
-
-      if (moving && presence > 0) {
-        ctx.globalAlpha = 0.9 * presence;
-        ctx.strokeStyle = foreground;
-        strokeRays(ctx, layRays(bars, cx, cy, inner, longest, 1 - tipShare));
-      }
-
-      ctx.strokeStyle = primary;
-      for (let i = 0; i < ringSlots; i++) {
-        const age = rings.age[i] as number;
-        if (age < 0) continue;
-        const n = age / ringLife;
-        ctx.globalAlpha = (1 - n) * 0.55;
-        ctx.lineWidth = 1 + 3 * (1 - n);
-        ctx.beginPath();
-        ctx.arc(cx, cy, inner + 1.05 * longest * (1 - (1 - n) ** 2), 0, 2 * Math.PI);
-        ctx.stroke();
-      }
-
-      ctx.globalAlpha = lerp(0.25, 0.7, presence);
-      ctx.strokeStyle = border;
-      ctx.lineWidth = 1.5;
-      ctx.beginPath();
-      ctx.arc(cx, cy, Math.max(1, 0.92 * inner), 0, 2 * Math.PI);
-      ctx.stroke();
-      ctx.globalAlpha = 1;
+      step(frame, dt, state);
+      paint();
     },
     settled: () => rings.alive === 0 && (playing || (!values.moving && fader.settled)),
     dispose: () => {
@@ -162,6 +230,7 @@ export function createRadialDrawer(): VisualizerDrawer {
       values.reset();
       rings.reset();
       rotation = 0;
+      paintedLength = -1;
       lastBeatCount = null;
     },
   };

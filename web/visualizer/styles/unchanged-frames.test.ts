@@ -1,14 +1,18 @@
-// The spectrum bars leave out a frame that would draw what the canvas already shows. Two drawers
-// take the same run: one drawing every frame through `render` (the reference), one through
-// `step`, painting only when it answers a change. After every frame the second one's last paint
-// must be, call for call and glow layer included, what the first one drew in that frame.
+// The styles that can tell an unchanged frame leave out a frame that would draw what the canvas
+// already shows. Two drawers take the same run: one drawing every frame through `render` (the
+// reference), one through `step`, painting only when it answers a change. After every frame the
+// second one's last paint must be, call for call and glow layer included, what the first one drew
+// in that frame.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { recordingContext, type RecordedCall } from "../../../test/recording-context";
-import { createDisplayFrame, type DisplayFrame } from "../../display-frame";
-import type { DrawState, ResolvedPresetSettings, VisualizerDrawer } from "../../preset-types";
-import { fallbackVisualizerColors } from "../../visualizer-colors";
-import { createSpectrumBarsDrawer } from "./spectrum-bars-drawer";
+import { recordingContext, type RecordedCall } from "../../test/recording-context";
+import { createDisplayFrame, type DisplayFrame } from "../display-frame";
+import type { DrawState, ResolvedPresetSettings, VisualizerDrawer } from "../preset-types";
+import { fallbackVisualizerColors } from "../visualizer-colors";
+import { createMirrorBarsDrawer } from "./mirror-bars/mirror-bars-drawer";
+import { createRadialDrawer } from "./radial/radial-drawer";
+import { createSpectrumBarsDrawer } from "./spectrum-bars/spectrum-bars-drawer";
+import { createWaveformDrawer } from "./waveform/waveform-drawer";
 
 interface Logged {
   layer: string;
@@ -23,6 +27,7 @@ const used: Record<string, (keyof RecordedCall)[]> = {
   fill: ["fillStyle", "globalAlpha"],
   fillRect: ["fillStyle", "globalAlpha"],
   stroke: ["strokeStyle", "globalAlpha", "lineWidth"],
+  arc: [],
   drawImage: ["globalAlpha"],
 };
 
@@ -65,7 +70,7 @@ class RecordedGradient {
  * are recorded as plain data, so two drawers' gradients compare by what they hold. `install` makes
  * its glow layer's stand-in the one a new layer gets.
  */
-function recordedDrawer(width: number, height: number, scale: number) {
+function recordedDrawer(create: () => VisualizerDrawer, width: number, height: number, scale: number) {
   const target = { log: [] as Logged[] };
   const standIn = offscreenStandIn(target);
   const install = () => ((globalThis as unknown as { OffscreenCanvas: unknown }).OffscreenCanvas = standIn);
@@ -76,15 +81,23 @@ function recordedDrawer(width: number, height: number, scale: number) {
   };
   (recorder.context as unknown as Record<string, unknown>).createLinearGradient = (...args: number[]) => new RecordedGradient(args);
   install();
-  const drawer = createSpectrumBarsDrawer();
+  const drawer = create();
   drawer.init?.(recorder.context);
   drawer.resize(width, height, scale);
   return { drawer, install, take: () => target.log.splice(0) };
 }
 
-function steadyFrame(): DisplayFrame {
+/**
+ * A steady tone: the same bands, and a sine whose blocks start a fraction of a sample later each
+ * time (`i`), as a tone's blocks do.
+ */
+function steadyFrame(i = 0): DisplayFrame {
   const frame = createDisplayFrame();
   frame.bands.forEach((_, b) => (frame.bands[b] = b % 7 === 3 ? 0.8 : 0.35));
+  frame.waveform.forEach((_, s) => (frame.waveform[s] = Math.round(60 * Math.sin((2 * Math.PI * (s + 0.37 * i)) / 109.1)) / 127));
+  frame.hasWaveform = true;
+  frame.rms = 0.3;
+  frame.peak = 0.47;
   frame.live = true;
   return frame;
 }
@@ -92,7 +105,10 @@ function steadyFrame(): DisplayFrame {
 function musicFrame(i: number): DisplayFrame {
   const frame = createDisplayFrame();
   frame.bands.forEach((_, b) => (frame.bands[b] = Math.max(0, 0.45 + 0.5 * Math.sin(b / 4 + i / 5) * Math.cos(i / 17))));
+  frame.waveform.forEach((_, s) => (frame.waveform[s] = (0.3 + 0.4 * Math.abs(Math.sin(i / 23))) * Math.sin((2 * Math.PI * (s + i * 13)) / 70)));
+  frame.hasWaveform = i % 40 < 34;
   frame.beat = i % 15 === 0 ? 1 : Math.max(0, 1 - (i % 15) / 6);
+  frame.beatCount = Math.floor(i / 15);
   frame.live = true;
   return frame;
 }
@@ -103,7 +119,7 @@ type Step = { frame: DisplayFrame; dt: number; before?: (state: DrawState, resiz
 function fixedRun(width: number): Step[] {
   const steps: Step[] = [];
   const steady = steadyFrame();
-  for (let i = 0; i < 90; i++) steps.push({ frame: steady, dt: 1 / 60 });
+  for (let i = 0; i < 90; i++) steps.push({ frame: steadyFrame(i), dt: 1 / 60 });
   for (let i = 0; i < 60; i++) steps.push({ frame: musicFrame(i), dt: [0.016, 0.017, 0.033][i % 3] as number });
   steps.push({
     frame: steady,
@@ -134,7 +150,7 @@ function fixedRun(width: number): Step[] {
   return steps;
 }
 
-describe("the spectrum bars skip frames that change nothing", () => {
+describe("the styles skip frames that change nothing", () => {
   let saved: unknown;
   beforeEach(() => {
     saved = (globalThis as unknown as { OffscreenCanvas?: unknown }).OffscreenCanvas;
@@ -143,15 +159,24 @@ describe("the spectrum bars skip frames that change nothing", () => {
     (globalThis as unknown as { OffscreenCanvas?: unknown }).OffscreenCanvas = saved;
   });
 
-  it.each<[string, number, number, number, ResolvedPresetSettings]>([
-    ["the player bar's size with the defaults", 96, 32, 1, {}],
-    ["rounded and mirrored", 96, 32, 1, { rounded: true, mirror: true }],
-    ["without caps or glow", 96, 32, 1, { caps: false, glow: false }],
-    ["320 x 120 at scale 2", 320, 120, 2, { gap: 10 }],
-    ["a scale of 0.8", 300, 100, 0.8, {}],
-  ])("%s: the canvas always shows what drawing every frame shows", { timeout: 30_000 }, (_, width, height, scale, settings) => {
-    const reference = recordedDrawer(width, height, scale);
-    const skipping = recordedDrawer(width, height, scale);
+  // Each style, and how many frames of the run it must leave out at least (the steady
+  // stretches and the rest at the end; the radial style's turn still moves some of them).
+  it.each<[string, () => VisualizerDrawer, number, number, number, ResolvedPresetSettings, number]>([
+    ["spectrum-bars at the player bar's size with the defaults", createSpectrumBarsDrawer, 96, 32, 1, {}, 100],
+    ["spectrum-bars rounded and mirrored", createSpectrumBarsDrawer, 96, 32, 1, { rounded: true, mirror: true }, 100],
+    ["spectrum-bars without caps or glow", createSpectrumBarsDrawer, 96, 32, 1, { caps: false, glow: false }, 100],
+    ["spectrum-bars at 320 x 120 at scale 2", createSpectrumBarsDrawer, 320, 120, 2, { gap: 10 }, 100],
+    ["spectrum-bars at a scale of 0.8", createSpectrumBarsDrawer, 300, 100, 0.8, {}, 100],
+    ["mirror-bars at the player bar's size with the defaults", createMirrorBarsDrawer, 96, 32, 1, {}, 100],
+    ["mirror-bars without line or glow at 320 x 120 at scale 2", createMirrorBarsDrawer, 320, 120, 2, { line: false, glow: false, gap: 10 }, 100],
+    ["radial at the player bar's size with the defaults", createRadialDrawer, 96, 32, 1, {}, 100],
+    ["radial with 128 rays at 320 x 120 at scale 2", createRadialDrawer, 320, 120, 2, { bars: 128 }, 50],
+    ["waveform at the player bar's size with the defaults", createWaveformDrawer, 96, 32, 1, {}, 100],
+    ["waveform without glow at 320 x 120 at scale 2", createWaveformDrawer, 320, 120, 2, { glow: false, width: 3 }, 100],
+    ["waveform at a scale of 0.8", createWaveformDrawer, 300, 100, 0.8, {}, 100],
+  ])("%s: the canvas always shows what drawing every frame shows", { timeout: 30_000 }, (_, create, width, height, scale, settings, leftOut) => {
+    const reference = recordedDrawer(create, width, height, scale);
+    const skipping = recordedDrawer(create, width, height, scale);
     const states = [reference, skipping].map(
       (): DrawState => ({ colors: { ...fallbackVisualizerColors }, settings, time: 0, active: true, reducedMotion: false, lite: false }),
     );
@@ -175,7 +200,6 @@ describe("the spectrum bars skip frames that change nothing", () => {
       expect(shown, `frame ${index}`).toBe(expected);
       expect(skipping.drawer.settled?.(), `frame ${index}`).toBe(reference.drawer.settled?.());
     }
-    // The steady stretches and the rest at the end are left out.
-    expect(skipped).toBeGreaterThan(100);
+    expect(skipped).toBeGreaterThan(leftOut);
   });
 });
