@@ -358,8 +358,11 @@ test.describe("layouts", () => {
     await expect(disc).toHaveAttribute("data-playing", "");
     await expect.poll(playState).toEqual(["running"]);
     // The disc, its shadow and grooves and the label's ring stay put: only the label (the cover)
-    // turns, inside the ring.
+    // turns, inside the ring. The disc's grooves and shadow are a picture drawn once.
     expect(await disc.evaluate((element) => element.getAnimations().length)).toBe(0);
+    await expect(disc).toHaveAttribute("data-face", "drawn");
+    await expect(disc).toHaveCSS("box-shadow", "none");
+    await expect(disc).toHaveCSS("background-image", "none");
     const ring = label.locator("..");
     await expect(ring).toHaveCSS("border-top-width", "4px");
     expect(await ring.evaluate((element) => element.getAnimations().length)).toBe(0);
