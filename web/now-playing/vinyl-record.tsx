@@ -81,7 +81,10 @@ function Disc({ track, playing, turning, className }: { track: TrackRowDto; play
           className={cn(turning && turn)}
           style={turning ? { animationPlayState: playing ? "running" : "paused" } : undefined}
         >
-          <Cover hash={track.coverHash} name={track.album || track.title} size="fill" pixels={256} className="rounded-none" />
+          {/* Square and unclipped: a clip turned with the picture is a slanted one, dear to paint
+              at each step, and the picture fills its box (one that is not square is cut to it by
+              its own element, as `object-cover` does). */}
+          <Cover hash={track.coverHash} name={track.album || track.title} size="fill" pixels={256} className="overflow-visible rounded-none" />
         </div>
       </div>
       <div className="absolute top-1/2 left-1/2 size-[4%] -translate-1/2 rounded-full bg-background" />

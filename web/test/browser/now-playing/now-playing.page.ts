@@ -367,6 +367,7 @@ test.describe("layouts", () => {
     await expect(ring).toHaveCSS("border-top-width", "4px");
     expect(await ring.evaluate((element) => element.getAnimations().length)).toBe(0);
     await expect(label.locator("[data-zuno=cover]")).toHaveCount(1);
+    await expect(label.locator("[data-zuno=cover]")).toHaveCSS("overflow", "visible");
     // The angle at moments of the turn: a quarter turn at 3 s, in steps of 2 degrees, 15 a second
     // (between two steps the label does not move), nearly a whole turn just before 12 s.
     const angleAt = (ms: number) =>
