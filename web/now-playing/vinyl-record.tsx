@@ -7,12 +7,17 @@
 // browser has to paint again every pixel a turning element covers (without a GPU, everything
 // beneath it too: the blurred background, the disc and its grooves). The picture is a square
 // turning inside the ring's fixed circle, which clips what is painted again to the label's own
-// box. The turn moves in steps of 2 degrees, 15 a second, which is smooth at this slow pace and
-// leaves the frames in between with nothing to paint.
+// box; the disc under it is a picture drawn once (its CSS grooves and shadow until then), cheaper
+// to paint again than a blurred shadow and a repeating gradient. The turn moves in steps of 2
+// degrees, 15 a second, which is smooth at this slow pace and leaves the frames in between with
+// nothing to paint.
+import { useEffect, useState } from "react";
+
 import type { TrackRowDto } from "../ipc/generated/wire-types";
 import { usePrefersReducedMotion } from "../shortcuts/page-hooks";
 import { cn } from "../ui/cn";
 import { Cover } from "../ui/cover";
+import { discFacePlacement, drawDiscFace, type DiscFacePlacement } from "./disc-face";
 import type { DiscStyle } from "./now-playing-settings-store";
 
 // One turn in 12 s, in 180 steps of 2 degrees (written whole for the stylesheet's class scan).
@@ -21,21 +26,65 @@ const turn = "animate-[now-playing-spin_12s_steps(180)_infinite]";
 // Grooves: transparent up to 3 px, then a 5 % white line at 4 px, repeating.
 const grooves = "repeating-radial-gradient(circle, transparent 0, transparent 3px, rgb(255 255 255 / 0.05) 3px, rgb(255 255 255 / 0.05) 4px)";
 
+/** The disc's grooves and shadow drawn into a canvas reaching `discFaceMargin` past the disc on
+ * each side, on whole device pixels so that it is copied pixel for pixel (drawn again when the
+ * disc's size or the window's changes); `onDrawn` says whether they are there. */
+function DiscFace({ disc, onDrawn }: { disc: HTMLElement | null; onDrawn: (drawn: boolean) => void }) {
+  const [canvas, setCanvas] = useState<HTMLCanvasElement | null>(null);
+  const [placement, setPlacement] = useState<DiscFacePlacement | null>(null);
+  useEffect(() => {
+    if (!disc) return;
+    const measure = () => {
+      const { x, y, width } = disc.getBoundingClientRect();
+      const next = discFacePlacement(x, y, width, globalThis.devicePixelRatio || 1);
+      setPlacement((last) => (last && JSON.stringify(last) === JSON.stringify(next) ? last : next));
+    };
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(disc);
+    window.addEventListener("resize", measure);
+    return () => {
+      observer.disconnect();
+      window.removeEventListener("resize", measure);
+    };
+  }, [disc]);
+  useEffect(() => {
+    if (!canvas || !placement || placement.diameter <= 0) return;
+    onDrawn(drawDiscFace(canvas, placement, globalThis.devicePixelRatio || 1));
+  }, [canvas, placement, onDrawn]);
+  return (
+    <canvas
+      ref={setCanvas}
+      aria-hidden="true"
+      className="pointer-events-none absolute forced-colors:hidden"
+      style={placement ? { left: placement.left, top: placement.top, width: placement.width, height: placement.height } : { display: "none" }}
+    />
+  );
+}
+
 function Disc({ track, playing, turning, className }: { track: TrackRowDto; playing: boolean; turning: boolean; className?: string }) {
+  const [disc, setDisc] = useState<HTMLDivElement | null>(null);
+  const [faceDrawn, setFaceDrawn] = useState(false);
   return (
     <div
+      ref={setDisc}
       data-zuno-part="disc"
       data-playing={playing ? "" : undefined}
-      className={cn("aspect-square rounded-full bg-black shadow-2xl", className)}
-      style={{ backgroundImage: grooves }}
+      data-face={faceDrawn ? "drawn" : undefined}
+      className={cn("aspect-square rounded-full", !faceDrawn && "bg-black shadow-2xl", className)}
+      style={faceDrawn ? undefined : { backgroundImage: grooves }}
     >
+      <DiscFace disc={disc} onDrawn={setFaceDrawn} />
       <div className="absolute top-1/2 left-1/2 w-[38%] -translate-1/2 overflow-hidden rounded-full border-4 border-black">
         <div
           data-zuno-part="label"
           className={cn(turning && turn)}
           style={turning ? { animationPlayState: playing ? "running" : "paused" } : undefined}
         >
-          <Cover hash={track.coverHash} name={track.album || track.title} size="fill" pixels={256} className="rounded-none" />
+          {/* Square and unclipped: a clip turned with the picture is a slanted one, dear to paint
+              at each step, and the picture fills its box (one that is not square is cut to it by
+              its own element, as `object-cover` does). */}
+          <Cover hash={track.coverHash} name={track.album || track.title} size="fill" pixels={256} className="overflow-visible rounded-none" />
         </div>
       </div>
       <div className="absolute top-1/2 left-1/2 size-[4%] -translate-1/2 rounded-full bg-background" />

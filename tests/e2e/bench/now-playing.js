@@ -58,7 +58,7 @@ const cases = [
   { name: "long vinyl spinning", open: true, view: settings("vinyl"), background: background("cover"), song: "long" },
   { name: "long cover only", open: true, view: settings("vinyl", "cover_only"), background: background("cover"), song: "long" },
   // The record's own share, taken apart (both seek bars hidden).
-  { name: "record no grooves", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="disc"] { background-image: none !important; }` },
+  { name: "record no disc", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="disc"] > canvas { display: none !important; }` },
   { name: "record no picture", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="background-picture"] { display: none !important; }` },
   { name: "record square label", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} :has(> [data-zuno-part="label"]) { border-radius: 0 !important; border-width: 0 !important; }` },
   { name: "record 20 steps", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="label"] { animation-timing-function: steps(240) !important; }` },

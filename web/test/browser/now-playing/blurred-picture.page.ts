@@ -8,6 +8,7 @@ import type { Page } from "@playwright/test";
 
 import { blurredPictureSvg, drawBlurredPicture } from "../../../now-playing/blurred-picture-svg";
 import { expect, test } from "../fixtures";
+import { difference } from "./screenshot-difference";
 
 /** A picture with edges, corners and colours that a wrong blur, saturation or fit would move. */
 async function testPicture(page: Page): Promise<string> {
@@ -28,36 +29,6 @@ async function testPicture(page: Page): Promise<string> {
     context.fillRect(60, 36, 28, 20);
     return canvas.toDataURL("image/png");
   });
-}
-
-/** The largest and the mean difference of one colour channel between two screenshots. */
-async function difference(page: Page, a: Buffer, b: Buffer): Promise<{ largest: number; mean: number }> {
-  return page.evaluate(
-    async ([first, second]) => {
-      const pixels = async (source: string) => {
-        const image = new Image();
-        image.src = source;
-        await image.decode();
-        const canvas = document.createElement("canvas");
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext("2d")!;
-        context.drawImage(image, 0, 0);
-        return context.getImageData(0, 0, image.width, image.height).data;
-      };
-      const [x, y] = await Promise.all([pixels(first), pixels(second)]);
-      if (x.length !== y.length) return { largest: 255, mean: 255 };
-      let largest = 0;
-      let sum = 0;
-      for (let i = 0; i < x.length; i++) {
-        const d = Math.abs((x[i] ?? 0) - (y[i] ?? 0));
-        largest = Math.max(largest, d);
-        sum += d;
-      }
-      return { largest, mean: sum / x.length };
-    },
-    [`data:image/png;base64,${a.toString("base64")}`, `data:image/png;base64,${b.toString("base64")}`] as const,
-  );
 }
 
 const cases = [

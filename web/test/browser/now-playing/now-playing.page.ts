@@ -91,6 +91,30 @@ test.describe("opening and closing", () => {
   });
 });
 
+test.describe("the page under the view", () => {
+  const shellVisibility = (page: Page) => page.locator("#root").evaluate((root) => getComputedStyle(root).visibility);
+
+  test("under an opaque view the page is not drawn, and is again with focus back on the opener once it closes", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    const open = page.locator("[data-zuno=player-bar] [data-zuno-part=open-now-playing]");
+    await open.click();
+    await expect(view(page)).toBeVisible();
+    await expect.poll(() => shellVisibility(page)).toBe("hidden");
+    await page.keyboard.press("Escape");
+    await expect(view(page)).toHaveCount(0);
+    await expect.poll(() => shellVisibility(page)).toBe("visible");
+    await expect(open).toBeFocused();
+  });
+
+  test("under a see-through view the page stays drawn", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    await page.addStyleTag({ content: "[data-zuno=now-playing] { background-color: rgb(0 0 0 / 0.5) !important; }" });
+    await openView(page);
+    await expect(page.locator(":root")).toHaveAttribute("data-now-playing-covers", "");
+    expect(await shellVisibility(page)).toBe("visible");
+  });
+});
+
 test.describe("fullscreen", () => {
   test("F sends set_fullscreen true and closing sends false", async ({ page, fake, product }) => {
     await openPage(page, fake, product);
@@ -334,12 +358,16 @@ test.describe("layouts", () => {
     await expect(disc).toHaveAttribute("data-playing", "");
     await expect.poll(playState).toEqual(["running"]);
     // The disc, its shadow and grooves and the label's ring stay put: only the label (the cover)
-    // turns, inside the ring.
+    // turns, inside the ring. The disc's grooves and shadow are a picture drawn once.
     expect(await disc.evaluate((element) => element.getAnimations().length)).toBe(0);
+    await expect(disc).toHaveAttribute("data-face", "drawn");
+    await expect(disc).toHaveCSS("box-shadow", "none");
+    await expect(disc).toHaveCSS("background-image", "none");
     const ring = label.locator("..");
     await expect(ring).toHaveCSS("border-top-width", "4px");
     expect(await ring.evaluate((element) => element.getAnimations().length)).toBe(0);
     await expect(label.locator("[data-zuno=cover]")).toHaveCount(1);
+    await expect(label.locator("[data-zuno=cover]")).toHaveCSS("overflow", "visible");
     // The angle at moments of the turn: a quarter turn at 3 s, in steps of 2 degrees, 15 a second
     // (between two steps the label does not move), nearly a whole turn just before 12 s.
     const angleAt = (ms: number) =>

@@ -1,0 +1,71 @@
+// The record's black disc with its grooves and its shadow, drawn once into a canvas: the label
+// turns over it, and each step of the turn paints again what lies under the label's box, which
+// costs a blurred shadow and a repeating gradient when they are CSS, and a copy of pixels here.
+// The drawing is the CSS one: a 1 px line of 5 % white every 4 px from the centre (3 px clear,
+// then the line), and the shadow 0 25px 50px -12px #00000040.
+
+export const grooveSpacing = 4;
+export const grooveColour = "rgb(255 255 255 / 0.05)";
+export const discShadow = { offsetY: 25, blur: 50, spread: -12, colour: "#00000040" } as const;
+
+/** The room the canvas keeps around the disc for the shadow, on each side, in CSS pixels. */
+export const discFaceMargin = discShadow.blur + discShadow.offsetY;
+
+/** Where the canvas lies for a disc `diameter` CSS pixels wide whose corner is at (x, y) in the
+ * window: from a whole device pixel `discFaceMargin` or a little more before the disc, a whole
+ * number of device pixels wide, so that it is copied pixel for pixel; the disc's centre in it. */
+export interface DiscFacePlacement {
+  left: number;
+  top: number;
+  width: number;
+  height: number;
+  centreX: number;
+  centreY: number;
+  diameter: number;
+}
+
+export function discFacePlacement(x: number, y: number, diameter: number, pixelRatio: number): DiscFacePlacement {
+  const fraction = (at: number) => (at * pixelRatio - Math.floor(at * pixelRatio)) / pixelRatio;
+  const side = (before: number) => Math.ceil((before + diameter + discFaceMargin) * pixelRatio) / pixelRatio;
+  const beforeX = discFaceMargin + fraction(x);
+  const beforeY = discFaceMargin + fraction(y);
+  return { left: -beforeX, top: -beforeY, width: side(beforeX), height: side(beforeY), centreX: beforeX + diameter / 2, centreY: beforeY + diameter / 2, diameter };
+}
+
+/** Sizes the canvas for its placement at `pixelRatio` device pixels a CSS pixel and draws the
+ * disc in it. False without a 2D context. */
+export function drawDiscFace(canvas: HTMLCanvasElement, placement: DiscFacePlacement, pixelRatio: number): boolean {
+  canvas.width = Math.round(placement.width * pixelRatio);
+  canvas.height = Math.round(placement.height * pixelRatio);
+  const context = canvas.getContext("2d");
+  if (!context) return false;
+  const radius = placement.diameter / 2;
+  context.setTransform(pixelRatio, 0, 0, pixelRatio, 0, 0);
+  const circle = (r: number) => {
+    context.beginPath();
+    context.arc(placement.centreX, placement.centreY, Math.max(r, 0), 0, 2 * Math.PI);
+  };
+  // The shadow of the disc shrunk by the spread; the disc covers the shape that casts it. A
+  // canvas shadow's blur and offset are in device pixels, whatever the transform.
+  context.save();
+  context.shadowColor = discShadow.colour;
+  context.shadowBlur = discShadow.blur * pixelRatio;
+  context.shadowOffsetY = discShadow.offsetY * pixelRatio;
+  context.fillStyle = "#000";
+  circle(radius + discShadow.spread);
+  context.fill();
+  context.restore();
+  context.fillStyle = "#000";
+  circle(radius);
+  context.fill();
+  context.save();
+  context.clip();
+  context.strokeStyle = grooveColour;
+  context.lineWidth = 1;
+  for (let r = grooveSpacing - 0.5; r - 0.5 < radius; r += grooveSpacing) {
+    circle(r);
+    context.stroke();
+  }
+  context.restore();
+  return true;
+}
