@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -76,22 +78,48 @@ ScannedTrack generated(int n, std::int64_t mtime_shift) {
     return s;
 }
 
+// Statement times by the statement's full text. The hook runs for every statement of the save,
+// inside the timed part: it looks the text up without copying it, and the texts are shortened
+// only when printed.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
 struct Profile {
-    std::map<std::string, std::pair<std::int64_t, std::int64_t>> by_statement;  // count, ns
+    std::unordered_map<std::string, std::pair<std::int64_t, std::int64_t>, TextHash,
+                       std::equal_to<>>
+        by_text;  // count, ns
+
+    // Counts and times by the shortened text shown in the report.
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> by_statement() const {
+        std::map<std::string, std::pair<std::int64_t, std::int64_t>> out;
+        for (const auto& [text, e] : by_text) {
+            std::string sql = text.size() > 90 ? text.substr(0, 87) + "..." : text;
+            for (auto& c : sql)
+                if (c == '\n')
+                    c = ' ';
+            auto& entry = out[sql];
+            entry.first += e.first;
+            entry.second += e.second;
+        }
+        return out;
+    }
 };
 
 int on_profile(unsigned kind, void* context, void* statement, void* elapsed) {
     if (kind == SQLITE_TRACE_PROFILE) {
         auto* profile = static_cast<Profile*>(context);
-        std::string sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-        if (sql.size() > 90)
-            sql = sql.substr(0, 87) + "...";
-        for (auto& c : sql)
-            if (c == '\n')
-                c = ' ';
-        auto& entry = profile->by_statement[sql];
-        entry.first += 1;
-        entry.second += static_cast<std::int64_t>(*static_cast<sqlite3_int64*>(elapsed));
+        const std::string_view sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        auto found = profile->by_text.find(sql);
+        if (found == profile->by_text.end())
+            found =
+                profile->by_text.emplace(std::string(sql), std::pair<std::int64_t, std::int64_t>{})
+                    .first;
+        found->second.first += 1;
+        found->second.second += static_cast<std::int64_t>(*static_cast<sqlite3_int64*>(elapsed));
     }
     return 0;
 }
@@ -155,8 +183,9 @@ struct Library {
 };
 
 void print_profile(const char* title, const Profile& profile, double seconds) {
+    const auto by_statement = profile.by_statement();
     std::vector<std::pair<std::string, std::pair<std::int64_t, std::int64_t>>> sorted(
-        profile.by_statement.begin(), profile.by_statement.end());
+        by_statement.begin(), by_statement.end());
     std::sort(sorted.begin(), sorted.end(),
               [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
     std::int64_t total = 0;

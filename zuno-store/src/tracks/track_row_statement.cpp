@@ -58,10 +58,12 @@ const std::string& upsert_sql() {
     return sql;
 }
 
+// A new row under the id it was given, for a path the save has just found without a row: the
+// upsert's conflict clause could not apply, and the id needs no reading back.
 const std::string& insert_after_links_sql() {
     static const std::string sql = std::string(kTrackRowColumns) + std::string(kShownTextColumns) +
                                    std::string(kTrackRowValues) + std::string(kShownTextValues) +
-                                   std::string(kTrackRowConflict);
+                                   " )";
     return sql;
 }
 
@@ -156,11 +158,20 @@ std::expected<std::int64_t, sqlite::Error> write_track_row(SaveContext& context,
         if (*touched)
             return **touched;
     }
-    auto statement = with_row_values(u, album_id, now, [&](const auto&... values) {
+    if (new_id && context.links_before_new_rows) {
         // A row written after its links carries its shown texts from the start.
-        const auto& sql =
-            new_id && context.links_before_new_rows ? insert_after_links_sql() : upsert_sql();
-        return context.statements.query_named(sql, sqlite::named("id", new_id), values...);
+        auto inserted = with_row_values(u, album_id, now, [&](const auto&... values) {
+            return context.statements.run_named(insert_after_links_sql(),
+                                                sqlite::named("id", new_id), values...);
+        });
+        if (!inserted)
+            return std::unexpected(inserted.error());
+        if (!context.search_rows_at_end)
+            context.lookup_list_ids.push_back(*new_id);
+        return *new_id;
+    }
+    auto statement = with_row_values(u, album_id, now, [&](const auto&... values) {
+        return context.statements.query_named(upsert_sql(), sqlite::named("id", new_id), values...);
     });
     if (!statement)
         return std::unexpected(statement.error());
