@@ -74,7 +74,9 @@ export const HistoryRow = memo(function HistoryRow({ play, track, texts, onPlay,
       <time dateTime={started.toISOString()} data-zuno-part="time" className="w-16 shrink-0 text-xs tabular-nums text-muted-foreground">
         {formatTime(started)}
       </time>
-      <Cover hash={track?.coverHash || null} name={track?.album ?? title} size="sm" />
+      {/* Its own elements for each picture: a row drawn again for another play would otherwise
+          show the last play's picture until the new one has loaded. */}
+      <Cover key={track?.coverHash || ""} hash={track?.coverHash || null} name={track?.album ?? title} size="sm" />
       <div className="flex min-w-0 flex-1 flex-col">
         <span data-zuno-part="title" className="truncate text-sm font-medium">
           {title}

@@ -1,7 +1,10 @@
 // The timeline: the plays as virtual rows under a heading for each local day ("Today",
 // "Yesterday", else the long date), only those on screen and an overscan drawn. When the last
-// drawn item comes within 20 items of the end, the next page is asked for. Rows are keyed by
-// their play, so the row that took focus from a removed one keeps it.
+// drawn item comes within 20 items of the end, the next page is asked for. Items are keyed by
+// their place in the drawn run (`TimelineSlotKeeper`): an item keeps its place while it stays
+// drawn, so the row that took focus from a removed one keeps it, and a row scrolled into view is
+// drawn into the elements of one that left rather than made anew, which keeps what a scroll frame
+// allocates, and so the script heap's collections while scrolling, small.
 //
 // The screen's first frame draws the items on screen only; the overscan follows once that frame
 // is painted, so an arrival lays out and paints the rows it shows and no more. The drawn items
@@ -17,6 +20,7 @@ import { afterPaint } from "../ui/after-paint";
 import { DelegatedTooltip } from "../ui/delegated-tooltip";
 import { dayKind, timelineItems, type TimelineItem } from "./history-rules";
 import { HistoryRow, historyDayHeight, historyRowHeight, type HistoryRowTexts } from "./history-row";
+import { TimelineSlotKeeper } from "./timeline-slots";
 
 const overscan = 10;
 /** How close to the end the last drawn item comes before the next page is asked for. */
@@ -58,10 +62,12 @@ export function HistoryTimeline({ plays, tracks, texts, label, now, busy, canLoa
   const box = useRef<HTMLDivElement>(null);
   const items = useMemo(() => timelineItems(plays), [plays]);
   const { starts, total } = useMemo(() => itemStarts(items), [items]);
+  const keys = useMemo(() => items.map(itemKey), [items]);
+  const kinds = useMemo(() => items.map((item) => item.kind), [items]);
   // The same size and key functions while the items stay: the virtualiser works its item
   // positions out again whenever either changes, which a scroll frame then need not do.
   const estimateSize = useCallback((index: number) => heightOf(items[index]!), [items]);
-  const getItemKey = useCallback((index: number) => itemKey(items[index]!), [items]);
+  const getItemKey = useCallback((index: number) => keys[index]!, [keys]);
   const getScrollElement = useCallback(() => box.current, []);
   // The virtualiser hands out fresh measurements on every render; nothing of it is memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
@@ -102,6 +108,8 @@ export function HistoryTimeline({ plays, tracks, texts, label, now, busy, canLoa
       <ul ref={listRef} aria-label={label} tabIndex={-1} className="relative outline-none" style={{ height: total }}>
         <TimelineItems
           items={items}
+          keys={keys}
+          kinds={kinds}
           starts={starts}
           start={start}
           end={end}
@@ -119,6 +127,9 @@ export function HistoryTimeline({ plays, tracks, texts, label, now, busy, canLoa
 
 interface TimelineItemsProps {
   items: readonly Item[];
+  /** Each item's own key, and its kind. */
+  keys: readonly string[];
+  kinds: readonly string[];
   starts: Float64Array;
   start: number;
   end: number;
@@ -129,25 +140,68 @@ interface TimelineItemsProps {
   onRemove: (play: HistoryEventDto, button: HTMLElement) => void;
 }
 
-const TimelineItems = memo(function TimelineItems({ items, starts, start, end, tracks, texts, now, onPlay, onRemove }: TimelineItemsProps) {
-  const dayTitle = (dayStart: number) => {
-    const kind = dayKind(dayStart, now);
-    return kind === "earlier" ? formatDate(dayStart, "long") : texts.t(`day.${kind}`);
-  };
+/** The place of the drawn item that holds the focus, if one does. */
+const focusedPlace = () => (document.activeElement?.closest<HTMLElement>("[data-zuno-place]")?.dataset.zunoPlace ?? null);
+
+const TimelineItems = memo(function TimelineItems({ items, keys, kinds, starts, start, end, tracks, texts, now, onPlay, onRemove }: TimelineItemsProps) {
+  const [slots] = useState(() => new TimelineSlotKeeper());
+  // The places are worked out once for each drawn run, kept for the next one.
+  const placed = useMemo(() => {
+    slots.place(keys, kinds, start, end, focusedPlace());
+    return slots;
+  }, [slots, keys, kinds, start, end]);
   const drawn: ReactNode[] = [];
   for (let index = start; index <= end; index++) {
     const item = items[index]!;
+    const place = placed.placeOf(keys[index]!);
     drawn.push(
-      <li key={itemKey(item)} className="absolute inset-x-0 top-0" style={{ height: heightOf(item), transform: `translateY(${starts[index]}px)` }}>
-        {item.kind === "day" ? (
-          <h2 data-zuno-part="day" className="flex h-11 items-end pb-2 text-sm font-semibold text-muted-foreground">
-            {dayTitle(item.dayStart)}
-          </h2>
-        ) : (
-          <HistoryRow play={item.play} track={tracks.get(item.play.trackId)} texts={texts} onPlay={onPlay} onRemove={onRemove} />
-        )}
-      </li>,
+      <TimelineEntry
+        key={place}
+        place={place}
+        item={item}
+        top={starts[index]!}
+        track={item.kind === "play" ? tracks.get(item.play.trackId) : undefined}
+        texts={texts}
+        now={now}
+        onPlay={onPlay}
+        onRemove={onRemove}
+      />,
     );
   }
   return <>{drawn}</>;
 });
+
+interface TimelineEntryProps {
+  place: string;
+  item: Item;
+  top: number;
+  track: TrackRowDto | undefined;
+  texts: HistoryRowTexts;
+  now: number;
+  onPlay: (trackId: number) => void;
+  onRemove: (play: HistoryEventDto, button: HTMLElement) => void;
+}
+
+// Drawn again only when its item, position, track or texts change: a scroll frame draws the items
+// that come into view, not every item on screen. Its props are compared one by one, without the
+// key lists a shallow comparison makes for each item of each frame.
+const sameEntry = (a: TimelineEntryProps, b: TimelineEntryProps) =>
+  a.place === b.place && a.item === b.item && a.top === b.top && a.track === b.track && a.texts === b.texts && a.now === b.now && a.onPlay === b.onPlay && a.onRemove === b.onRemove;
+
+const TimelineEntry = memo(function TimelineEntry({ place, item, top, track, texts, now, onPlay, onRemove }: TimelineEntryProps) {
+  const dayTitle = (dayStart: number) => {
+    const kind = dayKind(dayStart, now);
+    return kind === "earlier" ? formatDate(dayStart, "long") : texts.t(`day.${kind}`);
+  };
+  return (
+    <li data-zuno-place={place} className="absolute inset-x-0 top-0" style={{ height: heightOf(item), transform: `translateY(${top}px)` }}>
+      {item.kind === "day" ? (
+        <h2 data-zuno-part="day" className="flex h-11 items-end pb-2 text-sm font-semibold text-muted-foreground">
+          {dayTitle(item.dayStart)}
+        </h2>
+      ) : (
+        <HistoryRow play={item.play} track={track} texts={texts} onPlay={onPlay} onRemove={onRemove} />
+      )}
+    </li>
+  );
+}, sameEntry);

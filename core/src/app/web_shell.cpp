@@ -31,6 +31,28 @@ namespace {
 
 constexpr std::string_view log_target = "zuno_lib::app::window";
 
+// How often the web process measures its memory to decide whether to free some. WebKit measures it
+// on the page's main thread by reading the whole of /proc/self/smaps, about 50 ms once the page's
+// heap spans a few thousand mappings: at its default of every 30 s, a frame of 50-90 ms in any
+// scroll or animation longer than that. Every 5 minutes leaves the relief (and the limit) in place
+// for a page that keeps growing, reached up to that much later than at the default.
+constexpr double memory_poll_seconds = 300.0;
+
+struct MemoryPressureSettingsFree {
+    void operator()(WebKitMemoryPressureSettings* settings) const {
+        webkit_memory_pressure_settings_free(settings);
+    }
+};
+
+// A web context whose web processes measure their memory every `memory_poll_seconds`.
+GObjectPtr<WebKitWebContext> make_web_context() {
+    std::unique_ptr<WebKitMemoryPressureSettings, MemoryPressureSettingsFree> memory(
+        webkit_memory_pressure_settings_new());
+    webkit_memory_pressure_settings_set_poll_interval(memory.get(), memory_poll_seconds);
+    return adopt(WEBKIT_WEB_CONTEXT(
+        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory.get(), nullptr)));
+}
+
 using platform::gtk::GUriPtr;
 
 // Whether `address` is a page of the app's own origin.
@@ -355,7 +377,7 @@ std::expected<std::unique_ptr<WebShell>, ShellError> WebShell::create(
     state->options = std::move(options);
 
     // Both schemes are known, and secure, before the web view exists; so is automation.
-    state->context = adopt(webkit_web_context_new());
+    state->context = make_web_context();
     if (state->options.automation)
         platform::gtk::allow_automation(state->context.get());
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(state->context.get());

@@ -138,6 +138,24 @@ test("scrolled in small steps over three pages, every drawn row shows the play i
   expect((await pageArgs(fake)).length).toBeGreaterThanOrEqual(3);
 });
 
+test("a focused row scrolled out of view is never drawn again for another play", async ({ page, fake, product }) => {
+  void fake;
+  await openHistory(page, product);
+  const firstPlay = page.locator(rows).first().locator("[data-zuno-part=play]");
+  await expect(firstPlay).toHaveAccessibleName("Play Track 1 again");
+  await firstPlay.focus();
+  const focusedTitle = () =>
+    page.evaluate(() => document.activeElement?.closest("[data-zuno=history-row]")?.querySelector("[data-zuno-part=title]")?.textContent ?? null);
+  // Rows scrolled into view are drawn into the elements of rows that left: the focus stays on
+  // Track 1's row while it is drawn, and leaves with it.
+  for (let top = 320; top <= 60 * 64; top += 320) {
+    await page.locator(timeline).evaluate((element, y) => element.scrollTo(0, y), top);
+    await expect.poll(() => page.locator(timeline).evaluate((element, y) => element.scrollTop === y, top)).toBe(true);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    expect([null, "Track 1"]).toContain(await focusedTitle());
+  }
+});
+
 test("after the first frame, rows past the box's lower edge are drawn ahead of a scroll", async ({ page, fake, product }) => {
   void fake;
   await openHistory(page, product);
