@@ -290,6 +290,9 @@ test("a row's menu asked for before its module has come opens once it comes, and
   await expect(menu(page)).toHaveCount(0);
   release();
   await expect(menu(page).getByRole("menuitem")).toHaveText(["Play", "Pin to top", "Rename", "Duplicate", "Export as M3U8 (full paths)…", "Export as M3U8 (relative paths)…", "Move up", "Move down", "Delete"]);
+  // The menu takes the focus once it is drawn; on a busy machine that can come a moment after
+  // its items show, and an Escape before it would go to the row.
+  await expect.poll(() => page.evaluate(() => document.activeElement?.closest("[role=menu]") !== null)).toBe(true);
   await page.keyboard.press("Escape");
   await expect(menu(page)).toHaveCount(0);
   await expect(row).toBeFocused();
