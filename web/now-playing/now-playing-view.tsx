@@ -16,7 +16,6 @@ import { EmptyState } from "../ui/empty-state";
 import { useFocusTrap } from "../ui/focus-trap";
 import { Portal } from "../ui/portal";
 import type { TrackRowDto } from "../ipc/generated/wire-types";
-import { isOpaqueColor } from "./covering-rules";
 import { NowPlayingBackground } from "./now-playing-background";
 import { NowPlayingControls } from "./now-playing-controls";
 import { NowPlayingLayoutView } from "./now-playing-layouts";
@@ -61,13 +60,11 @@ export function NowPlayingView() {
   // The cover's accent colours, the previous cover's kept while the next one's load.
   const accent = useArtAccent(track?.coverHash, true);
 
-  // The page under the view pauses its animations while the view covers it, and while the view's
-  // background is opaque it is not drawn at all (the stylesheet's rules on this attribute): each
-  // step of the record's turn would otherwise paint again what of the page lies under it.
+  // The page under the view pauses its animations while the view covers it (the stylesheet's
+  // rule on this attribute).
   useEffect(() => {
     const page = document.documentElement;
-    const background = root.current ? getComputedStyle(root.current).backgroundColor : "";
-    page.setAttribute("data-now-playing-covers", isOpaqueColor(background) ? "opaque" : "");
+    page.setAttribute("data-now-playing-covers", "");
     return () => page.removeAttribute("data-now-playing-covers");
   }, []);
 

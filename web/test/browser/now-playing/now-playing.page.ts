@@ -91,30 +91,6 @@ test.describe("opening and closing", () => {
   });
 });
 
-test.describe("the page under the view", () => {
-  const shellVisibility = (page: Page) => page.locator("#root").evaluate((root) => getComputedStyle(root).visibility);
-
-  test("under an opaque view the page is not drawn, and is again with focus back on the opener once it closes", async ({ page, fake, product }) => {
-    await openPage(page, fake, product);
-    const open = page.locator("[data-zuno=player-bar] [data-zuno-part=open-now-playing]");
-    await open.click();
-    await expect(view(page)).toBeVisible();
-    await expect.poll(() => shellVisibility(page)).toBe("hidden");
-    await page.keyboard.press("Escape");
-    await expect(view(page)).toHaveCount(0);
-    await expect.poll(() => shellVisibility(page)).toBe("visible");
-    await expect(open).toBeFocused();
-  });
-
-  test("under a see-through view the page stays drawn", async ({ page, fake, product }) => {
-    await openPage(page, fake, product);
-    await page.addStyleTag({ content: "[data-zuno=now-playing] { background-color: rgb(0 0 0 / 0.5) !important; }" });
-    await openView(page);
-    await expect(page.locator(":root")).toHaveAttribute("data-now-playing-covers", "");
-    expect(await shellVisibility(page)).toBe("visible");
-  });
-});
-
 test.describe("fullscreen", () => {
   test("F sends set_fullscreen true and closing sends false", async ({ page, fake, product }) => {
     await openPage(page, fake, product);
