@@ -7,6 +7,7 @@ import { maxBars, spectrumBarCount } from "../spectrum-bars/spectrum-bars-layout
 import { GlowLayer } from "../toolkit/glow-layer";
 import { GroupValues } from "../toolkit/group-values";
 import { lerp } from "../toolkit/lerp";
+import { PaintedPicture } from "../toolkit/painted-picture";
 import { PeakCaps } from "../toolkit/peak-caps";
 import { PresenceFader } from "../toolkit/presence-fader";
 import { numberSetting, toggleSetting } from "../toolkit/setting-readers";
@@ -36,14 +37,11 @@ export function createMirrorBarsDrawer(): VisualizerDrawer {
 
   // What the next paint draws, worked out by `step`: the layout, the opacities (-1 when a part
   // is not drawn), then each bar's snapped top and bottom and its caps' tops (-1 when not drawn).
-  // `painted` holds what the canvas shows, so a frame that would draw the same is left out.
-  const picture = new Float64Array(pictureHeader + 4 * maxBars);
-  const painted = new Float64Array(pictureHeader + 4 * maxBars);
-  let paintedLength = -1;
+  // `kept` holds what the canvas shows, so a frame that would draw the same is left out.
+  const kept = new PaintedPicture(pictureHeader + 4 * maxBars);
+  const picture = kept.picture;
   let primary = "";
   let foreground = "";
-  let paintedPrimary = "";
-  let paintedForeground = "";
 
   function step(frame: DisplayFrame, dt: number, state: DrawState): boolean {
     playing = state.active;
@@ -92,13 +90,7 @@ export function createMirrorBarsDrawer(): VisualizerDrawer {
       picture[at + 2] = capShown ? Math.max(0, snap(middle - cap - 1)) : -1;
       picture[at + 3] = capShown ? Math.min(height - capHeight, snap(middle + cap - 2)) : -1;
     }
-    return !samePicture(pictureHeader + 4 * bars);
-  }
-
-  function samePicture(length: number): boolean {
-    if (paintedLength !== length || primary !== paintedPrimary || foreground !== paintedForeground) return false;
-    for (let i = 0; i < length; i++) if (picture[i] !== painted[i]) return false;
-    return true;
+    return !kept.isPainted(pictureHeader + 4 * bars, primary, foreground);
   }
 
   function paint(): void {
@@ -191,24 +183,20 @@ export function createMirrorBarsDrawer(): VisualizerDrawer {
       ctx.fillRect(0, snap(middle - 0.5), width, Math.max(1, 1 / scale));
     }
     ctx.globalAlpha = 1;
-    const length = pictureHeader + 4 * bars;
-    for (let i = 0; i < length; i++) painted[i] = picture[i] as number;
-    paintedLength = length;
-    paintedPrimary = primary;
-    paintedForeground = foreground;
+    kept.remember(pictureHeader + 4 * bars, primary, foreground);
   }
 
   return {
     init: (drawingContext: DrawingContext) => {
       context = "getImageData" in drawingContext ? drawingContext : null;
-      paintedLength = -1;
+      kept.forget();
     },
     resize: (w, h, s) => {
       width = w;
       height = h;
       scale = s;
       gradient = null;
-      paintedLength = -1;
+      kept.forget();
     },
     step,
     paint,
@@ -219,7 +207,7 @@ export function createMirrorBarsDrawer(): VisualizerDrawer {
     settled: () => playing || (!values.moving && fader.settled),
     dispose: () => {
       glow.dispose();
-      paintedLength = -1;
+      kept.forget();
       caps.reset();
       fader.reset();
       values.reset();

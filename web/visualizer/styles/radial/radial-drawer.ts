@@ -6,6 +6,7 @@ import type { DrawState, DrawingContext, VisualizerDrawer } from "../../preset-t
 import { GlowLayer } from "../toolkit/glow-layer";
 import { GroupValues } from "../toolkit/group-values";
 import { lerp } from "../toolkit/lerp";
+import { PaintedPicture } from "../toolkit/painted-picture";
 import { PresenceFader } from "../toolkit/presence-fader";
 import { numberSetting, toggleSetting } from "../toolkit/setting-readers";
 import { radialBarAngle, radialBarCount, radialBarGroup, radialGroupCount } from "./radial-layout";
@@ -35,16 +36,12 @@ export function createRadialDrawer(): VisualizerDrawer {
   // What the next paint draws, worked out by `step`: the layout and opacities (-1 when a part is
   // not drawn), each ring's share of its life left and its radius, then each ray's snapped length. The turn is drawn
   // in steps that move the rays' tips by at most half a device pixel, so a slow turn leaves most
-  // frames as they were. `painted` holds what the canvas shows, so such a frame is left out.
-  const picture = new Float64Array(pictureHeader + 2 * ringSlots + 128);
-  const painted = new Float64Array(pictureHeader + 2 * ringSlots + 128);
-  let paintedLength = -1;
+  // frames as they were. `kept` holds what the canvas shows, so such a frame is left out.
+  const kept = new PaintedPicture(pictureHeader + 2 * ringSlots + 128);
+  const picture = kept.picture;
   let primary = "";
   let foreground = "";
   let border = "";
-  let paintedPrimary = "";
-  let paintedForeground = "";
-  let paintedBorder = "";
 
   /** The rays' segments as drawn (x and y of each start, then of each end), for up to 128 rays. */
   const segments = new Float64Array(4 * 128);
@@ -133,13 +130,7 @@ export function createRadialDrawer(): VisualizerDrawer {
     }
     const rays = pictureHeader + 2 * ringSlots;
     for (let i = 0; i < bars; i++) picture[rays + i] = snap(Math.max(1, (values.values[radialBarGroup(i, bars)] as number) * longest));
-    return !samePicture(rays + bars);
-  }
-
-  function samePicture(length: number): boolean {
-    if (paintedLength !== length || primary !== paintedPrimary || foreground !== paintedForeground || border !== paintedBorder) return false;
-    for (let i = 0; i < length; i++) if (picture[i] !== painted[i]) return false;
-    return true;
+    return !kept.isPainted(rays + bars, primary, foreground, border);
   }
 
   function paint(): void {
@@ -198,24 +189,19 @@ export function createRadialDrawer(): VisualizerDrawer {
     ctx.arc(cx, cy, Math.max(1, 0.92 * inner), 0, 2 * Math.PI);
     ctx.stroke();
     ctx.globalAlpha = 1;
-    const length = pictureHeader + 2 * ringSlots + bars;
-    for (let i = 0; i < length; i++) painted[i] = picture[i] as number;
-    paintedLength = length;
-    paintedPrimary = primary;
-    paintedForeground = foreground;
-    paintedBorder = border;
+    kept.remember(pictureHeader + 2 * ringSlots + bars, primary, foreground, border);
   }
 
   return {
     init: (drawingContext: DrawingContext) => {
       context = "getImageData" in drawingContext ? drawingContext : null;
-      paintedLength = -1;
+      kept.forget();
     },
     resize: (w, h, s) => {
       width = w;
       height = h;
       scale = s;
-      paintedLength = -1;
+      kept.forget();
     },
     step,
     paint,
@@ -230,7 +216,7 @@ export function createRadialDrawer(): VisualizerDrawer {
       values.reset();
       rings.reset();
       rotation = 0;
-      paintedLength = -1;
+      kept.forget();
       lastBeatCount = null;
     },
   };

@@ -6,6 +6,7 @@ import type { DrawState, DrawingContext, VisualizerDrawer } from "../../preset-t
 import { GlowLayer } from "../toolkit/glow-layer";
 import { GroupValues } from "../toolkit/group-values";
 import { lerp } from "../toolkit/lerp";
+import { PaintedPicture } from "../toolkit/painted-picture";
 import { PeakCaps } from "../toolkit/peak-caps";
 import { PresenceFader } from "../toolkit/presence-fader";
 import { numberSetting, toggleSetting } from "../toolkit/setting-readers";
@@ -58,16 +59,13 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
   }
 
   // What the next paint draws, worked out by `step`: the layout, the glow's and the caps'
-  // opacity (-1 when not drawn), then each bar's top and cap top. `painted` holds what the
+  // opacity (-1 when not drawn), then each bar's top and cap top. `kept` holds what the
   // canvas shows, so a frame that would draw the same is left out.
-  const picture = new Float64Array(pictureHeader + 2 * maxBars);
-  const painted = new Float64Array(pictureHeader + 2 * maxBars);
+  const kept = new PaintedPicture(pictureHeader + 2 * maxBars);
+  const picture = kept.picture;
   let pictureLength = 0;
-  let paintedLength = -1;
   let primary = "";
   let foreground = "";
-  let paintedPrimary = "";
-  let paintedForeground = "";
 
   function step(frame: DisplayFrame, dt: number, state: DrawState): boolean {
     playing = state.active;
@@ -118,13 +116,7 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
     for (let i = 0; i < bars; i++) picture[pictureHeader + i] = tops[i] as number;
     if (capsOpacity >= 0) for (let i = 0; i < bars; i++) picture[pictureHeader + bars + i] = capTops[i] as number;
     pictureLength = pictureHeader + (capsOpacity >= 0 ? 2 * bars : bars);
-    return !samePicture();
-  }
-
-  function samePicture(): boolean {
-    if (paintedLength !== pictureLength || primary !== paintedPrimary || foreground !== paintedForeground) return false;
-    for (let i = 0; i < pictureLength; i++) if (picture[i] !== painted[i]) return false;
-    return true;
+    return !kept.isPainted(pictureLength, primary, foreground);
   }
 
   function paint(): void {
@@ -184,23 +176,20 @@ export function createSpectrumBarsDrawer(): VisualizerDrawer {
       ctx.fill();
     }
     ctx.globalAlpha = 1;
-    for (let i = 0; i < pictureLength; i++) painted[i] = picture[i] as number;
-    paintedLength = pictureLength;
-    paintedPrimary = primary;
-    paintedForeground = foreground;
+    kept.remember(pictureLength, primary, foreground);
   }
 
   return {
     init: (drawingContext: DrawingContext) => {
       context = "getImageData" in drawingContext ? drawingContext : null;
-      paintedLength = -1;
+      kept.forget();
     },
     resize: (w, h, s) => {
       width = w;
       height = h;
       scale = s;
       gradient = null;
-      paintedLength = -1;
+      kept.forget();
     },
     step,
     paint,

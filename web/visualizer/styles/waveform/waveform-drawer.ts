@@ -5,6 +5,7 @@ import type { DisplayFrame } from "../../display-frame";
 import type { DrawState, DrawingContext, VisualizerDrawer } from "../../preset-types";
 import { GlowLayer } from "../toolkit/glow-layer";
 import { lerp } from "../toolkit/lerp";
+import { PaintedPicture } from "../toolkit/painted-picture";
 import { PresenceFader } from "../toolkit/presence-fader";
 import { numberSetting, toggleSetting } from "../toolkit/setting-readers";
 import { chooseWindowStart, windowLength } from "./waveform-trigger";
@@ -83,15 +84,12 @@ export function createWaveformDrawer(): VisualizerDrawer {
   // and the echo's as drawn. A drawn offset follows its point only once the point has moved a
   // device pixel or more from it, and then lands on the pixel grid, so a steady tone (whose
   // samples wander by a fraction of a sample from block to block) draws the same picture frame
-  // after frame. `painted` holds what the canvas shows, so such a frame is left out.
-  const picture = new Float64Array(pictureHeader + 2 * maxPoints);
-  const painted = new Float64Array(pictureHeader + 2 * maxPoints);
+  // after frame. `kept` holds what the canvas shows, so such a frame is left out.
+  const kept = new PaintedPicture(pictureHeader + 2 * maxPoints);
+  const picture = kept.picture;
   let pictureLength = 0;
-  let paintedLength = -1;
   let primary = "";
   let foreground = "";
-  let paintedPrimary = "";
-  let paintedForeground = "";
   /** The offsets drawn last, of the line and of the echo, and how many (-1: none yet). */
   const drawnPoints = new Float64Array(maxPoints);
   const drawnEcho = new Float64Array(maxPoints);
@@ -145,13 +143,7 @@ export function createWaveformDrawer(): VisualizerDrawer {
     for (let j = 0; j < pointCount; j++) picture[pictureHeader + j] = drawnPoints[j] as number;
     for (let j = 0; j < echoCount; j++) picture[pictureHeader + pointCount + j] = drawnEcho[j] as number;
     pictureLength = pictureHeader + pointCount + echoCount;
-    return !samePicture();
-  }
-
-  function samePicture(): boolean {
-    if (paintedLength !== pictureLength || primary !== paintedPrimary || foreground !== paintedForeground) return false;
-    for (let i = 0; i < pictureLength; i++) if (picture[i] !== painted[i]) return false;
-    return true;
+    return !kept.isPainted(pictureLength, primary, foreground);
   }
 
   /**
@@ -217,16 +209,13 @@ export function createWaveformDrawer(): VisualizerDrawer {
       ctx.fill();
     }
     ctx.globalAlpha = 1;
-    for (let i = 0; i < pictureLength; i++) painted[i] = picture[i] as number;
-    paintedLength = pictureLength;
-    paintedPrimary = primary;
-    paintedForeground = foreground;
+    kept.remember(pictureLength, primary, foreground);
   }
 
   return {
     init: (drawingContext: DrawingContext) => {
       context = "getImageData" in drawingContext ? drawingContext : null;
-      paintedLength = -1;
+      kept.forget();
     },
     resize: (w, h, s) => {
       width = w;
@@ -235,7 +224,7 @@ export function createWaveformDrawer(): VisualizerDrawer {
       echoCount = 0;
       drawnPointCount = -1;
       drawnEchoCount = -1;
-      paintedLength = -1;
+      kept.forget();
       middleLine();
     },
     step,
@@ -252,7 +241,7 @@ export function createWaveformDrawer(): VisualizerDrawer {
       echoCount = 0;
       drawnPointCount = -1;
       drawnEchoCount = -1;
-      paintedLength = -1;
+      kept.forget();
       middleLine();
     },
   };
