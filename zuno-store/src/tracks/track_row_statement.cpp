@@ -24,8 +24,10 @@ constexpr std::string_view kTrackRowValues =
     ":rg_track_gain_db, :rg_track_peak, :rg_album_gain_db, :rg_album_peak, :mb_recording_id, "
     ":mb_track_id, :mb_release_id, :isrc, :has_embedded_lyrics, "
     "rtrim(:path, replace(replace(:path, '/', ''), '\\', '')), :cue_start_ms, :cue_end_ms";
+// Closes the values list, after the row's values or after its shown texts' values.
+constexpr std::string_view kTrackRowValuesEnd = " )";
 constexpr std::string_view kTrackRowConflict =
-    " )\n ON CONFLICT(path) DO UPDATE SET root_id = excluded.root_id, rel_path = "
+    "\n ON CONFLICT(path) DO UPDATE SET root_id = excluded.root_id, rel_path = "
     "excluded.rel_path, file_key = COALESCE(excluded.file_key, tracks.file_key), size_bytes = "
     "excluded.size_bytes, mtime_ms = excluded.mtime_ms, title = excluded.title, album_id = "
     "excluded.album_id, disc_no = excluded.disc_no, disc_total = excluded.disc_total, track_no = "
@@ -54,7 +56,7 @@ constexpr std::string_view kShownTextValues =
 
 const std::string& upsert_sql() {
     static const std::string sql = std::string(kTrackRowColumns) + std::string(kTrackRowValues) +
-                                   std::string(kTrackRowConflict);
+                                   std::string(kTrackRowValuesEnd) + std::string(kTrackRowConflict);
     return sql;
 }
 
@@ -63,7 +65,7 @@ const std::string& upsert_sql() {
 const std::string& insert_after_links_sql() {
     static const std::string sql = std::string(kTrackRowColumns) + std::string(kShownTextColumns) +
                                    std::string(kTrackRowValues) + std::string(kShownTextValues) +
-                                   " )";
+                                   std::string(kTrackRowValuesEnd);
     return sql;
 }
 
