@@ -3,6 +3,7 @@
 // is bound as NULL (the engine picks it) unless the save chose it beforehand. A known row whose
 // indexed columns stay as they are is updated in its other columns only.
 #include "lib/sqlite/rows.hpp"
+#include "tracks/stored_dir.hpp"
 #include "tracks/upsert_steps.hpp"
 
 namespace zuno::store::tracks {
@@ -23,7 +24,7 @@ constexpr std::string_view kTrackRowValues =
     ":compilation, :codec, :container, :bitrate_kbps, :sample_rate_hz, :bit_depth, :channels, "
     ":rg_track_gain_db, :rg_track_peak, :rg_album_gain_db, :rg_album_peak, :mb_recording_id, "
     ":mb_track_id, :mb_release_id, :isrc, :has_embedded_lyrics, "
-    "rtrim(:path, replace(replace(:path, '/', ''), '\\', '')), :cue_start_ms, :cue_end_ms";
+    ":dir, :cue_start_ms, :cue_end_ms";
 // Closes the values list, after the row's values or after its shown texts' values.
 constexpr std::string_view kTrackRowValuesEnd = " )";
 constexpr std::string_view kTrackRowConflict =
@@ -87,8 +88,7 @@ constexpr std::string_view kTouchUnchangedRow =
     " WHERE path = :path AND root_id = :root_id AND file_key IS COALESCE(:file_key, file_key) "
     "AND title = :title AND album_id IS :album_id AND disc_no IS :disc_no AND track_no IS "
     ":track_no AND year IS :year AND composer IS :composer AND duration_ms = :duration_ms AND "
-    "missing_since IS NULL AND root_offline = 0 AND dir IS rtrim(:path, replace(replace(:path, "
-    "'/', ''), '\\', '')) RETURNING id";
+    "missing_since IS NULL AND root_offline = 0 AND dir IS :dir RETURNING id";
 
 std::optional<std::int64_t> widen(std::optional<std::uint32_t> value) {
     if (!value)
@@ -130,7 +130,8 @@ auto with_row_values(const TrackUpsert& u, std::optional<std::int64_t> album_id,
         named("rg_album_peak", x.rg_album_peak), named("mb_recording_id", x.mb_recording_id),
         named("mb_track_id", x.mb_track_id), named("mb_release_id", x.mb_release_id),
         named("isrc", x.isrc), named("has_embedded_lyrics", flag(x.has_embedded_lyrics)),
-        named("cue_start_ms", cue_start), named("cue_end_ms", cue_end));
+        named("dir", stored_dir(u.path)), named("cue_start_ms", cue_start),
+        named("cue_end_ms", cue_end));
 }
 
 // The id of the row the narrow update wrote, or nothing when it matched none.
