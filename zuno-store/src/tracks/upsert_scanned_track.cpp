@@ -162,12 +162,6 @@ Result<WrittenRow> write_new_row_after_links(SaveContext& context, const TrackUp
                                              std::int64_t coming) {
     WrittenRow out;
     out.genres_written = true;
-    if (!context.foreign_keys_deferred) {
-        // Once per transaction: the pragma makes the engine prepare every statement again.
-        if (auto done = context.statements.run("PRAGMA defer_foreign_keys = ON"); !done)
-            return std::unexpected(done.error());
-        context.foreign_keys_deferred = true;
-    }
     auto main_ids = write_artist_links(context, coming, u);
     if (!main_ids)
         return std::unexpected(main_ids.error());
@@ -189,15 +183,29 @@ Result<WrittenRow> write_new_row_after_links(SaveContext& context, const TrackUp
     return out;
 }
 
-Result<WrittenRow> write_row_and_artists(SaveContext& context, const TrackUpsert& u,
-                                         const TrackAlbum& album, std::int64_t now) {
-    if (context.links_before_new_rows) {
-        auto coming = coming_track_id(context, u);
-        if (!coming)
-            return std::unexpected(coming.error());
-        if (*coming)
-            return write_new_row_after_links(context, u, album, now, **coming);
+// The id a new track's row will take when its links come first, and the foreign keys deferred to
+// the commit for them. The pragma makes the engine prepare again every statement prepared before
+// it, so it is set, once per transaction, before the album grouping prepares its statements; the
+// grouping writes no track rows, so the id is the one the row takes after it.
+Result<std::optional<std::int64_t>> prepare_new_row(SaveContext& context, const TrackUpsert& u) {
+    if (!context.links_before_new_rows)
+        return std::optional<std::int64_t>{};
+    auto coming = coming_track_id(context, u);
+    if (!coming)
+        return std::unexpected(coming.error());
+    if (*coming && !context.foreign_keys_deferred) {
+        if (auto done = context.statements.run("PRAGMA defer_foreign_keys = ON"); !done)
+            return std::unexpected(done.error());
+        context.foreign_keys_deferred = true;
     }
+    return coming;
+}
+
+Result<WrittenRow> write_row_and_artists(SaveContext& context, const TrackUpsert& u,
+                                         const TrackAlbum& album, std::int64_t now,
+                                         std::optional<std::int64_t> coming) {
+    if (coming)
+        return write_new_row_after_links(context, u, album, now, *coming);
     WrittenRow out;
     auto track_id = write_track_row(context, u, album.id, now);
     if (!track_id)
@@ -214,10 +222,13 @@ Result<WrittenRow> write_row_and_artists(SaveContext& context, const TrackUpsert
 
 Result<std::int64_t> upsert(SaveContext& context, const TrackUpsert& u) {
     const std::int64_t now = ops::now_unix_ms();
+    auto coming = prepare_new_row(context, u);
+    if (!coming)
+        return std::unexpected(coming.error());
     auto album = group_album(context, u);
     if (!album)
         return std::unexpected(album.error());
-    auto written = write_row_and_artists(context, u, *album, now);
+    auto written = write_row_and_artists(context, u, *album, now, *coming);
     if (!written)
         return std::unexpected(written.error());
     const std::int64_t track_id = written->id;
