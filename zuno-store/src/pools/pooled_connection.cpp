@@ -1,5 +1,7 @@
 #include "pools/pooled_connection.hpp"
 
+#include <sqlite3.h>
+
 namespace zuno::store {
 
 std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
@@ -15,6 +17,14 @@ std::expected<sqlite::Connection, sqlite::Error> open_pooled_connection(
     if (!options.read_only && connection->is_read_only()) {
         return std::unexpected(sqlite::read_only_error("the file cannot be written"));
     }
+    // A writing connection takes the small allocations of its statements (cursors, records, the
+    // programs of triggers) from 600 slots of its own instead of the default 40: a track's save
+    // opens a cursor on every index of `tracks`, and past the default slots each is a malloc and
+    // a free. Set before the connection allocates anything; when the engine refuses, the default
+    // slots serve, as before.
+    if (!options.read_only)
+        (void)sqlite3_db_config(connection->handle(), SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1200,
+                                600);
     if (options.observer || options.fault)
         connection->observe_statements(options.observer, options.fault);
     if (auto set = connection->set_busy_timeout(options.limits.busy_timeout); !set)
