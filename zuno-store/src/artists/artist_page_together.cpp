@@ -1,0 +1,120 @@
+// An artist's page read whole over one committed state: its statements side by side on several
+// connections (sqlite::read_side_by_side), so that the page costs about its longest read rather
+// than the sum of them.
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "artists/artist_page_reads.hpp"
+#include "index/current_snapshot.hpp"
+#include "index/snapshot_pages.hpp"
+#include "lib/sqlite/side_by_side_read.hpp"
+#include "lib/sqlite/transaction.hpp"
+#include "ops/operation.hpp"
+#include "ops/side_connections.hpp"
+#include "zuno/store/artist_store.hpp"
+
+namespace zuno::store {
+namespace {
+
+// Beside the reader pool's connection: one for each statement but the first.
+constexpr std::size_t kArtistPageSideConnections = 3;
+
+// The reads in the page's order, which is also the order their failures are reported in.
+enum class PageRead : std::size_t { Row, Like, Top, Albums, AppearsOn, Ids, Count };
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(PageRead::Count)> kReadCodes = {
+    "DB_LIST_ARTISTS_FAILED", "DB_LIST_ARTISTS_FAILED", "DB_FIND_TRACKS_FAILED",
+    "DB_LIST_ALBUMS_FAILED",  "DB_LIST_ALBUMS_FAILED",  "DB_FIND_TRACKS_FAILED"};
+
+// The last failure of each read: a read given back by another connection and read again on the
+// first clears its failure there. Each read writes only its own place.
+using ReadFailures =
+    std::array<std::optional<sqlite::Error>, static_cast<std::size_t>(PageRead::Count)>;
+
+StoreError first_failure(const ReadFailures& failures, const sqlite::Error& fallback) {
+    for (std::size_t i = 0; i < failures.size(); ++i)
+        if (failures[i])
+            return ops::failed(kReadCodes[i], *failures[i]);
+    return ops::failed(kReadCodes[0], fallback);
+}
+
+}  // namespace
+
+std::expected<ArtistPageReads, StoreError> artist_page_reads(const Store& store,
+                                                             std::int64_t artist_id,
+                                                             std::int64_t top_limit,
+                                                             std::int64_t ids_limit) {
+    ArtistPageReads page;
+    const auto snapshot = index::current_snapshot(store);
+    if (snapshot) {
+        page.row = index::artist_card_from(*snapshot, artist_id);
+        if (!page.row)
+            return page;
+        page.albums = index::artist_albums_from(*snapshot, artist_id);
+    }
+
+    const std::string_view first_code = kReadCodes[0];
+    auto lease = store.reader->acquire();
+    if (!lease)
+        return std::unexpected(ops::failed(first_code, lease.error()));
+    const auto side = ops::free_side_connections(store, kArtistPageSideConnections);
+    auto transaction = sqlite::Transaction::begin(**lease, sqlite::Transaction::Kind::Deferred);
+    if (!transaction)
+        return std::unexpected(ops::failed(first_code, transaction.error()));
+
+    ReadFailures failures;
+    bool row_read = snapshot != nullptr;
+    const auto keep = [&failures](PageRead read, auto&& value,
+                                  auto& into) -> std::expected<void, sqlite::Error> {
+        auto& failure = failures[static_cast<std::size_t>(read)];
+        if (!value) {
+            failure = value.error();
+            return std::unexpected(value.error());
+        }
+        failure.reset();
+        into = std::move(*value);
+        return {};
+    };
+    // Longest first, so that the reads handed out last are short.
+    std::vector<sqlite::ReadPart> parts;
+    parts.emplace_back([&](sqlite::Connection& connection) {
+        return keep(PageRead::AppearsOn, artists::read_appears_on(connection, artist_id),
+                    page.appears_on);
+    });
+    parts.emplace_back([&](sqlite::Connection& connection) {
+        return keep(PageRead::Top, artists::read_top_tracks(connection, artist_id, top_limit),
+                    page.top_tracks);
+    });
+    parts.emplace_back([&](sqlite::Connection& connection) {
+        return keep(PageRead::Ids, artists::read_track_ids(connection, artist_id, ids_limit),
+                    page.track_ids);
+    });
+    parts.emplace_back([&](sqlite::Connection& connection) {
+        return keep(PageRead::Like, artists::read_like_and_plays(connection, artist_id), page.like);
+    });
+    if (!snapshot) {
+        parts.emplace_back([&](sqlite::Connection& connection) {
+            auto read =
+                keep(PageRead::Row, artists::read_artist_row(connection, artist_id), page.row);
+            if (read)
+                row_read = true;
+            return read;
+        });
+        parts.emplace_back([&](sqlite::Connection& connection) {
+            return keep(PageRead::Albums, artists::read_artist_albums(connection, artist_id),
+                        page.albums);
+        });
+    }
+
+    auto read = sqlite::read_side_by_side(**lease, side.connections, parts);
+    if (row_read && !failures[static_cast<std::size_t>(PageRead::Row)] && !page.row)
+        return ArtistPageReads{};
+    if (!read)
+        return std::unexpected(first_failure(failures, read.error()));
+    if (auto ended = transaction->commit(); !ended)
+        return std::unexpected(ops::failed(first_code, ended.error()));
+    return page;
+}
+
+}  // namespace zuno::store
