@@ -1,6 +1,7 @@
 // An artist's page read whole over one committed state: its statements side by side on several
 // connections (sqlite::read_side_by_side), so that the page costs about its longest read rather
 // than the sum of them.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -63,13 +64,20 @@ std::expected<ArtistPageReads, StoreError> artist_page_reads(const Store& store,
     if (!transaction)
         return std::unexpected(ops::failed(first_code, transaction.error()));
 
+    // A read failing on the first connection is kept and the others go on, so that every read
+    // is tried and the failure reported is the first in the page's order, as when they ran one
+    // after another; one failing on another connection is given back and read again on the
+    // first.
     ReadFailures failures;
-    bool row_read = snapshot != nullptr;
-    const auto keep = [&failures](PageRead read, auto&& value,
-                                  auto& into) -> std::expected<void, sqlite::Error> {
+    sqlite::Connection* const first = &**lease;
+    const auto keep = [&failures, first](sqlite::Connection& connection, PageRead read,
+                                         auto&& value,
+                                         auto& into) -> std::expected<void, sqlite::Error> {
         auto& failure = failures[static_cast<std::size_t>(read)];
         if (!value) {
             failure = value.error();
+            if (&connection == first)
+                return {};
             return std::unexpected(value.error());
         }
         failure.reset();
@@ -79,39 +87,40 @@ std::expected<ArtistPageReads, StoreError> artist_page_reads(const Store& store,
     // Longest first, so that the reads handed out last are short.
     std::vector<sqlite::ReadPart> parts;
     parts.emplace_back([&](sqlite::Connection& connection) {
-        return keep(PageRead::AppearsOn, artists::read_appears_on(connection, artist_id),
-                    page.appears_on);
+        return keep(connection, PageRead::AppearsOn,
+                    artists::read_appears_on(connection, artist_id), page.appears_on);
     });
     parts.emplace_back([&](sqlite::Connection& connection) {
-        return keep(PageRead::Top, artists::read_top_tracks(connection, artist_id, top_limit),
-                    page.top_tracks);
+        return keep(connection, PageRead::Top,
+                    artists::read_top_tracks(connection, artist_id, top_limit), page.top_tracks);
     });
     parts.emplace_back([&](sqlite::Connection& connection) {
-        return keep(PageRead::Ids, artists::read_track_ids(connection, artist_id, ids_limit),
-                    page.track_ids);
+        return keep(connection, PageRead::Ids,
+                    artists::read_track_ids(connection, artist_id, ids_limit), page.track_ids);
     });
     parts.emplace_back([&](sqlite::Connection& connection) {
-        return keep(PageRead::Like, artists::read_like_and_plays(connection, artist_id), page.like);
+        return keep(connection, PageRead::Like, artists::read_like_and_plays(connection, artist_id),
+                    page.like);
     });
     if (!snapshot) {
         parts.emplace_back([&](sqlite::Connection& connection) {
-            auto read =
-                keep(PageRead::Row, artists::read_artist_row(connection, artist_id), page.row);
-            if (read)
-                row_read = true;
-            return read;
+            return keep(connection, PageRead::Row, artists::read_artist_row(connection, artist_id),
+                        page.row);
         });
         parts.emplace_back([&](sqlite::Connection& connection) {
-            return keep(PageRead::Albums, artists::read_artist_albums(connection, artist_id),
-                        page.albums);
+            return keep(connection, PageRead::Albums,
+                        artists::read_artist_albums(connection, artist_id), page.albums);
         });
     }
 
     auto read = sqlite::read_side_by_side(**lease, side.connections, parts);
-    if (row_read && !failures[static_cast<std::size_t>(PageRead::Row)] && !page.row)
-        return ArtistPageReads{};
     if (!read)
         return std::unexpected(first_failure(failures, read.error()));
+    const bool failed = std::ranges::any_of(failures, [](const auto& f) { return f.has_value(); });
+    if (!failures[static_cast<std::size_t>(PageRead::Row)] && !page.row)
+        return ArtistPageReads{};
+    if (failed)
+        return std::unexpected(first_failure(failures, sqlite::Error{}));
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ops::failed(first_code, ended.error()));
     return page;
