@@ -296,7 +296,8 @@ TEST_F(ArtistCommands, ArtistPageSongsAlbumsAndOrder) {
     queries();
 
     const auto page = artist_page(boss);
-    // Besides the transactions and the setup of the connections that read side by side.
+    // The statements besides the transactions and the setup of the connections that read side
+    // by side.
     std::size_t reads = 0;
     for (const auto& text : queries()) {
         if (text != "BEGIN" && text != "COMMIT" && !text.starts_with("PRAGMA ") &&
@@ -304,7 +305,7 @@ TEST_F(ArtistCommands, ArtistPageSongsAlbumsAndOrder) {
             ++reads;
         }
     }
-    EXPECT_EQ(reads, 6u) << "six reads";
+    EXPECT_EQ(reads, 7u) << "six reads, the ordered ids in two halves";
     EXPECT_TRUE(page["liked"]);
     EXPECT_EQ(page["playCount"], 1) << "plays of missing songs count";
     EXPECT_TRUE(page["topTracks"].empty()) << "the only played song is missing";

@@ -3,6 +3,7 @@
 // than the sum of them.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -18,15 +19,18 @@
 namespace zuno::store {
 namespace {
 
-// Beside the reader pool's connection: one for each statement but the first.
-constexpr std::size_t kArtistPageSideConnections = 3;
+// Beside the reader pool's connection: one for each statement read from the database but the
+// first (the row and albums come from the catalogue index as a rule).
+constexpr std::size_t kArtistPageSideConnections = 4;
 
 // The reads in the page's order, which is also the order their failures are reported in.
-enum class PageRead : std::size_t { Row, Like, Top, Albums, AppearsOn, Ids, Count };
+// The ordered ids are read in two halves, each with a place of its own.
+enum class PageRead : std::size_t { Row, Like, Top, Albums, AppearsOn, Ids, IdsSecondHalf, Count };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(PageRead::Count)> kReadCodes = {
     "DB_LIST_ARTISTS_FAILED", "DB_LIST_ARTISTS_FAILED", "DB_FIND_TRACKS_FAILED",
-    "DB_LIST_ALBUMS_FAILED",  "DB_LIST_ALBUMS_FAILED",  "DB_FIND_TRACKS_FAILED"};
+    "DB_LIST_ALBUMS_FAILED",  "DB_LIST_ALBUMS_FAILED",  "DB_FIND_TRACKS_FAILED",
+    "DB_FIND_TRACKS_FAILED"};
 
 // The last failure of each read: a read given back by another connection and read again on the
 // first clears its failure there. Each read writes only its own place.
@@ -94,10 +98,14 @@ std::expected<ArtistPageReads, StoreError> artist_page_reads(const Store& store,
         return keep(connection, PageRead::Top,
                     artists::read_top_tracks(connection, artist_id, top_limit), page.top_tracks);
     });
-    parts.emplace_back([&](sqlite::Connection& connection) {
-        return keep(connection, PageRead::Ids,
-                    artists::read_track_ids(connection, artist_id, ids_limit), page.track_ids);
-    });
+    // The ordered ids, the longest read, in two halves whose keys are sorted together after.
+    std::array<std::vector<artists::SongOrderKey>, 2> id_keys;
+    for (std::int64_t half = 0; half < 2; ++half)
+        parts.emplace_back([&, half](sqlite::Connection& connection) {
+            return keep(connection, half == 0 ? PageRead::Ids : PageRead::IdsSecondHalf,
+                        artists::read_song_order_keys(connection, artist_id, half),
+                        id_keys[static_cast<std::size_t>(half)]);
+        });
     parts.emplace_back([&](sqlite::Connection& connection) {
         return keep(connection, PageRead::Like, artists::read_like_and_plays(connection, artist_id),
                     page.like);
@@ -121,6 +129,9 @@ std::expected<ArtistPageReads, StoreError> artist_page_reads(const Store& store,
         return ArtistPageReads{};
     if (failed)
         return std::unexpected(first_failure(failures, sqlite::Error{}));
+    auto& keys = id_keys[0];
+    std::move(id_keys[1].begin(), id_keys[1].end(), std::back_inserter(keys));
+    page.track_ids = artists::ids_in_discography_order(std::move(keys), ids_limit);
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ops::failed(first_code, ended.error()));
     return page;

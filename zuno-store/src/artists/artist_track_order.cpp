@@ -17,17 +17,6 @@
 namespace zuno::store::artists {
 namespace {
 
-struct SongOrderKey {
-    bool without_album = false;  // no album row: after every album song
-    std::int64_t year = 0;       // the album's, 9999 when undated
-    std::string album_title;     // the album's sort title, else its title
-    std::int64_t album_id = 0;
-    std::int64_t disc = 0;    // 1 when none
-    std::int64_t number = 0;  // 0 when none
-    std::string title;
-    std::int64_t id = 0;
-};
-
 bool before_in_discography(const SongOrderKey& left, const SongOrderKey& right) {
     if (left.without_album != right.without_album)
         return right.without_album;
@@ -72,8 +61,8 @@ std::expected<SongOrderKey, sqlite::Error> song_order_key(const sqlite::Statemen
 
 }  // namespace
 
-std::expected<std::vector<std::int64_t>, sqlite::Error> read_track_ids(
-    sqlite::Connection& connection, std::int64_t artist_id, std::int64_t limit) {
+std::expected<std::vector<SongOrderKey>, sqlite::Error> read_song_order_keys(
+    sqlite::Connection& connection, std::int64_t artist_id, std::optional<std::int64_t> half) {
     // From the artist's songs (each once: UNION) to their rows by id, CROSS JOIN keeping that
     // order.
     static const std::string sql = fmt::format(
@@ -82,20 +71,31 @@ std::expected<std::vector<std::int64_t>, sqlite::Error> read_track_ids(
         "FROM (\n{}\n) songs\n"
         "CROSS JOIN tracks t ON t.id = songs.track_id\n"
         "LEFT JOIN albums al ON al.id = t.album_id\n"
-        "WHERE t.missing_since IS NULL AND t.root_offline = 0",
+        "WHERE (?2 < 0 OR songs.track_id % 2 = ?2) AND t.missing_since IS NULL AND "
+        "t.root_offline = 0",
         kArtistTrackIdsQuery);
+    return sqlite::collect_rows(connection, sql, &song_order_key, artist_id, half.value_or(-1));
+}
+
+std::vector<std::int64_t> ids_in_discography_order(std::vector<SongOrderKey> keys,
+                                                   std::int64_t limit) {
     const auto clamped = static_cast<std::size_t>(std::clamp<std::int64_t>(limit, 1, 10'000));
-    auto keys = sqlite::collect_rows(connection, sql, &song_order_key, artist_id);
-    if (!keys)
-        return std::unexpected(keys.error());
-    const auto kept = std::min(clamped, keys->size());
-    std::partial_sort(keys->begin(), keys->begin() + static_cast<std::ptrdiff_t>(kept), keys->end(),
+    const auto kept = std::min(clamped, keys.size());
+    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(kept), keys.end(),
                       &before_in_discography);
     std::vector<std::int64_t> ids;
     ids.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i)
-        ids.push_back((*keys)[i].id);
+        ids.push_back(keys[i].id);
     return ids;
+}
+
+std::expected<std::vector<std::int64_t>, sqlite::Error> read_track_ids(
+    sqlite::Connection& connection, std::int64_t artist_id, std::int64_t limit) {
+    auto keys = read_song_order_keys(connection, artist_id, std::nullopt);
+    if (!keys)
+        return std::unexpected(keys.error());
+    return ids_in_discography_order(std::move(*keys), limit);
 }
 
 }  // namespace zuno::store::artists
