@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kSongsByNameCode = "DB_FIND_TRACKS_BY_ARTIST_ORDERED_FAILED";
 // Beside the reader pool's connection; and the fewest songs worth a slice of their own.
-constexpr std::size_t kSongsByNameSideConnections = 3;
+constexpr std::size_t kSongsByNameSideConnections = 4;
 constexpr std::size_t kSongsPerSlice = 64;
 
 // The statement's order: NULL numbers first, the album (empty without one) and the title byte
