@@ -7,7 +7,6 @@
 // them in, so the order here ends on the id and is the same.
 #include <algorithm>
 #include <compare>
-#include <iterator>
 #include <span>
 
 #include "lib/sqlite/rows.hpp"
@@ -112,14 +111,19 @@ std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ops::failed(kSongsByNameCode, ended.error()));
 
-    std::vector<TrackRecordRow> rows;
-    std::size_t count = 0;
-    for (const auto& slice : sliced)
-        count += slice.size();
-    rows.reserve(count);
+    // The records are sorted by pointer and moved once, into their places.
+    std::vector<TrackRecordRow*> order;
     for (auto& slice : sliced)
-        std::move(slice.begin(), slice.end(), std::back_inserter(rows));
-    std::sort(rows.begin(), rows.end(), &sorts_before);
+        for (auto& row : slice)
+            order.push_back(&row);
+    std::sort(order.begin(), order.end(),
+              [](const TrackRecordRow* left, const TrackRecordRow* right) {
+                  return sorts_before(*left, *right);
+              });
+    std::vector<TrackRecordRow> rows;
+    rows.reserve(order.size());
+    for (auto* row : order)
+        rows.push_back(std::move(*row));
     return rows;
 }
 
