@@ -301,4 +301,44 @@ void BM_ArtistDetail(benchmark::State& state) {
 }
 BENCHMARK(BM_ArtistDetail)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The detail's shares: the songs read from the store, the answer made of them, its JSON.
+void BM_ArtistDetailParts(benchmark::State& state) {
+    auto& lib = artist_library();
+    const auto id = artist_with_songs(5'000);
+    auto name = store::sqlite::one_value<std::string>(
+        direct_connection(), "SELECT name FROM artists WHERE id = ?1", "no artist", id);
+    if (!name) {
+        state.SkipWithError(name.error().text().c_str());
+        return;
+    }
+    std::map<std::string, zuno::bench::Percentiles> parts;
+    const auto timed = [&](const char* part, auto&& run) {
+        const auto start = std::chrono::steady_clock::now();
+        auto value = run();
+        parts[part].add_ms(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        return value;
+    };
+    for (auto _ : state) {
+        auto rows = timed("songs", [&] { return store::artist_tracks_ordered(lib.store, *name); });
+        if (!rows) {
+            state.SkipWithError(rows.error().debug().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(rows);
+        auto detail = timed("answer", [&] { return catalog::get_artist_detail(lib, *name); });
+        if (!detail) {
+            state.SkipWithError(detail.error().message().c_str());
+            return;
+        }
+        auto json = timed("json", [&] { return zuno::domain::wire::write_json(*detail); });
+        benchmark::DoNotOptimize(json);
+    }
+    for (auto& [part, times] : parts)
+        times.report(state, part + "_");
+    state.counters["load1"] = zuno::bench::load_average();
+}
+BENCHMARK(BM_ArtistDetailParts)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace

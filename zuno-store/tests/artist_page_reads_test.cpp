@@ -3,6 +3,7 @@
 // offline and without an album, featured credits, plays with equal counts and likes, each read
 // through the store (with its catalogue index current, and without one) must give the literal
 // statement's rows, in its order, for every limit the page and the tests use.
+#include <algorithm>
 #include <cctype>
 
 #include <gtest/gtest.h>
@@ -44,8 +45,9 @@ Store open_at(const std::filesystem::path& path) {
 }
 
 // What the generator leaves out: songs gone, offline or without an album, albums whose album
-// artist is another than their songs' (so that many artists appear on others' albums), and
-// play counts and last plays made equal, so that the ties fall by the later keys.
+// artist is another than their songs' (so that many artists appear on others' albums), play
+// counts and last plays made equal, and songs of one album with the same disc, number and title,
+// so that the ties fall by the later keys (the songs by name by the order they are read in).
 void vary_library(sqlite::Connection& db) {
     testing::exec(db, "UPDATE tracks SET missing_since = 5 WHERE id % 23 = 0");
     testing::exec(db, "UPDATE tracks SET root_offline = 1 WHERE id % 31 = 0");
@@ -59,6 +61,18 @@ void vary_library(sqlite::Connection& db) {
     testing::exec(db,
                   "INSERT OR IGNORE INTO favorites (entity, entity_id, created_at) SELECT "
                   "'artist', id, 1 FROM artists WHERE id % 4 = 0");
+    testing::exec(db,
+                  "UPDATE tracks SET title = 'Same Title', disc_no = 1, track_no = 1 WHERE id % "
+                  "13 = 0");
+}
+
+// Holds every connection of the side reader pool, so that a spread read reads on its first
+// connection alone.
+std::vector<ReaderPool::Lease> hold_side_connections(const Store& store) {
+    std::vector<ReaderPool::Lease> held;
+    while (auto taken = store.side_reader->try_acquire())
+        held.push_back(std::move(*taken));
+    return held;
 }
 
 struct Library {
@@ -108,6 +122,28 @@ void expect_literal_answers(const Store& store, sqlite::Connection& db, std::int
     };
     EXPECT_EQ(must(artist_albums(store, artist), what), albums(literal::albums())) << what;
     EXPECT_EQ(must(artist_appears_on(store, artist), what), albums(literal::kAppearsOn)) << what;
+
+    // The whole page over one state, as the page asks for it.
+    const auto page = must(artist_page_reads(store, artist, 10, 10'001), what);
+    const auto row =
+        must(sqlite::optional_row(db, literal::kRow, &artists::artist_row_from_db, artist), what);
+    EXPECT_EQ(page.row, row) << what;
+    if (!row)
+        return;
+    EXPECT_EQ(page.like.liked, liked != 0) << what;
+    EXPECT_EQ(page.like.play_count, plays) << what;
+    EXPECT_EQ(page.top_tracks, must(sqlite::collect_rows(db, literal::top_tracks(),
+                                                         &artists::artist_top_track_row_from_db,
+                                                         artist, std::int64_t{10}),
+                                    what))
+        << what;
+    EXPECT_EQ(page.albums, albums(literal::albums())) << what;
+    EXPECT_EQ(page.appears_on, albums(literal::kAppearsOn)) << what;
+    EXPECT_EQ(page.track_ids, must(sqlite::collect_rows(db, literal::kOrderedTrackIds,
+                                                        sqlite::column<std::int64_t>(0), artist,
+                                                        std::int64_t{10'001}),
+                                   what))
+        << what;
 }
 
 TEST(ArtistPageReads, AnswerAsTheLiteralStatements) {
@@ -129,6 +165,12 @@ TEST(ArtistPageReads, AnswerAsTheLiteralStatements) {
     for (std::int64_t artist = 0; artist <= last + 1; ++artist) {
         expect_literal_answers(plain, db, artist, "statements");
         expect_literal_answers(indexed, db, artist, "index");
+    }
+    {
+        // No side connection free: the page reads on one connection, to the same answers.
+        const auto held = hold_side_connections(plain);
+        for (std::int64_t artist = 1; artist <= last; artist += 17)
+            expect_literal_answers(plain, db, artist, "statements, one connection");
     }
     EXPECT_NE(indexed.index->current(), nullptr) << "nothing was written, so the index answered";
     close_store_pools(plain);
@@ -157,14 +199,36 @@ TEST(ArtistPageReads, SongsByNameAnswerAsTheLiteralStatement) {
     }
     names.emplace_back("no artist of this name");
     std::size_t songs = 0;
+    std::size_t most = 0;
     for (const auto& name : names) {
         const auto want = must(sqlite::collect_rows(db, literal::tracks_by_name_ordered(),
                                                     &tracks::track_row_from_db, name),
                                name);
         EXPECT_EQ(must(artist_tracks_ordered(plain, name), name), want) << name;
         songs += want.size();
+        most = std::max(most, want.size());
     }
     EXPECT_GT(songs, stored) << "the names found songs";
+    EXPECT_GT(most, 200U) << "some name's songs are read in slices side by side";
+    EXPECT_GT(std::stoll(testing::one(db,
+                                      "SELECT COUNT(*) FROM (SELECT 1 FROM tracks WHERE "
+                                      "missing_since IS NULL AND root_offline = 0 GROUP BY "
+                                      "album_id, year, disc_no, track_no, title HAVING "
+                                      "COUNT(*) > 1)")),
+              0)
+        << "some songs tie on every key of the order";
+
+    {
+        // No side connection free: the slices are read on one connection, to the same answers.
+        const auto held = hold_side_connections(plain);
+        for (std::size_t i = 0; i < stored; ++i) {
+            const auto want = must(sqlite::collect_rows(db, literal::tracks_by_name_ordered(),
+                                                        &tracks::track_row_from_db, names[i]),
+                                   names[i]);
+            EXPECT_EQ(must(artist_tracks_ordered(plain, names[i]), names[i]), want)
+                << names[i] << ", one connection";
+        }
+    }
     close_store_pools(plain);
 }
 

@@ -49,50 +49,31 @@ std::expected<domain::ArtistPageDetailDto, domain::AppError> artist_page(
     if (auto checked = ipc::validate_id(artist_id, "track id"); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
-    const auto& store = catalog.store;
-    auto row = from_store(store::artist_row_by_id(store, artist_id));
-    if (!row) {
-        return std::unexpected(std::move(row.error()));
+    auto page =
+        from_store(store::artist_page_reads(catalog.store, artist_id, 10, kArtistPageMaxIds + 1));
+    if (!page) {
+        return std::unexpected(std::move(page.error()));
     }
-    if (!row->has_value()) {
+    if (!page->row) {
         return std::unexpected(artist_not_found());
     }
-    auto like = from_store(store::artist_like_and_plays(store, artist_id));
-    if (!like) {
-        return std::unexpected(std::move(like.error()));
-    }
-    auto top = from_store(store::artist_top_tracks(store, artist_id, 10));
-    if (!top) {
-        return std::unexpected(std::move(top.error()));
-    }
-    auto albums = from_store(store::artist_albums(store, artist_id));
-    if (!albums) {
-        return std::unexpected(std::move(albums.error()));
-    }
-    auto appears_on = from_store(store::artist_appears_on(store, artist_id));
-    if (!appears_on) {
-        return std::unexpected(std::move(appears_on.error()));
-    }
-    auto ids = from_store(store::artist_track_ids(store, artist_id, kArtistPageMaxIds + 1));
-    if (!ids) {
-        return std::unexpected(std::move(ids.error()));
-    }
+    auto& ids = page->track_ids;
 
     domain::ArtistPageDetailDto dto;
-    dto.artist = artist_row_to_dto(std::move(**row));
-    dto.liked = like->liked;
-    dto.play_count = like->play_count;
-    dto.top_tracks.reserve(top->size());
-    for (auto& song : *top) {
+    dto.artist = artist_row_to_dto(std::move(*page->row));
+    dto.liked = page->like.liked;
+    dto.play_count = page->like.play_count;
+    dto.top_tracks.reserve(page->top_tracks.size());
+    for (auto& song : page->top_tracks) {
         dto.top_tracks.push_back({to_track_row_dtos(std::move(song.track)), song.plays});
     }
-    dto.albums = album_rows_to_dtos(std::move(*albums));
-    dto.appears_on = album_rows_to_dtos(std::move(*appears_on));
-    dto.ids_truncated = ids->size() > kArtistPageMaxIds;
+    dto.albums = album_rows_to_dtos(std::move(page->albums));
+    dto.appears_on = album_rows_to_dtos(std::move(page->appears_on));
+    dto.ids_truncated = ids.size() > kArtistPageMaxIds;
     if (dto.ids_truncated) {
-        ids->resize(kArtistPageMaxIds);
+        ids.resize(kArtistPageMaxIds);
     }
-    dto.track_ids = std::move(*ids);
+    dto.track_ids = std::move(ids);
     return dto;
 }
 

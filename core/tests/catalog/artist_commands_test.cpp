@@ -296,7 +296,16 @@ TEST_F(ArtistCommands, ArtistPageSongsAlbumsAndOrder) {
     queries();
 
     const auto page = artist_page(boss);
-    EXPECT_EQ(queries().size(), 6u) << "six reads, one after another";
+    // The statements besides the transactions and the setup of the connections that read side
+    // by side.
+    std::size_t reads = 0;
+    for (const auto& text : queries()) {
+        if (text != "BEGIN" && text != "COMMIT" && !text.starts_with("PRAGMA ") &&
+            text != "SELECT count(*) FROM sqlite_master") {
+            ++reads;
+        }
+    }
+    EXPECT_EQ(reads, 7u) << "six reads, the ordered ids in two halves";
     EXPECT_TRUE(page["liked"]);
     EXPECT_EQ(page["playCount"], 1) << "plays of missing songs count";
     EXPECT_TRUE(page["topTracks"].empty()) << "the only played song is missing";
@@ -388,19 +397,20 @@ struct ArtistReadFailure {
     const char* table;
     const char* column;
     const char* code;
-    std::size_t run;  // statements started, the failing one included
-    bool played;      // whether the song has plays (a read that sees no row reads no column)
+    bool played;  // whether the song has plays (a read that sees no row reads no column)
 };
 
 // Names a case by what it fails, so the test names stay the same from one build to the next.
 void PrintTo(const ArtistReadFailure& c, std::ostream* os) {
-    *os << c.code << " at " << c.table << "." << c.column << " in statement " << c.run;
+    *os << c.code << " at " << c.table << "." << c.column;
 }
 
 class ArtistPageFailures : public ArtistCommands,
                            public ::testing::WithParamInterface<ArtistReadFailure> {};
 
-TEST_P(ArtistPageFailures, EndTheCommandWithLaterReadsNotRun) {
+// The page's reads run side by side, so every read runs; the failure is the first failing read's
+// in the page's order (a column failing in several reads gives the earliest one's code).
+TEST_P(ArtistPageFailures, EndTheCommandWithTheFirstFailingReadsCode) {
     const auto& c = GetParam();
     const auto song = present("Song", "Boss", "Owned");
     if (c.played) {
@@ -409,19 +419,17 @@ TEST_P(ArtistPageFailures, EndTheCommandWithLaterReadsNotRun) {
     }
     const auto boss = library().artist("Boss");
     zuno::testing::fail_reads(sql(), c.table, c.column);
-    queries();
     EXPECT_EQ(refusal("artist_page", json{{"artistId", boss}}), db_failed(c.code));
-    EXPECT_EQ(queries().size(), c.run);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachRead, ArtistPageFailures,
-    ::testing::Values(ArtistReadFailure{"artists", "name", "DB_LIST_ARTISTS_FAILED", 1, true},
+    ::testing::Values(ArtistReadFailure{"artists", "name", "DB_LIST_ARTISTS_FAILED", true},
                       ArtistReadFailure{"track_play_stats", "play_count", "DB_LIST_ARTISTS_FAILED",
-                                        2, true},
-                      ArtistReadFailure{"ratings", "stars", "DB_FIND_TRACKS_FAILED", 3, true},
-                      ArtistReadFailure{"albums", "folder", "DB_LIST_ALBUMS_FAILED", 4, true},
-                      ArtistReadFailure{"tracks", "disc_no", "DB_FIND_TRACKS_FAILED", 6, false}));
+                                        true},
+                      ArtistReadFailure{"ratings", "stars", "DB_FIND_TRACKS_FAILED", true},
+                      ArtistReadFailure{"albums", "folder", "DB_LIST_ALBUMS_FAILED", true},
+                      ArtistReadFailure{"tracks", "disc_no", "DB_FIND_TRACKS_FAILED", false}));
 
 TEST_F(ArtistCommands, DetailByName) {
     const auto loose = library().add(TrackSpec("Loose", "The Band", "", "", 2001));

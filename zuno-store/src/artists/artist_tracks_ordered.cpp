@@ -1,32 +1,130 @@
 // An artist's songs by name: present tracks with a main credit of an artist of that name
 // (SQLite NOCASE: ASCII letters fold), in year, album, disc, track number and title order.
+// The credited tracks' ids are read first, then their whole records in slices side by side on
+// several connections over the same committed state, and the records are sorted here: reading
+// and sorting the whole records in one statement cost most of the answer. SQLite's sort keeps
+// rows with equal keys in the order they reach it, the ascending id order its statement reads
+// them in, so the order here ends on the id and is the same.
+#include <algorithm>
+#include <compare>
+#include <span>
+
 #include "lib/sqlite/rows.hpp"
+#include "lib/sqlite/side_by_side_read.hpp"
+#include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
+#include "ops/side_connections.hpp"
 #include "tracks/track_row_decode.hpp"
 #include "zuno/store/artist_store.hpp"
 
 namespace zuno::store {
+namespace {
+
+constexpr std::string_view kSongsByNameCode = "DB_FIND_TRACKS_BY_ARTIST_ORDERED_FAILED";
+// Beside the reader pool's connection; and the fewest songs worth a slice of their own.
+constexpr std::size_t kSongsByNameSideConnections = 4;
+constexpr std::size_t kSongsPerSlice = 64;
+
+// The statement's order: NULL numbers first, the album (empty without one) and the title byte
+// for byte (BINARY), then the id.
+bool sorts_before(const TrackRecordRow& left, const TrackRecordRow& right) {
+    // std::optional orders nothing before every value; std::string compares bytes unsigned.
+    if (const auto order = left.year <=> right.year; order != 0)
+        return order < 0;
+    if (const int order = left.album.compare(right.album); order != 0)
+        return order < 0;
+    if (const auto order = left.disc_no <=> right.disc_no; order != 0)
+        return order < 0;
+    if (const auto order = left.track_no <=> right.track_no; order != 0)
+        return order < 0;
+    if (const int order = left.title.compare(right.title); order != 0)
+        return order < 0;
+    return left.id < right.id;
+}
+
+// The tracks with a main credit of an artist of that name, each once.
+std::expected<std::vector<std::int64_t>, sqlite::Error> credited_track_ids(
+    sqlite::Connection& connection, const std::string& name) {
+    static const std::string sql =
+        "SELECT DISTINCT ta.track_id FROM track_artists ta JOIN artists ar ON ar.id = "
+        "ta.artist_id\n"
+        "WHERE ta.role = 'main' AND ar.name = ?1 COLLATE NOCASE";
+    return sqlite::collect_rows(connection, sql, sqlite::column<std::int64_t>(0), name);
+}
+
+// The records of the present tracks among `ids`.
+std::expected<std::vector<TrackRecordRow>, sqlite::Error> present_records(
+    sqlite::Connection& connection, std::span<const std::int64_t> ids) {
+    static const std::string sql =
+        std::string(kTrackRecordSelect) +
+        "\nWHERE t.id IN (SELECT value FROM json_each(?1)) AND t.missing_since IS NULL AND "
+        "t.root_offline = 0";
+    auto statement = connection.prepare(sql);
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (auto bound = statement->bind(1, ids_json_array(ids)); !bound)
+        return std::unexpected(bound.error());
+    return tracks::collect_track_record_rows(*statement);
+}
+
+}  // namespace
 
 std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(
     const Store& store, const std::string& name) {
-    // The credited tracks are found from the artist's credits rather than by testing every
-    // present track for one (the same set: a track is in when any main credit names the artist).
-    static const std::string sql =
-        std::string(kTrackRecordSelect) +
-        "\nWHERE t.missing_since IS NULL AND t.root_offline = 0 AND t.id IN (\n"
-        " SELECT ta.track_id FROM track_artists ta JOIN artists ar ON ar.id = ta.artist_id\n"
-        " WHERE ta.role = 'main' AND ar.name = ?1 COLLATE NOCASE)\n"
-        "ORDER BY year, album, disc_no, track_no, title";
-    return ops::read(store, "DB_FIND_TRACKS_BY_ARTIST_ORDERED_FAILED",
-                     [&](sqlite::Connection& connection)
-                         -> std::expected<std::vector<TrackRecordRow>, sqlite::Error> {
-                         auto statement = connection.prepare(sql);
-                         if (!statement)
-                             return std::unexpected(statement.error());
-                         if (auto bound = statement->bind(1, name); !bound)
-                             return std::unexpected(bound.error());
-                         return tracks::collect_track_record_rows(*statement);
-                     });
+    auto lease = store.reader->acquire();
+    if (!lease)
+        return std::unexpected(ops::failed(kSongsByNameCode, lease.error()));
+    auto transaction = sqlite::Transaction::begin(**lease, sqlite::Transaction::Kind::Deferred);
+    if (!transaction)
+        return std::unexpected(ops::failed(kSongsByNameCode, transaction.error()));
+    auto ids = credited_track_ids(**lease, name);
+    if (!ids)
+        return std::unexpected(ops::failed(kSongsByNameCode, ids.error()));
+
+    if (ids->empty()) {
+        if (auto ended = transaction->commit(); !ended)
+            return std::unexpected(ops::failed(kSongsByNameCode, ended.error()));
+        return std::vector<TrackRecordRow>{};
+    }
+
+    const std::size_t slices =
+        std::clamp<std::size_t>(ids->size() / kSongsPerSlice, 1, kSongsByNameSideConnections + 1);
+    const std::size_t each = (ids->size() + slices - 1) / slices;
+    std::vector<std::vector<TrackRecordRow>> sliced((ids->size() + each - 1) / each);
+    std::vector<sqlite::ReadPart> parts;
+    for (std::size_t first = 0, slice = 0; first < ids->size(); first += each, ++slice) {
+        const std::span<const std::int64_t> range(ids->data() + first,
+                                                  std::min(each, ids->size() - first));
+        parts.emplace_back(
+            [&, range,
+             slice](sqlite::Connection& connection) -> std::expected<void, sqlite::Error> {
+                auto rows = present_records(connection, range);
+                if (!rows)
+                    return std::unexpected(rows.error());
+                sliced[slice] = std::move(*rows);
+                return {};
+            });
+    }
+    const auto side = ops::free_side_connections(store, parts.size() - 1);
+    if (auto read = sqlite::read_side_by_side(**lease, side.connections, parts); !read)
+        return std::unexpected(ops::failed(kSongsByNameCode, read.error()));
+    if (auto ended = transaction->commit(); !ended)
+        return std::unexpected(ops::failed(kSongsByNameCode, ended.error()));
+
+    // The records are sorted by pointer and moved once, into their places.
+    std::vector<TrackRecordRow*> order;
+    for (auto& slice : sliced)
+        for (auto& row : slice)
+            order.push_back(&row);
+    std::sort(order.begin(), order.end(),
+              [](const TrackRecordRow* left, const TrackRecordRow* right) {
+                  return sorts_before(*left, *right);
+              });
+    std::vector<TrackRecordRow> rows;
+    rows.reserve(order.size());
+    for (auto* row : order)
+        rows.push_back(std::move(*row));
+    return rows;
 }
 
 }  // namespace zuno::store

@@ -85,6 +85,25 @@ std::expected<std::vector<std::int64_t>, StoreError> artist_track_ids(const Stor
                                                                       std::int64_t artist_id,
                                                                       std::int64_t limit);
 
+// The six reads of an artist's page (`artist_row_by_id` to `artist_track_ids`, `top_limit` and
+// `ids_limit` as those take them) over one committed state: the statements read side by side on
+// connections of the side reader pool beside one of the reader pool (on that one alone while no
+// other is free), the row and albums taken from the current catalogue index as those take them.
+struct ArtistPageReads {
+    std::optional<ArtistRow> row;  // nothing: no such artist, and nothing else was kept
+    ArtistLikeAndPlays like;
+    std::vector<ArtistTopTrackRow> top_tracks;
+    std::vector<AlbumRow> albums;
+    std::vector<AlbumRow> appears_on;
+    std::vector<std::int64_t> track_ids;
+};
+// The failure is that of the first failed read in the order above, with that read's code; a
+// row found absent gives the answer without a row whatever the other reads did.
+std::expected<ArtistPageReads, StoreError> artist_page_reads(const Store& store,
+                                                             std::int64_t artist_id,
+                                                             std::int64_t top_limit,
+                                                             std::int64_t ids_limit);
+
 // The present tracks crediting an artist of that name (ASCII case folded) as main, by year,
 // album, disc, track number and title. "DB_FIND_TRACKS_BY_ARTIST_ORDERED_FAILED".
 std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(

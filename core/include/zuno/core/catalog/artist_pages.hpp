@@ -30,7 +30,8 @@ std::vector<domain::AlbumRowDto> album_rows_to_dtos(std::vector<store::AlbumRow>
 // `artists_page`: the arguments checked, then the page and its total.
 std::expected<domain::ArtistPageDto, domain::AppError> artists_page(
     const CatalogStore& catalog, const domain::ArtistPageArgs& args);
-// `artist_page`: an id of 1 or more, then its six reads in order; the first failure ends it.
+// `artist_page`: an id of 1 or more, then its six reads over one committed state; the failure
+// is the first read's in their order.
 // No present song: ARTIST_NOT_FOUND.
 std::expected<domain::ArtistPageDetailDto, domain::AppError> artist_page(
     const CatalogStore& catalog, std::int64_t artist_id);
