@@ -203,6 +203,13 @@ struct SearchLibrary {
             "tracks)");
     }
 
+    // A commit through that connection which writes one track's index row again as it was:
+    // the index's state moves on, so a search reads again what it ranks from.
+    void write_index_row_again() {
+        side().exec(
+            "UPDATE lyrics_fts SET text = text WHERE rowid = (SELECT MIN(rowid) FROM lyrics_fts)");
+    }
+
   private:
     std::unique_ptr<testing::SqlFile> side_;
 };
@@ -212,16 +219,33 @@ SearchLibrary& indexed_library() {
     return library;
 }
 
-void lyrics_search(benchmark::State& state, const std::string& query, int limit,
-                   bool counted_again) {
+// What comes before each search, untimed.
+enum class Before : std::uint8_t {
+    Nothing,  // the phrases' rows kept from the search before (one search before the first)
+    // A commit elsewhere, so that the pending count is counted again (the figure before the count
+    // was remembered, and during writes).
+    CommitElsewhere,
+    // One index row written again, so that the search reads everything it ranks from again:
+    // the first search of its words, or the first after the index task wrote.
+    IndexWrite,
+};
+
+void lyrics_search(benchmark::State& state, const std::string& query, int limit, Before before) {
     auto& library = indexed_library();
     const nlohmann::json args{{"query", query}, {"limit", limit}};
     zuno::bench::LoadPercentiles times;
     std::size_t hits = 0;
+    if (before == Before::Nothing) {
+        (void)library.host.invoke("lyrics_search", args);
+    }
     for (auto _ : state) {
-        if (counted_again) {
+        if (before != Before::Nothing) {
             state.PauseTiming();
-            library.commit_elsewhere();
+            if (before == Before::CommitElsewhere) {
+                library.commit_elsewhere();
+            } else {
+                library.write_index_row_again();
+            }
             state.ResumeTiming();
         }
         times.time([&] {
@@ -242,32 +266,31 @@ const testing::Vocabulary& words() {
     return vocabulary;
 }
 
-// The second argument 1: a commit came before each search, so its pending count is counted
-// again (the figure before the count was remembered, and during writes).
+// The second argument is what came before each search (`Before`).
 void BM_LyricsSearchRareWord(benchmark::State& state) {
     lyrics_search(state, words().words[20'000], static_cast<int>(state.range(0)),
-                  state.range(1) != 0);
+                  static_cast<Before>(state.range(1)));
 }
 BENCHMARK(BM_LyricsSearchRareWord)
-    ->ArgsProduct({{50, 200}, {0, 1}})
+    ->ArgsProduct({{50, 200}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100);
 
 void BM_LyricsSearchTwoCommonWords(benchmark::State& state) {
     lyrics_search(state, words().words[0] + " " + words().words[1],
-                  static_cast<int>(state.range(0)), state.range(1) != 0);
+                  static_cast<int>(state.range(0)), static_cast<Before>(state.range(1)));
 }
 BENCHMARK(BM_LyricsSearchTwoCommonWords)
-    ->ArgsProduct({{50, 200}, {0, 1}})
+    ->ArgsProduct({{50, 200}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
 void BM_LyricsSearchTwoLetterPrefix(benchmark::State& state) {
     lyrics_search(state, words().words[0].substr(0, 2), static_cast<int>(state.range(0)),
-                  state.range(1) != 0);
+                  static_cast<Before>(state.range(1)));
 }
 BENCHMARK(BM_LyricsSearchTwoLetterPrefix)
-    ->ArgsProduct({{50, 200}, {0, 1}})
+    ->ArgsProduct({{50, 200}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
