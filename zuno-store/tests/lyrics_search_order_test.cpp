@@ -68,6 +68,9 @@ class LyricsSearchOrder : public testing::LibraryDatabase {
   protected:
     void SetUp() override {
         LibraryDatabase::SetUp();
+        // A library this small would be ranked through the index; ranked from memory here.
+        store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(
+            lyrics_index::kLyricsRankCacheBytes, lyrics_index::kSnippetsPerRowPostings, 0);
         std::mt19937_64 random(7);
         for (std::int64_t id = 1; id <= kTracks; ++id) {
             add_track(id, "/m/" + std::to_string(id));
@@ -165,13 +168,22 @@ TEST_F(LyricsSearchOrder, TheSameHitsAfterTheIndexIsRewrittenEmptiedAndRefilled)
 
 TEST_F(LyricsSearchOrder, TheSameHitsWhenThePhrasesKeptAreDroppedOrNeverKept) {
     std::mt19937_64 random(17);
-    // No room for any phrase; room for a few, so that most searches drop some.
+    // No room for any phrase; room for a few, so that most searches drop some. The snippets made
+    // both ways: by a query of the index per row, and over a table of the best rows alone.
     for (const std::size_t cap : {std::size_t{0}, std::size_t{4'096}}) {
-        store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(cap);
-        expect_same_hits(random, "cap " + std::to_string(cap));
-        expect_same_hits(random, "cap " + std::to_string(cap) + ", again");
-        EXPECT_LE(store_.lyrics_ranks->phrase_bytes(), cap);
+        for (const std::size_t per_row : {std::size_t{0}, std::size_t{1'000'000'000}}) {
+            store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(cap, per_row, 0);
+            const auto when = "cap " + std::to_string(cap) + ", snippets per row up to " +
+                              std::to_string(per_row);
+            expect_same_hits(random, when);
+            expect_same_hits(random, when + ", again");
+            EXPECT_LE(store_.lyrics_ranks->phrase_bytes(), cap);
+        }
     }
+    // Phrases of few rows ranked through the index.
+    store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(
+        lyrics_index::kLyricsRankCacheBytes, lyrics_index::kSnippetsPerRowPostings, kTracks);
+    expect_same_hits(random, "ranked through the index");
 }
 
 TEST_F(LyricsSearchOrder, AChangeToTheIndexMadeBesideTheStoreIsSeenByTheNextSearch) {

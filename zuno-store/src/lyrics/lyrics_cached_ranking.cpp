@@ -275,8 +275,9 @@ std::expected<std::vector<Ranked>, sqlite::Error> rank_rows(
     std::vector<std::size_t> at(phrases.size(), 0);
     std::vector<double> frequency(phrases.size(), 0.0);
     std::size_t length_at = 0;
-    std::vector<Ranked> ranked;
-    ranked.reserve(phrases[shortest]->ids.size());
+    // The best so far, a heap with the worst on top.
+    std::vector<Ranked> best;
+    best.reserve(limit);
     for (const auto id : phrases[shortest]->ids) {
         bool in_all = true;
         for (std::size_t p = 0; p < phrases.size() && in_all; ++p) {
@@ -301,23 +302,52 @@ std::expected<std::vector<Ranked>, sqlite::Error> rank_rows(
         double score = 0.0;
         for (std::size_t p = 0; p < phrases.size(); ++p)
             score += index::bm25_share(idf[p], frequency[p], norm);
-        ranked.push_back({-1.0 * score, id});
+        const Ranked row{-1.0 * score, id};
+        if (best.size() < limit) {
+            best.push_back(row);
+            std::push_heap(best.begin(), best.end(), better);
+        } else if (better(row, best.front())) {
+            std::pop_heap(best.begin(), best.end(), better);
+            best.back() = row;
+            std::push_heap(best.begin(), best.end(), better);
+        }
     }
-    const auto keep = std::min(limit, ranked.size());
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keep),
-                      ranked.end(), better);
-    ranked.resize(keep);
-    return ranked;
+    std::sort_heap(best.begin(), best.end(), better);
+    return best;
+}
+
+// The snippet of each best row, by a query of the index per row.
+std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_per_row(
+    sqlite::Connection& connection, std::string_view match, const std::vector<Ranked>& best,
+    std::int64_t snippet_tokens) {
+    auto select = connection.prepare(
+        "SELECT snippet(lyrics_fts, 0, char(1), char(2), '…', ?3) FROM lyrics_fts\n"
+        "WHERE lyrics_fts MATCH ?1 AND rowid = ?2");
+    if (!select)
+        return std::unexpected(select.error());
+    std::vector<LyricsIndexHit> hits;
+    hits.reserve(best.size());
+    for (const auto& row : best) {
+        select->reset();
+        if (auto bound = select->bind_all(match, row.id, snippet_tokens); !bound)
+            return std::unexpected(bound.error());
+        auto found = select->step();
+        if (!found)
+            return std::unexpected(found.error());
+        if (!*found)
+            return std::unexpected(corrupt("a ranked lyrics row without its snippet"));
+        auto snippet = select->text_at(0);
+        if (!snippet)
+            return std::unexpected(snippet.error());
+        hits.push_back({row.id, std::move(*snippet)});
+    }
+    return hits;
 }
 
 // The snippet of each best row, made over a private table of those rows alone.
-std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets(sqlite::Connection& connection,
-                                                                   LyricsRankCache& cache,
-                                                                   std::string_view match,
-                                                                   const std::vector<Ranked>& best,
-                                                                   std::int64_t snippet_tokens) {
-    if (best.empty())
-        return std::vector<LyricsIndexHit>{};
+std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
+    sqlite::Connection& connection, LyricsRankCache& cache, std::string_view match,
+    const std::vector<Ranked>& best, std::int64_t snippet_tokens) {
     auto text_of = connection.prepare("SELECT text FROM lyrics_fts WHERE rowid = ?1");
     if (!text_of)
         return std::unexpected(text_of.error());
@@ -443,14 +473,6 @@ std::optional<std::expected<std::vector<LyricsIndexHit>, sqlite::Error>> cached_
     auto state = index_state(connection);
     if (!state)
         return Answer(std::unexpected(state.error()));
-    auto lengths = cache.lengths(state->key);
-    if (!lengths) {
-        auto read = read_lengths(connection, *state);
-        if (!read)
-            return Answer(std::unexpected(read.error()));
-        lengths = *read;
-        cache.keep_lengths(state->key, lengths);
-    }
     std::vector<std::shared_ptr<const PhraseRows>> rows;
     for (const auto phrase : *phrases) {
         auto kept = cache.phrase(state->key, phrase);
@@ -463,11 +485,29 @@ std::optional<std::expected<std::vector<LyricsIndexHit>, sqlite::Error>> cached_
         }
         rows.push_back(std::move(kept));
     }
+    std::size_t matched = 0;
+    for (const auto& phrase : rows)
+        matched += phrase->ids.size();
+    if (matched <= cache.ranked_through_index_rows())
+        return std::nullopt;
+    auto lengths = cache.lengths(state->key);
+    if (!lengths) {
+        auto read = read_lengths(connection, *state);
+        if (!read)
+            return Answer(std::unexpected(read.error()));
+        lengths = *read;
+        cache.keep_lengths(state->key, lengths);
+    }
     auto best =
         rank_rows(*lengths, rows, static_cast<std::size_t>(std::max<std::int64_t>(limit, 1)));
     if (!best)
         return Answer(std::unexpected(best.error()));
-    auto hits = snippets(connection, cache, match, *best, snippet_tokens);
+    std::size_t postings = 0;
+    for (const auto& phrase : rows)
+        postings += phrase->ids.size() * best->size();
+    auto hits = postings <= cache.per_row_snippet_postings()
+                    ? snippets_per_row(connection, match, *best, snippet_tokens)
+                    : snippets_apart(connection, cache, match, *best, snippet_tokens);
     if (!hits)
         return Answer(std::unexpected(hits.error()));
     if (auto ended = transaction->commit(); !ended)

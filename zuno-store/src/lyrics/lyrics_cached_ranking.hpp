@@ -20,8 +20,9 @@
 namespace zuno::store::lyrics_index {
 
 // The best `limit` rows matching `match`, or nothing when `match` is not a list of quoted
-// phrases this path answers (one that holds no token, or any other syntax): the caller then
-// ranks through the index. Runs its reads in one read transaction of its own.
+// phrases this path answers (one that holds no token, or any other syntax) or its phrases match
+// few rows (`LyricsRankCache::ranked_through_index_rows`): the caller then ranks through the
+// index. Runs its reads in one read transaction of its own.
 std::optional<std::expected<std::vector<LyricsIndexHit>, sqlite::Error>> cached_lyrics_hits(
     sqlite::Connection& connection, LyricsRankCache& cache, std::string_view match,
     std::int64_t limit, std::int64_t snippet_tokens);

@@ -4,7 +4,11 @@
 
 namespace zuno::store::lyrics_index {
 
-LyricsRankCache::LyricsRankCache(std::size_t phrase_byte_cap) : cap_(phrase_byte_cap) {}
+LyricsRankCache::LyricsRankCache(std::size_t phrase_byte_cap, std::size_t per_row_snippet_postings,
+                                 std::size_t ranked_through_index_rows)
+    : cap_(phrase_byte_cap)
+    , per_row_snippet_postings_(per_row_snippet_postings)
+    , ranked_through_index_rows_(ranked_through_index_rows) {}
 
 LyricsRankCache::~LyricsRankCache() = default;
 

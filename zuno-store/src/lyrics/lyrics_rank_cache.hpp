@@ -42,10 +42,19 @@ struct RowLengths {
 };
 
 inline constexpr std::size_t kLyricsRankCacheBytes = std::size_t{96} << 20;
+// Up to this many postings read (the best rows times the rows of the query's phrases), the best
+// rows' snippets are made by a query of the index per row, which reads the phrases' lists for
+// each; beyond, over a private table of those rows alone.
+inline constexpr std::size_t kSnippetsPerRowPostings = 250'000;
+// A query whose phrases match this many rows or fewer in all is ranked through the index, which
+// steps through so few matches faster than the rows' snippets are made here.
+inline constexpr std::size_t kRankedThroughIndexRows = 10'000;
 
 class LyricsRankCache {
   public:
-    explicit LyricsRankCache(std::size_t phrase_byte_cap = kLyricsRankCacheBytes);
+    explicit LyricsRankCache(std::size_t phrase_byte_cap = kLyricsRankCacheBytes,
+                             std::size_t per_row_snippet_postings = kSnippetsPerRowPostings,
+                             std::size_t ranked_through_index_rows = kRankedThroughIndexRows);
     ~LyricsRankCache();
     LyricsRankCache(const LyricsRankCache&) = delete;
     LyricsRankCache& operator=(const LyricsRankCache&) = delete;
@@ -60,6 +69,8 @@ class LyricsRankCache {
                      std::shared_ptr<const PhraseRows> rows);
 
     std::size_t phrase_bytes() const;
+    std::size_t per_row_snippet_postings() const { return per_row_snippet_postings_; }
+    std::size_t ranked_through_index_rows() const { return ranked_through_index_rows_; }
 
     // The index's word tokenizer, opened on first use; null when it could not be opened.
     const index::FtsTokenizers* tokenizers();
@@ -80,6 +91,8 @@ class LyricsRankCache {
 
     mutable std::mutex mutex_;
     std::size_t cap_;
+    std::size_t per_row_snippet_postings_;
+    std::size_t ranked_through_index_rows_;
     std::string state_;
     std::shared_ptr<const RowLengths> lengths_;
     std::list<Entry> recent_;  // most recently used first
