@@ -246,6 +246,22 @@ bool every_phrase_has_a_token(LyricsRankCache& cache,
     return true;
 }
 
+// The first position from `from` on whose id is not below `id`, found by steps that double from
+// `from`: the ids searched for come in ascending order and mostly close together.
+std::size_t seek(const std::vector<std::int64_t>& ids, std::size_t from, std::int64_t id) {
+    std::size_t low = from;
+    std::size_t high = from;
+    for (std::size_t step = 1; high < ids.size() && ids[high] < id; step *= 2) {
+        low = high + 1;
+        high += step;
+    }
+    high = std::min(high, ids.size());
+    return static_cast<std::size_t>(
+        std::lower_bound(ids.begin() + static_cast<std::ptrdiff_t>(low),
+                         ids.begin() + static_cast<std::ptrdiff_t>(high), id) -
+        ids.begin());
+}
+
 struct Ranked {
     double rank = 0.0;
     std::int64_t id = 0;
@@ -282,19 +298,14 @@ std::expected<std::vector<Ranked>, sqlite::Error> rank_rows(
         bool in_all = true;
         for (std::size_t p = 0; p < phrases.size() && in_all; ++p) {
             const auto& ids = phrases[p]->ids;
-            at[p] = static_cast<std::size_t>(
-                std::lower_bound(ids.begin() + static_cast<std::ptrdiff_t>(at[p]), ids.end(), id) -
-                ids.begin());
+            at[p] = seek(ids, at[p], id);
             in_all = at[p] < ids.size() && ids[at[p]] == id;
             if (in_all)
                 frequency[p] = static_cast<double>(phrases[p]->instances[at[p]]);
         }
         if (!in_all)
             continue;
-        length_at = static_cast<std::size_t>(
-            std::lower_bound(lengths.ids.begin() + static_cast<std::ptrdiff_t>(length_at),
-                             lengths.ids.end(), id) -
-            lengths.ids.begin());
+        length_at = seek(lengths.ids, length_at, id);
         if (length_at == lengths.ids.size() || lengths.ids[length_at] != id)
             return std::unexpected(corrupt("lyrics row without a length"));
         const double norm =
