@@ -41,7 +41,7 @@ struct RowLengths {
     std::size_t bytes() const { return ids.capacity() * 8 + tokens.capacity() * 4; }
 };
 
-inline constexpr std::size_t kLyricsRankCacheBytes = std::size_t{96} << 20;
+inline constexpr std::size_t kLyricsRankCacheBytes = std::size_t{32} << 20;
 // Up to this many postings read (the best rows times the rows of the query's phrases), the best
 // rows' snippets are made by a query of the index per row, which reads the phrases' lists for
 // each; beyond, over a private table of those rows alone.
