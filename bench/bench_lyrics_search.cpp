@@ -1,7 +1,10 @@
 // The lyrics search over 100,000 tracks that all have lyrics of 200 to 400 words from the
 // track library's Zipf vocabulary (a quarter word-timed, a quarter line-synced), all indexed:
 // `lyrics_search` through the headless host for a rare word, two common words and a two-letter
-// prefix at limits 50 and 200 (goal p95 <= 20 ms), beside the bare match of the last two;
+// prefix at limits 50 and 200 (goal p95 <= 20 ms), beside the bare match of the last two, each
+// with nothing before it (what the search keeps in memory from the one before: warm), after a
+// commit elsewhere (the pending count counted again) and after an index write (all read again:
+// cold);
 // `count_pending_lyrics` fully indexed and with 50,000 tracks pending (goal p95 <= 5 ms), each
 // also after a commit elsewhere, which makes the count read the lyrics again; and the index task
 // draining the whole library from an empty index: tracks per second of work (goal >= 2,000), each
@@ -11,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
