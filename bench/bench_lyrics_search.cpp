@@ -1,7 +1,10 @@
 // The lyrics search over 100,000 tracks that all have lyrics of 200 to 400 words from the
 // track library's Zipf vocabulary (a quarter word-timed, a quarter line-synced), all indexed:
 // `lyrics_search` through the headless host for a rare word, two common words and a two-letter
-// prefix at limits 50 and 200 (goal p95 <= 20 ms), beside the bare match of the last two;
+// prefix at limits 50 and 200 (goal p95 <= 20 ms), beside the bare match of the last two, each
+// with nothing before it (what the search keeps in memory from the one before: warm), after a
+// commit elsewhere (the pending count counted again) and after an index write (all read again:
+// cold);
 // `count_pending_lyrics` fully indexed and with 50,000 tracks pending (goal p95 <= 5 ms), each
 // also after a commit elsewhere, which makes the count read the lyrics again; and the index task
 // draining the whole library from an empty index: tracks per second of work (goal >= 2,000), each
@@ -11,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -203,6 +207,13 @@ struct SearchLibrary {
             "tracks)");
     }
 
+    // A commit through that connection which writes one track's index row again as it was:
+    // the index's state moves on, so a search reads again what it ranks from.
+    void write_index_row_again() {
+        side().exec(
+            "UPDATE lyrics_fts SET text = text WHERE rowid = (SELECT MIN(rowid) FROM lyrics_fts)");
+    }
+
   private:
     std::unique_ptr<testing::SqlFile> side_;
 };
@@ -212,16 +223,33 @@ SearchLibrary& indexed_library() {
     return library;
 }
 
-void lyrics_search(benchmark::State& state, const std::string& query, int limit,
-                   bool counted_again) {
+// What comes before each search, untimed.
+enum class Before : std::uint8_t {
+    Nothing,  // the phrases' rows kept from the search before (one search before the first)
+    // A commit elsewhere, so that the pending count is counted again (the figure before the count
+    // was remembered, and during writes).
+    CommitElsewhere,
+    // One index row written again, so that the search reads everything it ranks from again:
+    // the first search of its words, or the first after the index task wrote.
+    IndexWrite,
+};
+
+void lyrics_search(benchmark::State& state, const std::string& query, int limit, Before before) {
     auto& library = indexed_library();
     const nlohmann::json args{{"query", query}, {"limit", limit}};
     zuno::bench::LoadPercentiles times;
     std::size_t hits = 0;
+    if (before == Before::Nothing) {
+        (void)library.host.invoke("lyrics_search", args);
+    }
     for (auto _ : state) {
-        if (counted_again) {
+        if (before != Before::Nothing) {
             state.PauseTiming();
-            library.commit_elsewhere();
+            if (before == Before::CommitElsewhere) {
+                library.commit_elsewhere();
+            } else {
+                library.write_index_row_again();
+            }
             state.ResumeTiming();
         }
         times.time([&] {
@@ -242,32 +270,31 @@ const testing::Vocabulary& words() {
     return vocabulary;
 }
 
-// The second argument 1: a commit came before each search, so its pending count is counted
-// again (the figure before the count was remembered, and during writes).
+// The second argument is what came before each search (`Before`).
 void BM_LyricsSearchRareWord(benchmark::State& state) {
     lyrics_search(state, words().words[20'000], static_cast<int>(state.range(0)),
-                  state.range(1) != 0);
+                  static_cast<Before>(state.range(1)));
 }
 BENCHMARK(BM_LyricsSearchRareWord)
-    ->ArgsProduct({{50, 200}, {0, 1}})
+    ->ArgsProduct({{50, 200}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100);
 
 void BM_LyricsSearchTwoCommonWords(benchmark::State& state) {
     lyrics_search(state, words().words[0] + " " + words().words[1],
-                  static_cast<int>(state.range(0)), state.range(1) != 0);
+                  static_cast<int>(state.range(0)), static_cast<Before>(state.range(1)));
 }
 BENCHMARK(BM_LyricsSearchTwoCommonWords)
-    ->ArgsProduct({{50, 200}, {0, 1}})
+    ->ArgsProduct({{50, 200}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
 void BM_LyricsSearchTwoLetterPrefix(benchmark::State& state) {
     lyrics_search(state, words().words[0].substr(0, 2), static_cast<int>(state.range(0)),
-                  state.range(1) != 0);
+                  static_cast<Before>(state.range(1)));
 }
 BENCHMARK(BM_LyricsSearchTwoLetterPrefix)
-    ->ArgsProduct({{50, 200}, {0, 1}})
+    ->ArgsProduct({{50, 200}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 

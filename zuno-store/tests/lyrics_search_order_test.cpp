@@ -1,14 +1,20 @@
 // The lyrics search ranks its matches outside SQLite; its hits (ids, order and snippets) must be
 // those of the plain statement that ranks and cuts inside SQLite, on a generated library with
 // ties, accents, words in most rows and words in few, for random queries and limits, and again
-// after the index has been rewritten, emptied and partly refilled.
+// after the index has been rewritten, emptied and partly refilled, with the phrases the search
+// keeps in memory dropped for want of room, and after changes made beside the store.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library_fixture.hpp"
+#include "lyrics/lyrics_cached_ranking.hpp"
+#include "lyrics/lyrics_rank_cache.hpp"
 #include "zuno/store/lyrics_search.hpp"
 #include "zuno/store/lyrics_store.hpp"
 #include "zuno/store/search_syntax.hpp"
@@ -47,45 +53,24 @@ std::string lyrics_text(std::mt19937_64& random) {
 
 // Words in most rows and in few, prefixes, accents, repeated words, a quote inside a word and a
 // split word (phrases of two tokens), and many phrases at once.
-const std::vector<std::string> kQueries = {"love",
-                                           "the",
-                                           "love you",
-                                           "the a",
-                                           "l",
-                                           "lo",
-                                           "ri",
-                                           "tr",
-                                           "t",
-                                           "cafe",
-                                           "café",
-                                           "CAFÉ",
-                                           "naive",
-                                           "uber",
-                                           "über",
-                                           "eclat",
-                                           "don't",
-                                           "don",
-                                           "zz",
-                                           "river train",
-                                           "love love",
-                                           "the the a",
-                                           "night",
-                                           "lift",
-                                           "nothing",
-                                           "r t",
-                                           "a l t",
-                                           "love   you",
-                                           "éc",
-                                           "rails ride",
-                                           "you love the",
-                                           "say\"hi",
-                                           "don't love",
-                                           "the a love you the a love you l t r"};
+const std::vector<std::string> kQueries = {
+    "love",       "the",        "love you",     "the a",
+    "l",          "lo",         "ri",           "tr",
+    "t",          "cafe",       "café",         "CAFÉ",
+    "naive",      "uber",       "über",         "eclat",
+    "don't",      "don",        "zz",           "river train",
+    "love love",  "the the a",  "night",        "lift",
+    "nothing",    "r t",        "a l t",        "love   you",
+    "éc",         "rails ride", "you love the", "say\"hi",
+    "don't love", "love *",     "( love )",     "the a love you the a love you l t r"};
 
 class LyricsSearchOrder : public testing::LibraryDatabase {
   protected:
     void SetUp() override {
         LibraryDatabase::SetUp();
+        // A library this small would be ranked through the index; ranked from memory here.
+        store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(
+            lyrics_index::kLyricsRankCacheBytes, lyrics_index::kSnippetsPerRowPostings, 0);
         std::mt19937_64 random(7);
         for (std::int64_t id = 1; id <= kTracks; ++id) {
             add_track(id, "/m/" + std::to_string(id));
@@ -179,6 +164,67 @@ TEST_F(LyricsSearchOrder, TheSameHitsAfterTheIndexIsRewrittenEmptiedAndRefilled)
         }
     }
     expect_same_hits(random, "after emptying and refilling a third");
+}
+
+TEST_F(LyricsSearchOrder, TheSameHitsWhenThePhrasesKeptAreDroppedOrNeverKept) {
+    std::mt19937_64 random(17);
+    // No room for any phrase; room for a few, so that most searches drop some. The snippets made
+    // both ways: by a query of the index per row, and over a table of the best rows alone.
+    for (const std::size_t cap : {std::size_t{0}, std::size_t{4'096}}) {
+        for (const std::size_t per_row : {std::size_t{0}, std::size_t{1'000'000'000}}) {
+            store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(cap, per_row, 0);
+            const auto when = "cap " + std::to_string(cap) + ", snippets per row up to " +
+                              std::to_string(per_row);
+            expect_same_hits(random, when);
+            expect_same_hits(random, when + ", again");
+            EXPECT_LE(store_.lyrics_ranks->phrase_bytes(), cap);
+        }
+    }
+    // Phrases of few rows ranked through the index.
+    store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(
+        lyrics_index::kLyricsRankCacheBytes, lyrics_index::kSnippetsPerRowPostings, kTracks);
+    expect_same_hits(random, "ranked through the index");
+}
+
+TEST_F(LyricsSearchOrder, AChangeToTheIndexMadeBesideTheStoreIsSeenByTheNextSearch) {
+    std::mt19937_64 random(19);
+    expect_same_hits(random, "before");
+    ASSERT_GT(store_.lyrics_ranks->phrase_bytes(), 0u) << "the phrases were kept";
+    exec(db(), "DELETE FROM lyrics_fts WHERE rowid % 5 = 0");
+    expect_same_hits(random, "after rows were deleted beside the store");
+    exec(db(),
+         "INSERT INTO lyrics_fts (rowid, text) VALUES (5, 'love love love you'), "
+         "(10, 'the river train'), (15, 'café naïve éclat')");
+    expect_same_hits(random, "after rows were added beside the store");
+    // The same rows' texts changed, leaving the row count as it was.
+    exec(db(), "UPDATE lyrics_fts SET text = 'you you love' WHERE rowid = 5");
+    expect_same_hits(random, "after a row's text changed beside the store");
+}
+
+TEST(LyricsQuotedPhrases, OnlyQuotedPhrasesOneSpaceApartAreTakenApart) {
+    using Phrases = std::vector<std::string_view>;
+    const struct {
+        std::string_view match;
+        std::optional<Phrases> phrases;
+        const char* why;
+    } cases[] = {
+        {R"("love"*)", Phrases{R"("love"*)"}, "one prefix phrase"},
+        {R"("love"* "you"*)", Phrases{R"("love"*)", R"("you"*)"}, "two phrases"},
+        {R"("say""hi"*)", Phrases{R"("say""hi"*)"}, "a doubled quote stays inside"},
+        {R"("a" "b")", Phrases{R"("a")", R"("b")"}, "phrases without a star"},
+        {R"(""""*)", Phrases{R"(""""*)"}, "a phrase of one quote"},
+        {"love*", std::nullopt, "a bare word"},
+        {R"("love"* OR "you"*)", std::nullopt, "an operator"},
+        {R"("love"*  "you"*)", std::nullopt, "two spaces"},
+        {R"("love"*"you"*)", std::nullopt, "no space"},
+        {R"("love"* )", std::nullopt, "a space at the end"},
+        {R"("love)", std::nullopt, "no closing quote"},
+        {R"(""*)", std::nullopt, "an empty phrase"},
+        {R"(NEAR("a" "b"))", std::nullopt, "a group"},
+        {"", std::nullopt, "nothing"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(lyrics_index::quoted_phrases(row.match), row.phrases) << row.why;
 }
 
 TEST_F(LyricsSearchOrder, HitsOfOneRowAndOfNoRow) {

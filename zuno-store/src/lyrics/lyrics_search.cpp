@@ -9,8 +9,9 @@
 // and the search asks for it with every answer. Each reader connection therefore remembers its
 // last count with the file's data version, and counts again only once anything was committed.
 //
-// The search ranks its matches itself (see `lyrics_ranking.hpp`) and makes the snippets of the
-// rows it keeps only.
+// The search ranks from the phrases' rows kept in memory (see `lyrics_cached_ranking.hpp`); a
+// query that path does not answer ranks its matches through the index (see `lyrics_ranking.hpp`)
+// and makes the snippets of the rows it keeps only.
 #include "zuno/store/lyrics_search.hpp"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
+#include "lyrics/lyrics_cached_ranking.hpp"
 #include "lyrics/lyrics_ranking.hpp"
 #include "ops/operation.hpp"
 
@@ -122,6 +124,11 @@ std::expected<std::vector<LyricsIndexHit>, StoreError> search_lyrics_index(const
                                                                            std::int64_t limit) {
     const std::int64_t clamped = std::clamp<std::int64_t>(limit, 1, kMaxHits);
     return ops::read(store, kSearchCode, [&](sqlite::Connection& connection) {
+        if (store.lyrics_ranks) {
+            if (auto hits = lyrics_index::cached_lyrics_hits(connection, *store.lyrics_ranks, match,
+                                                             clamped, kLyricsSnippetTokens))
+                return std::move(*hits);
+        }
         return lyrics_index::ranked_lyrics_hits(connection, match, clamped, kLyricsSnippetTokens);
     });
 }

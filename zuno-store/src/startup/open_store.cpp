@@ -1,4 +1,5 @@
 #include "lib/sqlite/connection.hpp"
+#include "lyrics/lyrics_rank_cache.hpp"
 #include "migrations/runner.hpp"
 #include "startup/display_path.hpp"
 #include "startup/startup_steps.hpp"
@@ -110,7 +111,8 @@ std::expected<OpenedStore, StoreError> open_store(const std::filesystem::path& p
                       {{"path", startup::quoted_path(path)}});
     auto index = std::make_shared<CatalogIndex>(path, std::move(commits));
     return OpenedStore{
-        Store{std::move(*writer), std::move(*reader), std::move(index), std::move(*side_reader)},
+        Store{std::move(*writer), std::move(*reader), std::move(index), std::move(*side_reader),
+              std::make_shared<lyrics_index::LyricsRankCache>()},
         std::move(report)};
 }
 

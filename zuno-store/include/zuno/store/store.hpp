@@ -15,6 +15,9 @@
 namespace zuno::store {
 
 class CatalogIndex;
+namespace lyrics_index {
+class LyricsRankCache;
+}
 
 struct Store {
     std::shared_ptr<WriterPool> writer;  // the one connection every change goes through
@@ -26,6 +29,9 @@ struct Store {
     // report), apart from `reader` so that its other users keep theirs; empty: such a read uses
     // one connection.
     std::shared_ptr<ReaderPool> side_reader;
+    // What the lyrics search ranks from, kept between searches while the lyrics index stays as
+    // it was; empty: every search ranks through the index.
+    std::shared_ptr<lyrics_index::LyricsRankCache> lyrics_ranks;
 };
 
 struct OpenReport {

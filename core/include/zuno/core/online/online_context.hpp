@@ -51,7 +51,9 @@ struct OnlineContext {
     OnlineContext& operator=(const OnlineContext&) = delete;
 
     // The two pools as a store handle, for the store's statements.
-    store::Store store() const { return store::Store{writer_pool, reader_pool, nullptr, nullptr}; }
+    store::Store store() const {
+        return store::Store{writer_pool, reader_pool, nullptr, nullptr, nullptr};
+    }
 };
 
 }  // namespace zuno::core::online

@@ -1,0 +1,529 @@
+#include "lyrics/lyrics_cached_ranking.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "index/bm25_constants.hpp"
+#include "index/fts_tokenizers.hpp"
+#include "lib/sqlite/transaction.hpp"
+
+namespace zuno::store::lyrics_index {
+namespace {
+
+// The full-text function that hands each row of a one-phrase query to the reading under way;
+// the connection's client data under its name marks it as added.
+constexpr const char* kCollectFunction = "zuno_lyrics_phrase_rows";
+constexpr char kCollectFunctionAdded = 1;
+// The connection's client data under this name is the reading under way, while its statement
+// runs.
+constexpr const char* kCollectSlot = "zuno lyrics phrase rows";
+// The index's own records: its totals (rows and tokens) and its structure (the segments it is
+// made of, and a count of every segment ever written).
+constexpr std::int64_t kTotalsRecord = 1;
+constexpr std::int64_t kStructureRecord = 10;
+// The private table the snippets are made in: the index's column count and tokenizer.
+constexpr std::string_view kSnippetTable =
+    "DROP TABLE IF EXISTS hits;\n"
+    "CREATE VIRTUAL TABLE hits USING fts5(text, tokenize = 'unicode61 remove_diacritics 2')";
+
+sqlite::Error corrupt(std::string message) {
+    return sqlite::Error{SQLITE_CORRUPT, SQLITE_CORRUPT_VTAB, std::move(message)};
+}
+
+// One of SQLite's variable-length numbers at `at` in `blob`, moving `at` past it.
+std::optional<std::int64_t> read_varint(const std::vector<std::byte>& blob, std::size_t& at) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; at + i < blob.size() && i < 9; ++i) {
+        const auto byte = static_cast<std::uint8_t>(blob[at + i]);
+        if (i == 8) {
+            at += 9;
+            return static_cast<std::int64_t>((value << 8) | byte);
+        }
+        value = (value << 7) | (byte & 0x7f);
+        if ((byte & 0x80) == 0) {
+            at += i + 1;
+            return static_cast<std::int64_t>(value);
+        }
+    }
+    return std::nullopt;
+}
+
+// The index's state: its totals and structure records, byte for byte, and the totals read.
+struct IndexState {
+    std::string key;
+    std::int64_t rows = 0;
+    std::int64_t tokens = 0;
+};
+
+std::expected<IndexState, sqlite::Error> index_state(sqlite::Connection& connection) {
+    auto statement = connection.prepare(
+        "SELECT id, block FROM lyrics_fts_data WHERE id IN (?1, ?2) ORDER BY id");
+    if (!statement)
+        return std::unexpected(statement.error());
+    if (auto bound = statement->bind_all(kTotalsRecord, kStructureRecord); !bound)
+        return std::unexpected(bound.error());
+    IndexState state;
+    for (;;) {
+        auto more = statement->step();
+        if (!more)
+            return std::unexpected(more.error());
+        if (!*more)
+            break;
+        auto id = statement->int64_at(0);
+        auto block = statement->blob_at(1);
+        if (!id || !block)
+            return std::unexpected(!id ? id.error() : block.error());
+        state.key += std::to_string(*id) + ":" + std::to_string(block->size()) + ":";
+        state.key.append(reinterpret_cast<const char*>(block->data()), block->size());
+        if (*id == kTotalsRecord && !block->empty()) {
+            std::size_t at = 0;
+            const auto rows = read_varint(*block, at);
+            const auto tokens = read_varint(*block, at);
+            if (!rows || !tokens)
+                return std::unexpected(corrupt("lyrics index totals"));
+            state.rows = *rows;
+            state.tokens = *tokens;
+        }
+    }
+    return state;
+}
+
+std::expected<std::shared_ptr<const RowLengths>, sqlite::Error> read_lengths(
+    sqlite::Connection& connection, const IndexState& state) {
+    auto statement = connection.prepare("SELECT id, sz FROM lyrics_fts_docsize ORDER BY id");
+    if (!statement)
+        return std::unexpected(statement.error());
+    auto lengths = std::make_shared<RowLengths>();
+    lengths->rows = state.rows;
+    lengths->total_tokens = state.tokens;
+    for (;;) {
+        auto more = statement->step();
+        if (!more)
+            return std::unexpected(more.error());
+        if (!*more)
+            break;
+        auto id = statement->int64_at(0);
+        auto blob = statement->blob_at(1);
+        if (!id || !blob)
+            return std::unexpected(!id ? id.error() : blob.error());
+        std::size_t at = 0;
+        const auto tokens = read_varint(*blob, at);
+        if (!tokens || *tokens < 0)
+            return std::unexpected(corrupt("lyrics row length"));
+        lengths->ids.push_back(*id);
+        lengths->tokens.push_back(static_cast<std::uint32_t>(*tokens));
+    }
+    lengths->ids.shrink_to_fit();
+    lengths->tokens.shrink_to_fit();
+    return lengths;
+}
+
+// The reading of one phrase's rows, fed by the statement's function.
+struct PhraseReading {
+    PhraseRows rows;
+    std::optional<sqlite::Error> error;
+};
+
+void collect_phrase_row(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context,
+                        int, sqlite3_value**) {
+    auto* reading = static_cast<PhraseReading*>(
+        sqlite3_get_clientdata(sqlite3_context_db_handle(context), kCollectSlot));
+    if (reading == nullptr) {
+        sqlite3_result_error(context, "the lyrics phrase rows are read only by the lyrics search",
+                             -1);
+        return;
+    }
+    const std::int64_t id = api->xRowid(fts);
+    if (api->xPhraseCount(fts) != 1 ||
+        (!reading->rows.ids.empty() && id <= reading->rows.ids.back())) {
+        reading->error = corrupt("lyrics phrase rows not one phrase in ascending ids");
+        sqlite3_result_error_code(context, SQLITE_CORRUPT);
+        return;
+    }
+    // The phrase's instances in the row are the positions in its list, as bm25 counts them.
+    Fts5PhraseIter at{};
+    int column = 0;
+    int offset = 0;
+    std::uint32_t instances = 0;
+    if (const int rc = api->xPhraseFirst(fts, 0, &at, &column, &offset); rc != SQLITE_OK) {
+        sqlite3_result_error_code(context, rc);
+        return;
+    }
+    for (; column >= 0; api->xPhraseNext(fts, &at, &column, &offset))
+        ++instances;
+    reading->rows.ids.push_back(id);
+    reading->rows.instances.push_back(instances);
+    sqlite3_result_null(context);
+}
+
+std::expected<void, sqlite::Error> add_collect_function(sqlite::Connection& connection) {
+    sqlite3* db = connection.handle();
+    if (sqlite3_get_clientdata(db, kCollectFunction) != nullptr)
+        return {};
+    auto api = index::fts5_api_of(connection);
+    if (!api)
+        return std::unexpected(api.error());
+    if (const int rc =
+            (*api)->xCreateFunction(*api, kCollectFunction, nullptr, collect_phrase_row, nullptr);
+        rc != SQLITE_OK)
+        return std::unexpected(sqlite::Error{rc, rc, "lyrics phrase function not added"});
+    sqlite3_set_clientdata(db, kCollectFunction, const_cast<char*>(&kCollectFunctionAdded),
+                           nullptr);
+    return {};
+}
+
+// Lends the reading to the statement's function for as long as it lives.
+class LentReading {
+  public:
+    LentReading(sqlite::Connection& connection, PhraseReading& reading) : db_(connection.handle()) {
+        sqlite3_set_clientdata(db_, kCollectSlot, &reading, nullptr);
+    }
+    ~LentReading() { sqlite3_set_clientdata(db_, kCollectSlot, nullptr, nullptr); }
+    LentReading(const LentReading&) = delete;
+    LentReading& operator=(const LentReading&) = delete;
+
+  private:
+    sqlite3* db_;
+};
+
+std::expected<std::shared_ptr<const PhraseRows>, sqlite::Error> read_phrase(
+    sqlite::Connection& connection, std::string_view phrase) {
+    if (auto added = add_collect_function(connection); !added)
+        return std::unexpected(added.error());
+    PhraseReading reading;
+    {
+        const LentReading lent(connection, reading);
+        auto statement = connection.prepare(
+            "SELECT zuno_lyrics_phrase_rows(lyrics_fts) FROM lyrics_fts WHERE lyrics_fts MATCH "
+            "?1");
+        if (!statement)
+            return std::unexpected(statement.error());
+        if (auto bound = statement->bind_all(phrase); !bound)
+            return std::unexpected(bound.error());
+        for (;;) {
+            auto more = statement->step();
+            if (!more)
+                return std::unexpected(reading.error ? *reading.error : more.error());
+            if (!*more)
+                break;
+        }
+    }
+    reading.rows.ids.shrink_to_fit();
+    reading.rows.instances.shrink_to_fit();
+    return std::make_shared<const PhraseRows>(std::move(reading.rows));
+}
+
+// The phrase's text between its quotes, its doubled quotes made single.
+std::string phrase_body(std::string_view phrase) {
+    const auto end = phrase.rfind('"');
+    std::string body;
+    for (std::size_t i = 1; i < end; ++i) {
+        body.push_back(phrase[i]);
+        if (phrase[i] == '"')
+            ++i;
+    }
+    return body;
+}
+
+// Whether the tokenizer makes at least one token of each phrase: the full-text module leaves a
+// phrase without tokens out of the query, which the ranking here does not copy.
+bool every_phrase_has_a_token(LyricsRankCache& cache,
+                              const std::vector<std::string_view>& phrases) {
+    const auto* tokenizers = cache.tokenizers();
+    if (tokenizers == nullptr)
+        return false;
+    for (const auto phrase : phrases) {
+        bool any = false;
+        if (!tokenizers->tokenize(index::TokenizerKind::Words, phrase_body(phrase),
+                                  [&](std::string_view) { any = true; }) ||
+            !any)
+            return false;
+    }
+    return true;
+}
+
+// The first position from `from` on whose id is not below `id`, found by steps that double from
+// `from`: the ids searched for come in ascending order and mostly close together.
+std::size_t seek(const std::vector<std::int64_t>& ids, std::size_t from, std::int64_t id) {
+    std::size_t low = from;
+    std::size_t high = from;
+    for (std::size_t step = 1; high < ids.size() && ids[high] < id; step *= 2) {
+        low = high + 1;
+        high += step;
+    }
+    high = std::min(high, ids.size());
+    return static_cast<std::size_t>(
+        std::lower_bound(ids.begin() + static_cast<std::ptrdiff_t>(low),
+                         ids.begin() + static_cast<std::ptrdiff_t>(high), id) -
+        ids.begin());
+}
+
+struct Ranked {
+    double rank = 0.0;
+    std::int64_t id = 0;
+};
+
+bool better(const Ranked& a, const Ranked& b) {
+    return a.rank != b.rank ? a.rank < b.rank : a.id < b.id;
+}
+
+// The best `limit` rows matching every phrase, by bm25 then id.
+std::expected<std::vector<Ranked>, sqlite::Error> rank_rows(
+    const RowLengths& lengths, const std::vector<std::shared_ptr<const PhraseRows>>& phrases,
+    std::size_t limit) {
+    if (lengths.rows <= 0)
+        return std::vector<Ranked>{};
+    const auto shortest =
+        static_cast<std::size_t>(std::min_element(phrases.begin(), phrases.end(),
+                                                  [](const auto& a, const auto& b) {
+                                                      return a->ids.size() < b->ids.size();
+                                                  }) -
+                                 phrases.begin());
+    std::vector<double> idf;
+    for (const auto& phrase : phrases)
+        idf.push_back(index::bm25_idf(lengths.rows, static_cast<std::int64_t>(phrase->ids.size())));
+    const double avgdl =
+        static_cast<double>(lengths.total_tokens) / static_cast<double>(lengths.rows);
+    std::vector<std::size_t> at(phrases.size(), 0);
+    std::vector<double> frequency(phrases.size(), 0.0);
+    std::size_t length_at = 0;
+    // The best so far, a heap with the worst on top.
+    std::vector<Ranked> best;
+    best.reserve(limit);
+    for (const auto id : phrases[shortest]->ids) {
+        bool in_all = true;
+        for (std::size_t p = 0; p < phrases.size() && in_all; ++p) {
+            const auto& ids = phrases[p]->ids;
+            at[p] = seek(ids, at[p], id);
+            in_all = at[p] < ids.size() && ids[at[p]] == id;
+            if (in_all)
+                frequency[p] = static_cast<double>(phrases[p]->instances[at[p]]);
+        }
+        if (!in_all)
+            continue;
+        length_at = seek(lengths.ids, length_at, id);
+        if (length_at == lengths.ids.size() || lengths.ids[length_at] != id)
+            return std::unexpected(corrupt("lyrics row without a length"));
+        const double norm =
+            index::bm25_length_norm(static_cast<double>(lengths.tokens[length_at]), avgdl);
+        double score = 0.0;
+        for (std::size_t p = 0; p < phrases.size(); ++p)
+            score += index::bm25_share(idf[p], frequency[p], norm);
+        const Ranked row{-1.0 * score, id};
+        if (best.size() < limit) {
+            best.push_back(row);
+            std::push_heap(best.begin(), best.end(), better);
+        } else if (better(row, best.front())) {
+            std::pop_heap(best.begin(), best.end(), better);
+            best.back() = row;
+            std::push_heap(best.begin(), best.end(), better);
+        }
+    }
+    std::sort_heap(best.begin(), best.end(), better);
+    return best;
+}
+
+// The snippet of each best row, by a query of the index per row.
+std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_per_row(
+    sqlite::Connection& connection, std::string_view match, const std::vector<Ranked>& best,
+    std::int64_t snippet_tokens) {
+    auto select = connection.prepare(
+        "SELECT snippet(lyrics_fts, 0, char(1), char(2), '…', ?3) FROM lyrics_fts\n"
+        "WHERE lyrics_fts MATCH ?1 AND rowid = ?2");
+    if (!select)
+        return std::unexpected(select.error());
+    std::vector<LyricsIndexHit> hits;
+    hits.reserve(best.size());
+    for (const auto& row : best) {
+        select->reset();
+        if (auto bound = select->bind_all(match, row.id, snippet_tokens); !bound)
+            return std::unexpected(bound.error());
+        auto found = select->step();
+        if (!found)
+            return std::unexpected(found.error());
+        if (!*found)
+            return std::unexpected(corrupt("a ranked lyrics row without its snippet"));
+        auto snippet = select->text_at(0);
+        if (!snippet)
+            return std::unexpected(snippet.error());
+        hits.push_back({row.id, std::move(*snippet)});
+    }
+    return hits;
+}
+
+// The snippet of each best row, made over a private table of those rows alone.
+std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
+    sqlite::Connection& connection, LyricsRankCache& cache, std::string_view match,
+    const std::vector<Ranked>& best, std::int64_t snippet_tokens) {
+    auto text_of = connection.prepare("SELECT text FROM lyrics_fts WHERE rowid = ?1");
+    if (!text_of)
+        return std::unexpected(text_of.error());
+    std::vector<std::string> texts;
+    texts.reserve(best.size());
+    for (const auto& row : best) {
+        text_of->reset();
+        if (auto bound = text_of->bind_all(row.id); !bound)
+            return std::unexpected(bound.error());
+        auto found = text_of->step();
+        if (!found)
+            return std::unexpected(found.error());
+        if (!*found)
+            return std::unexpected(corrupt("a ranked lyrics row without its text"));
+        auto text = text_of->text_at(0);
+        if (!text)
+            return std::unexpected(text.error());
+        texts.push_back(std::move(*text));
+    }
+
+    const std::lock_guard lock(cache.snippet_mutex());
+    auto table = cache.snippet_connection();
+    if (!table)
+        return std::unexpected(table.error());
+    sqlite::Connection& private_table = **table;
+    if (auto made = private_table.exec(kSnippetTable); !made)
+        return std::unexpected(made.error());
+    {
+        auto transaction = sqlite::Transaction::begin(private_table);
+        if (!transaction)
+            return std::unexpected(transaction.error());
+        auto insert = private_table.prepare("INSERT INTO hits (rowid, text) VALUES (?1, ?2)");
+        if (!insert)
+            return std::unexpected(insert.error());
+        for (std::size_t i = 0; i < best.size(); ++i) {
+            insert->reset();
+            if (auto bound = insert->bind_all(best[i].id, texts[i]); !bound)
+                return std::unexpected(bound.error());
+            if (auto ran = insert->run(); !ran)
+                return std::unexpected(ran.error());
+        }
+        if (auto ended = transaction->commit(); !ended)
+            return std::unexpected(ended.error());
+    }
+    auto select = private_table.prepare(
+        "SELECT rowid, snippet(hits, 0, char(1), char(2), '…', ?2) FROM hits WHERE hits MATCH ?1");
+    if (!select)
+        return std::unexpected(select.error());
+    if (auto bound = select->bind_all(match, snippet_tokens); !bound)
+        return std::unexpected(bound.error());
+    std::unordered_map<std::int64_t, std::string> made;
+    for (;;) {
+        auto more = select->step();
+        if (!more)
+            return std::unexpected(more.error());
+        if (!*more)
+            break;
+        auto id = select->int64_at(0);
+        auto snippet = select->text_at(1);
+        if (!id || !snippet)
+            return std::unexpected(!id ? id.error() : snippet.error());
+        made.emplace(*id, std::move(*snippet));
+    }
+    std::vector<LyricsIndexHit> hits;
+    hits.reserve(best.size());
+    for (const auto& row : best) {
+        auto found = made.find(row.id);
+        if (found == made.end())
+            return std::unexpected(corrupt("a ranked lyrics row without its snippet"));
+        hits.push_back({row.id, std::move(found->second)});
+    }
+    return hits;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string_view>> quoted_phrases(std::string_view match) {
+    std::vector<std::string_view> phrases;
+    std::size_t at = 0;
+    while (at < match.size()) {
+        if (!phrases.empty()) {
+            if (match[at] != ' ')
+                return std::nullopt;
+            ++at;
+        }
+        if (at >= match.size() || match[at] != '"')
+            return std::nullopt;
+        std::size_t end = at + 1;
+        for (;; ++end) {
+            if (end >= match.size())
+                return std::nullopt;
+            if (match[end] == '"') {
+                if (end + 1 < match.size() && match[end + 1] == '"') {
+                    ++end;
+                    continue;
+                }
+                break;
+            }
+        }
+        ++end;  // past the closing quote
+        if (end < match.size() && match[end] == '*')
+            ++end;
+        if (end == at + 2 || (end == at + 3 && match[end - 1] == '*'))
+            return std::nullopt;  // an empty phrase
+        phrases.push_back(match.substr(at, end - at));
+        at = end;
+    }
+    if (phrases.empty())
+        return std::nullopt;
+    return phrases;
+}
+
+std::optional<std::expected<std::vector<LyricsIndexHit>, sqlite::Error>> cached_lyrics_hits(
+    sqlite::Connection& connection, LyricsRankCache& cache, std::string_view match,
+    std::int64_t limit, std::int64_t snippet_tokens) {
+    using Answer = std::expected<std::vector<LyricsIndexHit>, sqlite::Error>;
+    const auto phrases = quoted_phrases(match);
+    if (!phrases || !every_phrase_has_a_token(cache, *phrases))
+        return std::nullopt;
+    auto transaction = sqlite::Transaction::begin(connection);
+    if (!transaction)
+        return Answer(std::unexpected(transaction.error()));
+    auto state = index_state(connection);
+    if (!state)
+        return Answer(std::unexpected(state.error()));
+    std::vector<std::shared_ptr<const PhraseRows>> rows;
+    for (const auto phrase : *phrases) {
+        auto kept = cache.phrase(state->key, phrase);
+        if (!kept) {
+            auto read = read_phrase(connection, phrase);
+            if (!read)
+                return Answer(std::unexpected(read.error()));
+            kept = *read;
+            cache.keep_phrase(state->key, phrase, kept);
+        }
+        rows.push_back(std::move(kept));
+    }
+    std::size_t matched = 0;
+    for (const auto& phrase : rows)
+        matched += phrase->ids.size();
+    if (matched <= cache.ranked_through_index_rows())
+        return std::nullopt;
+    auto lengths = cache.lengths(state->key);
+    if (!lengths) {
+        auto read = read_lengths(connection, *state);
+        if (!read)
+            return Answer(std::unexpected(read.error()));
+        lengths = *read;
+        cache.keep_lengths(state->key, lengths);
+    }
+    auto best =
+        rank_rows(*lengths, rows, static_cast<std::size_t>(std::max<std::int64_t>(limit, 1)));
+    if (!best)
+        return Answer(std::unexpected(best.error()));
+    std::size_t postings = 0;
+    for (const auto& phrase : rows)
+        postings += phrase->ids.size() * best->size();
+    auto hits = postings <= cache.per_row_snippet_postings()
+                    ? snippets_per_row(connection, match, *best, snippet_tokens)
+                    : snippets_apart(connection, cache, match, *best, snippet_tokens);
+    if (!hits)
+        return Answer(std::unexpected(hits.error()));
+    if (auto ended = transaction->commit(); !ended)
+        return Answer(std::unexpected(ended.error()));
+    return Answer(std::move(*hits));
+}
+
+}  // namespace zuno::store::lyrics_index

@@ -1,0 +1,92 @@
+#include "lyrics/lyrics_rank_cache.hpp"
+
+#include "index/fts_tokenizers.hpp"
+
+namespace zuno::store::lyrics_index {
+
+LyricsRankCache::LyricsRankCache(std::size_t phrase_byte_cap, std::size_t per_row_snippet_postings,
+                                 std::size_t ranked_through_index_rows)
+    : cap_(phrase_byte_cap)
+    , per_row_snippet_postings_(per_row_snippet_postings)
+    , ranked_through_index_rows_(ranked_through_index_rows) {}
+
+LyricsRankCache::~LyricsRankCache() = default;
+
+void LyricsRankCache::move_to(std::string_view state) {
+    if (state == state_)
+        return;
+    state_ = std::string(state);
+    lengths_.reset();
+    recent_.clear();
+    by_phrase_.clear();
+    phrase_bytes_ = 0;
+}
+
+std::shared_ptr<const RowLengths> LyricsRankCache::lengths(std::string_view state) {
+    const std::lock_guard lock(mutex_);
+    move_to(state);
+    return lengths_;
+}
+
+std::shared_ptr<const PhraseRows> LyricsRankCache::phrase(std::string_view state,
+                                                          std::string_view phrase) {
+    const std::lock_guard lock(mutex_);
+    move_to(state);
+    const auto found = by_phrase_.find(std::string(phrase));
+    if (found == by_phrase_.end())
+        return nullptr;
+    recent_.splice(recent_.begin(), recent_, found->second);
+    return found->second->rows;
+}
+
+void LyricsRankCache::keep_lengths(std::string_view state,
+                                   std::shared_ptr<const RowLengths> lengths) {
+    const std::lock_guard lock(mutex_);
+    move_to(state);
+    lengths_ = std::move(lengths);
+}
+
+void LyricsRankCache::keep_phrase(std::string_view state, std::string_view phrase,
+                                  std::shared_ptr<const PhraseRows> rows) {
+    const std::lock_guard lock(mutex_);
+    move_to(state);
+    const std::size_t bytes = rows->bytes() + phrase.size();
+    if (bytes > cap_ || by_phrase_.contains(std::string(phrase)))
+        return;
+    while (phrase_bytes_ + bytes > cap_ && !recent_.empty()) {
+        const auto& oldest = recent_.back();
+        phrase_bytes_ -= oldest.rows->bytes() + oldest.phrase.size();
+        by_phrase_.erase(oldest.phrase);
+        recent_.pop_back();
+    }
+    recent_.push_front(Entry{std::string(phrase), std::move(rows)});
+    by_phrase_.emplace(recent_.front().phrase, recent_.begin());
+    phrase_bytes_ += bytes;
+}
+
+std::size_t LyricsRankCache::phrase_bytes() const {
+    const std::lock_guard lock(mutex_);
+    return phrase_bytes_;
+}
+
+const index::FtsTokenizers* LyricsRankCache::tokenizers() {
+    const std::lock_guard lock(tokenizers_mutex_);
+    if (!tokenizers_tried_) {
+        tokenizers_tried_ = true;
+        if (auto opened = index::FtsTokenizers::open())
+            tokenizers_ = std::move(*opened);
+    }
+    return tokenizers_.get();
+}
+
+std::expected<sqlite::Connection*, sqlite::Error> LyricsRankCache::snippet_connection() {
+    if (!snippet_connection_) {
+        auto opened = sqlite::Connection::open(":memory:", sqlite::OpenMode::ReadWriteCreate);
+        if (!opened)
+            return std::unexpected(opened.error());
+        snippet_connection_.emplace(std::move(*opened));
+    }
+    return &*snippet_connection_;
+}
+
+}  // namespace zuno::store::lyrics_index

@@ -1,0 +1,110 @@
+#pragma once
+// What the lyrics search ranks from, kept in memory between searches: every indexed row's
+// length, and per phrase of a query the rows it matches with its instances in each. All of it
+// belongs to one state of the index, named by the index's own structure and totals records
+// (which every committed change to the index rewrites); a search that finds the index in another
+// state drops everything kept. The phrases share a byte cap; the least recently used goes first.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "lib/sqlite/connection.hpp"
+
+namespace zuno::store::index {
+class FtsTokenizers;
+}
+
+namespace zuno::store::lyrics_index {
+
+// Ascending row ids, each with the phrase's instances in that row.
+struct PhraseRows {
+    std::vector<std::int64_t> ids;
+    std::vector<std::uint32_t> instances;
+    std::size_t bytes() const { return ids.capacity() * 8 + instances.capacity() * 4; }
+};
+
+// Every indexed row's tokens by ascending id, and the table's rows and tokens as the full-text
+// module counts them for bm25.
+struct RowLengths {
+    std::vector<std::int64_t> ids;
+    std::vector<std::uint32_t> tokens;
+    std::int64_t rows = 0;
+    std::int64_t total_tokens = 0;
+    std::size_t bytes() const { return ids.capacity() * 8 + tokens.capacity() * 4; }
+};
+
+inline constexpr std::size_t kLyricsRankCacheBytes = std::size_t{32} << 20;
+// Up to this many postings read (the best rows times the rows of the query's phrases), the best
+// rows' snippets are made by a query of the index per row, which reads the phrases' lists for
+// each; beyond, over a private table of those rows alone.
+inline constexpr std::size_t kSnippetsPerRowPostings = 250'000;
+// A query whose phrases match this many rows or fewer in all is ranked through the index, which
+// steps through so few matches faster than the rows' snippets are made here.
+inline constexpr std::size_t kRankedThroughIndexRows = 10'000;
+
+class LyricsRankCache {
+  public:
+    explicit LyricsRankCache(std::size_t phrase_byte_cap = kLyricsRankCacheBytes,
+                             std::size_t per_row_snippet_postings = kSnippetsPerRowPostings,
+                             std::size_t ranked_through_index_rows = kRankedThroughIndexRows);
+    ~LyricsRankCache();
+    LyricsRankCache(const LyricsRankCache&) = delete;
+    LyricsRankCache& operator=(const LyricsRankCache&) = delete;
+
+    // What is kept for the index in `state`; null when nothing is (and everything kept for
+    // another state is dropped).
+    std::shared_ptr<const RowLengths> lengths(std::string_view state);
+    std::shared_ptr<const PhraseRows> phrase(std::string_view state, std::string_view phrase);
+    void keep_lengths(std::string_view state, std::shared_ptr<const RowLengths> lengths);
+    // A phrase larger than the whole cap is not kept.
+    void keep_phrase(std::string_view state, std::string_view phrase,
+                     std::shared_ptr<const PhraseRows> rows);
+
+    std::size_t phrase_bytes() const;
+    std::size_t per_row_snippet_postings() const { return per_row_snippet_postings_; }
+    std::size_t ranked_through_index_rows() const { return ranked_through_index_rows_; }
+
+    // The index's word tokenizer, opened on first use; null when it could not be opened.
+    const index::FtsTokenizers* tokenizers();
+
+    // A private in-memory connection for making snippets, opened on first use; used only while
+    // `snippet_mutex` is held.
+    std::mutex& snippet_mutex() { return snippet_mutex_; }
+    std::expected<sqlite::Connection*, sqlite::Error> snippet_connection();
+
+  private:
+    struct Entry {
+        std::string phrase;
+        std::shared_ptr<const PhraseRows> rows;
+    };
+
+    // Drops everything when `state` is not the one kept. Called with the mutex held.
+    void move_to(std::string_view state);
+
+    mutable std::mutex mutex_;
+    std::size_t cap_;
+    std::size_t per_row_snippet_postings_;
+    std::size_t ranked_through_index_rows_;
+    std::string state_;
+    std::shared_ptr<const RowLengths> lengths_;
+    std::list<Entry> recent_;  // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> by_phrase_;
+    std::size_t phrase_bytes_ = 0;
+
+    std::mutex tokenizers_mutex_;
+    std::unique_ptr<index::FtsTokenizers> tokenizers_;
+    bool tokenizers_tried_ = false;
+
+    std::mutex snippet_mutex_;
+    std::optional<sqlite::Connection> snippet_connection_;
+};
+
+}  // namespace zuno::store::lyrics_index
