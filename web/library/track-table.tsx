@@ -20,7 +20,7 @@ import { buildTracksPayload, dragIdLimit } from "../ui/drag-payload";
 import { ListSelection } from "../ui/list-selection";
 import { QueryBoundary } from "../ipc/query-boundary";
 import { useListNavigation } from "../ui/use-list-navigation";
-import { rowMenuPoint, useFirstRowsMark, useResetOnScope, useVirtualRows, VirtualRowSpacers } from "../ui/virtual-rows";
+import { firstDrawOverscan, rowMenuPoint, useAfterPaint, useFirstRowsMark, useResetOnScope, useVirtualRows, VirtualRowSpacers } from "../ui/virtual-rows";
 import { collectSelectedTrackIds } from "./collect-selected-track-ids";
 import { trackListSource, usePlayFromList } from "./play-from-list";
 import type { TrackColumnContext } from "./track-columns";
@@ -255,14 +255,16 @@ interface TrackTableRowsProps {
 
 /** The rendered rows between their spacers: the part of the table a scroll draws again. */
 function TrackTableRows({ box, scrollTo, query, total, context, selection, active, rowId, currentTrackId, playing }: TrackTableRowsProps) {
-  const virtual = useVirtualRows({ box, count: total, rowHeight: trackRowHeight, headerHeight, scrollTo });
+  // The table's first rows come on screen with few rows beyond the box; the rest follow once
+  // that frame is painted.
+  const [firstRowsDrawn, setFirstRowsDrawn] = useState(false);
+  const virtual = useVirtualRows({ box, count: total, rowHeight: trackRowHeight, headerHeight, scrollTo, ...(!firstRowsDrawn && { restingOverscan: firstDrawOverscan }) });
   const rows = usePagedTrackRows(query, virtual.range);
   // The track each slot showed last, for its row to hold while the slot's new row loads.
   const [held] = useState(() => new Map<number, TrackRowDto>());
-  useFirstRowsMark(
-    "tracks-first-rows",
-    virtual.indexes.some((index) => rows.rowAt(index) !== undefined),
-  );
+  const anyLoaded = virtual.indexes.some((index) => rows.rowAt(index) !== undefined);
+  useAfterPaint(anyLoaded && !firstRowsDrawn, () => setFirstRowsDrawn(true));
+  useFirstRowsMark("tracks-first-rows", anyLoaded);
 
   return (
     <VirtualRowSpacers rows={virtual}>

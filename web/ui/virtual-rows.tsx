@@ -155,6 +155,31 @@ export function useFirstRowsMark(name: string, anyLoaded: boolean): void {
   }, [anyLoaded, name]);
 }
 
+/** Rows drawn beyond each end of the box until a list's first loaded rows are on screen: the
+ * frame that first shows rows builds few it does not show, and the resting overscan's rows come
+ * in the frames after it. */
+export const firstDrawOverscan = 2;
+
+/** Calls `then` once `ready` holds and the frame after that render is painted (an animation
+ * frame, then a task): for work the frame should not wait for. */
+export function useAfterPaint(ready: boolean, then: () => void): void {
+  const latest = useRef(then);
+  useLayoutEffect(() => {
+    latest.current = then;
+  });
+  useEffect(() => {
+    if (!ready) return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => latest.current(), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      if (timer !== undefined) clearTimeout(timer);
+    };
+  }, [ready]);
+}
+
 /** The drawn rows between the spacers that stand for the rows not drawn. */
 export function VirtualRowSpacers({ rows, children }: { rows: VirtualRows; children: ReactNode }) {
   return (

@@ -132,6 +132,31 @@ test("paging: only the pages that cover rendered rows, or lie just ahead of a sc
   expect(asked).toContain(499);
 });
 
+test("the first frame with rows draws two rows past the box, and the ten of the resting overscan follow", async ({ page, fake, gallery }) => {
+  void fake;
+  // The drawn rows' count in the first animation frame that shows a loaded row.
+  await page.addInitScript(() => {
+    const look = () => {
+      const rows = document.querySelectorAll('[data-zuno="track-table"] [role="row"][data-index]');
+      if (document.querySelector('[data-zuno="track-row"]')) (window as unknown as { firstFrameRows: number }).firstFrameRows = rows.length;
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  await open(page, gallery);
+  await expect(row(page, 0)).toBeVisible();
+  const box = table(page);
+  const drawn = () => box.locator('[role="row"][data-index]').count();
+  // The rows that reach into the box are all in the first frame; the resting overscan adds eight more below them.
+  const inBox = await box.evaluate((element) => {
+    const bottom = element.getBoundingClientRect().bottom;
+    return [...element.querySelectorAll('[role="row"][data-index]')].filter((one) => one.getBoundingClientRect().top < bottom).length;
+  });
+  const first = await page.evaluate(() => (window as unknown as { firstFrameRows: number }).firstFrameRows);
+  expect(first).toBeGreaterThanOrEqual(inBox);
+  await expect.poll(drawn).toBe(first + 8);
+});
+
 test.describe("sorting and query changes", () => {
   test("clicking Added sorts ascending, a second click descending, and aria-sort follows", async ({ page, fake, gallery }) => {
     await open(page, gallery, "?columns=artist,added,duration");
