@@ -84,7 +84,7 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
     document.addEventListener(
       "keydown",
       (event) => {
-        if (!(event.target as Element | null)?.closest('[data-zuno="user-css-editor"] textarea')) return;
+        if (!(event.target as Element | null)?.closest('[data-zuno="user-css-editor"] [data-zuno-part="text"]')) return;
         const start = performance.now();
         requestAnimationFrame(() => probe.keys.push(performance.now() - start));
       },
@@ -133,7 +133,7 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
 
   await page.goto(`${product}/settings?section=customization`);
   const editor = page.locator('[data-zuno="user-css-editor"][data-scope="global"]');
-  const text = editor.locator("textarea");
+  const text = editor.locator('[data-zuno-part="text"]');
   await expect(text).toBeEnabled({ timeout: 30_000 });
   await text.focus();
   await text.press("Control+End");
@@ -142,11 +142,9 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
   for (let round = 0; round < 10; round++) {
     await text.pressSequentially("a{}", { delay: 20 });
     const start = Date.now();
-    const want = await page.evaluate(() => {
-      const area = document.querySelector('[data-zuno="user-css-editor"][data-scope="global"] textarea') as HTMLTextAreaElement;
-      const kib = new TextEncoder().encode(area.value).length / 1024;
-      return `${Math.round(kib * 10) / 10}`;
-    });
+    // The text is ASCII: its size in bytes is its length, the stylesheet and the keys typed so far.
+    const kib = (big.length + "a{}".length * (round + 1)) / 1024;
+    const want = `${Math.round(kib * 10) / 10}`;
     await expect(lint).toContainText(want);
     lastKeyToLint.push(Date.now() - start);
   }
