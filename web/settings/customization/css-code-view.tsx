@@ -33,13 +33,12 @@ const look = EditorView.theme({
     backgroundColor: "color-mix(in oklab, var(--ring) 30%, transparent)",
   },
   ".cm-gutters": {
-    minWidth: "3rem",
     backgroundColor: "color-mix(in oklab, var(--muted) 40%, transparent)",
     color: "var(--muted-foreground)",
     borderRight: "1px solid var(--border)",
     userSelect: "none",
   },
-  ".cm-gutter": { paddingTop: "0.5rem", paddingBottom: "0.5rem" },
+  ".cm-lineNumbers": { minWidth: "3rem" },
   ".cm-lineNumbers .cm-gutterElement": { padding: "0 0.5rem", textAlign: "end" },
   "&.cm-editor[aria-disabled=true], .cm-content[aria-disabled=true]": { opacity: "0.6" },
 });
