@@ -1,10 +1,10 @@
 // The editor of one user stylesheet: the file as the core reads it, the unsaved text (kept here
 // and never replaced by a refetch while it differs from the file), the text surface with its
-// line-number gutter, the checker's report (deferred, so typing stays smooth) and Save / Revert.
+// line-number gutter, the checker's report (once typing pauses, so keys stay smooth) and Save / Revert.
 // Ctrl+S or Cmd+S in the text saves. The surface keeps what is typed itself and is given the file
 // only while there is no unsaved text (the file loaded, read again or reverted to).
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { lazy, Suspense, useDeferredValue, useId, useMemo, useRef, useState } from "react";
+import { lazy, Suspense, useDeferredValue, useEffect, useId, useMemo, useRef, useState } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -34,6 +34,21 @@ type SaveResult = "none" | "saved" | "failed";
 
 const kib = (bytes: number) => formatNumber(bytes / 1024, { maximumFractionDigits: 1 });
 
+// How long typing pauses before the checker reads the text again: over a long stylesheet its run
+// takes a few milliseconds, which between keys would push the next frame back.
+const checkPauseMs = 60;
+
+/** The text as it stood when typing last paused for `checkPauseMs`. */
+function useSettledText(text: string): string {
+  const [settled, setSettled] = useState(text);
+  useEffect(() => {
+    if (settled === text) return;
+    const timer = setTimeout(() => setSettled(text), checkPauseMs);
+    return () => clearTimeout(timer);
+  }, [text, settled]);
+  return settled;
+}
+
 // The text surface comes with its own chunk, loaded when an editor first shows.
 const CssCodeView = lazy(() => import("./css-code-view"));
 
@@ -50,7 +65,7 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
   const status = file.data?.status;
   const fileText = status === "ok" ? (file.data?.text ?? "") : "";
   const text = draft ?? fileText;
-  const deferred = useDeferredValue(text);
+  const deferred = useDeferredValue(useSettledText(text));
   const check = useMemo(() => checkUserCss(deferred), [deferred]);
   const dirty = draft !== null && draft !== fileText;
   const loaded = file.isSuccess;
