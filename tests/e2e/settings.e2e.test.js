@@ -350,8 +350,9 @@ describe("the theme and the user stylesheets in the program", () => {
     // The editor is drawn again for the active theme once the settings are read (it is keyed by
     // the theme), so its field is looked up only once it has loaded its file.
     for (let attempt = 0; ; attempt++) {
-      await waitFor(async () => (await client.executeScript("return document.querySelector(arguments[0])?.disabled === false", ['[data-zuno="user-css-editor"][data-scope="global"] textarea'])) === true, 10_000, "the editor enabled", 100);
-      const area = await element(client, '[data-zuno="user-css-editor"][data-scope="global"] textarea');
+      const field = '[data-zuno="user-css-editor"][data-scope="global"] [data-zuno-part="text"]';
+      await waitFor(async () => (await client.executeScript("return document.querySelector(arguments[0])?.getAttribute('aria-disabled') === 'false'", [field])) === true, 10_000, "the editor enabled", 100);
+      const area = await element(client, field);
       try {
         await client.elementSendKeys(area, "body { outline: 3px solid rgb(1, 2, 3) }");
         break;

@@ -20,6 +20,8 @@ interface PageSheets {
   written: CssProperty[];
   /** The user sheets' texts as last replaced, so an unchanged one is not replaced again. */
   userTexts: Record<UserCssScope, string>;
+  /** Counts the theme changes that held transitions back: only the latest one lets them go. */
+  holds: number;
 }
 
 const elementIds: Record<UserCssScope, string> = { global: "zuno-user-css", theme: "zuno-user-css-theme" };
@@ -45,7 +47,7 @@ function construct(doc: Document): ConstructedSheets | null {
 function sheetsOf(doc: Document): PageSheets {
   let sheets = perDocument.get(doc);
   if (!sheets) {
-    sheets = { constructed: construct(doc), written: [], userTexts: { global: "", theme: "" } };
+    sheets = { constructed: construct(doc), written: [], userTexts: { global: "", theme: "" }, holds: 0 };
     perDocument.set(doc, sheets);
   }
   return sheets;
@@ -57,6 +59,26 @@ function adopt(doc: Document, sheets: ConstructedSheets): void {
   const adopted = doc.adoptedStyleSheets;
   if (ours.every((sheet) => adopted.includes(sheet))) return;
   doc.adoptedStyleSheets = [...adopted.filter((sheet) => !ours.includes(sheet)), ...ours];
+}
+
+/** The root's mark while a theme change paints: the stylesheet holds every transition back. */
+const themeChangingAttribute = "data-theme-changing";
+
+/**
+ * Marks the root for the frame that paints a theme change, so the new colours paint at once
+ * instead of starting a transition on every element (starting them costs the change's frame more
+ * than the colours themselves); the mark goes at the start of the frame after.
+ */
+function holdTransitions(doc: Document, sheets: PageSheets): void {
+  const view = doc.defaultView;
+  if (!view) return;
+  const hold = ++sheets.holds;
+  doc.documentElement.setAttribute(themeChangingAttribute, "");
+  view.requestAnimationFrame(() =>
+    view.requestAnimationFrame(() => {
+      if (sheets.holds === hold) doc.documentElement.removeAttribute(themeChangingAttribute);
+    }),
+  );
 }
 
 const sameProperties = (a: readonly CssProperty[], b: readonly CssProperty[]) =>
@@ -73,6 +95,8 @@ export function applyThemeProperties(doc: Document, list: readonly CssProperty[]
   const changed = !sameProperties(sheets.written, list);
   const listed = new Set(list.map(([name]) => name));
   const stale = sheets.written.map(([name]) => name).filter((name) => !listed.has(name));
+  // The first theme only takes over what the start-up script painted: nothing changes colour.
+  if (changed && sheets.written.length > 0) holdTransitions(doc, sheets);
   if (sheets.constructed) {
     adopt(doc, sheets.constructed);
     if (changed) {

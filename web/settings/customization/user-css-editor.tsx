@@ -1,12 +1,10 @@
 // The editor of one user stylesheet: the file as the core reads it, the unsaved text (kept here
-// and never replaced by a refetch while it differs from the file), a line-number gutter, the
-// checker's report (deferred, so typing stays smooth) and Save / Revert. Ctrl+S or Cmd+S in the
-// text area saves. The text area keeps what is typed itself: the page writes its value only while
-// there is no unsaved text (the file loaded, read again or reverted to), so a key into a long
-// stylesheet is not followed by the page copying the whole text back into the element. Its size
-// is contained, so a key relays out and repaints the text area alone.
+// and never replaced by a refetch while it differs from the file), the text surface with its
+// line-number gutter, the checker's report (once typing pauses, so keys stay smooth) and Save / Revert.
+// Ctrl+S or Cmd+S in the text saves. The surface keeps what is typed itself and is given the file
+// only while there is no unsaved text (the file loaded, read again or reverted to).
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { useDeferredValue, useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { lazy, Suspense, useDeferredValue, useEffect, useId, useMemo, useRef, useState } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -36,29 +34,23 @@ type SaveResult = "none" | "saved" | "failed";
 
 const kib = (bytes: number) => formatNumber(bytes / 1024, { maximumFractionDigits: 1 });
 
-function lineCount(text: string): number {
-  let count = 1;
-  for (let at = text.indexOf("\n"); at !== -1; at = text.indexOf("\n", at + 1)) count++;
-  return count;
+// How long typing pauses before the checker reads the text again: over a long stylesheet its run
+// takes a few milliseconds, which between keys would push the next frame back.
+const checkPauseMs = 60;
+
+/** The text as it stood when typing last paused for `checkPauseMs`. */
+function useSettledText(text: string): string {
+  const [settled, setSettled] = useState(text);
+  useEffect(() => {
+    if (settled === text) return;
+    const timer = setTimeout(() => setSettled(text), checkPauseMs);
+    return () => clearTimeout(timer);
+  }, [text, settled]);
+  return settled;
 }
 
-function LineNumbers({ count, scrollTop }: { count: number; scrollTop: number }) {
-  const gutter = useRef<HTMLPreElement>(null);
-  const numbers = useMemo(() => Array.from({ length: count }, (_, index) => index + 1).join("\n"), [count]);
-  useEffect(() => {
-    if (gutter.current) gutter.current.scrollTop = scrollTop;
-  }, [scrollTop, numbers]);
-  return (
-    <pre
-      ref={gutter}
-      data-zuno-part="line-numbers"
-      aria-hidden="true"
-      className="m-0 w-12 shrink-0 select-none overflow-hidden border-e border-border bg-muted/40 px-2 py-2 text-end font-mono text-xs leading-5 text-muted-foreground"
-    >
-      {numbers}
-    </pre>
-  );
-}
+// The text surface comes with its own chunk, loaded when an editor first shows.
+const CssCodeView = lazy(() => import("./css-code-view"));
 
 export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId: string | null }) {
   const t = useTranslator(prefix);
@@ -67,26 +59,18 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
   const [draft, setDraft] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const [result, setResult] = useState<SaveResult>("none");
-  const [scrollTop, setScrollTop] = useState(0);
   const latestDraft = useRef<string | null>(null);
-  const area = useRef<HTMLTextAreaElement>(null);
   const lintId = useId();
 
   const status = file.data?.status;
   const fileText = status === "ok" ? (file.data?.text ?? "") : "";
   const text = draft ?? fileText;
-  const deferred = useDeferredValue(text);
+  const deferred = useDeferredValue(useSettledText(text));
   const check = useMemo(() => checkUserCss(deferred), [deferred]);
-  const lines = useMemo(() => lineCount(deferred), [deferred]);
   const dirty = draft !== null && draft !== fileText;
   const loaded = file.isSuccess;
   const writable = loaded && (status === "ok" || status === "missing");
   const canSave = dirty && writable && !check.tooLarge && !saving;
-
-  // Without unsaved text the field shows the file; with it, the field already holds that text.
-  useLayoutEffect(() => {
-    if (draft === null && area.current && area.current.value !== fileText) area.current.value = fileText;
-  }, [draft, fileText]);
 
   const edit = (next: string) => {
     latestDraft.current = next;
@@ -117,13 +101,6 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
     }
   };
 
-  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === "s") {
-      event.preventDefault();
-      void save();
-    }
-  };
-
   const problem = status ? problemKeys[status] : undefined;
   const extra = check.issues.length - shownIssues;
   return (
@@ -142,23 +119,17 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
         </p>
       )}
       <div data-zuno-part="editor" className="flex h-80 overflow-hidden rounded-md border border-input bg-background focus-within:ring-2 focus-within:ring-ring">
-        <LineNumbers count={lines} scrollTop={scrollTop} />
-        <textarea
-          ref={area}
-          data-zuno-part="text"
-          aria-label={t(scope === "global" ? "editor_label_global" : "editor_label_theme")}
-          aria-describedby={lintId}
-          spellCheck={false}
-          autoCorrect="off"
-          autoCapitalize="off"
-          autoComplete="off"
-          wrap="off"
-          disabled={!loaded}
-          onChange={(event) => edit(event.target.value)}
-          onKeyDown={onKeyDown}
-          onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
-          className="min-w-0 flex-1 resize-none overflow-auto whitespace-pre [contain:strict] bg-transparent px-3 py-2 font-mono text-xs leading-5 outline-none disabled:opacity-60"
-        />
+        <Suspense fallback={null}>
+          <CssCodeView
+            text={fileText}
+            showText={draft === null}
+            disabled={!loaded}
+            label={t(scope === "global" ? "editor_label_global" : "editor_label_theme")}
+            describedBy={lintId}
+            onEdit={edit}
+            onSave={() => void save()}
+          />
+        </Suspense>
       </div>
       <div data-zuno-part="lint" id={lintId} className="space-y-1 text-sm" aria-live="off">
         <p className={check.tooLarge ? "text-destructive" : "text-muted-foreground"}>

@@ -74,7 +74,13 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
   void fake;
   test.setTimeout(120_000);
   await page.setViewportSize({ width: 1400, height: 900 });
-  const big = Array.from({ length: 11_000 }, (_, n) => `.rule-${n} { color: #${(n % 4096).toString(16).padStart(3, "0")}; }\n`).join("").slice(0, 500 * 1024);
+  // Whole rules up to 500 KB.
+  const rules: string[] = [];
+  for (let n = 0, size = 0; size < 500 * 1024; n++) {
+    rules.push(`.rule-${n} { color: #${(n % 4096).toString(16).padStart(3, "0")}; }\n`);
+    size += rules[n]!.length;
+  }
+  const big = rules.join("");
   await page.addInitScript((text: string) => {
     // The big stylesheet only for the editor's part: the theme switches run over the plain page.
     const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { themes: { global: unknown } } } } }).__ZUNO_FAKE__.core;
@@ -84,7 +90,7 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
     document.addEventListener(
       "keydown",
       (event) => {
-        if (!(event.target as Element | null)?.closest('[data-zuno="user-css-editor"] textarea')) return;
+        if (!(event.target as Element | null)?.closest('[data-zuno="user-css-editor"] [data-zuno-part="text"]')) return;
         const start = performance.now();
         requestAnimationFrame(() => probe.keys.push(performance.now() - start));
       },
@@ -133,20 +139,20 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
 
   await page.goto(`${product}/settings?section=customization`);
   const editor = page.locator('[data-zuno="user-css-editor"][data-scope="global"]');
-  const text = editor.locator("textarea");
+  const text = editor.locator('[data-zuno-part="text"]');
   await expect(text).toBeEnabled({ timeout: 30_000 });
   await text.focus();
   await text.press("Control+End");
   const lint = editor.locator('[data-zuno-part="lint"] p').first();
   const lastKeyToLint: number[] = [];
+  // Each round adds more than 0.1 KB, so the size line the checker writes changes every round.
+  const typed = "a{}".repeat(35);
   for (let round = 0; round < 10; round++) {
-    await text.pressSequentially("a{}", { delay: 20 });
+    await text.pressSequentially(typed, { delay: 20 });
     const start = Date.now();
-    const want = await page.evaluate(() => {
-      const area = document.querySelector('[data-zuno="user-css-editor"][data-scope="global"] textarea') as HTMLTextAreaElement;
-      const kib = new TextEncoder().encode(area.value).length / 1024;
-      return `${Math.round(kib * 10) / 10}`;
-    });
+    // The text is ASCII: its size in bytes is its length, the stylesheet and the keys typed so far.
+    const kib = (big.length + typed.length * (round + 1)) / 1024;
+    const want = `${Math.round(kib * 10) / 10}`;
     await expect(lint).toContainText(want);
     lastKeyToLint.push(Date.now() - start);
   }

@@ -2,12 +2,16 @@
 // a file over the limit shown and not saved, the switch turned off, a stylesheet changed on disk
 // with and without unsaved text, and fast typing into the editor while the core is slow and a
 // stylesheet changes on disk.
-import type { Page } from "@playwright/test";
+import type { Locator, Page } from "@playwright/test";
 
 import { expect, test, throttleCpu } from "../fixtures";
 import { adoptedTexts, themingScene } from "./theming-scene";
 
 const editorOf = (page: Page, scope: "global" | "theme") => page.locator(`[data-zuno=user-css-editor][data-scope=${scope}]`);
+
+/** The editor's text, line by line as drawn: the stylesheets typed here are short enough to be drawn whole. */
+const shownText = (text: Locator) => text.evaluate((content) => [...content.querySelectorAll(":scope > .cm-line")].map((line) => line.textContent).join("\n"));
+const expectText = (text: Locator, want: string) => expect.poll(() => shownText(text)).toBe(want);
 
 async function openCustomization(page: Page, product: string) {
   await page.goto(`${product}/settings?section=customization`);
@@ -19,7 +23,7 @@ test("the editor checks as it goes, saves, reverts and says when a save failed",
   await openCustomization(page, product);
   const editor = editorOf(page, "global");
   const text = editor.getByRole("textbox", { name: "CSS for every theme" });
-  await expect(text).toHaveValue("a { color: red; }");
+  await expectText(text, "a { color: red; }");
   const lint = editor.locator("[data-zuno-part=lint]");
   await expect(lint).toContainText("0 KB of 512 KB");
   await expect(lint).toContainText("No problems found.");
@@ -35,17 +39,17 @@ test("the editor checks as it goes, saves, reverts and says when a save failed",
   await expect(lint).toContainText("Line 1: a closing brace with nothing to close.");
   await expect(lint).toContainText("Line 2: @import is not supported. Put the rules in this file.");
   await expect(editor.locator("[data-zuno-part=state]")).toHaveText("Unsaved changes");
-  await expect(editor.locator("[data-zuno-part=line-numbers]")).toHaveText("1\n2");
+  await expect(editor.locator("[data-zuno-part=line-numbers] .cm-gutterElement:visible")).toHaveText(["1", "2"]);
 
   await revert.click();
-  await expect(text).toHaveValue("a { color: red; }");
+  await expectText(text, "a { color: red; }");
   await expect(revert).toBeDisabled();
 
   await text.fill("body { color: rgb(10, 20, 30); }");
   await fake.reject("user_css_save", { code: "USER_CSS_SAVE_FAILED", message: "disk full", severity: "high", context: null });
   await save.click();
   await expect(editor.getByRole("alert")).toHaveText("Couldn't save.");
-  await expect(text).toHaveValue("body { color: rgb(10, 20, 30); }");
+  await expectText(text, "body { color: rgb(10, 20, 30); }");
 
   await fake.restore("user_css_save");
   // Ctrl+S from the text area saves.
@@ -71,11 +75,7 @@ test("a file over the limit on disk is shown as such and not saved; too large a 
   await page.getByRole("tab", { name: "Every theme" }).click();
   const globalText = global.getByRole("textbox", { name: "CSS for every theme" });
   // Exactly the limit saves; one byte more does not.
-  await globalText.evaluate((area, length) => {
-    const setter = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")!.set!;
-    setter.call(area, "a".repeat(length));
-    area.dispatchEvent(new Event("input", { bubbles: true }));
-  }, 524_289);
+  await globalText.fill("a".repeat(524_289));
   await expect(global.locator("[data-zuno-part=lint]")).toContainText("512 KB of 512 KB Too large to save.");
   await expect(global.getByRole("button", { name: "Save" })).toBeDisabled();
   await globalText.press("End");
@@ -106,7 +106,7 @@ test("with the switch off both sheets are empty and both files still edit and sa
     await page.getByRole("tab", { name: tab }).click();
     const editor = editorOf(page, scope);
     const text = editor.getByRole("textbox", { name: label });
-    await expect(text).not.toHaveValue("");
+    await expect.poll(() => shownText(text)).not.toBe("");
     await text.fill(`/* ${scope} */`);
     await editor.getByRole("button", { name: "Save" }).click();
     await expect(editor.locator("[data-zuno-part=state]")).toHaveText("Saved.");
@@ -123,21 +123,21 @@ test("a stylesheet changed on disk shows in an editor without unsaved text, and 
   await openCustomization(page, product);
   const editor = editorOf(page, "global");
   const text = editor.getByRole("textbox", { name: "CSS for every theme" });
-  await expect(text).toHaveValue("a { color: red; }");
+  await expectText(text, "a { color: red; }");
 
   await fake.reply("user_css_read", { status: "ok", text: "b { color: blue; }" });
   await fake.emit("appearance:changed", null);
-  await expect(text).toHaveValue("b { color: blue; }");
+  await expectText(text, "b { color: blue; }");
 
   await text.press("End");
   await text.pressSequentially(" i {}");
   await fake.reply("user_css_read", { status: "ok", text: "c { color: green; }" });
   await fake.emit("appearance:changed", null);
   await expect.poll(async () => (await fake.calls()).filter((call) => call.command === "user_css_read").length).toBeGreaterThan(4);
-  await expect(text).toHaveValue("b { color: blue; } i {}");
+  await expectText(text, "b { color: blue; } i {}");
   // Revert shows the file as last read.
   await editor.getByRole("button", { name: "Revert" }).click();
-  await expect(text).toHaveValue("c { color: green; }");
+  await expectText(text, "c { color: green; }");
 });
 
 test("300 characters typed fast on a slow CPU, with the core 2 s late and a change on disk mid-typing, stay whole and save whole", async ({ page, fake, product }) => {
@@ -160,11 +160,11 @@ test("300 characters typed fast on a slow CPU, with the core 2 s late and a chan
   await fake.emit("appearance:changed", null);
   await text.pressSequentially(typed.slice(150), { delay: 0 });
   await unthrottle();
-  await expect(text).toHaveValue(typed);
+  await expectText(text, typed);
   // The refetch the change asked for has come back: the text is still what was typed.
   await expect.poll(async () => (await fake.calls()).filter((call) => call.command === "user_css_read").length, { timeout: 15_000 }).toBeGreaterThan(2);
   await page.waitForFunction(() => true);
-  await expect(text).toHaveValue(typed);
+  await expectText(text, typed);
   await text.press("Control+s");
   await expect(editor.locator("[data-zuno-part=state]")).toHaveText("Saved.", { timeout: 15_000 });
   expect((await fake.argsOf("user_css_save")).map((args) => args.text)).toEqual([typed]);

@@ -48,6 +48,48 @@ test("switching the active theme rewrites the theme sheet, keeps the root's inli
   expect((await adoptedTexts(page)).slice(-3)[0]).toContain("--background: #f6f1e7");
 });
 
+test("a theme change paints its colours at once and gives the transitions back after its frame", async ({ page, fake, product }) => {
+  void fake;
+  await themingScene(page, {});
+  await page.goto(product);
+  await expect(page.locator(shell)).toBeVisible({ timeout: 15_000 });
+  await expect.poll(() => sheetProperty(page, "--background")).toBe("#161417");
+
+  // An element of the shell whose colour transitions, its colour in the frame after the change
+  // was written, and its transition as it was before.
+  const watch = () =>
+    page.evaluate(
+      () =>
+        new Promise<{ transition: string; atOnce: string; marked: boolean }>((resolve) => {
+          const element = [...document.querySelectorAll<HTMLElement>("[data-zuno=app-shell] *")].find((candidate) => {
+            const style = getComputedStyle(candidate);
+            return style.transitionDuration.split(",").some((duration) => parseFloat(duration) > 0) && /color|all/.test(style.transitionProperty);
+          })!;
+          element.setAttribute("data-watched", "");
+          const transition = `${getComputedStyle(element).transitionProperty} ${getComputedStyle(element).transitionDuration}`;
+          const observer = new MutationObserver(() => {
+            observer.disconnect();
+            const marked = document.documentElement.hasAttribute("data-theme-changing");
+            requestAnimationFrame(() => resolve({ transition, atOnce: getComputedStyle(element).color, marked }));
+          });
+          observer.observe(document.documentElement, { attributeFilter: ["data-density"] });
+        }),
+    );
+  const watched = watch();
+  await activateTheme(page, "daybreak");
+  const { transition, atOnce, marked } = await watched;
+  expect(marked).toBe(true);
+  await expect(page.locator("html")).not.toHaveAttribute("data-theme-changing");
+  const after = await page.evaluate(() => {
+    const element = document.querySelector("[data-watched]")!;
+    const style = getComputedStyle(element);
+    return { transition: `${style.transitionProperty} ${style.transitionDuration}`, color: style.color };
+  });
+  // The colour painted in the change's frame is the one it ends with, and the transition is back.
+  expect(atOnce).toBe(after.color);
+  expect(after.transition).toBe(transition);
+});
+
 test("another piece replacing the adopted sheets gets the three back at the end", async ({ page, fake, product }) => {
   await themingScene(page, { global: { status: "ok", text: "body { outline: 1px solid rgb(9, 8, 7); }" } });
   await page.goto(product);
