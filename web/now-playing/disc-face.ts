@@ -12,7 +12,7 @@
 export const grooveSpacing = 4;
 export const grooveColour = "rgb(255 255 255 / 0.05)";
 export const discShadow = { offsetY: 25, blur: 50, spread: -12, colour: "#00000040" } as const;
-/** The width of the black ring around the label's picture, in CSS pixels. */
+/** The width of the black ring around the label's picture, in CSS pixels: the ring box's `border-4`. */
 export const labelRingWidth = 4;
 
 /** The room the canvas keeps around the disc for the shadow, on each side, in CSS pixels. */
