@@ -5,12 +5,12 @@
 // Only the label's picture turns: the black disc, its shadow, its grooves, the label's black ring
 // and the spindle hole look the same at every angle, so turning them draws nothing new, while the
 // browser has to paint again every pixel a turning element covers (without a GPU, everything
-// beneath it too: the blurred background, the disc and its grooves). The picture is a square
-// turning inside the ring's fixed circle, which clips what is painted again to the label's own
-// box; the disc under it is a picture drawn once (its CSS grooves and shadow until then), cheaper
-// to paint again than a blurred shadow and a repeating gradient. The turn moves in steps of 2
-// degrees, 15 a second, which is smooth at this slow pace and leaves the frames in between with
-// nothing to paint.
+// beneath and above it too). The picture is a plain square turning in a square box that clips
+// what is painted again to the box; above it lies the disc, drawn once into a canvas with the
+// label's ring and a clear round hole where the picture shows, so a step paints a rotated picture
+// and copies pixels over it (its CSS grooves, shadow, ring and round clip until it is drawn). The
+// turn moves in steps of 2 degrees, 15 a second, which is smooth at this slow pace and leaves the
+// frames in between with nothing to paint.
 import { useEffect, useState } from "react";
 
 import type { TrackRowDto } from "../ipc/generated/wire-types";
@@ -26,17 +26,19 @@ const turn = "animate-[now-playing-spin_12s_steps(180)_infinite]";
 // Grooves: transparent up to 3 px, then a 5 % white line at 4 px, repeating.
 const grooves = "repeating-radial-gradient(circle, transparent 0, transparent 3px, rgb(255 255 255 / 0.05) 3px, rgb(255 255 255 / 0.05) 4px)";
 
-/** The disc's grooves and shadow drawn into a canvas reaching `discFaceMargin` past the disc on
- * each side, on whole device pixels so that it is copied pixel for pixel (drawn again when the
- * disc's size or the window's changes); `onDrawn` says whether they are there. */
-function DiscFace({ disc, onDrawn }: { disc: HTMLElement | null; onDrawn: (drawn: boolean) => void }) {
+/** The disc's grooves and shadow and the label's ring round its hole, drawn into a canvas reaching
+ * `discFaceMargin` past the disc on each side, on whole device pixels so that it is copied pixel
+ * for pixel (drawn again when the disc's size or the window's changes); `onDrawn` says whether
+ * they are there. */
+function DiscFace({ disc, ring, onDrawn }: { disc: HTMLElement | null; ring: HTMLElement | null; onDrawn: (drawn: boolean) => void }) {
   const [canvas, setCanvas] = useState<HTMLCanvasElement | null>(null);
   const [placement, setPlacement] = useState<DiscFacePlacement | null>(null);
   useEffect(() => {
-    if (!disc) return;
+    if (!disc || !ring) return;
     const measure = () => {
       const { x, y, width } = disc.getBoundingClientRect();
-      const next = discFacePlacement(x, y, width, globalThis.devicePixelRatio || 1);
+      const label = ring.getBoundingClientRect();
+      const next = discFacePlacement(x, y, width, globalThis.devicePixelRatio || 1, { x: label.x, y: label.y, width: label.width });
       setPlacement((last) => (last && JSON.stringify(last) === JSON.stringify(next) ? last : next));
     };
     measure();
@@ -47,7 +49,7 @@ function DiscFace({ disc, onDrawn }: { disc: HTMLElement | null; onDrawn: (drawn
       observer.disconnect();
       window.removeEventListener("resize", measure);
     };
-  }, [disc]);
+  }, [disc, ring]);
   useEffect(() => {
     if (!canvas || !placement || placement.diameter <= 0) return;
     onDrawn(drawDiscFace(canvas, placement, globalThis.devicePixelRatio || 1));
@@ -64,6 +66,7 @@ function DiscFace({ disc, onDrawn }: { disc: HTMLElement | null; onDrawn: (drawn
 
 function Disc({ track, playing, turning, className }: { track: TrackRowDto; playing: boolean; turning: boolean; className?: string }) {
   const [disc, setDisc] = useState<HTMLDivElement | null>(null);
+  const [ring, setRing] = useState<HTMLDivElement | null>(null);
   const [faceDrawn, setFaceDrawn] = useState(false);
   return (
     <div
@@ -74,8 +77,15 @@ function Disc({ track, playing, turning, className }: { track: TrackRowDto; play
       className={cn("aspect-square rounded-full", !faceDrawn && "bg-black shadow-2xl", className)}
       style={faceDrawn ? undefined : { backgroundImage: grooves }}
     >
-      <DiscFace disc={disc} onDrawn={setFaceDrawn} />
-      <div className="absolute top-1/2 left-1/2 w-[38%] -translate-1/2 overflow-hidden rounded-full border-4 border-black">
+      {/* A square box that clips the turning picture to itself; the ring and the round hole are
+          the disc's canvas above it, once drawn (the ring's border keeps its room, clear). */}
+      <div
+        ref={setRing}
+        className={cn(
+          "absolute top-1/2 left-1/2 w-[38%] -translate-1/2 overflow-hidden border-4",
+          faceDrawn ? "border-transparent forced-colors:rounded-full forced-colors:border-black" : "rounded-full border-black",
+        )}
+      >
         <div
           data-zuno-part="label"
           className={cn(turning && turn)}
@@ -87,6 +97,7 @@ function Disc({ track, playing, turning, className }: { track: TrackRowDto; play
           <Cover hash={track.coverHash} name={track.album || track.title} size="fill" pixels={256} className="overflow-visible rounded-none" />
         </div>
       </div>
+      <DiscFace disc={disc} ring={ring} onDrawn={setFaceDrawn} />
       <div className="absolute top-1/2 left-1/2 size-[4%] -translate-1/2 rounded-full bg-background" />
     </div>
   );

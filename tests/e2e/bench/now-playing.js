@@ -57,11 +57,19 @@ const cases = [
   { name: "long view closed", open: false, song: "long" },
   { name: "long vinyl spinning", open: true, view: settings("vinyl"), background: background("cover"), song: "long" },
   { name: "long cover only", open: true, view: settings("vinyl", "cover_only"), background: background("cover"), song: "long" },
-  // The record's own share, taken apart (both seek bars hidden).
+  // The record's own share, taken apart (both seek bars hidden): the disc's canvas, the
+  // background's, the label turning under a round clip and a border as it did, the picture left
+  // out (the turn's steps still painted), a label a few pixels wide, half and more steps a second,
+  // and the page under the view out of the layout, its rendering skipped, or hidden.
   { name: "record no disc", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="disc"] > canvas { display: none !important; }` },
   { name: "record no picture", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="background-picture"] { display: none !important; }` },
-  { name: "record square label", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} :has(> [data-zuno-part="label"]) { border-radius: 0 !important; border-width: 0 !important; }` },
+  { name: "record round clip", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} :has(> [data-zuno-part="label"]) { border-radius: 9999px !important; border-color: #000 !important; }` },
   { name: "record 20 steps", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="label"] { animation-timing-function: steps(240) !important; }` },
+  { name: "record hidden picture", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="label"] [data-zuno="cover"] { visibility: hidden !important; }` },
+  { name: "record small label", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} :has(> [data-zuno-part="label"]) { width: 6% !important; }` },
+  { name: "record 7.5 steps", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} [data-zuno-part="label"] { animation-timing-function: steps(90) !important; }` },
+  { name: "record shell gone", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} #root { display: none !important; }` },
+  { name: "record shell skipped", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} #root { content-visibility: hidden !important; }` },
   { name: "record no shell", open: true, view: settings("vinyl"), background: background("cover"), css: `${noSeekBars} #root { visibility: hidden !important; }` },
 ].filter(({ name }) => only === "" || only.split(",").includes(name));
 

@@ -9,10 +9,12 @@ export interface Ring {
   halfWidth: number;
 }
 
-/** The largest and the mean difference of one colour channel between two screenshots. */
-export async function difference(page: Page, a: Buffer, b: Buffer, leaveOut?: Ring): Promise<{ largest: number; mean: number }> {
+/** The largest and the mean difference of one colour channel between two screenshots, with the
+ * pixels on any of the `leaveOut` rings left out of the largest. */
+export async function difference(page: Page, a: Buffer, b: Buffer, leaveOut?: Ring | Ring[]): Promise<{ largest: number; mean: number }> {
+  const rings = leaveOut === undefined ? [] : Array.isArray(leaveOut) ? leaveOut : [leaveOut];
   return page.evaluate(
-    async ([first, second, ring]) => {
+    async ([first, second, rings]) => {
       const pixels = async (source: string) => {
         const image = new Image();
         image.src = source;
@@ -27,10 +29,8 @@ export async function difference(page: Page, a: Buffer, b: Buffer, leaveOut?: Ri
       const [{ width, data: x }, { data: y }] = await Promise.all([pixels(first), pixels(second)]);
       if (x.length !== y.length) return { largest: 255, mean: 255 };
       const onRing = (i: number) => {
-        if (!ring) return false;
         const pixel = i >> 2;
-        const distance = Math.hypot((pixel % width) + 0.5 - ring.centreX, Math.floor(pixel / width) + 0.5 - ring.centreY);
-        return Math.abs(distance - ring.radius) <= ring.halfWidth;
+        return rings.some((ring) => Math.abs(Math.hypot((pixel % width) + 0.5 - ring.centreX, Math.floor(pixel / width) + 0.5 - ring.centreY) - ring.radius) <= ring.halfWidth);
       };
       let largest = 0;
       let sum = 0;
@@ -41,6 +41,6 @@ export async function difference(page: Page, a: Buffer, b: Buffer, leaveOut?: Ri
       }
       return { largest, mean: sum / x.length };
     },
-    [`data:image/png;base64,${a.toString("base64")}`, `data:image/png;base64,${b.toString("base64")}`, leaveOut ?? null] as const,
+    [`data:image/png;base64,${a.toString("base64")}`, `data:image/png;base64,${b.toString("base64")}`, rings] as const,
   );
 }
