@@ -30,7 +30,7 @@ constexpr std::string_view kSnippetTable =
     "DROP TABLE IF EXISTS hits;\n"
     "CREATE VIRTUAL TABLE hits USING fts5(text, tokenize = 'unicode61 remove_diacritics 2')";
 
-sqlite::Error corrupt(std::string message) {
+sqlite::Error corrupt_kept(std::string message) {
     return sqlite::Error{SQLITE_CORRUPT, SQLITE_CORRUPT_VTAB, std::move(message)};
 }
 
@@ -84,7 +84,7 @@ std::expected<IndexState, sqlite::Error> index_state(sqlite::Connection& connect
             const auto rows = read_varint(*block, at);
             const auto tokens = read_varint(*block, at);
             if (!rows || !tokens)
-                return std::unexpected(corrupt("lyrics index totals"));
+                return std::unexpected(corrupt_kept("lyrics index totals"));
             state.rows = *rows;
             state.tokens = *tokens;
         }
@@ -113,7 +113,7 @@ std::expected<std::shared_ptr<const RowLengths>, sqlite::Error> read_lengths(
         std::size_t at = 0;
         const auto tokens = read_varint(*blob, at);
         if (!tokens || *tokens < 0)
-            return std::unexpected(corrupt("lyrics row length"));
+            return std::unexpected(corrupt_kept("lyrics row length"));
         lengths->ids.push_back(*id);
         lengths->tokens.push_back(static_cast<std::uint32_t>(*tokens));
     }
@@ -140,7 +140,7 @@ void collect_phrase_row(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_c
     const std::int64_t id = api->xRowid(fts);
     if (api->xPhraseCount(fts) != 1 ||
         (!reading->rows.ids.empty() && id <= reading->rows.ids.back())) {
-        reading->error = corrupt("lyrics phrase rows not one phrase in ascending ids");
+        reading->error = corrupt_kept("lyrics phrase rows not one phrase in ascending ids");
         sqlite3_result_error_code(context, SQLITE_CORRUPT);
         return;
     }
@@ -267,7 +267,7 @@ struct Ranked {
     std::int64_t id = 0;
 };
 
-bool better(const Ranked& a, const Ranked& b) {
+bool ranks_before(const Ranked& a, const Ranked& b) {
     return a.rank != b.rank ? a.rank < b.rank : a.id < b.id;
 }
 
@@ -307,7 +307,7 @@ std::expected<std::vector<Ranked>, sqlite::Error> rank_rows(
             continue;
         length_at = seek(lengths.ids, length_at, id);
         if (length_at == lengths.ids.size() || lengths.ids[length_at] != id)
-            return std::unexpected(corrupt("lyrics row without a length"));
+            return std::unexpected(corrupt_kept("lyrics row without a length"));
         const double norm =
             index::bm25_length_norm(static_cast<double>(lengths.tokens[length_at]), avgdl);
         double score = 0.0;
@@ -316,14 +316,14 @@ std::expected<std::vector<Ranked>, sqlite::Error> rank_rows(
         const Ranked row{-1.0 * score, id};
         if (best.size() < limit) {
             best.push_back(row);
-            std::push_heap(best.begin(), best.end(), better);
-        } else if (better(row, best.front())) {
-            std::pop_heap(best.begin(), best.end(), better);
+            std::push_heap(best.begin(), best.end(), ranks_before);
+        } else if (ranks_before(row, best.front())) {
+            std::pop_heap(best.begin(), best.end(), ranks_before);
             best.back() = row;
-            std::push_heap(best.begin(), best.end(), better);
+            std::push_heap(best.begin(), best.end(), ranks_before);
         }
     }
-    std::sort_heap(best.begin(), best.end(), better);
+    std::sort_heap(best.begin(), best.end(), ranks_before);
     return best;
 }
 
@@ -346,7 +346,7 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_per_row(
         if (!found)
             return std::unexpected(found.error());
         if (!*found)
-            return std::unexpected(corrupt("a ranked lyrics row without its snippet"));
+            return std::unexpected(corrupt_kept("a ranked lyrics row without its snippet"));
         auto snippet = select->text_at(0);
         if (!snippet)
             return std::unexpected(snippet.error());
@@ -372,7 +372,7 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
         if (!found)
             return std::unexpected(found.error());
         if (!*found)
-            return std::unexpected(corrupt("a ranked lyrics row without its text"));
+            return std::unexpected(corrupt_kept("a ranked lyrics row without its text"));
         auto text = text_of->text_at(0);
         if (!text)
             return std::unexpected(text.error());
@@ -427,7 +427,7 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
     for (const auto& row : best) {
         auto found = made.find(row.id);
         if (found == made.end())
-            return std::unexpected(corrupt("a ranked lyrics row without its snippet"));
+            return std::unexpected(corrupt_kept("a ranked lyrics row without its snippet"));
         hits.push_back({row.id, std::move(found->second)});
     }
     return hits;
