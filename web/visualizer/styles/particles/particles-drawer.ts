@@ -35,9 +35,9 @@ function streakKind(life: number, heat: number): number {
 
 /**
  * `reach` is how far (device pixels) a spark may move from its drawn place before the drawn
- * picture takes every spark's place again; 0 takes them every frame. In the player bar the
- * sparks move under a pixel a frame, so the picture then changes every second frame or so and
- * the frames between are left out.
+ * picture takes every spark's place again; 0 takes them every frame. In the player bar most
+ * sparks move under a pixel a frame, so many frames would draw the picture the canvas shows and
+ * are left out.
  */
 export function createParticlesDrawer(random: RandomSource = Math.random, reach = defaultSparkReach): VisualizerDrawer {
   let context: CanvasRenderingContext2D | null = null;

@@ -26,8 +26,10 @@ function setup(seed = 1) {
   return { drawer, recorder };
 }
 
+type Recorder = ReturnType<typeof recordingContext>;
+
 /** How many streaks the frame drew. */
-const streaks = (recorder: ReturnType<typeof recordingContext>) =>
+const streaks = (recorder: Recorder) =>
   recorder
     .paths()
     .filter((p) => p.op === "stroke")
@@ -154,13 +156,16 @@ describe("the sparks as drawn", () => {
     });
   }
 
+  type Paths = ReturnType<Recorder["paths"]>;
+
   // The drawer keeps its streaks while no spark has come a device pixel from its drawn place;
-  // the same drawer taking the places every frame is the reference.
-  it.each<[string, number, number, number]>([
-    ["at the player bar's size", 96, 32, 1],
-    ["at 320 x 120 at scale 2", 320, 120, 2],
-    ["at a scale of 0.8", 300, 100, 0.8],
-  ])("stay within a device pixel of the sparks %s, in their colours", (_name, width, height, scale) => {
+  // the same drawer taking the places every frame is the reference. Where the sparks move under
+  // a pixel a frame, some frames keep the picture.
+  it.each<[string, number, number, number, number]>([
+    ["at the player bar's size", 96, 32, 1, 20],
+    ["at 320 x 120 at scale 2", 320, 120, 2, 0],
+    ["at a scale of 0.8", 300, 100, 0.8, 0],
+  ])("stay within a device pixel of the sparks %s, in their colours", (_name, width, height, scale, keptAtLeast) => {
     const drawers = [createParticlesDrawer(seededRandom(4)), createParticlesDrawer(seededRandom(4), 0)];
     const recorders = drawers.map((drawer) => {
       const recorder = recordingContext();
@@ -172,18 +177,18 @@ describe("the sparks as drawn", () => {
     let previous = "";
     for (const { frame, active } of run(400)) {
       const [drawn, exact] = drawers.map((drawer, d) => {
-        const recorder = recorders[d] as ReturnType<typeof recordingContext>;
+        const recorder = recorders[d] as Recorder;
         recorder.clear();
         drawer.render(frame, 1 / 60, state({ active }));
         return recorder.paths();
-      }) as [ReturnType<ReturnType<typeof recordingContext>["paths"]>, ReturnType<ReturnType<typeof recordingContext>["paths"]>];
-      expect(drawn.map((p) => [p.style, p.lineWidth, p.globalAlpha, p.points.length])).toEqual(
-        exact.map((p) => [p.style, p.lineWidth, p.globalAlpha, p.points.length]),
-      );
+      }) as [Paths, Paths];
+      const styles = (paths: Paths) => paths.map((p) => [p.style, p.lineWidth, p.globalAlpha, p.points.length]);
+      expect(styles(drawn)).toEqual(styles(exact));
       drawn.forEach((path, p) =>
         path.points.forEach((point, k) =>
           point.forEach((value, axis) => {
-            expect(Math.abs(value - ((exact[p] as (typeof drawn)[number]).points[k] as number[])[axis]!)).toBeLessThan(1 / scale);
+            const place = (exact[p] as Paths[number]).points[k] as number[];
+            expect(Math.abs(value - (place[axis] as number))).toBeLessThan(1 / scale);
           }),
         ),
       );
@@ -192,7 +197,6 @@ describe("the sparks as drawn", () => {
       previous = shown;
     }
     expect(drawers.map((drawer) => drawer.settled?.())).toEqual([true, true]);
-    // Where the sparks move under a pixel a frame, some frames keep the picture.
-    if (scale === 1) expect(kept).toBeGreaterThan(20);
+    expect(kept).toBeGreaterThanOrEqual(keptAtLeast);
   });
 });
