@@ -133,12 +133,13 @@ export function createParticlesDrawer(random: RandomSource = Math.random, reach 
     advance(frame, Math.min(0.1, Math.max(0, dt)), state);
     if (context === null) return false;
     if (sparksMoved()) takeSparks();
-    // The glow as drawn: its height follows once it is half the reach from the drawn one, its
-    // opacity once it is a 255th of the reach from it (under a colour level of the glow).
+    // The glow as drawn: its height follows once it is the reach from the drawn one (drawn at a
+    // sixth of the size and stretched, its top is a soft ramp), its opacity once it is a 255th
+    // of the reach from it (under a colour level of the glow).
     if (state.active && !state.lite && !state.reducedMotion && GlowLayer.fits(width, height, scale)) {
       const glowHeight = height * (0.12 + 0.3 * shaper.bass);
       const opacity = 0.3 + 0.4 * frame.beat;
-      if (drawnGlowOpacity < 0 || !(Math.abs(glowHeight - drawnGlowHeight) < reach / 2 / scale)) drawnGlowHeight = glowHeight;
+      if (drawnGlowOpacity < 0 || !(Math.abs(glowHeight - drawnGlowHeight) < reach / scale)) drawnGlowHeight = glowHeight;
       if (drawnGlowOpacity < 0 || !(Math.abs(opacity - drawnGlowOpacity) < reach / 255)) drawnGlowOpacity = opacity;
     } else drawnGlowOpacity = -1;
     primary = state.colors.primary;
