@@ -4,7 +4,9 @@
 // are recorded with their stops. The digests are those of the drawers as first written, so a
 // change made for speed must draw exactly what they drew; the mirror bars, radial and waveform
 // digests are those of their drawings on the pixel grid (the mirror bars' glow rectangles, the
-// radial turn and ray lengths, the waveform's drawn offsets).
+// radial turn and ray lengths, the waveform's drawn offsets). The particles are drawn taking the
+// sparks' places every frame, as first written (their default keeps the streaks until a spark has
+// moved a device pixel, which the particles' own tests hold to this).
 import { createHash } from "node:crypto";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
@@ -125,7 +127,7 @@ const styles: [string, () => VisualizerDrawer, ResolvedPresetSettings][] = [
   ["mirror-bars", createMirrorBarsDrawer, {}],
   ["radial", createRadialDrawer, { bars: 40 }],
   ["waveform", createWaveformDrawer, {}],
-  ["particles", () => createParticlesDrawer(seededRandom(11)), { count: 300 }],
+  ["particles", () => createParticlesDrawer(seededRandom(11), 0), { count: 300 }],
 ];
 
 const runs: [string, Run][] = [

@@ -5,11 +5,12 @@
 // in that frame.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { recordingContext, type RecordedCall } from "../../test/recording-context";
+import { recordingContext, seededRandom, type RecordedCall } from "../../test/recording-context";
 import { createDisplayFrame, type DisplayFrame } from "../display-frame";
 import type { DrawState, ResolvedPresetSettings, VisualizerDrawer } from "../preset-types";
 import { fallbackVisualizerColors } from "../visualizer-colors";
 import { createMirrorBarsDrawer } from "./mirror-bars/mirror-bars-drawer";
+import { createParticlesDrawer } from "./particles/particles-drawer";
 import { createRadialDrawer } from "./radial/radial-drawer";
 import { createSpectrumBarsDrawer } from "./spectrum-bars/spectrum-bars-drawer";
 import { createWaveformDrawer } from "./waveform/waveform-drawer";
@@ -160,7 +161,8 @@ describe("the styles skip frames that change nothing", () => {
   });
 
   // Each style, and how many frames of the run it must leave out at least (the steady
-  // stretches and the rest at the end; the radial style's turn still moves some of them).
+  // stretches and the rest at the end; the radial style's turn still moves some of them, and
+  // sparks in flight move the particles' picture every second frame or so).
   it.each<[string, () => VisualizerDrawer, number, number, number, ResolvedPresetSettings, number]>([
     ["spectrum-bars at the player bar's size with the defaults", createSpectrumBarsDrawer, 96, 32, 1, {}, 100],
     ["spectrum-bars rounded and mirrored", createSpectrumBarsDrawer, 96, 32, 1, { rounded: true, mirror: true }, 100],
@@ -174,6 +176,9 @@ describe("the styles skip frames that change nothing", () => {
     ["waveform at the player bar's size with the defaults", createWaveformDrawer, 96, 32, 1, {}, 100],
     ["waveform without glow at 320 x 120 at scale 2", createWaveformDrawer, 320, 120, 2, { glow: false, width: 3 }, 100],
     ["waveform at a scale of 0.8", createWaveformDrawer, 300, 100, 0.8, {}, 100],
+    ["particles at the player bar's size with the defaults", () => createParticlesDrawer(seededRandom(7)), 96, 32, 1, {}, 150],
+    ["particles with 400 at 320 x 120 at scale 2", () => createParticlesDrawer(seededRandom(8)), 320, 120, 2, { count: 400 }, 80],
+    ["particles at a scale of 0.8", () => createParticlesDrawer(seededRandom(9)), 300, 100, 0.8, {}, 150],
   ])("%s: the canvas always shows what drawing every frame shows", { timeout: 30_000 }, (_, create, width, height, scale, settings, leftOut) => {
     const reference = recordedDrawer(create, width, height, scale);
     const skipping = recordedDrawer(create, width, height, scale);

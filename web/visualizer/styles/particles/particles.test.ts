@@ -26,8 +26,10 @@ function setup(seed = 1) {
   return { drawer, recorder };
 }
 
+type Recorder = ReturnType<typeof recordingContext>;
+
 /** How many streaks the frame drew. */
-const streaks = (recorder: ReturnType<typeof recordingContext>) =>
+const streaks = (recorder: Recorder) =>
   recorder
     .paths()
     .filter((p) => p.op === "stroke")
@@ -138,5 +140,63 @@ describe("the particles", () => {
     const styles = recorder.paths().map((p) => [p.style, p.lineWidth, p.points.length > 0]);
     expect(styles[0]).toEqual(["F", 2.6, true]);
     expect(styles.map(([style]) => style)).toEqual(["F", "P", "B"]);
+  });
+});
+
+describe("the sparks as drawn", () => {
+  /** The frames of a run: beats with bursts, a trickle, then a pause until the sparks are gone. */
+  function run(frames: number) {
+    return Array.from({ length: frames }, (_, i) => {
+      const frame = createDisplayFrame();
+      frame.rms = i < 150 ? 0.2 + 0.3 * Math.abs(Math.sin(i / 9)) : 0;
+      frame.peak = 0.4 + 0.5 * Math.abs(Math.sin(i / 7));
+      frame.beat = i % 20 === 0 ? 1 : Math.max(0, 1 - (i % 20) / 6);
+      frame.beatCount = i < 150 ? Math.floor(i / 20) : 7;
+      return { frame, active: i < 150 };
+    });
+  }
+
+  type Paths = ReturnType<Recorder["paths"]>;
+
+  // The drawer keeps its streaks while no spark has come a device pixel from its drawn place;
+  // the same drawer taking the places every frame is the reference. Where the sparks move under
+  // a pixel a frame, some frames keep the picture.
+  it.each<[string, number, number, number, number]>([
+    ["at the player bar's size", 96, 32, 1, 20],
+    ["at 320 x 120 at scale 2", 320, 120, 2, 0],
+    ["at a scale of 0.8", 300, 100, 0.8, 0],
+  ])("stay within a device pixel of the sparks %s, in their colours", (_name, width, height, scale, keptAtLeast) => {
+    const drawers = [createParticlesDrawer(seededRandom(4)), createParticlesDrawer(seededRandom(4), 0)];
+    const recorders = drawers.map((drawer) => {
+      const recorder = recordingContext();
+      drawer.init?.(recorder.context);
+      drawer.resize(width, height, scale);
+      return recorder;
+    });
+    let kept = 0;
+    let previous = "";
+    for (const { frame, active } of run(400)) {
+      const [drawn, exact] = drawers.map((drawer, d) => {
+        const recorder = recorders[d] as Recorder;
+        recorder.clear();
+        drawer.render(frame, 1 / 60, state({ active }));
+        return recorder.paths();
+      }) as [Paths, Paths];
+      const styles = (paths: Paths) => paths.map((p) => [p.style, p.lineWidth, p.globalAlpha, p.points.length]);
+      expect(styles(drawn)).toEqual(styles(exact));
+      drawn.forEach((path, p) =>
+        path.points.forEach((point, k) =>
+          point.forEach((value, axis) => {
+            const place = (exact[p] as Paths[number]).points[k] as number[];
+            expect(Math.abs(value - (place[axis] as number))).toBeLessThan(1 / scale);
+          }),
+        ),
+      );
+      const shown = JSON.stringify(drawn);
+      if (shown === previous && drawn.length > 0) kept += 1;
+      previous = shown;
+    }
+    expect(drawers.map((drawer) => drawer.settled?.())).toEqual([true, true]);
+    expect(kept).toBeGreaterThanOrEqual(keptAtLeast);
   });
 });
