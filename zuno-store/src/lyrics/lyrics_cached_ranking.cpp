@@ -9,6 +9,7 @@
 
 #include "index/bm25_constants.hpp"
 #include "index/fts_tokenizers.hpp"
+#include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 
 namespace zuno::store::lyrics_index {
@@ -67,28 +68,27 @@ std::expected<IndexState, sqlite::Error> index_state(sqlite::Connection& connect
     if (auto bound = statement->bind_all(kTotalsRecord, kStructureRecord); !bound)
         return std::unexpected(bound.error());
     IndexState state;
-    for (;;) {
-        auto more = statement->step();
-        if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
-            break;
-        auto id = statement->int64_at(0);
-        auto block = statement->blob_at(1);
-        if (!id || !block)
-            return std::unexpected(!id ? id.error() : block.error());
-        state.key += std::to_string(*id) + ":" + std::to_string(block->size()) + ":";
-        state.key.append(reinterpret_cast<const char*>(block->data()), block->size());
-        if (*id == kTotalsRecord && !block->empty()) {
-            std::size_t at = 0;
-            const auto rows = read_varint(*block, at);
-            const auto tokens = read_varint(*block, at);
-            if (!rows || !tokens)
-                return std::unexpected(corrupt_kept("lyrics index totals"));
-            state.rows = *rows;
-            state.tokens = *tokens;
-        }
-    }
+    auto visited = sqlite::visit_rows(
+        *statement, [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+            auto id = row.int64_at(0);
+            auto block = row.blob_at(1);
+            if (!id || !block)
+                return std::unexpected(!id ? id.error() : block.error());
+            state.key += std::to_string(*id) + ":" + std::to_string(block->size()) + ":";
+            state.key.append(reinterpret_cast<const char*>(block->data()), block->size());
+            if (*id == kTotalsRecord && !block->empty()) {
+                std::size_t at = 0;
+                const auto rows = read_varint(*block, at);
+                const auto tokens = read_varint(*block, at);
+                if (!rows || !tokens)
+                    return std::unexpected(corrupt_kept("lyrics index totals"));
+                state.rows = *rows;
+                state.tokens = *tokens;
+            }
+            return {};
+        });
+    if (!visited)
+        return std::unexpected(visited.error());
     return state;
 }
 
@@ -100,23 +100,22 @@ std::expected<std::shared_ptr<const RowLengths>, sqlite::Error> read_lengths(
     auto lengths = std::make_shared<RowLengths>();
     lengths->rows = state.rows;
     lengths->total_tokens = state.tokens;
-    for (;;) {
-        auto more = statement->step();
-        if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
-            break;
-        auto id = statement->int64_at(0);
-        auto blob = statement->blob_at(1);
-        if (!id || !blob)
-            return std::unexpected(!id ? id.error() : blob.error());
-        std::size_t at = 0;
-        const auto tokens = read_varint(*blob, at);
-        if (!tokens || *tokens < 0)
-            return std::unexpected(corrupt_kept("lyrics row length"));
-        lengths->ids.push_back(*id);
-        lengths->tokens.push_back(static_cast<std::uint32_t>(*tokens));
-    }
+    auto visited = sqlite::visit_rows(
+        *statement, [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+            auto id = row.int64_at(0);
+            auto blob = row.blob_at(1);
+            if (!id || !blob)
+                return std::unexpected(!id ? id.error() : blob.error());
+            std::size_t at = 0;
+            const auto tokens = read_varint(*blob, at);
+            if (!tokens || *tokens < 0)
+                return std::unexpected(corrupt_kept("lyrics row length"));
+            lengths->ids.push_back(*id);
+            lengths->tokens.push_back(static_cast<std::uint32_t>(*tokens));
+            return {};
+        });
+    if (!visited)
+        return std::unexpected(visited.error());
     lengths->ids.shrink_to_fit();
     lengths->tokens.shrink_to_fit();
     return lengths;
@@ -410,18 +409,17 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
     if (auto bound = select->bind_all(match, snippet_tokens); !bound)
         return std::unexpected(bound.error());
     std::unordered_map<std::int64_t, std::string> made;
-    for (;;) {
-        auto more = select->step();
-        if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
-            break;
-        auto id = select->int64_at(0);
-        auto snippet = select->text_at(1);
-        if (!id || !snippet)
-            return std::unexpected(!id ? id.error() : snippet.error());
-        made.emplace(*id, std::move(*snippet));
-    }
+    auto visited = sqlite::visit_rows(
+        *select, [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+            auto id = row.int64_at(0);
+            auto snippet = row.text_at(1);
+            if (!id || !snippet)
+                return std::unexpected(!id ? id.error() : snippet.error());
+            made.emplace(*id, std::move(*snippet));
+            return {};
+        });
+    if (!visited)
+        return std::unexpected(visited.error());
     std::vector<LyricsIndexHit> hits;
     hits.reserve(best.size());
     for (const auto& row : best) {
