@@ -11,6 +11,7 @@
 #include "index/fts_tokenizers.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
+#include "lyrics/fts5_function.hpp"
 
 namespace zuno::store::lyrics_index {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 // The full-text function that hands each row of a one-phrase query to the reading under way;
 // the connection's client data under its name marks it as added.
 constexpr const char* kCollectFunction = "zuno_lyrics_phrase_rows";
-constexpr char kCollectFunctionAdded = 1;
 // The connection's client data under this name is the reading under way, while its statement
 // runs.
 constexpr const char* kCollectSlot = "zuno lyrics phrase rows";
@@ -30,10 +30,6 @@ constexpr std::int64_t kStructureRecord = 10;
 constexpr std::string_view kSnippetTable =
     "DROP TABLE IF EXISTS hits;\n"
     "CREATE VIRTUAL TABLE hits USING fts5(text, tokenize = 'unicode61 remove_diacritics 2')";
-
-sqlite::Error corrupt_kept(std::string message) {
-    return sqlite::Error{SQLITE_CORRUPT, SQLITE_CORRUPT_VTAB, std::move(message)};
-}
 
 // One of SQLite's variable-length numbers at `at` in `blob`, moving `at` past it.
 std::optional<std::int64_t> read_varint(const std::vector<std::byte>& blob, std::size_t& at) {
@@ -81,7 +77,7 @@ std::expected<IndexState, sqlite::Error> index_state(sqlite::Connection& connect
                 const auto rows = read_varint(*block, at);
                 const auto tokens = read_varint(*block, at);
                 if (!rows || !tokens)
-                    return std::unexpected(corrupt_kept("lyrics index totals"));
+                    return std::unexpected(corrupt_index("lyrics index totals"));
                 state.rows = *rows;
                 state.tokens = *tokens;
             }
@@ -109,7 +105,7 @@ std::expected<std::shared_ptr<const RowLengths>, sqlite::Error> read_lengths(
             std::size_t at = 0;
             const auto tokens = read_varint(*blob, at);
             if (!tokens || *tokens < 0)
-                return std::unexpected(corrupt_kept("lyrics row length"));
+                return std::unexpected(corrupt_index("lyrics row length"));
             lengths->ids.push_back(*id);
             lengths->tokens.push_back(static_cast<std::uint32_t>(*tokens));
             return {};
@@ -139,7 +135,7 @@ void collect_phrase_row(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_c
     const std::int64_t id = api->xRowid(fts);
     if (api->xPhraseCount(fts) != 1 ||
         (!reading->rows.ids.empty() && id <= reading->rows.ids.back())) {
-        reading->error = corrupt_kept("lyrics phrase rows not one phrase in ascending ids");
+        reading->error = corrupt_index("lyrics phrase rows not one phrase in ascending ids");
         sqlite3_result_error_code(context, SQLITE_CORRUPT);
         return;
     }
@@ -159,43 +155,15 @@ void collect_phrase_row(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_c
     sqlite3_result_null(context);
 }
 
-std::expected<void, sqlite::Error> add_collect_function(sqlite::Connection& connection) {
-    sqlite3* db = connection.handle();
-    if (sqlite3_get_clientdata(db, kCollectFunction) != nullptr)
-        return {};
-    auto api = index::fts5_api_of(connection);
-    if (!api)
-        return std::unexpected(api.error());
-    if (const int rc =
-            (*api)->xCreateFunction(*api, kCollectFunction, nullptr, collect_phrase_row, nullptr);
-        rc != SQLITE_OK)
-        return std::unexpected(sqlite::Error{rc, rc, "lyrics phrase function not added"});
-    sqlite3_set_clientdata(db, kCollectFunction, const_cast<char*>(&kCollectFunctionAdded),
-                           nullptr);
-    return {};
-}
-
-// Lends the reading to the statement's function for as long as it lives.
-class LentReading {
-  public:
-    LentReading(sqlite::Connection& connection, PhraseReading& reading) : db_(connection.handle()) {
-        sqlite3_set_clientdata(db_, kCollectSlot, &reading, nullptr);
-    }
-    ~LentReading() { sqlite3_set_clientdata(db_, kCollectSlot, nullptr, nullptr); }
-    LentReading(const LentReading&) = delete;
-    LentReading& operator=(const LentReading&) = delete;
-
-  private:
-    sqlite3* db_;
-};
-
 std::expected<std::shared_ptr<const PhraseRows>, sqlite::Error> read_phrase(
     sqlite::Connection& connection, std::string_view phrase) {
-    if (auto added = add_collect_function(connection); !added)
+    if (auto added = add_fts5_function(connection, kCollectFunction, collect_phrase_row,
+                                       "lyrics phrase function not added");
+        !added)
         return std::unexpected(added.error());
     PhraseReading reading;
     {
-        const LentReading lent(connection, reading);
+        const LentToFunction lent(connection, kCollectSlot, &reading);
         auto statement = connection.prepare(
             "SELECT zuno_lyrics_phrase_rows(lyrics_fts) FROM lyrics_fts WHERE lyrics_fts MATCH "
             "?1");
@@ -306,7 +274,7 @@ std::expected<std::vector<Ranked>, sqlite::Error> rank_rows(
             continue;
         length_at = seek(lengths.ids, length_at, id);
         if (length_at == lengths.ids.size() || lengths.ids[length_at] != id)
-            return std::unexpected(corrupt_kept("lyrics row without a length"));
+            return std::unexpected(corrupt_index("lyrics row without a length"));
         const double norm =
             index::bm25_length_norm(static_cast<double>(lengths.tokens[length_at]), avgdl);
         double score = 0.0;
@@ -345,7 +313,7 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_per_row(
         if (!found)
             return std::unexpected(found.error());
         if (!*found)
-            return std::unexpected(corrupt_kept("a ranked lyrics row without its snippet"));
+            return std::unexpected(corrupt_index("a ranked lyrics row without its snippet"));
         auto snippet = select->text_at(0);
         if (!snippet)
             return std::unexpected(snippet.error());
@@ -371,7 +339,7 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
         if (!found)
             return std::unexpected(found.error());
         if (!*found)
-            return std::unexpected(corrupt_kept("a ranked lyrics row without its text"));
+            return std::unexpected(corrupt_index("a ranked lyrics row without its text"));
         auto text = text_of->text_at(0);
         if (!text)
             return std::unexpected(text.error());
@@ -425,7 +393,7 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
     for (const auto& row : best) {
         auto found = made.find(row.id);
         if (found == made.end())
-            return std::unexpected(corrupt_kept("a ranked lyrics row without its snippet"));
+            return std::unexpected(corrupt_index("a ranked lyrics row without its snippet"));
         hits.push_back({row.id, std::move(found->second)});
     }
     return hits;

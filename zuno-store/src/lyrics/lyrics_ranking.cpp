@@ -12,6 +12,7 @@
 #include "index/bm25_constants.hpp"
 #include "index/fts_tokenizers.hpp"
 #include "lib/sqlite/rows.hpp"
+#include "lyrics/fts5_function.hpp"
 
 namespace zuno::store::lyrics_index {
 namespace {
@@ -19,17 +20,12 @@ namespace {
 // The full-text function that ranks each match, added to a connection on its first lyrics
 // search; the connection's client data under its name marks it as added.
 constexpr const char* kKeepFunction = "zuno_lyrics_keep";
-constexpr char kKeepFunctionAdded = 1;
 // The connection's client data under this name is the ranking under way, while its statement
 // runs.
 constexpr const char* kRankingSlot = "zuno lyrics ranking";
 // Matches further apart than this many ids are reached in the length table by a lookup of
 // their own rather than by stepping over the rows between.
 constexpr std::int64_t kLongestStep = 32;
-
-sqlite::Error corrupt(std::string message) {
-    return sqlite::Error{SQLITE_CORRUPT, SQLITE_CORRUPT_VTAB, std::move(message)};
-}
 
 // The first number of a length row: the row's tokens in its one column.
 std::optional<std::int64_t> first_varint(const std::vector<std::byte>& blob) {
@@ -85,7 +81,7 @@ class Ranking {
         }
         const std::int64_t id = api->xRowid(fts);
         if (matches_ > 0 && id <= last_id_) {
-            error_ = corrupt("lyrics matches out of order");
+            error_ = corrupt_index("lyrics matches out of order");
             return std::unexpected(SQLITE_CORRUPT);
         }
         last_id_ = id;
@@ -204,7 +200,7 @@ class Ranking {
                 return std::unexpected(read.error());
         }
         if (!length_id_ || *length_id_ != id)
-            return std::unexpected(corrupt("lyrics row without a length"));
+            return std::unexpected(corrupt_index("lyrics row without a length"));
         return length_tokens_;
     }
 
@@ -224,7 +220,7 @@ class Ranking {
             return std::unexpected(blob.error());
         const auto tokens = first_varint(*blob);
         if (!tokens)
-            return std::unexpected(corrupt("lyrics row length"));
+            return std::unexpected(corrupt_index("lyrics row length"));
         length_id_ = *id;
         length_tokens_ = *tokens;
         return {};
@@ -262,44 +258,18 @@ void keep_match(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* 
     sqlite3_result_int(context, *kept ? 1 : 0);
 }
 
-std::expected<void, sqlite::Error> add_keep_function(sqlite::Connection& connection) {
-    sqlite3* db = connection.handle();
-    if (sqlite3_get_clientdata(db, kKeepFunction) != nullptr)
-        return {};
-    auto api = index::fts5_api_of(connection);
-    if (!api)
-        return std::unexpected(api.error());
-    if (const int rc = (*api)->xCreateFunction(*api, kKeepFunction, nullptr, keep_match, nullptr);
-        rc != SQLITE_OK)
-        return std::unexpected(sqlite::Error{rc, rc, "lyrics ranking function not added"});
-    sqlite3_set_clientdata(db, kKeepFunction, const_cast<char*>(&kKeepFunctionAdded), nullptr);
-    return {};
-}
-
-// Lends the ranking to the statement's function for as long as it lives.
-class LentRanking {
-  public:
-    LentRanking(sqlite::Connection& connection, Ranking& ranking) : db_(connection.handle()) {
-        sqlite3_set_clientdata(db_, kRankingSlot, &ranking, nullptr);
-    }
-    ~LentRanking() { sqlite3_set_clientdata(db_, kRankingSlot, nullptr, nullptr); }
-    LentRanking(const LentRanking&) = delete;
-    LentRanking& operator=(const LentRanking&) = delete;
-
-  private:
-    sqlite3* db_;
-};
-
 }  // namespace
 
 std::expected<std::vector<LyricsIndexHit>, sqlite::Error> ranked_lyrics_hits(
     sqlite::Connection& connection, std::string_view match, std::int64_t limit,
     std::int64_t snippet_tokens) {
-    if (auto added = add_keep_function(connection); !added)
+    if (auto added = add_fts5_function(connection, kKeepFunction, keep_match,
+                                       "lyrics ranking function not added");
+        !added)
         return std::unexpected(added.error());
     Ranking ranking(connection, static_cast<std::size_t>(std::max<std::int64_t>(limit, 1)));
     auto rows = [&] {
-        const LentRanking lent(connection, ranking);
+        const LentToFunction lent(connection, kRankingSlot, &ranking);
         return sqlite::collect_rows(
             connection,
             "SELECT rowid, snippet(lyrics_fts, 0, char(1), char(2), '…', ?2)\n"
@@ -315,7 +285,7 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> ranked_lyrics_hits(
             rows->begin(), rows->end(), id,
             [](const auto& row, std::int64_t wanted) { return std::get<0>(row) < wanted; });
         if (row == rows->end() || std::get<0>(*row) != id)
-            return std::unexpected(corrupt("a kept lyrics row without its snippet"));
+            return std::unexpected(corrupt_index("a kept lyrics row without its snippet"));
         hits.push_back({id, std::move(std::get<1>(*row))});
     }
     return hits;
