@@ -4,9 +4,10 @@
 // settings refetch, the applier), split at the applier's write; and picked as a user does, a click
 // on a theme card in Settings → Appearance (the settings write shows the choice at once). Then
 // typing into a 500 KB stylesheet in the Customization editor: each keystroke to the next frame,
-// and the last key to the checker's report of the new size. With ZUNO_BENCH_TRACE naming a folder,
+// the frame times while the keys arrive (the gaps between animation frames, as the scrolling
+// benches take them), and the last key to the checker's report of the new size. With ZUNO_BENCH_TRACE naming a folder,
 // six more switches, four picks and a round of typing are each recorded in a Chromium performance trace
-// there, and where their main-thread time went is printed by kind.
+// there, and where their main-thread time went is printed by kind, with each typed frame's work.
 import type { Page } from "@playwright/test";
 
 import { expect, test } from "../browser/fixtures";
@@ -20,6 +21,12 @@ const figures = (values: number[]) => `p50 ${percentile(values, 0.5).toFixed(1)}
 
 interface Probe {
   keys: number[];
+  /** The gaps between animation frames' callbacks, and between their frames' start times, while
+   * keys arrive (from the round's first key to the frame after its last). */
+  frameGaps: number[];
+  frameStarts: number[];
+  framesStart(): void;
+  framesStop(): void;
 }
 
 /** Times from the start of a theme change: to the end of the turn in which the applier wrote (its
@@ -85,7 +92,31 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
     // The big stylesheet only for the editor's part: the theme switches run over the plain page.
     const core = (window as unknown as { __ZUNO_FAKE__: { core: { state: { themes: { global: unknown } } } } }).__ZUNO_FAKE__.core;
     if (location.search.includes("customization")) core.state.themes.global = { status: "ok", text };
-    const probe: Probe = { keys: [] };
+    let recording = false;
+    const probe: Probe = {
+      keys: [],
+      frameGaps: [],
+      frameStarts: [],
+      framesStart() {
+        recording = true;
+        let last = Number.NaN;
+        let lastStart = Number.NaN;
+        const step = (frameStart: number) => {
+          const now = performance.now();
+          if (!Number.isNaN(last)) {
+            probe.frameGaps.push(now - last);
+            probe.frameStarts.push(frameStart - lastStart);
+          }
+          last = now;
+          lastStart = frameStart;
+          if (recording) requestAnimationFrame(step);
+        };
+        requestAnimationFrame(step);
+      },
+      framesStop() {
+        recording = false;
+      },
+    };
     (window as unknown as { __probe: Probe }).__probe = probe;
     document.addEventListener(
       "keydown",
@@ -148,20 +179,30 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
   // Each round adds more than 0.1 KB, so the size line the checker writes changes every round.
   const typed = "a{}".repeat(35);
   for (let round = 0; round < 10; round++) {
+    await page.evaluate(() => (window as unknown as { __probe: Probe }).__probe.framesStart());
     await text.pressSequentially(typed, { delay: 20 });
     const start = Date.now();
+    // Stopped beside the wait for the checker, which it does not delay.
+    const stopped = page.evaluate(() => (window as unknown as { __probe: Probe }).__probe.framesStop());
     // The text is ASCII: its size in bytes is its length, the stylesheet and the keys typed so far.
     const kib = (big.length + typed.length * (round + 1)) / 1024;
     const want = `${Math.round(kib * 10) / 10}`;
     await expect(lint).toContainText(want);
     lastKeyToLint.push(Date.now() - start);
+    await stopped;
   }
-  const probe = await page.evaluate(() => (window as unknown as { __probe: Probe }).__probe);
-  await traced(page, "stylesheet-typed", () => text.pressSequentially("a{}a{}", { delay: 20 }));
+  const probe = await page.evaluate(() => {
+    const { keys, frameGaps, frameStarts } = (window as unknown as { __probe: Probe }).__probe;
+    return { keys, frameGaps, frameStarts };
+  });
+  const typedTrace = await traced(page, "stylesheet-typed", () => text.pressSequentially("a{}".repeat(10), { delay: 20 }));
   console.log(`theme apply, settings change to painted frame (includes the settings refetch): ${figures(applies)}`);
   console.log(`theme apply, settings change to the end of the applier's turn (refetch, render, write): ${figures(writes)}`);
   console.log(`theme apply, from the end of the applier's turn (style recalculation, frame) to the painted frame: ${figures(painting)}`);
   console.log(`theme apply, a theme card clicked in Settings to painted frame: ${figures(picks)}`);
   console.log(`500 KB stylesheet keystroke to next frame: ${figures(probe.keys)}`);
+  console.log(`500 KB stylesheet typing, gaps between animation frames while keys arrive: ${figures(probe.frameGaps)}`);
+  console.log(`500 KB stylesheet typing, gaps between those frames' start times: ${figures(probe.frameStarts)}`);
+  if (typedTrace) console.log(`500 KB stylesheet typing (traced), main-thread work per frame: ${figures(typedTrace.frameWork)}, processor time ${figures(typedTrace.frameCpu)}`);
   console.log(`500 KB stylesheet last key to the checker's size line: ${figures(lastKeyToLint)}`);
 });

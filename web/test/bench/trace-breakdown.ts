@@ -27,7 +27,7 @@ function kindOf(name: string): TimeKind {
   return "other";
 }
 
-interface Breakdown {
+export interface Breakdown {
   frames: number;
   /** The main thread's busy time in each frame (the tasks begun between two frame starts), ms. */
   frameWork: number[];
