@@ -2,9 +2,10 @@
 // into a long stylesheet lays out and paints a screenful rather than the whole text. Loaded with
 // the Customization tab, outside the entry module. It keeps what is typed itself: `text` is written
 // into it only while `showText` holds (no unsaved text: the file loaded, read again or reverted
-// to), and each edit is reported through `onEdit`. Mod+S saves.
+// to), and each edit is reported through `onEdit` with the editor's own document, which is joined
+// into one string only when it is read. Mod+S saves.
 import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
-import { Annotation, Compartment, EditorState, Transaction } from "@codemirror/state";
+import { Annotation, Compartment, EditorState, type Text, Transaction } from "@codemirror/state";
 import { EditorView, keymap, lineNumbers } from "@codemirror/view";
 import { useLayoutEffect, useRef, useState } from "react";
 
@@ -15,7 +16,8 @@ export interface CssCodeViewProps {
   disabled: boolean;
   label: string;
   describedBy: string;
-  onEdit: (next: string) => void;
+  /** Called in the editor's update with the edited document (immutable: each edit gives a new one). */
+  onEdit: (next: Text) => void;
   onSave: () => void;
 }
 
@@ -81,7 +83,7 @@ export default function CssCodeView(props: CssCodeViewProps) {
           settings.of([contentAttributes(latest.current), EditorView.editable.of(!latest.current.disabled)]),
           EditorView.updateListener.of((update) => {
             if (!update.docChanged || update.transactions.some((tr) => tr.annotation(fromPage))) return;
-            latest.current.onEdit(update.state.doc.toString());
+            latest.current.onEdit(update.state.doc);
           }),
         ],
       }),

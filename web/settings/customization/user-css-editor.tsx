@@ -2,9 +2,13 @@
 // and never replaced by a refetch while it differs from the file), the text surface with its
 // line-number gutter, the checker's report (once typing pauses, so keys stay smooth) and Save / Revert.
 // Ctrl+S or Cmd+S in the text saves. The surface keeps what is typed itself and is given the file
-// only while there is no unsaved text (the file loaded, read again or reverted to).
+// only while there is no unsaved text (the file loaded, read again or reverted to). A key stays in
+// the surface's own update: the unsaved document is held as the surface gives it, joined into one
+// string only for the checker and the save, and the editor draws again only when what it shows
+// changes (the unsaved mark, the save's result, the checker's report).
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { lazy, Suspense, useDeferredValue, useEffect, useId, useMemo, useRef, useState } from "react";
+import type { Text } from "@codemirror/state";
+import { lazy, Suspense, useDeferredValue, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 
 import { formatNumber } from "../../i18n/formatters";
 import { useTranslator } from "../../i18n/translate";
@@ -13,6 +17,7 @@ import { queryKeys } from "../../ipc/query-keys";
 import { checkUserCss, userCssByteLimit, utf8Length, type UserCssIssue } from "../../theming/user-css-check";
 import { userCssApi, userCssFileOptions } from "../../theming/user-css-snapshot";
 import { Button } from "../../ui/button";
+import { sameText } from "./editor-text";
 
 const prefix = "components.user_css_settings";
 const shownIssues = 8;
@@ -38,17 +43,6 @@ const kib = (bytes: number) => formatNumber(bytes / 1024, { maximumFractionDigit
 // takes a few milliseconds, which between keys would push the next frame back.
 const checkPauseMs = 60;
 
-/** The text as it stood when typing last paused for `checkPauseMs`. */
-function useSettledText(text: string): string {
-  const [settled, setSettled] = useState(text);
-  useEffect(() => {
-    if (settled === text) return;
-    const timer = setTimeout(() => setSettled(text), checkPauseMs);
-    return () => clearTimeout(timer);
-  }, [text, settled]);
-  return settled;
-}
-
 // The text surface comes with its own chunk, loaded when an editor first shows.
 const CssCodeView = lazy(() => import("./css-code-view"));
 
@@ -56,40 +50,71 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
   const t = useTranslator(prefix);
   const client = useQueryClient();
   const file = useQuery(userCssFileOptions(scope, themeId));
-  const [draft, setDraft] = useState<string | null>(null);
+  // The unsaved document (null without one), whether there is one and whether it differs from
+  // the file: a key changes the two flags only when they change, so it draws nothing else here.
+  const draft = useRef<Text | null>(null);
+  const [edited, setEdited] = useState(false);
+  const [differs, setDiffers] = useState(false);
   const [saving, setSaving] = useState(false);
   const [result, setResult] = useState<SaveResult>("none");
-  const latestDraft = useRef<string | null>(null);
   const lintId = useId();
 
   const status = file.data?.status;
   const fileText = status === "ok" ? (file.data?.text ?? "") : "";
-  const text = draft ?? fileText;
-  const deferred = useDeferredValue(useSettledText(text));
+  // The file as the newest render read it, for the surface's edits.
+  const currentFile = useRef(fileText);
+
+  // The text the checker reads: the unsaved text, else the file, as it stood when typing last paused
+  // for `checkPauseMs`.
+  const [settled, setSettled] = useState(fileText);
+  const settleTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const settleLater = (read: () => string) => {
+    clearTimeout(settleTimer.current);
+    settleTimer.current = setTimeout(() => setSettled(read()), checkPauseMs);
+  };
+  useEffect(() => () => clearTimeout(settleTimer.current), []);
+  // Without unsaved text the checker follows the file; a pending check of text just reverted or
+  // saved is dropped.
+  useEffect(() => {
+    if (edited) return;
+    if (settled !== fileText) settleLater(() => fileText);
+    else clearTimeout(settleTimer.current);
+  }, [edited, fileText, settled]);
+  // A file read again while there is unsaved text: whether that text still differs from it.
+  useLayoutEffect(() => {
+    currentFile.current = fileText;
+    if (draft.current) setDiffers(!sameText(draft.current, fileText));
+  }, [fileText]);
+
+  const deferred = useDeferredValue(settled);
   const check = useMemo(() => checkUserCss(deferred), [deferred]);
-  const dirty = draft !== null && draft !== fileText;
+  const dirty = edited && differs;
   const loaded = file.isSuccess;
   const writable = loaded && (status === "ok" || status === "missing");
   const canSave = dirty && writable && !check.tooLarge && !saving;
 
-  const edit = (next: string) => {
-    latestDraft.current = next;
-    setDraft(next);
+  const edit = (doc: Text) => {
+    draft.current = doc;
+    setEdited(true);
+    setDiffers(!sameText(doc, currentFile.current));
     setResult("none");
+    settleLater(() => doc.toString());
   };
 
   const save = async () => {
+    const doc = draft.current;
+    if (!canSave || doc === null) return;
+    const saved = doc.toString();
     // The check may lag the text: the size is taken again from what is saved.
-    if (!canSave || draft === null || utf8Length(draft) > userCssByteLimit) return;
-    const saved = draft;
+    if (utf8Length(saved) > userCssByteLimit) return;
     setSaving(true);
     try {
       await userCssApi.save(scope, saved);
       client.setQueryData(queryKeys.themes.userCssFile(scope, themeId), { status: saved === "" ? "missing" : "ok", text: saved } satisfies UserCssFile);
       // Keys typed while the save ran stay unsaved.
-      if (latestDraft.current === saved) {
-        latestDraft.current = null;
-        setDraft(null);
+      if (draft.current && sameText(draft.current, saved)) {
+        draft.current = null;
+        setEdited(false);
       }
       setResult("saved");
       void client.invalidateQueries({ queryKey: queryKeys.themes.userCssAll() });
@@ -122,7 +147,7 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
         <Suspense fallback={null}>
           <CssCodeView
             text={fileText}
-            showText={draft === null}
+            showText={!edited}
             disabled={!loaded}
             label={t(scope === "global" ? "editor_label_global" : "editor_label_theme")}
             describedBy={lintId}
@@ -156,8 +181,8 @@ export function UserCssEditor({ scope, themeId }: { scope: UserCssScope; themeId
           variant="outline"
           disabled={!dirty}
           onClick={() => {
-            latestDraft.current = null;
-            setDraft(null);
+            draft.current = null;
+            setEdited(false);
             setResult("none");
           }}
         >

@@ -1,7 +1,7 @@
 // The Customization tab against the fake core: the checker's line, Save and Revert, a failed save,
 // a file over the limit shown and not saved, the switch turned off, a stylesheet changed on disk
-// with and without unsaved text, and fast typing into the editor while the core is slow and a
-// stylesheet changes on disk.
+// with and without unsaved text, unsaved text that comes back to the file, and fast typing into
+// the editor while the core is slow and a stylesheet changes on disk.
 import type { Locator, Page } from "@playwright/test";
 
 import { expect, test, throttleCpu } from "../fixtures";
@@ -138,6 +138,45 @@ test("a stylesheet changed on disk shows in an editor without unsaved text, and 
   // Revert shows the file as last read.
   await editor.getByRole("button", { name: "Revert" }).click();
   await expectText(text, "c { color: green; }");
+});
+
+test("unsaved text typed back to the file, or met by the file read again, is unsaved no more", async ({ page, fake, product }) => {
+  await themingScene(page, { global: { status: "ok", text: "a { color: red; }" } });
+  await openCustomization(page, product);
+  const editor = editorOf(page, "global");
+  const text = editor.getByRole("textbox", { name: "CSS for every theme" });
+  const state = editor.locator("[data-zuno-part=state]");
+  const save = editor.getByRole("button", { name: "Save" });
+  const revert = editor.getByRole("button", { name: "Revert" });
+  await expectText(text, "a { color: red; }");
+
+  await text.press("End");
+  // A key that keeps the length and one that changes it, each taken back.
+  for (const [keys, undo] of [
+    ["x", ["Backspace"]],
+    ["Shift+ArrowLeft d", ["Shift+ArrowLeft", "}"]],
+  ] as const) {
+    for (const key of keys.split(" ")) await text.press(key);
+    await expect(state).toHaveText("Unsaved changes");
+    await expect(save).toBeEnabled();
+    for (const key of undo) await text.press(key);
+    await expect(state).toHaveText("");
+    await expect(save).toBeDisabled();
+    await expect(revert).toBeDisabled();
+    await expectText(text, "a { color: red; }");
+  }
+
+  await text.pressSequentially(" b {}");
+  await expect(state).toHaveText("Unsaved changes");
+  await fake.reply("user_css_read", { status: "ok", text: "a { color: red; } b {}" });
+  await fake.emit("appearance:changed", null);
+  await expect(state).toHaveText("");
+  await expect(save).toBeDisabled();
+  // A key after it is unsaved again, measured against the file as read last.
+  await text.press("Backspace");
+  await expect(state).toHaveText("Unsaved changes");
+  await revert.click();
+  await expectText(text, "a { color: red; } b {}");
 });
 
 test("300 characters typed fast on a slow CPU, with the core 2 s late and a change on disk mid-typing, stay whole and save whole", async ({ page, fake, product }) => {
