@@ -1,6 +1,7 @@
 #include "zuno/domain/utc_date_time.hpp"
 
-#include <fmt/format.h>
+#include <array>
+#include <cstring>
 
 namespace zuno::domain {
 
@@ -64,6 +65,14 @@ std::optional<unsigned> digits(std::string_view text, std::size_t pos, std::size
     return value;
 }
 
+// Writes `value` as exactly `count` decimal digits ending just before `end`.
+void put_digits(char* end, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
 }  // namespace
 
 std::optional<UtcDateTime> UtcDateTime::from_unix(std::int64_t seconds, std::uint32_t nanos) {
@@ -87,7 +96,7 @@ std::int64_t UtcDateTime::unix_ms() const {
     return seconds_ * 1000 + static_cast<std::int64_t>(nanos_ / 1'000'000U);
 }
 
-std::string UtcDateTime::to_rfc3339() const {
+void UtcDateTime::append_rfc3339(std::string& out) const {
     std::int64_t days = seconds_ / kSecondsPerDay;
     std::int64_t in_day = seconds_ % kSecondsPerDay;
     if (in_day < 0) {
@@ -95,17 +104,38 @@ std::string UtcDateTime::to_rfc3339() const {
         days -= 1;
     }
     const Civil date = civil_from_days(days);
-    std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", date.year, date.month,
-                                  date.day, in_day / 3600, in_day / 60 % 60, in_day % 60);
+    const auto seconds = static_cast<std::uint32_t>(in_day);
+    // Digits placed by hand: this runs for every dated record of a large answer. The year is
+    // within 0000 to 9999 (from_unix refuses the others), so four digits hold it.
+    std::array<char, 31> text{};
+    std::memcpy(text.data(), "0000-00-00T00:00:00", 19);
+    put_digits(text.data() + 4, static_cast<std::uint32_t>(date.year), 4);
+    put_digits(text.data() + 7, date.month, 2);
+    put_digits(text.data() + 10, date.day, 2);
+    put_digits(text.data() + 13, seconds / 3600, 2);
+    put_digits(text.data() + 16, seconds / 60 % 60, 2);
+    put_digits(text.data() + 19, seconds % 60, 2);
+    std::size_t length = 19;
+    const auto fraction = [&](std::uint32_t value, int count) {
+        text[length] = '.';
+        length += 1 + static_cast<std::size_t>(count);
+        put_digits(text.data() + length, value, count);
+    };
     if (nanos_ == 0) {
     } else if (nanos_ % 1'000'000 == 0) {
-        out += fmt::format(".{:03}", nanos_ / 1'000'000);
+        fraction(nanos_ / 1'000'000, 3);
     } else if (nanos_ % 1'000 == 0) {
-        out += fmt::format(".{:06}", nanos_ / 1'000);
+        fraction(nanos_ / 1'000, 6);
     } else {
-        out += fmt::format(".{:09}", nanos_);
+        fraction(nanos_, 9);
     }
-    out += 'Z';
+    text[length++] = 'Z';
+    out.append(text.data(), length);
+}
+
+std::string UtcDateTime::to_rfc3339() const {
+    std::string out;
+    append_rfc3339(out);
     return out;
 }
 

@@ -2,8 +2,12 @@
 // and the creation time as RFC 3339 text in UTC.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "zuno/domain/track.hpp"
 
@@ -174,6 +178,54 @@ TEST(UtcDateTime, FromUnixMillisecondsAndBack) {
     EXPECT_FALSE(UtcDateTime::from_unix_ms(std::numeric_limits<std::int64_t>::min()));
     EXPECT_EQ(UtcDateTime::from_unix(0, 1'000)->to_rfc3339(), "1970-01-01T00:00:00.000001Z");
     EXPECT_EQ(UtcDateTime::from_unix(0, 7)->to_rfc3339(), "1970-01-01T00:00:00.000000007Z");
+}
+
+// The text as first written: the calendar date from the standard library's civil calendar and
+// each field through fmt.
+std::string rfc3339_by_fmt(const UtcDateTime& value) {
+    using namespace std::chrono;
+    const sys_seconds instant{seconds{value.unix_seconds()}};
+    const auto day = floor<days>(instant);
+    const year_month_day date{day};
+    const auto in_day = (instant - day).count();
+    std::string out =
+        fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", int(date.year()), unsigned(date.month()),
+                    unsigned(date.day()), in_day / 3600, in_day / 60 % 60, in_day % 60);
+    const auto nanos = value.subsec_nanos();
+    if (nanos == 0) {
+    } else if (nanos % 1'000'000 == 0) {
+        out += fmt::format(".{:03}", nanos / 1'000'000);
+    } else if (nanos % 1'000 == 0) {
+        out += fmt::format(".{:06}", nanos / 1'000);
+    } else {
+        out += fmt::format(".{:09}", nanos);
+    }
+    return out + 'Z';
+}
+
+// Instants over the whole range of years, each with the four kinds of fraction, written as the
+// fmt formatting wrote them, alone and as the quoted wire text.
+TEST(UtcDateTime, TextMatchesTheFieldByFieldFormatting) {
+    constexpr std::int64_t kFirst = -62'167'219'200;  // 0000-01-01T00:00:00Z
+    constexpr std::int64_t kLast = 253'402'300'799;   // 9999-12-31T23:59:59Z
+    std::vector<std::int64_t> seconds = {kFirst, kFirst + 1,  -86'401,     -86'400,   -1,   0, 1,
+                                         86'399, 951'782'399, 951'782'400, kLast - 1, kLast};
+    std::mt19937_64 random(20'240'305);
+    std::uniform_int_distribution<std::int64_t> any_second(kFirst, kLast);
+    for (int i = 0; i < 2'000; ++i) {
+        seconds.push_back(any_second(random));
+    }
+    const std::uint32_t fractions[] = {0,           7'000'000, 999'000'000, 1'000,
+                                       123'456'000, 7,         999'999'999, 100};
+    for (const auto s : seconds) {
+        for (const auto nanos : fractions) {
+            const auto value = UtcDateTime::from_unix(s, nanos);
+            ASSERT_TRUE(value.has_value()) << s;
+            const std::string expected = rfc3339_by_fmt(*value);
+            ASSERT_EQ(value->to_rfc3339(), expected) << s << " " << nanos;
+            ASSERT_EQ(wire::write_json(*value), '"' + expected + '"') << s << " " << nanos;
+        }
+    }
 }
 
 TEST(UtcDateTime, ParsingRefusesMalformedTexts) {

@@ -28,6 +28,8 @@ class UtcDateTime {
     // RFC 3339 in UTC: no fraction when the sub-second part is zero, else three digits for whole
     // milliseconds, six for whole microseconds, nine otherwise; then "Z".
     std::string to_rfc3339() const;
+    // The same text appended to `out`.
+    void append_rfc3339(std::string& out) const;
 
     std::int64_t unix_seconds() const { return seconds_; }
     std::uint32_t subsec_nanos() const { return nanos_; }
@@ -55,7 +57,10 @@ template <>
 struct Codec<UtcDateTime> {
     static Json write(const UtcDateTime& v) { return v.to_rfc3339(); }
     static void write_text(const UtcDateTime& v, std::string& out) {
-        append_json_string(out, v.to_rfc3339());
+        // The text is plain ASCII with nothing to escape.
+        out += '"';
+        v.append_rfc3339(out);
+        out += '"';
     }
     static ReadStatus read(const Value& in, UtcDateTime& out) {
         if (in.kind() != Value::Kind::String) {
