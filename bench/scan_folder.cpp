@@ -62,11 +62,12 @@ struct Timer {
 };
 
 struct Timers {
-    Timer read_task;  // the whole reader task of a file
-    Timer tags;       // the tag read, sidecar lyrics included
-    Timer file_keys;  // the file key
-    Timer covers;     // storing the embedded picture or the folder image
-    Timer saving;     // batch writes
+    Timer read_task;                           // the whole reader task of a file
+    Timer tags;                                // the tag read, sidecar lyrics included
+    Timer file_keys;                           // the file key
+    Timer covers;                              // storing the embedded picture or the folder image
+    Timer saving;                              // batch writes
+    std::atomic<std::int64_t> batch_saves{0};  // transactions of batch writes
     std::atomic<std::int64_t> walk_end_ns{0};
     std::atomic<std::int64_t> last_state_load_ns{0};  // the cleanup's load, after the reading
 };
@@ -147,6 +148,7 @@ class TimedSyncStore final : public zuno::store::SyncStore {
     }
     zuno::store::SyncResult<void> save_tracks(
         std::span<const zuno::store::ScannedTrack> tracks) override {
+        ++timers_.batch_saves;
         return timers_.saving.time([&] { return inner_->save_tracks(tracks); });
     }
     zuno::store::SyncResult<std::uint64_t> sync_library_ledger() override {
@@ -293,6 +295,7 @@ int main(int argc, char** argv) {
     const double keys_s = timers.file_keys.seconds();
     const double covers_s = timers.covers.seconds();
     const double saving_s = timers.saving.seconds();
+    const std::int64_t batch_saves = timers.batch_saves.load();
     const double finishing_s =
         first_s - static_cast<double>(timers.last_state_load_ns.load()) / 1e9;
     const std::uint64_t task_failures = log->task_failures.load();
@@ -318,10 +321,10 @@ int main(int argc, char** argv) {
                first_rss);
     fmt::print(
         "phases: listing={:.3f}s wall; readers (thread time, summed) total={:.3f}s tags+sidecars="
-        "{:.3f}s file_keys={:.3f}s covers={:.3f}s other={:.3f}s; saving={:.3f}s (writer thread); "
-        "finishing={:.3f}s wall\n",
+        "{:.3f}s file_keys={:.3f}s covers={:.3f}s other={:.3f}s; saving={:.3f}s (writer thread, {} "
+        "batch saves); finishing={:.3f}s wall\n",
         walk_s, read_s, tags_s, keys_s, covers_s, read_s - tags_s - keys_s - covers_s, saving_s,
-        finishing_s);
+        batch_saves, finishing_s);
     fmt::print("rescan wall={:.3f}s files/s={:.0f} speed-up={:.1f}x\n", rescan_s,
                rescan_s > 0 ? static_cast<double>(first.files_seen) / rescan_s : 0.0,
                rescan_s > 0 ? first_s / rescan_s : 0.0);

@@ -255,7 +255,9 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
     expect_same_tables("rescan after deletions");
 
     // New tracks after the newest row was deleted (its id is given again), among rescans: two
-    // main artists, no artist or genre at all, a tag rating, an album artist, and one path twice.
+    // main artists, no artist or genre at all, a tag rating, an album artist, one path twice, and
+    // a last new track after the second save of that path and a rescan (its id follows the
+    // save's own count of the rows it inserted).
     each([](sqlite::Connection& db) {
         exec(db, "DELETE FROM tracks WHERE id = (SELECT MAX(id) FROM tracks)");
     });
@@ -274,6 +276,7 @@ TEST_F(UpgradeEquivalence, SavesRescansEditsAndDeletionsLeaveTheSameTables) {
     mixed.push_back(mixed[5]);
     mixed.back().track.title = "Song 44, saved twice";
     mixed.push_back(library[1]);
+    mixed.push_back(scripted_track(46));
     save(mixed);
     expect_same_tables("new tracks among rescans");
 

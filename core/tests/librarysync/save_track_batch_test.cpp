@@ -2,6 +2,7 @@
 // with one bad file that is retried file by file, and the scan's queue of batch writes.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,7 @@ std::vector<std::vector<store::ScannedTrack>> batches_of(std::int64_t root,
     return out;
 }
 
-TEST_F(SaveTrackBatch, BatchesQueueBehindTheWriteUnderWayAndAreWrittenInOrderOneAtATime) {
+TEST_F(SaveTrackBatch, BatchesQueueBehindTheWriteUnderWayAndAreWrittenTogetherInOrder) {
     testing::SyncStoreDecorator sync(sync_);
     std::promise<void> entered;
     std::promise<void> gate;
@@ -160,10 +161,68 @@ TEST_F(SaveTrackBatch, BatchesQueueBehindTheWriteUnderWayAndAreWrittenInOrderOne
         EXPECT_EQ(writer.finish(), 0u) << "each write is counted once";
     }
     EXPECT_EQ(saved, 9u);
-    EXPECT_EQ(sync.batch_sizes, (std::vector<std::size_t>{3, 2, 4}));
+    EXPECT_EQ(sync.batch_sizes, (std::vector<std::size_t>{3, 6}))
+        << "the two batches that waited are saved in one go";
     EXPECT_EQ(sync.most_batch_saves_at_once.load(), 1);
-    EXPECT_TRUE(stored("/music/q0.flac"));
-    EXPECT_TRUE(stored("/music/q8.flac"));
+    // In order: the ids follow the queue.
+    std::int64_t last_id = 0;
+    for (int n = 0; n < 9; ++n) {
+        auto found = store::find_track_by_path(store_, "/music/q" + std::to_string(n) + ".flac");
+        ASSERT_TRUE(found && found->has_value()) << n;
+        EXPECT_GT((*found)->id, last_id) << n;
+        last_id = (*found)->id;
+    }
+}
+
+// A cover another reader stored, ready for the writer.
+PendingCover ready_cover(const std::string& hash) {
+    std::promise<std::optional<domain::CoverInfo>> promise;
+    domain::CoverInfo cover;
+    cover.hash = hash;
+    cover.source = domain::CoverSource::Embedded;
+    promise.set_value(cover);
+    return promise.get_future().share();
+}
+
+TEST_F(SaveTrackBatch, CoversWaitedForLandOnTheirOwnTracksWhenWaitingBatchesAreJoined) {
+    testing::SyncStoreDecorator sync(sync_);
+    std::promise<void> entered;
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    bool first = true;
+    sync.before_batch_save = [&] {
+        if (std::exchange(first, false)) {
+            entered.set_value();
+            opened.wait();
+        }
+    };
+    runtime::BlockingPool pool;
+    // q0..q2, then q3..q4 and q5..q7 wait together; the covers are placed within their batch.
+    auto batches = batches_of(root_, {3, 2, 3});
+    const std::vector<std::vector<std::pair<std::size_t, std::string>>> covers = {
+        {{1, "c1.jpg"}}, {{0, "c3.jpg"}}, {{0, "c5.jpg"}, {2, "c7.jpg"}}};
+    {
+        BatchWriter writer(pool, sync);
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            std::vector<BatchWriter::Pending> pending;
+            for (const auto& [index, hash] : covers[b])
+                pending.push_back({index, ready_cover(hash)});
+            writer.start(batches[b], pending);
+            if (b == 0)
+                entered.get_future().wait();
+        }
+        gate.set_value();
+        writer.finish();
+    }
+    ASSERT_EQ(sync.batch_sizes, (std::vector<std::size_t>{3, 5}));
+    const std::map<int, std::string> expected = {
+        {1, "c1.jpg"}, {3, "c3.jpg"}, {5, "c5.jpg"}, {7, "c7.jpg"}};
+    for (int n = 0; n < 8; ++n) {
+        auto found = store::find_track_by_path(store_, "/music/q" + std::to_string(n) + ".flac");
+        ASSERT_TRUE(found && found->has_value()) << n;
+        const auto want = expected.contains(n) ? expected.at(n) : std::string();
+        EXPECT_EQ((*found)->cover_hash, want) << n;
+    }
 }
 
 TEST_F(SaveTrackBatch, APoolThatTakesNoMoreWorkLeavesTheQueueToTheScan) {

@@ -61,6 +61,10 @@ struct SaveContext {
     // rescan of a touched file) writes only its other columns; false always runs the full upsert,
     // which leaves the same row.
     bool narrow_touch_updates = true;
+    // The id the next new row of this transaction takes (one above the largest), read once from
+    // the table and then counted up by the rows this save inserts under it: no other statement of
+    // a save inserts track rows. Absent until read, or when the largest id is the top of the range.
+    std::optional<std::int64_t> next_track_id;
     // Whether this transaction checks foreign keys at its commit (set before the first links
     // written ahead of their row; the engine clears it at the commit).
     bool foreign_keys_deferred = false;

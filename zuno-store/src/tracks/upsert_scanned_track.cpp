@@ -127,7 +127,8 @@ Result<std::optional<std::int64_t>> reapply_overrides(SaveContext& context, std:
 
 // The id the engine would give a row inserted now (one above the largest, 1 in an empty
 // table), for a path that no row has yet; nothing when the path has a row or the largest id is
-// the top of the range (the engine then picks one at random).
+// the top of the range (the engine then picks one at random). The largest id is read on the
+// save's first new row only; the save counts up from it.
 Result<std::optional<std::int64_t>> coming_track_id(SaveContext& context, const TrackUpsert& u) {
     auto known = sqlite::optional_row(context.statements, "SELECT id FROM tracks WHERE path = ?1",
                                       sqlite::column<std::int64_t>(0), u.path);
@@ -135,6 +136,8 @@ Result<std::optional<std::int64_t>> coming_track_id(SaveContext& context, const 
         return std::unexpected(known.error());
     if (*known)
         return std::optional<std::int64_t>{};
+    if (context.next_track_id)
+        return context.next_track_id;
     auto largest = sqlite::one_value<std::optional<std::int64_t>>(
         context.statements, "SELECT MAX(id) FROM tracks", "no largest track id");
     if (!largest)
@@ -178,6 +181,10 @@ Result<WrittenRow> write_new_row_after_links(SaveContext& context, const TrackUp
     if (!track_id)
         return std::unexpected(track_id.error());
     out.id = *track_id;
+    // The row holds the largest id now; at the top of the range the engine picks the next one.
+    context.next_track_id = coming < std::numeric_limits<std::int64_t>::max()
+                                ? std::optional<std::int64_t>(coming + 1)
+                                : std::nullopt;
     if (auto done = write_tag_rating(context, out.id, u, now); !done)
         return std::unexpected(done.error());
     return out;
