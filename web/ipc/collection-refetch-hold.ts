@@ -21,10 +21,11 @@ export function holdCollectionRefetches(): (refreshed: boolean) => void {
   };
 }
 
-/** Runs `refetch` now, or keeps it for the end of the running hold; true when it was kept. */
-export function refetchUnlessHeld(refetch: () => void): boolean {
+/** Starts `refetch` now through `start` (which may put it off), or keeps it for the end of the
+ * running hold, which runs it at once; true when it was kept. */
+export function refetchUnlessHeld(refetch: () => void, start: (run: () => void) => void = (run) => run()): boolean {
   if (holds === 0) {
-    refetch();
+    start(refetch);
     return false;
   }
   heldRefetch = refetch;

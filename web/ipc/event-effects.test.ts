@@ -21,6 +21,9 @@ const settle = () => vi.advanceTimersByTimeAsync(50);
 
 beforeEach(() => {
   vi.useFakeTimers();
+  // A shown page that draws a frame every 16 ms.
+  vi.stubGlobal("document", { visibilityState: "visible" });
+  vi.stubGlobal("requestAnimationFrame", (run: () => void) => setTimeout(run, 16));
   core = newFakeCore();
   client = new QueryClient({ defaultOptions: { queries: { staleTime: Number.POSITIVE_INFINITY, retry: false } } });
   context = { client, player: createPlayerStore({ now: () => 0 }), scan: createLibraryScanStore(libraryApi, client), now: () => 42 };
@@ -28,6 +31,7 @@ beforeEach(() => {
 afterEach(() => {
   client.clear();
   vi.useRealTimers();
+  vi.unstubAllGlobals();
 });
 
 /** A cached, observed query whose fetches are counted. */
@@ -117,6 +121,18 @@ describe("event effects", () => {
       [1, false],
       [1, false],
     ]);
+  });
+
+  it("collections:changed reads the collections only once the next frame is painted", async () => {
+    const playlists = watched(queryKeys.playlists.list());
+    await settle();
+    subscribeEffects(context, ["collectionsChanged"]);
+    await settle();
+    core.emit("collections:changed", { scope: "playlists" });
+    await vi.advanceTimersByTimeAsync(8);
+    expect([playlists.fetches(), playlists.invalidated()]).toEqual([1, false]);
+    await settle();
+    expect(playlists.fetches()).toBe(2);
   });
 
   // A restore holds the reads: its four events only mark the collections stale, and the end of

@@ -3,6 +3,7 @@
 // Invalidating refetches what a mounted screen observes; marking stale waits for the next mount.
 import type { QueryClient } from "@tanstack/react-query";
 
+import { afterPaint } from "../ui/after-paint";
 import { appEvents, subscribeEvent, type AppEvent, type Unsubscribe } from "./app-events";
 import { refetchUnlessHeld } from "./collection-refetch-hold";
 import { showAudioErrorNotice } from "./audio-error-notice";
@@ -97,9 +98,12 @@ export const eventEffects: Effects = {
   settingsChanged: ({ client }) => invalidate(client, queryKeys.settings()),
   // Whatever the scope: likes, ratings, playlists, labels and history all show in these. While a
   // restore holds the reads, they are only marked stale (the restore reads everything after).
+  // The reads start once the next frame is painted: the event follows the page's own writes (a
+  // folder opened, a playlist pinned), whose change the cache already holds, and their answers
+  // and renders would otherwise come before that change is on screen.
   collectionsChanged: ({ client }) => {
     const collections = [queryKeys.tracks.all(), queryKeys.albums.pages(), queryKeys.playlists.all(), queryKeys.labels.all(), queryKeys.liked.all()];
-    if (refetchUnlessHeld(() => invalidate(client, ...collections))) markStale(client, ...collections);
+    if (refetchUnlessHeld(() => invalidate(client, ...collections), afterPaint)) markStale(client, ...collections);
     markStale(client, queryKeys.history.all(), queryKeys.timeMachine.all());
   },
   appearanceChanged: ({ client }) => invalidate(client, queryKeys.themes.userCssAll(), queryKeys.themes.userCssFileAll()),

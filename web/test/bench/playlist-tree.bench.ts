@@ -49,6 +49,18 @@ const untilFrameAfter = `(start, selector, attribute, value) => new Promise((res
   step();
 })`;
 
+/** True once the page has an idle period of 40 ms or more (its start is over: no task, frame or
+ * fetched chunk pending), false when none came within 5 s. */
+const untilIdle = `new Promise((resolve) => {
+  const until = performance.now() + 5000;
+  const check = (deadline) => {
+    if (deadline.timeRemaining() >= 40) resolve(true);
+    else if (performance.now() > until) resolve(false);
+    else requestIdleCallback(check);
+  };
+  requestIdleCallback(check);
+})`;
+
 test("playlist tree: sidebar drawn, folder toggled, drag frames, filter keystrokes", async ({ page, fake, product }) => {
   test.setTimeout(600_000);
 
@@ -59,19 +71,27 @@ test("playlist tree: sidebar drawn, folder toggled, drag frames, filter keystrok
   const listCalls = async () => (await fake.calls()).filter((call) => call.command === "playlist_list" || call.command === "playlist_folder_list").length;
   const releaseLists = () => page.evaluate(() => (window as unknown as { __ZUNO_FAKE__: { core: { release(): number } } }).__ZUNO_FAKE__.core.release());
 
-  // The sidebar drawn after the two lists answer: both held until the page asked, then released.
-  const drawn: number[] = [];
-  for (let run = 0; run < 15; run++) {
+  // The sidebar drawn after the two lists answer: both held until the page asked, then released,
+  // once with the page's start still running (its first screen, the chunks it fetches) and once
+  // after it, when the answer finds the page idle: the goal's figure is the second, the draw of the
+  // sidebar alone; the first adds whatever the start still had to do.
+  const drawnStarting: number[] = [];
+  const drawnStarted: number[] = [];
+  let neverIdle = 0;
+  const drawAfterRelease = `(() => {
+    const start = performance.now();
+    window.__ZUNO_FAKE__.core.release();
+    return (${untilFrameAfter})(start, "[data-zuno=sidebar-playlist-entry]", null, null);
+  })()`;
+  for (let run = 0; run < 30; run++) {
     await load(page, product, "/home", listCalls);
-    drawn.push(
-      await page.evaluate(`(() => {
-        const start = performance.now();
-        window.__ZUNO_FAKE__.core.release();
-        return (${untilFrameAfter})(start, "[data-zuno=sidebar-playlist-entry]", null, null);
-      })()`),
-    );
+    const settled = run % 2 === 1;
+    if (settled && !(await page.evaluate(untilIdle))) neverIdle++;
+    (settled ? drawnStarted : drawnStarting).push(await page.evaluate(drawAfterRelease));
   }
-  figures("sidebar drawn after the lists answer", drawn);
+  figures("sidebar drawn after the lists answer", drawnStarted);
+  figures("sidebar drawn after the lists answer while the page starts", drawnStarting);
+  if (neverIdle > 0) console.log(`playlist tree: the page was not idle within 5 s before ${neverIdle} of ${drawnStarted.length} draws`);
 
   // A folder expanded or collapsed, from the click to the next frame.
   await load(page, product, "/home", listCalls);
