@@ -42,7 +42,7 @@ import { dirname, join } from "node:path";
 import { startDriver } from "../support/driver.js";
 import { element, invoke, waitForPage } from "../support/page.js";
 import { endProgram, startProgram } from "../support/program.js";
-import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
+import { cpuSeconds, descendants, programOf, sleep, threadSeconds, waitFor } from "../support/processes.js";
 import { makeProfile } from "../support/profile.js";
 import { windowSize } from "../support/window.js";
 import { ctrlShiftN } from "../support/keys.js";
@@ -1726,6 +1726,26 @@ const nowPlayingArmScript = `
   }, { capture: true, once: true });
   return null;`;
 
+// Counts the songs the now-playing view shows from now on (its title changing) and the covers
+// among them, until the observer is disconnected.
+const trackChangeCountScript = `
+  const view = document.querySelector('[data-zuno="now-playing"]');
+  const coverOf = () => view.querySelector('[data-zuno-part="layout"] [data-zuno="cover"] img')?.getAttribute("src") ?? null;
+  const titleOf = () => view.querySelector('[data-zuno-part="title"]')?.textContent ?? null;
+  const counts = { titles: 0, covers: new Set(), last: titleOf() };
+  counts.observer = new MutationObserver(() => {
+    const title = titleOf();
+    if (title !== counts.last) {
+      counts.last = title;
+      counts.titles += 1;
+    }
+    const cover = coverOf();
+    if (cover) counts.covers.add(cover);
+  });
+  counts.observer.observe(view, { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ["src"] });
+  window.__zunoNowPlayingChanges = counts;
+  return null;`;
+
 /**
  * The now-playing view: `navigations` openings by Ctrl+Shift+N, from the key to the first frame
  * with its cover, each closed again with Escape; then the web process's CPU while the view sits
@@ -1758,11 +1778,18 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
   await client.releaseActions();
   await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="now-playing"][data-idle]\') !== null', []), 15_000, "the view to go idle", 200);
   const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
+  await client.executeScript(trackChangeCountScript, []);
   const before = cpuSeconds(web);
+  const threadsBefore = threadSeconds(web);
   const started = Date.now();
   await sleep(idleSeconds * 1000);
-  const share = ((cpuSeconds(web) - before) / ((Date.now() - started) / 1000)) * 100;
+  const elapsed = (Date.now() - started) / 1000;
+  const share = ((cpuSeconds(web) - before) / elapsed) * 100;
+  const threads = [...threadSeconds(web)].map(([name, seconds]) => [name, ((seconds - (threadsBefore.get(name) ?? 0)) / elapsed) * 100]).filter(([, percent]) => percent >= 0.1);
+  const changes = await client.executeScript("const counts = window.__zunoNowPlayingChanges; counts.observer.disconnect(); return { titles: counts.titles, covers: counts.covers.size }", []);
   console.log(`Now playing idle over a spinning record, web process CPU ${share.toFixed(1)} % of a core over ${idleSeconds} s (goal: <= 5 %); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  console.log(`${"".padEnd(10)} the playing song changed ${changes.titles} times in the ${idleSeconds} s (${changes.covers} covers)`);
+  console.log(`${"".padEnd(10)} by thread (% of a core): ${threads.sort((a, b) => b[1] - a[1]).map(([name, percent]) => `${name} ${percent.toFixed(1)}`).join(", ")}`);
   // The next rows start from the full window's shell: Escape until the view has closed (an idle
   // view may take the first key to wake).
   await waitFor(

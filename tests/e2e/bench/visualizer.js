@@ -10,14 +10,12 @@
 // (and the off row); ZUNO_BENCH_ROUNDS runs the rows that many times in one program start, each
 // round's differences taken from its own off row.
 // Usage: node bench/visualizer.js <zuno_player> [seconds]
-import { execFileSync } from "node:child_process";
-import { readFileSync, readdirSync } from "node:fs";
 
 import { startDriver } from "../support/driver.js";
 import { addFixtureLibrary, allTracksWindow } from "../support/library.js";
 import { invoke, waitForPage, waitForRender } from "../support/page.js";
 import { endProgram, startProgram } from "../support/program.js";
-import { cpuSeconds, descendants, programOf, sleep, waitFor } from "../support/processes.js";
+import { cpuSeconds, descendants, programOf, sleep, threadSeconds, waitFor } from "../support/processes.js";
 import { makeProfile } from "../support/profile.js";
 
 const [program, secondsText = "20"] = process.argv.slice(2);
@@ -26,24 +24,6 @@ const seconds = Number(secondsText);
 const styleWords = (process.env.ZUNO_BENCH_STYLES ?? "").split(",").filter((word) => word !== "");
 const rounds = Math.max(1, Number(process.env.ZUNO_BENCH_ROUNDS ?? "1") || 1);
 const countedSeconds = 3;
-
-const ticksPerSecond = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).trim()) || 100;
-
-/** CPU seconds of each thread of `pid` by thread name (threads of one name added up). */
-function threadSeconds(pid) {
-  const byName = new Map();
-  for (const task of readdirSync(`/proc/${pid}/task`)) {
-    try {
-      const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, "utf8");
-      const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      byName.set(name, (byName.get(name) ?? 0) + (Number(fields[11]) + Number(fields[12])) / ticksPerSecond);
-    } catch {
-      // The thread ended while we looked.
-    }
-  }
-  return byName;
-}
 
 // Counts the page's analysis frames and messages, the canvas clears (the driver clears before
 // every paint), the animation frames in which the page's own callbacks ran, and the time (ms a

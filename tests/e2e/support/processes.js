@@ -105,3 +105,19 @@ export function cpuSeconds(pid) {
   // After the name: state is field 3, utime 14 and stime 15 (1-based over the whole line).
   return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
 }
+
+/** CPU seconds of each thread of `pid` by thread name (threads of one name added up). */
+export function threadSeconds(pid) {
+  const byName = new Map();
+  for (const task of readdirSync(`/proc/${pid}/task`)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, "utf8");
+      const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      byName.set(name, (byName.get(name) ?? 0) + (Number(fields[11]) + Number(fields[12])) / ticksPerSecond);
+    } catch {
+      // The thread ended while we looked.
+    }
+  }
+  return byName;
+}

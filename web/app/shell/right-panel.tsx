@@ -1,5 +1,8 @@
 // The side panel: underlined tabs Queue, Lyrics and Info; choosing one writes `rightPanelTab`.
+import { useStore } from "zustand";
+
 import { useTranslator } from "../../i18n/translate";
+import { nowPlayingOverlayStore } from "../../now-playing/now-playing-overlay-store";
 import { QueuePanel } from "../../queue/queue-panel";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../../ui/tabs";
 import { LyricsPanel, TrackInspector } from "../later-parts";
@@ -12,6 +15,11 @@ export interface RightPanelProps {
 
 export function RightPanel({ layout, setLayout }: RightPanelProps) {
   const t = useTranslator("components.app_shell.right_panel");
+  // While the now-playing view covers the window the tabs' content is left out: none of it can be
+  // seen, and it would otherwise follow every song under the view (the lyrics read and drawn
+  // again, the queue's current row, the track's details). Closing the view mounts it again for
+  // the song playing then.
+  const covered = useStore(nowPlayingOverlayStore, (state) => state.open);
   // The shell's grid sizes the panel, never its content: size and layout containment keep a
   // change inside it (a list measuring its rows, a tab's content arriving) from laying out the
   // whole shell and the screen beside it again, which WebKit otherwise does on every such change.
@@ -34,13 +42,13 @@ export function RightPanel({ layout, setLayout }: RightPanelProps) {
           ))}
         </TabsList>
         <TabsContent value="queue" className="flex min-h-0 flex-1 flex-col">
-          <QueuePanel />
+          {!covered && <QueuePanel />}
         </TabsContent>
         <TabsContent value="lyrics" className="flex min-h-0 flex-1 flex-col">
-          <LyricsPanel />
+          {!covered && <LyricsPanel />}
         </TabsContent>
         <TabsContent value="info" className="min-h-0 flex-1 overflow-y-auto">
-          <TrackInspector />
+          {!covered && <TrackInspector />}
         </TabsContent>
       </Tabs>
     </aside>

@@ -2,7 +2,7 @@
 // shortcut, Escape, a press on its background), the playback keys inside it, fullscreen and its
 // refusal, the idle fade under the page's clock, the layouts kept over a reload, the turning
 // record, the next-up badge, the empty state, the focus trap, the lyrics layout's panel and the
-// cover's accent colours on the root.
+// cover's accent colours on the root, and the side panel left out under the view.
 import type { Page } from "@playwright/test";
 
 import type { FakeCore } from "../../fake-core/fake-core";
@@ -440,6 +440,43 @@ test.describe("lyrics", () => {
     const lyrics = part(page, "layout").locator("[data-zuno-part=lyrics]");
     await expect(lyrics.locator("[data-zuno=lyrics-panel]")).toBeVisible();
     await expect(lyrics.locator("[data-zuno=lyrics-panel]")).toContainText("First words");
+  });
+});
+
+test.describe("the side panel under the view", () => {
+  test.use({ seed: false });
+
+  test("leaves the songs played under the view unread, and shows the current song's lyrics once it closes", async ({ page, fake, product }) => {
+    const seeded = settingsWith({ layout: { rightPanelOpen: true, rightPanelTab: "lyrics" } });
+    await startWith(page, fake, seeded);
+    await page.addInitScript((all) => {
+      const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
+      core.state.settings = all as typeof core.state.settings;
+      const plain = (text: string) => ({ texts: { user: { kind: "plain" as const, lines: [{ text }], meta: { offsetMs: 0 } } }, offsets: {} });
+      core.state.lyrics.tracks[1] = plain("Words of the first song");
+      core.state.lyrics.tracks[2] = plain("Words of the second song");
+      core.state.lyrics.tracks[3] = plain("Words of the third song");
+    }, seeded);
+    await openPage(page, fake, product);
+    const sideLyrics = page.locator("[data-zuno=right-panel] [data-zuno=lyrics-panel]");
+    await expect(sideLyrics).toContainText("Words of the first song");
+
+    await openView(page);
+    await expect(sideLyrics).toHaveCount(0);
+    const engine = await page.evaluate(() => (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core.state.engineState);
+    await fake.emit("audio:state-changed", { ...engine, currentTrackId: 2 });
+    await expect(part(page, "title")).toHaveText("Track 2");
+    // The view's own reads for the new song are out, the side panel's are not.
+    await expect.poll(() => fake.argsOf("track_details")).toContainEqual(expect.objectContaining({ trackId: 2 }));
+    const lyricsOf = async (trackId: number) => (await fake.argsOf("lyrics_get")).filter((args) => (args as { trackId: number }).trackId === trackId);
+    expect(await lyricsOf(2)).toEqual([]);
+
+    await fake.emit("audio:state-changed", { ...engine, currentTrackId: 3 });
+    await expect(part(page, "title")).toHaveText("Track 3");
+    await page.keyboard.press("Escape");
+    await expect(view(page)).toHaveCount(0);
+    await expect(sideLyrics).toContainText("Words of the third song");
+    expect(await lyricsOf(2)).toEqual([]);
   });
 });
 
