@@ -1,12 +1,14 @@
 // A full-table read without the memory map and with a small cache: the settings hold inside the
-// guard and come back after it, whatever the connection had; the scan's state load leaves the
-// readers as the store opened them.
+// guard and come back after it, whatever the connection had; the full reads that use it leave
+// the readers as the store opened them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "lib/sqlite/unmapped_read.hpp"
 #include "library_fixture.hpp"
+#include "zuno/store/ledger.hpp"
 #include "zuno/store/sync_lookups.hpp"
 
 namespace zuno::store {
@@ -49,22 +51,38 @@ TEST(UnmappedRead, SetsNoMapAndASmallCacheUntilItEnds) {
     }
 }
 
-class UnmappedStateLoad : public testing::LibraryDatabase {};
+class UnmappedFullReads : public testing::LibraryDatabase {};
 
-TEST_F(UnmappedStateLoad, LeavesEveryReaderAsTheStoreOpenedIt) {
+TEST_F(UnmappedFullReads, LeaveEveryReaderAsTheStoreOpenedIt) {
     add_track(1, "/m/a.flac", "file_key, codec", "'k1', 'flac'");
-    for (int i = 0; i < 3; ++i) {
-        auto paths = list_active_paths(store_, 1);
-        ASSERT_TRUE(paths) << paths.error().debug();
-        EXPECT_EQ(paths->size(), 1u);
-    }
-    std::vector<ReaderPool::Lease> leases;
-    while (auto lease = store_.reader->try_acquire())
-        leases.push_back(std::move(*lease));
-    ASSERT_FALSE(leases.empty());
-    for (auto& lease : leases) {
-        EXPECT_EQ(one(*lease, "PRAGMA mmap_size"), "1073741824");
-        EXPECT_EQ(one(*lease, "PRAGMA cache_size"), "-32768");
+    struct Case {
+        const char* name;
+        std::function<bool(const Store&)> read;
+    };
+    const Case cases[] = {
+        {"the scan's state load",
+         [](const Store& store) {
+             auto paths = list_active_paths(store, 1);
+             return paths && paths->size() == 1;
+         }},
+        {"the ledger's staleness check",
+         [](const Store& store) {
+             auto needed = ledger_needs_sync(store);
+             return needed && *needed;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(c.read(store_));
+        std::vector<ReaderPool::Lease> leases;
+        while (auto lease = store_.reader->try_acquire())
+            leases.push_back(std::move(*lease));
+        ASSERT_FALSE(leases.empty());
+        for (auto& lease : leases) {
+            EXPECT_EQ(one(*lease, "PRAGMA mmap_size"), "1073741824");
+            EXPECT_EQ(one(*lease, "PRAGMA cache_size"), "-32768");
+        }
     }
 }
 
