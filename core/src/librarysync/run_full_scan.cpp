@@ -100,6 +100,8 @@ void run_full_scan(const LibrarySyncer& syncer, const RootSyncConfig& config,
         ledger::DailySnapshotContext{*syncer.folders, store, syncer.runtime->blocking(),
                                      parts.today ? *parts.today : system_today,
                                      syncer.ledger_snapshots_keep->load(), parts.write_snapshot});
+    // The snapshot's rows and document are freed too: their pages go back the same way.
+    ::malloc_trim(0);
 }
 
 }  // namespace zuno::core::librarysync
