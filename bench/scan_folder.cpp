@@ -4,7 +4,10 @@
 // tags, file keys, covers and saving summed over the threads that did them; finishing from
 // the cleanup's state load to the end), and, last, one line for scripts to read:
 //   files_per_s=<number> saved=<n> skipped=<n> failed=<n>
-// Usage: scan_folder DIR [--readers N]
+// With --phases, each step of the finish is marked on stderr with the time, the RSS and the heap
+// in use, for a sampler of /proc to line up with.
+// Usage: scan_folder DIR [--readers N] [--phases]
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -90,12 +94,35 @@ class TimedCovers final : public librarysync::CoverArtStore {
     Timers& timers_;
 };
 
+// Writes "phase NAME t=<s> rss=<KiB> heap_used=<KiB> heap_held=<KiB>" to stderr when marking is on.
+class PhaseMarks {
+  public:
+    PhaseMarks(bool on, Clock::time_point start) : on_(on), start_(start) {}
+    void mark(std::string_view name) const {
+        if (!on_)
+            return;
+        long rss = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0)
+                rss = std::stol(line.substr(6));
+        const struct mallinfo2 heap = ::mallinfo2();
+        std::fprintf(stderr, "phase %.*s t=%.3f rss=%ld heap_used=%zu heap_held=%zu\n",
+                     static_cast<int>(name.size()), name.data(), seconds_since(start_), rss,
+                     (heap.uordblks + heap.hblkhd) / 1024, (heap.arena + heap.hblkhd) / 1024);
+    }
+
+  private:
+    bool on_;
+    Clock::time_point start_;
+};
+
 // The store with its batch writes timed and the first state load noted (the walk has ended).
 class TimedSyncStore final : public zuno::store::SyncStore {
   public:
     TimedSyncStore(std::shared_ptr<zuno::store::SyncStore> inner, Timers& timers,
-                   Clock::time_point start)
-        : inner_(std::move(inner)), timers_(timers), start_(start) {}
+                   Clock::time_point start, const PhaseMarks& marks)
+        : inner_(std::move(inner)), timers_(timers), start_(start), marks_(marks) {}
     using R = zuno::store::SyncStore;
 
     zuno::store::SyncResult<std::int64_t> upsert_library_root(std::string_view p) override {
@@ -144,6 +171,7 @@ class TimedSyncStore final : public zuno::store::SyncStore {
         std::int64_t expected = 0;
         timers_.walk_end_ns.compare_exchange_strong(expected, now);
         timers_.last_state_load_ns = now;
+        marks_.mark("state-load");
         return inner_->list_active_paths(id);
     }
     zuno::store::SyncResult<void> save_tracks(
@@ -152,18 +180,25 @@ class TimedSyncStore final : public zuno::store::SyncStore {
         return timers_.saving.time([&] { return inner_->save_tracks(tracks); });
     }
     zuno::store::SyncResult<std::uint64_t> sync_library_ledger() override {
-        return inner_->sync_library_ledger();
+        marks_.mark("ledger-sync");
+        auto synced = inner_->sync_library_ledger();
+        marks_.mark("ledger-synced");
+        return synced;
     }
     zuno::store::SyncResult<bool> ledger_needs_sync() override {
         return inner_->ledger_needs_sync();
     }
     zuno::store::SyncResult<std::vector<zuno::store::LedgerRow>> read_ledger_rows(
         zuno::domain::LedgerExportFilter f) override {
-        return inner_->read_ledger_rows(f);
+        marks_.mark("ledger-read");
+        auto rows = inner_->read_ledger_rows(f);
+        marks_.mark("ledger-rows");
+        return rows;
     }
     zuno::store::SyncResult<void> record_scan_result(
         std::int64_t id, const zuno::store::ScanRunSummary& s,
         std::span<const zuno::store::ScanIssue> issues) override {
+        marks_.mark("record-result");
         return inner_->record_scan_result(id, s, issues);
     }
     zuno::store::SyncResult<void> record_file_issue(std::int64_t id,
@@ -178,6 +213,7 @@ class TimedSyncStore final : public zuno::store::SyncStore {
     std::shared_ptr<zuno::store::SyncStore> inner_;
     Timers& timers_;
     Clock::time_point start_;
+    const PhaseMarks& marks_;
 };
 
 // Counts the reader tasks that failed; everything else of the log is dropped.
@@ -201,7 +237,7 @@ long peak_rss_kib() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: scan_folder DIR [--readers N]\n");
+    std::fprintf(stderr, "usage: scan_folder DIR [--readers N] [--phases]\n");
     return 2;
 }
 
@@ -212,9 +248,12 @@ int main(int argc, char** argv) {
         return usage();
     }
     unsigned readers = 4;
+    bool phases = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--readers") == 0 && i + 1 < argc) {
             readers = static_cast<unsigned>(std::stoul(argv[++i]));
+        } else if (std::strcmp(argv[i], "--phases") == 0) {
+            phases = true;
         } else {
             return usage();
         }
@@ -267,9 +306,9 @@ int main(int argc, char** argv) {
     const librarysync::RootSyncConfig config{dir, {}, *root_id};
 
     librarysync::ScanSummary summary;
-    auto scan_once = [&](Clock::time_point start) {
-        syncer.store =
-            std::make_shared<TimedSyncStore>(zuno::store::make_sync_store(store), timers, start);
+    auto scan_once = [&](Clock::time_point start, const PhaseMarks& marks) {
+        syncer.store = std::make_shared<TimedSyncStore>(zuno::store::make_sync_store(store), timers,
+                                                        start, marks);
         librarysync::FullScanParts full;
         full.scan.processor_count = [readers] { return readers + 1; };
         full.scan.reader_task = [&](const librarysync::FileReadRequest& request) {
@@ -282,11 +321,14 @@ int main(int argc, char** argv) {
             return summary;
         };
         full.spawn_trim = [] {};
+        marks.mark("scan");
         librarysync::run_full_scan(syncer, config, runtime::CancellationToken(), true, full);
+        marks.mark("scanned");
     };
 
     const auto first_start = Clock::now();
-    scan_once(first_start);
+    const PhaseMarks first_marks(phases, first_start);
+    scan_once(first_start, first_marks);
     const double first_s = seconds_since(first_start);
     const librarysync::ScanSummary first = summary;
     const double walk_s = static_cast<double>(timers.walk_end_ns.load()) / 1e9;
@@ -302,7 +344,8 @@ int main(int argc, char** argv) {
     const long first_rss = peak_rss_kib();
 
     const auto rescan_start = Clock::now();
-    scan_once(rescan_start);
+    const PhaseMarks rescan_marks(phases, rescan_start);
+    scan_once(rescan_start, rescan_marks);
     const double rescan_s = seconds_since(rescan_start);
 
     std::map<std::string, std::uint64_t> by_reason;

@@ -1,5 +1,7 @@
 #include "zuno/core/librarysync/run_full_scan.hpp"
 
+#include <malloc.h>
+
 #include "zuno/core/librarysync/cover_cache_trim.hpp"
 #include "zuno/domain/log.hpp"
 
@@ -64,6 +66,9 @@ void run_full_scan(const LibrarySyncer& syncer, const RootSyncConfig& config,
     const ScanSummary summary =
         parts.run_scan ? parts.run_scan(progress, cancel)
                        : scan_library_root(syncer, config, progress, cancel, parts.scan);
+    // The walk's lists and the stored state are freed by now; most of their pages would stay
+    // with the allocator, under the ledger's rows read next, unless given back.
+    ::malloc_trim(0);
     if (cancel.is_cancelled()) {
         return;
     }
@@ -95,6 +100,8 @@ void run_full_scan(const LibrarySyncer& syncer, const RootSyncConfig& config,
         ledger::DailySnapshotContext{*syncer.folders, store, syncer.runtime->blocking(),
                                      parts.today ? *parts.today : system_today,
                                      syncer.ledger_snapshots_keep->load(), parts.write_snapshot});
+    // The snapshot's rows and document are freed too: their pages go back the same way.
+    ::malloc_trim(0);
 }
 
 }  // namespace zuno::core::librarysync

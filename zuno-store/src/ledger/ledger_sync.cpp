@@ -1,6 +1,7 @@
 #include "zuno/store/ledger.hpp"
 
 #include "lib/sqlite/rows.hpp"
+#include "lib/sqlite/unmapped_read.hpp"
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
 
@@ -92,6 +93,9 @@ std::expected<std::uint64_t, StoreError> sync_library_ledger_at(const Store& sto
 std::expected<bool, StoreError> ledger_needs_sync(const Store& store) {
     return ops::read(store, "DB_LEDGER_READ_FAILED",
                      [](sqlite::Connection& connection) -> std::expected<bool, sqlite::Error> {
+                         // The check reads every track once: not through the map (see
+                         // UnmappedRead).
+                         const sqlite::UnmappedRead unmapped(connection);
                          auto found = sqlite::one_value<std::int64_t>(connection, kStaleTrackExists,
                                                                       "no answer");
                          if (!found)

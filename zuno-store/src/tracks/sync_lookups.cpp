@@ -1,6 +1,7 @@
 #include "zuno/store/sync_lookups.hpp"
 
 #include "lib/sqlite/rows.hpp"
+#include "lib/sqlite/unmapped_read.hpp"
 #include "ops/clock.hpp"
 #include "ops/operation.hpp"
 #include "tracks/column_lookup.hpp"
@@ -54,6 +55,8 @@ std::expected<std::unordered_map<std::string, ActivePath>, StoreError> list_acti
     return ops::read(
         store, kActivePathsCode,
         [&](sqlite::Connection& connection) -> Result<std::unordered_map<std::string, ActivePath>> {
+            // Every track of the root is read once: not through the map (see UnmappedRead).
+            const sqlite::UnmappedRead unmapped(connection);
             auto rows = sqlite::collect_rows(
                 connection,
                 "SELECT path, id, size_bytes, mtime_ms,\n"
