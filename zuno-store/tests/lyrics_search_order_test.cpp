@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "library_fixture.hpp"
@@ -184,6 +185,46 @@ TEST_F(LyricsSearchOrder, TheSameHitsWhenThePhrasesKeptAreDroppedOrNeverKept) {
     store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(
         lyrics_index::kLyricsRankCacheBytes, lyrics_index::kSnippetsPerRowPostings, kTracks);
     expect_same_hits(random, "ranked through the index");
+}
+
+TEST_F(LyricsSearchOrder, TheSameSnippetsWhenTheBestRowsAreSplitOverPrivateTables) {
+    std::mt19937_64 random(23);
+    // Snippets always over private tables: one, a few (groups of unequal size), and as many as
+    // the best 200 rows fill.
+    for (const std::size_t tables : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
+        store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(
+            lyrics_index::kLyricsRankCacheBytes, 0, 0, tables);
+        const auto when = std::to_string(tables) + " snippet tables";
+        expect_same_hits(random, when);
+        expect_same_hits(random, when + ", again");
+    }
+}
+
+TEST_F(LyricsSearchOrder, SearchesAtOnceShareThePrivateTablesAndGetTheirOwnSnippets) {
+    // Fewer tables than searches: a search takes those free, or waits for one.
+    store_.lyrics_ranks = std::make_shared<lyrics_index::LyricsRankCache>(
+        lyrics_index::kLyricsRankCacheBytes, 0, 0, 2);
+    const std::vector<std::string> queries = {"the", "love you", "a l t", "lo", "ri", "t"};
+    std::vector<std::vector<LyricsIndexHit>> expected;
+    for (const auto& query : queries)
+        expected.push_back(ranked_in_sqlite(match_of(query), 200));
+    std::vector<std::vector<std::string>> failures(queries.size());
+    {
+        std::vector<std::jthread> searches;
+        for (std::size_t q = 0; q < queries.size(); ++q) {
+            searches.emplace_back([&, q] {
+                for (int round = 0; round < 5; ++round) {
+                    auto got = search_lyrics_index(store_, match_of(queries[q]), 200);
+                    if (!got)
+                        failures[q].push_back(got.error().debug());
+                    else if (*got != expected[q])
+                        failures[q].push_back("other hits in round " + std::to_string(round));
+                }
+            });
+        }
+    }
+    for (std::size_t q = 0; q < queries.size(); ++q)
+        EXPECT_TRUE(failures[q].empty()) << queries[q] << ": " << failures[q].front();
 }
 
 TEST_F(LyricsSearchOrder, AChangeToTheIndexMadeBesideTheStoreIsSeenByTheNextSearch) {

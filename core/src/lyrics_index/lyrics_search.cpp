@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "zuno/store/lyrics_search.hpp"
@@ -33,6 +35,10 @@ std::expected<domain::LyricsSearchDto, domain::AppError> search_lyrics(
     }
     answer.enabled = true;
     const std::int64_t hit_limit = lyrics_hit_limit(limit);
+    // The pending count is counted beside the search, on a reader of its own: once anything was
+    // committed it reads the whole lyrics list again, which then costs about what the search does.
+    std::optional<std::expected<std::int64_t, store::StoreError>> pending;
+    std::jthread counting([&] { pending = store::count_pending_lyrics(handle.store()); });
     if (const auto match = lyrics_match_text(query); !match.empty()) {
         auto hits = store::search_lyrics_index(handle.store(), match, hit_limit);
         if (!hits) {
@@ -43,12 +49,12 @@ std::expected<domain::LyricsSearchDto, domain::AppError> search_lyrics(
             answer.hits.push_back({hit.track_id, std::move(hit.snippet)});
         }
     }
-    auto pending = store::count_pending_lyrics(handle.store());
-    if (!pending) {
-        return std::unexpected(store::store_error_to_app_error(std::move(pending.error())));
+    counting.join();
+    if (!*pending) {
+        return std::unexpected(store::store_error_to_app_error(std::move(pending->error())));
     }
     answer.pending = static_cast<std::uint32_t>(
-        std::clamp<std::int64_t>(*pending, 0, std::numeric_limits<std::uint32_t>::max()));
+        std::clamp<std::int64_t>(**pending, 0, std::numeric_limits<std::uint32_t>::max()));
     return answer;
 }
 

@@ -200,6 +200,9 @@ TEST_F(LyricsSearch, FailuresGiveTheirCodesAndNoHits) {
         {"SELECT COUNT(DISTINCT l.track_id)", "DB_FIND_TRACK_BY_ID_FAILED"},
     };
     for (const auto& c : cases) {
+        // A commit beside the store first, so that no reader answers the count from memory: the
+        // count runs beside the search, also when the search fails.
+        sql().exec("UPDATE tracks SET updated_at = updated_at + 1");
         fail_statement([&](std::string_view sql) { return sql.starts_with(c.statement); });
         const auto refused = search_refusal({{"query", "love"}});
         EXPECT_EQ(refused["code"], c.code);

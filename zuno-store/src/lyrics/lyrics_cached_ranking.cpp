@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -28,8 +30,8 @@ constexpr std::int64_t kTotalsRecord = 1;
 constexpr std::int64_t kStructureRecord = 10;
 // The private table the snippets are made in: the index's column count and tokenizer.
 constexpr std::string_view kSnippetTable =
-    "DROP TABLE IF EXISTS hits;\n"
-    "CREATE VIRTUAL TABLE hits USING fts5(text, tokenize = 'unicode61 remove_diacritics 2')";
+    "CREATE VIRTUAL TABLE IF NOT EXISTS hits USING fts5(text, tokenize = 'unicode61 "
+    "remove_diacritics 2')";
 
 // One of SQLite's variable-length numbers at `at` in `blob`, moving `at` past it.
 std::optional<std::int64_t> read_varint(const std::vector<std::byte>& blob, std::size_t& at) {
@@ -322,7 +324,67 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_per_row(
     return hits;
 }
 
-// The snippet of each best row, made over a private table of those rows alone.
+// The snippets of `rows` (whose texts are `texts`), in their order, made over a private table of
+// those rows alone on `table`.
+std::expected<void, sqlite::Error> snippets_in_table(sqlite::Connection& table,
+                                                     std::string_view match,
+                                                     std::span<const Ranked> rows,
+                                                     std::span<const std::string> texts,
+                                                     std::int64_t snippet_tokens,
+                                                     std::vector<LyricsIndexHit>& hits) {
+    // The rows are added in a transaction that is rolled back once their snippets are read: they
+    // are matched in the module's buffer of pending rows, never written out as a segment, and the
+    // table is empty again for the next search.
+    if (auto made = table.exec(kSnippetTable); !made)
+        return std::unexpected(made.error());
+    auto transaction = sqlite::Transaction::begin(table);
+    if (!transaction)
+        return std::unexpected(transaction.error());
+    auto insert = table.prepare("INSERT INTO hits (rowid, text) VALUES (?1, ?2)");
+    if (!insert)
+        return std::unexpected(insert.error());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        insert->reset();
+        if (auto bound = insert->bind_all(rows[i].id, texts[i]); !bound)
+            return std::unexpected(bound.error());
+        if (auto ran = insert->run(); !ran)
+            return std::unexpected(ran.error());
+    }
+    auto select = table.prepare(
+        "SELECT rowid, snippet(hits, 0, char(1), char(2), '…', ?2) FROM hits WHERE hits MATCH ?1");
+    if (!select)
+        return std::unexpected(select.error());
+    if (auto bound = select->bind_all(match, snippet_tokens); !bound)
+        return std::unexpected(bound.error());
+    std::unordered_map<std::int64_t, std::string> made;
+    auto visited = sqlite::visit_rows(
+        *select, [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
+            auto id = row.int64_at(0);
+            auto snippet = row.text_at(1);
+            if (!id || !snippet)
+                return std::unexpected(!id ? id.error() : snippet.error());
+            made.emplace(*id, std::move(*snippet));
+            return {};
+        });
+    if (!visited)
+        return std::unexpected(visited.error());
+    hits.reserve(rows.size());
+    for (const auto& row : rows) {
+        auto found = made.find(row.id);
+        if (found == made.end())
+            return std::unexpected(corrupt_index("a ranked lyrics row without its snippet"));
+        hits.push_back({row.id, std::move(found->second)});
+    }
+    return {};
+}
+
+// One group's snippets and how their making ended.
+struct SnippetGroup {
+    std::vector<LyricsIndexHit> snippets;
+    std::expected<void, sqlite::Error> result;
+};
+
+// The snippet of each best row, made over private tables of those rows alone.
 std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
     sqlite::Connection& connection, LyricsRankCache& cache, std::string_view match,
     const std::vector<Ranked>& best, std::int64_t snippet_tokens) {
@@ -346,55 +408,37 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
         texts.push_back(std::move(*text));
     }
 
-    const std::lock_guard lock(cache.snippet_mutex());
-    auto table = cache.snippet_connection();
-    if (!table)
-        return std::unexpected(table.error());
-    sqlite::Connection& private_table = **table;
-    if (auto made = private_table.exec(kSnippetTable); !made)
-        return std::unexpected(made.error());
+    // Each snippet reads only its own row, so the rows are split into groups, each made over a
+    // private table of its own, side by side.
+    const std::size_t wanted =
+        std::min(cache.snippet_table_count(),
+                 (best.size() + kSnippetRowsPerTable - 1) / kSnippetRowsPerTable);
+    auto tables = cache.snippet_tables(std::max<std::size_t>(wanted, 1));
+    if (!tables)
+        return std::unexpected(tables.error());
+    const std::size_t groups = tables->size();
+    std::vector<SnippetGroup> made(groups);
+    const auto group_of = [&](std::size_t group) {
+        const std::size_t from = best.size() * group / groups;
+        const std::size_t to = best.size() * (group + 1) / groups;
+        made[group].result = snippets_in_table(
+            *(*tables)[group].connection, match, std::span(best).subspan(from, to - from),
+            std::span(texts).subspan(from, to - from), snippet_tokens, made[group].snippets);
+    };
     {
-        auto transaction = sqlite::Transaction::begin(private_table);
-        if (!transaction)
-            return std::unexpected(transaction.error());
-        auto insert = private_table.prepare("INSERT INTO hits (rowid, text) VALUES (?1, ?2)");
-        if (!insert)
-            return std::unexpected(insert.error());
-        for (std::size_t i = 0; i < best.size(); ++i) {
-            insert->reset();
-            if (auto bound = insert->bind_all(best[i].id, texts[i]); !bound)
-                return std::unexpected(bound.error());
-            if (auto ran = insert->run(); !ran)
-                return std::unexpected(ran.error());
-        }
-        if (auto ended = transaction->commit(); !ended)
-            return std::unexpected(ended.error());
+        std::vector<std::jthread> beside;
+        beside.reserve(groups - 1);
+        for (std::size_t group = 1; group < groups; ++group)
+            beside.emplace_back(group_of, group);
+        group_of(0);
     }
-    auto select = private_table.prepare(
-        "SELECT rowid, snippet(hits, 0, char(1), char(2), '…', ?2) FROM hits WHERE hits MATCH ?1");
-    if (!select)
-        return std::unexpected(select.error());
-    if (auto bound = select->bind_all(match, snippet_tokens); !bound)
-        return std::unexpected(bound.error());
-    std::unordered_map<std::int64_t, std::string> made;
-    auto visited = sqlite::visit_rows(
-        *select, [&](const sqlite::Statement& row) -> std::expected<void, sqlite::Error> {
-            auto id = row.int64_at(0);
-            auto snippet = row.text_at(1);
-            if (!id || !snippet)
-                return std::unexpected(!id ? id.error() : snippet.error());
-            made.emplace(*id, std::move(*snippet));
-            return {};
-        });
-    if (!visited)
-        return std::unexpected(visited.error());
     std::vector<LyricsIndexHit> hits;
     hits.reserve(best.size());
-    for (const auto& row : best) {
-        auto found = made.find(row.id);
-        if (found == made.end())
-            return std::unexpected(corrupt_index("a ranked lyrics row without its snippet"));
-        hits.push_back({row.id, std::move(found->second)});
+    for (auto& group : made) {
+        if (!group.result)
+            return std::unexpected(group.result.error());
+        for (auto& hit : group.snippets)
+            hits.push_back(std::move(hit));
     }
     return hits;
 }

@@ -1,14 +1,24 @@
 #include "lyrics/lyrics_rank_cache.hpp"
 
+#include <algorithm>
+#include <thread>
+
 #include "index/fts_tokenizers.hpp"
 
 namespace zuno::store::lyrics_index {
 
+std::size_t default_snippet_tables() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostSnippetTables);
+}
+
 LyricsRankCache::LyricsRankCache(std::size_t phrase_byte_cap, std::size_t per_row_snippet_postings,
-                                 std::size_t ranked_through_index_rows)
+                                 std::size_t ranked_through_index_rows, std::size_t snippet_tables)
     : cap_(phrase_byte_cap)
     , per_row_snippet_postings_(per_row_snippet_postings)
-    , ranked_through_index_rows_(ranked_through_index_rows) {}
+    , ranked_through_index_rows_(ranked_through_index_rows) {
+    for (std::size_t i = 0; i < std::max<std::size_t>(snippet_tables, 1); ++i)
+        snippet_slots_.push_back(std::make_unique<SnippetSlot>());
+}
 
 LyricsRankCache::~LyricsRankCache() = default;
 
@@ -79,14 +89,36 @@ const index::FtsTokenizers* LyricsRankCache::tokenizers() {
     return tokenizers_.get();
 }
 
-std::expected<sqlite::Connection*, sqlite::Error> LyricsRankCache::snippet_connection() {
-    if (!snippet_connection_) {
-        auto opened = sqlite::Connection::open(":memory:", sqlite::OpenMode::ReadWriteCreate);
-        if (!opened)
+std::expected<std::vector<LyricsRankCache::SnippetTable>, sqlite::Error>
+LyricsRankCache::snippet_tables(std::size_t most) {
+    std::vector<SnippetTable> taken;
+    const auto open = [&](SnippetSlot& slot,
+                          std::unique_lock<std::mutex> lock) -> std::expected<void, sqlite::Error> {
+        if (!slot.connection) {
+            auto opened = sqlite::Connection::open(":memory:", sqlite::OpenMode::ReadWriteCreate);
+            if (!opened)
+                return std::unexpected(opened.error());
+            slot.connection.emplace(std::move(*opened));
+        }
+        taken.push_back(SnippetTable{std::move(lock), &*slot.connection});
+        return {};
+    };
+    for (const auto& slot : snippet_slots_) {
+        if (taken.size() >= most)
+            break;
+        std::unique_lock lock(slot->mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            continue;
+        if (auto opened = open(*slot, std::move(lock)); !opened)
             return std::unexpected(opened.error());
-        snippet_connection_.emplace(std::move(*opened));
     }
-    return &*snippet_connection_;
+    if (taken.empty() && most > 0) {
+        if (auto opened =
+                open(*snippet_slots_.front(), std::unique_lock(snippet_slots_.front()->mutex));
+            !opened)
+            return std::unexpected(opened.error());
+    }
+    return taken;
 }
 
 }  // namespace zuno::store::lyrics_index

@@ -49,12 +49,21 @@ inline constexpr std::size_t kSnippetsPerRowPostings = 250'000;
 // A query whose phrases match this many rows or fewer in all is ranked through the index, which
 // steps through so few matches faster than the rows' snippets are made here.
 inline constexpr std::size_t kRankedThroughIndexRows = 10'000;
+// The best rows' snippets are made over up to this many private tables side by side, each on a
+// thread of its own: one table for every `kSnippetRowsPerTable` rows or part of them, the rows
+// shared evenly.
+inline constexpr std::size_t kMostSnippetTables = 8;
+inline constexpr std::size_t kSnippetRowsPerTable = 25;
+
+// The private tables a search makes its snippets over: the machine's cores, up to the most.
+std::size_t default_snippet_tables();
 
 class LyricsRankCache {
   public:
     explicit LyricsRankCache(std::size_t phrase_byte_cap = kLyricsRankCacheBytes,
                              std::size_t per_row_snippet_postings = kSnippetsPerRowPostings,
-                             std::size_t ranked_through_index_rows = kRankedThroughIndexRows);
+                             std::size_t ranked_through_index_rows = kRankedThroughIndexRows,
+                             std::size_t snippet_tables = default_snippet_tables());
     ~LyricsRankCache();
     LyricsRankCache(const LyricsRankCache&) = delete;
     LyricsRankCache& operator=(const LyricsRankCache&) = delete;
@@ -75,10 +84,15 @@ class LyricsRankCache {
     // The index's word tokenizer, opened on first use; null when it could not be opened.
     const index::FtsTokenizers* tokenizers();
 
-    // A private in-memory connection for making snippets, opened on first use; used only while
-    // `snippet_mutex` is held.
-    std::mutex& snippet_mutex() { return snippet_mutex_; }
-    std::expected<sqlite::Connection*, sqlite::Error> snippet_connection();
+    // Private in-memory connections for making snippets, each opened on first use and used only
+    // by the search that holds it: up to `most` of those free now (at least one, waited for
+    // when none is). Each is given back when its lock ends.
+    struct SnippetTable {
+        std::unique_lock<std::mutex> lock;
+        sqlite::Connection* connection = nullptr;
+    };
+    std::expected<std::vector<SnippetTable>, sqlite::Error> snippet_tables(std::size_t most);
+    std::size_t snippet_table_count() const { return snippet_slots_.size(); }
 
   private:
     struct Entry {
@@ -103,8 +117,11 @@ class LyricsRankCache {
     std::unique_ptr<index::FtsTokenizers> tokenizers_;
     bool tokenizers_tried_ = false;
 
-    std::mutex snippet_mutex_;
-    std::optional<sqlite::Connection> snippet_connection_;
+    struct SnippetSlot {
+        std::mutex mutex;
+        std::optional<sqlite::Connection> connection;
+    };
+    std::vector<std::unique_ptr<SnippetSlot>> snippet_slots_;
 };
 
 }  // namespace zuno::store::lyrics_index

@@ -5,8 +5,9 @@
 // indexed track, rather than by listing the index's own row ids: that list walks the stored
 // texts themselves, which on a large library reads the whole text store on every call.
 //
-// The pending count reads every lyrics row, which takes tens of milliseconds on a large library,
-// and the search asks for it with every answer. Each reader connection therefore remembers its
+// The pending count reads every lyrics row's track id (from an index of those alone) and looks
+// each up in the index's length table, which takes milliseconds on a large library, and the
+// search asks for it with every answer. Each reader connection therefore remembers its
 // last count with the file's data version, and counts again only once anything was committed.
 //
 // The search ranks from the phrases' rows kept in memory (see `lyrics_cached_ranking.hpp`); a
