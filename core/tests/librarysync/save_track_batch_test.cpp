@@ -132,18 +132,30 @@ std::vector<std::vector<store::ScannedTrack>> batches_of(std::int64_t root,
     return out;
 }
 
+// Holds the first batch save at its start until released, so that later batches queue behind it.
+class FirstSaveHeld {
+  public:
+    explicit FirstSaveHeld(testing::SyncStoreDecorator& sync) {
+        sync.before_batch_save = [this] {
+            if (std::exchange(first_, false)) {
+                entered_.set_value();
+                opened_.wait();
+            }
+        };
+    }
+    void wait_entered() { entered_.get_future().wait(); }
+    void release() { gate_.set_value(); }
+
+  private:
+    std::promise<void> entered_;
+    std::promise<void> gate_;
+    std::shared_future<void> opened_ = gate_.get_future().share();
+    bool first_ = true;
+};
+
 TEST_F(SaveTrackBatch, BatchesQueueBehindTheWriteUnderWayAndAreWrittenTogetherInOrder) {
     testing::SyncStoreDecorator sync(sync_);
-    std::promise<void> entered;
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    bool first = true;
-    sync.before_batch_save = [&] {
-        if (std::exchange(first, false)) {
-            entered.set_value();
-            opened.wait();
-        }
-    };
+    FirstSaveHeld held(sync);
     runtime::BlockingPool pool;
     auto batches = batches_of(root_, {3, 2, 4});
     std::uint64_t saved = 0;
@@ -151,12 +163,12 @@ TEST_F(SaveTrackBatch, BatchesQueueBehindTheWriteUnderWayAndAreWrittenTogetherIn
         BatchWriter writer(pool, sync);
         std::vector<BatchWriter::Pending> pending;
         saved += writer.start(batches[0], pending);
-        entered.get_future().wait();
+        held.wait_entered();
         // The first write is held: the next two are queued without waiting for it.
         saved += writer.start(batches[1], pending);
         saved += writer.start(batches[2], pending);
         EXPECT_TRUE(batches[1].empty() && batches[2].empty()) << "taken over";
-        gate.set_value();
+        held.release();
         saved += writer.finish();
         EXPECT_EQ(writer.finish(), 0u) << "each write is counted once";
     }
@@ -186,16 +198,7 @@ PendingCover ready_cover(const std::string& hash) {
 
 TEST_F(SaveTrackBatch, CoversWaitedForLandOnTheirOwnTracksWhenWaitingBatchesAreJoined) {
     testing::SyncStoreDecorator sync(sync_);
-    std::promise<void> entered;
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    bool first = true;
-    sync.before_batch_save = [&] {
-        if (std::exchange(first, false)) {
-            entered.set_value();
-            opened.wait();
-        }
-    };
+    FirstSaveHeld held(sync);
     runtime::BlockingPool pool;
     // q0..q2, then q3..q4 and q5..q7 wait together; the covers are placed within their batch.
     auto batches = batches_of(root_, {3, 2, 3});
@@ -209,9 +212,9 @@ TEST_F(SaveTrackBatch, CoversWaitedForLandOnTheirOwnTracksWhenWaitingBatchesAreJ
                 pending.push_back({index, ready_cover(hash)});
             writer.start(batches[b], pending);
             if (b == 0)
-                entered.get_future().wait();
+                held.wait_entered();
         }
-        gate.set_value();
+        held.release();
         writer.finish();
     }
     ASSERT_EQ(sync.batch_sizes, (std::vector<std::size_t>{3, 5}));
