@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "zuno/domain/thread_name.hpp"
 #include "zuno/store/lyrics_search.hpp"
 #include "zuno/store/search_syntax.hpp"
 
@@ -38,7 +39,10 @@ std::expected<domain::LyricsSearchDto, domain::AppError> search_lyrics(
     // The pending count is counted beside the search, on a reader of its own: once anything was
     // committed it reads the whole lyrics list again, which then costs about what the search does.
     std::optional<std::expected<std::int64_t, store::StoreError>> pending;
-    std::jthread counting([&] { pending = store::count_pending_lyrics(handle.store()); });
+    std::jthread counting([&] {
+        domain::set_current_thread_name("zuno-store-read");
+        pending = store::count_pending_lyrics(handle.store());
+    });
     if (const auto match = lyrics_match_text(query); !match.empty()) {
         auto hits = store::search_lyrics_index(handle.store(), match, hit_limit);
         if (!hits) {

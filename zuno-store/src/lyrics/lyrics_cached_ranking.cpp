@@ -14,6 +14,8 @@
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "lyrics/fts5_function.hpp"
+#include "lyrics/fts5_varint.hpp"
+#include "zuno/domain/thread_name.hpp"
 
 namespace zuno::store::lyrics_index {
 namespace {
@@ -32,24 +34,6 @@ constexpr std::int64_t kStructureRecord = 10;
 constexpr std::string_view kSnippetTable =
     "CREATE VIRTUAL TABLE IF NOT EXISTS hits USING fts5(text, tokenize = 'unicode61 "
     "remove_diacritics 2')";
-
-// One of SQLite's variable-length numbers at `at` in `blob`, moving `at` past it.
-std::optional<std::int64_t> read_varint(const std::vector<std::byte>& blob, std::size_t& at) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; at + i < blob.size() && i < 9; ++i) {
-        const auto byte = static_cast<std::uint8_t>(blob[at + i]);
-        if (i == 8) {
-            at += 9;
-            return static_cast<std::int64_t>((value << 8) | byte);
-        }
-        value = (value << 7) | (byte & 0x7f);
-        if ((byte & 0x80) == 0) {
-            at += i + 1;
-            return static_cast<std::int64_t>(value);
-        }
-    }
-    return std::nullopt;
-}
 
 // The index's state: its totals and structure records, byte for byte, and the totals read.
 struct IndexState {
@@ -429,7 +413,10 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
         std::vector<std::jthread> beside;
         beside.reserve(groups - 1);
         for (std::size_t group = 1; group < groups; ++group)
-            beside.emplace_back(group_of, group);
+            beside.emplace_back([&, group] {
+                domain::set_current_thread_name("zuno-store-read");
+                group_of(group);
+            });
         group_of(0);
     }
     std::vector<LyricsIndexHit> hits;

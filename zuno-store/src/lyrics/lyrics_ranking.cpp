@@ -13,6 +13,7 @@
 #include "index/fts_tokenizers.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lyrics/fts5_function.hpp"
+#include "lyrics/fts5_varint.hpp"
 
 namespace zuno::store::lyrics_index {
 namespace {
@@ -26,20 +27,6 @@ constexpr const char* kRankingSlot = "zuno lyrics ranking";
 // Matches further apart than this many ids are reached in the length table by a lookup of
 // their own rather than by stepping over the rows between.
 constexpr std::int64_t kLongestStep = 32;
-
-// The first number of a length row: the row's tokens in its one column.
-std::optional<std::int64_t> first_varint(const std::vector<std::byte>& blob) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < blob.size() && i < 9; ++i) {
-        const auto byte = static_cast<std::uint8_t>(blob[i]);
-        if (i == 8)
-            return static_cast<std::int64_t>((value << 8) | byte);
-        value = (value << 7) | (byte & 0x7f);
-        if ((byte & 0x80) == 0)
-            return static_cast<std::int64_t>(value);
-    }
-    return std::nullopt;
-}
 
 int count_phrase_row(const Fts5ExtensionApi*, Fts5Context*, void* rows) {
     ++*static_cast<std::int64_t*>(rows);
@@ -218,7 +205,9 @@ class Ranking {
         auto blob = lengths_->blob_at(1);
         if (!blob)
             return std::unexpected(blob.error());
-        const auto tokens = first_varint(*blob);
+        // The row's tokens in its one column.
+        std::size_t at = 0;
+        const auto tokens = read_varint(*blob, at);
         if (!tokens)
             return std::unexpected(corrupt_index("lyrics row length"));
         length_id_ = *id;
