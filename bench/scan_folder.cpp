@@ -1,8 +1,9 @@
 // The whole road of a full scan, from an empty library.db to a finished scan: the walk, TagLib
 // reads with file keys, covers stored, batches of 500, the cleanup and the finish; then an
 // unchanged rescan. Prints files per second, the peak RSS and the time of each phase (listing,
-// tags, file keys, covers and saving summed over the threads that did them; finishing from
-// the cleanup's state load to the end), and, last, one line for scripts to read:
+// tags, file keys, covers and saving summed over the threads that did them; the scan loop's
+// look-ups of new files' keys; finishing from the cleanup's state load to the end), and, last,
+// one line for scripts to read:
 //   files_per_s=<number> saved=<n> skipped=<n> failed=<n>
 // With --phases, each step of the finish is marked on stderr with the time, the RSS and the heap
 // in use, for a sampler of /proc to line up with.
@@ -71,6 +72,7 @@ struct Timers {
     Timer file_keys;                           // the file key
     Timer covers;                              // storing the embedded picture or the folder image
     Timer saving;                              // batch writes
+    Timer move_lookups;                        // the scan loop's look-ups of new files' keys
     std::atomic<std::int64_t> batch_saves{0};  // transactions of batch writes
     std::atomic<std::int64_t> walk_end_ns{0};
     std::atomic<std::int64_t> last_state_load_ns{0};  // the cleanup's load, after the reading
@@ -157,7 +159,7 @@ class TimedSyncStore final : public zuno::store::SyncStore {
     }
     zuno::store::SyncResult<std::vector<zuno::store::FileKeyMatch>> find_tracks_by_file_key(
         std::string_view k) override {
-        return inner_->find_tracks_by_file_key(k);
+        return timers_.move_lookups.time([&] { return inner_->find_tracks_by_file_key(k); });
     }
     zuno::store::SyncResult<bool> relocate_track(std::int64_t id,
                                                  const zuno::store::TrackLocation& target,
@@ -337,6 +339,7 @@ int main(int argc, char** argv) {
     const double keys_s = timers.file_keys.seconds();
     const double covers_s = timers.covers.seconds();
     const double saving_s = timers.saving.seconds();
+    const double move_lookups_s = timers.move_lookups.seconds();
     const std::int64_t batch_saves = timers.batch_saves.load();
     const double finishing_s =
         first_s - static_cast<double>(timers.last_state_load_ns.load()) / 1e9;
@@ -365,9 +368,9 @@ int main(int argc, char** argv) {
     fmt::print(
         "phases: listing={:.3f}s wall; readers (thread time, summed) total={:.3f}s tags+sidecars="
         "{:.3f}s file_keys={:.3f}s covers={:.3f}s other={:.3f}s; saving={:.3f}s (writer thread, {} "
-        "batch saves); finishing={:.3f}s wall\n",
+        "batch saves); move look-ups={:.3f}s (scan loop); finishing={:.3f}s wall\n",
         walk_s, read_s, tags_s, keys_s, covers_s, read_s - tags_s - keys_s - covers_s, saving_s,
-        batch_saves, finishing_s);
+        batch_saves, move_lookups_s, finishing_s);
     fmt::print("rescan wall={:.3f}s files/s={:.0f} speed-up={:.1f}x\n", rescan_s,
                rescan_s > 0 ? static_cast<double>(first.files_seen) / rescan_s : 0.0,
                rescan_s > 0 ? first_s / rescan_s : 0.0);

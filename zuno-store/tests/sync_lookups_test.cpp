@@ -90,10 +90,28 @@ TEST_F(SyncLookups, TracksByFileKeyLowestIdFirst) {
     add_track(12, "/m/b.flac", "file_key, root_offline", "'same', 1");
     add_track(5, "/m/a.flac", "file_key, missing_since", "'same', 3");
     add_track(6, "/m/c.flac", "file_key", "'other'");
+    // One after another, as a scan asks: each answer is its own key's, whatever came before.
+    struct Lookup {
+        const char* key;
+        std::vector<FileKeyMatch> matches;
+    };
+    const std::vector<FileKeyMatch> same{{5, "/m/a.flac", false}, {12, "/m/b.flac", true}};
+    const Lookup lookups[] = {
+        {"same", same}, {"other", {{6, "/m/c.flac", false}}}, {"none", {}}, {"same", same},
+        {"", {}},
+    };
+    for (const auto& lookup : lookups) {
+        auto matches = find_tracks_by_file_key(store_, lookup.key);
+        ASSERT_TRUE(matches) << lookup.key << ": " << matches.error().debug();
+        EXPECT_EQ(*matches, lookup.matches) << lookup.key;
+    }
+    // A track written after the first look-ups is found by the next one.
+    add_track(3, "/m/d.flac", "file_key", "'same'");
     auto matches = find_tracks_by_file_key(store_, "same");
     ASSERT_TRUE(matches) << matches.error().debug();
     EXPECT_EQ(*matches,
-              (std::vector<FileKeyMatch>{{5, "/m/a.flac", false}, {12, "/m/b.flac", true}}));
+              (std::vector<FileKeyMatch>{
+                  {3, "/m/d.flac", false}, {5, "/m/a.flac", false}, {12, "/m/b.flac", true}}));
 }
 
 TEST_F(SyncLookups, RelocateMovesOnlyToAFreePath) {

@@ -153,10 +153,16 @@ std::expected<std::vector<FileKeyMatch>, StoreError> find_tracks_by_file_key(
     return ops::read(
         store, "DB_FIND_TRACK_BY_FILE_KEY_FAILED",
         [&](sqlite::Connection& connection) -> Result<std::vector<FileKeyMatch>> {
+            // Asked once for every new file of a scan: the statement stays prepared.
+            auto statement = connection.kept_statement(
+                "SELECT id, path, root_offline FROM tracks WHERE file_key = ?1 ORDER BY id");
+            if (!statement)
+                return std::unexpected(statement.error());
+            const sqlite::ResetOnExit reset(**statement);
+            if (auto bound = (*statement)->bind(1, file_key); !bound)
+                return std::unexpected(bound.error());
             return sqlite::collect_rows(
-                connection,
-                "SELECT id, path, root_offline FROM tracks WHERE file_key = ?1 ORDER BY id",
-                [](const sqlite::Statement& row) -> Result<FileKeyMatch> {
+                **statement, [](const sqlite::Statement& row) -> Result<FileKeyMatch> {
                     auto read = sqlite::columns<std::int64_t, std::string>()(row);
                     if (!read)
                         return std::unexpected(read.error());
@@ -165,8 +171,7 @@ std::expected<std::vector<FileKeyMatch>, StoreError> find_tracks_by_file_key(
                         return std::unexpected(offline.error());
                     return FileKeyMatch{std::get<0>(*read), std::move(std::get<1>(*read)),
                                         *offline};
-                },
-                file_key);
+                });
         });
 }
 
