@@ -4,7 +4,6 @@
 // its albums, and the runs are then joined in order: on one thread, writing five thousand songs
 // cost about half of what reading them did.
 #include <algorithm>
-#include <span>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -24,19 +23,19 @@ constexpr std::size_t kSongsPerRun = 256;
 constexpr std::size_t kRunsMost = 5;
 
 // The songs of the name checked and read, in the detail's order; none: ARTIST_NOT_FOUND.
-std::expected<std::vector<store::TrackRecordRow>, domain::AppError> detail_songs(
-    const CatalogStore& catalog, const std::string& artist) {
+std::expected<store::ArtistSongs, domain::AppError> detail_songs(const CatalogStore& catalog,
+                                                                 const std::string& artist) {
     if (auto checked = ipc::ensure_max_chars(artist, 500, "artist"); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
-    auto rows = from_store(store::artist_tracks_ordered(catalog.store, artist));
-    if (!rows) {
-        return std::unexpected(std::move(rows.error()));
+    auto songs = from_store(store::artist_songs_in_place(catalog.store, artist));
+    if (!songs) {
+        return std::unexpected(std::move(songs.error()));
     }
-    if (rows->empty()) {
+    if (songs->size() == 0) {
         return std::unexpected(artist_not_found());
     }
-    return rows;
+    return songs;
 }
 
 // The album summaries of songs in their order: keyed by title, "|" and the album artist (or the
@@ -78,15 +77,16 @@ class FirstSeenAlbums {
 };
 
 // Everything of the detail but its tracks and albums.
-domain::ArtistDetail detail_head(const std::string& artist,
-                                 const std::vector<store::TrackRecordRow>& rows) {
+domain::ArtistDetail detail_head(const std::string& artist, store::ArtistSongs& songs) {
     domain::ArtistDetail detail;
     detail.artist = artist;
-    const auto covered = std::find_if(rows.begin(), rows.end(),
-                                      [](const auto& row) { return !row.cover_hash.empty(); });
-    if (covered != rows.end())
-        detail.cover_hash = covered->cover_hash;
-    detail.track_count = static_cast<std::int32_t>(rows.size());
+    for (std::size_t at = 0; at < songs.size(); ++at) {
+        if (const auto& cover = songs.at(at).cover_hash; !cover.empty()) {
+            detail.cover_hash = cover;
+            break;
+        }
+    }
+    detail.track_count = static_cast<std::int32_t>(songs.size());
     return detail;
 }
 
@@ -96,30 +96,31 @@ struct WrittenRun {
     std::vector<domain::AlbumSummary> albums;
 };
 
-// The records are taken.
-WrittenRun write_run(std::span<store::TrackRecordRow> rows) {
+// The songs from `first` on, `count` of them; their records are taken.
+WrittenRun write_run(store::ArtistSongs& songs, std::size_t first, std::size_t count) {
     WrittenRun run;
     FirstSeenAlbums albums;
-    for (auto& row : rows) {
+    for (std::size_t at = first; at < first + count; ++at) {
+        auto& row = songs.at(at);
         albums.add_song(row);
         if (!run.text.empty())
             run.text += ',';
         domain::wire::append_wire_json(run.text, store::track_from_row(std::move(row)));
         // The run's text is about as long per song as its first: grown once, not doubling.
-        if (&row == rows.data())
-            run.text.reserve(run.text.size() * rows.size() * 5 / 4);
+        if (at == first)
+            run.text.reserve(run.text.size() * count * 5 / 4);
     }
     run.albums = albums.take();
     return run;
 }
 
 // The whole record; the records are taken.
-domain::ArtistDetail detail_record(const std::string& artist,
-                                   std::vector<store::TrackRecordRow>& rows) {
-    auto detail = detail_head(artist, rows);
+domain::ArtistDetail detail_record(const std::string& artist, store::ArtistSongs& songs) {
+    auto detail = detail_head(artist, songs);
     FirstSeenAlbums albums;
-    detail.tracks.reserve(rows.size());
-    for (auto& row : rows) {
+    detail.tracks.reserve(songs.size());
+    for (std::size_t at = 0; at < songs.size(); ++at) {
+        auto& row = songs.at(at);
         albums.add_song(row);
         detail.tracks.push_back(store::track_from_row(std::move(row)));
     }
@@ -131,33 +132,33 @@ domain::ArtistDetail detail_record(const std::string& artist,
 
 std::expected<domain::ArtistDetail, domain::AppError> get_artist_detail(const CatalogStore& catalog,
                                                                         const std::string& artist) {
-    auto rows = detail_songs(catalog, artist);
-    if (!rows) {
-        return std::unexpected(std::move(rows.error()));
+    auto songs = detail_songs(catalog, artist);
+    if (!songs) {
+        return std::unexpected(std::move(songs.error()));
     }
-    return detail_record(artist, *rows);
+    return detail_record(artist, *songs);
 }
 
 std::expected<std::string, domain::AppError> artist_detail_json(const CatalogStore& catalog,
                                                                 const std::string& artist) {
-    auto rows = detail_songs(catalog, artist);
-    if (!rows) {
-        return std::unexpected(std::move(rows.error()));
+    auto songs = detail_songs(catalog, artist);
+    if (!songs) {
+        return std::unexpected(std::move(songs.error()));
     }
     // The record's last field is its tracks: written empty, the runs' texts go between the
     // brackets. Should the record's form ever end otherwise, the record is written whole.
     constexpr std::string_view kNoTracks = "\"tracks\":[]}";
     if (!domain::wire::write_json(domain::ArtistDetail{}).ends_with(kNoTracks)) {
-        return domain::wire::write_json(detail_record(artist, *rows));
+        return domain::wire::write_json(detail_record(artist, *songs));
     }
-    auto detail = detail_head(artist, *rows);
-    const std::size_t count = rows->size();
+    auto detail = detail_head(artist, *songs);
+    const std::size_t count = songs->size();
     const std::size_t runs = std::clamp<std::size_t>(count / kSongsPerRun, 1, kRunsMost);
     const std::size_t each = (count + runs - 1) / runs;
     std::vector<WrittenRun> written(runs);
     const auto write = [&](std::size_t at) {
         const std::size_t first = std::min(count, at * each);
-        written[at] = write_run(std::span(*rows).subspan(first, std::min(each, count - first)));
+        written[at] = write_run(*songs, first, std::min(each, count - first));
     };
     {
         std::vector<std::jthread> beside;
