@@ -3,7 +3,9 @@
 // index, beside the page's reads as first written and each read on its own. The artist row's
 // statement is timed with the links of the whole library and with the links of the one artist,
 // side by side; the artists page has no goal (its page and count each group the whole filtered
-// catalogue). Each benchmark reports p50 and p95 in milliseconds and the load average.
+// catalogue). The artist detail (goal p95 <= 20 ms for 5,000 songs) is timed as its command
+// answers, beside the same bytes written from its record. Each benchmark reports p50 and p95 in
+// milliseconds and the load average.
 #include <benchmark/benchmark.h>
 
 #include "library_copy.hpp"
@@ -326,7 +328,8 @@ void BM_ArtistDetail(benchmark::State& state) {
 }
 BENCHMARK(BM_ArtistDetail)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The detail's shares: the songs read from the store, the answer made of them, its JSON.
+// The detail's shares: the songs read from the store, the answer made of them, its JSON; and the
+// command's answer written from the songs.
 void BM_ArtistDetailParts(benchmark::State& state) {
     auto& lib = artist_library();
     const auto id = artist_with_songs(5'000);
