@@ -3,7 +3,9 @@
 // index, beside the page's reads as first written and each read on its own. The artist row's
 // statement is timed with the links of the whole library and with the links of the one artist,
 // side by side; the artists page has no goal (its page and count each group the whole filtered
-// catalogue). Each benchmark reports p50 and p95 in milliseconds and the load average.
+// catalogue). The artist detail (goal p95 <= 20 ms for 5,000 songs) is timed as its command
+// answers, beside the same bytes written from its record. Each benchmark reports p50 and p95 in
+// milliseconds and the load average.
 #include <benchmark/benchmark.h>
 
 #include "library_copy.hpp"
@@ -284,24 +286,50 @@ void BM_ArtistDetail(benchmark::State& state) {
         state.SkipWithError(name.error().text().c_str());
         return;
     }
+    // The command's answer, and beside it (in turns, each first every other time) the same
+    // bytes written from the detail's record.
     ArtistPercentiles times;
+    zuno::bench::Percentiles record_times;
     std::size_t bytes = 0;
-    for (auto _ : state) {
+    const auto command = [&] {
         times.time([&] {
+            auto json = catalog::artist_detail_json(lib, *name);
+            if (!json) {
+                state.SkipWithError(json.error().message().c_str());
+                return;
+            }
+            bytes = json->size();
+        });
+    };
+    const auto record = [&] {
+        record_times.time([&] {
             auto detail = catalog::get_artist_detail(lib, *name);
             if (!detail) {
                 state.SkipWithError(detail.error().message().c_str());
                 return;
             }
-            bytes = zuno::domain::wire::write_json(*detail).size();
+            benchmark::DoNotOptimize(zuno::domain::wire::write_json(*detail));
         });
+    };
+    bool command_first = true;
+    for (auto _ : state) {
+        if (command_first) {
+            command();
+            record();
+        } else {
+            record();
+            command();
+        }
+        command_first = !command_first;
     }
     times.report(state);
+    record_times.report(state, "record_");
     state.counters["reply_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ArtistDetail)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The detail's shares: the songs read from the store, the answer made of them, its JSON.
+// The detail's shares: the songs read from the store, the answer made of them, its JSON; and the
+// command's answer written from the songs.
 void BM_ArtistDetailParts(benchmark::State& state) {
     auto& lib = artist_library();
     const auto id = artist_with_songs(5'000);
@@ -334,6 +362,8 @@ void BM_ArtistDetailParts(benchmark::State& state) {
         }
         auto json = timed("json", [&] { return zuno::domain::wire::write_json(*detail); });
         benchmark::DoNotOptimize(json);
+        auto command = timed("command", [&] { return catalog::artist_detail_json(lib, *name); });
+        benchmark::DoNotOptimize(command);
     }
     for (auto& [part, times] : parts)
         times.report(state, part + "_");

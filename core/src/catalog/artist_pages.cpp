@@ -1,23 +1,14 @@
-// The artist reads behind the artists screen, an artist's page and the artist detail by name.
+// The artist reads behind the artists screen and an artist's page (the artist detail by name is
+// in artist_detail.cpp).
 #include "zuno/core/catalog/artist_pages.hpp"
 
-#include <unordered_map>
-
+#include "catalog/artist_not_found.hpp"
 #include "catalog/store_answer.hpp"
 #include "zuno/core/catalog/track_lookups.hpp"
 #include "zuno/core/ipc/validate.hpp"
 #include "zuno/store/store_error.hpp"
 
 namespace zuno::core::catalog {
-namespace {
-
-domain::AppError artist_not_found() {
-    return domain::AppError("ARTIST_NOT_FOUND", domain::Severity::Warning,
-                            "This artist no longer exists");
-}
-
-}  // namespace
-
 std::expected<domain::ArtistPageDto, domain::AppError> artists_page(
     const CatalogStore& catalog, const domain::ArtistPageArgs& args) {
     if (auto checked = ipc::validate_artist_page_args(args); !checked) {
@@ -75,61 +66,6 @@ std::expected<domain::ArtistPageDetailDto, domain::AppError> artist_page(
     }
     dto.track_ids = std::move(ids);
     return dto;
-}
-
-std::vector<domain::AlbumSummary> album_summaries_by_first_seen(
-    const std::vector<domain::Track>& tracks) {
-    std::vector<domain::AlbumSummary> summaries;
-    std::unordered_map<std::string, std::size_t> seen;
-    for (const auto& track : tracks) {
-        if (track.album.empty()) {
-            continue;
-        }
-        const std::string& artist = track.album_artist ? *track.album_artist : track.artist;
-        std::string key = track.album;
-        key += '|';
-        key += artist;
-        auto [at, added] = seen.try_emplace(std::move(key), summaries.size());
-        if (added) {
-            summaries.push_back({track.album, artist, track.cover_hash, 1});
-            continue;
-        }
-        auto& summary = summaries[at->second];
-        ++summary.track_count;
-        if (summary.cover_hash.empty()) {
-            summary.cover_hash = track.cover_hash;
-        }
-    }
-    return summaries;
-}
-
-std::expected<domain::ArtistDetail, domain::AppError> get_artist_detail(const CatalogStore& catalog,
-                                                                        const std::string& artist) {
-    if (auto checked = ipc::ensure_max_chars(artist, 500, "artist"); !checked) {
-        return std::unexpected(std::move(checked.error()));
-    }
-    auto rows = from_store(store::artist_tracks_ordered(catalog.store, artist));
-    if (!rows) {
-        return std::unexpected(std::move(rows.error()));
-    }
-    if (rows->empty()) {
-        return std::unexpected(artist_not_found());
-    }
-    domain::ArtistDetail detail;
-    detail.artist = artist;
-    detail.tracks.reserve(rows->size());
-    for (auto& row : *rows) {
-        detail.tracks.push_back(store::track_from_row(std::move(row)));
-    }
-    for (const auto& track : detail.tracks) {
-        if (!track.cover_hash.empty()) {
-            detail.cover_hash = track.cover_hash;
-            break;
-        }
-    }
-    detail.track_count = static_cast<std::int32_t>(detail.tracks.size());
-    detail.albums = album_summaries_by_first_seen(detail.tracks);
-    return detail;
 }
 
 }  // namespace zuno::core::catalog

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "catalog_library.hpp"
+#include "zuno/core/catalog/artist_pages.hpp"
+#include "zuno/domain/wire/io.hpp"
 #include "zuno/testing/repeated_text.hpp"
 #include "zuno/testing/sql_failures.hpp"
 
@@ -466,6 +468,50 @@ TEST_F(ArtistCommands, DetailByName) {
     EXPECT_EQ(refusal("get_artist_detail", json{{"artist", "éMILE"}}), not_found())
         << "non-ASCII letters do not fold";
     EXPECT_EQ(detail("Émile")["trackCount"], 1);
+}
+
+// The command writes the detail's songs in runs side by side: its answer is byte for byte the
+// detail's record written whole, for an artist with songs for several runs (years, discs,
+// numbers, albums, album artists, covers and co-artists varied, ties, texts JSON escapes, missing
+// songs) and for its co-artist with fewer.
+TEST_F(ArtistCommands, DetailAnswerIsItsRecordWrittenWhole) {
+    const auto many = std::to_string(library().artist("Many"));
+    const auto other = std::to_string(library().artist("Other \"quoted\" \\ é"));
+    sql().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+        "INSERT INTO albums (id, title, album_artist_id, year) SELECT i, 'Album ' || (i % 15), "
+        "CASE WHEN i % 3 = 0 THEN " +
+        other + " ELSE " + many + " END, i FROM n");
+    sql().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1400) "
+        "INSERT INTO tracks (id, root_id, path, rel_path, title, album_id, disc_no, track_no, "
+        "year, comment, cover_hash, codec, added_at, updated_at, missing_since) SELECT i, 1, "
+        "'/m/' || i, '' || i, 'T' || (i % 300) || CASE i % 4 WHEN 0 THEN char(34) WHEN 1 THEN "
+        "char(92) || 'n' WHEN 2 THEN char(10, 233) ELSE '' END, "
+        "CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + i % 40 END, "
+        "CASE WHEN i % 4 = 0 THEN NULL ELSE 1 + i % 2 END, "
+        "CASE WHEN i % 9 = 0 THEN NULL ELSE i % 12 END, "
+        "CASE WHEN i % 13 = 0 THEN NULL ELSE 1990 + i % 5 END, "
+        "CASE WHEN i % 2 = 0 THEN 'note ' || i END, "
+        "CASE WHEN i % 3 = 0 THEN NULL ELSE printf('%032d', i % 17) END, 'mp3', 1, 1, "
+        "CASE WHEN i % 50 = 0 THEN 5 END FROM n");
+    sql().exec("INSERT INTO track_artists (track_id, artist_id, role, position) SELECT id, " +
+               many + ", 'main', 1 FROM tracks");
+    sql().exec("INSERT INTO track_artists (track_id, artist_id, role, position) SELECT id, " +
+               other + ", 'main', id % 3 FROM tracks WHERE id % 7 < 3");
+
+    for (const std::string name : {"many", "Other \"quoted\" \\ é"}) {
+        const auto outcome = host().invoke("get_artist_detail", json{{"artist", name}});
+        ASSERT_TRUE(outcome.resolved()) << outcome.json;
+        const auto record = get_artist_detail(catalog(), name);
+        ASSERT_TRUE(record) << name;
+        EXPECT_EQ(outcome.json, domain::wire::write_json(*record)) << name;
+        EXPECT_GT(record->tracks.size(), 500U) << name;
+    }
+    EXPECT_GT(json::parse(
+                  host().invoke("get_artist_detail", json{{"artist", "Many"}}).json)["trackCount"],
+              1'300)
+        << "songs for five runs";
 }
 
 TEST_F(ArtistCommands, DetailRefusals) {

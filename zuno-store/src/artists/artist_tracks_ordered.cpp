@@ -4,7 +4,8 @@
 // several connections over the same committed state, and the records are sorted here: reading
 // and sorting the whole records in one statement cost most of the answer. SQLite's sort keeps
 // rows with equal keys in the order they reach it, the ascending id order its statement reads
-// them in, so the order here ends on the id and is the same.
+// them in, so the order here ends on the id and is the same. Each slice is sorted on the thread
+// that read it, and the sorted slices are merged; the records stay where they were read.
 #include <algorithm>
 #include <compare>
 #include <span>
@@ -67,10 +68,45 @@ std::expected<std::vector<TrackRecordRow>, sqlite::Error> present_records(
     return tracks::collect_track_record_rows(*statement);
 }
 
+// The places of a slice's records in their order.
+std::vector<std::uint32_t> sorted_places(const std::vector<TrackRecordRow>& rows) {
+    std::vector<std::uint32_t> places(rows.size());
+    for (std::uint32_t at = 0; at < places.size(); ++at)
+        places[at] = at;
+    std::sort(places.begin(), places.end(), [&rows](std::uint32_t left, std::uint32_t right) {
+        return sorts_before(rows[left], rows[right]);
+    });
+    return places;
+}
+
+// The sorted slices merged: the order is total (it ends on the id), so this is the whole sort.
+std::vector<ArtistSongs::Place> merged_places(
+    const std::vector<std::vector<TrackRecordRow>>& slices,
+    const std::vector<std::vector<std::uint32_t>>& sorted) {
+    std::size_t count = 0;
+    for (const auto& places : sorted)
+        count += places.size();
+    std::vector<ArtistSongs::Place> order;
+    order.reserve(count);
+    std::vector<std::size_t> next(sorted.size(), 0);
+    while (order.size() < count) {
+        std::size_t best = sorted.size();
+        for (std::size_t slice = 0; slice < sorted.size(); ++slice) {
+            if (next[slice] == sorted[slice].size())
+                continue;
+            if (best == sorted.size() || sorts_before(slices[slice][sorted[slice][next[slice]]],
+                                                      slices[best][sorted[best][next[best]]]))
+                best = slice;
+        }
+        order.push_back({static_cast<std::uint32_t>(best), sorted[best][next[best]++]});
+    }
+    return order;
+}
+
 }  // namespace
 
-std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(
-    const Store& store, const std::string& name) {
+std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
+                                                             const std::string& name) {
     auto lease = store.reader->acquire();
     if (!lease)
         return std::unexpected(ops::failed(kSongsByNameCode, lease.error()));
@@ -84,13 +120,16 @@ std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(
     if (ids->empty()) {
         if (auto ended = transaction->commit(); !ended)
             return std::unexpected(ops::failed(kSongsByNameCode, ended.error()));
-        return std::vector<TrackRecordRow>{};
+        return ArtistSongs{};
     }
 
     const std::size_t slices =
         std::clamp<std::size_t>(ids->size() / kSongsPerSlice, 1, kSongsByNameSideConnections + 1);
     const std::size_t each = (ids->size() + slices - 1) / slices;
-    std::vector<std::vector<TrackRecordRow>> sliced((ids->size() + each - 1) / each);
+    ArtistSongs songs;
+    auto& sliced = songs.slices;
+    sliced.resize((ids->size() + each - 1) / each);
+    std::vector<std::vector<std::uint32_t>> sorted(sliced.size());
     std::vector<sqlite::ReadPart> parts;
     for (std::size_t first = 0, slice = 0; first < ids->size(); first += each, ++slice) {
         const std::span<const std::int64_t> range(ids->data() + first,
@@ -102,6 +141,7 @@ std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(
                 if (!rows)
                     return std::unexpected(rows.error());
                 sliced[slice] = std::move(*rows);
+                sorted[slice] = sorted_places(sliced[slice]);
                 return {};
             });
     }
@@ -111,19 +151,19 @@ std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ops::failed(kSongsByNameCode, ended.error()));
 
-    // The records are sorted by pointer and moved once, into their places.
-    std::vector<TrackRecordRow*> order;
-    for (auto& slice : sliced)
-        for (auto& row : slice)
-            order.push_back(&row);
-    std::sort(order.begin(), order.end(),
-              [](const TrackRecordRow* left, const TrackRecordRow* right) {
-                  return sorts_before(*left, *right);
-              });
+    songs.order = merged_places(sliced, sorted);
+    return songs;
+}
+
+std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(
+    const Store& store, const std::string& name) {
+    auto songs = artist_songs_in_place(store, name);
+    if (!songs)
+        return std::unexpected(std::move(songs.error()));
     std::vector<TrackRecordRow> rows;
-    rows.reserve(order.size());
-    for (auto* row : order)
-        rows.push_back(std::move(*row));
+    rows.reserve(songs->size());
+    for (std::size_t at = 0; at < songs->size(); ++at)
+        rows.push_back(std::move(songs->at(at)));
     return rows;
 }
 

@@ -49,7 +49,11 @@ ipc::CommandResult get_artist_detail_command(ipc::CommandCall& call) {
     if (!name) {
         return std::unexpected(std::move(name.error()));
     }
-    return artist_reply(get_artist_detail(*(*state)->catalog, *name));
+    auto answer = artist_detail_json(*(*state)->catalog, *name);
+    if (!answer) {
+        return std::unexpected(ipc::CommandFailure(std::move(answer.error())));
+    }
+    return ipc::JsonReply{std::move(*answer)};
 }
 
 }  // namespace

@@ -109,4 +109,21 @@ std::expected<ArtistPageReads, StoreError> artist_page_reads(const Store& store,
 std::expected<std::vector<TrackRecordRow>, StoreError> artist_tracks_ordered(
     const Store& store, const std::string& name);
 
+// The same songs left where they were read, in slices, with the answer's order beside them:
+// moving five thousand records into one list cost about a tenth of the answer.
+struct ArtistSongs {
+    struct Place {
+        std::uint32_t slice = 0;
+        std::uint32_t at = 0;
+    };
+    std::vector<std::vector<TrackRecordRow>> slices;
+    std::vector<Place> order;
+
+    std::size_t size() const { return order.size(); }
+    // The song at `index` of the answer's order.
+    TrackRecordRow& at(std::size_t index) { return slices[order[index].slice][order[index].at]; }
+};
+std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
+                                                             const std::string& name);
+
 }  // namespace zuno::store

@@ -37,12 +37,13 @@ std::expected<domain::ArtistPageDetailDto, domain::AppError> artist_page(
     const CatalogStore& catalog, std::int64_t artist_id);
 // `get_artist_detail`: at most 500 characters, the name as passed; no present main-credit song:
 // ARTIST_NOT_FOUND.
+// Its album summaries are those of the songs in their order: keyed by title, "|" and the album
+// artist (or the song's artist), songs without an album left out.
 std::expected<domain::ArtistDetail, domain::AppError> get_artist_detail(const CatalogStore& catalog,
                                                                         const std::string& artist);
-
-// The album summaries of the songs in their order: keyed by title, "|" and the album artist
-// (or the song's artist), songs without an album left out.
-std::vector<domain::AlbumSummary> album_summaries_by_first_seen(
-    const std::vector<domain::Track>& tracks);
+// The same answer in its wire form: the bytes of `write_json` of `get_artist_detail`'s record,
+// its songs written side by side on several threads.
+std::expected<std::string, domain::AppError> artist_detail_json(const CatalogStore& catalog,
+                                                                const std::string& artist);
 
 }  // namespace zuno::core::catalog
