@@ -1,6 +1,7 @@
 // Theming in Chromium against the fake core: applying a theme over the Tracks screen, 40 switches
 // between two built-in themes, each from a still window (the colour transitions the last one
-// started are over) to the frame that paints it: announced by the core (a settings change, the
+// started are over) to the frame that paints it, and the frame after it, which gives the held
+// transitions back: announced by the core (a settings change, the
 // settings refetch, the applier), split at the applier's write; and picked as a user does, a click
 // on a theme card in Settings → Appearance (the settings write shows the choice at once). Then
 // typing into a 500 KB stylesheet in the Customization editor: each keystroke to the next frame,
@@ -30,10 +31,13 @@ interface Probe {
 }
 
 /** Times from the start of a theme change: to the end of the turn in which the applier wrote (its
- * mark on the root's density) and to the callback of the first frame painting the new colours. */
+ * mark on the root's density) and to the callback of the first frame painting the new colours;
+ * and the frame after that one, which gives the held transitions back: from its callback to the
+ * next frame's. */
 interface SwitchMarks {
   written: number;
   painted: number;
+  released: number;
 }
 
 // The transitions a theme change starts run up to 320 ms: each change starts after them, as a
@@ -52,7 +56,12 @@ const timeSwitch = (page: Page, colour: string, begin: "core" | "card", id: stri
           if (written === 0) written = performance.now();
           if (getComputedStyle(document.documentElement).getPropertyValue("--background").trim() !== colour) return;
           observer.disconnect();
-          requestAnimationFrame(() => resolve({ written: written - start, painted: performance.now() - start }));
+          requestAnimationFrame(() => {
+            const painted = performance.now() - start;
+            requestAnimationFrame((releasing) =>
+              requestAnimationFrame((next) => resolve({ written: written - start, painted, released: next - releasing })),
+            );
+          });
         });
         observer.observe(document.documentElement, { attributeFilter: ["data-density"] });
         if (begin === "core") {
@@ -135,6 +144,7 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
   const applies: number[] = [];
   const writes: number[] = [];
   const painting: number[] = [];
+  const releases: number[] = [];
   for (let i = 0; i < 40; i++) {
     const [id, colour] = switches[i % 2]!;
     await page.waitForTimeout(stillWindowMs);
@@ -142,6 +152,7 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
     applies.push(marks.painted);
     writes.push(marks.written);
     painting.push(marks.painted - marks.written);
+    releases.push(marks.released);
   }
   await traced(page, "theme-apply", async () => {
     for (let i = 0; i < 6; i++) {
@@ -199,6 +210,7 @@ test("theming: applying a theme, and typing into a 500 KB stylesheet", async ({ 
   console.log(`theme apply, settings change to painted frame (includes the settings refetch): ${figures(applies)}`);
   console.log(`theme apply, settings change to the end of the applier's turn (refetch, render, write): ${figures(writes)}`);
   console.log(`theme apply, from the end of the applier's turn (style recalculation, frame) to the painted frame: ${figures(painting)}`);
+  console.log(`theme apply, the frame after the painted one (the held transitions given back), its start to the next frame's: ${figures(releases)}`);
   console.log(`theme apply, a theme card clicked in Settings to painted frame: ${figures(picks)}`);
   console.log(`500 KB stylesheet keystroke to next frame: ${figures(probe.keys)}`);
   console.log(`500 KB stylesheet typing, gaps between animation frames while keys arrive: ${figures(probe.frameGaps)}`);

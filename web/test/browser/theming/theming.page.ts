@@ -48,19 +48,21 @@ test("switching the active theme rewrites the theme sheet, keeps the root's inli
   expect((await adoptedTexts(page)).slice(-3)[0]).toContain("--background: #f6f1e7");
 });
 
-test("a theme change paints its colours at once and gives the transitions back after its frame", async ({ page, fake, product }) => {
+test("a theme change paints its colours at once, starting no transition, and gives the transitions back after its frame", async ({ page, fake, product }) => {
   void fake;
   await themingScene(page, {});
   await page.goto(product);
   await expect(page.locator(shell)).toBeVisible({ timeout: 15_000 });
   await expect.poll(() => sheetProperty(page, "--background")).toBe("#161417");
+  // The splash's own fade is over, so any transition running after the change is the change's.
+  await expect(page.locator("#splash-screen")).toHaveCount(0);
 
   // An element of the shell whose colour transitions, its colour in the frame after the change
   // was written, and its transition as it was before.
   const watch = () =>
     page.evaluate(
       () =>
-        new Promise<{ transition: string; atOnce: string; marked: boolean }>((resolve) => {
+        new Promise<{ transition: string; atOnce: string; marked: boolean; started: string[] }>((resolve) => {
           const element = [...document.querySelectorAll<HTMLElement>("[data-zuno=app-shell] *")].find((candidate) => {
             const style = getComputedStyle(candidate);
             return style.transitionDuration.split(",").some((duration) => parseFloat(duration) > 0) && /color|all/.test(style.transitionProperty);
@@ -70,15 +72,22 @@ test("a theme change paints its colours at once and gives the transitions back a
           const observer = new MutationObserver(() => {
             observer.disconnect();
             const marked = document.documentElement.hasAttribute("data-theme-changing");
-            requestAnimationFrame(() => resolve({ transition, atOnce: getComputedStyle(element).color, marked }));
+            // Every transition the change started, on any element: the hold must leave none.
+            const started = () =>
+              document
+                .getAnimations()
+                .filter((animation): animation is CSSTransition => animation instanceof CSSTransition)
+                .map((animation) => `${(animation.effect as KeyframeEffect | null)?.target?.className} ${animation.transitionProperty}`);
+            requestAnimationFrame(() => resolve({ transition, atOnce: getComputedStyle(element).color, marked, started: started() }));
           });
           observer.observe(document.documentElement, { attributeFilter: ["data-density"] });
         }),
     );
   const watched = watch();
   await activateTheme(page, "daybreak");
-  const { transition, atOnce, marked } = await watched;
+  const { transition, atOnce, marked, started } = await watched;
   expect(marked).toBe(true);
+  expect(started).toEqual([]);
   await expect(page.locator("html")).not.toHaveAttribute("data-theme-changing");
   const after = await page.evaluate(() => {
     const element = document.querySelector("[data-watched]")!;
