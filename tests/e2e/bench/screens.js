@@ -1790,7 +1790,10 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
   // playing, the long song and its folder gone.
   const queue = await invoke(client, "get_queue_state");
   const after = queue.entries[queue.entries.findIndex((one) => one.entryId === entryId) + 1];
-  if (after) await invoke(client, "jump_to_queue_entry", { entryId: after.entryId });
+  if (after) {
+    await invoke(client, "jump_to_queue_entry", { entryId: after.entryId });
+    await waitFor(async () => (await invoke(client, "get_audio_state")).currentTrackId === after.trackId || null, 15_000, "the song after the long one", 50);
+  }
   await invoke(client, "remove_from_queue", { entryIds: [entryId] });
   await invoke(client, "root_remove", { id: long.rootId });
 }
@@ -1881,10 +1884,18 @@ async function ensureLongSong(client) {
 
 /** The long song put next in the queue and played; gives its entry. */
 async function playLongSong(client, trackId) {
-  await invoke(client, "add_to_queue", { trackIds: [trackId], position: "next", source: null });
-  const queue = await invoke(client, "get_queue_state");
-  const entry = queue.entries.slice(Math.max(queue.currentIndex, 0)).find((one) => one.trackId === trackId);
-  if (!entry) throw new Error("the long song is not in the queue");
+  // A song whose folder was only just registered again may be refused until its scan has marked
+  // it present: it is asked for again until the queue holds it.
+  const entry = await waitFor(
+    async () => {
+      await invoke(client, "add_to_queue", { trackIds: [trackId], position: "next", source: null });
+      const queue = await invoke(client, "get_queue_state");
+      return queue.entries.slice(Math.max(queue.currentIndex, 0)).find((one) => one.trackId === trackId) ?? null;
+    },
+    30_000,
+    "the long song in the queue",
+    500,
+  );
   await invoke(client, "jump_to_queue_entry", { entryId: entry.entryId });
   await waitFor(async () => {
     const state = await invoke(client, "get_audio_state");
