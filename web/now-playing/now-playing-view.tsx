@@ -60,8 +60,9 @@ export function NowPlayingView() {
   // The cover's accent colours, the previous cover's kept while the next one's load.
   const accent = useArtAccent(track?.coverHash, true);
 
-  // The page under the view pauses its animations while the view covers it (the stylesheet's
-  // rule on this attribute).
+  // The page under the view pauses its animations and is not drawn while the view covers it
+  // (the stylesheet's rules on this attribute). Declared before the focus trap, so that the
+  // page shows again before the trap gives focus back to it.
   useEffect(() => {
     const page = document.documentElement;
     page.setAttribute("data-now-playing-covers", "");

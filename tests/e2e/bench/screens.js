@@ -20,7 +20,7 @@
 // 1,000 songs with a stored biography against the same page without one, in pairs (its first
 // content, and the About section beside `artist_info_get` alone), and the now-playing view (from
 // Ctrl+Shift+N to its first frame with the cover, and the web process's CPU while it sits idle
-// over a spinning record), the compact players (from Ctrl+Shift+M to the first frame of the
+// over a spinning record, over the fixture's short songs and over one long song), the compact players (from Ctrl+Shift+M to the first frame of the
 // bar player and back to the first frame of the shell, beside the time until the X window has its
 // new size), and the lyrics editor's Tap while a track plays (the stored time against the
 // engine's position at the key, read just after), and the side panel's lyrics (Ctrl+L with the
@@ -35,7 +35,7 @@
 // the program. Percentiles are p50 and p95 in milliseconds.
 // Usage: node bench/screens.js <zuno_player> <library folder> <kept profile folder> [navigations]
 import { execFileSync } from "node:child_process";
-import { existsSync, readdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 
@@ -1749,7 +1749,9 @@ const trackChangeCountScript = `
 /**
  * The now-playing view: `navigations` openings by Ctrl+Shift+N, from the key to the first frame
  * with its cover, each closed again with Escape; then the web process's CPU while the view sits
- * idle over a spinning record for `idleSeconds`, closed at the end.
+ * idle over a spinning record for `idleSeconds`, first while the fixture's songs of 1.5 s change
+ * under it, then over one song that lasts the whole window (the idle view of a real song), and
+ * the cost of a song change that the two give.
  */
 async function nowPlayingRows(client, run, idleSeconds = 20) {
   const shown = [];
@@ -1774,11 +1776,49 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
   await client.refresh();
   await waitForPage(client);
   await waitFor(async () => (await invoke(client, "get_audio_state")).status === "playing" || null, 15_000, "playback for the turning record", 100);
+  // First over the fixture's songs of 1.5 s, each change bringing the whole queue's state; then
+  // over one song that outlasts the window, the view's idle state as a real song gives it.
+  const changing = await idleOverSpinningRecord(client, run, idleSeconds, "the fixture's songs of 1.5 s");
+  const long = await ensureLongSong(client);
+  const entryId = await playLongSong(client, long.trackId);
+  const steady = await idleOverSpinningRecord(client, run, idleSeconds, `one song of ${longSongSeconds} s`);
+  if (changing.changes > 0) {
+    const perChange = ((changing.share - steady.share) / 100) * idleSeconds * 1000 / changing.changes;
+    console.log(`${"".padEnd(10)} a song change under the view: about ${perChange.toFixed(0)} ms of the web process's processor time (the two windows' difference over ${changing.changes} changes)`);
+  }
+  // The library and its queue as the rows after this one expect them: the queue's next song
+  // playing, the long song and its folder gone.
+  const queue = await invoke(client, "get_queue_state");
+  const after = queue.entries[queue.entries.findIndex((one) => one.entryId === entryId) + 1];
+  if (after) {
+    await invoke(client, "jump_to_queue_entry", { entryId: after.entryId });
+    await waitFor(async () => (await invoke(client, "get_audio_state")).currentTrackId === after.trackId || null, 15_000, "the song after the long one", 50);
+  }
+  await invoke(client, "remove_from_queue", { entryIds: [entryId] });
+  await invoke(client, "root_remove", { id: long.rootId });
+}
+
+// Counts each of the core's events from now until the page is asked for them.
+const eventCountScript = `
+  const counts = { events: {}, stops: [] };
+  window.__zunoEventCounts = counts;
+  for (const name of arguments[0]) {
+    counts.stops.push(window.__ZUNO_IPC__.listen(name, () => { counts.events[name] = (counts.events[name] ?? 0) + 1; }));
+  }
+  return null;`;
+const coreEvents = ["appearance:changed", "audio:devices-changed", "audio:error", "audio:state-changed", "audio:track-started", "collections:changed", "library:changed", "library:scan-complete", "library:scan-progress", "queue:changed", "settings:changed", "timers:changed", "update:changed"];
+
+/** Opens the now-playing view (its settings already on the turning record), waits for it to go
+ * idle, and prints the web process's CPU over `idleSeconds` of it, with the songs shown and the
+ * core's events meanwhile; closes the view again. Gives the CPU share and the song changes. */
+async function idleOverSpinningRecord(client, run, idleSeconds, label) {
+  const viewOpen = () => client.executeScript('return document.querySelector(\'[data-zuno="now-playing"]\') !== null', []);
   await client.performActions([{ type: "key", id: "keyboard", actions: ctrlShiftN }]);
   await client.releaseActions();
   await waitFor(() => client.executeScript('return document.querySelector(\'[data-zuno="now-playing"][data-idle]\') !== null', []), 15_000, "the view to go idle", 200);
   const web = await waitFor(() => descendants(run.pid).find((pid) => programOf(pid)?.endsWith("/WebKitWebProcess")), 10_000, "the web process");
   await client.executeScript(trackChangeCountScript, []);
+  await client.executeScript(eventCountScript, [coreEvents]);
   const before = cpuSeconds(web);
   const threadsBefore = threadSeconds(web);
   const started = Date.now();
@@ -1787,8 +1827,9 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
   const share = ((cpuSeconds(web) - before) / elapsed) * 100;
   const threads = [...threadSeconds(web)].map(([name, seconds]) => [name, ((seconds - (threadsBefore.get(name) ?? 0)) / elapsed) * 100]).filter(([, percent]) => percent >= 0.1);
   const changes = await client.executeScript("const counts = window.__zunoNowPlayingChanges; counts.observer.disconnect(); return { titles: counts.titles, covers: counts.covers.size }", []);
-  console.log(`Now playing idle over a spinning record, web process CPU ${share.toFixed(1)} % of a core over ${idleSeconds} s (goal: <= 5 %); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
-  console.log(`${"".padEnd(10)} the playing song changed ${changes.titles} times in the ${idleSeconds} s (${changes.covers} covers)`);
+  const events = await client.executeScript("const counts = window.__zunoEventCounts; for (const stop of counts.stops) stop(); return counts.events", []);
+  console.log(`Now playing idle over a spinning record, ${label}: web process CPU ${share.toFixed(1)} % of a core over ${idleSeconds} s (goal: <= 5 %); load ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  console.log(`${"".padEnd(10)} the playing song changed ${changes.titles} times in the ${idleSeconds} s (${changes.covers} covers); the core's events: ${Object.entries(events).map(([name, count]) => `${name} ${count}`).join(", ") || "none"}`);
   console.log(`${"".padEnd(10)} by thread (% of a core): ${threads.sort((a, b) => b[1] - a[1]).map(([name, percent]) => `${name} ${percent.toFixed(1)}`).join(", ")}`);
   // The next rows start from the full window's shell: Escape until the view has closed (an idle
   // view may take the first key to wake).
@@ -1801,6 +1842,66 @@ async function nowPlayingRows(client, run, idleSeconds = 20) {
     "the view to close",
     200,
   );
+  return { share, changes: changes.titles };
+}
+
+// The song for the idle row: a sine of this many seconds with an embedded cover, in a folder of
+// the profile's own that is added as a second library root while the row runs.
+const longSongSeconds = 120;
+
+/** The long song's file (made once in the profile's folder) scanned as a root of its own; gives
+ * the root's and the song's ids. */
+async function ensureLongSong(client) {
+  const folder = join(profileFolder, "bench-long-song");
+  const file = join(folder, "long-song.flac");
+  if (!existsSync(file)) {
+    mkdirSync(folder, { recursive: true });
+    const cover = join(profileFolder, "bench-long-song-cover.jpg");
+    const quiet = { stdio: "ignore" };
+    execFileSync("ffmpeg", ["-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=300x300:rate=1", "-frames:v", "1", cover], quiet);
+    execFileSync("ffmpeg", ["-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", `sine=frequency=220:sample_rate=44100:duration=${longSongSeconds}`, "-ac", "2", "-c:a", "flac", file], quiet);
+    execFileSync("metaflac", ["--set-tag=TITLE=Bench Long Song", "--set-tag=ARTIST=Bench Artist", "--set-tag=ALBUM=Bench Long Album", `--import-picture-from=3||||${cover}`, file], quiet);
+  }
+  let root = (await invoke(client, "roots_list")).find((one) => one.path === folder);
+  if (!root) {
+    // A folder removed by an earlier run is registered again and scanned anew: its song is
+    // playable only once that scan has ended.
+    await client.executeScript('window.__zunoLongSongScanned = false; window.__ZUNO_IPC__.listen("library:scan-complete", () => { window.__zunoLongSongScanned = true; }); return null', []);
+    profile.clearAnswers();
+    profile.answerDialogs([folder]);
+    root = await invoke(client, "root_add");
+    if (root === null) throw new Error("the folder dialog found no answer");
+    await waitFor(() => client.executeScript("return window.__zunoLongSongScanned || null", []), 60_000, "the long song's scan", 200);
+  }
+  const trackId = await waitFor(
+    async () => (await invoke(client, "tracks_ids", { args: { ...trackPageArgs({ rootId: root.id }).args } }))[0] ?? null,
+    60_000,
+    "the long song in the library",
+    200,
+  );
+  return { rootId: root.id, trackId };
+}
+
+/** The long song put next in the queue and played; gives its entry. */
+async function playLongSong(client, trackId) {
+  // A song whose folder was only just registered again may be refused until its scan has marked
+  // it present: it is asked for again until the queue holds it.
+  const entry = await waitFor(
+    async () => {
+      await invoke(client, "add_to_queue", { trackIds: [trackId], position: "next", source: null });
+      const queue = await invoke(client, "get_queue_state");
+      return queue.entries.slice(Math.max(queue.currentIndex, 0)).find((one) => one.trackId === trackId) ?? null;
+    },
+    30_000,
+    "the long song in the queue",
+    500,
+  );
+  await invoke(client, "jump_to_queue_entry", { entryId: entry.entryId });
+  await waitFor(async () => {
+    const state = await invoke(client, "get_audio_state");
+    return state.currentTrackId === trackId && state.status === "playing" ? true : null;
+  }, 15_000, "the long song playing", 50);
+  return entry.entryId;
 }
 
 // Arms the page for the next Ctrl+Shift+M: the key's event time, then each animation frame until

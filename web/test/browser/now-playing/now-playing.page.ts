@@ -68,6 +68,19 @@ test.describe("opening and closing", () => {
     await expect(view(page)).toBeVisible();
   });
 
+  test("the page under the view is not drawn while it is open, and shows again with the focus back on the button that opened it", async ({ page, fake, product }) => {
+    await openPage(page, fake, product);
+    const bar = page.locator("[data-zuno=player-bar]");
+    const open = bar.locator("[data-zuno-part=open-now-playing]");
+    await open.click();
+    await expect(view(page)).toBeVisible();
+    await expect(bar).toBeHidden();
+    await page.keyboard.press("Escape");
+    await expect(view(page)).toHaveCount(0);
+    await expect(bar).toBeVisible();
+    await expect(open).toBeFocused();
+  });
+
   test("Escape closes it; a press on its background does not", async ({ page, fake, product }) => {
     await openPage(page, fake, product);
     await openView(page);
