@@ -242,6 +242,61 @@ TEST_F(LyricsSearchOrder, AChangeToTheIndexMadeBesideTheStoreIsSeenByTheNextSear
     expect_same_hits(random, "after a row's text changed beside the store");
 }
 
+TEST_F(LyricsSearchOrder, TheSameHitsWhenRowsTheStoreRewroteAreReadAgainIntoWhatIsKept) {
+    std::mt19937_64 random(29);
+    auto& cache = *store_.lyrics_ranks;
+    // An index row written anew through the store, its lyrics left as they are (no trigger).
+    const auto rewrite = [&](std::int64_t id, const std::string& text) {
+        auto rows = list_stored_lyrics(store_, id);
+        ASSERT_TRUE(rows);
+        auto written = write_lyrics_index_row(store_, id, text, *rows);
+        ASSERT_TRUE(written);
+        ASSERT_EQ(*written, LyricsIndexWrite::Written);
+    };
+    // A track pending again, whose row a rewrite then adds: its lyrics changed (the trigger
+    // drops its row beside the rewrites), the phrases read again and kept.
+    ASSERT_TRUE(upsert_lyrics(store_, 17,
+                              {domain::LyricsSource::Sidecar, StoredLyricsKind::Plain,
+                               "river train river", std::nullopt}));
+    expect_same_hits(random, "kept before the rewrites");
+    const struct {
+        const char* what;
+        std::vector<std::int64_t> ids;
+        std::string text;  // empty: a random text per row
+    } rounds[] = {
+        {"one row's new words", {9}, ""},
+        {"rows first and last", {1, kTracks}, ""},
+        {"a row its words left", {2}, "the"},
+        {"a row left without tokens", {3}, "…"},
+        {"a row of a pending track added", {17}, "river train river love"},
+        {"the same row twice", {4, 4}, ""},
+        {"more rows than are read again, which drops what is kept midway",
+         [] {
+             std::vector<std::int64_t> ids;
+             for (std::int64_t id = 1; id <= 300; ++id)
+                 ids.push_back(id);
+             return ids;
+         }(),
+         ""},
+    };
+    for (const auto& round : rounds) {
+        const auto followed = cache.rewrites_followed();
+        for (const auto id : round.ids)
+            rewrite(id, round.text.empty() ? lyrics_text(random) : round.text);
+        EXPECT_GT(cache.rewrites_followed(), followed) << round.what;
+        expect_same_hits(random, round.what);
+    }
+    // A change beside the store in between: the rewrite after it drops what is kept.
+    exec(db(), "DELETE FROM lyrics_fts WHERE rowid = 12");
+    const auto followed = cache.rewrites_followed();
+    rewrite(13, lyrics_text(random));
+    EXPECT_EQ(cache.rewrites_followed(), followed) << "followed over a change beside the store";
+    expect_same_hits(random, "a rewrite after a change beside the store");
+    rewrite(14, lyrics_text(random));
+    EXPECT_GT(cache.rewrites_followed(), followed) << "the next rewrite is followed again";
+    expect_same_hits(random, "the rewrite after that");
+}
+
 TEST(LyricsQuotedPhrases, OnlyQuotedPhrasesOneSpaceApartAreTakenApart) {
     using Phrases = std::vector<std::string_view>;
     const struct {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ namespace zuno::store::lyrics_index {
 std::optional<std::expected<std::vector<LyricsIndexHit>, sqlite::Error>> cached_lyrics_hits(
     sqlite::Connection& connection, LyricsRankCache& cache, std::string_view match,
     std::int64_t limit, std::int64_t snippet_tokens);
+
+// The index's state as `LyricsRankCache` names it, read in the connection's transaction.
+std::expected<std::string, sqlite::Error> lyrics_index_state(sqlite::Connection& connection);
 
 // The quoted phrases of `match` ("a"* "b""c"* …, one space apart), as written; nothing for any
 // other text.
