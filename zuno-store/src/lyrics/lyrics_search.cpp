@@ -170,13 +170,23 @@ std::expected<std::vector<LyricsIndexHit>, StoreError> search_lyrics_index(const
                                                                            std::string_view match,
                                                                            std::int64_t limit) {
     const std::int64_t clamped = std::clamp<std::int64_t>(limit, 1, kMaxHits);
-    return ops::read(store, kSearchCode, [&](sqlite::Connection& connection) {
+    using Hits = std::expected<std::vector<LyricsIndexHit>, sqlite::Error>;
+    return ops::read(store, kSearchCode, [&](sqlite::Connection& connection) -> Hits {
         if (store.lyrics_ranks) {
             if (auto hits = lyrics_index::cached_lyrics_hits(connection, *store.lyrics_ranks, match,
                                                              clamped, kLyricsSnippetTokens))
                 return std::move(*hits);
         }
-        return lyrics_index::ranked_lyrics_hits(connection, match, clamped, kLyricsSnippetTokens);
+        auto transaction = sqlite::Transaction::begin(connection);
+        if (!transaction)
+            return std::unexpected(std::move(transaction.error()));
+        auto hits =
+            lyrics_index::ranked_lyrics_hits(connection, match, clamped, kLyricsSnippetTokens);
+        if (!hits)
+            return hits;
+        if (auto ended = transaction->commit(); !ended)
+            return std::unexpected(std::move(ended.error()));
+        return hits;
     });
 }
 
