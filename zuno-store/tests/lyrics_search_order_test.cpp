@@ -5,6 +5,7 @@
 // keeps in memory dropped for want of room, and after changes made beside the store.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <random>
@@ -295,6 +296,41 @@ TEST_F(LyricsSearchOrder, TheSameHitsWhenRowsTheStoreRewroteAreReadAgainIntoWhat
     rewrite(14, lyrics_text(random));
     EXPECT_GT(cache.rewrites_followed(), followed) << "the next rewrite is followed again";
     expect_same_hits(random, "the rewrite after that");
+}
+
+TEST_F(LyricsSearchOrder, RewritesWhileSearchesRunLeaveWhatIsKeptAsTheIndexIs) {
+    // Searches keeping and reading again what the rewrites mark, and the rewrites moving it on,
+    // all at once; once they end, every search answers as the statement does.
+    std::mt19937_64 random(31);
+    expect_same_hits(random, "before");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 80; ++i)
+        texts.push_back(lyrics_text(random));
+    std::vector<std::vector<std::string>> failures(3);
+    {
+        std::atomic<bool> writing = true;
+        std::vector<std::jthread> searches;
+        for (std::size_t s = 0; s < failures.size(); ++s) {
+            searches.emplace_back([&, s] {
+                const std::vector<std::string> queries = {"the", "love you", "lo", "a l t"};
+                for (std::size_t round = 0; writing || round < 2; ++round) {
+                    const auto& query = queries[(round + s) % queries.size()];
+                    if (auto got = search_lyrics_index(store_, match_of(query), 200); !got)
+                        failures[s].push_back(got.error().debug());
+                }
+            });
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const auto id = static_cast<std::int64_t>(i * 37 % kTracks) + 1;
+            auto rows = list_stored_lyrics(store_, id);
+            EXPECT_TRUE(rows && write_lyrics_index_row(store_, id, texts[i], *rows)) << id;
+        }
+        writing = false;
+    }
+    for (const auto& search : failures)
+        EXPECT_TRUE(search.empty()) << search.front();
+    expect_same_hits(random, "after the rewrites beside the searches");
+    expect_same_hits(random, "again");
 }
 
 TEST(LyricsQuotedPhrases, OnlyQuotedPhrasesOneSpaceApartAreTakenApart) {
