@@ -3,8 +3,8 @@
 // `lyrics_search` through the headless host for a rare word, two common words and a two-letter
 // prefix at limits 50 and 200 (goal p95 <= 20 ms), beside the bare match of the last two, each
 // with nothing before it (what the search keeps in memory from the one before: warm), after a
-// commit elsewhere (the pending count counted again) and after an index write (all read again:
-// cold);
+// commit elsewhere (the pending count counted again), after an index write beside the store (all
+// read again: cold) and after one through the store's writer (the rewritten row read again);
 // `count_pending_lyrics` fully indexed and with 50,000 tracks pending (goal p95 <= 5 ms), each
 // also after a commit elsewhere, which makes the count read the lyrics again; and the index task
 // draining the whole library from an empty index: tracks per second of work (goal >= 2,000), each
@@ -207,6 +207,22 @@ struct SearchLibrary {
             "tracks)");
     }
 
+    // One track's index row written again as it was through the store's writer, as the index
+    // task writes: what the search keeps moves on with that row read again. A different track
+    // each time.
+    void rewrite_index_row_in_store() {
+        rewritten_ = rewritten_ % kTracks + 1;
+        auto rows = zuno::store::list_stored_lyrics(store, rewritten_);
+        if (!rows) {
+            throw std::runtime_error(rows.error().debug());
+        }
+        auto written = zuno::store::write_lyrics_index_row(
+            store, rewritten_, zuno::core::lyrics_index::lyrics_index_text(*rows), *rows);
+        if (!written) {
+            throw std::runtime_error(written.error().debug());
+        }
+    }
+
     // A commit through that connection which writes one track's index row again as it was:
     // the index's state moves on, so a search reads again what it ranks from.
     void write_index_row_again() {
@@ -216,6 +232,7 @@ struct SearchLibrary {
 
   private:
     std::unique_ptr<testing::SqlFile> side_;
+    std::int64_t rewritten_ = 0;
 };
 
 SearchLibrary& indexed_library() {
@@ -229,9 +246,12 @@ enum class Before : std::uint8_t {
     // A commit elsewhere, so that the pending count is counted again (the figure before the count
     // was remembered, and during writes).
     CommitElsewhere,
-    // One index row written again, so that the search reads everything it ranks from again:
-    // the first search of its words, or the first after the index task wrote.
+    // One index row written again beside the store, so that the search reads everything it
+    // ranks from again: the first search of its words, or the first after another process wrote.
     IndexWrite,
+    // One index row written again through the store's writer: the first search after the index
+    // task wrote (one search before the first).
+    IndexWriteInStore,
 };
 
 void lyrics_search(benchmark::State& state, const std::string& query, int limit, Before before) {
@@ -239,7 +259,7 @@ void lyrics_search(benchmark::State& state, const std::string& query, int limit,
     const nlohmann::json args{{"query", query}, {"limit", limit}};
     zuno::bench::LoadPercentiles times;
     std::size_t hits = 0;
-    if (before == Before::Nothing) {
+    if (before == Before::Nothing || before == Before::IndexWriteInStore) {
         (void)library.host.invoke("lyrics_search", args);
     }
     for (auto _ : state) {
@@ -247,8 +267,10 @@ void lyrics_search(benchmark::State& state, const std::string& query, int limit,
             state.PauseTiming();
             if (before == Before::CommitElsewhere) {
                 library.commit_elsewhere();
-            } else {
+            } else if (before == Before::IndexWrite) {
                 library.write_index_row_again();
+            } else {
+                library.rewrite_index_row_in_store();
             }
             state.ResumeTiming();
         }
@@ -276,7 +298,7 @@ void BM_LyricsSearchRareWord(benchmark::State& state) {
                   static_cast<Before>(state.range(1)));
 }
 BENCHMARK(BM_LyricsSearchRareWord)
-    ->ArgsProduct({{50, 200}, {0, 1, 2}})
+    ->ArgsProduct({{50, 200}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100);
 
@@ -285,7 +307,7 @@ void BM_LyricsSearchTwoCommonWords(benchmark::State& state) {
                   static_cast<int>(state.range(0)), static_cast<Before>(state.range(1)));
 }
 BENCHMARK(BM_LyricsSearchTwoCommonWords)
-    ->ArgsProduct({{50, 200}, {0, 1, 2}})
+    ->ArgsProduct({{50, 200}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
@@ -294,7 +316,7 @@ void BM_LyricsSearchTwoLetterPrefix(benchmark::State& state) {
                   static_cast<Before>(state.range(1)));
 }
 BENCHMARK(BM_LyricsSearchTwoLetterPrefix)
-    ->ArgsProduct({{50, 200}, {0, 1, 2}})
+    ->ArgsProduct({{50, 200}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 

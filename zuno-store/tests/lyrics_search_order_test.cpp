@@ -5,6 +5,7 @@
 // keeps in memory dropped for want of room, and after changes made beside the store.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <random>
@@ -240,6 +241,96 @@ TEST_F(LyricsSearchOrder, AChangeToTheIndexMadeBesideTheStoreIsSeenByTheNextSear
     // The same rows' texts changed, leaving the row count as it was.
     exec(db(), "UPDATE lyrics_fts SET text = 'you you love' WHERE rowid = 5");
     expect_same_hits(random, "after a row's text changed beside the store");
+}
+
+TEST_F(LyricsSearchOrder, TheSameHitsWhenRowsTheStoreRewroteAreReadAgainIntoWhatIsKept) {
+    std::mt19937_64 random(29);
+    auto& cache = *store_.lyrics_ranks;
+    // An index row written anew through the store, its lyrics left as they are (no trigger).
+    const auto rewrite = [&](std::int64_t id, const std::string& text) {
+        auto rows = list_stored_lyrics(store_, id);
+        ASSERT_TRUE(rows);
+        auto written = write_lyrics_index_row(store_, id, text, *rows);
+        ASSERT_TRUE(written);
+        ASSERT_EQ(*written, LyricsIndexWrite::Written);
+    };
+    // A track pending again, whose row a rewrite then adds: its lyrics changed (the trigger
+    // drops its row beside the rewrites), the phrases read again and kept.
+    ASSERT_TRUE(upsert_lyrics(store_, 17,
+                              {domain::LyricsSource::Sidecar, StoredLyricsKind::Plain,
+                               "river train river", std::nullopt}));
+    expect_same_hits(random, "kept before the rewrites");
+    const struct {
+        const char* what;
+        std::vector<std::int64_t> ids;
+        std::string text;  // empty: a random text per row
+    } rounds[] = {
+        {"one row's new words", {9}, ""},
+        {"rows first and last", {1, kTracks}, ""},
+        {"a row its words left", {2}, "the"},
+        {"a row left without tokens", {3}, "…"},
+        {"a row of a pending track added", {17}, "river train river love"},
+        {"the same row twice", {4, 4}, ""},
+        {"more rows than are read again, which drops what is kept midway",
+         [] {
+             std::vector<std::int64_t> ids;
+             for (std::int64_t id = 1; id <= 300; ++id)
+                 ids.push_back(id);
+             return ids;
+         }(),
+         ""},
+    };
+    for (const auto& round : rounds) {
+        const auto followed = cache.rewrites_followed();
+        for (const auto id : round.ids)
+            rewrite(id, round.text.empty() ? lyrics_text(random) : round.text);
+        EXPECT_GT(cache.rewrites_followed(), followed) << round.what;
+        expect_same_hits(random, round.what);
+    }
+    // A change beside the store in between: the rewrite after it drops what is kept.
+    exec(db(), "DELETE FROM lyrics_fts WHERE rowid = 12");
+    const auto followed = cache.rewrites_followed();
+    rewrite(13, lyrics_text(random));
+    EXPECT_EQ(cache.rewrites_followed(), followed) << "followed over a change beside the store";
+    expect_same_hits(random, "a rewrite after a change beside the store");
+    rewrite(14, lyrics_text(random));
+    EXPECT_GT(cache.rewrites_followed(), followed) << "the next rewrite is followed again";
+    expect_same_hits(random, "the rewrite after that");
+}
+
+TEST_F(LyricsSearchOrder, RewritesWhileSearchesRunLeaveWhatIsKeptAsTheIndexIs) {
+    // Searches keeping and reading again what the rewrites mark, and the rewrites moving it on,
+    // all at once; once they end, every search answers as the statement does.
+    std::mt19937_64 random(31);
+    expect_same_hits(random, "before");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 80; ++i)
+        texts.push_back(lyrics_text(random));
+    std::vector<std::vector<std::string>> failures(3);
+    {
+        std::atomic<bool> writing = true;
+        std::vector<std::jthread> searches;
+        for (std::size_t s = 0; s < failures.size(); ++s) {
+            searches.emplace_back([&, s] {
+                const std::vector<std::string> queries = {"the", "love you", "lo", "a l t"};
+                for (std::size_t round = 0; writing || round < 2; ++round) {
+                    const auto& query = queries[(round + s) % queries.size()];
+                    if (auto got = search_lyrics_index(store_, match_of(query), 200); !got)
+                        failures[s].push_back(got.error().debug());
+                }
+            });
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const auto id = static_cast<std::int64_t>(i * 37 % kTracks) + 1;
+            auto rows = list_stored_lyrics(store_, id);
+            EXPECT_TRUE(rows && write_lyrics_index_row(store_, id, texts[i], *rows)) << id;
+        }
+        writing = false;
+    }
+    for (const auto& search : failures)
+        EXPECT_TRUE(search.empty()) << search.front();
+    expect_same_hits(random, "after the rewrites beside the searches");
+    expect_same_hits(random, "again");
 }
 
 TEST(LyricsQuotedPhrases, OnlyQuotedPhrasesOneSpaceApartAreTakenApart) {

@@ -170,6 +170,172 @@ std::expected<std::shared_ptr<const PhraseRows>, sqlite::Error> read_phrase(
     return std::make_shared<const PhraseRows>(std::move(reading.rows));
 }
 
+// `kept` with each of `rewritten` (ascending) replaced by its entry in `fresh` (ascending ids,
+// a subset of `rewritten`), or left out when `fresh` has none: the rows as read again.
+template <class Value>
+void merge_rewritten(const std::vector<std::int64_t>& kept_ids, const std::vector<Value>& kept,
+                     const std::vector<std::int64_t>& rewritten,
+                     const std::vector<std::int64_t>& fresh_ids, const std::vector<Value>& fresh,
+                     std::vector<std::int64_t>& ids, std::vector<Value>& values) {
+    ids.reserve(kept_ids.size() + fresh_ids.size());
+    values.reserve(kept_ids.size() + fresh_ids.size());
+    std::size_t r = 0;
+    std::size_t f = 0;
+    for (std::size_t k = 0; k <= kept_ids.size(); ++k) {
+        const bool end = k == kept_ids.size();
+        // The fresh rows before this kept one.
+        while (f < fresh_ids.size() && (end || fresh_ids[f] <= kept_ids[k])) {
+            ids.push_back(fresh_ids[f]);
+            values.push_back(fresh[f]);
+            ++f;
+        }
+        if (end)
+            break;
+        while (r < rewritten.size() && rewritten[r] < kept_ids[k])
+            ++r;
+        if (r < rewritten.size() && rewritten[r] == kept_ids[k])
+            continue;  // read again: in `fresh` or gone
+        ids.push_back(kept_ids[k]);
+        values.push_back(kept[k]);
+    }
+    ids.shrink_to_fit();
+    values.shrink_to_fit();
+}
+
+// The lengths with the rewritten rows read again from the index, and the totals of `state`.
+std::expected<std::shared_ptr<const RowLengths>, sqlite::Error> lengths_read_again(
+    sqlite::Connection& connection, const IndexState& state, const RowLengths& kept,
+    const std::vector<std::int64_t>& rewritten) {
+    auto select = connection.prepare("SELECT sz FROM lyrics_fts_docsize WHERE id = ?1");
+    if (!select)
+        return std::unexpected(select.error());
+    std::vector<std::int64_t> fresh_ids;
+    std::vector<std::uint32_t> fresh_tokens;
+    for (const auto id : rewritten) {
+        select->reset();
+        if (auto bound = select->bind_all(id); !bound)
+            return std::unexpected(bound.error());
+        auto found = select->step();
+        if (!found)
+            return std::unexpected(found.error());
+        if (!*found)
+            continue;
+        auto blob = select->blob_at(0);
+        if (!blob)
+            return std::unexpected(blob.error());
+        std::size_t at = 0;
+        const auto tokens = read_varint(*blob, at);
+        if (!tokens || *tokens < 0)
+            return std::unexpected(corrupt_index("lyrics row length"));
+        fresh_ids.push_back(id);
+        fresh_tokens.push_back(static_cast<std::uint32_t>(*tokens));
+    }
+    auto lengths = std::make_shared<RowLengths>();
+    lengths->rows = state.rows;
+    lengths->total_tokens = state.tokens;
+    merge_rewritten(kept.ids, kept.tokens, rewritten, fresh_ids, fresh_tokens, lengths->ids,
+                    lengths->tokens);
+    return lengths;
+}
+
+// A phrase kept from before some rows were rewritten, and what it is once they are read again.
+struct StalePhrase {
+    std::string_view phrase;
+    Kept<PhraseRows> kept;
+    std::shared_ptr<const PhraseRows> fresh;
+};
+
+// Each stale phrase's rows read again: the rewritten rows' texts (those still indexed) put in a
+// private table alone, and each phrase's rows and instances read there. A phrase's instances in
+// a row depend on that row's text alone, so they are those the whole index holds; this reads
+// none of the phrases' lists in the index, which for a prefix means every word it begins.
+std::expected<void, sqlite::Error> phrases_read_again(sqlite::Connection& connection,
+                                                      LyricsRankCache& cache,
+                                                      std::vector<StalePhrase>& stale) {
+    std::vector<std::int64_t> rows;
+    for (const auto& phrase : stale)
+        rows.insert(rows.end(), phrase.kept.rewritten.begin(), phrase.kept.rewritten.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    auto text_of = connection.prepare("SELECT text FROM lyrics_fts WHERE rowid = ?1");
+    if (!text_of)
+        return std::unexpected(text_of.error());
+    std::vector<std::pair<std::int64_t, std::string>> texts;
+    for (const auto id : rows) {
+        text_of->reset();
+        if (auto bound = text_of->bind_all(id); !bound)
+            return std::unexpected(bound.error());
+        auto found = text_of->step();
+        if (!found)
+            return std::unexpected(found.error());
+        if (!*found)
+            continue;
+        auto text = text_of->text_at(0);
+        if (!text)
+            return std::unexpected(text.error());
+        texts.emplace_back(id, std::move(*text));
+    }
+
+    auto tables = cache.snippet_tables(1);
+    if (!tables)
+        return std::unexpected(tables.error());
+    auto& table = *tables->front().connection;
+    if (auto made = table.exec(kSnippetTable); !made)
+        return std::unexpected(made.error());
+    if (auto added = add_fts5_function(table, kCollectFunction, collect_phrase_row,
+                                       "lyrics phrase function not added");
+        !added)
+        return std::unexpected(added.error());
+    // Rolled back once read, as the snippets' rows are: the table is empty again after.
+    auto transaction = sqlite::Transaction::begin(table);
+    if (!transaction)
+        return std::unexpected(transaction.error());
+    auto insert = table.prepare("INSERT INTO hits (rowid, text) VALUES (?1, ?2)");
+    if (!insert)
+        return std::unexpected(insert.error());
+    for (const auto& [id, text] : texts) {
+        insert->reset();
+        if (auto bound = insert->bind_all(id, text); !bound)
+            return std::unexpected(bound.error());
+        if (auto ran = insert->run(); !ran)
+            return std::unexpected(ran.error());
+    }
+    auto select =
+        table.prepare("SELECT zuno_lyrics_phrase_rows(hits) FROM hits WHERE hits MATCH ?1");
+    if (!select)
+        return std::unexpected(select.error());
+    for (auto& phrase : stale) {
+        PhraseReading reading;
+        {
+            const LentToFunction lent(table, kCollectSlot, &reading);
+            select->reset();
+            if (auto bound = select->bind_all(phrase.phrase); !bound)
+                return std::unexpected(bound.error());
+            for (;;) {
+                auto more = select->step();
+                if (!more)
+                    return std::unexpected(reading.error ? *reading.error : more.error());
+                if (!*more)
+                    break;
+            }
+        }
+        // Only this phrase's own rewritten rows are taken from the table.
+        const auto& rewritten = phrase.kept.rewritten;
+        PhraseRows own;
+        for (std::size_t i = 0; i < reading.rows.ids.size(); ++i) {
+            if (std::binary_search(rewritten.begin(), rewritten.end(), reading.rows.ids[i])) {
+                own.ids.push_back(reading.rows.ids[i]);
+                own.instances.push_back(reading.rows.instances[i]);
+            }
+        }
+        auto fresh = std::make_shared<PhraseRows>();
+        merge_rewritten(phrase.kept.rows->ids, phrase.kept.rows->instances, rewritten, own.ids,
+                        own.instances, fresh->ids, fresh->instances);
+        phrase.fresh = std::move(fresh);
+    }
+    return {};
+}
+
 // The phrase's text between its quotes, its doubled quotes made single.
 std::string phrase_body(std::string_view phrase) {
     const auto end = phrase.rfind('"');
@@ -432,6 +598,13 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
 
 }  // namespace
 
+std::expected<std::string, sqlite::Error> lyrics_index_state(sqlite::Connection& connection) {
+    auto state = index_state(connection);
+    if (!state)
+        return std::unexpected(state.error());
+    return std::move(state->key);
+}
+
 std::optional<std::vector<std::string_view>> quoted_phrases(std::string_view match) {
     std::vector<std::string_view> phrases;
     std::size_t at = 0;
@@ -482,25 +655,44 @@ std::optional<std::expected<std::vector<LyricsIndexHit>, sqlite::Error>> cached_
     if (!state)
         return Answer(std::unexpected(state.error()));
     std::vector<std::shared_ptr<const PhraseRows>> rows;
+    std::vector<StalePhrase> stale;
+    std::vector<std::size_t> stale_at;
     for (const auto phrase : *phrases) {
         auto kept = cache.phrase(state->key, phrase);
-        if (!kept) {
+        if (kept.rows && !kept.rewritten.empty()) {
+            stale_at.push_back(rows.size());
+            stale.push_back({phrase, std::move(kept), nullptr});
+            rows.emplace_back();
+            continue;
+        }
+        if (!kept.rows) {
             auto read = read_phrase(connection, phrase);
             if (!read)
                 return Answer(std::unexpected(read.error()));
-            kept = *read;
-            cache.keep_phrase(state->key, phrase, kept);
+            kept.rows = *read;
+            cache.keep_phrase(state->key, phrase, kept.rows);
         }
-        rows.push_back(std::move(kept));
+        rows.push_back(std::move(kept.rows));
+    }
+    if (!stale.empty()) {
+        if (auto read = phrases_read_again(connection, cache, stale); !read)
+            return Answer(std::unexpected(read.error()));
+        for (std::size_t i = 0; i < stale.size(); ++i) {
+            cache.keep_phrase(state->key, stale[i].phrase, stale[i].fresh);
+            rows[stale_at[i]] = std::move(stale[i].fresh);
+        }
     }
     std::size_t matched = 0;
     for (const auto& phrase : rows)
         matched += phrase->ids.size();
     if (matched <= cache.ranked_through_index_rows())
         return std::nullopt;
-    auto lengths = cache.lengths(state->key);
-    if (!lengths) {
-        auto read = read_lengths(connection, *state);
+    auto kept_lengths = cache.lengths(state->key);
+    auto lengths = std::move(kept_lengths.rows);
+    if (!lengths || !kept_lengths.rewritten.empty()) {
+        auto read = lengths
+                        ? lengths_read_again(connection, *state, *lengths, kept_lengths.rewritten)
+                        : read_lengths(connection, *state);
         if (!read)
             return Answer(std::unexpected(read.error()));
         lengths = *read;

@@ -22,31 +22,66 @@ LyricsRankCache::LyricsRankCache(std::size_t phrase_byte_cap, std::size_t per_ro
 
 LyricsRankCache::~LyricsRankCache() = default;
 
-void LyricsRankCache::move_to(std::string_view state) {
-    if (state == state_)
-        return;
-    state_ = std::string(state);
+void LyricsRankCache::drop_all() {
     lengths_.reset();
     recent_.clear();
     by_phrase_.clear();
     phrase_bytes_ = 0;
+    rewrites_dropped_ += rewrites_.size();
+    rewrites_.clear();
 }
 
-std::shared_ptr<const RowLengths> LyricsRankCache::lengths(std::string_view state) {
+void LyricsRankCache::move_to(std::string_view state) {
+    if (state == state_)
+        return;
+    state_ = std::string(state);
+    drop_all();
+}
+
+std::optional<std::vector<std::int64_t>> LyricsRankCache::rewritten_since(
+    std::uint64_t seen) const {
+    const std::uint64_t noted = rewrites_dropped_ + rewrites_.size();
+    if (seen < rewrites_dropped_ || noted - seen > kMostRewrittenRows)
+        return std::nullopt;
+    std::vector<std::int64_t> rows(
+        rewrites_.begin() + static_cast<std::ptrdiff_t>(seen - rewrites_dropped_), rewrites_.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void LyricsRankCache::erase(std::list<Entry>::iterator entry) {
+    phrase_bytes_ -= entry->rows->bytes() + entry->phrase.size();
+    by_phrase_.erase(entry->phrase);
+    recent_.erase(entry);
+}
+
+Kept<RowLengths> LyricsRankCache::lengths(std::string_view state) {
     const std::lock_guard lock(mutex_);
     move_to(state);
-    return lengths_;
+    if (!lengths_)
+        return {};
+    auto rewritten = rewritten_since(lengths_seen_);
+    if (!rewritten) {
+        lengths_.reset();
+        return {};
+    }
+    return {lengths_, std::move(*rewritten)};
 }
 
-std::shared_ptr<const PhraseRows> LyricsRankCache::phrase(std::string_view state,
-                                                          std::string_view phrase) {
+Kept<PhraseRows> LyricsRankCache::phrase(std::string_view state, std::string_view phrase) {
     const std::lock_guard lock(mutex_);
     move_to(state);
     const auto found = by_phrase_.find(std::string(phrase));
     if (found == by_phrase_.end())
-        return nullptr;
+        return {};
+    auto rewritten = rewritten_since(found->second->rewrites_seen);
+    if (!rewritten) {
+        erase(found->second);
+        return {};
+    }
     recent_.splice(recent_.begin(), recent_, found->second);
-    return found->second->rows;
+    return {found->second->rows, std::move(*rewritten)};
 }
 
 void LyricsRankCache::keep_lengths(std::string_view state,
@@ -54,24 +89,43 @@ void LyricsRankCache::keep_lengths(std::string_view state,
     const std::lock_guard lock(mutex_);
     move_to(state);
     lengths_ = std::move(lengths);
+    lengths_seen_ = rewrites_dropped_ + rewrites_.size();
 }
 
 void LyricsRankCache::keep_phrase(std::string_view state, std::string_view phrase,
                                   std::shared_ptr<const PhraseRows> rows) {
     const std::lock_guard lock(mutex_);
     move_to(state);
+    if (const auto found = by_phrase_.find(std::string(phrase)); found != by_phrase_.end())
+        erase(found->second);
     const std::size_t bytes = rows->bytes() + phrase.size();
-    if (bytes > cap_ || by_phrase_.contains(std::string(phrase)))
+    if (bytes > cap_)
         return;
-    while (phrase_bytes_ + bytes > cap_ && !recent_.empty()) {
-        const auto& oldest = recent_.back();
-        phrase_bytes_ -= oldest.rows->bytes() + oldest.phrase.size();
-        by_phrase_.erase(oldest.phrase);
-        recent_.pop_back();
-    }
-    recent_.push_front(Entry{std::string(phrase), std::move(rows)});
+    while (phrase_bytes_ + bytes > cap_ && !recent_.empty())
+        erase(std::prev(recent_.end()));
+    recent_.push_front(
+        Entry{std::string(phrase), std::move(rows), rewrites_dropped_ + rewrites_.size()});
     by_phrase_.emplace(recent_.front().phrase, recent_.begin());
     phrase_bytes_ += bytes;
+}
+
+void LyricsRankCache::note_rewrite(std::string_view before, std::string_view after,
+                                   std::int64_t row) {
+    const std::lock_guard lock(mutex_);
+    if (before != state_ || before == after)
+        return;
+    state_ = std::string(after);
+    if (rewrites_.size() >= kMostRewrittenRows) {
+        drop_all();
+        return;
+    }
+    rewrites_.push_back(row);
+    ++rewrites_followed_;
+}
+
+std::uint64_t LyricsRankCache::rewrites_followed() const {
+    const std::lock_guard lock(mutex_);
+    return rewrites_followed_;
 }
 
 std::size_t LyricsRankCache::phrase_bytes() const {

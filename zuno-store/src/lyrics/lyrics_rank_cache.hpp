@@ -3,7 +3,11 @@
 // length, and per phrase of a query the rows it matches with its instances in each. All of it
 // belongs to one state of the index, named by the index's own structure and totals records
 // (which every committed change to the index rewrites); a search that finds the index in another
-// state drops everything kept. The phrases share a byte cap; the least recently used goes first.
+// state drops everything kept. The one exception: when the store's writer rewrites a row it
+// names the state before and after its commit, and what is kept moves on to the state after,
+// with that row marked to be read again by the next search that uses it (a change made any other
+// way, or a row rewritten while something else committed, still drops everything). The phrases
+// share a byte cap; the least recently used goes first.
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -42,6 +46,10 @@ struct RowLengths {
 };
 
 inline constexpr std::size_t kLyricsRankCacheBytes = std::size_t{32} << 20;
+// Rows rewritten by the store's writer that are read again into what is kept; past this many
+// since a phrase (or the lengths) was read, it is read again whole, and past this many rewrites
+// kept at all, everything is dropped.
+inline constexpr std::size_t kMostRewrittenRows = 256;
 // Up to this many postings read (the best rows times the rows of the query's phrases), the best
 // rows' snippets are made by a query of the index per row, which reads the phrases' lists for
 // each; beyond, over a private table of those rows alone.
@@ -58,6 +66,14 @@ inline constexpr std::size_t kSnippetRowsPerTable = 25;
 // The private tables a search makes its snippets over: the machine's cores, up to the most.
 std::size_t default_snippet_tables();
 
+// Something kept, and the rows rewritten since it was read (ascending, each once), which the
+// caller reads again before using it. Null rows when nothing is kept.
+template <class Rows>
+struct Kept {
+    std::shared_ptr<const Rows> rows;
+    std::vector<std::int64_t> rewritten;
+};
+
 class LyricsRankCache {
   public:
     explicit LyricsRankCache(std::size_t phrase_byte_cap = kLyricsRankCacheBytes,
@@ -70,14 +86,21 @@ class LyricsRankCache {
 
     // What is kept for the index in `state`; null when nothing is (and everything kept for
     // another state is dropped).
-    std::shared_ptr<const RowLengths> lengths(std::string_view state);
-    std::shared_ptr<const PhraseRows> phrase(std::string_view state, std::string_view phrase);
+    Kept<RowLengths> lengths(std::string_view state);
+    Kept<PhraseRows> phrase(std::string_view state, std::string_view phrase);
+    // Each replaces what was kept for the same thing.
     void keep_lengths(std::string_view state, std::shared_ptr<const RowLengths> lengths);
     // A phrase larger than the whole cap is not kept.
     void keep_phrase(std::string_view state, std::string_view phrase,
                      std::shared_ptr<const PhraseRows> rows);
+    // The store's writer changed row `row` alone, taking the index from state `before` to
+    // `after`: what is kept for `before` moves on to `after`, with `row` to be read again.
+    // Nothing changes when nothing is kept for `before`.
+    void note_rewrite(std::string_view before, std::string_view after, std::int64_t row);
 
     std::size_t phrase_bytes() const;
+    // How many rewrites moved what is kept on to the state after them.
+    std::uint64_t rewrites_followed() const;
     std::size_t per_row_snippet_postings() const { return per_row_snippet_postings_; }
     std::size_t ranked_through_index_rows() const { return ranked_through_index_rows_; }
 
@@ -98,10 +121,15 @@ class LyricsRankCache {
     struct Entry {
         std::string phrase;
         std::shared_ptr<const PhraseRows> rows;
+        std::uint64_t rewrites_seen = 0;  // how many rewrites had been noted when it was read
     };
 
     // Drops everything when `state` is not the one kept. Called with the mutex held.
     void move_to(std::string_view state);
+    void drop_all();
+    // The rows rewritten after the first `seen` rewrites noted; nothing when there are too many.
+    std::optional<std::vector<std::int64_t>> rewritten_since(std::uint64_t seen) const;
+    void erase(std::list<Entry>::iterator entry);
 
     mutable std::mutex mutex_;
     std::size_t cap_;
@@ -109,6 +137,12 @@ class LyricsRankCache {
     std::size_t ranked_through_index_rows_;
     std::string state_;
     std::shared_ptr<const RowLengths> lengths_;
+    std::uint64_t lengths_seen_ = 0;
+    // The rows rewritten since what is kept was dropped last, in the order noted; the first of
+    // them is rewrite number `rewrites_dropped_` (counted from 0).
+    std::vector<std::int64_t> rewrites_;
+    std::uint64_t rewrites_dropped_ = 0;
+    std::uint64_t rewrites_followed_ = 0;
     std::list<Entry> recent_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> by_phrase_;
     std::size_t phrase_bytes_ = 0;

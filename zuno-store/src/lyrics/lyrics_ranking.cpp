@@ -142,6 +142,13 @@ class Ranking {
 
     const std::optional<sqlite::Error>& error() const { return error_; }
 
+    // From now on a match is taken when it is one of `ids`: the best, once ranked.
+    void choose(std::vector<std::int64_t> ids) {
+        std::sort(ids.begin(), ids.end());
+        chosen_ = std::move(ids);
+    }
+    const std::optional<std::vector<std::int64_t>>& chosen() const { return chosen_; }
+
   private:
     // The values bm25 works out once per query: the table's rows and mean length, and with
     // several phrases the rows each matches in the whole table.
@@ -229,6 +236,7 @@ class Ranking {
     std::optional<std::int64_t> length_id_;
     std::int64_t length_tokens_ = 0;
     std::optional<sqlite::Error> error_;
+    std::optional<std::vector<std::int64_t>> chosen_;
 };
 
 void keep_match(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int,
@@ -237,6 +245,11 @@ void keep_match(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* 
         sqlite3_get_clientdata(sqlite3_context_db_handle(context), kRankingSlot));
     if (ranking == nullptr) {
         sqlite3_result_error(context, "the lyrics ranking runs only inside the lyrics search", -1);
+        return;
+    }
+    if (const auto& chosen = ranking->chosen()) {
+        sqlite3_result_int(context,
+                           std::binary_search(chosen->begin(), chosen->end(), api->xRowid(fts)));
         return;
     }
     auto kept = ranking->take(api, fts);
@@ -257,19 +270,28 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> ranked_lyrics_hits(
         !added)
         return std::unexpected(added.error());
     Ranking ranking(connection, static_cast<std::size_t>(std::max<std::int64_t>(limit, 1)));
-    auto rows = [&] {
-        const LentToFunction lent(connection, kRankingSlot, &ranking);
-        return sqlite::collect_rows(
-            connection,
-            "SELECT rowid, snippet(lyrics_fts, 0, char(1), char(2), '…', ?2)\n"
-            "FROM lyrics_fts WHERE lyrics_fts MATCH ?1 AND zuno_lyrics_keep(lyrics_fts)",
-            sqlite::columns<std::int64_t, std::string>(), match, snippet_tokens);
-    }();
+    const LentToFunction lent(connection, kRankingSlot, &ranking);
+    // First the ranking alone, then the matches again for the best rows' snippets only: a snippet
+    // costs far more than a match, and the matches among the best so far, which the ranking
+    // keeps, are well more than the best (at a limit of 200, half as many again).
+    auto ranked = sqlite::collect_rows(
+        connection,
+        "SELECT rowid FROM lyrics_fts WHERE lyrics_fts MATCH ?1 AND zuno_lyrics_keep(lyrics_fts)",
+        sqlite::column<std::int64_t>(), match);
+    if (!ranked)
+        return std::unexpected(ranking.error() ? *ranking.error() : std::move(ranked.error()));
+    const auto best = ranking.best_ids();
+    ranking.choose(best);
+    auto rows = sqlite::collect_rows(
+        connection,
+        "SELECT rowid, snippet(lyrics_fts, 0, char(1), char(2), '…', ?2)\n"
+        "FROM lyrics_fts WHERE lyrics_fts MATCH ?1 AND zuno_lyrics_keep(lyrics_fts)",
+        sqlite::columns<std::int64_t, std::string>(), match, snippet_tokens);
     if (!rows)
-        return std::unexpected(ranking.error() ? *ranking.error() : std::move(rows.error()));
+        return std::unexpected(std::move(rows.error()));
     // The kept rows came in ascending id.
     std::vector<LyricsIndexHit> hits;
-    for (const auto id : ranking.best_ids()) {
+    for (const auto id : best) {
         const auto row = std::lower_bound(
             rows->begin(), rows->end(), id,
             [](const auto& row, std::int64_t wanted) { return std::get<0>(row) < wanted; });

@@ -16,6 +16,8 @@
 #include "zuno/store/lyrics_search.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include "lib/sqlite/rows.hpp"
@@ -70,6 +72,33 @@ std::expected<std::vector<RowText>, sqlite::Error> current_texts(sqlite::Connect
     return sorted_texts(std::move(*rows));
 }
 
+// The index's state and the file's data version, read together in the connection's
+// transaction: two such readings on one connection with the same data version have nothing
+// committed by any other connection between them. Nothing when either cannot be read.
+struct SeenState {
+    std::string index;
+    std::int64_t data_version = 0;
+};
+
+std::optional<SeenState> state_seen(sqlite::Connection& connection) {
+    auto version =
+        sqlite::one_value<std::int64_t>(connection, "PRAGMA data_version", "data version");
+    auto index = lyrics_index::lyrics_index_state(connection);
+    if (!version || !index) {
+        return std::nullopt;
+    }
+    return SeenState{std::move(*index), *version};
+}
+
+// The same, in a read transaction of its own.
+std::optional<SeenState> state_seen_now(sqlite::Connection& connection) {
+    auto transaction = sqlite::Transaction::begin(connection);
+    if (!transaction) {
+        return std::nullopt;
+    }
+    return state_seen(connection);
+}
+
 }  // namespace
 
 std::expected<std::vector<std::int64_t>, StoreError> pending_lyrics_track_ids(const Store& store,
@@ -89,9 +118,14 @@ std::expected<LyricsIndexWrite, StoreError> write_lyrics_index_row(
     const Store& store, std::int64_t track_id, std::string_view text,
     std::span<const StoredLyricsRow> rows_read) {
     const auto expected = texts_of(rows_read);
-    return ops::write_transaction(
+    return ops::write(
         store, kIndexWriteCode,
         [&](sqlite::Connection& connection) -> std::expected<LyricsIndexWrite, sqlite::Error> {
+            auto transaction =
+                sqlite::Transaction::begin(connection, sqlite::Transaction::Kind::Immediate);
+            if (!transaction) {
+                return std::unexpected(std::move(transaction.error()));
+            }
             auto now = current_texts(connection, track_id);
             if (!now) {
                 return std::unexpected(std::move(now.error()));
@@ -99,6 +133,7 @@ std::expected<LyricsIndexWrite, StoreError> write_lyrics_index_row(
             if (*now != expected) {
                 return LyricsIndexWrite::RowsChanged;
             }
+            const auto before = store.lyrics_ranks ? state_seen(connection) : std::nullopt;
             if (auto removed = connection.run("DELETE FROM lyrics_fts WHERE rowid = ?1", track_id);
                 !removed) {
                 return std::unexpected(std::move(removed.error()));
@@ -109,6 +144,17 @@ std::expected<LyricsIndexWrite, StoreError> write_lyrics_index_row(
                 track_id, text);
             if (!added) {
                 return std::unexpected(std::move(added.error()));
+            }
+            if (auto committed = transaction->commit(); !committed) {
+                return std::unexpected(std::move(committed.error()));
+            }
+            // The search's kept rows move on with this one row read again, when nothing but
+            // this commit came between the two states.
+            if (before) {
+                if (const auto after = state_seen_now(connection);
+                    after && after->data_version == before->data_version) {
+                    store.lyrics_ranks->note_rewrite(before->index, after->index, track_id);
+                }
             }
             return LyricsIndexWrite::Written;
         });
@@ -124,13 +170,23 @@ std::expected<std::vector<LyricsIndexHit>, StoreError> search_lyrics_index(const
                                                                            std::string_view match,
                                                                            std::int64_t limit) {
     const std::int64_t clamped = std::clamp<std::int64_t>(limit, 1, kMaxHits);
-    return ops::read(store, kSearchCode, [&](sqlite::Connection& connection) {
+    using Hits = std::expected<std::vector<LyricsIndexHit>, sqlite::Error>;
+    return ops::read(store, kSearchCode, [&](sqlite::Connection& connection) -> Hits {
         if (store.lyrics_ranks) {
             if (auto hits = lyrics_index::cached_lyrics_hits(connection, *store.lyrics_ranks, match,
                                                              clamped, kLyricsSnippetTokens))
                 return std::move(*hits);
         }
-        return lyrics_index::ranked_lyrics_hits(connection, match, clamped, kLyricsSnippetTokens);
+        auto transaction = sqlite::Transaction::begin(connection);
+        if (!transaction)
+            return std::unexpected(std::move(transaction.error()));
+        auto hits =
+            lyrics_index::ranked_lyrics_hits(connection, match, clamped, kLyricsSnippetTokens);
+        if (!hits)
+            return hits;
+        if (auto ended = transaction->commit(); !ended)
+            return std::unexpected(std::move(ended.error()));
+        return hits;
     });
 }
 
