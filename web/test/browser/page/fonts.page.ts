@@ -40,3 +40,14 @@ test.describe("the web fonts", () => {
     expect(await facesFetched(page, gallery, "Mă đi and more", null)).toEqual([]);
   });
 });
+
+test("the default stacks trimmed to the families held draw text as the whole stacks do", async ({ page, fake, gallery }) => {
+  void fake;
+  await page.goto(`${gallery}/fonts?stacks`);
+  const stacks = JSON.parse(await page.locator("#stacks").innerText()) as { property: string; whole: string; held: string; widths: [string, number, number][] }[];
+  expect(stacks.map(({ property }) => property)).toEqual(["--font-stack-sans", "--font-stack-mono"]);
+  for (const { whole, held, widths } of stacks) {
+    expect(whole.endsWith(held.split(", ").at(-1) ?? "")).toBe(true);
+    for (const [style, wholeWidth, heldWidth] of widths) expect({ style, width: heldWidth }).toEqual({ style, width: wholeWidth });
+  }
+});
