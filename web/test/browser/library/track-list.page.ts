@@ -474,7 +474,14 @@ test.describe("recycled rows", () => {
     await table(page).evaluate((box) => (box.scrollTop = 5_000 * 52));
     await expect(row(page, 5_005)).toBeVisible();
     await expect.poll(() => element!.evaluate((e) => Number(e.getAttribute("data-index")))).not.toBe(2);
-    const far = await drawnRows(page);
+    // A row the list has just added is drawn in a later frame: read the rows once all are drawn.
+    let far = await drawnRows(page);
+    await expect
+      .poll(async () => {
+        far = await drawnRows(page);
+        return far.every((drawn) => drawn.texts[0] !== "");
+      })
+      .toBe(true);
     expect(far.length).toBeGreaterThan(10);
     for (const drawn of far) {
       expect(drawn.index).toBeGreaterThanOrEqual(4_980);
