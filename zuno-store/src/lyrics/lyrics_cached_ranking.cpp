@@ -202,6 +202,14 @@ void merge_rewritten(const std::vector<std::int64_t>& kept_ids, const std::vecto
     values.shrink_to_fit();
 }
 
+// Runs a statement of one id parameter again for `id`: whether it gave a row.
+std::expected<bool, sqlite::Error> step_for_id(sqlite::Statement& statement, std::int64_t id) {
+    statement.reset();
+    if (auto bound = statement.bind_all(id); !bound)
+        return std::unexpected(bound.error());
+    return statement.step();
+}
+
 // The lengths with the rewritten rows read again from the index, and the totals of `state`.
 std::expected<std::shared_ptr<const RowLengths>, sqlite::Error> lengths_read_again(
     sqlite::Connection& connection, const IndexState& state, const RowLengths& kept,
@@ -212,10 +220,7 @@ std::expected<std::shared_ptr<const RowLengths>, sqlite::Error> lengths_read_aga
     std::vector<std::int64_t> fresh_ids;
     std::vector<std::uint32_t> fresh_tokens;
     for (const auto id : rewritten) {
-        select->reset();
-        if (auto bound = select->bind_all(id); !bound)
-            return std::unexpected(bound.error());
-        auto found = select->step();
+        auto found = step_for_id(*select, id);
         if (!found)
             return std::unexpected(found.error());
         if (!*found)
@@ -262,10 +267,7 @@ std::expected<void, sqlite::Error> phrases_read_again(sqlite::Connection& connec
         return std::unexpected(text_of.error());
     std::vector<std::pair<std::int64_t, std::string>> texts;
     for (const auto id : rows) {
-        text_of->reset();
-        if (auto bound = text_of->bind_all(id); !bound)
-            return std::unexpected(bound.error());
-        auto found = text_of->step();
+        auto found = step_for_id(*text_of, id);
         if (!found)
             return std::unexpected(found.error());
         if (!*found)
@@ -544,10 +546,7 @@ std::expected<std::vector<LyricsIndexHit>, sqlite::Error> snippets_apart(
     std::vector<std::string> texts;
     texts.reserve(best.size());
     for (const auto& row : best) {
-        text_of->reset();
-        if (auto bound = text_of->bind_all(row.id); !bound)
-            return std::unexpected(bound.error());
-        auto found = text_of->step();
+        auto found = step_for_id(*text_of, row.id);
         if (!found)
             return std::unexpected(found.error());
         if (!*found)
