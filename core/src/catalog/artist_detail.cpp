@@ -147,8 +147,9 @@ std::expected<std::string, domain::AppError> artist_detail_json(const CatalogSto
     }
     // The record's last field is its tracks: written empty, the runs' texts go between the
     // brackets. Should the record's form ever end otherwise, the record is written whole.
-    constexpr std::string_view kNoTracks = "\"tracks\":[]}";
-    if (!domain::wire::write_json(domain::ArtistDetail{}).ends_with(kNoTracks)) {
+    static const bool tracks_last =
+        domain::wire::write_json(domain::ArtistDetail{}).ends_with("\"tracks\":[]}");
+    if (!tracks_last) {
         return domain::wire::write_json(detail_record(artist, *songs));
     }
     auto detail = detail_head(artist, *songs);

@@ -243,6 +243,33 @@ std::expected<std::shared_ptr<const RowLengths>, sqlite::Error> lengths_read_aga
     return lengths;
 }
 
+// The private table made on `table` when it is not there yet, and the `count` rows `row(i)`
+// gives (an id and its text) added in a transaction, returned for the caller to hold while it
+// reads them: ending unfinished, it rolls them back, so they are matched in the module's buffer
+// of pending rows, never written out as a segment, and the table is empty for the next search.
+template <class Row>
+std::expected<sqlite::Transaction, sqlite::Error> filled_snippet_table(sqlite::Connection& table,
+                                                                       std::size_t count,
+                                                                       Row&& row) {
+    if (auto made = table.exec(kSnippetTable); !made)
+        return std::unexpected(made.error());
+    auto transaction = sqlite::Transaction::begin(table);
+    if (!transaction)
+        return std::unexpected(transaction.error());
+    auto insert = table.prepare("INSERT INTO hits (rowid, text) VALUES (?1, ?2)");
+    if (!insert)
+        return std::unexpected(insert.error());
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [id, text] = row(i);
+        insert->reset();
+        if (auto bound = insert->bind_all(id, text); !bound)
+            return std::unexpected(bound.error());
+        if (auto ran = insert->run(); !ran)
+            return std::unexpected(ran.error());
+    }
+    return transaction;
+}
+
 // A phrase kept from before some rows were rewritten, and what it is once they are read again.
 struct StalePhrase {
     std::string_view phrase;
@@ -282,26 +309,15 @@ std::expected<void, sqlite::Error> phrases_read_again(sqlite::Connection& connec
     if (!tables)
         return std::unexpected(tables.error());
     auto& table = *tables->front().connection;
-    if (auto made = table.exec(kSnippetTable); !made)
-        return std::unexpected(made.error());
     if (auto added = add_fts5_function(table, kCollectFunction, collect_phrase_row,
                                        "lyrics phrase function not added");
         !added)
         return std::unexpected(added.error());
-    // Rolled back once read, as the snippets' rows are: the table is empty again after.
-    auto transaction = sqlite::Transaction::begin(table);
-    if (!transaction)
-        return std::unexpected(transaction.error());
-    auto insert = table.prepare("INSERT INTO hits (rowid, text) VALUES (?1, ?2)");
-    if (!insert)
-        return std::unexpected(insert.error());
-    for (const auto& [id, text] : texts) {
-        insert->reset();
-        if (auto bound = insert->bind_all(id, text); !bound)
-            return std::unexpected(bound.error());
-        if (auto ran = insert->run(); !ran)
-            return std::unexpected(ran.error());
-    }
+    const auto filled = filled_snippet_table(table, texts.size(), [&](std::size_t i) {
+        return std::pair<std::int64_t, std::string_view>(texts[i].first, texts[i].second);
+    });
+    if (!filled)
+        return std::unexpected(filled.error());
     auto select =
         table.prepare("SELECT zuno_lyrics_phrase_rows(hits) FROM hits WHERE hits MATCH ?1");
     if (!select)
@@ -484,24 +500,11 @@ std::expected<void, sqlite::Error> snippets_in_table(sqlite::Connection& table,
                                                      std::span<const std::string> texts,
                                                      std::int64_t snippet_tokens,
                                                      std::vector<LyricsIndexHit>& hits) {
-    // The rows are added in a transaction that is rolled back once their snippets are read: they
-    // are matched in the module's buffer of pending rows, never written out as a segment, and the
-    // table is empty again for the next search.
-    if (auto made = table.exec(kSnippetTable); !made)
-        return std::unexpected(made.error());
-    auto transaction = sqlite::Transaction::begin(table);
-    if (!transaction)
-        return std::unexpected(transaction.error());
-    auto insert = table.prepare("INSERT INTO hits (rowid, text) VALUES (?1, ?2)");
-    if (!insert)
-        return std::unexpected(insert.error());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        insert->reset();
-        if (auto bound = insert->bind_all(rows[i].id, texts[i]); !bound)
-            return std::unexpected(bound.error());
-        if (auto ran = insert->run(); !ran)
-            return std::unexpected(ran.error());
-    }
+    const auto filled = filled_snippet_table(table, rows.size(), [&](std::size_t i) {
+        return std::pair<std::int64_t, std::string_view>(rows[i].id, texts[i]);
+    });
+    if (!filled)
+        return std::unexpected(filled.error());
     auto select = table.prepare(
         "SELECT rowid, snippet(hits, 0, char(1), char(2), '…', ?2) FROM hits WHERE hits MATCH ?1");
     if (!select)
