@@ -1,7 +1,6 @@
 #include "librarysync/batch_writer.hpp"
 
 #include <exception>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -47,25 +46,6 @@ std::uint64_t write_batch(store::SyncStore& store, std::vector<store::ScannedTra
 }
 
 }  // namespace
-
-// Every batch that waits, in their order, as one write: a writer that fell behind the readers
-// catches up in fewer, larger transactions, each of which pays its commit and its end-of-save
-// statements once. The tracks and their order are the same as batch by batch.
-BatchWriter::Write BatchWriter::take_queued(std::deque<Write>& queue) {
-    Write write = std::move(queue.front());
-    queue.pop_front();
-    while (!queue.empty()) {
-        Write& next = queue.front();
-        const std::size_t offset = write.tracks.size();
-        for (Pending& entry : next.pending) {
-            entry.index += offset;
-            write.pending.push_back(std::move(entry));
-        }
-        std::move(next.tracks.begin(), next.tracks.end(), std::back_inserter(write.tracks));
-        queue.pop_front();
-    }
-    return write;
-}
 
 // Marks the writer handed to the pool; dropped unrun, it gives the queue back.
 struct BatchWriter::DrainTicket {
@@ -137,7 +117,8 @@ void BatchWriter::drain() {
                 changed_.notify_all();
                 return;
             }
-            write = take_queued(queue_);
+            write = std::move(queue_.front());
+            queue_.pop_front();
             changed_.notify_all();
         }
         std::uint64_t written = 0;

@@ -1,8 +1,7 @@
 #pragma once
 // The batch saving of one scan on a thread of the blocking pool, so that the readers go on
 // while batches are written. Batches are queued and written one after the other by one writer
-// at a time, so the writes of one scan keep their order and never overlap; the batches that
-// wait when the writer takes the queue are written together, in one save. The scan waits only
+// at a time, so the writes of one scan keep their order and never overlap; the scan waits only
 // when two batches already wait for the writer.
 #include <condition_variable>
 #include <cstddef>
@@ -52,9 +51,6 @@ class BatchWriter {
         std::vector<Pending> pending;
     };
     struct DrainTicket;
-
-    // Takes every queued write off `queue` (not empty) as one.
-    static Write take_queued(std::deque<Write>& queue);
 
     // Hands the queue to a writer on the pool; the caller writes it when the pool takes no work.
     void post_drain();

@@ -153,7 +153,7 @@ class FirstSaveHeld {
     bool first_ = true;
 };
 
-TEST_F(SaveTrackBatch, BatchesQueueBehindTheWriteUnderWayAndAreWrittenTogetherInOrder) {
+TEST_F(SaveTrackBatch, BatchesQueueBehindTheWriteUnderWayAndAreWrittenInOrderOneAtATime) {
     testing::SyncStoreDecorator sync(sync_);
     FirstSaveHeld held(sync);
     runtime::BlockingPool pool;
@@ -173,8 +173,8 @@ TEST_F(SaveTrackBatch, BatchesQueueBehindTheWriteUnderWayAndAreWrittenTogetherIn
         EXPECT_EQ(writer.finish(), 0u) << "each write is counted once";
     }
     EXPECT_EQ(saved, 9u);
-    EXPECT_EQ(sync.batch_sizes, (std::vector<std::size_t>{3, 6}))
-        << "the two batches that waited are saved in one go";
+    EXPECT_EQ(sync.batch_sizes, (std::vector<std::size_t>{3, 2, 4}))
+        << "each batch is its own save, even when two wait";
     EXPECT_EQ(sync.most_batch_saves_at_once.load(), 1);
     // In order: the ids follow the queue.
     std::int64_t last_id = 0;
@@ -196,11 +196,11 @@ PendingCover ready_cover(const std::string& hash) {
     return promise.get_future().share();
 }
 
-TEST_F(SaveTrackBatch, CoversWaitedForLandOnTheirOwnTracksWhenWaitingBatchesAreJoined) {
+TEST_F(SaveTrackBatch, CoversWaitedForLandOnTheirOwnTracksWhenBatchesWaitBehindAWrite) {
     testing::SyncStoreDecorator sync(sync_);
     FirstSaveHeld held(sync);
     runtime::BlockingPool pool;
-    // q0..q2, then q3..q4 and q5..q7 wait together; the covers are placed within their batch.
+    // q0..q2, then q3..q4 and q5..q7 wait behind it; the covers are placed within their batch.
     auto batches = batches_of(root_, {3, 2, 3});
     const std::vector<std::vector<std::pair<std::size_t, std::string>>> covers = {
         {{1, "c1.jpg"}}, {{0, "c3.jpg"}}, {{0, "c5.jpg"}, {2, "c7.jpg"}}};
@@ -217,7 +217,7 @@ TEST_F(SaveTrackBatch, CoversWaitedForLandOnTheirOwnTracksWhenWaitingBatchesAreJ
         held.release();
         writer.finish();
     }
-    ASSERT_EQ(sync.batch_sizes, (std::vector<std::size_t>{3, 5}));
+    ASSERT_EQ(sync.batch_sizes, (std::vector<std::size_t>{3, 2, 3}));
     const std::map<int, std::string> expected = {
         {1, "c1.jpg"}, {3, "c3.jpg"}, {5, "c5.jpg"}, {7, "c7.jpg"}};
     for (int n = 0; n < 8; ++n) {
