@@ -10,12 +10,12 @@
 #include <compare>
 #include <span>
 
+#include "artists/artist_song_records.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/side_by_side_read.hpp"
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
 #include "ops/side_connections.hpp"
-#include "tracks/track_row_decode.hpp"
 #include "zuno/store/artist_store.hpp"
 
 namespace zuno::store {
@@ -51,21 +51,6 @@ std::expected<std::vector<std::int64_t>, sqlite::Error> credited_track_ids(
         "ta.artist_id\n"
         "WHERE ta.role = 'main' AND ar.name = ?1 COLLATE NOCASE";
     return sqlite::collect_rows(connection, sql, sqlite::column<std::int64_t>(0), name);
-}
-
-// The records of the present tracks among `ids`.
-std::expected<std::vector<TrackRecordRow>, sqlite::Error> present_records(
-    sqlite::Connection& connection, std::span<const std::int64_t> ids) {
-    static const std::string sql =
-        std::string(kTrackRecordSelect) +
-        "\nWHERE t.id IN (SELECT value FROM json_each(?1)) AND t.missing_since IS NULL AND "
-        "t.root_offline = 0";
-    auto statement = connection.prepare(sql);
-    if (!statement)
-        return std::unexpected(statement.error());
-    if (auto bound = statement->bind(1, ids_json_array(ids)); !bound)
-        return std::unexpected(bound.error());
-    return tracks::collect_track_record_rows(*statement);
 }
 
 // The places of a slice's records in their order.
@@ -137,7 +122,7 @@ std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
         parts.emplace_back(
             [&, range,
              slice](sqlite::Connection& connection) -> std::expected<void, sqlite::Error> {
-                auto rows = present_records(connection, range);
+                auto rows = artists::present_song_records(connection, range);
                 if (!rows)
                     return std::unexpected(rows.error());
                 sliced[slice] = std::move(*rows);
