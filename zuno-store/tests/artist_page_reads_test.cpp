@@ -5,6 +5,7 @@
 // statement's rows, in its order, for every limit the page and the tests use.
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,81 @@ TEST(ArtistPageReads, SongsByNameAnswerAsTheLiteralStatement) {
             EXPECT_EQ(must(artist_tracks_ordered(plain, names[i]), names[i]), want)
                 << names[i] << ", one connection";
         }
+    }
+    close_store_pools(plain);
+}
+
+// A song's artists are its main credits' names joined in credit position and then artist id
+// order, whatever order the credits were written in: ties on the position, a position that puts
+// a later artist first, a credit of an artist named by the empty text (a value of its own between
+// separators) and credits of other roles, on songs of the artist with the most songs (read in
+// slices) and on a song of its own.
+TEST(ArtistPageReads, SongsByNameJoinTheirCreditsInTheirOrder) {
+    const Library library;
+    auto db = testing::connect(library.path);
+    const std::string most = testing::one(
+        db,
+        "SELECT ar.name FROM track_artists ta JOIN artists ar ON ar.id = ta.artist_id WHERE "
+        "ta.role = 'main' GROUP BY ar.id ORDER BY COUNT(*) DESC, ar.id LIMIT 1");
+    testing::exec(db,
+                  "INSERT INTO artists (name) VALUES ('Zed Later'), (''), ('Tie Low'), "
+                  "('Tie High'), ('Only Feat')");
+    // The most credited artist's present songs with the lowest ids, in turn.
+    const auto songs = must(
+        sqlite::collect_rows(
+            db,
+            "SELECT t.id FROM tracks t JOIN track_artists ta ON ta.track_id = t.id JOIN artists "
+            "ar ON ar.id = ta.artist_id WHERE ta.role = 'main' AND ar.name = ?1 AND "
+            "t.missing_since IS NULL AND t.root_offline = 0 ORDER BY t.id LIMIT 4",
+            sqlite::column<std::int64_t>(0), most),
+        "songs");
+    ASSERT_EQ(songs.size(), 4U);
+    const auto credit = [&](std::int64_t track, const std::string& name, const std::string& role,
+                            std::int64_t position) {
+        auto added = sqlite::with_statement(
+            db,
+            "INSERT OR REPLACE INTO track_artists (track_id, artist_id, role, position) SELECT "
+            "?1, id, ?3, ?4 FROM artists WHERE name = ?2",
+            [](sqlite::Statement& statement) { return statement.step(); }, track, name, role,
+            position);
+        if (!added)
+            throw std::runtime_error(added.error().text());
+    };
+    // Its own credit moved after two others of one position, the later artist first.
+    testing::exec(db, "UPDATE track_artists SET position = 5 WHERE track_id = " +
+                          std::to_string(songs[0]) + " AND role = 'main'");
+    credit(songs[0], "Tie High", "main", 1);
+    credit(songs[0], "Tie Low", "main", 1);
+    credit(songs[0], "Zed Later", "main", 0);
+    credit(songs[0], "Only Feat", "feat", 0);
+    // The empty name first, then the artist's own credit.
+    credit(songs[1], "", "main", -1);
+    // The empty name between two others of the same position.
+    credit(songs[2], "", "main", 0);
+    credit(songs[2], "Zed Later", "main", 0);
+    // Another role only: the credit of another role is left out.
+    credit(songs[3], "Only Feat", "composer", -3);
+    // A song credited to the empty name alone.
+    testing::exec(db, "DELETE FROM track_artists WHERE track_id = " + std::to_string(songs[3] + 1));
+    credit(songs[3] + 1, "", "main", 0);
+
+    const Store plain = open_at(library.path);
+    std::set<std::string> joined;
+    for (const std::string& name : {most, std::string("Zed Later"), std::string(""),
+                                    std::string("TIE low"), std::string("Only Feat")}) {
+        const auto want = must(sqlite::collect_rows(db, literal::tracks_by_name_ordered(),
+                                                    &tracks::track_row_from_db, name),
+                               name);
+        EXPECT_EQ(must(artist_tracks_ordered(plain, name), name), want) << name;
+        for (const auto& row : want)
+            joined.insert(row.artist);
+    }
+    // The cases above were reached: each of these joined names is among the answers.
+    for (const std::string& expected : std::vector<std::string>{
+             "Zed Later, Tie Low, Tie High, " + most, ", " + most, ", Zed Later"}) {
+        EXPECT_TRUE(std::any_of(joined.begin(), joined.end(), [&](const std::string& artist) {
+            return artist.find(expected) != std::string::npos;
+        })) << expected;
     }
     close_store_pools(plain);
 }
