@@ -1,34 +1,31 @@
 // The artist detail by name: its answer as a record, and in its wire form as the command sends
-// it. The wire form is written from the store's records without the record: the songs are made
-// tracks and written as JSON in runs side by side on several threads, each run also summing up
-// its albums, and the runs are then joined in order: on one thread, writing five thousand songs
-// cost about half of what reading them did.
+// it. The wire form is written from the store's records without the record: each slice of the
+// songs is written as JSON on the thread that read it, as soon as it is read, and the texts are
+// then joined in the songs' order: on one thread, writing five thousand songs cost about half of
+// what reading them did, and written apart from the reading they were read from memory again.
 #include <algorithm>
+#include <array>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 #include "catalog/artist_not_found.hpp"
 #include "catalog/store_answer.hpp"
 #include "zuno/core/catalog/artist_pages.hpp"
 #include "zuno/core/ipc/validate.hpp"
-#include "zuno/domain/thread_name.hpp"
 #include "zuno/domain/wire/io.hpp"
 
 namespace zuno::core::catalog {
 namespace {
 
-// The fewest songs worth a run of their own, and the most runs side by side.
-constexpr std::size_t kSongsPerRun = 256;
-constexpr std::size_t kRunsMost = 5;
-
-// The songs of the name checked and read, in the detail's order; none: ARTIST_NOT_FOUND.
-std::expected<store::ArtistSongs, domain::AppError> detail_songs(const CatalogStore& catalog,
-                                                                 const std::string& artist) {
+// The songs of the name checked and read, in the detail's order, each slice handed to `on_slice`
+// as it is read; none: ARTIST_NOT_FOUND.
+std::expected<store::ArtistSongs, domain::AppError> detail_songs(
+    const CatalogStore& catalog, const std::string& artist,
+    const store::ArtistSongsSliceRead& on_slice = {}) {
     if (auto checked = ipc::ensure_max_chars(artist, 500, "artist"); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
-    auto songs = from_store(store::artist_songs_in_place(catalog.store, artist));
+    auto songs = from_store(store::artist_songs_in_place(catalog.store, artist, on_slice));
     if (!songs) {
         return std::unexpected(std::move(songs.error()));
     }
@@ -39,8 +36,7 @@ std::expected<store::ArtistSongs, domain::AppError> detail_songs(const CatalogSt
 }
 
 // The album summaries of songs in their order: keyed by title, "|" and the album artist (or the
-// song's artist), songs without an album left out; a summary's cover is its first song's with
-// one. The summaries of consecutive runs of songs, added in the runs' order, give the same.
+// song's artist), songs without an album left out; a summary's cover is its first song's with one.
 class FirstSeenAlbums {
   public:
     template <class Song>
@@ -48,10 +44,6 @@ class FirstSeenAlbums {
         if (!song.album.empty())
             add(song.album, song.album_artist ? *song.album_artist : song.artist, song.cover_hash,
                 1);
-    }
-    void add_summaries(const std::vector<domain::AlbumSummary>& summaries) {
-        for (const auto& summary : summaries)
-            add(summary.album, summary.artist, summary.cover_hash, summary.track_count);
     }
     std::vector<domain::AlbumSummary> take() { return std::move(summaries_); }
 
@@ -90,28 +82,37 @@ domain::ArtistDetail detail_head(const std::string& artist, store::ArtistSongs& 
     return detail;
 }
 
-// A run of songs written: their tracks' JSON texts joined by commas, and their albums.
-struct WrittenRun {
+// A slice of songs written: their tracks' JSON texts one after another, and where each ends.
+struct WrittenSlice {
     std::string text;
-    std::vector<domain::AlbumSummary> albums;
+    std::vector<std::size_t> ends;  // per record of the slice, in the slice's own order
+
+    std::string_view song(std::size_t at) const {
+        const std::size_t begin = at == 0 ? 0 : ends[at - 1];
+        return std::string_view(text).substr(begin, ends[at] - begin);
+    }
 };
 
-// The songs from `first` on, `count` of them; their records are taken.
-WrittenRun write_run(store::ArtistSongs& songs, std::size_t first, std::size_t count) {
-    WrittenRun run;
-    FirstSeenAlbums albums;
-    for (std::size_t at = first; at < first + count; ++at) {
-        auto& row = songs.at(at);
-        albums.add_song(row);
-        if (!run.text.empty())
-            run.text += ',';
-        domain::wire::append_wire_json(run.text, store::track_from_row(std::move(row)));
-        // The run's text is about as long per song as its first: grown once, not doubling.
-        if (at == first)
-            run.text.reserve(run.text.size() * count * 5 / 4);
+// The slice's tracks written; of each record only what the detail reads afterwards is left: the
+// keys of the songs' order and the album summaries' fields.
+WrittenSlice write_slice(std::vector<store::TrackRecordRow>& rows) {
+    WrittenSlice written;
+    written.ends.reserve(rows.size());
+    for (auto& row : rows) {
+        domain::Track track;
+        store::move_row_into_track(std::move(row), track);
+        domain::wire::append_wire_json(written.text, track);
+        written.ends.push_back(written.text.size());
+        // The slice's text is about as long per song as its first: grown once, not doubling.
+        if (written.ends.size() == 1)
+            written.text.reserve(written.text.size() * rows.size() * 5 / 4);
+        row.title = std::move(track.title);
+        row.artist = std::move(track.artist);
+        row.album = std::move(track.album);
+        row.album_artist = std::move(track.album_artist);
+        row.cover_hash = std::move(track.cover_hash);
     }
-    run.albums = albums.take();
-    return run;
+    return written;
 }
 
 // The whole record; the records are taken.
@@ -141,55 +142,42 @@ std::expected<domain::ArtistDetail, domain::AppError> get_artist_detail(const Ca
 
 std::expected<std::string, domain::AppError> artist_detail_json(const CatalogStore& catalog,
                                                                 const std::string& artist) {
-    auto songs = detail_songs(catalog, artist);
-    if (!songs) {
-        return std::unexpected(std::move(songs.error()));
-    }
-    // The record's last field is its tracks: written empty, the runs' texts go between the
+    // The record's last field is its tracks: written empty, the songs' texts go between the
     // brackets. Should the record's form ever end otherwise, the record is written whole.
     static const bool tracks_last =
         domain::wire::write_json(domain::ArtistDetail{}).ends_with("\"tracks\":[]}");
     if (!tracks_last) {
+        auto songs = detail_songs(catalog, artist);
+        if (!songs) {
+            return std::unexpected(std::move(songs.error()));
+        }
         return domain::wire::write_json(detail_record(artist, *songs));
     }
-    auto detail = detail_head(artist, *songs);
-    const std::size_t count = songs->size();
-    const std::size_t runs = std::clamp<std::size_t>(count / kSongsPerRun, 1, kRunsMost);
-    const std::size_t each = (count + runs - 1) / runs;
-    std::vector<WrittenRun> written(runs);
-    const auto write = [&](std::size_t at) {
-        const std::size_t first = std::min(count, at * each);
-        written[at] = write_run(*songs, first, std::min(each, count - first));
-    };
-    {
-        std::vector<std::jthread> beside;
-        for (std::size_t at = 1; at < runs; ++at) {
-            beside.emplace_back([&write, at] {
-                domain::set_current_thread_name("zuno-wire-write");
-                write(at);
-            });
-        }
-        write(0);
+    std::array<WrittenSlice, store::kArtistSongsSlicesMost> written;
+    auto songs = detail_songs(
+        catalog, artist, [&written](std::size_t slice, std::vector<store::TrackRecordRow>& rows) {
+            written.at(slice) = write_slice(rows);
+        });
+    if (!songs) {
+        return std::unexpected(std::move(songs.error()));
     }
+    auto detail = detail_head(artist, *songs);
     FirstSeenAlbums albums;
-    for (const auto& run : written)
-        albums.add_summaries(run.albums);
+    for (std::size_t at = 0; at < songs->size(); ++at)
+        albums.add_song(songs->at(at));
     detail.albums = albums.take();
 
     std::string out = domain::wire::write_json(detail);
-    std::size_t length = out.size() + runs;
-    for (const auto& run : written)
-        length += run.text.size();
+    std::size_t length = out.size() + songs->size();
+    for (const auto& slice : written)
+        length += slice.text.size();
     out.resize(out.size() - 2);  // the tracks' "]}"
     out.reserve(length);
-    bool first = true;
-    for (const auto& run : written) {
-        if (run.text.empty())
-            continue;
-        if (!first)
+    for (std::size_t at = 0; at < songs->size(); ++at) {
+        if (at > 0)
             out += ',';
-        first = false;
-        out += run.text;
+        const auto place = songs->order[at];
+        out += written[place.slice].song(place.at);
     }
     out += "]}";
     return out;

@@ -238,6 +238,8 @@ std::expected<std::vector<TrackRecordRow>, sqlite::Error> present_song_records(
     sqlite::Connection& connection, std::span<const std::int64_t> ids) {
     std::vector<TrackRecordRow> rows;
     std::vector<std::optional<std::int64_t>> album_of;
+    rows.reserve(ids.size());
+    album_of.reserve(ids.size());
     std::optional<tracks::RowDecoder<R, kSongOwnColumns.size()>> decoder;
     auto read = sqlite::visit_rows(
         connection, kSongRowsSql,

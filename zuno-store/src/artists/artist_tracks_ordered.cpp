@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kSongsByNameCode = "DB_FIND_TRACKS_BY_ARTIST_ORDERED_FAILED";
 // Beside the reader pool's connection; and the fewest songs worth a slice of their own.
-constexpr std::size_t kSongsByNameSideConnections = 4;
+constexpr std::size_t kSongsByNameSideConnections = kArtistSongsSlicesMost - 1;
 constexpr std::size_t kSongsPerSlice = 64;
 
 // The statement's order: NULL numbers first, the album (empty without one) and the title byte
@@ -91,7 +91,8 @@ std::vector<ArtistSongs::Place> merged_places(
 }  // namespace
 
 std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
-                                                             const std::string& name) {
+                                                             const std::string& name,
+                                                             const ArtistSongsSliceRead& on_slice) {
     auto lease = store.reader->acquire();
     if (!lease)
         return std::unexpected(ops::failed(kSongsByNameCode, lease.error()));
@@ -127,6 +128,8 @@ std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
                     return std::unexpected(rows.error());
                 sliced[slice] = std::move(*rows);
                 sorted[slice] = sorted_places(sliced[slice]);
+                if (on_slice)
+                    on_slice(slice, sliced[slice]);
                 return {};
             });
     }

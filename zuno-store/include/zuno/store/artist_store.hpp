@@ -5,8 +5,10 @@
 // crediting it as main or feat plus every track of the albums it is the album artist of; only
 // present tracks count, except in the play count. Every operation reads on the reader pool and
 // blocks.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,7 +125,13 @@ struct ArtistSongs {
     // The song at `index` of the answer's order.
     TrackRecordRow& at(std::size_t index) { return slices[order[index].slice][order[index].at]; }
 };
-std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
-                                                             const std::string& name);
+// The most slices the songs are read in.
+inline constexpr std::size_t kArtistSongsSlicesMost = 5;
+// Handed each slice of the songs as soon as it is read, on the thread that read it (several at
+// once), with the slice's number and its records: it may take anything of the records but the
+// keys of their order (year, album, disc, track number, title, id), which order them afterwards.
+using ArtistSongsSliceRead = std::function<void(std::size_t slice, std::vector<TrackRecordRow>&)>;
+std::expected<ArtistSongs, StoreError> artist_songs_in_place(
+    const Store& store, const std::string& name, const ArtistSongsSliceRead& on_slice = {});
 
 }  // namespace zuno::store
