@@ -50,11 +50,13 @@ class FirstSeenAlbums {
   private:
     void add(const std::string& album, const std::string& artist, const std::string& cover_hash,
              std::int32_t songs) {
-        std::string key = album;
-        key += '|';
-        key += artist;
-        auto [at, added] = seen_.try_emplace(std::move(key), summaries_.size());
-        if (added) {
+        // Looked up in one kept buffer: a key is made only for an album not seen before.
+        key_.assign(album);
+        key_ += '|';
+        key_ += artist;
+        const auto at = seen_.find(key_);
+        if (at == seen_.end()) {
+            seen_.emplace(key_, summaries_.size());
             summaries_.push_back({album, artist, cover_hash, songs});
             return;
         }
@@ -66,6 +68,7 @@ class FirstSeenAlbums {
 
     std::vector<domain::AlbumSummary> summaries_;
     std::unordered_map<std::string, std::size_t> seen_;
+    std::string key_;
 };
 
 // Everything of the detail but its tracks and albums.
