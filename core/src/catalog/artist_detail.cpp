@@ -5,6 +5,7 @@
 // what reading them did, and written apart from the reading they were read from memory again.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -85,10 +86,30 @@ domain::ArtistDetail detail_head(const std::string& artist, store::ArtistSongs& 
     return detail;
 }
 
-// A slice of songs written: their tracks' JSON texts one after another, and where each ends.
+// The album summary's key of a song: its album's title, "|" and the album artist (or the song's
+// artist); none for a song without an album.
+bool album_key(const store::TrackRecordRow& song, std::string& key) {
+    if (song.album.empty())
+        return false;
+    key.assign(song.album);
+    key += '|';
+    key += song.album_artist ? *song.album_artist : song.artist;
+    return true;
+}
+
+// The songs of one album summary's key within a slice, by their places in the slice's records.
+struct SliceAlbum {
+    std::string key;
+    std::vector<std::uint32_t> songs;
+    std::vector<std::uint32_t> with_cover;  // those with a cover
+};
+
+// A slice of songs written: their tracks' JSON texts one after another, where each ends, and
+// the slice's songs by album.
 struct WrittenSlice {
     std::string text;
     std::vector<std::size_t> ends;  // per record of the slice, in the slice's own order
+    std::vector<SliceAlbum> albums;
 
     std::string_view song(std::size_t at) const {
         const std::size_t begin = at == 0 ? 0 : ends[at - 1];
@@ -101,21 +122,89 @@ struct WrittenSlice {
 WrittenSlice write_slice(std::vector<store::TrackRecordRow>& rows) {
     WrittenSlice written;
     written.ends.reserve(rows.size());
-    for (auto& row : rows) {
+    std::unordered_map<std::string, std::size_t> album_at;
+    std::string key;
+    for (std::uint32_t at = 0; at < rows.size(); ++at) {
+        auto& row = rows[at];
         domain::Track track;
         store::move_row_into_track(std::move(row), track);
         domain::wire::append_wire_json(written.text, track);
         written.ends.push_back(written.text.size());
         // The slice's text is about as long per song as its first: grown once, not doubling.
-        if (written.ends.size() == 1)
+        if (at == 0)
             written.text.reserve(written.text.size() * rows.size() * 5 / 4);
         row.title = std::move(track.title);
         row.artist = std::move(track.artist);
         row.album = std::move(track.album);
         row.album_artist = std::move(track.album_artist);
         row.cover_hash = std::move(track.cover_hash);
+
+        if (!album_key(row, key))
+            continue;
+        auto found = album_at.find(key);
+        if (found == album_at.end()) {
+            found = album_at.emplace(key, written.albums.size()).first;
+            written.albums.push_back({key, {}, {}});
+        }
+        auto& album = written.albums[found->second];
+        album.songs.push_back(at);
+        if (!row.cover_hash.empty())
+            album.with_cover.push_back(at);
     }
     return written;
+}
+
+// The album summaries of the songs in their order, as `FirstSeenAlbums` gives them, gathered
+// from the slices' songs by album: a summary's place is that of its first song, its title and
+// artist that song's, its cover that of its first song with one.
+std::vector<domain::AlbumSummary> gathered_albums(
+    const store::ArtistSongs& songs,
+    const std::array<WrittenSlice, store::kArtistSongsSlicesMost>& written) {
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::array<std::vector<std::uint32_t>, store::kArtistSongsSlicesMost> position;
+    for (std::size_t slice = 0; slice < songs.slices.size(); ++slice)
+        position.at(slice).resize(songs.slices[slice].size(), kNone);
+    for (std::uint32_t at = 0; at < songs.order.size(); ++at)
+        position[songs.order[at].slice][songs.order[at].at] = at;
+
+    struct Gathered {
+        std::uint32_t first = kNone;
+        std::uint32_t first_cover = kNone;
+        std::int32_t count = 0;
+    };
+    std::vector<Gathered> gathered;
+    std::unordered_map<std::string_view, std::size_t> by_key;
+    for (std::size_t slice = 0; slice < songs.slices.size(); ++slice) {
+        for (const auto& album : written[slice].albums) {
+            auto [found, added] = by_key.try_emplace(album.key, gathered.size());
+            if (added)
+                gathered.emplace_back();
+            auto& into = gathered[found->second];
+            into.count += static_cast<std::int32_t>(album.songs.size());
+            for (const auto at : album.songs)
+                into.first = std::min(into.first, position[slice][at]);
+            for (const auto at : album.with_cover)
+                into.first_cover = std::min(into.first_cover, position[slice][at]);
+        }
+    }
+    std::sort(gathered.begin(), gathered.end(),
+              [](const Gathered& left, const Gathered& right) { return left.first < right.first; });
+    std::vector<domain::AlbumSummary> summaries;
+    summaries.reserve(gathered.size());
+    for (const auto& album : gathered) {
+        const auto place = songs.order[album.first];
+        const auto& first = songs.slices[place.slice][place.at];
+        domain::AlbumSummary summary;
+        summary.album = first.album;
+        summary.artist = first.album_artist ? *first.album_artist : first.artist;
+        if (album.first_cover != kNone) {
+            const auto covered = songs.order[album.first_cover];
+            summary.cover_hash = songs.slices[covered.slice][covered.at].cover_hash;
+        }
+        summary.track_count = album.count;
+        summaries.push_back(std::move(summary));
+    }
+    return summaries;
 }
 
 // The whole record; the records are taken.
@@ -165,10 +254,7 @@ std::expected<std::string, domain::AppError> artist_detail_json(const CatalogSto
         return std::unexpected(std::move(songs.error()));
     }
     auto detail = detail_head(artist, *songs);
-    FirstSeenAlbums albums;
-    for (std::size_t at = 0; at < songs->size(); ++at)
-        albums.add_song(songs->at(at));
-    detail.albums = albums.take();
+    detail.albums = gathered_albums(*songs, written);
 
     std::string out = domain::wire::write_json(detail);
     std::size_t length = out.size() + songs->size();
