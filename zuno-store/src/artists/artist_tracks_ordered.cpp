@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <compare>
 #include <span>
+#include <thread>
 
 #include "artists/artist_song_records.hpp"
 #include "lib/sqlite/rows.hpp"
@@ -16,6 +17,7 @@
 #include "lib/sqlite/transaction.hpp"
 #include "ops/operation.hpp"
 #include "ops/side_connections.hpp"
+#include "zuno/domain/thread_name.hpp"
 #include "zuno/store/artist_store.hpp"
 
 namespace zuno::store {
@@ -25,6 +27,8 @@ constexpr std::string_view kSongsByNameCode = "DB_FIND_TRACKS_BY_ARTIST_ORDERED_
 // Beside the reader pool's connection; and the fewest songs worth a slice of their own.
 constexpr std::size_t kSongsByNameSideConnections = kArtistSongsSlicesMost - 1;
 constexpr std::size_t kSongsPerSlice = 64;
+// The fewest songs whose order is merged from both ends at once.
+constexpr std::size_t kSongsMergedInHalves = 1024;
 
 // The statement's order: NULL numbers first, the album (empty without one) and the title byte
 // for byte (BINARY), then the id.
@@ -64,26 +68,55 @@ std::vector<std::uint32_t> sorted_places(const std::vector<TrackRecordRow>& rows
     return places;
 }
 
-// The sorted slices merged: the order is total (it ends on the id), so this is the whole sort.
+// The sorted slices merged, the first `out.size()` places of the order from the front, or (from
+// the back) the last ones from the back: the order is total (it ends on the id), so the two ends
+// merged apart meet without a gap or an overlap.
+void merge_places(const std::vector<std::vector<TrackRecordRow>>& slices,
+                  const std::vector<std::vector<std::uint32_t>>& sorted, bool from_back,
+                  std::span<ArtistSongs::Place> out) {
+    // Per slice, how many of its places are taken from this end.
+    std::vector<std::size_t> taken(sorted.size(), 0);
+    const auto next = [&](std::size_t slice) {
+        const auto& places = sorted[slice];
+        return places[from_back ? places.size() - 1 - taken[slice] : taken[slice]];
+    };
+    for (std::size_t filled = 0; filled < out.size(); ++filled) {
+        std::size_t best = sorted.size();
+        for (std::size_t slice = 0; slice < sorted.size(); ++slice) {
+            if (taken[slice] == sorted[slice].size())
+                continue;
+            if (best == sorted.size())
+                best = slice;
+            else if (const auto& row = slices[slice][next(slice)], &held = slices[best][next(best)];
+                     from_back ? sorts_before(held, row) : sorts_before(row, held))
+                best = slice;
+        }
+        const ArtistSongs::Place place{static_cast<std::uint32_t>(best), next(best)};
+        out[from_back ? out.size() - 1 - filled : filled] = place;
+        ++taken[best];
+    }
+}
+
+// The whole order: with enough songs its two halves are merged side by side.
 std::vector<ArtistSongs::Place> merged_places(
     const std::vector<std::vector<TrackRecordRow>>& slices,
     const std::vector<std::vector<std::uint32_t>>& sorted) {
     std::size_t count = 0;
     for (const auto& places : sorted)
         count += places.size();
-    std::vector<ArtistSongs::Place> order;
-    order.reserve(count);
-    std::vector<std::size_t> next(sorted.size(), 0);
-    while (order.size() < count) {
-        std::size_t best = sorted.size();
-        for (std::size_t slice = 0; slice < sorted.size(); ++slice) {
-            if (next[slice] == sorted[slice].size())
-                continue;
-            if (best == sorted.size() || sorts_before(slices[slice][sorted[slice][next[slice]]],
-                                                      slices[best][sorted[best][next[best]]]))
-                best = slice;
-        }
-        order.push_back({static_cast<std::uint32_t>(best), sorted[best][next[best]++]});
+    std::vector<ArtistSongs::Place> order(count);
+    const std::span<ArtistSongs::Place> all(order);
+    if (count < kSongsMergedInHalves) {
+        merge_places(slices, sorted, false, all);
+        return order;
+    }
+    const std::size_t front = count / 2;
+    {
+        std::jthread back([&] {
+            domain::set_current_thread_name("zuno-store-read");
+            merge_places(slices, sorted, true, all.subspan(front));
+        });
+        merge_places(slices, sorted, false, all.first(front));
     }
     return order;
 }
