@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -86,125 +87,133 @@ domain::ArtistDetail detail_head(const std::string& artist, store::ArtistSongs& 
     return detail;
 }
 
-// The album summary's key of a song: its album's title, "|" and the album artist (or the song's
-// artist); none for a song without an album.
-bool album_key(const store::TrackRecordRow& song, std::string& key) {
-    if (song.album.empty())
-        return false;
-    key.assign(song.album);
-    key += '|';
-    key += song.album_artist ? *song.album_artist : song.artist;
-    return true;
-}
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-// The songs of one album summary's key within a slice, by their places in the slice's records.
+// One album summary's key within a slice: its first song in the songs' order, that song's
+// title and artist, its first song with a cover and that cover, and its number of songs.
 struct SliceAlbum {
     std::string key;
-    std::vector<std::uint32_t> songs;
-    std::vector<std::uint32_t> with_cover;  // those with a cover
+    std::uint32_t first = 0;  // places in the slice's records
+    std::uint32_t first_cover = kNone;
+    std::string album, artist, cover_hash;
+    std::int32_t count = 0;
 };
 
-// A slice of songs written: their tracks' JSON texts one after another, where each ends, and
-// the slice's songs by album.
+// A slice of songs written: their tracks' JSON texts, where each begins and ends, its albums,
+// and its first song with a cover in the songs' order.
 struct WrittenSlice {
     std::string text;
-    std::vector<std::size_t> ends;  // per record of the slice, in the slice's own order
+    std::vector<std::size_t> begins, ends;  // per record of the slice, in the slice's own order
     std::vector<SliceAlbum> albums;
+    std::uint32_t first_cover = kNone;
+    std::string cover_hash;
 
     std::string_view song(std::size_t at) const {
-        const std::size_t begin = at == 0 ? 0 : ends[at - 1];
-        return std::string_view(text).substr(begin, ends[at] - begin);
+        return std::string_view(text).substr(begins[at], ends[at] - begins[at]);
     }
 };
 
-// The slice's tracks written; of each record only what the detail reads afterwards is left: the
-// keys of the songs' order and the album summaries' fields.
-WrittenSlice write_slice(std::vector<store::TrackRecordRow>& rows) {
+// The slice's tracks written in the songs' order; of each record only the keys of that order
+// are left, for the slices' merge.
+WrittenSlice write_slice(std::vector<store::TrackRecordRow>& rows,
+                         std::span<const std::uint32_t> order) {
     WrittenSlice written;
-    written.ends.reserve(rows.size());
+    written.begins.resize(rows.size());
+    written.ends.resize(rows.size());
     std::unordered_map<std::string, std::size_t> album_at;
     std::string key;
-    for (std::uint32_t at = 0; at < rows.size(); ++at) {
+    for (const std::uint32_t at : order) {
         auto& row = rows[at];
         domain::Track track;
         store::move_row_into_track(std::move(row), track);
+        written.begins[at] = written.text.size();
         domain::wire::append_wire_json(written.text, track);
-        written.ends.push_back(written.text.size());
+        written.ends[at] = written.text.size();
         // The slice's text is about as long per song as its first: grown once, not doubling.
-        if (at == 0)
+        if (at == order.front())
             written.text.reserve(written.text.size() * rows.size() * 5 / 4);
         row.title = std::move(track.title);
-        row.artist = std::move(track.artist);
         row.album = std::move(track.album);
-        row.album_artist = std::move(track.album_artist);
-        row.cover_hash = std::move(track.cover_hash);
 
-        if (!album_key(row, key))
+        const bool covered = !track.cover_hash.empty();
+        if (covered && written.first_cover == kNone) {
+            written.first_cover = at;
+            written.cover_hash = track.cover_hash;
+        }
+        if (row.album.empty())
             continue;
+        const std::string& artist = track.album_artist ? *track.album_artist : track.artist;
+        key.assign(row.album);
+        key += '|';
+        key += artist;
         auto found = album_at.find(key);
         if (found == album_at.end()) {
             found = album_at.emplace(key, written.albums.size()).first;
-            written.albums.push_back({key, {}, {}});
+            written.albums.push_back({key, at, kNone, row.album, artist, {}, 0});
         }
         auto& album = written.albums[found->second];
-        album.songs.push_back(at);
-        if (!row.cover_hash.empty())
-            album.with_cover.push_back(at);
+        album.count += 1;
+        if (covered && album.first_cover == kNone) {
+            album.first_cover = at;
+            album.cover_hash = std::move(track.cover_hash);
+        }
     }
     return written;
 }
 
-// The album summaries of the songs in their order, as `FirstSeenAlbums` gives them, gathered
-// from the slices' songs by album: a summary's place is that of its first song, its title and
-// artist that song's, its cover that of its first song with one.
-std::vector<domain::AlbumSummary> gathered_albums(
-    const store::ArtistSongs& songs,
-    const std::array<WrittenSlice, store::kArtistSongsSlicesMost>& written) {
-    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+// The album summaries of the songs in their order and the detail's cover, as `FirstSeenAlbums`
+// and `detail_head` give them, gathered from the slices: a summary's place is that of its first
+// song, its title and artist that song's, its cover that of its first song with one.
+void gather_albums(const store::ArtistSongs& songs,
+                   const std::array<WrittenSlice, store::kArtistSongsSlicesMost>& written,
+                   domain::ArtistDetail& detail) {
     std::array<std::vector<std::uint32_t>, store::kArtistSongsSlicesMost> position;
     for (std::size_t slice = 0; slice < songs.slices.size(); ++slice)
         position.at(slice).resize(songs.slices[slice].size(), kNone);
     for (std::uint32_t at = 0; at < songs.order.size(); ++at)
         position[songs.order[at].slice][songs.order[at].at] = at;
+    const auto place_of = [&](std::size_t slice, std::uint32_t at) {
+        return at == kNone ? kNone : position[slice][at];
+    };
 
     struct Gathered {
-        std::uint32_t first = kNone;
-        std::uint32_t first_cover = kNone;
+        std::uint32_t first = kNone, first_cover = kNone;
+        const SliceAlbum* first_of = nullptr;
+        const SliceAlbum* cover_of = nullptr;
         std::int32_t count = 0;
     };
     std::vector<Gathered> gathered;
     std::unordered_map<std::string_view, std::size_t> by_key;
+    std::uint32_t cover_place = kNone;
     for (std::size_t slice = 0; slice < songs.slices.size(); ++slice) {
+        if (const auto place = place_of(slice, written[slice].first_cover); place < cover_place) {
+            cover_place = place;
+            detail.cover_hash = written[slice].cover_hash;
+        }
         for (const auto& album : written[slice].albums) {
-            auto [found, added] = by_key.try_emplace(album.key, gathered.size());
+            const auto [found, added] = by_key.try_emplace(album.key, gathered.size());
             if (added)
                 gathered.emplace_back();
             auto& into = gathered[found->second];
-            into.count += static_cast<std::int32_t>(album.songs.size());
-            for (const auto at : album.songs)
-                into.first = std::min(into.first, position[slice][at]);
-            for (const auto at : album.with_cover)
-                into.first_cover = std::min(into.first_cover, position[slice][at]);
+            into.count += album.count;
+            if (const auto place = place_of(slice, album.first); place < into.first) {
+                into.first = place;
+                into.first_of = &album;
+            }
+            if (const auto place = place_of(slice, album.first_cover); place < into.first_cover) {
+                into.first_cover = place;
+                into.cover_of = &album;
+            }
         }
     }
     std::sort(gathered.begin(), gathered.end(),
               [](const Gathered& left, const Gathered& right) { return left.first < right.first; });
-    std::vector<domain::AlbumSummary> summaries;
-    summaries.reserve(gathered.size());
+    detail.albums.reserve(gathered.size());
     for (const auto& album : gathered) {
-        const auto place = songs.order[album.first];
-        const auto& first = songs.slices[place.slice][place.at];
-        domain::AlbumSummary summary;
-        summary.album = first.album;
-        summary.artist = first.album_artist ? *first.album_artist : first.artist;
-        if (album.first_cover != kNone) {
-            const auto covered = songs.order[album.first_cover];
-            summary.cover_hash = songs.slices[covered.slice][covered.at].cover_hash;
-        }
-        summary.track_count = album.count;
-        summaries.push_back(std::move(summary));
+        detail.albums.push_back({album.first_of->album, album.first_of->artist,
+                                 album.cover_of ? album.cover_of->cover_hash : std::string(),
+                                 album.count});
     }
-    return summaries;
 }
 
 // The whole record; the records are taken.
@@ -246,15 +255,19 @@ std::expected<std::string, domain::AppError> artist_detail_json(const CatalogSto
         return domain::wire::write_json(detail_record(artist, *songs));
     }
     std::array<WrittenSlice, store::kArtistSongsSlicesMost> written;
-    auto songs = detail_songs(
-        catalog, artist, [&written](std::size_t slice, std::vector<store::TrackRecordRow>& rows) {
-            written.at(slice) = write_slice(rows);
-        });
+    auto songs =
+        detail_songs(catalog, artist,
+                     [&written](std::size_t slice, std::vector<store::TrackRecordRow>& rows,
+                                std::span<const std::uint32_t> order) {
+                         written.at(slice) = write_slice(rows, order);
+                     });
     if (!songs) {
         return std::unexpected(std::move(songs.error()));
     }
-    auto detail = detail_head(artist, *songs);
-    detail.albums = gathered_albums(*songs, written);
+    domain::ArtistDetail detail;
+    detail.artist = artist;
+    detail.track_count = static_cast<std::int32_t>(songs->size());
+    gather_albums(*songs, written, detail);
 
     std::string out = domain::wire::write_json(detail);
     std::size_t length = out.size() + songs->size();

@@ -162,7 +162,7 @@ std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
                 sliced[slice] = std::move(*rows);
                 sorted[slice] = sorted_places(sliced[slice]);
                 if (on_slice)
-                    on_slice(slice, sliced[slice]);
+                    on_slice(slice, sliced[slice], sorted[slice]);
                 return {};
             });
     }

@@ -10,6 +10,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -128,9 +129,11 @@ struct ArtistSongs {
 // The most slices the songs are read in.
 inline constexpr std::size_t kArtistSongsSlicesMost = 5;
 // Handed each slice of the songs as soon as it is read, on the thread that read it (several at
-// once), with the slice's number and its records: it may take anything of the records but the
-// keys of their order (year, album, disc, track number, title, id), which order them afterwards.
-using ArtistSongsSliceRead = std::function<void(std::size_t slice, std::vector<TrackRecordRow>&)>;
+// once), with the slice's number, its records and their places in the slice in the songs' order
+// (the slices' orders merged give the whole one): it may take anything of the records but the
+// keys of their order (year, album, disc, track number, title, id), which merge them afterwards.
+using ArtistSongsSliceRead = std::function<void(std::size_t slice, std::vector<TrackRecordRow>&,
+                                                std::span<const std::uint32_t> order)>;
 std::expected<ArtistSongs, StoreError> artist_songs_in_place(
     const Store& store, const std::string& name, const ArtistSongsSliceRead& on_slice = {});
 
