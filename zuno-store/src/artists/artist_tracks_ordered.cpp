@@ -7,10 +7,10 @@
 // them in, so the order here ends on the id and is the same. Each slice is sorted on the thread
 // that read it, and the sorted slices are merged; the records stay where they were read.
 #include <algorithm>
-#include <compare>
 #include <span>
 #include <thread>
 
+#include "artists/artist_song_order.hpp"
 #include "artists/artist_song_records.hpp"
 #include "lib/sqlite/rows.hpp"
 #include "lib/sqlite/side_by_side_read.hpp"
@@ -30,23 +30,6 @@ constexpr std::size_t kSongsPerSlice = 64;
 // The fewest songs whose order is merged from both ends at once.
 constexpr std::size_t kSongsMergedInHalves = 1024;
 
-// The statement's order: NULL numbers first, the album (empty without one) and the title byte
-// for byte (BINARY), then the id.
-bool sorts_before(const TrackRecordRow& left, const TrackRecordRow& right) {
-    // std::optional orders nothing before every value; std::string compares bytes unsigned.
-    if (const auto order = left.year <=> right.year; order != 0)
-        return order < 0;
-    if (const int order = left.album.compare(right.album); order != 0)
-        return order < 0;
-    if (const auto order = left.disc_no <=> right.disc_no; order != 0)
-        return order < 0;
-    if (const auto order = left.track_no <=> right.track_no; order != 0)
-        return order < 0;
-    if (const int order = left.title.compare(right.title); order != 0)
-        return order < 0;
-    return left.id < right.id;
-}
-
 // The tracks with a main credit of an artist of that name, each once.
 std::expected<std::vector<std::int64_t>, sqlite::Error> credited_track_ids(
     sqlite::Connection& connection, const std::string& name) {
@@ -57,66 +40,62 @@ std::expected<std::vector<std::int64_t>, sqlite::Error> credited_track_ids(
     return sqlite::collect_rows(connection, sql, sqlite::column<std::int64_t>(0), name);
 }
 
-// The places of a slice's records in their order.
-std::vector<std::uint32_t> sorted_places(const std::vector<TrackRecordRow>& rows) {
-    std::vector<std::uint32_t> places(rows.size());
-    for (std::uint32_t at = 0; at < places.size(); ++at)
-        places[at] = at;
-    std::sort(places.begin(), places.end(), [&rows](std::uint32_t left, std::uint32_t right) {
-        return sorts_before(rows[left], rows[right]);
-    });
-    return places;
+// A slice's keys in their order.
+std::vector<artists::SongKey> sorted_keys(const std::vector<TrackRecordRow>& rows) {
+    std::vector<artists::SongKey> keys;
+    keys.reserve(rows.size());
+    for (std::uint32_t at = 0; at < rows.size(); ++at)
+        keys.push_back(artists::song_key(rows[at], at));
+    std::sort(keys.begin(), keys.end(), &artists::song_before);
+    return keys;
 }
 
 // The sorted slices merged, the first `out.size()` places of the order from the front, or (from
 // the back) the last ones from the back: the order is total (it ends on the id), so the two ends
 // merged apart meet without a gap or an overlap.
-void merge_places(const std::vector<std::vector<TrackRecordRow>>& slices,
-                  const std::vector<std::vector<std::uint32_t>>& sorted, bool from_back,
+void merge_places(const std::vector<std::vector<artists::SongKey>>& sorted, bool from_back,
                   std::span<ArtistSongs::Place> out) {
-    // Per slice, how many of its places are taken from this end.
+    // Per slice, how many of its keys are taken from this end.
     std::vector<std::size_t> taken(sorted.size(), 0);
-    const auto next = [&](std::size_t slice) {
-        const auto& places = sorted[slice];
-        return places[from_back ? places.size() - 1 - taken[slice] : taken[slice]];
+    const auto next = [&](std::size_t slice) -> const artists::SongKey& {
+        const auto& keys = sorted[slice];
+        return keys[from_back ? keys.size() - 1 - taken[slice] : taken[slice]];
     };
     for (std::size_t filled = 0; filled < out.size(); ++filled) {
         std::size_t best = sorted.size();
         for (std::size_t slice = 0; slice < sorted.size(); ++slice) {
             if (taken[slice] == sorted[slice].size())
                 continue;
-            if (best == sorted.size())
-                best = slice;
-            else if (const auto& row = slices[slice][next(slice)], &held = slices[best][next(best)];
-                     from_back ? sorts_before(held, row) : sorts_before(row, held))
+            if (best == sorted.size() ||
+                (from_back ? artists::song_before(next(best), next(slice))
+                           : artists::song_before(next(slice), next(best))))
                 best = slice;
         }
-        const ArtistSongs::Place place{static_cast<std::uint32_t>(best), next(best)};
-        out[from_back ? out.size() - 1 - filled : filled] = place;
+        out[from_back ? out.size() - 1 - filled : filled] = {static_cast<std::uint32_t>(best),
+                                                             next(best).at};
         ++taken[best];
     }
 }
 
 // The whole order: with enough songs its two halves are merged side by side.
 std::vector<ArtistSongs::Place> merged_places(
-    const std::vector<std::vector<TrackRecordRow>>& slices,
-    const std::vector<std::vector<std::uint32_t>>& sorted) {
+    const std::vector<std::vector<artists::SongKey>>& sorted) {
     std::size_t count = 0;
-    for (const auto& places : sorted)
-        count += places.size();
+    for (const auto& keys : sorted)
+        count += keys.size();
     std::vector<ArtistSongs::Place> order(count);
     const std::span<ArtistSongs::Place> all(order);
     if (count < kSongsMergedInHalves) {
-        merge_places(slices, sorted, false, all);
+        merge_places(sorted, false, all);
         return order;
     }
     const std::size_t front = count / 2;
     {
         std::jthread back([&] {
             domain::set_current_thread_name("zuno-store-read");
-            merge_places(slices, sorted, true, all.subspan(front));
+            merge_places(sorted, true, all.subspan(front));
         });
-        merge_places(slices, sorted, false, all.first(front));
+        merge_places(sorted, false, all.first(front));
     }
     return order;
 }
@@ -148,7 +127,7 @@ std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
     ArtistSongs songs;
     auto& sliced = songs.slices;
     sliced.resize((ids->size() + each - 1) / each);
-    std::vector<std::vector<std::uint32_t>> sorted(sliced.size());
+    std::vector<std::vector<artists::SongKey>> sorted(sliced.size());
     std::vector<sqlite::ReadPart> parts;
     for (std::size_t first = 0, slice = 0; first < ids->size(); first += each, ++slice) {
         const std::span<const std::int64_t> range(ids->data() + first,
@@ -159,10 +138,22 @@ std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
                 auto rows = artists::present_song_records(connection, range);
                 if (!rows)
                     return std::unexpected(rows.error());
-                sliced[slice] = std::move(*rows);
-                sorted[slice] = sorted_places(sliced[slice]);
-                if (on_slice)
-                    on_slice(slice, sliced[slice], sorted[slice]);
+                auto& records = sliced[slice];
+                records = std::move(*rows);
+                auto& keys = sorted[slice];
+                keys = sorted_keys(records);
+                if (!on_slice)
+                    return {};
+                std::vector<std::uint32_t> order;
+                order.reserve(keys.size());
+                for (const auto& key : keys)
+                    order.push_back(key.at);
+                on_slice(slice, records, order);
+                // The keys' texts are read again where the records hold them now.
+                for (auto& key : keys) {
+                    key.album = records[key.at].album;
+                    key.title = records[key.at].title;
+                }
                 return {};
             });
     }
@@ -172,7 +163,7 @@ std::expected<ArtistSongs, StoreError> artist_songs_in_place(const Store& store,
     if (auto ended = transaction->commit(); !ended)
         return std::unexpected(ops::failed(kSongsByNameCode, ended.error()));
 
-    songs.order = merged_places(sliced, sorted);
+    songs.order = merged_places(sorted);
     return songs;
 }
 
