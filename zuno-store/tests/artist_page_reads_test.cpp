@@ -308,5 +308,70 @@ TEST(ArtistPageReads, SongsByNameJoinTheirCreditsInTheirOrder) {
     close_store_pools(plain);
 }
 
+// The songs' order compares texts byte for byte, bytes above 0x7F after the others, whether
+// they differ within their first eight bytes or after them, and NULL numbers before all others:
+// on songs of the artist with the most songs (read in slices), made to tie on all but one key.
+TEST(ArtistPageReads, SongsByNameOrderTextsByteForByte) {
+    const Library library;
+    auto db = testing::connect(library.path);
+    const std::string most = testing::one(
+        db,
+        "SELECT ar.name FROM track_artists ta JOIN artists ar ON ar.id = ta.artist_id WHERE "
+        "ta.role = 'main' GROUP BY ar.id ORDER BY COUNT(*) DESC, ar.id LIMIT 1");
+    const auto songs = must(
+        sqlite::collect_rows(
+            db,
+            "SELECT t.id FROM tracks t JOIN track_artists ta ON ta.track_id = t.id JOIN artists "
+            "ar ON ar.id = ta.artist_id WHERE ta.role = 'main' AND ar.name = ?1 AND "
+            "t.missing_since IS NULL AND t.root_offline = 0 AND t.album_id IS NOT NULL ORDER BY "
+            "t.id LIMIT 16",
+            sqlite::column<std::int64_t>(0), most),
+        "songs");
+    ASSERT_EQ(songs.size(), 16U);
+    const std::vector<std::string> texts = {"zeta",      "\xc3\xa9lan",  "Prefix12b",
+                                            "Prefix12a", "Prefix12",     "Prefix1",
+                                            "",          "Prefix12\x7f", "Prefix12\xc3\xa9"};
+    const auto set = [&](std::int64_t track, const std::string& sql, const std::string& text) {
+        auto done = sqlite::with_statement(
+            db, sql, [](sqlite::Statement& statement) { return statement.step(); }, text, track);
+        if (!done)
+            throw std::runtime_error(done.error().text());
+    };
+    const std::string first_album =
+        testing::one(db, "SELECT album_id FROM tracks WHERE id = " + std::to_string(songs[0]));
+    for (std::size_t at = 0; at < songs.size(); ++at) {
+        const auto id = std::to_string(songs[at]);
+        // All on one year. The first half on one album, with and without a disc and a number,
+        // their titles deciding among the same; the rest on their own albums, on one disc and
+        // number.
+        if (at < 8) {
+            testing::exec(db, "UPDATE tracks SET year = 1999, album_id = " + first_album +
+                                  ", disc_no = " + (at % 2 == 0 ? "NULL" : "1") + ", track_no = " +
+                                  (at % 4 < 2 ? "NULL" : "2") + " WHERE id = " + id);
+        } else {
+            testing::exec(
+                db, "UPDATE tracks SET year = 1999, disc_no = 1, track_no = 1 WHERE id = " + id);
+        }
+        set(songs[at], "UPDATE tracks SET title = ?1 WHERE id = ?2", texts[at % texts.size()]);
+    }
+    // Albums of the second half named so that two differ past their first eight bytes and two
+    // within them.
+    const std::vector<std::string> albums = {"Album 12\xc3\xa9", "Album 12z", "\xc3\xa9poque",
+                                             "Zero"};
+    for (std::size_t at = 0; at < albums.size(); ++at)
+        set(songs[8 + at * 2],
+            "UPDATE albums SET title = ?1 WHERE id = (SELECT album_id FROM tracks "
+            "WHERE id = ?2)",
+            albums[at]);
+
+    const Store plain = open_at(library.path);
+    const auto want = must(sqlite::collect_rows(db, literal::tracks_by_name_ordered(),
+                                                &tracks::track_row_from_db, most),
+                           most);
+    EXPECT_GT(want.size(), 200U) << "read in slices";
+    EXPECT_EQ(must(artist_tracks_ordered(plain, most), most), want);
+    close_store_pools(plain);
+}
+
 }  // namespace
 }  // namespace zuno::store
