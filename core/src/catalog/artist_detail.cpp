@@ -89,14 +89,19 @@ domain::ArtistDetail detail_head(const std::string& artist, store::ArtistSongs& 
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-// One album summary's key within a slice: its first song in the songs' order, that song's
-// title and artist, its first song with a cover and that cover, and its number of songs.
+// One album summary's key within a slice: its first song in the songs' order (whose album
+// title and artist the key is made of), its first song with a cover and that cover, and its
+// number of songs.
 struct SliceAlbum {
     std::string key;
     std::uint32_t first = 0;  // places in the slice's records
     std::uint32_t first_cover = kNone;
-    std::string album, artist, cover_hash;
+    std::size_t album_size = 0;  // the key is the album's title, "|" and the artist
+    std::string cover_hash;
     std::int32_t count = 0;
+
+    std::string_view album() const { return std::string_view(key).substr(0, album_size); }
+    std::string_view artist() const { return std::string_view(key).substr(album_size + 1); }
 };
 
 // A slice of songs written: their tracks' JSON texts, where each begins and ends, its albums,
@@ -149,7 +154,7 @@ WrittenSlice write_slice(std::vector<store::TrackRecordRow>& rows,
         auto found = album_at.find(key);
         if (found == album_at.end()) {
             found = album_at.emplace(key, written.albums.size()).first;
-            written.albums.push_back({key, at, kNone, row.album, artist, {}, 0});
+            written.albums.push_back({key, at, kNone, row.album.size(), {}, 0});
         }
         auto& album = written.albums[found->second];
         album.count += 1;
@@ -210,9 +215,9 @@ void gather_albums(const store::ArtistSongs& songs,
               [](const Gathered& left, const Gathered& right) { return left.first < right.first; });
     detail.albums.reserve(gathered.size());
     for (const auto& album : gathered) {
-        detail.albums.push_back({album.first_of->album, album.first_of->artist,
-                                 album.cover_of ? album.cover_of->cover_hash : std::string(),
-                                 album.count});
+        detail.albums.push_back(
+            {std::string(album.first_of->album()), std::string(album.first_of->artist()),
+             album.cover_of ? album.cover_of->cover_hash : std::string(), album.count});
     }
 }
 
