@@ -10,7 +10,7 @@ import { NodePort } from "./drag-ports";
 import { useOver } from "./drag-marks";
 import type { DragKind, DragPayload } from "./drag-payload";
 import type { DropTargetData } from "./drag-source-data";
-import { dragState } from "./drag-state";
+import { dragState, type DragStateValue } from "./drag-state";
 import { boxOf } from "./drop-boxes";
 import { dropRatio, type DropEdge } from "./drop-edge";
 
@@ -43,14 +43,37 @@ export function currentDropEdge(element: HTMLElement | null, edge: DropTargetDat
   return edge(dropRatio(pointer, box, dragState.keyboardRatio()), kind);
 }
 
+interface ShownEdge {
+  state: DragStateValue | null;
+  element: HTMLElement | null;
+  edge: DropTargetData["edge"];
+  kind: string;
+  shown: DropEdge | null;
+}
+
+/** The edge shown for the page's drag state now: its box is read once for each state the drag
+ * passes (a pointer move, an edge step), not again each time the row's store checks or commits. */
+function shownEdgeOf(held: ShownEdge, element: HTMLElement | null, edge: DropTargetData["edge"], kind: string): DropEdge | null {
+  const state = dragState.get();
+  if (held.state !== state || held.element !== element || held.edge !== edge || held.kind !== kind) {
+    held.shown = currentDropEdge(element, edge, kind);
+    held.state = state;
+    held.element = element;
+    held.edge = edge;
+    held.kind = kind;
+  }
+  return held.shown;
+}
+
 export function useDropTarget({ accepts, label, edge, onDrop, disabled = false }: DropTargetOptions): DropTarget {
   const id = `drop-target:${useId()}`;
   const [port] = useState(() => new NodePort());
+  const [held] = useState<ShownEdge>(() => ({ state: null, element: null, edge: undefined, kind: "", shown: null }));
   const data = useMemo<DropTargetData>(() => ({ accepts, label, edge, drop: onDrop, element: () => port.node }), [accepts, label, edge, onDrop, port]);
   const isOver = useOver(id);
   const kind = dragState.get().active?.kind;
   const over = isOver && kind !== undefined && accepts.includes(kind as DragKind);
-  const shownEdge = useSyncExternalStore(over ? dragState.subscribe : noSubscription, () => (over && kind !== undefined ? currentDropEdge(port.node, edge, kind) : null));
+  const shownEdge = useSyncExternalStore(over ? dragState.subscribe : noSubscription, () => (over && kind !== undefined ? shownEdgeOf(held, port.node, edge, kind) : null));
   const binding = useMemo(() => {
     const kit = dragKit.loaded();
     return kit && createElement(kit.DroppableBinding, { id, data, disabled, port });
