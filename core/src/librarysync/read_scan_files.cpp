@@ -72,7 +72,7 @@ std::optional<ReadPhaseResult> read_scan_files(
     const std::uint64_t total = to_read.size();
     std::vector<store::ScannedTrack> batch;
     batch.reserve(kScanBatchSize);
-    // The tracks of the batch whose covers another reader is still storing.
+    // The tracks of the batch whose covers are still being stored.
     std::vector<BatchWriter::Pending> pending;
     // A picture's store goes to the pool, a few at a time, while its reader reads on: the
     // store's flushes to the disk then no longer hold a reader.
