@@ -6,7 +6,7 @@
 // commit elsewhere (the pending count counted again), after an index write beside the store (all
 // read again: cold) and after one through the store's writer (the rewritten row read again);
 // `count_pending_lyrics` fully indexed and with 50,000 tracks pending (goal p95 <= 5 ms), each
-// also after a commit elsewhere, which makes the count read the lyrics again; and the index task
+// also after a commit elsewhere, which makes the count read its kept rows again; and the index task
 // draining the whole library from an empty index: tracks per second of work (goal >= 2,000), each
 // track's write (the writer hold) at p95 (goal <= 5 ms), and the whole drain time with the 100 ms
 // pauses. The library is built on first use beside the track library and kept; every figure has the

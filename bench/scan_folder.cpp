@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -71,6 +72,7 @@ struct Timers {
     Timer tags;                                // the tag read, sidecar lyrics included
     Timer file_keys;                           // the file key
     Timer covers;                              // storing the embedded picture or the folder image
+    Timer covers_off_readers;                  // the part of `covers` the pool ran off a reader
     Timer saving;                              // batch writes
     Timer move_lookups;                        // the scan loop's look-ups of new files' keys
     std::atomic<std::int64_t> batch_saves{0};  // transactions of batch writes
@@ -78,20 +80,32 @@ struct Timers {
     std::atomic<std::int64_t> last_state_load_ns{0};  // the cleanup's load, after the reading
 };
 
+// Whether the calling thread is inside a reader task: a picture's store may run on another
+// thread of the pool, off the readers.
+thread_local bool in_reader_task = false;
+
 class TimedCovers final : public librarysync::CoverArtStore {
   public:
     TimedCovers(std::shared_ptr<librarysync::CoverArtStore> inner, Timers& timers)
         : inner_(std::move(inner)), timers_(timers) {}
     std::expected<std::optional<zuno::domain::CoverInfo>, zuno::domain::AppError> store_embedded(
         const ipc::AppFolders& folders, std::string_view bytes) override {
-        return timers_.covers.time([&] { return inner_->store_embedded(folders, bytes); });
+        return timed([&] { return inner_->store_embedded(folders, bytes); });
     }
     std::optional<zuno::domain::CoverInfo> folder_image(const ipc::AppFolders& folders,
                                                         const stdfs::path& folder) override {
-        return timers_.covers.time([&] { return inner_->folder_image(folders, folder); });
+        return timed([&] { return inner_->folder_image(folders, folder); });
     }
 
   private:
+    template <class F>
+    auto timed(F&& work) -> std::invoke_result_t<F> {
+        if (in_reader_task) {
+            return timers_.covers.time(std::forward<F>(work));
+        }
+        return timers_.covers_off_readers.time([&] { return timers_.covers.time(work); });
+    }
+
     std::shared_ptr<librarysync::CoverArtStore> inner_;
     Timers& timers_;
 };
@@ -314,8 +328,12 @@ int main(int argc, char** argv) {
         librarysync::FullScanParts full;
         full.scan.processor_count = [readers] { return readers + 1; };
         full.scan.reader_task = [&](const librarysync::FileReadRequest& request) {
-            return timers.read_task.time(
-                [&] { return librarysync::run_tag_reader_task(read, request, nullptr); });
+            return timers.read_task.time([&] {
+                in_reader_task = true;
+                auto outcome = librarysync::run_tag_reader_task(read, request, nullptr);
+                in_reader_task = false;
+                return outcome;
+            });
         };
         full.run_scan = [&](librarysync::ScanProgressReporter& progress,
                             const runtime::CancellationToken& cancel) {
@@ -338,6 +356,7 @@ int main(int argc, char** argv) {
     const double tags_s = timers.tags.seconds();
     const double keys_s = timers.file_keys.seconds();
     const double covers_s = timers.covers.seconds();
+    const double covers_off_s = timers.covers_off_readers.seconds();
     const double saving_s = timers.saving.seconds();
     const double move_lookups_s = timers.move_lookups.seconds();
     const std::int64_t batch_saves = timers.batch_saves.load();
@@ -367,10 +386,13 @@ int main(int argc, char** argv) {
                first_rss);
     fmt::print(
         "phases: listing={:.3f}s wall; readers (thread time, summed) total={:.3f}s tags+sidecars="
-        "{:.3f}s file_keys={:.3f}s covers={:.3f}s other={:.3f}s; saving={:.3f}s (writer thread, {} "
-        "batch saves); move look-ups={:.3f}s (scan loop); finishing={:.3f}s wall\n",
-        walk_s, read_s, tags_s, keys_s, covers_s, read_s - tags_s - keys_s - covers_s, saving_s,
-        batch_saves, move_lookups_s, finishing_s);
+        "{:.3f}s file_keys={:.3f}s covers={:.3f}s other={:.3f}s; covers stored off the "
+        "readers={:.3f}s "
+        "(pool threads); saving={:.3f}s (writer thread, {} batch saves); move look-ups={:.3f}s "
+        "(scan loop); finishing={:.3f}s wall\n",
+        walk_s, read_s, tags_s, keys_s, covers_s - covers_off_s,
+        read_s - tags_s - keys_s - (covers_s - covers_off_s), covers_off_s, saving_s, batch_saves,
+        move_lookups_s, finishing_s);
     fmt::print("rescan wall={:.3f}s files/s={:.0f} speed-up={:.1f}x\n", rescan_s,
                rescan_s > 0 ? static_cast<double>(first.files_seen) / rescan_s : 0.0,
                rescan_s > 0 ? first_s / rescan_s : 0.0);

@@ -130,4 +130,83 @@ FsResult<stdfs::path> write_json_file_atomic(const stdfs::path& root, std::strin
     return target;
 }
 
+FsResult<StagedFile> StagedFile::stage(const stdfs::path& root, std::string_view file_name,
+                                       std::string_view bytes) {
+    auto target = join_checked_path(root, file_name);
+    if (!target) {
+        return std::unexpected(std::move(target.error()));
+    }
+    auto parent = parent_folder_of(*target);
+    if (!parent) {
+        return std::unexpected(std::move(parent.error()));
+    }
+    if (auto inside = ensure_folder_inside_root(root, *parent); !inside) {
+        return std::unexpected(std::move(inside.error()));
+    }
+    stdfs::path temporary = *parent / temporary_file_name(next_temporary_number());
+    OpenFile file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file) {
+        return std::unexpected(FileSafetyError::io(temporary, last_error()));
+    }
+    StagedFile staged(std::move(file), std::move(temporary), std::move(*target));
+    if (auto ec = write_all(staged.file_.fd(), bytes); ec) {
+        return std::unexpected(FileSafetyError::io(staged.temporary_, ec));
+    }
+    // Only a hint to start the write-back now: the commit's fsync is what makes the bytes safe,
+    // so a failure here changes nothing.
+    (void)::sync_file_range(staged.file_.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return staged;
+}
+
+void StagedFile::wait_written() const {
+    if (file_) {
+        // A hint as well: a failure shows in the commit's fsync.
+        (void)::sync_file_range(
+            file_.fd(), 0, 0,
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        file_ = std::move(other.file_);
+        temporary_ = std::move(other.temporary_);
+        target_ = std::move(other.target_);
+    }
+    return *this;
+}
+
+StagedFile::~StagedFile() {
+    discard();
+}
+
+void StagedFile::discard() noexcept {
+    if (file_) {
+        file_.reset();
+        ::unlink(temporary_.c_str());
+    }
+}
+
+FsResult<stdfs::path> StagedFile::commit() {
+    if (!file_) {
+        return std::unexpected(
+            FileSafetyError::io(target_, std::make_error_code(std::errc::bad_file_descriptor)));
+    }
+    FsResult<void> done;
+    if (::fsync(file_.fd()) != 0) {
+        done = std::unexpected(FileSafetyError::io(temporary_, last_error()));
+    } else if (::close(file_.release()) != 0) {  // a failed close may mean lost data
+        done = std::unexpected(FileSafetyError::io(temporary_, last_error()));
+    } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        done = std::unexpected(FileSafetyError::io(target_, last_error()));
+    }
+    if (!done) {
+        file_.reset();
+        ::unlink(temporary_.c_str());
+        return std::unexpected(std::move(done.error()));
+    }
+    return target_;
+}
+
 }  // namespace zuno::fs

@@ -1,6 +1,6 @@
-// The two lists of tracks a lookup may still want and the list of artists with an id to look up,
-// as the store keeps them, and the same rows read from their sources: the statements a test
-// compares them with.
+// The two lists of tracks a lookup may still want, the list of artists with an id to look up and
+// the tracks whose lyrics are not indexed yet, as the store keeps them, and the same rows read
+// from their sources: the statements a test compares them with.
 #pragma once
 
 #include <string_view>
@@ -40,5 +40,12 @@ inline constexpr std::string_view kPlainArtistsWithMbid =
     " AND m.artist_mbid IS NOT NULL AND m.artist_mbid <> '') ORDER BY a.id";
 inline constexpr std::string_view kKeptArtistsWithMbid =
     "SELECT artist_id, tried_at FROM enrich_artists_with_mbid ORDER BY artist_id";
+
+// The tracks with a lyrics row and no row in the lyrics index.
+inline constexpr std::string_view kPlainLyricsPending =
+    "SELECT DISTINCT l.track_id FROM lyrics l WHERE l.track_id NOT IN"
+    " (SELECT rowid FROM lyrics_fts) ORDER BY l.track_id";
+inline constexpr std::string_view kKeptLyricsPending =
+    "SELECT track_id FROM lyrics_pending ORDER BY track_id";
 
 }  // namespace zuno::store::testing

@@ -1,5 +1,6 @@
 // The lyrics search index's store side: the pending tracks and their count against the plain
-// definition (tracks with a lyrics row and no index row) on random states, the check that an
+// definition (tracks with a lyrics row and no index row) on random states, written through the
+// store or by hand from another connection, and after an upgrade; the check that an
 // index row is written only over the rows its text was built from, what the triggers on
 // `lyrics` drop, and the white space the lyrics search splits its query at.
 #include <gtest/gtest.h>
@@ -129,6 +130,108 @@ TEST_F(LyricsSearchStore, PendingTracksAndTheirCountMatchTheDefinitionOnRandomSt
     }
 }
 
+// The pending tracks are kept by triggers; these writes reach the lyrics and the index from
+// another connection in every way SQL allows (a row replaced, moved to another track, the index
+// written, rewritten, renumbered and emptied by hand, a track deleted with its rows), and the
+// kept tracks must still be those of the definition after each.
+TEST_F(LyricsSearchStore, PendingTracksFollowEveryWriteOfAnyConnectionOnRandomStates) {
+    constexpr int kTracks = 25;
+    for (int id = 1; id <= kTracks; ++id) {
+        add_track(id, "/m/" + std::to_string(id));
+    }
+    const char* const sources[] = {"'user'", "'sidecar'", "'embedded'", "'online'"};
+    const char* const texts[] = {"'love you'", "'river train'", "''"};
+    std::mt19937_64 random(2027);
+    auto any = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<bool> present(kTracks + 1, true);
+    auto some_track = [&] { return std::to_string(any(kTracks + 3) + 1); };  // a few never exist
+    auto live_track = [&]() -> std::optional<std::string> {
+        const auto id = any(kTracks) + 1;
+        return present[id] ? std::optional(std::to_string(id)) : std::nullopt;
+    };
+    auto indexed = [&](const std::string& id) {
+        return one(db(), "SELECT COUNT(*) FROM lyrics_fts WHERE rowid = " + id) != "0";
+    };
+    for (int step = 0; step < 800; ++step) {
+        std::string what;
+        switch (any(12)) {
+            case 0:
+            case 1:
+                if (const auto id = live_track()) {
+                    what =
+                        "INSERT OR REPLACE INTO lyrics (track_id, source, kind, content) VALUES (" +
+                        *id + ", " + sources[any(4)] + ", 'plain', " + texts[any(3)] + ")";
+                }
+                break;
+            case 2:
+                if (const auto id = live_track()) {
+                    const domain::LyricsSource stored[] = {
+                        domain::LyricsSource::User, domain::LyricsSource::Sidecar,
+                        domain::LyricsSource::Embedded, domain::LyricsSource::Online};
+                    put(std::stoll(*id), stored[any(4)], StoredLyricsKind::Plain, "words");
+                }
+                break;
+            case 3:
+                if (const auto to = live_track()) {
+                    what = "UPDATE OR IGNORE lyrics SET track_id = " + *to +
+                           " WHERE track_id = " + some_track() + " AND source = " + sources[any(4)];
+                }
+                break;
+            case 4:
+                what = "UPDATE lyrics SET content = " + std::string(texts[any(3)]) +
+                       " WHERE track_id = " + some_track();
+                break;
+            case 5:
+                what = "DELETE FROM lyrics WHERE track_id = " + some_track() +
+                       (any(2) == 0 ? " AND source = " + std::string(sources[any(4)]) : "");
+                break;
+            case 6:
+            case 7:
+                what = "INSERT OR REPLACE INTO lyrics_fts (rowid, text) VALUES (" + some_track() +
+                       ", " + texts[any(3)] + ")";
+                break;
+            case 8:
+                what = "DELETE FROM lyrics_fts WHERE rowid = " + some_track();
+                break;
+            case 9: {
+                const auto from = some_track();
+                const auto to = some_track();
+                if (indexed(from) && !indexed(to)) {
+                    what = "UPDATE lyrics_fts SET rowid = " + to + " WHERE rowid = " + from;
+                } else {
+                    what = "UPDATE lyrics_fts SET text = 'again' WHERE rowid = " + from;
+                }
+                break;
+            }
+            case 10:
+                if (const auto id = live_track()) {
+                    index(std::stoll(*id), "words", read(std::stoll(*id)));
+                }
+                break;
+            default:
+                if (any(20) == 0) {
+                    what = "DELETE FROM lyrics_fts";
+                } else if (const auto id = live_track(); id && any(8) == 0) {
+                    what = "DELETE FROM tracks WHERE id = " + *id;
+                    present[static_cast<std::size_t>(std::stoll(*id))] = false;
+                }
+                break;
+        }
+        if (!what.empty()) {
+            exec(db(), what);
+        }
+        std::vector<std::int64_t> expected;
+        for (const auto& row : rows(db(), kPendingByDefinition)) {
+            expected.push_back(std::stoll(row));
+        }
+        ASSERT_EQ(pending(), expected) << "step " << step << ": " << what;
+        auto count = count_pending_lyrics(store_);
+        ASSERT_TRUE(count) << count.error().debug();
+        ASSERT_EQ(std::to_string(*count), one(db(), kCountByDefinition))
+            << "step " << step << ": " << what;
+    }
+}
+
 TEST_F(LyricsSearchStore, AnIndexRowIsWrittenOnlyOverTheRowsItWasBuiltFrom) {
     using Source = domain::LyricsSource;
     const struct {
@@ -250,7 +353,7 @@ TEST(LyricsPendingCount, IsCountedAgainOnlyAfterACommit) {
     std::atomic<int> counts = 0;
     OpenOptions options;
     options.hooks.statement_observer = [&](std::string_view sql) {
-        if (sql.find("COUNT(DISTINCT l.track_id)") != std::string_view::npos) {
+        if (sql.find("COUNT(*) FROM lyrics_pending") != std::string_view::npos) {
             ++counts;
         }
     };
@@ -315,6 +418,63 @@ TEST(LyricsPendingCount, IsCountedAgainOnlyAfterACommit) {
         EXPECT_LE(again, kReaders - 1)
             << step.reason << ": with nothing committed, each connection counts at most once";
     }
+    close_store_pools(store);
+}
+
+// A library an older program left, with lyrics and an index in every mix (tracks with several
+// rows, rows with no index row, index rows of tracks without lyrics, a track with no row at all):
+// the upgrade finds the pending tracks from those rows, and the kept ones follow from there on.
+TEST(LyricsPendingUpgrade, TheUpgradeFindsThePendingTracksAlreadyThere) {
+    testing::TempFolder folder;
+    const auto path = folder.path() / "library.db";
+    testing::make_database_at(path,
+                              static_cast<std::int64_t>(migrations::all_migrations().size()) - 1);
+    {
+        auto older = testing::connect(path);
+        exec(older, "INSERT INTO library_roots (id, path, added_at) VALUES (1, '/m', 1)");
+        std::mt19937_64 random(7);
+        for (int id = 1; id <= 40; ++id) {
+            const auto n = std::to_string(id);
+            exec(older,
+                 "INSERT INTO tracks (id, root_id, path, title, added_at, updated_at) "
+                 "VALUES (" +
+                     n + ", 1, '/m/" + n + "', 't', 1, 1)");
+            const auto shape = random() % 4;  // no rows, one, two, and index rows on their own
+            if (shape >= 1) {
+                exec(older, "INSERT INTO lyrics (track_id, source, kind, content) VALUES (" + n +
+                                ", 'sidecar', 'plain', 'a')");
+            }
+            if (shape >= 2) {
+                exec(older, "INSERT INTO lyrics (track_id, source, kind, content) VALUES (" + n +
+                                ", 'user', 'plain', 'b')");
+            }
+            if (random() % 2 == 0) {
+                exec(older, "INSERT INTO lyrics_fts (rowid, text) VALUES (" + n + ", 'a b')");
+            }
+        }
+        exec(older, "INSERT INTO lyrics_fts (rowid, text) VALUES (99, 'no track')");
+    }
+    auto opened = open_store(path);
+    ASSERT_TRUE(opened) << opened.error().debug();
+    const Store store = opened->store;
+    auto db = testing::connect(path);
+    auto expect_definition = [&](const char* when) {
+        auto count = count_pending_lyrics(store);
+        ASSERT_TRUE(count) << count.error().debug();
+        EXPECT_EQ(std::to_string(*count), one(db, kCountByDefinition)) << when;
+        auto ids = pending_lyrics_track_ids(store, 1'000, 0);
+        ASSERT_TRUE(ids) << ids.error().debug();
+        std::vector<std::string> listed;
+        for (const auto id : *ids) {
+            listed.push_back(std::to_string(id));
+        }
+        EXPECT_EQ(listed, rows(db, kPendingByDefinition)) << when;
+    };
+    ASSERT_NE(one(db, kCountByDefinition), "0") << "the older library has pending tracks";
+    expect_definition("right after the upgrade");
+    exec(db, "DELETE FROM lyrics_fts WHERE rowid % 3 = 0");
+    exec(db, "DELETE FROM lyrics WHERE track_id % 5 = 0 AND source = 'sidecar'");
+    expect_definition("after writes on the upgraded library");
     close_store_pools(store);
 }
 

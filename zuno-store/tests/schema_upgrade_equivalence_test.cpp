@@ -1,9 +1,9 @@
 // The list-index migration adds indexes and narrows when three triggers fire; it must leave every
-// table as the older schema would (the newer lists of tracks a lookup may still want, which the
-// older schema lacks, are checked against their sources instead). The same scripted saves, rescans,
-// edits and deletions run on a database that stops before it and on one with the newest schema, and
-// every table's rows (the full-text and trigram tables included, times aside) are compared after
-// each step.
+// table as the older schema would (the newer kept lists, of tracks a lookup may still want and of
+// tracks whose lyrics are not indexed yet, which the older schema lacks, are checked against their
+// sources instead). The same scripted saves, rescans, edits and deletions run on a database that
+// stops before it and on one with the newest schema, and every table's rows (the full-text and
+// trigram tables included, times aside) are compared after each step.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -137,7 +137,8 @@ class UpgradeEquivalence : public ::testing::Test {
                  "'sqlite_%' AND name <> '_schema_migrations' AND name NOT LIKE '%fts_data' AND "
                  "name NOT LIKE '%fts_idx' AND name NOT LIKE '%trigram_data' AND name NOT LIKE "
                  "'%trigram_idx' AND name <> 'search_rows_pending' AND name NOT IN "
-                 "('online_match_unsettled', 'enrich_lyrics_wanted', 'enrich_artists_with_mbid') "
+                 "('online_match_unsettled', 'enrich_lyrics_wanted', 'enrich_artists_with_mbid', "
+                 "'lyrics_pending') "
                  "ORDER BY "
                  "name")) {
             std::string list = "rowid";
@@ -167,7 +168,8 @@ class UpgradeEquivalence : public ::testing::Test {
         for (const auto& [kept, plain] :
              {std::pair{testing::kKeptMatchUnsettled, testing::kPlainMatchUnsettled},
               std::pair{testing::kKeptLyricsWanted, testing::kPlainLyricsWanted},
-              std::pair{testing::kKeptArtistsWithMbid, testing::kPlainArtistsWithMbid}})
+              std::pair{testing::kKeptArtistsWithMbid, testing::kPlainArtistsWithMbid},
+              std::pair{testing::kKeptLyricsPending, testing::kPlainLyricsPending}})
             EXPECT_EQ(testing::rows(*ours_, kept), testing::rows(*ours_, plain)) << step;
         const auto plain = tables(*plain_);
         const auto ours = tables(*ours_);

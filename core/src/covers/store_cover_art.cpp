@@ -141,20 +141,30 @@ std::expected<StoredCover, AppError> store_unguarded(const ipc::AppFolders& fold
     auto kept = kept_form(bytes, *picture);
     if (!kept)
         return std::unexpected(std::move(kept.error()));
-    if (auto written = fs::write_json_file_atomic(folders.local, folder + "/src." + kept->extension,
-                                                  kept->bytes);
-        !written) {
-        return std::unexpected(cover_error("ERROR_SAVE_COVER_IMAGE", Severity::Warning,
-                                           "Could not save the cover image",
-                                           file_cause(written.error())));
-    }
-    if (auto written = fs::write_json_file_atomic(folders.local, folder + "/meta",
-                                                  format_cover_details(cover));
-        !written) {
-        return std::unexpected(cover_error("ERROR_SAVE_COVER_IMAGE", Severity::Warning,
-                                           "Could not save the cover details",
-                                           file_cause(written.error())));
-    }
+    // Both files are written before either is flushed, so that one flush of the disk takes
+    // them both; the picture still goes in place first, and each only once it is on the disk.
+    const auto image_error = [](const fs::FileSafetyError& error) {
+        return cover_error("ERROR_SAVE_COVER_IMAGE", Severity::Warning,
+                           "Could not save the cover image", file_cause(error));
+    };
+    const auto details_error = [](const fs::FileSafetyError& error) {
+        return cover_error("ERROR_SAVE_COVER_IMAGE", Severity::Warning,
+                           "Could not save the cover details", file_cause(error));
+    };
+    auto image =
+        fs::StagedFile::stage(folders.local, folder + "/src." + kept->extension, kept->bytes);
+    if (!image)
+        return std::unexpected(image_error(image.error()));
+    auto details =
+        fs::StagedFile::stage(folders.local, folder + "/meta", format_cover_details(cover));
+    if (details)
+        details->wait_written();
+    if (auto placed = image->commit(); !placed)
+        return std::unexpected(image_error(placed.error()));
+    if (!details)
+        return std::unexpected(details_error(details.error()));
+    if (auto placed = details->commit(); !placed)
+        return std::unexpected(details_error(placed.error()));
     if (known_covers) {
         known_covers->remember(folders.local, content_hash, cover,
                                *joined / ("src." + kept->extension));

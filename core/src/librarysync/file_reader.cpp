@@ -133,24 +133,33 @@ class ClaimedPicture {
 };
 
 // The cover step of a read file; none and a waiting track when another reader of the scan is
-// storing the same embedded picture.
+// storing the same embedded picture, or when the stage took this reader's store off it.
 std::optional<domain::CoverInfo> settle_cover(mediascan::ScannedMedia& media,
                                               const FileReadRequest& request,
-                                              CoverArtStore& covers) {
+                                              const std::shared_ptr<CoverArtStore>& covers) {
     std::optional<std::string> picture = std::move(media.cover_image);
     media.cover_image.reset();  // the picture bytes go as soon as the cover is settled
     if (!request.cover_stage || !picture || picture->empty()) {
-        return cover_step(picture, media.path, request, covers).cover;
+        return cover_step(picture, media.path, request, *covers).cover;
     }
     std::string content_hash = covers::cover_content_hash(*picture);
     if (!request.cover_stage->claim(content_hash, request.item.path_text, media.path)) {
         return std::nullopt;
     }
-    ClaimedPicture claimed(*request.cover_stage, std::move(content_hash), *picture, request,
-                           covers);
-    CoverAnswer answer = cover_step(picture, media.path, request, covers);
-    claimed.settle(answer);
-    return std::move(answer.cover);
+    // Owns what it uses: it may run on another thread after this read has ended.
+    const CoverStage::Store store =
+        [request = request,
+         picture = std::make_shared<const std::optional<std::string>>(std::move(picture)),
+         hash = std::move(content_hash), file = media.path, covers] {
+            ClaimedPicture claimed(*request.cover_stage, hash, **picture, request, *covers);
+            CoverAnswer answer = cover_step(*picture, file, request, *covers);
+            claimed.settle(answer);
+            return std::move(answer.cover);
+        };
+    if (request.cover_stage->run_elsewhere(request.item.path_text, store)) {
+        return std::nullopt;
+    }
+    return store();
 }
 
 // The year of a sheet date: its first four characters as four ASCII digits, 1000 to 2999.
@@ -254,7 +263,7 @@ ReadOutcome read_library_file(const FileReadRequest& request, const FileReaderPa
         return Skipped{issue_reason_for(media.error())};
     }
 
-    std::optional<domain::CoverInfo> cover = settle_cover(*media, request, *parts.covers);
+    std::optional<domain::CoverInfo> cover = settle_cover(*media, request, parts.covers);
     domain::Track track = mediascan::track_from_media(std::move(*media));
     track.cover_hash = cover ? cover->hash : std::string();
     track.extras->cover = std::move(cover);

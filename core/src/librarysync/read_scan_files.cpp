@@ -39,6 +39,11 @@ unsigned processors_now(const ScanParts& parts) {
     return parts.processor_count ? parts.processor_count() : std::thread::hardware_concurrency();
 }
 
+// The stores run off the readers at once: half as many as the readers, at least one.
+std::size_t cover_stores_elsewhere(std::size_t readers) {
+    return std::max<std::size_t>(readers / 2, 1);
+}
+
 }  // namespace
 
 std::size_t reader_limit(unsigned processors) noexcept {
@@ -67,9 +72,15 @@ std::optional<ReadPhaseResult> read_scan_files(
     const std::uint64_t total = to_read.size();
     std::vector<store::ScannedTrack> batch;
     batch.reserve(kScanBatchSize);
-    // The tracks of the batch whose covers another reader is still storing.
+    // The tracks of the batch whose covers are still being stored.
     std::vector<BatchWriter::Pending> pending;
-    const auto cover_stage = std::make_shared<CoverStage>();
+    // A picture's store goes to the pool, a few at a time, while its reader reads on: the
+    // store's flushes to the disk then no longer hold a reader.
+    const auto cover_stage = std::make_shared<CoverStage>(
+        [&pool = syncer.runtime->blocking()](std::function<void()> task) {
+            return pool.post(std::move(task));
+        },
+        cover_stores_elsewhere(reader_limit(processors_now(parts))));
     ReadPhaseResult result;
 
     // The saving phase is reported when a batch is handed over; the readers go on while it is

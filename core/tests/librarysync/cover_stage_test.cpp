@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <vector>
 
 #include "librarysync/fixture_folder.hpp"
 #include "zuno/core/librarysync/cover_stage.hpp"
@@ -140,6 +142,95 @@ TEST(CoverStage, AReaderMeetingAPictureBeingStoredGoesOnAndItsTrackGetsTheCoverL
         EXPECT_EQ(std::get<domain::Track>(third_outcome).cover_hash,
                   c.store_fails ? "C.jpg" : "embedded.jpg");
         EXPECT_FALSE(stage->take(third.string()).has_value());
+    }
+}
+
+// Reader parts whose every file carries the same embedded picture, but files named "other*",
+// which carry a second one.
+FileReaderParts parts_with(std::shared_ptr<CoverArtStore> covers) {
+    FileReaderParts parts;
+    parts.covers = std::move(covers);
+    parts.read_media = [](const stdfs::path& path, std::span<const std::string>,
+                          const mediascan::lyrics::SidecarIndex*) -> mediascan::MediaResult {
+        mediascan::ScannedMedia media;
+        media.path = path;
+        media.title = path.stem().string();
+        media.cover_image =
+            std::string(path.stem().string().starts_with("other") ? "another picture"
+                                                                  : "the same picture bytes");
+        return media;
+    };
+    return parts;
+}
+
+TEST(CoverStage, AStoreHandedOffLeavesItsOwnTrackWaitingAndRunsAtMostTheLimitAtOnce) {
+    const struct {
+        bool store_fails;
+        std::string handed_cover;   // the track whose store was handed off
+        std::string waiting_cover;  // a track of the same picture meanwhile
+        std::string inline_cover;   // a track of another picture past the limit
+    } cases[] = {
+        {false, "embedded.jpg", "embedded.jpg", "embedded.jpg"},
+        {true, "A.jpg", "B.jpg", "C.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store_fails ? "failed stores" : "stored pictures");
+        FixtureFolder dir;
+        auto covers = std::make_shared<GatedCoverStore>(c.store_fails);
+        covers->gate.set_value();
+        const FileReaderParts parts = parts_with(covers);
+        std::vector<std::function<void()>> handed;
+        bool refuse = false;
+        auto stage = std::make_shared<CoverStage>(
+            [&](std::function<void()> task) {
+                if (refuse) {
+                    return false;
+                }
+                handed.push_back(std::move(task));
+                return true;
+            },
+            1);
+        const auto folders = std::make_shared<ipc::AppFolders>();
+        const auto read = [&](const stdfs::path& file) {
+            const FileReadRequest request{item_at(file), folders, {";"}, nullptr, stage};
+            const ReadOutcome outcome = read_library_file(request, parts);
+            EXPECT_TRUE(std::holds_alternative<domain::Track>(outcome)) << file;
+            return std::get<domain::Track>(outcome).cover_hash;
+        };
+
+        const auto a = dir.write("A/01.flac", "a");
+        const auto b = dir.write("B/02.flac", "b");
+        const auto other = dir.write("C/other.flac", "c");
+        EXPECT_EQ(read(a), "") << "its store went to the runner";
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(covers->embedded_calls(), 0) << "not run yet";
+        EXPECT_EQ(read(b), "") << "left waiting for the store under way";
+        EXPECT_EQ(read(other), c.inline_cover) << "one store at a time: this one ran inline";
+        EXPECT_EQ(handed.size(), 1u);
+        EXPECT_FALSE(stage->take(other.string()).has_value());
+
+        auto pending_a = stage->take(a.string());
+        auto pending_b = stage->take(b.string());
+        ASSERT_TRUE(pending_a && pending_b);
+        EXPECT_EQ(pending_a->wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        handed.front()();
+        ASSERT_TRUE(pending_a->get().has_value());
+        EXPECT_EQ(pending_a->get()->hash, c.handed_cover);
+        ASSERT_TRUE(pending_b->get().has_value());
+        EXPECT_EQ(pending_b->get()->hash, c.waiting_cover);
+
+        // The ended store frees its place; a runner that refuses leaves the store to the reader.
+        const auto d = dir.write("D/04.flac", "d");
+        refuse = true;
+        EXPECT_EQ(read(d), c.store_fails ? "D.jpg" : "embedded.jpg");
+        EXPECT_FALSE(stage->take(d.string()).has_value());
+        refuse = false;
+        const auto e = dir.write("E/other5.flac", "e");
+        EXPECT_EQ(read(e), "") << "the refusal gave its place back";
+        EXPECT_EQ(handed.size(), 2u);
+        handed.back()();
+        EXPECT_EQ(stage->take(e.string())->get().value_or(domain::CoverInfo{}).hash,
+                  c.store_fails ? "E.jpg" : "embedded.jpg");
     }
 }
 

@@ -11,7 +11,6 @@
 #include "lyrics_index/lyrics_index_library.hpp"
 #include "zuno/domain/text/unicode.hpp"
 #include "zuno/store/search_syntax.hpp"
-#include "zuno/testing/sql_failures.hpp"
 
 namespace zuno::core::lyrics_index {
 namespace {
@@ -197,7 +196,7 @@ TEST_F(LyricsSearch, FailuresGiveTheirCodesAndNoHits) {
         std::string code;
     } cases[] = {
         {"SELECT rowid, snippet", "DB_SEARCH_FAILED"},
-        {"SELECT COUNT(DISTINCT l.track_id)", "DB_FIND_TRACK_BY_ID_FAILED"},
+        {"SELECT COUNT(*) FROM lyrics_pending", "DB_FIND_TRACK_BY_ID_FAILED"},
     };
     for (const auto& c : cases) {
         // A commit beside the store first, so that no reader answers the count from memory: the
@@ -211,8 +210,8 @@ TEST_F(LyricsSearch, FailuresGiveTheirCodesAndNoHits) {
         EXPECT_FALSE(refused.contains("hits"));
         fail_statement({});
     }
-    // The lyrics table unreadable: the search itself answers, the count then fails.
-    zuno::testing::fail_reads(sql(), "lyrics", "track_id");
+    // The table of pending tracks gone: the search itself answers, the count then fails.
+    sql().exec("ALTER TABLE lyrics_pending RENAME TO lyrics_pending_gone");
     const auto refused = search_refusal({{"query", "love"}});
     EXPECT_EQ(refused["code"], "DB_FIND_TRACK_BY_ID_FAILED");
     EXPECT_FALSE(refused.contains("hits")) << "no partial answer";

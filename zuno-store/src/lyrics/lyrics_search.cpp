@@ -1,14 +1,11 @@
 // The lyrics search index's statements: pending tracks, a track's row rewritten, the index
 // emptied, searched and its pending tracks counted.
 //
-// Pending tracks are found against `lyrics_fts_docsize`, the index's table of one small row per
-// indexed track, rather than by listing the index's own row ids: that list walks the stored
-// texts themselves, which on a large library reads the whole text store on every call.
-//
-// The pending count reads every lyrics row's track id (from an index of those alone) and looks
-// each up in the index's length table, which takes milliseconds on a large library, and the
-// search asks for it with every answer. Each reader connection therefore remembers its
-// last count with the file's data version, and counts again only once anything was committed.
+// Pending tracks (a lyrics row and no index row) are kept as rows of `lyrics_pending` by
+// triggers on the lyrics and on the index's table of one small row per indexed track, so both the
+// task's next tracks and the count the search asks for with every answer read that table alone.
+// Each reader connection remembers its last count with the file's data version, and counts
+// again only once anything was committed.
 //
 // The search ranks from the phrases' rows kept in memory (see `lyrics_cached_ranking.hpp`); a
 // query that path does not answer ranks its matches through the index (see `lyrics_ranking.hpp`)
@@ -107,9 +104,7 @@ std::expected<std::vector<std::int64_t>, StoreError> pending_lyrics_track_ids(co
     return ops::read(store, kPendingCode, [&](sqlite::Connection& connection) {
         return sqlite::collect_rows(
             connection,
-            "SELECT DISTINCT l.track_id FROM lyrics l\n"
-            "WHERE l.track_id > ?2 AND l.track_id NOT IN (SELECT id FROM lyrics_fts_docsize)\n"
-            "ORDER BY l.track_id LIMIT ?1",
+            "SELECT track_id FROM lyrics_pending WHERE track_id > ?2 ORDER BY track_id LIMIT ?1",
             sqlite::column<std::int64_t>(), limit, after);
     });
 }
@@ -210,10 +205,7 @@ std::expected<std::int64_t, StoreError> count_pending_lyrics(const Store& store)
                 return *known;
             }
             auto count = sqlite::one_value<std::int64_t>(
-                connection,
-                "SELECT COUNT(DISTINCT l.track_id) FROM lyrics l\n"
-                "WHERE l.track_id NOT IN (SELECT id FROM lyrics_fts_docsize)",
-                "the pending count");
+                connection, "SELECT COUNT(*) FROM lyrics_pending", "the pending count");
             if (!count) {
                 return std::unexpected(std::move(count.error()));
             }

@@ -55,6 +55,10 @@ inline const std::set<std::string>& triggers_the_fill_replaces() {
         "trg_artists_with_mbid_artist_insert", "trg_artists_with_mbid_artist_update",
         "trg_artists_with_mbid_artist_delete", "trg_artists_with_mbid_tried_insert",
         "trg_artists_with_mbid_tried_update", "trg_artists_with_mbid_tried_delete",
+        // lyrics_pending, from lyrics and the lyrics index
+        "trg_lyrics_pending_lyrics_insert", "trg_lyrics_pending_lyrics_delete",
+        "trg_lyrics_pending_lyrics_move", "trg_lyrics_pending_index_insert",
+        "trg_lyrics_pending_index_delete",
         // Deletes only: a bulk write deletes no track, album, artist or lyrics row.
         "trg_lyrics_fts_insert", "trg_lyrics_fts_update", "trg_lyrics_fts_delete",
         "trg_online_matches_track_delete", "enrich_tried_track_gone", "enrich_tried_album_gone",
@@ -162,6 +166,14 @@ inline void fill_derived_rows(store::sqlite::Connection& db) {
                       "last_played_at) SELECT track_id, SUM(counted), SUM(skipped), MAX(CASE WHEN "
                       "counted = 1 THEN started_at END) FROM play_events GROUP BY track_id",
                       "play statistics");
+    if (has_table("lyrics_pending")) {
+        run_fill_step(db, "DELETE FROM lyrics_pending", "pending lyrics");
+        run_fill_step(db,
+                      "INSERT INTO lyrics_pending (track_id) SELECT DISTINCT l.track_id FROM "
+                      "lyrics l WHERE l.track_id NOT IN (SELECT id FROM lyrics_fts_docsize) "
+                      "ORDER BY l.track_id",
+                      "pending lyrics");
+    }
     refill_lookup_lists(db);
     int enabled = -1;
     if (sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &enabled) != SQLITE_OK ||

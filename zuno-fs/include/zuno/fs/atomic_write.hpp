@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "zuno/fs/file_safety_error.hpp"
+#include "zuno/fs/open_file.hpp"
 
 namespace zuno::fs {
 
@@ -45,5 +46,39 @@ FsResult<void> write_via_temp_file(const std::filesystem::path& target, std::str
 FsResult<std::filesystem::path> write_json_file_atomic(const std::filesystem::path& root,
                                                        std::string_view file_name,
                                                        std::string_view bytes);
+
+// A write of a file of the program's own into `root`, as `write_json_file_atomic` does it, cut
+// in two so that the flushes of several files overlap: `stage` writes the bytes to a temporary
+// file beside the target and starts sending them to the disk; `commit` waits until they are on
+// the disk and renames the temporary file over the target. A staged file dropped before its
+// commit is removed, and the target is left as it was.
+class StagedFile {
+  public:
+    static FsResult<StagedFile> stage(const std::filesystem::path& root, std::string_view file_name,
+                                      std::string_view bytes);
+    StagedFile(StagedFile&& other) noexcept = default;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    // Waits until the bytes staged are written to the disk (its cache, not yet made lasting):
+    // called on the others of a group before the first commit, it lets that commit's flush
+    // take them along, so their own commits find little left to do.
+    void wait_written() const;
+
+    // Flushes, closes and renames; returns the written path. Once called (whatever its result)
+    // the temporary file is gone or in place.
+    FsResult<std::filesystem::path> commit();
+
+  private:
+    StagedFile(OpenFile file, std::filesystem::path temporary, std::filesystem::path target)
+        : file_(std::move(file)), temporary_(std::move(temporary)), target_(std::move(target)) {}
+    void discard() noexcept;
+
+    OpenFile file_;
+    std::filesystem::path temporary_;
+    std::filesystem::path target_;
+};
 
 }  // namespace zuno::fs
