@@ -99,7 +99,7 @@ test("a theme change paints its colours at once, starting no transition, and giv
   expect(after.transition).toBe(transition);
 });
 
-test("a theme change's frame skips the contents of a closed kept dialog, never an open one, and draws them again after", async ({ page, fake, product }) => {
+test("a theme change's frames skip the contents of a closed kept dialog, never an open one, and style them again once the page is idle", async ({ page, fake, product }) => {
   void fake;
   await themingScene(page, {});
   await page.goto(product);
@@ -126,7 +126,7 @@ test("a theme change's frame skips the contents of a closed kept dialog, never a
   const closedChange = inChangeFrame();
   await activateTheme(page, "daybreak");
   expect(await closedChange).toBe("hidden");
-  await expect(page.locator("html")).not.toHaveAttribute("data-theme-changing");
+  await expect(page.locator("html")).not.toHaveAttribute("data-theme-settling");
   expect(await panelVisibility()).toBe("visible");
 
   await page.keyboard.press("Control+k");
