@@ -69,11 +69,12 @@ const themeChangingAttribute = "data-theme-changing";
 const themeSettlingAttribute = "data-theme-settling";
 
 /**
- * Marks the root for the frame that paints a theme change, so the new colours paint at once
- * instead of starting a transition on every element (starting them costs the change's frame more
- * than the colours themselves); the mark goes at the start of the frame after. The contents of
- * closed kept dialogs (the command palette holds a third of the shell's elements) are restyled
- * once the page is idle, neither in the change's frame nor in the one giving transitions back.
+ * Marks the root for a theme change, so the new colours paint at once instead of starting a
+ * transition on every element (starting them costs the change's frame more than the colours
+ * themselves). The contents of closed kept dialogs (the command palette holds a third of the
+ * shell's elements) are not restyled in the change's frame: once the page is idle after it, they
+ * take the new colours in a frame of their own, transitions still held, and the frame after that
+ * gives transitions back.
  */
 function holdTransitions(doc: Document, sheets: PageSheets): void {
   const view = doc.defaultView;
@@ -82,13 +83,16 @@ function holdTransitions(doc: Document, sheets: PageSheets): void {
   const root = doc.documentElement;
   root.setAttribute(themeChangingAttribute, "");
   root.setAttribute(themeSettlingAttribute, "");
+  // Called in the change's frame, so the idle time comes after it has painted.
   view.requestAnimationFrame(() =>
-    view.requestAnimationFrame(() => {
+    whenIdle(() => {
       if (sheets.holds !== hold) return;
-      root.removeAttribute(themeChangingAttribute);
-      whenIdle(() => {
-        if (sheets.holds === hold) root.removeAttribute(themeSettlingAttribute);
-      });
+      root.removeAttribute(themeSettlingAttribute);
+      view.requestAnimationFrame(() =>
+        view.requestAnimationFrame(() => {
+          if (sheets.holds === hold) root.removeAttribute(themeChangingAttribute);
+        }),
+      );
     }),
   );
 }
