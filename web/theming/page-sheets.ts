@@ -3,6 +3,7 @@
 // user sheet and the theme's user sheet, adopted after the page's own stylesheet in that order.
 // Without them the theme goes inline on the root and each user sheet into a style element of the
 // head, the theme's after the global one.
+import { whenIdle } from "../ui/when-idle";
 import { optionalCssProperties, writeCssProperties, type CssProperty } from "./theme-css";
 
 export type UserCssScope = "global" | "theme";
@@ -63,20 +64,35 @@ function adopt(doc: Document, sheets: ConstructedSheets): void {
 
 /** The root's mark while a theme change paints: the stylesheet holds every transition back. */
 const themeChangingAttribute = "data-theme-changing";
+/** The root's mark from a theme change until the page is next idle: the stylesheet leaves the
+ * contents of closed dialogs kept in the page unstyled meanwhile. */
+const themeSettlingAttribute = "data-theme-settling";
 
 /**
- * Marks the root for the frame that paints a theme change, so the new colours paint at once
- * instead of starting a transition on every element (starting them costs the change's frame more
- * than the colours themselves); the mark goes at the start of the frame after.
+ * Marks the root for a theme change, so the new colours paint at once instead of starting a
+ * transition on every element (starting them costs the change's frame more than the colours
+ * themselves). The contents of closed kept dialogs (the command palette holds a third of the
+ * shell's elements) are not restyled in the change's frame: once the page is idle after it, they
+ * take the new colours in a frame of their own, transitions still held, and the frame after that
+ * gives transitions back.
  */
 function holdTransitions(doc: Document, sheets: PageSheets): void {
   const view = doc.defaultView;
   if (!view) return;
   const hold = ++sheets.holds;
-  doc.documentElement.setAttribute(themeChangingAttribute, "");
+  const root = doc.documentElement;
+  root.setAttribute(themeChangingAttribute, "");
+  root.setAttribute(themeSettlingAttribute, "");
+  // Called in the change's frame, so the idle time comes after it has painted.
   view.requestAnimationFrame(() =>
-    view.requestAnimationFrame(() => {
-      if (sheets.holds === hold) doc.documentElement.removeAttribute(themeChangingAttribute);
+    whenIdle(() => {
+      if (sheets.holds !== hold) return;
+      root.removeAttribute(themeSettlingAttribute);
+      view.requestAnimationFrame(() =>
+        view.requestAnimationFrame(() => {
+          if (sheets.holds === hold) root.removeAttribute(themeChangingAttribute);
+        }),
+      );
     }),
   );
 }

@@ -143,6 +143,8 @@ function DialogPanel({
   // again restyles the panel alone; its entrance animation starts again. Its backdrop stays laid
   // out too, only not drawn: WebKit takes tens of milliseconds to give a window-sized fixed box
   // its place again, which a closed backdrop taken out of the layout made each opening wait for.
+  // The closed panel is marked, so that a theme change can leave its contents unstyled until the
+  // page is idle.
   const closed = open ? undefined : "animate-none opacity-0 [clip-path:inset(50%)]";
   const overlayClosed = open ? undefined : "invisible animate-none";
   return (
@@ -154,6 +156,7 @@ function DialogPanel({
         role={role}
         aria-modal={open ? "true" : undefined}
         aria-hidden={open ? undefined : "true"}
+        data-kept-closed={open ? undefined : ""}
         aria-labelledby={titleId}
         aria-describedby={description !== undefined ? descriptionId : undefined}
         className={cn(panelVariants({ placement, size }), className, closed)}

@@ -146,6 +146,33 @@ TEST(SqliteStatement, AKeptStatementBindsByNameAfterTheEnginePreparedItAgain) {
     }
 }
 
+TEST(SqliteStatement, AKeptStatementBindsByNameInAnyOrderUseAfterUse) {
+    using sqlite::named;
+    auto connection = testing::connect(":memory:");
+    auto statement = connection.prepare("SELECT :a || '.' || :b || '.' || :c || '.' || :d");
+    ASSERT_TRUE(statement);
+    const std::string a = "a", b = "b", c = "c", d = "d";
+    const auto same = [&](auto... params) -> std::expected<std::string, std::string> {
+        statement->reset();
+        if (auto bound = statement->bind_named(params...); !bound)
+            return std::unexpected(bound.error().message);
+        auto value = sqlite::one_value<std::string>(*statement, "no row");
+        if (!value)
+            return std::unexpected(value.error().message);
+        return *value;
+    };
+    // In the SQL's order, backwards, from the middle on, and with one name missing or repeated:
+    // each look-up starts where the one before it ended.
+    EXPECT_EQ(same(named("a", a), named("b", b), named("c", c), named("d", d)), "a.b.c.d");
+    EXPECT_EQ(same(named("d", d), named("c", c), named("b", b), named("a", a)), "a.b.c.d");
+    EXPECT_EQ(same(named("c", c), named("d", d), named("a", a), named("b", b)), "a.b.c.d");
+    EXPECT_EQ(same(named("d", a), named("a", d), named("b", c), named("c", b)), "d.c.b.a");
+    EXPECT_EQ(same(named("d", d), named("e", d)).error(), "the statement has no parameter :e");
+    EXPECT_EQ(same(named("b", b), named("c", c), named("b", b)).error(),
+              "parameter :b is given twice");
+    EXPECT_EQ(same(named("a", a), named("b", b), named("c", c), named("d", d)), "a.b.c.d");
+}
+
 TEST(SqliteRows, CollectOneAndOptionalReads) {
     auto connection = testing::connect(":memory:");
     testing::exec(connection,

@@ -99,6 +99,53 @@ test("a theme change paints its colours at once, starting no transition, and giv
   expect(after.transition).toBe(transition);
 });
 
+test("a theme change's frames skip the contents of a closed kept dialog, never an open one, and style them again once the page is idle", async ({ page, fake, product }) => {
+  void fake;
+  await themingScene(page, {});
+  await page.goto(`${product}/tracks`);
+  await expect(page.locator(shell)).toBeVisible({ timeout: 15_000 });
+  await expect.poll(() => sheetProperty(page, "--background")).toBe("#161417");
+  const palette = page.locator("[data-zuno=command-palette-dialog]");
+  // The palette is put in the page, closed, once the page is idle; the playlist import dialog's
+  // buttons have colour transitions.
+  await expect(palette).toHaveAttribute("data-kept-closed", "", { timeout: 15_000 });
+  await expect(page.locator("[data-zuno=playlist-import-dialog]")).toHaveAttribute("data-kept-closed", "");
+
+  // The palette panel's content-visibility in the change's frame.
+  const inChangeFrame = () =>
+    page.evaluate(
+      () =>
+        new Promise<string>((resolve) => {
+          const observer = new MutationObserver(() => {
+            observer.disconnect();
+            resolve(getComputedStyle(document.querySelector("[data-zuno=command-palette-dialog]")!).contentVisibility);
+          });
+          observer.observe(document.documentElement, { attributeFilter: ["data-density"] });
+        }),
+    );
+  const panelVisibility = () => palette.evaluate((panel) => getComputedStyle(panel).contentVisibility);
+
+  // Every transition started from here on: the contents styled late must start none either.
+  await page.evaluate(() => {
+    const started: string[] = [];
+    (window as unknown as { startedTransitions: string[] }).startedTransitions = started;
+    document.addEventListener("transitionrun", (event) => started.push(`${(event.target as Element).className} ${event.propertyName}`));
+  });
+  const closedChange = inChangeFrame();
+  await activateTheme(page, "daybreak");
+  expect(await closedChange).toBe("hidden");
+  await expect(page.locator("html")).not.toHaveAttribute("data-theme-settling");
+  await expect(page.locator("html")).not.toHaveAttribute("data-theme-changing");
+  expect(await panelVisibility()).toBe("visible");
+  expect(await page.evaluate(() => (window as unknown as { startedTransitions: string[] }).startedTransitions)).toEqual([]);
+
+  await page.keyboard.press("Control+k");
+  await expect(palette).not.toHaveAttribute("data-kept-closed");
+  const openChange = inChangeFrame();
+  await activateTheme(page, "rirev");
+  expect(await openChange).toBe("visible");
+});
+
 test("another piece replacing the adopted sheets gets the three back at the end", async ({ page, fake, product }) => {
   await themingScene(page, { global: { status: "ok", text: "body { outline: 1px solid rgb(9, 8, 7); }" } });
   await page.goto(product);

@@ -42,7 +42,8 @@ Statement::~Statement() {
 Statement::Statement(Statement&& other) noexcept
     : db_(std::exchange(other.db_, nullptr))
     , stmt_(std::exchange(other.stmt_, nullptr))
-    , parameter_names_(std::move(other.parameter_names_)) {}
+    , parameter_names_(std::move(other.parameter_names_))
+    , next_lookup_(std::exchange(other.next_lookup_, 0)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
@@ -51,6 +52,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         db_ = std::exchange(other.db_, nullptr);
         stmt_ = std::exchange(other.stmt_, nullptr);
         parameter_names_ = std::move(other.parameter_names_);
+        next_lookup_ = std::exchange(other.next_lookup_, 0);
     }
     return *this;
 }
@@ -109,10 +111,18 @@ int Statement::parameter_index(std::string_view name) const {
             parameter_names_.emplace_back(found != nullptr ? found : "");
         }
     }
-    for (std::size_t i = 0; i < parameter_names_.size(); ++i) {
+    // The search starts after the parameter found last: values bound in the order of the SQL's
+    // parameters are each found at the first look. Each name is there once, so where the search
+    // starts changes no answer.
+    const std::size_t count = parameter_names_.size();
+    std::size_t i = next_lookup_ < count ? next_lookup_ : 0;
+    for (std::size_t looked = 0; looked < count; ++looked) {
         const std::string_view stored = parameter_names_[i];
-        if (stored.size() == name.size() + 1 && stored.front() == ':' && stored.substr(1) == name)
+        if (stored.size() == name.size() + 1 && stored.front() == ':' && stored.substr(1) == name) {
+            next_lookup_ = i + 1;
             return static_cast<int>(i) + 1;
+        }
+        i = i + 1 < count ? i + 1 : 0;
     }
     return 0;
 }

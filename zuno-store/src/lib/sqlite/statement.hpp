@@ -143,6 +143,8 @@ class Statement {
     // Copies, since the engine's own texts go when it prepares the statement again (after a
     // schema change, or a pragma that expires every statement).
     mutable std::vector<std::string> parameter_names_;
+    // Where the next look-up by name starts (the place after the name found last).
+    mutable std::size_t next_lookup_ = 0;
 };
 
 }  // namespace zuno::store::sqlite
