@@ -91,7 +91,8 @@ TEST(BootstrapScript, FixedPiecesAroundSortedPropertiesAndTheBootstrapObject) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"settings", "userCss"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"settings", "userCss", "missingFonts"}));
+    EXPECT_EQ(object["missingFonts"], nlohmann::ordered_json::array());
     std::vector<std::string> groups;
     for (const auto& [key, value] : object["settings"].items())
         groups.push_back(key);
@@ -103,6 +104,25 @@ TEST(BootstrapScript, FixedPiecesAroundSortedPropertiesAndTheBootstrapObject) {
               "b</script>\xE2\x80\xA9");
     EXPECT_EQ(object["userCss"].dump(),
               R"({"enabled":true,"safeMode":false,"global":"body{}","theme":null})");
+}
+
+// The families found missing go into the bootstrap object as they are, and out of the fallbacks
+// behind the theme's own families (never the theme's family itself).
+TEST(BootstrapScript, MissingFontsListedAndLeftOutOfTheThemesFallbacks) {
+    auto theme = sample_theme();
+    theme.typography = {"Roboto", std::nullopt, "Menlo", 16};
+    const std::vector<std::string> missing = {"ui-sans-serif", "Roboto", "Menlo", "ui-monospace"};
+    auto script = build_bootstrap_script(theme, domain::Settings{}, {}, missing);
+    ASSERT_TRUE(script) << script.error();
+    const auto second_at = script->find(";\n  const bootstrap = ");
+    const auto third_at = script->find(";\n  const apply = () => {");
+    ASSERT_NE(third_at, std::string::npos);
+    auto properties = nlohmann::json::parse(script->substr(30, second_at - 30));
+    EXPECT_EQ(properties["--font-family-sans"], "\"Roboto\", system-ui, sans-serif");
+    EXPECT_EQ(properties["--font-family-mono"], "\"Menlo\", monospace");
+    EXPECT_FALSE(properties.contains("--font-family-display"));
+    auto object = nlohmann::json::parse(script->substr(second_at + 22, third_at - second_at - 22));
+    EXPECT_EQ(object["missingFonts"], nlohmann::json(missing));
 }
 
 TEST(EscapeLineSeparators, OnlyTheTwoSeparatorsChange) {

@@ -41,6 +41,31 @@ async function missingColours(client) {
   return colourTokens.filter((_, i) => !/^#[0-9a-f]{3,8}$/i.test(String(values[i]).trim()));
 }
 
+// The default font stacks as the stylesheet writes them and as the page shows them (without the
+// families the bootstrap lists as missing), with the widths of a text drawn in each, per style.
+const fontStacksScript = `
+  const styles = arguments[0];
+  const sample = "Álbum 12 — Ärger über naïve façades 3:07 ĳ ß WMwil";
+  const rulesOf = (list) => [...list].flatMap((rule) => [rule, ...(rule.cssRules ? rulesOf(rule.cssRules) : [])]);
+  const sheetValue = (property) => {
+    for (const sheet of document.styleSheets) for (const rule of rulesOf(sheet.cssRules)) {
+      const value = rule.style?.getPropertyValue(property).trim();
+      if (value) return value;
+    }
+    return null;
+  };
+  const context = document.createElement("canvas").getContext("2d");
+  const width = (font) => { context.font = font; return context.measureText(sample).width; };
+  const root = getComputedStyle(document.documentElement);
+  return {
+    missing: window.__ZUNO_BOOTSTRAP__?.missingFonts ?? null,
+    stacks: ["--font-stack-sans", "--font-stack-mono"].map((property) => {
+      const whole = sheetValue(property);
+      const shown = root.getPropertyValue(property).trim();
+      return { property, whole, shown, widths: styles.map((style) => [style, width(style + " " + whole), width(style + " " + shown)]) };
+    }),
+  };`;
+
 describe("the program under WebKitWebDriver", () => {
   const suite = programSuite("app");
   const { profile, log } = suite;
@@ -90,6 +115,18 @@ describe("the program under WebKitWebDriver", () => {
   it("carries the active theme's colours on the root element from the bootstrap script", async () => {
     expect(colourTokens).toHaveLength(31);
     expect(await missingColours(page())).toEqual([]);
+  });
+
+  it("draws text in the default font stacks without the families the core found missing as in the whole stacks", async () => {
+    const stacks = await page().executeScript(fontStacksScript, [["400 14px", "500 14px", "600 18px", "700 24px", "400 11.2px"]]);
+    expect(Array.isArray(stacks.missing)).toBe(true);
+    expect(stacks.stacks.map((/** @type {any} */ stack) => stack.property)).toEqual(["--font-stack-sans", "--font-stack-mono"]);
+    for (const { whole, shown, widths } of stacks.stacks) {
+      expect(whole).not.toBeNull();
+      const kept = whole.split(",").map((/** @type {string} */ name) => name.trim()).filter((/** @type {string} */ name, /** @type {number} */ i, /** @type {string[]} */ all) => i === all.length - 1 || !stacks.missing.includes(name.replace(/^"(.*)"$/, "$1")));
+      expect(shown).toBe(kept.join(", "));
+      for (const [style, wholeWidth, shownWidth] of widths) expect({ style, width: shownWidth }).toEqual({ style, width: wholeWidth });
+    }
   });
 
   it("takes the splash away, renders the root and shows the window", async () => {

@@ -8,6 +8,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 
 import "../styles.css";
+import { missingFonts } from "../ipc/bootstrap-seeds";
 import { installGlobalErrorHandlers } from "../ipc/global-error-handlers";
 import { setHeldFontStacks } from "../theming/held-font-stacks";
 import { App } from "./app";
@@ -17,7 +18,7 @@ import { markStart } from "./start-marks";
 markStart("modules-run");
 installGlobalErrorHandlers();
 // Before the root's first layout, which would look every missing family up again for each style.
-setHeldFontStacks(document);
+setHeldFontStacks(document, missingFonts);
 
 const mount = document.getElementById("root");
 if (mount) {

@@ -2,31 +2,36 @@ import { readFileSync } from "node:fs";
 
 import { describe, expect, it } from "vitest";
 
-import { defaultFontStacks, heldStack, type MeasureText } from "./held-font-stacks";
+import { defaultFontStacks, setHeldFontStacks, withoutMissing } from "./held-font-stacks";
 
-// A system holding `held` families: text measures as the first held family of the font's list
-// draws it, each family with a width of its own.
-function systemHolding(held: string[], widths: Record<string, number> = { serif: 100, monospace: 120 }): MeasureText {
-  return (font) => {
-    const families = font.replace(/^16px /, "").split(",").map((name) => name.trim());
-    const first = families.find((name) => held.includes(name) || name in widths) ?? "none";
-    return widths[first] ?? 200 + held.indexOf(first);
-  };
-}
-
-describe("heldStack", () => {
+describe("withoutMissing", () => {
   const sans = 'ui-sans-serif, system-ui, "Segoe UI", Roboto, "Noto Sans", sans-serif';
   it.each([
-    { held: [], expected: "sans-serif" },
-    { held: ["Roboto"], expected: "Roboto, sans-serif" },
-    { held: ['"Noto Sans"', '"Segoe UI"'], expected: '"Segoe UI", "Noto Sans", sans-serif' },
-    { held: ["ui-sans-serif", "system-ui", '"Segoe UI"', "Roboto", '"Noto Sans"'], expected: sans },
-  ])("keeps the held families $held in the stack's order, the generic family last", ({ held, expected }) => {
-    expect(heldStack(sans, systemHolding(held))).toBe(expected);
+    { missing: [], expected: sans },
+    { missing: ["ui-sans-serif", "system-ui", "Segoe UI", "Roboto", "Noto Sans"], expected: "sans-serif" },
+    { missing: ["Segoe UI", "ui-sans-serif"], expected: 'system-ui, Roboto, "Noto Sans", sans-serif' },
+    // Names compare unquoted and whole: a quoted name in the list, a part of a name, or the generic
+    // family named as missing takes nothing out.
+    { missing: ['"Roboto"', "Noto", "sans-serif"], expected: sans },
+  ])("leaves out $missing, keeping the rest in order and the generic family last", ({ missing, expected }) => {
+    expect(withoutMissing(sans, new Set(missing))).toBe(expected);
   });
 
-  it("leaves the stack whole when serif and monospace measure alike", () => {
-    expect(heldStack(sans, systemHolding(["Roboto"], { serif: 100, monospace: 100 }))).toBe(sans);
+  it("reads single quotes and loose spaces as the stylesheet would", () => {
+    expect(withoutMissing("  'Segoe UI' ,Menlo,  monospace ", new Set(["Segoe UI"]))).toBe("Menlo, monospace");
+  });
+});
+
+describe("setHeldFontStacks", () => {
+  it("adds one rule for both stacks after the stylesheet, and nothing when no name is missing", () => {
+    const appended: { textContent: string }[] = [];
+    const doc = { createElement: () => ({ textContent: "" }), head: { append: (node: { textContent: string }) => appended.push(node) } } as unknown as Document;
+    setHeldFontStacks(doc, new Set());
+    expect(appended).toEqual([]);
+    setHeldFontStacks(doc, new Set(["ui-monospace", "Menlo", "Roboto"]));
+    expect(appended.map((node) => node.textContent)).toEqual([
+      ':root { --font-stack-sans: ui-sans-serif, system-ui, -apple-system, "Segoe UI", "Noto Sans", sans-serif; --font-stack-mono: "SFMono-Regular", Consolas, "Liberation Mono", monospace; }',
+    ]);
   });
 });
 
@@ -34,5 +39,12 @@ describe("the default stacks", () => {
   it("are the stylesheet's own", () => {
     const css = readFileSync(new URL("../styles.css", import.meta.url), "utf8");
     for (const [property, stack] of Object.entries(defaultFontStacks)) expect(css).toContain(`${property}: ${stack};`);
+  });
+
+  it("name only families the core checks, so that each one it finds missing can go", () => {
+    const checked = readFileSync(new URL("../../core/src/app/page_font_stacks.cpp", import.meta.url), "utf8");
+    const listed = new Set([...checked.matchAll(/"([^"]+)"/g)].map((match) => match[1]));
+    const named = Object.values(defaultFontStacks).flatMap((stack) => stack.split(", ").slice(0, -1).map((name) => name.replace(/^"(.*)"$/, "$1")));
+    expect(named.filter((name) => !listed.has(name))).toEqual([]);
   });
 });

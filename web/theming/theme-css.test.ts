@@ -42,6 +42,16 @@ describe("themeToCssProperties", () => {
     ]);
   });
 
+  it("leaves the families the system lacks out of the fallbacks, never the theme's own", () => {
+    const t = theme({ typography: { sans: "Inter", display: "Roboto", mono: "Menlo" } });
+    const fonts = themeToCssProperties(t, new Set(["ui-sans-serif", "system-ui", "Roboto", "ui-monospace", "Menlo"])).filter(([name]) => name.startsWith("--font-family"));
+    expect(fonts).toEqual([
+      ["--font-family-sans", '"Inter", sans-serif'],
+      ["--font-family-display", '"Roboto", sans-serif'],
+      ["--font-family-mono", '"Menlo", monospace'],
+    ]);
+  });
+
   it("sets no elevations for a theme with shadows and 16px without a base size", () => {
     const t = theme({ typography: { base_size: undefined } });
     expect(names(t).filter((name) => name.startsWith("--elevation"))).toEqual([]);

@@ -1,8 +1,10 @@
 // A theme as the ordered custom properties of the root, the font-name rule, and the font choices
 // of the settings laid over a theme's typography. Only values checked here are ever written: a
 // theme is a file the user may have imported, so nothing in it may become a rule.
+import { missingFonts } from "../ipc/bootstrap-seeds";
 import type { Theme } from "../ipc/generated/wire-types";
 import { isHexColor } from "./color";
+import { withoutMissing } from "./held-font-stacks";
 
 export type CssProperty = readonly [name: string, value: string];
 
@@ -48,9 +50,10 @@ function baseSize(size: unknown): string | null {
   return typeof size === "number" && Number.isFinite(size) && size > 0 ? `${size}px` : null;
 }
 
-/** The theme's custom properties in order: colours, radius, colour scheme, base size, fonts,
- * flattened elevations. A value that fails its check is left out. */
-export function themeToCssProperties(theme: Theme): CssProperty[] {
+/** The theme's custom properties in order: colours, radius, colour scheme, base size, fonts (their
+ * fallbacks without the `missing` families), flattened elevations. A value that fails its check
+ * is left out. */
+export function themeToCssProperties(theme: Theme, missing: ReadonlySet<string> = missingFonts): CssProperty[] {
   const list: CssProperty[] = [];
   for (const [token, color] of Object.entries(theme.colors ?? {})) {
     if (colorToken.test(token) && isHexColor(color)) list.push([`--${token}`, color]);
@@ -61,7 +64,7 @@ export function themeToCssProperties(theme: Theme): CssProperty[] {
   if (size) list.push(["--font-size-base", size]);
   for (const [slot, property, fallback] of fontSlots) {
     const name = theme.typography?.[slot];
-    if (typeof name === "string" && name !== "" && isValidFontName(name)) list.push([property, `"${name}", ${fallback}`]);
+    if (typeof name === "string" && name !== "" && isValidFontName(name)) list.push([property, `"${name}", ${withoutMissing(fallback, missing)}`]);
   }
   if (theme.shadows === false) {
     for (const property of ["--elevation-sm", "--elevation-md", "--elevation-lg"]) list.push([property, "none"]);

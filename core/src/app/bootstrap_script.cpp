@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "zuno/core/app/page_font_stacks.hpp"
 #include "zuno/domain/wire/wire.hpp"
 
 namespace zuno::core::app {
@@ -29,19 +30,14 @@ constexpr std::string_view kAfterBootstrap = R"js(;
   } catch (_) {}
 })();)js";
 
-constexpr std::string_view kSansFallback = "ui-sans-serif, system-ui, sans-serif";
-constexpr std::string_view kMonoFallback = "ui-monospace, monospace";
-
-std::string family(const std::string& name, std::string_view fallback) {
-    std::string value = "\"" + name + "\", ";
-    value += fallback;
-    return value;
+std::string family(const std::string& name, const std::string& fallback) {
+    return "\"" + name + "\", " + fallback;
 }
 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> theme_bootstrap_properties(
-    const domain::Theme& theme) {
+    const domain::Theme& theme, std::span<const std::string> missing_fonts) {
     std::vector<std::pair<std::string, std::string>> properties;
     for (const auto& token : domain::theme_color_tokens())
         properties.emplace_back("--" + std::string(token.name), theme.colors.*token.member);
@@ -51,12 +47,15 @@ std::vector<std::pair<std::string, std::string>> theme_bootstrap_properties(
     properties.emplace_back("--font-size-base",
                             std::to_string(unsigned{theme.typography.base_size}) + "px");
     const auto& type = theme.typography;
+    const auto sans = without_missing_families(kSansFallback, missing_fonts);
     if (type.sans)
-        properties.emplace_back("--font-family-sans", family(*type.sans, kSansFallback));
+        properties.emplace_back("--font-family-sans", family(*type.sans, sans));
     if (type.display)
-        properties.emplace_back("--font-family-display", family(*type.display, kSansFallback));
+        properties.emplace_back("--font-family-display", family(*type.display, sans));
     if (type.mono)
-        properties.emplace_back("--font-family-mono", family(*type.mono, kMonoFallback));
+        properties.emplace_back(
+            "--font-family-mono",
+            family(*type.mono, without_missing_families(kMonoFallback, missing_fonts)));
     if (!theme.shadows) {
         for (const char* name : {"--elevation-sm", "--elevation-md", "--elevation-lg"})
             properties.emplace_back(name, "none");
@@ -88,10 +87,10 @@ std::string escape_line_separators(std::string json) {
 
 std::expected<std::string, std::string> build_bootstrap_script(
     const domain::Theme& theme, const domain::Settings& settings,
-    const usercss::UserCssSnapshot& user_css) {
+    const usercss::UserCssSnapshot& user_css, std::span<const std::string> missing_fonts) {
     // Unique keys in byte order: nlohmann's object is a sorted map.
     nlohmann::json properties = nlohmann::json::object();
-    for (auto& [name, value] : theme_bootstrap_properties(theme))
+    for (auto& [name, value] : theme_bootstrap_properties(theme, missing_fonts))
         properties[name] = std::move(value);
     std::string properties_json = escape_line_separators(
         properties.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
@@ -103,6 +102,10 @@ std::expected<std::string, std::string> build_bootstrap_script(
         bootstrap += domain::wire::write_json(settings);
         bootstrap += ",\"userCss\":";
         bootstrap += usercss::serialize_user_css_state(user_css);
+        bootstrap += ",\"missingFonts\":";
+        bootstrap +=
+            nlohmann::json(std::vector<std::string>(missing_fonts.begin(), missing_fonts.end()))
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         bootstrap += '}';
     } catch (const std::exception& error) {
         return std::unexpected(std::string(error.what()));

@@ -16,6 +16,7 @@
 #include "integration/notifications/libnotify/libnotify_notifications.hpp"
 #include "integration/shortcuts/keybinder/keybinder_shortcuts.hpp"
 #include "integration/tray/indicator/setup_tray.hpp"
+#include "platform/fontconfig/missing_font_families.hpp"
 #include "platform/gtk/application.hpp"
 #include "platform/gtk/file_chooser_dialogs.hpp"
 #include "platform/gtk/file_manager.hpp"
@@ -29,6 +30,7 @@
 #include "zuno/core/app/environment.hpp"
 #include "zuno/core/app/main_window_events.hpp"
 #include "zuno/core/app/open/open_pipeline.hpp"
+#include "zuno/core/app/page_font_stacks.hpp"
 #include "zuno/core/app/panic.hpp"
 #include "zuno/core/app/safe_mode.hpp"
 #include "zuno/core/app/shutdown.hpp"
@@ -139,6 +141,8 @@ struct RunContext {
     std::shared_ptr<app::WebShell> shell;
     std::shared_ptr<ipc::MainWindow> window;
     std::shared_ptr<AppState> state;  // registered once the bootstrap has succeeded
+    // The page's missing font families, looked up on the blocking pool while the bootstrap runs.
+    std::shared_future<std::vector<std::string>> missing_fonts;
     // Closes the start-up failure dialog as its OK button would, while one is up.
     std::function<void()> close_failure_dialog;
 
@@ -165,6 +169,9 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
         }
         request.theme = options.theme;
         request.user_css = options.user_css;
+        if (run.missing_fonts.valid()) {
+            request.missing_fonts = run.missing_fonts.get();
+        }
         if (auto layout = run.states->find<layout::LayoutState>()) {
             request.full_layout = layout->full();
         }
@@ -223,8 +230,22 @@ std::expected<void, StartupError> create_window_on_main(RunContext& run,
     return answer.get();
 }
 
+// Starts the look-up of the page's missing font families on the blocking pool: loading
+// fontconfig's configuration and matching the names takes 10-20 ms, which the bootstrap covers.
+void look_up_missing_fonts(RunContext& run) {
+    auto found = std::make_shared<std::promise<std::vector<std::string>>>();
+    run.missing_fonts = found->get_future().share();
+    const bool posted = run.runtime->blocking().post([found] {
+        found->set_value(platform::fontconfig::missing_font_families(app::page_font_families()));
+    });
+    if (!posted) {
+        found->set_value({});
+    }
+}
+
 // Runs the bootstrap off the main thread while the main context keeps iterating.
 std::expected<std::shared_ptr<AppState>, StartupError> bootstrap_while_iterating(RunContext& run) {
+    look_up_missing_fonts(run);
     app::BootstrapInput input;
     input.app = run.handle;
     input.runtime = run.runtime.get();

@@ -53,7 +53,8 @@ std::expected<MainWindowParts, StartupError> create_main_window(platform::gtk::G
     options.automation = request.automation;
     options.spawn_blocking = std::move(request.spawn_blocking);
     if (request.theme) {
-        auto script = build_bootstrap_script(*request.theme, request.settings, request.user_css);
+        auto script = build_bootstrap_script(*request.theme, request.settings, request.user_css,
+                                             request.missing_fonts);
         if (script) {
             options.bootstrap_script = std::move(*script);
         } else {

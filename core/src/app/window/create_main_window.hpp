@@ -36,6 +36,9 @@ struct MainWindowRequest {
     std::optional<domain::Theme> theme;
     domain::Settings settings;
     usercss::UserCssSnapshot user_css;
+    // The families of the page's font stacks that no installed font answers to (the bootstrap
+    // script passes them on; none when unknown).
+    std::vector<std::string> missing_fonts;
     // The full window's remembered geometry, copied from the layout state when it exists.
     std::optional<FullGeometry> full_layout;
     // The window state of the last run, and where this run's is tracked.

@@ -1,6 +1,7 @@
 // The now-playing view on the product page against the fake core: opening and closing it (the
 // shortcut, Escape, a press on its background), the playback keys inside it, fullscreen and its
-// refusal, the idle fade under the page's clock, the layouts kept over a reload, the turning
+// refusal, the idle fade under the page's clock, the page under the view given back as it was
+// left after a rest (scroll position, top row, focus), the layouts kept over a reload, the turning
 // record, the next-up badge, the empty state, the focus trap, the lyrics layout's panel and the
 // cover's accent colours on the root, and the side panel left out under the view.
 import type { Page } from "@playwright/test";
@@ -19,14 +20,18 @@ interface Scene {
   length: number;
   current: number;
   status?: "playing" | "paused";
+  /** Tracks in the library (at least the queue's). */
+  library?: number;
+  /** The page the app starts on. */
+  path?: string;
 }
 
 /** The product page over a generated library with a queue; the view still closed. */
 async function openPage(page: Page, fake: FakeCoreControl, product: string, scene: Scene = { length: 3, current: 0 }) {
   await page.addInitScript(
-    ([n, c, status]) => {
+    ([n, c, status, library]) => {
       const core = (window as unknown as { __ZUNO_FAKE__: { core: FakeCore } }).__ZUNO_FAKE__.core;
-      core.state.trackLibrary.count = Math.max(n, 1);
+      core.state.trackLibrary.count = Math.max(n, library, 1);
       if (n > 0) {
         core.seedQueue(
           Array.from({ length: n }, (_, i) => i + 1),
@@ -35,11 +40,11 @@ async function openPage(page: Page, fake: FakeCoreControl, product: string, scen
         core.state.engineState = { ...core.state.engineState, status, positionMs: 5_000, durationMs: 200_000 };
       }
     },
-    [scene.length, scene.current, scene.status ?? "paused"] as const,
+    [scene.length, scene.current, scene.status ?? "paused", scene.library ?? 0] as const,
   );
   await fake.beforeLoad("reply", "set_fullscreen", null);
   await fake.beforeLoad("reply", "toggle_play", null);
-  await page.goto(`${product}/home`);
+  await page.goto(`${product}${scene.path ?? "/home"}`);
   await expect(page.locator("#splash-screen")).toHaveCount(0, { timeout: 15_000 });
   if (scene.length > 0) await expect(page.locator("[data-zuno=player-bar]")).toBeVisible();
 }
@@ -182,6 +187,38 @@ test.describe("idle", () => {
     await page.mouse.move(box.x + box.width / 2, box.y - 200);
     await page.clock.runFor(3_100);
     await expect(view(page)).toHaveAttribute("data-idle", "");
+  });
+
+  test("after resting over the page, the view gives it back as it was left: the track list at its scroll position with the same row at its top, and the focus on the button that opened it", async ({ page, fake, product }) => {
+    await openPage(page, fake, product, { length: 3, current: 0, library: 2_000, path: "/tracks" });
+    const table = page.locator("[data-zuno=track-table]");
+    const rows = table.locator("[role=row][aria-rowindex]:not([aria-rowindex='1'])");
+    await expect(rows.first()).toBeVisible();
+    await table.evaluate((box) => (box.scrollTop = 40_000));
+    await expect(rows.first()).not.toHaveAttribute("aria-rowindex", "2");
+    // The scroll offset and the row drawn just under the header, at the top of the list.
+    const shown = () =>
+      table.evaluate((box) => {
+        const header = box.querySelector("[role=row][aria-rowindex='1']")!.getBoundingClientRect();
+        const under = document.elementFromPoint(header.left + header.width / 2, header.bottom + 4)?.closest("[role=row]");
+        return { top: box.scrollTop, row: under?.getAttribute("aria-rowindex") ?? null };
+      });
+    const before = await shown();
+    expect(before.top).toBeGreaterThan(0);
+    expect(Number(before.row)).toBeGreaterThan(2);
+    const open = page.locator("[data-zuno=player-bar] [data-zuno-part=open-now-playing]");
+    await open.click();
+    await expect(view(page)).toBeVisible();
+    await holdClock(page);
+    await page.mouse.move(400, 300);
+    await page.clock.runFor(3_100);
+    await expect(view(page)).toHaveAttribute("data-idle", "");
+    await expect(table).toBeHidden();
+    await page.keyboard.press("Escape");
+    await expect(view(page)).toHaveCount(0);
+    await expect(table).toBeVisible();
+    await expect(open).toBeFocused();
+    expect(await shown()).toEqual(before);
   });
 });
 
