@@ -97,6 +97,10 @@ test("playlist tree: sidebar drawn, folder toggled, drag frames, filter keystrok
   await load(page, product, "/home", listCalls);
   await releaseLists();
   await expect(page.locator("[data-zuno=sidebar-playlist-entry]").first()).toBeVisible({ timeout: 30_000 });
+  // The folder toggled is brought into view first: the first folder row in the page's order lies
+  // below the view, and toggling it would time a change to rows nobody sees.
+  await page.locator("[data-zuno=sidebar-folder-entry]").first().scrollIntoViewIfNeeded();
+  await page.waitForTimeout(300);
   const toggles: number[] = [];
   for (let run = 0; run < 40; run++) {
     const expanded = await page.locator("[data-zuno=sidebar-folder-entry]").first().getAttribute("aria-expanded");
@@ -113,6 +117,11 @@ test("playlist tree: sidebar drawn, folder toggled, drag frames, filter keystrok
     await page.waitForTimeout(150);
   }
   figures("folder expanded or collapsed to the next frame", toggles);
+
+  // The drag starts on a page scrolled back to its start, as before the toggles.
+  await load(page, product, "/home", listCalls);
+  await releaseLists();
+  await expect(page.locator("[data-zuno=sidebar-playlist-entry]").first()).toBeVisible({ timeout: 30_000 });
 
   // Frames while a playlist is dragged over the tree for 5 s.
   const sidebar = (await page.locator("[data-zuno=sidebar-playlists]").boundingBox())!;
