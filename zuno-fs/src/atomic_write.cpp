@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -45,6 +46,22 @@ std::error_code write_all(int fd, std::string_view chunk) {
     return {};
 }
 
+// Flushes the written temporary file, closes it and puts it in place. The caller removes the
+// temporary file when this fails.
+FsResult<void> flush_and_rename(OpenFile file, const stdfs::path& temporary,
+                                const stdfs::path& target) {
+    if (::fsync(file.fd()) != 0) {
+        return std::unexpected(FileSafetyError::io(temporary, last_error()));
+    }
+    if (::close(file.release()) != 0) {  // a failed close may mean lost data
+        return std::unexpected(FileSafetyError::io(temporary, last_error()));
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        return std::unexpected(FileSafetyError::io(target, last_error()));
+    }
+    return {};
+}
+
 // Steps after the create: copy, flush, close, rename. The caller removes the temporary file
 // when this fails.
 FsResult<void> fill_and_rename(OpenFile file, const stdfs::path& temporary,
@@ -62,16 +79,24 @@ FsResult<void> fill_and_rename(OpenFile file, const stdfs::path& temporary,
             return std::unexpected(FileSafetyError::io(temporary, ec));
         }
     }
-    if (::fsync(file.fd()) != 0) {
-        return std::unexpected(FileSafetyError::io(temporary, last_error()));
+    return flush_and_rename(std::move(file), temporary, target);
+}
+
+// The checked target inside `root` and its folder, made inside the root when missing.
+FsResult<std::pair<stdfs::path, stdfs::path>> target_and_folder_inside(const stdfs::path& root,
+                                                                       std::string_view file_name) {
+    auto target = join_checked_path(root, file_name);
+    if (!target) {
+        return std::unexpected(std::move(target.error()));
     }
-    if (::close(file.release()) != 0) {  // a failed close may mean lost data
-        return std::unexpected(FileSafetyError::io(temporary, last_error()));
+    auto parent = parent_folder_of(*target);
+    if (!parent) {
+        return std::unexpected(std::move(parent.error()));
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        return std::unexpected(FileSafetyError::io(target, last_error()));
+    if (auto inside = ensure_folder_inside_root(root, *parent); !inside) {
+        return std::unexpected(std::move(inside.error()));
     }
-    return {};
+    return std::pair{std::move(*target), std::move(*parent)};
 }
 
 }  // namespace
@@ -113,42 +138,29 @@ FsResult<void> write_via_temp_file(const stdfs::path& target, std::string_view b
 
 FsResult<stdfs::path> write_json_file_atomic(const stdfs::path& root, std::string_view file_name,
                                              std::string_view bytes) {
-    auto target = join_checked_path(root, file_name);
-    if (!target) {
-        return target;
+    auto placed = target_and_folder_inside(root, file_name);
+    if (!placed) {
+        return std::unexpected(std::move(placed.error()));
     }
-    auto parent = parent_folder_of(*target);
-    if (!parent) {
-        return std::unexpected(std::move(parent.error()));
-    }
-    if (auto inside = ensure_folder_inside_root(root, *parent); !inside) {
-        return std::unexpected(std::move(inside.error()));
-    }
-    if (auto written = write_via_temp_file(*target, bytes); !written) {
+    if (auto written = write_via_temp_file(placed->first, bytes); !written) {
         return std::unexpected(std::move(written.error()));
     }
-    return target;
+    return std::move(placed->first);
 }
 
 FsResult<StagedFile> StagedFile::stage(const stdfs::path& root, std::string_view file_name,
                                        std::string_view bytes) {
-    auto target = join_checked_path(root, file_name);
-    if (!target) {
-        return std::unexpected(std::move(target.error()));
+    auto placed = target_and_folder_inside(root, file_name);
+    if (!placed) {
+        return std::unexpected(std::move(placed.error()));
     }
-    auto parent = parent_folder_of(*target);
-    if (!parent) {
-        return std::unexpected(std::move(parent.error()));
-    }
-    if (auto inside = ensure_folder_inside_root(root, *parent); !inside) {
-        return std::unexpected(std::move(inside.error()));
-    }
-    stdfs::path temporary = *parent / temporary_file_name(next_temporary_number());
+    auto& [target, parent] = *placed;
+    stdfs::path temporary = parent / temporary_file_name(next_temporary_number());
     OpenFile file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!file) {
         return std::unexpected(FileSafetyError::io(temporary, last_error()));
     }
-    StagedFile staged(std::move(file), std::move(temporary), std::move(*target));
+    StagedFile staged(std::move(file), std::move(temporary), std::move(target));
     if (auto ec = write_all(staged.file_.fd(), bytes); ec) {
         return std::unexpected(FileSafetyError::io(staged.temporary_, ec));
     }
@@ -193,16 +205,7 @@ FsResult<stdfs::path> StagedFile::commit() {
         return std::unexpected(
             FileSafetyError::io(target_, std::make_error_code(std::errc::bad_file_descriptor)));
     }
-    FsResult<void> done;
-    if (::fsync(file_.fd()) != 0) {
-        done = std::unexpected(FileSafetyError::io(temporary_, last_error()));
-    } else if (::close(file_.release()) != 0) {  // a failed close may mean lost data
-        done = std::unexpected(FileSafetyError::io(temporary_, last_error()));
-    } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        done = std::unexpected(FileSafetyError::io(target_, last_error()));
-    }
-    if (!done) {
-        file_.reset();
+    if (auto done = flush_and_rename(std::move(file_), temporary_, target_); !done) {
         ::unlink(temporary_.c_str());
         return std::unexpected(std::move(done.error()));
     }

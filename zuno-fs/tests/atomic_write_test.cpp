@@ -15,6 +15,7 @@ namespace zuno::fs {
 namespace {
 
 using testing::TempFolder;
+using testing::temporary_names;
 namespace stdfs = std::filesystem;
 
 // A source that runs a callback on each read (to look at the folder mid-write) and can fail.
@@ -40,16 +41,6 @@ class ProbingSource final : public ByteSource {
     int reads_ = 0;
     std::size_t at_ = 0;
 };
-
-std::vector<std::string> temporary_names(const stdfs::path& folder) {
-    std::vector<std::string> found;
-    for (const auto& name : testing::folder_names(folder)) {
-        if (name.starts_with(".zuno-")) {
-            found.push_back(name);
-        }
-    }
-    return found;
-}
 
 TEST(AtomicWrite, TemporaryNameHoldsPidAndCounter) {
     EXPECT_EQ(temporary_file_name(0), ".zuno-" + std::to_string(::getpid()) + "-0.tmp");

@@ -96,4 +96,15 @@ inline std::vector<std::string> folder_names(const stdfs::path& folder) {
     return names;
 }
 
+// The names of the folder's temporary files of an atomic write.
+inline std::vector<std::string> temporary_names(const stdfs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& name : folder_names(folder)) {
+        if (name.starts_with(".zuno-")) {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
 }  // namespace zuno::fs::testing

@@ -9,17 +9,8 @@ namespace zuno::fs {
 namespace {
 
 using testing::TempFolder;
+using testing::temporary_names;
 namespace stdfs = std::filesystem;
-
-std::vector<std::string> temporary_names(const stdfs::path& folder) {
-    std::vector<std::string> found;
-    for (const auto& name : testing::folder_names(folder)) {
-        if (name.starts_with(".zuno-")) {
-            found.push_back(name);
-        }
-    }
-    return found;
-}
 
 TEST(StagedFile, TargetsChangeOnlyAtTheirCommitsInTheOrderGiven) {
     TempFolder temp;

@@ -38,6 +38,14 @@ T must(std::expected<T, StoreError> value, const std::string& what) {
     return std::move(*value);
 }
 
+// The name of the artist with the most main credits (its songs are read in slices).
+std::string most_credited_artist(sqlite::Connection& db) {
+    return testing::one(
+        db,
+        "SELECT ar.name FROM track_artists ta JOIN artists ar ON ar.id = ta.artist_id WHERE "
+        "ta.role = 'main' GROUP BY ar.id ORDER BY COUNT(*) DESC, ar.id LIMIT 1");
+}
+
 Store open_at(const std::filesystem::path& path) {
     auto opened = open_store(path);
     if (!opened)
@@ -241,10 +249,7 @@ TEST(ArtistPageReads, SongsByNameAnswerAsTheLiteralStatement) {
 TEST(ArtistPageReads, SongsByNameJoinTheirCreditsInTheirOrder) {
     const Library library;
     auto db = testing::connect(library.path);
-    const std::string most = testing::one(
-        db,
-        "SELECT ar.name FROM track_artists ta JOIN artists ar ON ar.id = ta.artist_id WHERE "
-        "ta.role = 'main' GROUP BY ar.id ORDER BY COUNT(*) DESC, ar.id LIMIT 1");
+    const std::string most = most_credited_artist(db);
     testing::exec(db,
                   "INSERT INTO artists (name) VALUES ('Zed Later'), (''), ('Tie Low'), "
                   "('Tie High'), ('Only Feat')");
@@ -314,10 +319,7 @@ TEST(ArtistPageReads, SongsByNameJoinTheirCreditsInTheirOrder) {
 TEST(ArtistPageReads, SongsByNameOrderTextsByteForByte) {
     const Library library;
     auto db = testing::connect(library.path);
-    const std::string most = testing::one(
-        db,
-        "SELECT ar.name FROM track_artists ta JOIN artists ar ON ar.id = ta.artist_id WHERE "
-        "ta.role = 'main' GROUP BY ar.id ORDER BY COUNT(*) DESC, ar.id LIMIT 1");
+    const std::string most = most_credited_artist(db);
     const auto songs = must(
         sqlite::collect_rows(
             db,
